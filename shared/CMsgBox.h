@@ -1,0 +1,43 @@
+#pragma once
+#include <QDialog>
+
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+// The one message box of both programs. The constructor builds the box and runs it
+// to completion; the caller then reads `result` (0 = OK, closed or timed out,
+// 1 = YES, 2 = NO). Kinds: "Information", "Yes_No", "Force_Info".
+class CMsgBox : public QDialog
+{
+    Q_OBJECT
+public:
+    CMsgBox(const QString &kind, const QString &text);
+    CMsgBox(const QString &kind, const QString &text, int milliseconds);
+    // Builds only the bare dialog; kept for the manager, which never calls it.
+    CMsgBox();
+    ~CMsgBox() override;
+
+    int result = 0;
+
+    QPushButton *firstButton() const { return m_first; }
+    QPushButton *secondButton() const { return m_second; }
+    QLabel *textLabel() const { return m_text; }
+
+public slots:
+    void setResultToZero();
+    void setResultToOne();
+    void setResultToTwo();
+
+private:
+    void build(const QString &kind, const QString &text, int milliseconds);
+
+    QPushButton *m_first = nullptr;
+    QPushButton *m_second = nullptr;
+    QLabel *m_text = nullptr;
+    QLabel *m_logo = nullptr;
+    QHBoxLayout *m_pictureRow = nullptr;
+    QHBoxLayout *m_buttonRow = nullptr;
+    QVBoxLayout *m_mainLayout = nullptr;
+};

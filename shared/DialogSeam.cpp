@@ -1,0 +1,120 @@
+#include "DialogSeam.h"
+
+#include <QColorDialog>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+
+namespace {
+DialogSeam::Answerer &answerer()
+{
+    static DialogSeam::Answerer a;
+    return a;
+}
+
+QVariant ask(DialogSeam::Kind kind, const QString &title, const QString &text, QDialog *dialog = nullptr)
+{
+    DialogSeam::Request r;
+    r.kind = kind;
+    r.title = title;
+    r.text = text;
+    r.dialog = dialog;
+    return answerer()(r);
+}
+}
+
+namespace DialogSeam {
+
+void setAnswerer(Answerer a) { answerer() = std::move(a); }
+bool hasAnswerer() { return bool(answerer()); }
+
+int exec(QDialog *dialog, const QString &text)
+{
+    if (!hasAnswerer())
+        return dialog->exec();
+    const int r = ask(Kind::Exec, dialog->windowTitle(), text, dialog).toInt();
+    dialog->setResult(r);
+    return r;
+}
+
+QMessageBox::StandardButton messageBox(QMessageBox::Icon icon, QWidget *parent, const QString &title,
+                                       const QString &text, QMessageBox::StandardButtons buttons)
+{
+    if (hasAnswerer())
+        return QMessageBox::StandardButton(ask(Kind::MessageBox, title, text).toInt());
+    QMessageBox box(icon, title, text, buttons, parent);
+    return QMessageBox::StandardButton(box.exec());
+}
+
+QString openFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
+{
+    if (hasAnswerer())
+        return ask(Kind::OpenFile, caption, dir).toString();
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+}
+
+QStringList openFileNames(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
+{
+    if (hasAnswerer())
+        return ask(Kind::OpenFiles, caption, dir).toStringList();
+    return QFileDialog::getOpenFileNames(parent, caption, dir, filter);
+}
+
+QString saveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
+{
+    if (hasAnswerer())
+        return ask(Kind::SaveFile, caption, dir).toString();
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+}
+
+QString existingDirectory(QWidget *parent, const QString &caption, const QString &dir)
+{
+    if (hasAnswerer())
+        return ask(Kind::Directory, caption, dir).toString();
+    return QFileDialog::getExistingDirectory(parent, caption, dir);
+}
+
+QString inputText(QWidget *parent, const QString &title, const QString &label, QLineEdit::EchoMode mode,
+                  const QString &text, bool *ok)
+{
+    if (hasAnswerer()) {
+        const QString r = ask(Kind::InputText, title, label).toString();
+        if (ok)
+            *ok = !r.isNull();
+        return r;
+    }
+    return QInputDialog::getText(parent, title, label, mode, text, ok);
+}
+
+QString inputItem(QWidget *parent, const QString &title, const QString &label, const QStringList &items,
+                  int current, bool editable, bool *ok)
+{
+    if (hasAnswerer()) {
+        const QString r = ask(Kind::InputItem, title, label).toString();
+        if (ok)
+            *ok = !r.isNull();
+        return r;
+    }
+    return QInputDialog::getItem(parent, title, label, items, current, editable, ok);
+}
+
+QColor color(const QColor &initial, QWidget *parent, const QString &title)
+{
+    if (hasAnswerer())
+        return ask(Kind::Color, title, initial.name()).value<QColor>();
+    return QColorDialog::getColor(initial, parent, title);
+}
+
+QFont font(bool *ok, const QFont &initial, QWidget *parent, const QString &title)
+{
+    if (hasAnswerer()) {
+        const QVariant v = ask(Kind::Font, title, initial.toString());
+        if (ok)
+            *ok = v.isValid();
+        return v.isValid() ? v.value<QFont>() : initial;
+    }
+    return QFontDialog::getFont(ok, initial, parent, title);
+}
+
+}

@@ -1,0 +1,70 @@
+#include "Timings.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+
+namespace {
+
+struct Table {
+    QHash<QString, int> defaults;
+    QHash<QString, int> overrides;
+    Table()
+    {
+        defaults = {
+            {Timings::ConnectAttempt, 2000},
+            {Timings::ReceiveLimit, 15000},
+            {Timings::UdpReceive, 2000},
+        };
+        loadEnvironment();
+    }
+    void loadEnvironment()
+    {
+        const QStringList pairs = qEnvironmentVariable("ORVI_TIMINGS").split(',', Qt::SkipEmptyParts);
+        for (const QString &pair : pairs) {
+            const int eq = pair.indexOf('=');
+            bool ok = false;
+            const int v = pair.mid(eq + 1).trimmed().toInt(&ok);
+            if (eq > 0 && ok && v >= 0)
+                overrides.insert(pair.left(eq).trimmed(), v);
+        }
+    }
+};
+
+QMutex g_lock;
+Table &table()
+{
+    static Table t;
+    return t;
+}
+
+}
+
+namespace Timings {
+
+int ms(const char *name)
+{
+    QMutexLocker lock(&g_lock);
+    Table &t = table();
+    const QString key = QString::fromLatin1(name);
+    auto o = t.overrides.constFind(key);
+    if (o != t.overrides.constEnd())
+        return *o;
+    return t.defaults.value(key, 0);
+}
+
+void set(const char *name, int value)
+{
+    QMutexLocker lock(&g_lock);
+    table().overrides.insert(QString::fromLatin1(name), value);
+}
+
+void reset()
+{
+    QMutexLocker lock(&g_lock);
+    table().overrides.clear();
+    table().loadEnvironment();
+}
+
+}

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds into build/ and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/deps.sh
+orvi_install_missing
+orvi_build
+export QT_QPA_PLATFORM=offscreen
+# Benchmarks are run on demand only (ctest --test-dir build -L bench).
+ctest --test-dir build --output-on-failure -j"$(nproc)" -LE bench

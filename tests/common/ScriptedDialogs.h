@@ -1,0 +1,32 @@
+#pragma once
+#include "DialogSeam.h"
+
+#include <QList>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+// Installs itself as the dialog answerer for its lifetime. Every request is
+// recorded; answers are taken from a queue, falling back to a default per kind
+// (0 for boxes and dialogs, a null string for file and input dialogs).
+class ScriptedDialogs
+{
+public:
+    ScriptedDialogs();
+    ~ScriptedDialogs();
+
+    void answer(const QVariant &value) { m_answers.append(value); }
+    // Called for Exec requests before the answer is returned, e.g. to fill a form.
+    void onExec(std::function<void(QDialog *)> hook) { m_execHook = std::move(hook); }
+
+    const QList<DialogSeam::Request> &requests() const { return m_requests; }
+    QStringList texts() const;   // the text of every request, in order
+    QString lastText() const { return m_requests.isEmpty() ? QString() : m_requests.last().text; }
+    int count() const { return m_requests.size(); }
+    void clear() { m_requests.clear(); m_answers.clear(); }
+
+private:
+    QList<DialogSeam::Request> m_requests;
+    QList<QVariant> m_answers;
+    std::function<void(QDialog *)> m_execHook;
+};

@@ -1,0 +1,22 @@
+#pragma once
+#include <QString>
+#include <QTemporaryDir>
+
+// Gives a test its own application-data, common-data and documents folders and
+// its own configuration file, so tests never touch the user's files or each other's.
+class TestEnv
+{
+public:
+    TestEnv();
+    ~TestEnv();
+    QString root() const { return m_dir.path(); }
+    QString appData() const { return m_dir.path() + "/appdata"; }
+    QString commonData() const { return m_dir.path() + "/common"; }
+    QString documents() const { return m_dir.path() + "/documents"; }
+
+    // A TCP port on loopback that was free a moment ago.
+    static quint16 freePort();
+
+private:
+    QTemporaryDir m_dir;
+};

@@ -1,0 +1,83 @@
+#pragma once
+#include <QByteArray>
+#include <QHostAddress>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <functional>
+
+class QThread;
+class EngineStandinWorker;
+
+// A stand-in for the engine process. It speaks the engine's command channel: one
+// TCP connection per command, the request text without terminator, then two ASCII
+// digits of acknowledgement, the reply where the command has one, and a close.
+//
+// Each command can be scripted (acknowledgement, reply, delay, split reply, close
+// without answer, silence); unscripted commands go to the responder (accept with
+// no reply by default). Every request is logged with a time stamp.
+// The server runs on a thread of its own, so a caller blocked in an exchange on
+// the GUI thread is still answered.
+class EngineStandin : public QObject
+{
+    Q_OBJECT
+public:
+    struct Response {
+        QByteArray ack = "01";      // sent first; empty sends nothing
+        QByteArray reply;           // sent after the acknowledgement
+        int delayMs = 0;            // wait before the acknowledgement
+        int splitAt = -1;           // reply written in two pieces at this offset
+        int splitGapMs = 20;        // pause between the two pieces
+        bool closeWithoutAnswer = false;
+        bool silent = false;        // keep the connection open and answer nothing
+        static Response accept(const QByteArray &reply = QByteArray()) { Response r; r.reply = reply; return r; }
+        static Response refuse() { Response r; r.ack = "00"; return r; }
+    };
+    struct LogEntry {
+        qint64 ms = 0;              // milliseconds since start()
+        QByteArray command;
+    };
+    using Responder = std::function<Response(const QByteArray &command)>;
+
+    explicit EngineStandin(QObject *parent = nullptr);
+    ~EngineStandin() override;
+
+    // Port 0 picks a free port. Returns false when the port cannot be bound.
+    bool start(quint16 port = 0, const QHostAddress &address = QHostAddress::LocalHost);
+    void stop();
+    quint16 port() const;
+    // Stops or resumes listening without forgetting scripts or log ("engine down").
+    bool setListening(bool listening);
+
+    // The command code is the text before the first "$" ("24$2" -> "24").
+    static QByteArray codeOf(const QByteArray &command);
+
+    // Scripts are looked up by the whole command text first, then by its code.
+    void script(const QByteArray &codeOrCommand, const Response &response);
+    void scriptOnce(const QByteArray &codeOrCommand, const Response &response);
+    void clearScripts();
+    void setResponder(Responder responder);
+
+    QList<LogEntry> log() const;
+    QList<QByteArray> commands() const;
+    int count(const QByteArray &code) const;
+    void clearLog();
+
+    // Used by the server thread.
+    Response responseFor(const QByteArray &command);
+
+signals:
+    void received(const QByteArray &command);
+
+private:
+    mutable QMutex m_lock;
+    QHash<QByteArray, Response> m_scripts;
+    QHash<QByteArray, QList<Response>> m_once;
+    Responder m_responder;
+    QList<LogEntry> m_log;
+    qint64 m_startMs = 0;
+    QThread *m_thread = nullptr;
+    EngineStandinWorker *m_worker = nullptr;
+    quint16 m_port = 0;
+    QHostAddress m_address;
+};

@@ -1,0 +1,30 @@
+#include "EngineStandin.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Stand-in for the ORVI engine process.");
+    parser.addHelpOption();
+    parser.addOption({"port", "TCP port to listen on.", "port", "36875"});
+    parser.addOption({"address", "Address to listen on.", "address", "127.0.0.1"});
+    parser.process(app);
+
+    EngineStandin engine;
+    QObject::connect(&engine, &EngineStandin::received, [](const QByteArray &command) {
+        std::printf("%s %s\n", qPrintable(QDateTime::currentDateTime().toString(Qt::ISODateWithMs)),
+                    command.constData());
+        std::fflush(stdout);
+    });
+    if (!engine.start(quint16(parser.value("port").toUInt()), QHostAddress(parser.value("address")))) {
+        std::fprintf(stderr, "orvi-engine-standin: cannot listen on %s:%s\n", qPrintable(parser.value("address")),
+                     qPrintable(parser.value("port")));
+        return 1;
+    }
+    return app.exec();
+}
