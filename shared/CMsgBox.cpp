@@ -100,11 +100,20 @@ void CMsgBox::build(const QString &kind, const QString &text, int milliseconds)
         m_second->hide();
     }
 
-    if (timed)
-        QTimer::singleShot(milliseconds, this, &CMsgBox::setResultToZero);
+    QTimer *autoClose = nullptr;
+    if (timed) {
+        autoClose = new QTimer(this);
+        autoClose->setSingleShot(true);
+        connect(autoClose, &QTimer::timeout, this, &CMsgBox::setResultToZero);
+        autoClose->start(milliseconds);
+    }
 
     setLayout(m_mainLayout);
     const int answered = DialogSeam::exec(this, text);
+    // The answer is given once the box has closed; a later time-out must not
+    // overwrite it while the caller still holds the box.
+    if (autoClose)
+        autoClose->stop();
     // The real box reports through the slots; a scripted answer stands in for them.
     if (DialogSeam::hasAnswerer())
         result = answered;

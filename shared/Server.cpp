@@ -2,13 +2,20 @@
 #include "Program.h"
 #include "Timings.h"
 
+#include "CMD5.h"
+
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QtEndian>
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -28,6 +35,13 @@ int remaining(const QElapsedTimer &t, int limitMs)
 {
     const qint64 left = limitMs - t.elapsed();
     return left > 0 ? int(left) : 0;
+}
+
+// Diagnostic lines of the framed protocol go to the process's console output.
+void printLine(const char *text)
+{
+    std::fputs(text, stdout);
+    std::fflush(stdout);
 }
 }
 
@@ -53,8 +67,14 @@ void Server::Open(int port, const char *address, int mode, bool *ok)
     m_port = port;
     m_mode = mode;
     closeSocket(m_dataSocket, false);
+    // Cleared first, so that a failed Open leaves nothing Connect could reach.
+    std::memset(&m_target, 0, sizeof m_target);
     if (ok)
         *ok = false;
+    if (mode < TcpListener || mode > TcpClient) {
+        fail("Server::Error in creating TCP socket: %d", EINVAL);
+        return;
+    }
 
     const bool udp = (mode == Udp || mode == UdpBroadcast || mode == BoundUdp);
     const int s = udp ? ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP)
@@ -64,7 +84,6 @@ void Server::Open(int port, const char *address, int mode, bool *ok)
         return;
     }
 
-    std::memset(&m_target, 0, sizeof m_target);
     m_target.sin_family = AF_INET;
     m_target.sin_port = htons(quint16(port));
     const bool haveAddress = address && *address;
@@ -198,18 +217,16 @@ bool Server::Send(const char *data, int count)
 {
     if (m_mode == UdpBroadcast) {
         for (int attempt = 0; attempt < 2; ++attempt) {
-            if (::sendto(m_dataSocket, data, size_t(count), 0, reinterpret_cast<sockaddr *>(&m_target),
+            if (::sendto(m_dataSocket, data, size_t(count < 0 ? 0 : count), 0, reinterpret_cast<sockaddr *>(&m_target),
                          sizeof m_target) >= 0)
                 return true;
         }
         fail("Server::Error in Sending UDP: %d", errno);
         return false;
     }
-    ssize_t r;
-    if (m_mode == Udp || m_mode == BoundUdp)
-        r = ::sendto(m_dataSocket, data, size_t(count), 0, reinterpret_cast<sockaddr *>(&m_target), sizeof m_target);
-    else
-        r = ::send(m_dataSocket, data, size_t(count), MSG_NOSIGNAL);
+    // One send call; a partial send counts as sent. The UDP modes other than the
+    // broadcast sender have no peer, so this fails on them as it always has.
+    const ssize_t r = ::send(m_dataSocket, data, size_t(count < 0 ? 0 : count), MSG_NOSIGNAL);
     if (r < 0) {
         fail("Server::Error in Sending TCP: %d", errno);
         return false;
@@ -234,20 +251,8 @@ int Server::ReceiveAck()
 {
     // Exactly two bytes, or fewer when the peer closes first; a silent peer is a refusal.
     char ack[2] = {0, 0};
-    int got = 0;
-    QElapsedTimer t;
-    t.start();
-    const int limit = Timings::ms(Timings::ReceiveLimit);
-    while (got < 2 && m_dataSocket >= 0) {
-        if (!waitReadable(m_dataSocket, remaining(t, limit)))
-            break;
-        const ssize_t r = ::recv(m_dataSocket, ack + got, size_t(2 - got), 0);
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r <= 0)
-            break;
-        got += int(r);
-    }
+    int error = 0;
+    const int got = readExactly(ack, 2, &error);
     const int value = ParseAck(ack, got);
     if (Program::isManager())
         qDebug("Ack Recv : %d", value);
@@ -299,4 +304,215 @@ void Server::Close()
 {
     closeSocket(m_dataSocket, true);
     closeSocket(m_listenSocket, true);
+}
+
+int Server::readExactly(char *buffer, int count, int *error)
+{
+    *error = 0;
+    if (m_dataSocket < 0) {
+        *error = EBADF;
+        return 0;
+    }
+    int got = 0;
+    QElapsedTimer t;
+    t.start();
+    const int limit = Timings::ms(Timings::ReceiveLimit);
+    while (got < count) {
+        if (!waitReadable(m_dataSocket, remaining(t, limit))) {
+            *error = ETIMEDOUT;
+            break;
+        }
+        const ssize_t r = ::recv(m_dataSocket, buffer + got, size_t(count - got), 0);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0) {
+            *error = errno;
+            break;
+        }
+        if (r == 0)
+            break;
+        got += int(r);
+    }
+    return got;
+}
+
+bool Server::sendAll(const char *data, int count)
+{
+    int sent = 0;
+    while (sent < count) {
+        const ssize_t r = ::send(m_dataSocket, data + sent, size_t(count - sent), MSG_NOSIGNAL);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            return false;
+        sent += int(r);
+    }
+    return true;
+}
+
+int Server::GetInterfaceList()
+{
+    std::memset(m_interfaces, 0, sizeof m_interfaces);
+    m_interfaceCount = 0;
+    ifaddrs *list = nullptr;
+    if (::getifaddrs(&list) != 0) {
+        char text[64];
+        std::snprintf(text, sizeof text, "WSAIoctl fails with error %d\n", errno);
+        printLine(text);
+        return -1;
+    }
+    auto copy = [](InterfaceAddress &to, const sockaddr *from) {
+        if (from && from->sa_family == AF_INET)
+            std::memcpy(&to.in, from, sizeof to.in);
+    };
+    for (ifaddrs *i = list; i && m_interfaceCount < MaxInterfaces; i = i->ifa_next) {
+        if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET)
+            continue;
+        InterfaceInfo &e = m_interfaces[m_interfaceCount++];
+        const unsigned f = i->ifa_flags;
+        e.flags = ((f & IFF_UP) ? IfUp : 0) | ((f & IFF_BROADCAST) ? IfBroadcast : 0)
+                  | ((f & IFF_LOOPBACK) ? IfLoopback : 0) | ((f & IFF_POINTOPOINT) ? IfPointToPoint : 0)
+                  | ((f & IFF_MULTICAST) ? IfMulticast : 0);
+        copy(e.address, i->ifa_addr);
+        copy(e.netmask, i->ifa_netmask);
+        if (f & IFF_BROADCAST)
+            copy(e.broadcast, i->ifa_broadaddr);
+    }
+    ::freeifaddrs(list);
+    return m_interfaceCount;
+}
+
+int Server::ReceiveHeader(quint16 *word)
+{
+    int error = 0;
+    const int got = readExactly(reinterpret_cast<char *>(m_frame), FrameHeaderSize, &error);
+    if (got != FrameHeaderSize) {
+        fail("Server::Error in receiving frame header: %d", error);
+        return -1;
+    }
+    const quint32 length = qFromBigEndian<quint32>(m_frame + 18);
+    if (length > quint32(INT_MAX)) {
+        fail("Server::Frame length out of range: %d", -1);
+        return -1;
+    }
+    if (word)
+        *word = qFromBigEndian<quint16>(m_frame);
+    return int(length);
+}
+
+bool Server::SendAck(bool accepted, quint32 value)
+{
+    return SendAck(accepted, value, 0);
+}
+
+bool Server::SendAck(bool accepted, quint32 value, quint16 errorCode)
+{
+    // The two top bits of byte 0 carry the answer; a request's own bits there
+    // must not turn an acceptance into a refusal or into neither.
+    m_frame[0] = quint8((m_frame[0] & 0x3F) | (accepted ? 0x40 : 0x80));
+    qToBigEndian<quint32>(value, m_frame + 18);
+    qToBigEndian<quint16>(errorCode, m_frame + 22);
+    if (!sendAll(reinterpret_cast<const char *>(m_frame), SentAckSize)) {
+        fail("\nError in sending Ack %d", errno);
+        return false;
+    }
+    return true;
+}
+
+bool Server::RecvAck(quint32 *value)
+{
+    printLine("\nWaiting for ack...\n");
+    unsigned char ack[ReceivedAckSize] = {};
+    int error = 0;
+    const int got = readExactly(reinterpret_cast<char *>(ack), ReceivedAckSize, &error);
+    if (got != ReceivedAckSize) {
+        fail("Client Error::RecvAck, recv %d", error);
+        return false;
+    }
+    switch (ack[0] & 0xC0) {
+    case 0x40:
+        if (value)
+            *value = qFromBigEndian<quint32>(ack + 26);
+        return true;
+    case 0x80:
+        if (value)
+            *value = qFromBigEndian<quint16>(ack + 30);
+        return false;
+    default:
+        // Neither accepted nor refused is not an acceptance.
+        printLine("\n Invalid msg");
+        return false;
+    }
+}
+
+bool Server::SendNumber(int number)
+{
+    const QByteArray text = QByteArray::number(number);
+    return Send(text.constData(), text.size());
+}
+
+int Server::ReceiveByte(char *byte)
+{
+    if (m_dataSocket < 0 || !waitReadable(m_dataSocket, Timings::ms(Timings::ReceiveLimit)))
+        return -1;
+    ssize_t r;
+    do {
+        r = ::recv(m_dataSocket, byte, 1, 0);
+    } while (r < 0 && errno == EINTR);
+    return int(r);
+}
+
+int Server::ReceiveFixed(char *buffer)
+{
+    if (m_dataSocket < 0 || !waitReadable(m_dataSocket, Timings::ms(Timings::ReceiveLimit)))
+        return -1;
+    ssize_t r;
+    do {
+        r = ::recv(m_dataSocket, buffer, FixedReceiveSize, 0);
+    } while (r < 0 && errno == EINTR);
+    return int(r);
+}
+
+QByteArray Server::AddChunkDigests(const QByteArray &data, int headerSize)
+{
+    headerSize = qBound(0, headerSize, data.size());
+    const int payload = data.size() - headerSize;
+    QByteArray out;
+    out.reserve(data.size() + (payload / ChunkSize + 1) * DigestSize);
+    out.append(data.constData(), headerSize);
+    for (int at = headerSize; at < data.size(); at += ChunkSize) {
+        const int len = qMin(int(ChunkSize), data.size() - at);
+        CMD5 md5;
+        md5.ComputeBuffer(data.constData() + at, len);
+        out.append(reinterpret_cast<const char *>(md5.GetDigest()), DigestSize);
+        out.append(data.constData() + at, len);
+    }
+    return out;
+}
+
+bool Server::VerifyChunks(QByteArray &data, int headerSize)
+{
+    if (headerSize < 0 || headerSize > data.size())
+        return true;
+    QByteArray out;
+    out.reserve(data.size());
+    out.append(data.constData(), headerSize);
+    for (int at = headerSize; at < data.size();) {
+        const int left = data.size() - at;
+        // A digest needs a block behind it; data that ends inside one is damaged.
+        if (left <= DigestSize)
+            return true;
+        const int len = qMin(int(ChunkSize), left - DigestSize);
+        const char *block = data.constData() + at + DigestSize;
+        CMD5 md5;
+        md5.ComputeBuffer(block, len);
+        if (std::memcmp(md5.GetDigest(), data.constData() + at, DigestSize) != 0) {
+            printLine("Checksums are different");
+            return true;
+        }
+        out.append(block, len);
+        at += DigestSize + len;
+    }
+    data = out;
+    return false;
 }

@@ -13,7 +13,33 @@ class Server
 {
 public:
     enum Mode { TcpListener = 0, Udp = 1, UdpBroadcast = 2, BoundUdp = 3, TcpClient = 4 };
-    enum { FrameBufferSize = 15000, MaxInterfaces = 10, InterfaceEntrySize = 76 };
+    enum {
+        FrameBufferSize = 15000,
+        FrameHeaderSize = 22,
+        SentAckSize = 24,
+        ReceivedAckSize = 32,
+        FixedReceiveSize = 50000,
+        ChunkSize = 15000,
+        DigestSize = 16,
+        MaxInterfaces = 10,
+        InterfaceEntrySize = 76
+    };
+
+    // One entry of the interface table, laid out as the Windows interface list
+    // reports it: flags, then address, broadcast address and netmask, each an IPv4
+    // socket address in a 24-byte slot.
+    struct InterfaceAddress {
+        sockaddr_in in;
+        unsigned char unused[8];
+    };
+    struct InterfaceInfo {
+        quint32 flags;
+        InterfaceAddress address;
+        InterfaceAddress broadcast;
+        InterfaceAddress netmask;
+    };
+    // Interface flags with the values the Windows list uses.
+    enum InterfaceFlag { IfUp = 0x01, IfBroadcast = 0x02, IfLoopback = 0x04, IfPointToPoint = 0x08, IfMulticast = 0x10 };
 
     Server();
     ~Server();
@@ -37,19 +63,39 @@ public:
 
     // Members of the framed protocol with MD5-guarded chunks. No exchange of
     // either program uses them; they are kept complete and tested.
+
+    // Fills the interface table with the IPv4 interfaces (at most MaxInterfaces)
+    // and returns their count; -1 when the system cannot list them.
     int GetInterfaceList();
     int InterfaceCount() const { return m_interfaceCount; }
+    const InterfaceInfo *Interfaces() const { return m_interfaces; }
+
+    // Reads one 22-byte frame header into the frame buffer: the big-endian word of
+    // bytes 0-1 goes to `word`, bytes 2-17 are the identifier, and the big-endian
+    // payload length of bytes 18-21 is the result; -1 unless exactly 22 bytes
+    // arrive in time or when the length does not fit an int.
     int ReceiveHeader(quint16 *word);
     const unsigned char *FrameBuffer() const { return m_frame; }
+    // Answers the header in the frame buffer with 24 bytes: the header with the
+    // status bits of byte 0 set to accepted (0x40) or refused (0x80), the value at
+    // bytes 18-21 and the error code at bytes 22-23, both big-endian.
     bool SendAck(bool accepted, quint32 value);
     bool SendAck(bool accepted, quint32 value, quint16 errorCode);
+    // Reads a 32-byte acknowledgement. Accepted: true, the value of bytes 26-29.
+    // Refused: false, the code of bytes 30-31. Anything else, or fewer than 32
+    // bytes in time: false, `value` untouched.
     bool RecvAck(quint32 *value);
     bool SendNumber(int number);
+    // One byte, within the receive time limit: 1, 0 when the peer closed, -1 otherwise.
     int ReceiveByte(char *byte);
-    int ReceiveFixed(char *buffer);   // up to 50,000 bytes
+    // One read of at most FixedReceiveSize bytes into a buffer that holds as many.
+    int ReceiveFixed(char *buffer);
     void Unused(int, int) {}
+    // Keeps the first `headerSize` bytes and puts the 16-byte MD5 digest of each
+    // block of the rest (ChunkSize bytes, the last one shorter) before the block.
     static QByteArray AddChunkDigests(const QByteArray &data, int headerSize);
-    // Verifies and strips the digests in place; true when a block is damaged.
+    // The inverse: true (damaged, `data` unchanged) when a block's digest differs
+    // or the data ends inside a digest; otherwise removes the digests and false.
     static bool VerifyChunks(QByteArray &data, int headerSize);
 
 private:
@@ -57,6 +103,10 @@ private:
     bool connectOnce(int timeoutMs);
     // Waits until the socket is readable or the time limit passes.
     bool waitReadable(int socket, int timeoutMs) const;
+    // Reads until `count` bytes, the peer's close, an error or the time limit;
+    // returns the bytes read and leaves the reason in `error` (0 = closed).
+    int readExactly(char *buffer, int count, int *error);
+    bool sendAll(const char *data, int count);
 
     int m_port = 0;
     int m_listenSocket = -1;
@@ -65,7 +115,9 @@ private:
     sockaddr_in m_target{};
     unsigned char m_frame[FrameBufferSize];
     int m_mode = TcpClient;
-    unsigned char m_interfaces[MaxInterfaces * InterfaceEntrySize];
+    InterfaceInfo m_interfaces[MaxInterfaces];
     int m_interfaceCount = 0;
     QByteArray m_lastError;
 };
+
+static_assert(sizeof(Server::InterfaceInfo) == Server::InterfaceEntrySize, "interface entry layout");

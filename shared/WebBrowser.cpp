@@ -1,0 +1,64 @@
+#include "WebBrowser.h"
+
+#include <QMetaObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+#include <cstdlib>
+
+const char *const WebBrowser::BrowserClassId = "{8856F961-340A-11D0-A96B-00C04FD705A2}";
+
+WebBrowser::WebBrowser(QWidget *parent)
+    : QWidget(parent)
+{
+    setStyleSheet(QStringLiteral("border:20px solid black"));
+    // Hidden explicitly, so that showing the parent does not show the view.
+    hide();
+}
+
+WebBrowser::~WebBrowser() = default;
+
+bool WebBrowser::setControl(const QString &classId)
+{
+    if (classId.compare(QLatin1String(BrowserClassId), Qt::CaseInsensitive) != 0) {
+        m_control.clear();
+        return false;
+    }
+    m_control = classId;
+    return true;
+}
+
+QVariant WebBrowser::dynamicCall(const char *function, const QVariant &argument)
+{
+    if (m_control.isEmpty() || !function)
+        return QVariant();
+    if (QMetaObject::normalizedSignature(function) != QMetaObject::normalizedSignature("Navigate(QString)"))
+        return QVariant();
+    const QUrl url(argument.toString(), QUrl::TolerantMode);
+    if (!url.isValid() || url.scheme().isEmpty())
+        return QVariant();
+    if (!m_network)
+        m_network = new QNetworkAccessManager(this);
+    QNetworkReply *reply = m_network->get(QNetworkRequest(url));
+    // The answer is never read; the reply goes once it is finished, or with the view.
+    connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    return QVariant();
+}
+
+bool WebBrowser::translateKeyEvent(int message, int keycode) const
+{
+    Q_UNUSED(keycode)
+    // There is no control underneath with keys of its own to translate.
+    return message >= 256 && message <= 265;
+}
+
+void WebBrowser::ExitOnQuit()
+{
+    std::exit(1);
+}
+
+void WebBrowser::ExitOnClose()
+{
+    std::exit(1);
+}

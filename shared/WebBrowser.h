@@ -1,0 +1,40 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+class QNetworkAccessManager;
+
+// The hidden web view both programs use to fire a GET at a web form: the caller
+// creates it with a parent that lives long enough, sets the control to the web
+// browser's class identifier, calls "Navigate(const QString&)" dynamically with
+// the complete URL, keeps the view alive while the request goes out (with the
+// event loop running) and deletes it. Nobody reads the page that comes back,
+// and a failure leaves no trace. The view is never shown.
+class WebBrowser : public QWidget
+{
+public:
+    // The class identifier of the system web browser, the one control this view hosts.
+    static const char *const BrowserClassId;   // "{8856F961-340A-11D0-A96B-00C04FD705A2}"
+
+    explicit WebBrowser(QWidget *parent);
+    ~WebBrowser() override;
+
+    // True when `classId` names the web browser; any other control is unavailable.
+    bool setControl(const QString &classId);
+    QString control() const { return m_control; }
+    // "Navigate(const QString&)" with the URL as its argument sends the GET;
+    // other calls, and any call before the control is set, do nothing.
+    QVariant dynamicCall(const char *function, const QVariant &argument = QVariant());
+
+    // Keyboard messages 256 to 265 all go to the control.
+    virtual bool translateKeyEvent(int message, int keycode) const;
+
+    // Kept for completeness; nothing calls them. Both end the process with status 1.
+    void ExitOnQuit();
+    void ExitOnClose();
+
+private:
+    QString m_control;
+    QNetworkAccessManager *m_network = nullptr;
+};
