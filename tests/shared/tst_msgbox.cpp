@@ -1,0 +1,212 @@
+#include <QtTest>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+
+#include "CMsgBox.h"
+#include "Program.h"
+#include "ScriptedDialogs.h"
+
+namespace {
+
+// Acts on the real message box while its modal loop runs. A box the action
+// leaves open is closed after a few seconds, so a failing test cannot hang.
+class BoxDriver : public QObject
+{
+public:
+    explicit BoxDriver(std::function<void(CMsgBox *)> action) : m_action(std::move(action))
+    {
+        connect(&m_poll, &QTimer::timeout, this, [this] {
+            auto *box = qobject_cast<CMsgBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            m_poll.stop();
+            seen = true;
+            if (m_action)
+                m_action(box);
+        });
+        m_poll.start(5);
+        QTimer::singleShot(5000, this, [this] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (qobject_cast<CMsgBox *>(w) && w->isVisible()) {
+                    hung = true;
+                    w->close();
+                }
+            }
+        });
+    }
+    bool seen = false;
+    bool hung = false;
+
+private:
+    std::function<void(CMsgBox *)> m_action;
+    QTimer m_poll;
+};
+
+QString shownText(QPushButton *b)
+{
+    return b->isVisible() ? b->text() : QStringLiteral("<hidden>");
+}
+
+}
+
+class TstMsgBox : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { Program::set(OrviProgram::Console); }
+    void cleanup() { Program::set(OrviProgram::Console); }
+
+    void kinds_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("actions");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("Information OK") << "Information" << QStringList{"first"} << 0 << "OK" << "<hidden>";
+        QTest::newRow("Information closed") << "Information" << QStringList{"close"} << 0 << "OK" << "<hidden>";
+        QTest::newRow("Yes_No YES") << "Yes_No" << QStringList{"first"} << 1 << "YES" << "NO";
+        QTest::newRow("Yes_No NO") << "Yes_No" << QStringList{"second"} << 2 << "YES" << "NO";
+        QTest::newRow("Yes_No closed") << "Yes_No" << QStringList{"close"} << 0 << "YES" << "NO";
+        QTest::newRow("Force_Info closed") << "Force_Info" << QStringList{"close"} << 0 << "<hidden>"
+                                           << "<hidden>";
+        // An unknown kind: both buttons without text; the first does nothing.
+        QTest::newRow("unknown kind") << "Warning" << QStringList{"first", "second"} << 2 << "" << "";
+    }
+    void kinds()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, actions);
+        QFETCH(int, result);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QString seenFirst, seenSecond, seenText;
+        QStringList stillOpen;
+        BoxDriver driver([&](CMsgBox *box) {
+            seenFirst = shownText(box->firstButton());
+            seenSecond = shownText(box->secondButton());
+            seenText = box->textLabel()->text();
+            for (const QString &a : actions) {
+                if (a == "first")
+                    QTest::mouseClick(box->firstButton(), Qt::LeftButton);
+                else if (a == "second")
+                    QTest::mouseClick(box->secondButton(), Qt::LeftButton);
+                else
+                    box->close();
+                if (box->isVisible())
+                    stillOpen << a;
+            }
+        });
+        CMsgBox box(kind, "Busy Status Command Failed.");
+        QVERIFY(driver.seen);
+        QVERIFY(!driver.hung);
+        QCOMPARE(box.result, result);
+        QCOMPARE(seenFirst, first);
+        QCOMPARE(seenSecond, second);
+        QCOMPARE(seenText, QString("Busy Status Command Failed."));
+        QCOMPARE(stillOpen, actions.mid(0, actions.size() - 1));
+    }
+
+    void autoClose_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("program");
+        QTest::newRow("Information") << "Information" << int(OrviProgram::Console);
+        QTest::newRow("Yes_No") << "Yes_No" << int(OrviProgram::Console);
+        QTest::newRow("Force_Info") << "Force_Info" << int(OrviProgram::Console);
+        QTest::newRow("Yes_No, manager") << "Yes_No" << int(OrviProgram::Manager);
+    }
+    void autoClose()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, program);
+        Program::set(OrviProgram(program));
+        BoxDriver driver(nullptr);   // only watches; nothing is clicked
+        CMsgBox box(kind, "Server with this name exists. Choose another name...", 100);
+        QVERIFY(driver.seen);
+        QVERIFY(!driver.hung);
+        QCOMPARE(box.result, 0);
+    }
+
+    void looks_data()
+    {
+        QTest::addColumn<int>("program");
+        QTest::addColumn<int>("milliseconds");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QSize>("minimum");
+        QTest::addColumn<bool>("grows");
+        const QString longText = QString("A rather long message for the box. ").repeated(8);
+        QTest::newRow("console") << int(OrviProgram::Console) << -1 << "ORVI" << QSize(300, 100) << true;
+        QTest::newRow("console timed") << int(OrviProgram::Console) << 60000 << "ORVI" << QSize(300, 100) << true;
+        QTest::newRow("manager") << int(OrviProgram::Manager) << -1 << "ORVI Manager" << QSize(380, 110) << true;
+        QTest::newRow("manager timed") << int(OrviProgram::Manager) << 60000 << "ORVI Manager" << QSize(380, 110)
+                                       << false;
+    }
+    void looks()
+    {
+        QFETCH(int, program);
+        QFETCH(int, milliseconds);
+        QFETCH(QString, title);
+        QFETCH(QSize, minimum);
+        QFETCH(bool, grows);
+        Program::set(OrviProgram(program));
+        QString seenTitle;
+        QSize seenSize, seenMinimum;
+        bool logo = false, icon = false;
+        BoxDriver driver([&](CMsgBox *box) {
+            seenTitle = box->windowTitle();
+            seenSize = box->size();
+            seenMinimum = box->minimumSize();
+            icon = !box->windowIcon().isNull();
+            for (QLabel *l : box->findChildren<QLabel *>())
+                logo = logo || !l->pixmap(Qt::ReturnByValue).isNull();
+            box->setResultToOne();
+        });
+        const QString text = QString("A rather long message for the box. ").repeated(8);
+        if (milliseconds < 0)
+            CMsgBox box("Information", text);
+        else
+            CMsgBox box("Information", text, milliseconds);
+        QVERIFY(driver.seen);
+        QCOMPARE(seenTitle, title);
+        QCOMPARE(seenMinimum, minimum);
+        QVERIFY(logo);
+        QVERIFY(icon);
+        if (grows)
+            QVERIFY2(seenSize.width() > minimum.width(), qPrintable(QString::number(seenSize.width())));
+        else
+            QCOMPARE(seenSize, minimum);
+    }
+
+    void scripted_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("milliseconds");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Yes_No answered NO") << "Yes_No" << -1 << 2;
+        QTest::newRow("Yes_No answered YES") << "Yes_No" << -1 << 1;
+        QTest::newRow("timed box answered YES") << "Yes_No" << 10 << 1;
+    }
+    void scripted()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, milliseconds);
+        QFETCH(int, answer);
+        ScriptedDialogs dialogs;
+        dialogs.answer(answer);
+        QString title;
+        dialogs.onExec([&](QDialog *d) { title = d->windowTitle(); });
+        const QString text = "Do you want to delete this contact?";
+        CMsgBox box = milliseconds < 0 ? CMsgBox(kind, text) : CMsgBox(kind, text, milliseconds);
+        QCOMPARE(box.result, answer);
+        QCOMPARE(dialogs.texts(), QStringList{text});
+        QCOMPARE(title, QString("ORVI"));
+        // Nothing is left to change the answer while the caller still holds the box.
+        for (QTimer *t : box.findChildren<QTimer *>())
+            QVERIFY(!t->isActive());
+    }
+};
+
+QTEST_MAIN(TstMsgBox)
+#include "tst_msgbox.moc"
