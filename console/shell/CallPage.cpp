@@ -1,0 +1,51 @@
+#include "CallPage.h"
+
+#include "ShellHooks.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTransform>
+
+CallPage::CallPage(QWidget* parent)
+    : QWidget(parent)
+{
+    setAcceptDrops(true);
+}
+
+void CallPage::ShowRecording()
+{
+    if (!m_pRecordingLabel)
+        return;
+    const QPixmap picture = m_pRecordingLabel->pixmap(Qt::ReturnByValue);
+    if (picture.isNull())
+        return;
+    QTransform quarterTurn;
+    quarterTurn.rotate(90.0);
+    m_pRecordingLabel->setPixmap(picture.transformed(quarterTurn, Qt::FastTransformation));
+}
+
+// The handlers below keep their events: nothing reaches the widgets beneath the page.
+
+void CallPage::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::RightButton || !m_pPopupMenu)
+        return;
+    m_pPopupMenu->show();
+    m_pPopupMenu->move(event->globalPos());
+}
+
+void CallPage::dragEnterEvent(QDragEnterEvent* event)
+{
+    event->acceptProposedAction();
+}
+
+void CallPage::dropEvent(QDropEvent* event)
+{
+    const QString path = ShellHooks::FirstDroppedFile(event->mimeData());
+    if (!path.isEmpty() && ShellHooks::SendFileByDragDropOnCallWindow)
+        ShellHooks::SendFileByDragDropOnCallWindow(path);
+    event->acceptProposedAction();
+}
