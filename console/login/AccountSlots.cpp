@@ -289,4 +289,22 @@ void OnUserNamePressed(QAbstractButton *userNameToolButton, QWidget *editProfile
     }
 }
 
+QString UpdateLastLogData(const QString &lastLogData, int instanceNumber, const QString &userName,
+                          const QString &password, const QString &server, int autoLogin)
+{
+    QStringList entries = lastLogData.isEmpty() ? QStringList() : lastLogData.split(':');
+    const int own = qMax(1, instanceNumber) - 1;
+    while (entries.size() <= own)
+        entries << QString();
+    for (int i = 0; i < entries.size(); ++i) {
+        QStringList fields = entries[i].split(';');
+        if (i != own && fields.size() == 4 && fields[0] == userName && fields[1] == password && fields[2] == server) {
+            fields[3] = QStringLiteral("0");
+            entries[i] = fields.join(';');
+        }
+    }
+    entries[own] = QStringList{userName, password, server, QString::number(autoLogin)}.join(';');
+    return entries.join(':');
+}
+
 }

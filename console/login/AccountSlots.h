@@ -65,4 +65,11 @@ void LocalLoginSlot(const QComboBox *serverLocationCb, QAbstractButton *autoLogi
 // The user-name drop-down button shows or hides the login page's profile group.
 void OnUserNamePressed(QAbstractButton *userNameToolButton, QWidget *editProfileGroupBox);
 
+// The saved-logins list of the console value "Last Log Data" (entries joined by ":",
+// each "user;password;server;auto-login"), recomputed for this instance's entry at
+// position instanceNumber - 1; other entries of the same login get the flag "0".
+// Nothing stores the result: the value keeps its content.
+QString UpdateLastLogData(const QString &lastLogData, int instanceNumber, const QString &userName,
+                          const QString &password, const QString &server, int autoLogin);
+
 }
