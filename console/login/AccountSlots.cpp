@@ -66,10 +66,12 @@ void CreateUserID(CreateAccountForm *&holder, const AccountContext &context, con
 }
 
 void OnAdminPanel(AdminPanelForm *&holder, CInviteUser *&inviteHolder, const QString &stationId,
-                  const QString &userName)
+                  const QString &userName, const std::function<void(AdminPanelForm &)> &wireUserButtons)
 {
     AdminPanelForm *form = replace(holder, new AdminPanelForm);
     form->qRecoverStationPswdLabel->hide();
+    if (wireUserButtons)
+        wireUserButtons(*form);
     QObject::connect(form->qInviteUserToolButton, &QToolButton::clicked, form->dialog,
                      [&inviteHolder, stationId] { OnHostInviteUser(inviteHolder, stationId); });
     QObject::connect(form->qRecoverStationPswdLabel, &QLabel::linkActivated, form->dialog,

@@ -2,6 +2,7 @@
 #include "AccountForms.h"
 
 #include <QString>
+#include <functional>
 
 class CInviteUser;
 class QAbstractButton;
@@ -21,9 +22,10 @@ void ForgotPasswordLink(ForgotPasswordForm *&holder, const AccountContext &conte
 // A new ORVI ID; `stationLink` false hides "Change Station ID" (the administrator's Add User).
 void CreateUserID(CreateAccountForm *&holder, const AccountContext &context, const QString &serverChoice,
                   bool stationLink = true);
-// The administrator panel ("Add User", "Delete User" and "Modify User" stay for the window to connect).
+// The administrator panel. `wireUserButtons` connects "Add User", "Delete User" and
+// "Modify User" to the window's slots before the panel runs.
 void OnAdminPanel(AdminPanelForm *&holder, CInviteUser *&inviteHolder, const QString &stationId,
-                  const QString &userName);
+                  const QString &userName, const std::function<void(AdminPanelForm &)> &wireUserButtons = {});
 // "Invite User" of the administrator panel.
 void OnHostInviteUser(CInviteUser *&holder, const QString &stationId);
 // The authorize-user form of a login that is not yet authorized.

@@ -49,7 +49,12 @@ private slots:
                 stillOpen = invite->isVisible();
             }
         });
-        AccountSlots::OnAdminPanel(panel, invite, "KRAD", "ann");
+        int wired = 0;
+        AccountSlots::OnAdminPanel(panel, invite, "KRAD", "ann", [&](AdminPanelForm &form) {
+            QVERIFY(!form.dialog->isVisible());   // before the panel runs
+            ++wired;
+        });
+        QCOMPARE(wired, 1);
         QCOMPARE(seen.size(), 2);
         // No invitation can be requested, and the panel says so once per press.
         QCOMPARE(shownMessages(dialogs),
