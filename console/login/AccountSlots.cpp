@@ -1,0 +1,312 @@
+#include "AccountSlots.h"
+#include "AccountDialogs.h"
+#include "FieldChecks.h"
+#include "UnsentStatement.h"
+
+#include "CMsgBox.h"
+#include "DialogSeam.h"
+#include "EngineCommand.h"
+#include "Separators.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDialog>
+
+namespace AccountSlots {
+
+namespace {
+template <class Form>
+Form *replace(Form *&holder, Form *fresh)
+{
+    delete holder;
+    holder = fresh;
+    return fresh;
+}
+
+void closeOnClick(QAbstractButton *button, QDialog *dialog)
+{
+    QObject::connect(button, &QAbstractButton::clicked, dialog, &QDialog::close);
+}
+}
+
+// ---- openers
+
+void ServerManagement(AddServerForm *&holder, QComboBox *serverLocationCb)
+{
+    AddServerForm *form = replace(holder, new AddServerForm);
+    QObject::connect(form->qAddServerTB, &QPushButton::clicked, form->dialog,
+                     [form, serverLocationCb] { AddServer(*form, serverLocationCb); });
+    closeOnClick(form->qCloseTB, form->dialog);
+    DialogSeam::exec(form->dialog);
+}
+
+void ForgotPasswordLink(ForgotPasswordForm *&holder, const AccountContext &context)
+{
+    ForgotPasswordForm *form = replace(holder, new ForgotPasswordForm(context.hosts));
+    QObject::connect(form->qSubmitButton, &QPushButton::clicked, form->dialog,
+                     [form, context] { OnForgotPasswordDialogOK(*form, context); });
+    closeOnClick(form->qCancelButton, form->dialog);
+    DialogSeam::exec(form->dialog);
+}
+
+void CreateUserID(CreateAccountForm *&holder, const AccountContext &context, const QString &serverChoice,
+                  bool stationLink)
+{
+    CreateAccountForm *form = replace(holder, new CreateAccountForm(context.hosts));
+    if (!stationLink)
+        form->qCngStationIDLabel->hide();
+    QObject::connect(form->qCreateAccountButton, &QPushButton::clicked, form->dialog,
+                     [form, context] { OnLoginDialogOK(*form, context); });
+    QObject::connect(form->qCreateAccountButton, &QPushButton::pressed, form->dialog,
+                     [form] { form->qCreateAccountButton->setStyleSheet(form->qCreateAccountButton->styleSheet()); });
+    closeOnClick(form->qCancelButton, form->dialog);
+    QObject::connect(form->qCngStationIDLabel, &QLabel::linkActivated, form->dialog,
+                     [form, serverChoice, context] { ChangeStationID(form, serverChoice, context.localLoginMode); });
+    DialogSeam::exec(form->dialog);
+}
+
+void OnAdminPanel(AdminPanelForm *&holder, CInviteUser *&inviteHolder, const QString &stationId,
+                  const QString &userName, const std::function<void(AdminPanelForm &)> &wireUserButtons)
+{
+    AdminPanelForm *form = replace(holder, new AdminPanelForm);
+    form->qRecoverStationPswdLabel->hide();
+    if (wireUserButtons)
+        wireUserButtons(*form);
+    QObject::connect(form->qInviteUserToolButton, &QToolButton::clicked, form->dialog,
+                     [&inviteHolder, stationId] { OnHostInviteUser(inviteHolder, stationId); });
+    QObject::connect(form->qRecoverStationPswdLabel, &QLabel::linkActivated, form->dialog,
+                     [stationId, userName] { OnRecoverStationPswd(stationId, userName); });
+    QObject::connect(form->qCreateUserHelpLabel, &QLabel::linkActivated, form->dialog, [] { OnCreateUserHelp(); });
+
+    const UnsentStatement members{"SELECT username, first_name, last_name FROM subscriber WHERE rpid = ?",
+                                  {stationId}};
+    for (const QStringList &row : UnsentStatement::RowsOf(members))
+        form->members.append({row.value(0), row.value(1), row.value(2)});
+    for (const StationMemberRecord &m : form->members)
+        form->qStationMemberListWidget->addItem(m.userName);
+    form->qStationIDLabel->setText("Station ID: " + stationId);
+    form->qAdminName->setText("(" + userName + ")");
+    DialogSeam::exec(form->dialog);
+}
+
+void OnHostInviteUser(CInviteUser *&holder, const QString &stationId)
+{
+    CInviteUser *dialog = replace(holder, new CInviteUser);
+    QObject::connect(dialog->okButton, &QPushButton::clicked, dialog,
+                     [dialog, stationId] { InviteUsersViaEmail(*dialog, stationId); });
+    closeOnClick(dialog->cancelButton, dialog);
+    DialogSeam::exec(dialog);
+}
+
+void ShowAuthorizeUser(AuthorizeUserForm *&holder, const QString &userName)
+{
+    AuthorizeUserForm *form = replace(holder, new AuthorizeUserForm);
+    QObject::connect(form->qSubmitButton, &QPushButton::clicked, form->dialog,
+                     [userName] { OnAuthorizeUserDialogSubmitCode(userName); });
+    QObject::connect(form->qResendButton, &QPushButton::clicked, form->dialog,
+                     [userName] { OnAuthorizeUserDialogResendCode(userName); });
+    DialogSeam::exec(form->dialog);
+}
+
+// ---- slots
+
+void OnLoginDialogOK(CreateAccountForm &form, const AccountContext &context)
+{
+    if (form.CheckEntries())
+        form.CreateAccount(context);
+}
+
+void OnForgotPasswordDialogOK(ForgotPasswordForm &form, const AccountContext &context)
+{
+    if (form.qORVIIDEdit->text().isEmpty() || form.qEmailEdit->text().isEmpty()) {
+        CMsgBox box("Information", "Please provide required fields.");
+        return;
+    }
+    if (context.localLoginMode)
+        return;
+    ResolveServerAddress(form.qServerLocCombo->currentText(), context.hosts, context.localLoginMode);
+    const UnsentStatement account{"SELECT username, password, email_address FROM subscriber WHERE username = ?",
+                                  {form.qORVIIDEdit->text()}};
+    if (UnsentStatement::RowsOf(account).isEmpty()) {
+        CMsgBox box("Information", "Password not retrieved. Please try again.");
+        return;
+    }
+}
+
+bool AddServer(AddServerForm &form, QComboBox *serverLocationCb)
+{
+    const QString name = form.qServerNameEdit->text();
+    const QString primary = form.qServerPrimaryIPEdit->text();
+    const QString secondary = form.qServerSecondaryIPEdit->text();
+    if (name.isEmpty() || primary.isEmpty() || secondary.isEmpty())
+        return false;
+    if (serverLocationCb->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0) {
+        CMsgBox box("Information", "Server with this name exists. Choose another name...", 5000);
+        return false;
+    }
+    const QStringList separator{QStringLiteral("$")};
+    if (!Separators::checkField(name, "Server Name", separator)
+        || !Separators::checkField(primary, "Server Primary URL", separator)
+        || !Separators::checkField(secondary, "Server Secondary URL", separator))
+        return false;
+    const QByteArray command = EngineCommand::Build(
+        "61", {name, primary, secondary, QString::number(form.qServerTypeCB->currentIndex())});
+    if (!EngineCommand::Send(command, 0, "Add Server command Failed!!!").accepted())
+        return false;
+    serverLocationCb->addItem(name);
+    serverLocationCb->setCurrentIndex(serverLocationCb->count() - 1);
+    form.dialog->close();
+    return true;
+}
+
+void OnAuthorizeUserDialogSubmitCode(const QString &userName)
+{
+    const UnsentStatement account{"SELECT username, ha1 FROM subscriber WHERE username = ?", {userName}};
+    if (UnsentStatement::RowsOf(account).isEmpty())
+        CMsgBox box("Information", "Authorization failed. Please try again.");
+}
+
+void OnAuthorizeUserDialogResendCode(const QString &userName)
+{
+    const UnsentStatement account{"SELECT username, email_address, ha1 FROM subscriber WHERE username = ?",
+                                  {userName}};
+    if (UnsentStatement::RowsOf(account).isEmpty())
+        CMsgBox box("Information", "Mail send failed. Please try again.");
+}
+
+void InviteUsersViaEmail(CInviteUser &dialog, const QString &stationId)
+{
+    int sent = 0;
+    const QStringList addresses = dialog.addressEdit->text().split(',');
+    for (const QString &address : addresses) {
+        Q_UNUSED(address);
+        const UnsentStatement station{"SELECT station_password FROM Station where station_id = ?", {stationId}};
+        sent += UnsentStatement::RowsOf(station).size();
+    }
+    // Only an invitation that was requested is reported as sent; the typed addresses stay for another try.
+    if (sent == 0) {
+        CMsgBox box("Information", "Invitation not sent. Please try again.");
+        return;
+    }
+    CMsgBox box("Information", "An invitation has been sent to the invitees' email address.");
+    dialog.close();
+}
+
+void OnCreateUserHelp()
+{
+    CMsgBox box("Information",
+                "Add User: Creates a new user and automatically adds the new user to the contact list of\n\t\t"
+                "other station users. Username is specified by Station Admin and can never be changed\n"
+                "although the password can be changed.\n\n\t\t"
+                "Invite User: Station Admin can send an email invitation to the users to create their own\n"
+                "ORVI account for this station. The users\t\twill be able to choose their own ORVI ID but\n"
+                "they need to manually add other station users to their contact list.");
+}
+
+void OnRecoverStationPswd(const QString &stationId, const QString &userName)
+{
+    const UnsentStatement station{"SELECT station_password FROM Station where station_id = ?", {stationId}};
+    const UnsentStatement mail{"SELECT email_address FROM subscriber where username = ?", {userName}};
+    // Without both rows there is nothing to send and nothing to say.
+    Q_UNUSED(UnsentStatement::RowsOf(station));
+    Q_UNUSED(UnsentStatement::RowsOf(mail));
+}
+
+void SearchSave(SearchIdForm &form)
+{
+    form.Accepted = true;
+    form.dialog->close();
+}
+
+void SearchCancel(SearchIdForm &form)
+{
+    form.dialog->close();
+}
+
+bool OnEditProfileDialogCheckValues(EditProfileForm &form, EditedProfile &profile)
+{
+    form.qErrorMessage->setText(QStringLiteral(" "));
+    const QVector<FieldCheck> checks = {
+        {form.qFirstNameEdit, form.qErrorMessage, [&] { return FieldRules::Name(form.qFirstNameEdit->text()); },
+         "Fill First Name correctly."},
+        {form.qLastNameEdit, form.qErrorMessage, [&] { return FieldRules::Name(form.qLastNameEdit->text()); },
+         "Fill Last Name correctly."},
+        {form.qEmailEdit, form.qErrorMessage, [&] { return FieldRules::Email(form.qEmailEdit->text()); },
+         "Fill Email correctly."},
+    };
+    if (!RunFieldChecks(checks, QString()))
+        return false;
+    profile.firstName = form.qFirstNameEdit->text();
+    profile.lastName = form.qLastNameEdit->text();
+    profile.email = form.qEmailEdit->text();
+    form.dialog->close();
+    profile.ProfileEdited = true;
+    return true;
+}
+
+void OnEditProfileDialogCancel(EditProfileForm &form)
+{
+    form.dialog->close();
+}
+
+void OnEditPhonebookDialogCancel(EditPhonebookForm &form)
+{
+    form.dialog->close();
+}
+
+// ---- login page
+
+void ChangeStationID(CreateAccountForm *form, const QString &serverChoice, bool localLoginMode)
+{
+    const QStringList values = CChangeStationIDValidationDialog().GetEnteredValues();
+    if (values.size() < 2 || values[0].isEmpty() || values[1].isEmpty() || !form)
+        return;
+    ReadServerConfig(serverChoice, localLoginMode);
+    const UnsentStatement station{"SELECT station_password FROM Station where station_id = ?", {values[0]}};
+    if (UnsentStatement::RowsOf(station).isEmpty()) {
+        CMsgBox box("Information", "Invalid Station Password");
+        return;
+    }
+}
+
+void LocalLoginSlot(const QComboBox *serverLocationCb, QAbstractButton *autoLoginBox, bool &localLoginMode)
+{
+    if (serverLocationCb->currentText() == QLatin1String("Local Login")) {
+        localLoginMode = true;
+        if (autoLoginBox)
+            autoLoginBox->setChecked(false);
+    } else {
+        localLoginMode = false;
+    }
+}
+
+void OnUserNamePressed(QAbstractButton *userNameToolButton, QWidget *editProfileGroupBox)
+{
+    if (userNameToolButton->isChecked()) {
+        editProfileGroupBox->hide();
+        userNameToolButton->setChecked(true);
+    } else {
+        editProfileGroupBox->show();
+        userNameToolButton->setChecked(false);
+    }
+}
+
+QString UpdateLastLogData(const QString &lastLogData, int instanceNumber, const QString &userName,
+                          const QString &password, const QString &server, int autoLogin)
+{
+    QStringList entries = lastLogData.isEmpty() ? QStringList() : lastLogData.split(':');
+    const int own = qMax(1, instanceNumber) - 1;
+    while (entries.size() <= own)
+        entries << QString();
+    for (int i = 0; i < entries.size(); ++i) {
+        QStringList fields = entries[i].split(';');
+        if (i != own && fields.size() == 4 && fields[0] == userName && fields[1] == password && fields[2] == server) {
+            fields[3] = QStringLiteral("0");
+            entries[i] = fields.join(';');
+        }
+    }
+    entries[own] = QStringList{userName, password, server, QString::number(autoLogin)}.join(';');
+    return entries.join(':');
+}
+
+}
