@@ -1,4 +1,6 @@
+#include "ui_MainWindow.h"
 #include "EngineCommand.h"
+#include "MainForm.h"
 #include "MainScreen.h"
 #include "NetworkInterfaces.h"
 
@@ -36,4 +38,16 @@ void MainScreen::GetNetworkInterfaces()
     InterfaceBroadcastList = r.broadcast;
     InterfaceNameList = r.name;
     ServerLocationList = r.servers;
+
+    g_MainForm.qInterfaceIpCB->clear();
+    g_MainForm.qInterfaceIpCB->addItems(InterfaceIpList);
+    // The choice is offered only when there is one to make.
+    const bool choice = InterfaceIpList.size() > 1;
+    if (choice == g_MainForm.qInterfaceIpCB->isHidden()) {
+        g_MainForm.qInterfaceIPLabel->setVisible(choice);
+        g_MainForm.qInterfaceIpCB->setVisible(choice);
+    }
+    g_MainForm.serverLocationCb->clear();
+    for (const QString &server : ServerLocationList)
+        g_MainForm.serverLocationCb->addItem(QIcon(), server);
 }

@@ -78,6 +78,7 @@ MainScreen *BuildMainWindow()
     MainScreen *window = MainScreen::instance();
     window->setWindowFlags(Qt::FramelessWindowHint);
     window->setMouseTracking(true);
+    g_MainForm.setupUi(window);
     window->ApplyStyles();
     window->InitMainScreen();
     return window;

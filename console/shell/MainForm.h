@@ -1,4 +1,7 @@
 #pragma once
+// uic generates the form per library: a file outside console/shell includes
+// "ui_MainWindow.h" itself before this header.
+#include "ui_MainWindow.h"
 
 class AcceptanceFrame;
 class CManageServersDialog;
@@ -16,9 +19,10 @@ class CPlayListManagerDialog;
 class CPreviewOfflineReportProgress;
 class CReportListDialog;
 
-// The main window's form object: the generated widgets of the main window and
-// the current holder of each dialog, null until its opener creates it.
-struct MainForm {
+// The main window's form object: the generated widgets of the main window
+// (applied once by start-up) and the current holder of each dialog, null until
+// its opener creates it.
+struct MainForm : Ui_MainWindow {
     AcceptanceFrame *pAcceptanceFrame = nullptr;
     CManageServersDialog *pManageServersDialog = nullptr;
     AddContactForm *pAddContactForm = nullptr;

@@ -1,10 +1,12 @@
 #include "MainScreen.h"
 
 #include "AudioSettings.h"
+#include "EngineCommand.h"
 #include "MainForm.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDialog>
 #include <QEventLoop>
 #include <QFrame>
@@ -125,9 +127,35 @@ void MainScreen::InitMainScreen()
     move(0, 0);
     resize(0, 0);
     setMinimumSize(g_nMinWindowWidth, g_nMinWindowHeight);
+    g_MainForm.qInstanceCountLabel->show();
     FillCodecLists();
     HideSaveChangesButton();
     RestoreDefault();
+}
+
+void MainScreen::ShowInstanceNumber()
+{
+    g_MainForm.qInstanceCountLabel->setText(QStringLiteral("Instance Number : ") + QString::number(InstanceNumber));
+}
+
+void MainScreen::HideStartupButtons()
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{g_MainForm.shareTabButton, g_MainForm.expandOnPhoneSideTb,
+                                                        g_MainForm.addToCallCancelTb, g_MainForm.addToCallApplyTb})
+        w->hide();
+}
+
+void MainScreen::FillCodecLists()
+{
+    for (QComboBox *box : {g_MainForm.incomingCodecCb, g_MainForm.codecCb}) {
+        box->clear();
+        box->addItems(g_CodecNames);
+    }
+}
+
+void MainScreen::HideSaveChangesButton()
+{
+    g_MainForm.qSaveChangesTb->hide();
 }
 
 void MainScreen::InitMainScreenMinimal()

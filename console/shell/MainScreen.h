@@ -84,6 +84,12 @@ public:
     QString GetMonitoringOutputSource() const { return m_strMonitoringOutputSource; }
     bool IsHostCall() const { return m_bHostCall; }
 
+    // The start-up steps on widgets of the main form.
+    void ShowInstanceNumber();       // "Instance Number : " + InstanceNumber
+    void HideStartupButtons();
+    void FillCodecLists();           // incomingCodecCb, then codecCb: exactly g_CodecNames
+    void HideSaveChangesButton();
+
     // Escapes a database statement: a backslash before ' " and \, and
     // NUL, LF, CR, Ctrl-Z written as \0 \n \r \Z. Nothing calls it.
     static QByteArray EscapeStatement(const QByteArray &statement);
@@ -192,11 +198,6 @@ public:
     void ConnectSignals();
     void InstallKeyFilters();     // CUserNameCBEnterEvent and CTalkbackCBEnterEvent
     void RestoreDefault();
-    // The start-up steps that change widgets of the main form.
-    void ShowInstanceNumber();
-    void HideStartupButtons();
-    void FillCodecLists();
-    void HideSaveChangesButton();
 
     CVUMeter *m_pLevelMeter = nullptr;
     QObject *m_pUserNameKeyFilter = nullptr;

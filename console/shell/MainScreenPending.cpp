@@ -21,12 +21,6 @@ void MainScreen::ConnectSignals() {}           // the window's signal and slot c
 void MainScreen::InstallKeyFilters() {}        // CUserNameCBEnterEvent on the login boxes, CTalkbackCBEnterEvent on the window
 void MainScreen::RestoreDefault() {}           // centres the window on the screen
 
-// --- Start-up steps on widgets of the main form ------------------------------
-void MainScreen::ShowInstanceNumber() {}       // qInstanceCountLabel: "Instance Number : " + InstanceNumber, shown
-void MainScreen::HideStartupButtons() {}       // hides shareTabButton, expandOnPhoneSideTb, addToCallCancelTb, addToCallApplyTb
-void MainScreen::FillCodecLists() {}           // incomingCodecCb then codecCb: exactly g_CodecNames
-void MainScreen::HideSaveChangesButton() {}    // hides qSaveChangesTb
-
 // --- Shell services ---------------------------------------------------------
 void MainScreen::CloseLanMessageSocket() {}    // the peer message channel closes its listening socket
 
