@@ -30,6 +30,11 @@ PresenceThread g_PresenceThread;
 DbThread g_DbThread;
 SendRecordedDataThread g_SendRecordedDataThread;
 
+WorkerThread::WorkerThread()
+{
+    connect(this, &QThread::finished, this, [this] { m_stop = false; }, Qt::DirectConnection);
+}
+
 WorkerThread::~WorkerThread()
 {
     // A thread still running at exit is asked to end; destroying a running

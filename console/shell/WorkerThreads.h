@@ -15,13 +15,14 @@ struct EngineStatusReply;
 class WorkerThread : public QThread
 {
 public:
-    WorkerThread() = default;
+    WorkerThread();
     ~WorkerThread() override;
 
     void RequestStop() { m_stop = true; }
     bool StopRequested() const { return m_stop; }
     // Asks the thread to stop and waits for it; true when it is not running
-    // afterwards. A thread that has stopped can be started again.
+    // afterwards. A thread that has ended can be started again: the request is
+    // forgotten when its run ends.
     bool Stop();
 
 private:
