@@ -16,6 +16,8 @@ struct Table {
             {Timings::ConnectAttempt, 2000},
             {Timings::ReceiveLimit, 15000},
             {Timings::UdpReceive, 2000},
+            {Timings::StatusPoll, 250},
+            {Timings::ThreadStop, 5000},
         };
         loadEnvironment();
     }

@@ -10,6 +10,10 @@ constexpr const char *ConnectAttempt = "connectAttempt";   // one TCP connect at
 constexpr const char *ReceiveLimit = "receiveLimit";       // one acknowledgement or reply read
 constexpr const char *UdpReceive = "udpReceive";           // datagram wait of the UDP modes
 
+// Console worker threads
+constexpr const char *StatusPoll = "statusPoll";           // pause between two engine status polls
+constexpr const char *ThreadStop = "threadStop";           // longest wait for a worker thread to end
+
 int ms(const char *name);
 void set(const char *name, int ms);
 void reset();

@@ -2,6 +2,7 @@
 
 #include "CMsgBox.h"
 #include "Server.h"
+#include "ValueRecords.h"
 
 #include <QMutexLocker>
 
@@ -14,6 +15,82 @@ QRecursiveMutex EngineCommandLock;
 namespace EngineCommand {
 
 const char *const ConnectFailureText = "SendParameters: Unable to connect to the ORVI Engine!!!";
+const char *const LoginDataSeparator = "?*JUX*?";
+const char *const LoginDataIncompleteText = "Get Login Data Command Failed..";
+
+namespace {
+
+struct Entry {
+    const char *key;      // whole text or code
+    int replySize;
+    const char *refusal;
+};
+
+// Every command the console sends. "43" has two refusal texts, chosen by the
+// start status (GetLoginData below); "42" fails silently.
+const Entry kTable[] = {
+    {"0", ShortReplySize, "Login Failed."},
+    {"12", ShortReplySize, "Call Command Failed!!!"},
+    {"14", CallStateReplySize, "Load Call Page Command Failed."},
+    {"16", 0, "Save Settings Command Failed!!!"},
+    {"18", 0, "Save Call Settings Command Failed."},
+    {"21", 0, "Set Input Device Command Failed."},
+    {"22", 0, "Set Output Device Command Failed."},
+    {"23", 0, "Set Codec Command Failed."},
+    {"24$0", 0, "Invisible Status Command Failed."},
+    {"24$1", 0, "Online Status Command Failed."},
+    {"24$2", 0, "Busy Status Command Failed."},
+    {"24$3", 0, "On Call Status Command Failed."},
+    {"28", 0, "Auto Dial List Save Command Failed!!!"},
+    {"31", 0, "Disconnect Failed."},
+    {"32", 0, "Input Device Volume Command Failed."},
+    {"33", 0, "Output Device Volume Command Failed."},
+    {"34", 0, "Input Device Mute Command Failed."},
+    {"35", 0, "Output Device Mute Command Failed."},
+    {"37", 0, "On Air Volume Command Failed!!!"},
+    {"39", 0, "On Air Mute Command Failed!!!"},
+    {"42", LongReplySize, ""},
+    {"43", LongReplySize, ""},
+    {"44", 0, "On Air Device Command Failed!!!"},
+    {"45", 0, "N/W Latency Command Failed!!!"},
+    {"46", 0, "Input AGC Command Failed!!!"},
+    {"47", 0, "Output AGC Command Failed!!!"},
+    {"48", 0, "Change Incoming Codec for Participant Command Failed!!!"},
+    {"49", 0, "LogOut Command Failed!!!"},
+    {"57", InterfaceReplySize, "Failed to get network interfaces."},
+    {"58", 0, "Call Recording command Failed!!!"},
+    {"59", 0, "Add Fix IP Contact command Failed!!!"},
+    {"60", 0, "Delete command Failed!!!"},
+    {"61", 0, "Add Server command Failed!!!"},
+};
+
+const Entry *find(const QByteArray &key)
+{
+    for (const Entry &e : kTable) {
+        if (key == e.key)
+            return &e;
+    }
+    return nullptr;
+}
+
+Command make(const QByteArray &text)
+{
+    return Describe(text);
+}
+
+Command make(const char *code, const QStringList &args)
+{
+    return Describe(Build(QLatin1String(code), args));
+}
+
+QByteArray withMulticast(QByteArray text, const MulticastSettings *multicast)
+{
+    if (multicast)
+        text += MulticastExtension(*multicast);
+    return text;
+}
+
+}
 
 QByteArray Build(const QString &code, const QStringList &args)
 {
@@ -21,6 +98,22 @@ QByteArray Build(const QString &code, const QStringList &args)
     for (const QString &a : args)
         text += '$' + a.toLatin1();
     return text;
+}
+
+Command Describe(const QByteArray &text)
+{
+    Command c;
+    c.text = text;
+    const int dollar = text.indexOf('$');
+    const Entry *e = find(text);
+    if (!e)
+        e = find(dollar < 0 ? text : text.left(dollar));
+    if (e) {
+        c.replySize = e->replySize;
+        c.refusal = QString::fromLatin1(e->refusal);
+    }
+    c.silent = text == "42";
+    return c;
 }
 
 Result Send(const QByteArray &command, int replySize, const QString &refusalText, bool silent)
@@ -53,6 +146,121 @@ Result Send(const QByteArray &command, int replySize, const QString &refusalText
     }
     server.Close();
     return result;
+}
+
+Result Send(const Command &command)
+{
+    return Send(command.text, command.replySize, command.refusal, command.silent);
+}
+
+Command Login(const QString &user, const QString &password, const QString &server, const QString &interfaceIp)
+{
+    return make("0", {user, password, server, interfaceIp});
+}
+
+Command PlaceCall(bool hostCall, const QString &identity)
+{
+    return make("12", {hostCall ? "1" : "2", identity});
+}
+
+Command LoadCallPage() { return make("14"); }
+
+Command SaveSettings(const QStringList &values, const QStringList &autoDialList, const QStringList &allowedCallers)
+{
+    return make("16", {values.join('$'), autoDialList.join('#'), allowedCallers.join('#')});
+}
+
+Command SaveCallSettings() { return make("18"); }
+
+Command SetInputDevice(const QString &device, const MulticastSettings *multicast)
+{
+    return Describe(withMulticast(Build("21", {device}), multicast));
+}
+
+Command SetOutputDevice(const QString &device, int index, const MulticastSettings *multicast)
+{
+    return Describe(withMulticast(Build("22", {device, QString::number(index)}), multicast));
+}
+
+Command SetCodec(int codecIndex) { return make("23", {QString::number(codecIndex)}); }
+Command SetPresence(int presence) { return make("24", {QString::number(presence)}); }
+
+Command SaveAutoDialList(const QStringList &identities)
+{
+    // An empty list still carries its "$": "28$".
+    return make(QByteArray("28$") + identities.join('$').toLatin1());
+}
+
+Command Disconnect() { return make("31"); }
+Command SetInputVolume(int level) { return make("32", {QString::number(level)}); }
+Command SetOutputVolume(int level) { return make("33", {QString::number(level)}); }
+Command ToggleInputMute() { return make("34"); }
+Command ToggleOutputMute() { return make("35"); }
+Command SetMonitoringVolume(int level) { return make("37", {QString::number(level)}); }
+Command SetMonitoringSpeaker(bool on) { return make("39", {on ? "1" : "0"}); }
+Command StatusPoll() { return make("42"); }
+
+Command GetLoginData(const QString &startStatus)
+{
+    Command c = make("43");
+    if (startStatus == QLatin1String("Online"))
+        c.refusal = QStringLiteral("Load Phonebook Command Failed.");
+    else if (startStatus == QLatin1String("On Call"))
+        c.refusal = QStringLiteral("Get Login Data Command Failed.");
+    else
+        c = Command();
+    return c;
+}
+
+Command SetMonitoringDevice(const QString &device, int index, const MulticastSettings *multicast)
+{
+    return Describe(withMulticast(Build("44", {device, QString::number(index)}), multicast));
+}
+
+Command SetNetworkLatency(int latencyIndex) { return make("45", {QString::number(latencyIndex)}); }
+Command SetInputAgc(int checkState) { return make("46", {QString::number(checkState)}); }
+Command SetOutputAgc(int checkState) { return make("47", {QString::number(checkState)}); }
+
+Command ChangeIncomingCodec(const QString &sipId, int codecIndex, const QString &codecText)
+{
+    return make("48", {sipId, QString::number(codecIndex), codecText});
+}
+
+Command LogOut() { return make("49"); }
+Command GetNetworkInterfaces() { return make("57"); }
+Command ToggleCallRecording() { return make("58"); }
+
+Command AddFixedIpContact(const QString &name, const QString &address, const QString &port, const QString &interfaceName)
+{
+    return make("59", {name, address, port, interfaceName});
+}
+
+Command DeleteContact(int row) { return make("60", {QString::number(row)}); }
+
+Command AddServer(const QString &name, const QString &primaryIp, const QString &secondaryIp, int serverTypeIndex)
+{
+    return make("61", {name, primaryIp, secondaryIp, QString::number(serverTypeIndex)});
+}
+
+QByteArray MulticastExtension(const MulticastSettings &s)
+{
+    QByteArray text;
+    for (const QString *field : {&s.BD, &s.EN, &s.InterfaceIP, &s.MulticastIP, &s.NC, &s.Port, &s.SR})
+        text += '$' + field->toLatin1();
+    return text + '$';
+}
+
+QStringList CallStateFields(const QByteArray &reply)
+{
+    const QStringList fields = QString::fromLatin1(reply).split(QLatin1Char('$'));
+    return fields.size() == CallStateFieldCount ? fields : QStringList();
+}
+
+QStringList SplitLoginData(const QByteArray &reply)
+{
+    if (reply.isEmpty())
+        return QStringList();
+    return QString::fromLatin1(reply).split(QLatin1String(LoginDataSeparator));
 }
 
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+struct MulticastSettings;
+
 // The console's command line, written once by main() before any thread exists.
 extern int InstanceNumber;
 extern QString EngineAddress;
@@ -41,5 +43,76 @@ QByteArray Build(const QString &code, const QStringList &args = QStringList());
 // shows nothing (the status poll).
 Result Send(const QByteArray &command, int replySize = 0, const QString &refusalText = QString(),
             bool silent = false);
+
+// A ready-to-send command: its text, the most reply bytes read after an
+// acceptance (0: none) and the text shown when the engine refuses it.
+struct Command {
+    QByteArray text;
+    int replySize = 0;
+    QString refusal;
+    bool silent = false;
+};
+
+// The refusal text and reply cap of a command text, looked up by the whole text
+// first ("24$2") and then by its code ("12"); an unknown code has neither.
+Command Describe(const QByteArray &text);
+
+Result Send(const Command &command);
+
+// Reply caps.
+enum : int { ShortReplySize = 1000, CallStateReplySize = 5000, InterfaceReplySize = 5000, LongReplySize = 50000 };
+
+// One builder per command the console sends. Texts go in as they are.
+Command Login(const QString &user, const QString &password, const QString &server, const QString &interfaceIp);
+Command PlaceCall(bool hostCall, const QString &identity);
+Command LoadCallPage();
+// "16$": the settings values, then the auto-dial list and the allowed callers,
+// each list joined by "#".
+Command SaveSettings(const QStringList &values, const QStringList &autoDialList, const QStringList &allowedCallers);
+Command SaveCallSettings();
+// The multicast settings are appended only when given (the multicast pseudo-device is chosen).
+Command SetInputDevice(const QString &device, const MulticastSettings *multicast = nullptr);
+Command SetOutputDevice(const QString &device, int index, const MulticastSettings *multicast = nullptr);
+Command SetCodec(int codecIndex);
+Command SetPresence(int presence);   // 0 Invisible, 1 Online, 2 Busy, 3 On Call
+Command SaveAutoDialList(const QStringList &identities);
+Command Disconnect();
+Command SetInputVolume(int level);
+Command SetOutputVolume(int level);
+Command ToggleInputMute();
+Command ToggleOutputMute();
+Command SetMonitoringVolume(int level);
+Command SetMonitoringSpeaker(bool on);
+Command StatusPoll();
+// Empty text (nothing to send) unless the start status is "Online" or "On Call".
+Command GetLoginData(const QString &startStatus);
+Command SetMonitoringDevice(const QString &device, int index, const MulticastSettings *multicast = nullptr);
+Command SetNetworkLatency(int latencyIndex);   // "Least" 0, "Low" 1, "High" 2, "Higher" 3, "Highest" 4
+Command SetInputAgc(int checkState);           // 0 off, 2 on
+Command SetOutputAgc(int checkState);
+Command ChangeIncomingCodec(const QString &sipId, int codecIndex, const QString &codecText);
+Command LogOut();
+Command GetNetworkInterfaces();
+Command ToggleCallRecording();
+Command AddFixedIpContact(const QString &name, const QString &address, const QString &port, const QString &interfaceName);
+Command DeleteContact(int row);
+Command AddServer(const QString &name, const QString &primaryIp, const QString &secondaryIp, int serverTypeIndex);
+
+// "$BD$EN$interface$multicast IP$NC$port$SR$": what the device commands append
+// for the multicast pseudo-devices.
+QByteArray MulticastExtension(const MulticastSettings &settings);
+
+// The engine's description of its current call ("14", also part 7 of the login
+// data): exactly 41 "$"-fields; any other count gives an empty list.
+enum : int { CallStateFieldCount = 41 };
+QStringList CallStateFields(const QByteArray &reply);
+
+// The login data ("43"): parts separated by "?*JUX*?", usable only when there
+// are exactly eight. An empty reply gives no parts.
+extern const char *const LoginDataSeparator;      // "?*JUX*?"
+extern const char *const LoginDataIncompleteText; // "Get Login Data Command Failed.."
+enum : int { LoginDataPartCount = 8 };
+QStringList SplitLoginData(const QByteArray &reply);
+inline bool IsCompleteLoginData(const QStringList &parts) { return parts.size() == LoginDataPartCount; }
 
 }

@@ -1,9 +1,23 @@
+#include "DemoStation.h"
 #include "EngineStandin.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <cstdio>
+
+namespace {
+// The login command carries a password; the printed log never shows it.
+QByteArray printable(const QByteArray &command)
+{
+    if (EngineStandin::codeOf(command) != "0")
+        return command;
+    QList<QByteArray> fields = command.split('$');
+    if (fields.size() > 2)
+        fields[2] = "****";
+    return fields.join('$');
+}
+}
 
 int main(int argc, char **argv)
 {
@@ -13,12 +27,16 @@ int main(int argc, char **argv)
     parser.addHelpOption();
     parser.addOption({"port", "TCP port to listen on.", "port", "36875"});
     parser.addOption({"address", "Address to listen on.", "address", "127.0.0.1"});
+    parser.addOption({"demo", "Answer like a demo station: login, contacts, presence, levels, calls."});
     parser.process(app);
 
     EngineStandin engine;
+    DemoStation demo;
+    if (parser.isSet("demo"))
+        engine.setResponder([&demo](const QByteArray &command) { return demo.respond(command); });
     QObject::connect(&engine, &EngineStandin::received, [](const QByteArray &command) {
         std::printf("%s %s\n", qPrintable(QDateTime::currentDateTime().toString(Qt::ISODateWithMs)),
-                    command.constData());
+                    printable(command).constData());
         std::fflush(stdout);
     });
     if (!engine.start(quint16(parser.value("port").toUInt()), QHostAddress(parser.value("address")))) {

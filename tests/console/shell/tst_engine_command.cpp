@@ -5,6 +5,10 @@
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
 #include "Timings.h"
+#include "ValueRecords.h"
+
+using EngineCommand::Command;
+Q_DECLARE_METATYPE(EngineCommand::Command)
 
 // The engine exchange against the stand-in engine over loopback.
 class TstEngineCommand : public QObject
@@ -25,6 +29,7 @@ private slots:
         engine.clearScripts();
         engine.clearLog();
         engine.setListening(true);
+        Timings::reset();
     }
 
     void outcomes_data()
@@ -55,21 +60,206 @@ private slots:
         r.silent = kind == 4;
         engine.script("24", r);
         ScriptedDialogs dialogs;
-        const auto result = EngineCommand::Send(EngineCommand::Build("24", {"2"}), 0, "Busy Status Command Failed.");
+        const auto result = EngineCommand::Send(EngineCommand::SetPresence(2));
         QCOMPARE(int(result.outcome), outcome);
         QCOMPARE(dialogs.lastText(), shown);
-        if (kind != 2)
-            QCOMPARE(engine.commands(), QList<QByteArray>{"24$2"});
+        QCOMPARE(dialogs.count(), shown.isEmpty() ? 0 : 1);
+        QCOMPARE(engine.commands(), kind == 2 ? QList<QByteArray>() : QList<QByteArray>{"24$2"});
     }
 
-    void splitReplyIsReadWhole()
+    // Every command of the table: its exact text, its reply cap, and the text
+    // shown when the engine refuses it.
+    void commandTable_data()
     {
-        EngineStandin::Response r = EngineStandin::Response::accept("Call Success");
-        r.splitAt = 4;
-        engine.script("12", r);
-        const auto result = EngineCommand::Send("12$2$alice", 1000, "Call Command Failed!!!");
+        QTest::addColumn<Command>("command");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("replySize");
+        QTest::addColumn<QString>("refusal");
+        MulticastSettings m;
+        m.InterfaceIP = "10.0.0.2";
+        m.MulticastIP = "239.1.1.1";
+        m.Port = "5004";
+        m.SR = "48000";
+        m.BD = "24";
+        m.NC = "2";
+        m.EN = "1";
+        auto row = [](const char *name, const Command &c, const QByteArray &text, int size, const QString &refusal) {
+            QTest::newRow(name) << c << text << size << refusal;
+        };
+        row("login", EngineCommand::Login("bob", "pw", "Demo Server", "10.0.0.2"), "0$bob$pw$Demo Server$10.0.0.2",
+            1000, "Login Failed.");
+        row("call as host", EngineCommand::PlaceCall(true, "alice@sip"), "12$1$alice@sip", 1000,
+            "Call Command Failed!!!");
+        row("call as reporter", EngineCommand::PlaceCall(false, "alice"), "12$2$alice", 1000, "Call Command Failed!!!");
+        row("load call page", EngineCommand::LoadCallPage(), "14", 5000, "Load Call Page Command Failed.");
+        row("save settings", EngineCommand::SaveSettings({"AAC128", "1"}, {"a", "b"}, {"c"}), "16$AAC128$1$a#b$c", 0,
+            "Save Settings Command Failed!!!");
+        row("save settings, empty lists", EngineCommand::SaveSettings({"x"}, {}, {}), "16$x$$", 0,
+            "Save Settings Command Failed!!!");
+        row("save call settings", EngineCommand::SaveCallSettings(), "18", 0, "Save Call Settings Command Failed.");
+        row("input device", EngineCommand::SetInputDevice("Mic"), "21$Mic", 0, "Set Input Device Command Failed.");
+        row("input multicast", EngineCommand::SetInputDevice("MULTICAST_IN", &m),
+            "21$MULTICAST_IN$24$1$10.0.0.2$239.1.1.1$2$5004$48000$", 0, "Set Input Device Command Failed.");
+        row("output device", EngineCommand::SetOutputDevice("Spk", 3), "22$Spk$3", 0,
+            "Set Output Device Command Failed.");
+        row("output multicast", EngineCommand::SetOutputDevice("MULTICAST_OUT", 2, &m),
+            "22$MULTICAST_OUT$2$24$1$10.0.0.2$239.1.1.1$2$5004$48000$", 0, "Set Output Device Command Failed.");
+        row("codec", EngineCommand::SetCodec(7), "23$7", 0, "Set Codec Command Failed.");
+        row("invisible", EngineCommand::SetPresence(0), "24$0", 0, "Invisible Status Command Failed.");
+        row("online", EngineCommand::SetPresence(1), "24$1", 0, "Online Status Command Failed.");
+        row("busy", EngineCommand::SetPresence(2), "24$2", 0, "Busy Status Command Failed.");
+        row("on call", EngineCommand::SetPresence(3), "24$3", 0, "On Call Status Command Failed.");
+        row("auto-dial list", EngineCommand::SaveAutoDialList({"a", "b"}), "28$a$b", 0,
+            "Auto Dial List Save Command Failed!!!");
+        row("empty auto-dial list", EngineCommand::SaveAutoDialList({}), "28$", 0,
+            "Auto Dial List Save Command Failed!!!");
+        row("disconnect", EngineCommand::Disconnect(), "31", 0, "Disconnect Failed.");
+        row("input volume", EngineCommand::SetInputVolume(10), "32$10", 0, "Input Device Volume Command Failed.");
+        row("output volume", EngineCommand::SetOutputVolume(0), "33$0", 0, "Output Device Volume Command Failed.");
+        row("input mute", EngineCommand::ToggleInputMute(), "34", 0, "Input Device Mute Command Failed.");
+        row("output mute", EngineCommand::ToggleOutputMute(), "35", 0, "Output Device Mute Command Failed.");
+        row("monitoring volume", EngineCommand::SetMonitoringVolume(4), "37$4", 0, "On Air Volume Command Failed!!!");
+        row("monitoring on", EngineCommand::SetMonitoringSpeaker(true), "39$1", 0, "On Air Mute Command Failed!!!");
+        row("monitoring muted", EngineCommand::SetMonitoringSpeaker(false), "39$0", 0,
+            "On Air Mute Command Failed!!!");
+        row("status poll", EngineCommand::StatusPoll(), "42", 50000, QString());
+        row("login data, online", EngineCommand::GetLoginData("Online"), "43", 50000,
+            "Load Phonebook Command Failed.");
+        row("login data, on call", EngineCommand::GetLoginData("On Call"), "43", 50000,
+            "Get Login Data Command Failed.");
+        row("monitoring device", EngineCommand::SetMonitoringDevice("Spk", 1), "44$Spk$1", 0,
+            "On Air Device Command Failed!!!");
+        row("monitoring multicast", EngineCommand::SetMonitoringDevice("MULTICAST_OUT", 2, &m),
+            "44$MULTICAST_OUT$2$24$1$10.0.0.2$239.1.1.1$2$5004$48000$", 0, "On Air Device Command Failed!!!");
+        row("latency", EngineCommand::SetNetworkLatency(4), "45$4", 0, "N/W Latency Command Failed!!!");
+        row("input agc", EngineCommand::SetInputAgc(2), "46$2", 0, "Input AGC Command Failed!!!");
+        row("output agc", EngineCommand::SetOutputAgc(0), "47$0", 0, "Output AGC Command Failed!!!");
+        row("incoming codec", EngineCommand::ChangeIncomingCodec("bob@sip", 5, "ACC256"), "48$bob@sip$5$ACC256", 0,
+            "Change Incoming Codec for Participant Command Failed!!!");
+        row("logout", EngineCommand::LogOut(), "49", 0, "LogOut Command Failed!!!");
+        row("interfaces", EngineCommand::GetNetworkInterfaces(), "57", 5000, "Failed to get network interfaces.");
+        row("recording", EngineCommand::ToggleCallRecording(), "58", 0, "Call Recording command Failed!!!");
+        row("fixed ip contact", EngineCommand::AddFixedIpContact("Studio B", "10.0.0.9", "9142", "LAN"),
+            "59$Studio B$10.0.0.9$9142$LAN", 0, "Add Fix IP Contact command Failed!!!");
+        row("delete contact", EngineCommand::DeleteContact(3), "60$3", 0, "Delete command Failed!!!");
+        row("add server", EngineCommand::AddServer("Own", "10.0.0.1", "10.0.0.2", 1),
+            "61$Own$10.0.0.1$10.0.0.2$1", 0, "Add Server command Failed!!!");
+        // Device names reach the engine unchanged.
+        row("device name with $", EngineCommand::SetInputDevice("A$B"), "21$A$B", 0,
+            "Set Input Device Command Failed.");
+    }
+    void commandTable()
+    {
+        QFETCH(Command, command);
+        QFETCH(QByteArray, text);
+        QFETCH(int, replySize);
+        QFETCH(QString, refusal);
+        QCOMPARE(command.text, text);
+        QCOMPARE(command.replySize, replySize);
+        QCOMPARE(command.refusal, refusal);
+
+        engine.script(EngineStandin::codeOf(text), EngineStandin::Response::refuse());
+        ScriptedDialogs dialogs;
+        const auto result = EngineCommand::Send(command);
+        QCOMPARE(int(result.outcome), int(EngineCommand::Outcome::Refused));
+        QCOMPARE(engine.commands(), QList<QByteArray>{text});
+        QCOMPARE(dialogs.texts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+    }
+
+    void loginDataOnlyForOnlineOrOnCall()
+    {
+        for (const QString status : {"", "Offline", "Busy", "Invisible", "online"})
+            QVERIFY2(EngineCommand::GetLoginData(status).text.isEmpty(), qPrintable(status));
+    }
+
+    // How a reply is read: split segments are joined, a long reply is cut at the
+    // command's cap, an engine that accepts and then says nothing leaves it empty.
+    void replies_data()
+    {
+        QTest::addColumn<QByteArray>("code");
+        QTest::addColumn<QByteArray>("sent");
+        QTest::addColumn<int>("splitAt");
+        QTest::addColumn<bool>("keepOpen");
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray big(7000, 'x');
+        QTest::newRow("split call reply") << QByteArray("12") << QByteArray("Call Success") << 4 << false
+                                          << QByteArray("Call Success");
+        QTest::newRow("login reply cut at 1000") << QByteArray("0") << big << -1 << false << big.left(1000);
+        QTest::newRow("call state cut at 5000") << QByteArray("14") << big << 3000 << false << big.left(5000);
+        QTest::newRow("accepted, no reply") << QByteArray("57") << QByteArray() << -1 << false << QByteArray();
+        QTest::newRow("accepted, reply never comes") << QByteArray("43") << QByteArray() << -1 << true
+                                                     << QByteArray();
+        QTest::newRow("no reply read for 31") << QByteArray("31") << QByteArray("junk") << -1 << false
+                                              << QByteArray();
+    }
+    void replies()
+    {
+        QFETCH(QByteArray, code);
+        QFETCH(QByteArray, sent);
+        QFETCH(int, splitAt);
+        QFETCH(bool, keepOpen);
+        QFETCH(QByteArray, expected);
+        Timings::set(Timings::ReceiveLimit, 300);
+        EngineStandin::Response r = EngineStandin::Response::accept(sent);
+        r.splitAt = splitAt;
+        if (keepOpen) {
+            // Acknowledge, then hold the connection; the reply comes too late.
+            r.reply = "late";
+            r.splitAt = 0;
+            r.splitGapMs = 5000;
+        }
+        engine.script(code, r);
+        ScriptedDialogs dialogs;
+        QElapsedTimer t;
+        t.start();
+        const auto result = EngineCommand::Send(EngineCommand::Describe(code));
         QVERIFY(result.accepted());
-        QCOMPARE(result.reply, QByteArray("Call Success"));
+        QCOMPARE(result.reply, expected);
+        QCOMPARE(dialogs.count(), 0);
+        QVERIFY(t.elapsed() < 3000);
+    }
+
+    void callStateFields_data()
+    {
+        QTest::addColumn<int>("fields");
+        QTest::addColumn<bool>("handedOver");
+        QTest::newRow("40") << 40 << false;
+        QTest::newRow("41") << 41 << true;
+        QTest::newRow("42") << 42 << false;
+        QTest::newRow("1 (empty reply)") << 1 << false;
+    }
+    void callStateFields()
+    {
+        QFETCH(int, fields);
+        QFETCH(bool, handedOver);
+        QStringList in;
+        for (int i = 0; i < fields; ++i)
+            in << (fields == 1 ? QString() : QString::number(i));
+        const QStringList out = EngineCommand::CallStateFields(in.join('$').toLatin1());
+        QCOMPARE(out, handedOver ? in : QStringList());
+    }
+
+    void loginDataParts_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("parts");
+        QTest::addColumn<bool>("complete");
+        QTest::newRow("empty") << QByteArray() << 0 << false;
+        QTest::newRow("seven") << QByteArray("a?*JUX*?b?*JUX*?c?*JUX*?d?*JUX*?e?*JUX*?f?*JUX*?g") << 7 << false;
+        QTest::newRow("eight, empty ones kept") << QByteArray("a?*JUX*??*JUX*?c?*JUX*?d?*JUX*?e?*JUX*?f?*JUX*?g?*JUX*?")
+                                                << 8 << true;
+        QTest::newRow("nine") << QByteArray("1?*JUX*?2?*JUX*?3?*JUX*?4?*JUX*?5?*JUX*?6?*JUX*?7?*JUX*?8?*JUX*?9")
+                              << 9 << false;
+        QTest::newRow("marker pieces are not markers") << QByteArray("a?*JUX*b?JUX*?c") << 1 << false;
+    }
+    void loginDataParts()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(int, parts);
+        QFETCH(bool, complete);
+        const QStringList split = EngineCommand::SplitLoginData(reply);
+        QCOMPARE(split.size(), parts);
+        QCOMPARE(EngineCommand::IsCompleteLoginData(split), complete);
     }
 };
 

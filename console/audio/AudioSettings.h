@@ -1,0 +1,35 @@
+#pragma once
+#include "ValueRecords.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The console's copy of the station's audio and call settings. The main window
+// owns one, created with it and guarded by its audio-settings lock; the fields
+// marked "call-line copy" are used only in the second record of a call line.
+struct AudioSettings {
+    bool ConferenceLine = false;          // call-line copy
+    bool InputAgc = false;
+    bool OnAirAgc = false;
+    bool MonitoringAgc = false;
+    bool ReportManagerShown = false;      // call-line copy
+    int HostFlag = 0;                     // call-line copy
+    int OutgoingCodecIndex = 0;
+    int IncomingCodecIndex = 0;
+    int PacketCount = 0;                  // call-line copy
+    QString OutgoingCodecText = "AAC32";
+    QString IncomingCodecText = "AAC32";
+    QString NetworkLatencyText = "Least";
+    QString IncomingCodecLabel = "AAC32";
+    InputDeviceSettings Input;
+    MixInputDeviceSettings MixInput;
+    TalkbackSettings Talkback;
+    AudioSettingsStringPair PlaylistFiles;   // call-line copy
+    QString ReportFile;                      // call-line copy
+    AudioSettingsIndexedText Recording;      // call-line copy
+    OnAirDeviceSettings OnAir;
+    MonitoringDeviceSettings Monitoring;
+    QList<ParticipantState> Participants;    // call-line copy
+    QStringList ParticipantIds;              // call-line copy
+};

@@ -1,0 +1,30 @@
+#include "ConsoleStart.h"
+#include "MainScreen.h"
+#include "Program.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    const ConsoleCommandLine line = ReadConsoleCommandLine(argc, argv);
+    if (!line.start)
+        return 0;
+    ApplyConsoleCommandLine(line);
+    Program::set(OrviProgram::Console);
+    try {
+        // The images are registered with the program's resources; the JPEG and
+        // GIF readers are plug-ins Qt loads when an image needs them.
+        g_pApplication = new QApplication(argc, argv);
+        // The console ends only through its own shutdown.
+        g_pApplication->setQuitOnLastWindowClosed(false);
+        ShowMainWindow(BuildMainWindow());
+        g_pApplication->exec();
+        // Worker threads still running end before the process-wide objects go.
+        if (MainScreen *window = MainScreen::existingInstance())
+            window->StopWorkerThreadsForShutdown(false);
+    } catch (...) {
+        if (g_pApplication)
+            g_pApplication->quit();
+    }
+    return 0;
+}

@@ -1,0 +1,91 @@
+#include "ConsoleStart.h"
+
+#include "EngineCommand.h"
+#include "MainForm.h"
+#include "MainScreen.h"
+
+#include <climits>
+#include <cstring>
+
+int CDecimal(const char *text)
+{
+    if (!text)
+        return 0;
+    while (*text == ' ' || (*text >= '\t' && *text <= '\r'))
+        ++text;
+    bool negative = false;
+    if (*text == '+' || *text == '-')
+        negative = *text++ == '-';
+    long long value = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        value = value * 10 + (*text - '0');
+        if (value > INT_MAX)
+            return negative ? INT_MIN : INT_MAX;
+    }
+    return int(negative ? -value : value);
+}
+
+ConsoleCommandLine ReadConsoleCommandLine(int argc, const char *const *argv)
+{
+    ConsoleCommandLine line;
+    if (argc != 9 || !argv)
+        return line;
+    auto is = [argv](int i, const char *option) { return argv[i] && std::strcmp(argv[i], option) == 0; };
+    if (is(1, "-i")) {
+        const int instance = CDecimal(argv[2]);
+        if (instance < 1 || instance > 16) {
+            line.start = false;
+            return line;
+        }
+        line.instance = instance;
+    }
+    if (is(3, "-ip")) {
+        if (!argv[4]) {
+            line.start = false;
+            return line;
+        }
+        line.address = QString::fromLatin1(argv[4]);
+    }
+    if (is(5, "-port")) {
+        // A port above 65535 could never be reached: refused like one of 0.
+        const int port = CDecimal(argv[6]);
+        if (port <= 0 || port > 65535) {
+            line.start = false;
+            return line;
+        }
+        line.port = port;
+    }
+    if (is(7, "-status")) {
+        if (!argv[8]) {
+            line.start = false;
+            return line;
+        }
+        line.status = QString::fromLocal8Bit(argv[8]);
+    }
+    return line;
+}
+
+void ApplyConsoleCommandLine(const ConsoleCommandLine &line)
+{
+    InstanceNumber = line.instance;
+    EngineAddress = line.address;
+    EnginePort = line.port;
+    StartStatusText = line.status;
+}
+
+MainScreen *BuildMainWindow()
+{
+    MainScreen *window = MainScreen::instance();
+    window->setWindowFlags(Qt::FramelessWindowHint);
+    window->setMouseTracking(true);
+    g_MainForm.setupUi(window);
+    window->ApplyStyles();
+    window->InitMainScreen();
+    return window;
+}
+
+void ShowMainWindow(MainScreen *window)
+{
+    window->show();
+    window->setWindowTitle(QStringLiteral("ORVI Professional : Studio Contributor ") + QString::number(InstanceNumber));
+}

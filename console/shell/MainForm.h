@@ -1,0 +1,51 @@
+#pragma once
+// uic generates the form per library: a file outside console/shell includes
+// "ui_MainWindow.h" itself before this header.
+#include "ui_MainWindow.h"
+
+class AcceptanceFrame;
+class CManageServersDialog;
+class AddContactForm;
+class CreateAccountForm;
+class RequestUserIdForm;
+class ForgotPasswordForm;
+class EditProfileForm;
+class EditPhonebookForm;
+class AuthorizeUserForm;
+class AboutOrvi;
+class CSettingsDialog;
+class CallTypeSelectionForm;
+class CPlayListManagerDialog;
+class CPreviewOfflineReportProgress;
+class CReportListDialog;
+
+// The main window's form object: the generated widgets of the main window
+// (applied once by start-up) and the current holder of each dialog, null until
+// its opener creates it.
+struct MainForm : Ui_MainWindow {
+    AcceptanceFrame *pAcceptanceFrame = nullptr;
+    CManageServersDialog *pManageServersDialog = nullptr;
+    AddContactForm *pAddContactForm = nullptr;
+    CreateAccountForm *pCreateAccountForm = nullptr;
+    RequestUserIdForm *pRequestUserIdForm = nullptr;
+    ForgotPasswordForm *pForgotPasswordForm = nullptr;
+    EditProfileForm *pEditProfileForm = nullptr;
+    EditPhonebookForm *pEditPhonebookForm = nullptr;
+    AuthorizeUserForm *pAuthorizeUserForm = nullptr;
+    AboutOrvi *pAboutOrvi = nullptr;
+    CSettingsDialog *pSettingsDialog = nullptr;
+    CallTypeSelectionForm *pCallTypeSelectionForm = nullptr;
+    CPlayListManagerDialog *pPlayListManagerDialog = nullptr;
+    CPreviewOfflineReportProgress *pPreviewOfflineReportProgress = nullptr;
+    CReportListDialog *pReportListDialog = nullptr;
+
+    MainForm() = default;
+    MainForm(const MainForm &) = delete;
+    MainForm &operator=(const MainForm &) = delete;
+    // Deletes the holders still set, in the order DestroyDialogHolders gives.
+    ~MainForm() { DestroyDialogHolders(); }
+    void DestroyDialogHolders();
+};
+
+// The one form object of the process.
+extern MainForm g_MainForm;

@@ -1,0 +1,289 @@
+#pragma once
+#include "ValueRecords.h"
+#include "WorkerThreads.h"
+
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QRecursiveMutex>
+#include <QString>
+#include <QStringList>
+
+class QAction;
+class QApplication;
+class QCloseEvent;
+class QDialog;
+class QFrame;
+class QLabel;
+class QMenu;
+class QSystemTrayIcon;
+class QTimer;
+class CVUMeter;
+struct AudioSettings;
+
+// The application object, created by main() and kept for the life of the process.
+extern QApplication *g_pApplication;
+
+// The window's minimum size: the width never changes; the height is set by
+// start-up from the screen size.
+extern const int g_nMinWindowWidth;   // 365
+extern int g_nMinWindowHeight;        // 730, 770 on screens above 1024 x 768
+int MinWindowHeightFor(int screenWidth, int screenHeight);
+
+// The outgoing and incoming codec names, in the engine's codec index order.
+extern const QStringList g_CodecNames;
+
+// The console's one main window and the owner of nearly all of its state.
+//
+// The class is declared here; its members are grouped below by the part of the
+// console that owns them, and each part defines its members in its own .cpp in
+// its own folder (console/login/MainScreenLogin.cpp, ...). Members whose owner is
+// not built yet are defined, empty, in console/shell/MainScreenPending.cpp.
+class MainScreen : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // ===================================================================
+    // Start-up and engine link (console/shell)
+    // ===================================================================
+
+    // Creates the window on the first call (GUI thread, before any worker
+    // thread exists) and returns the same window afterwards.
+    static MainScreen *instance();
+    // The window when it exists, else null; never creates it (worker threads).
+    static MainScreen *existingInstance();
+    // Deletes the window and clears the pointer.
+    static void ReleaseInstance();
+
+    ~MainScreen() override;
+
+    // The start-up sequence, run once by main() after the form and the styles.
+    void InitMainScreen();
+    // A shorter start-up with only the timer, meter, layout and placement steps;
+    // nothing calls it.
+    void InitMainScreenMinimal();
+
+    // Signs in again without a login page visit unless in local login mode.
+    void AutoLogIn();
+
+    // Accessors of single settings.
+    int GetIncomingCodecIndex() const { return m_nIncomingCodecIndex; }
+    int GetOutgoingCodecIndex() const { return m_nOutgoingCodecIndex; }
+    int GetCallType() const { return m_nCallType; }
+    int GetInputSourceIndex() const { return m_nInputSourceIndex; }
+    int GetOnAirMixOutputSourceIndex() const { return m_nOnAirMixOutputSourceIndex; }
+    int GetMonitoringOutputSourceIndex() const { return m_nMonitoringOutputSourceIndex; }
+    int GetCallTypeDialog() const { return m_nCallTypeDialog; }
+    int GetAutoLoginStatus() const { return m_nAutoLoginStatus; }
+    int GetAutoLaunchStatus() const { return m_nAutoLaunchStatus; }
+    QString GetIncomingCodec() const { return m_strIncomingCodec; }
+    QString GetOutgoingCodec() const { return m_strOutgoingCodec; }
+    QString GetInputSource() const { return m_strInputSource; }
+    QString GetRingOutputSource() const { return m_strRingOutputSource; }
+    QString GetOnAirMixOutputSource() const { return m_strOnAirMixOutputSource; }
+    QString GetMonitoringOutputSource() const { return m_strMonitoringOutputSource; }
+    bool IsHostCall() const { return m_bHostCall; }
+
+    // The start-up steps on widgets of the main form.
+    void ShowInstanceNumber();       // "Instance Number : " + InstanceNumber
+    void HideStartupButtons();
+    void FillCodecLists();           // incomingCodecCb, then codecCb: exactly g_CodecNames
+    void HideSaveChangesButton();
+
+    // Escapes a database statement: a backslash before ' " and \, and
+    // NUL, LF, CR, Ctrl-Z written as \0 \n \r \Z. Nothing calls it.
+    static QByteArray EscapeStatement(const QByteArray &statement);
+
+    // Operating settings, mirrored by the settings list the Options dialog sends.
+    QString m_strIncomingCodec;
+    int m_nIncomingCodecIndex = 0;
+    QString m_strOutgoingCodec;
+    int m_nOutgoingCodecIndex = 0;
+    int m_nCallType = 0;
+    int m_nCallTypeDialog = 1;
+    QString m_strInputSource;
+    int m_nInputSourceIndex = 0;
+    QString m_strRingOutputSource;
+    int m_nRingOutputSourceIndex = 0;
+    QString m_strOnAirMixOutputSource;
+    int m_nOnAirMixOutputSourceIndex = 0;
+    QString m_strMonitoringOutputSource;
+    int m_nMonitoringOutputSourceIndex = 0;
+    int m_nStlMode = 0;
+    int m_nStlTransmitter = 0;
+    QString m_strMetadataInterface;
+    int m_nMetadataInterfaceIndex = 0;
+    QString m_strMetadataProtocol = "Broadcast";
+    int m_nMetadataProtocolIndex = 1;
+    QString m_strMetadataDestination = "255.255.255.255";
+    int m_nMetadataPtsUpdate = 2;
+    int m_nAdSender = 0;
+    int m_nAdSenderPort = 32284;
+    int m_nAdReceiver = 0;
+    int m_nAdReceiverPort = 32285;
+    int m_nAutoDial = 0;
+    int m_nAutoAns = 0;
+    int m_nAutoReconnect = 0;
+    int m_nAutoLaunchStatus = 0;
+    int m_nAutoLoginStatus = 0;
+    int m_nAllowAnonymousCalls = 1;
+    int m_nCurrentStatus = 1;          // own presence: 0 Invisible, 1 Online, 2 Busy, 3 On Call
+    int m_nCallAutoReconnect = 0;
+    int m_nAutoCallMode = 0;
+    int m_nCallStatus = 3;
+    int m_nMuteRingtone = 2;
+    QString m_strChatColor = "#000000";
+    QString m_strChatFont = "0*0*0*MS Shell Dlg 2*8*50";
+    QString m_strJitterTolerance2 = "Least";   // the first "Jitter Tolerance:" key
+    QString m_strAudioDelay = "Off";
+    int m_nAudioDelayIndex = 0;
+    QString m_strJitterTolerance = "Least";    // the second "Jitter Tolerance:" key
+    int m_nJitterToleranceIndex = 0;
+
+    // Presence and call state.
+    int SipPort = 9141;
+    int m_nLocalSipPort = 9141;
+    bool LocalLoginMode = false;
+    bool m_bHostCall = false;
+
+    // Owned records.
+    AudioSettings *m_pAudioSettings = nullptr;        // guarded by m_csAudioSettings
+    AudioSettings *m_pSavedAudioSettings = nullptr;   // guarded by m_csSavedAudioSettings; never created
+    MulticastSettings *m_pInputMulticast = nullptr;
+    MulticastSettings *m_pOutputMulticast = nullptr;
+
+    // Locks, each held only for a short copy or update of what it guards and
+    // never around an engine exchange.
+    QRecursiveMutex m_csContacts;            // phonebook contacts and the presence map
+    QRecursiveMutex m_csSavedAudioSettings;  // m_pSavedAudioSettings
+    QRecursiveMutex m_csAudioSettings;       // m_pAudioSettings
+    QRecursiveMutex m_csReconnect;           // m_nAutoReconnect, reconnect and auto-dial timers
+    QRecursiveMutex m_csCallOptionA;         // single call options while settings are saved or loaded
+    QRecursiveMutex m_csCallOptionB;
+    QRecursiveMutex m_csCallOptionC;
+    QRecursiveMutex m_csCallPages;           // the call pages and call lines
+    QRecursiveMutex m_csPresenceStatus;      // m_nCurrentStatus and the own status character
+    QRecursiveMutex m_csConference;          // the conference participants
+    QRecursiveMutex m_csCallCount;           // the running-call counter
+    QRecursiveMutex m_csRemoveParty;         // a participant while it is removed
+    QRecursiveMutex m_csSettingsExtra1;      // settings values while the login settings load
+    QRecursiveMutex m_csSettingsExtra2;
+
+    // The small dialog whose frame and three labels the processing panel fills.
+    QDialog *m_pProcessingInfoDialog = nullptr;
+    QFrame *m_pProcessingInfoFrame = nullptr;
+    QLabel *m_pProcessingInfoLabel[3] = {nullptr, nullptr, nullptr};
+
+    // Stops the worker threads in the order logout needs (only those running).
+    void StopWorkerThreadsForLogout();
+    // Stops the worker threads in the order shutdown needs; the close-message
+    // shutdown also waits for the presence thread.
+    void StopWorkerThreadsForShutdown(bool throughCloseMessage);
+
+    // ===================================================================
+    // Main window: layout, styles, menus, tray, timers, small widgets
+    // (console/shell; not built yet: MainScreenPending.cpp)
+    // ===================================================================
+    void ApplyStyles();
+    void SetUpLayout();
+    void CreateLevelMeter();      // the main panel's CVUMeter (65, 10), set to 0
+    void CreateStartupObjects();
+    void CreateLoginMenuBar();
+    void CreateTrayMenu();
+    void CreateTrayIcon();
+    void SetUpSearchBar();
+    void CreateTimers();
+    void SetUpLoginPage();
+    void ResetViewState();
+    void ConnectSignals();
+    void InstallKeyFilters();     // CUserNameCBEnterEvent and CTalkbackCBEnterEvent
+    void RestoreDefault();
+
+    CVUMeter *m_pLevelMeter = nullptr;
+    QObject *m_pUserNameKeyFilter = nullptr;
+    QObject *m_pTalkbackKeyFilter = nullptr;
+    QSystemTrayIcon *m_pTrayIcon = nullptr;
+    QMenu *m_pTrayMenu = nullptr;
+    QAction *m_pMinimizeAction = nullptr;
+    QAction *m_pMaximizeAction = nullptr;
+    QAction *m_pRestoreAction = nullptr;
+    QAction *m_pQuitAction = nullptr;
+    QTimer *LoadingTimer = nullptr;
+    QTimer *m_pSetPipTimer = nullptr;
+    QTimer *m_pPhonebookUpdateTimer = nullptr;
+    QTimer *m_pReportPreviewTimer = nullptr;
+    QTimer *m_pOfflinePreviewTimer = nullptr;
+    QTimer *m_pReportSendingTimer = nullptr;
+    QTimer *m_pLocalIpTimer = nullptr;
+    QTimer *m_pAutoDialTimer = nullptr;
+    QTimer *m_pReconnectCallTimer = nullptr;
+    QTimer *m_pReconnectParticipantTimer = nullptr;
+    QTimer *m_pLoopLoginTimer = nullptr;
+    QTimer *m_pDecodingTimer = nullptr;
+    QTimer *m_pNetworkInterfaceTimer = nullptr;
+    QTimer *m_pSwitchLoginModeTimer = nullptr;
+    QTimer *m_pRecordingTimer = nullptr;      // created and stored by a recording page
+    QMenuBar StatusMenuBar;                   // never shown; owns the "Status" menu
+
+    // Dragging the frameless window.
+    bool m_bDragging = false;
+    int m_nPressX = 0;
+    int m_nPressY = 0;
+
+    // ===================================================================
+    // Shell services: about box, peer messages, update check, trace log,
+    // registry (console/shell)
+    // ===================================================================
+    void CloseLanMessageSocket();   // lets a waiting RecvIMThread return
+
+    // ===================================================================
+    // Login and accounts (console/login)
+    // ===================================================================
+    // Fetches the login data ("43") when the start status is "Online" or "On Call".
+    void GetLoginData();
+    void ProcessLoginData(QStringList parts);
+    QStringList LoginDataParts;      // the parts of the last "43" reply
+    QList<ServerHostEntry> ServerHostList;
+
+public slots:
+    void ApplicationCustomShutdown();
+
+public:
+    // ===================================================================
+    // Contacts, presence and chat (console/contacts)
+    // ===================================================================
+    QRecursiveMutex *GetPresenceLock() { return &m_csContacts; }
+    void CreateAvailabilityActions();
+    void CreateAvailabilityMenus();
+    QString LastEngineCallState;
+
+    // ===================================================================
+    // Calls and conference (console/calls)
+    // ===================================================================
+    void LoadCallPage(QStringList &list);
+    void RestoreCallPage(QStringList record);
+
+    // ===================================================================
+    // Audio routing and processing panel (console/audio)
+    // ===================================================================
+
+    // ===================================================================
+    // Reports and playlists (console/reports)
+    // ===================================================================
+    PlaylistThread m_PlaylistThread;
+    DecodeAudioThread m_DecodeAudioThread;
+
+    // ===================================================================
+    // Settings (console/settings)
+    // ===================================================================
+    // Asks the engine ("57") for its network interfaces and server locations.
+    void GetNetworkInterfaces();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    MainScreen();
+    // Starts WaitForPhoneBookLoadThread and runs a local event loop until it ends.
+    void WaitForPhonebookLoad();
+};

@@ -1,0 +1,116 @@
+#include "WorkerThreads.h"
+
+#include "EngineCommand.h"
+#include "EngineStatusReply.h"
+#include "MainForm.h"
+#include "MainScreen.h"
+#include "Timings.h"
+
+#include <QMutexLocker>
+#include <QTimer>
+
+std::atomic<bool> g_bStatusPollRunning{true};
+std::atomic<int> g_nLocalInitStatus{0};
+
+// The process-wide objects, defined in one place so that they are constructed
+// in this order (and destroyed in the reverse order).
+LibLANTransferThread g_LibLANTransferThread;
+MainForm g_MainForm;
+GetCurrentStatusThread g_GetCurrentStatusThread;
+RecvIMThread g_RecvIMThread;
+FindSIPServerThread g_FindSIPServerThread;
+LocalInitThread g_LocalInitThread;
+LoginStatusThread g_LoginStatusThread;
+OrviManagerReceiverThread g_OrviManagerReceiverThread;
+InstanceInitStatusThread g_InstanceInitStatusThread;
+TCPMsgReceiverThread g_TCPMsgReceiverThread;
+WaitForPhoneBookLoadThread g_WaitForPhoneBookLoadThread;
+SipInitializeThread g_SipInitializeThread;
+PresenceThread g_PresenceThread;
+DbThread g_DbThread;
+SendRecordedDataThread g_SendRecordedDataThread;
+
+WorkerThread::WorkerThread()
+{
+    connect(this, &QThread::finished, this, [this] { m_stop = false; }, Qt::DirectConnection);
+}
+
+WorkerThread::~WorkerThread()
+{
+    // A thread still running at exit is asked to end; destroying a running
+    // QThread would abort the process.
+    if (isRunning())
+        Stop();
+}
+
+bool WorkerThread::Stop()
+{
+    if (!isRunning()) {
+        m_stop = false;
+        return true;
+    }
+    RequestStop();
+    const bool ended = wait(ulong(Timings::ms(Timings::ThreadStop)));
+    if (ended)
+        m_stop = false;
+    return ended;
+}
+
+void GetCurrentStatusThread::Store(const EngineStatusReply &r)
+{
+    QMutexLocker lock(&m_csStatus);
+    m_presence = r.presence;
+    for (int i = 0; i < 5; ++i)
+        m_nLevel[i] = r.levels[i];
+    m_strCallState = r.callState;
+    m_strCodec = r.codec;
+    m_strStatus5 = r.status5;
+    m_strStatus6 = r.status6;
+}
+
+bool GetCurrentStatusThread::PollOnce()
+{
+    // The reply is stored before the engine lock is released, so a command that
+    // follows the poll sees the state the engine reported before it.
+    QMutexLocker engine(&EngineCommandLock);
+    const EngineCommand::Result result = EngineCommand::Send(EngineCommand::StatusPoll());
+    EngineStatusReply reply;
+    if (!result.accepted() || !ParseEngineStatusReply(result.reply, reply))
+        return false;
+    Store(reply);
+    return true;
+}
+
+void GetCurrentStatusThread::run()
+{
+    while (g_bStatusPollRunning && !StopRequested()) {
+        PollOnce();
+        msleep(ulong(Timings::ms(Timings::StatusPoll)));
+    }
+}
+
+bool StopStatusPoll()
+{
+    g_bStatusPollRunning = false;
+    return g_GetCurrentStatusThread.Stop();
+}
+
+void WaitForPhoneBookLoadThread::run()
+{
+    auto active = [](QTimer *t) { return t && t->isActive(); };
+    for (;;) {
+        MainScreen *w = MainScreen::existingInstance();
+        if (StopRequested() || !w || (!active(w->m_pPhonebookUpdateTimer) && !active(w->m_pLocalIpTimer)))
+            return;
+        msleep(1);
+    }
+}
+
+void LocalInitThread::run()
+{
+    while (g_nLocalInitStatus != 1 && !StopRequested())
+        msleep(10);
+}
+
+void SendFileThread::run() {}
+void FileShareThread::run() {}

@@ -1,0 +1,113 @@
+#pragma once
+#include <QRecursiveMutex>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+#include <atomic>
+
+struct EngineStatusReply;
+
+// The console's worker threads. None is ever terminated: the owner asks a thread
+// to stop, its body sees StopRequested() at its next check and returns, and the
+// owner waits a bounded time (Timings::ThreadStop). Bodies that loop must check
+// StopRequested() (or their own flag) at least once per pass.
+class WorkerThread : public QThread
+{
+public:
+    WorkerThread();
+    ~WorkerThread() override;
+
+    void RequestStop() { m_stop = true; }
+    bool StopRequested() const { return m_stop; }
+    // Asks the thread to stop and waits for it; true when it is not running
+    // afterwards. A thread that has ended can be started again: the request is
+    // forgotten when its run ends.
+    bool Stop();
+
+private:
+    std::atomic<bool> m_stop{false};
+};
+
+// The status poll: sends "42" every Timings::StatusPoll ms while
+// g_bStatusPollRunning is set and keeps the last good reply, guarded by
+// m_csStatus. Lock order: EngineCommandLock first, then m_csStatus; readers take
+// m_csStatus alone, copy and release it.
+class GetCurrentStatusThread : public WorkerThread
+{
+public:
+    QString m_strCallState;
+    QString m_strCodec;
+    QString m_strStatus5;
+    QString m_strStatus6;
+    int m_nLevel[5] = {0, 0, 0, 0, 0};
+    QStringList m_presence;
+    QRecursiveMutex m_csStatus;
+
+    // Stores a parsed reply under m_csStatus.
+    void Store(const EngineStatusReply &reply);
+    // One exchange: true when a reply was stored.
+    bool PollOnce();
+
+protected:
+    void run() override;
+};
+
+extern std::atomic<bool> g_bStatusPollRunning;   // the poll loops while it is set (initially true)
+
+// Clears g_bStatusPollRunning and waits for the poll to end its current cycle.
+bool StopStatusPoll();
+
+// Threads whose bodies belong to other parts of the console; see each run().
+class PresenceThread : public WorkerThread { protected: void run() override; };
+class RecvIMThread : public WorkerThread { protected: void run() override; };
+class SendRecordedDataThread : public WorkerThread { protected: void run() override; };
+class LibLANTransferThread : public WorkerThread { protected: void run() override; };
+class PlaylistThread : public WorkerThread { protected: void run() override; };
+class DecodeAudioThread : public WorkerThread
+{
+public:
+    QString SourcePath;   // set by the starter before each start
+    QString TargetPath;
+protected:
+    void run() override;
+};
+class SendIMThread : public WorkerThread { protected: void run() override; };
+class FileShareProcThread : public WorkerThread { protected: void run() override; };
+class DbThread : public WorkerThread { protected: void run() override; };
+class SipInitializeThread : public WorkerThread { protected: void run() override; };
+class LoginStatusThread : public WorkerThread { protected: void run() override; };
+class OrviManagerReceiverThread : public WorkerThread { protected: void run() override; };
+class InstanceInitStatusThread : public WorkerThread { protected: void run() override; };
+class TCPMsgReceiverThread : public WorkerThread { protected: void run() override; };
+class FindSIPServerThread : public WorkerThread { protected: void run() override; };
+
+// Returns once neither post-login timer of the main window is active; callers
+// run a local event loop until its finished().
+class WaitForPhoneBookLoadThread : public WorkerThread { protected: void run() override; };
+
+// Sleeps 10 ms at a time until g_nLocalInitStatus becomes 1.
+class LocalInitThread : public WorkerThread { protected: void run() override; };
+extern std::atomic<int> g_nLocalInitStatus;
+
+// A file sent to a contact: nothing leaves the console, the thread ends at once.
+class SendFileThread : public WorkerThread { protected: void run() override; };
+// An offered file: the thread ends at once.
+class FileShareThread : public WorkerThread { protected: void run() override; };
+
+// The process-wide thread objects, constructed before main in this order and
+// destroyed in the reverse order at exit.
+extern LibLANTransferThread g_LibLANTransferThread;
+extern GetCurrentStatusThread g_GetCurrentStatusThread;
+extern RecvIMThread g_RecvIMThread;
+extern FindSIPServerThread g_FindSIPServerThread;
+extern LocalInitThread g_LocalInitThread;
+extern LoginStatusThread g_LoginStatusThread;
+extern OrviManagerReceiverThread g_OrviManagerReceiverThread;
+extern InstanceInitStatusThread g_InstanceInitStatusThread;
+extern TCPMsgReceiverThread g_TCPMsgReceiverThread;
+extern WaitForPhoneBookLoadThread g_WaitForPhoneBookLoadThread;
+extern SipInitializeThread g_SipInitializeThread;
+extern PresenceThread g_PresenceThread;
+extern DbThread g_DbThread;
+extern SendRecordedDataThread g_SendRecordedDataThread;

@@ -1,0 +1,266 @@
+#include <QtTest>
+
+#include "ui_MainWindow.h"
+#include "ConsoleStart.h"
+#include "EngineCommand.h"
+#include "EngineStandin.h"
+#include "MainForm.h"
+#include "MainScreen.h"
+#include "NetworkInterfaces.h"
+#include "ScriptedDialogs.h"
+#include "TestEnv.h"
+#include "Timings.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QProcess>
+#include <QToolButton>
+
+// The console's command line and start-up: the program run against the stand-in
+// engine, and the main window built in this process as main() builds it.
+class TstConsoleStartup : public QObject
+{
+    Q_OBJECT
+    TestEnv env;
+    EngineStandin engine;
+
+    static QByteArray eightParts()
+    {
+        return QByteArray("u$p$F$L$S$1.2.3.4$Demo$9141$?*JUX*?a$A$B$?*JUX*?mic?*JUX*?spk?*JUX*?AAC128?*JUX*?"
+                          "%&%&?*JUX*?Input Device Index:0?*JUX*?Save");
+    }
+    void useEngine()
+    {
+        EngineAddress = "127.0.0.1";
+        EnginePort = engine.port();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(engine.start());
+    }
+    void init()
+    {
+        engine.clearScripts();
+        engine.clearLog();
+        useEngine();
+    }
+    void cleanup()
+    {
+        MainScreen::ReleaseInstance();
+    }
+
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("start");
+        QTest::addColumn<int>("instance");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("status");
+        auto row = [](const char *name, const QStringList &args, bool start, int instance = 0,
+                      const QString &address = QString(), int port = 0, const QString &status = QString()) {
+            QTest::newRow(name) << args << start << instance << address << port << status;
+        };
+        row("all four", {"-i", "3", "-ip", "10.0.0.5", "-port", "36877", "-status", "On Call"}, true, 3,
+            "10.0.0.5", 36877, "On Call");
+        row("instance 16", {"-i", "16", "-ip", "a", "-port", "1", "-status", "x"}, true, 16, "a", 1, "x");
+        row("instance 17", {"-i", "17", "-ip", "a", "-port", "36875", "-status", "Online"}, false);
+        row("instance 0", {"-i", "0", "-ip", "a", "-port", "36875", "-status", "Online"}, false);
+        row("instance x", {"-i", "x", "-ip", "a", "-port", "36875", "-status", "Online"}, false);
+        row("instance leading digits", {"-i", " 2abc", "-ip", "a", "-port", "9", "-status", "s"}, true, 2, "a", 9,
+            "s");
+        row("port 0", {"-i", "1", "-ip", "a", "-port", "0", "-status", "Online"}, false);
+        row("port negative", {"-i", "1", "-ip", "a", "-port", "-3", "-status", "Online"}, false);
+        row("port above 65535", {"-i", "1", "-ip", "a", "-port", "65536", "-status", "Online"}, false);
+        row("other text in place of -i", {"-x", "5", "-ip", "a", "-port", "36875", "-status", "Busy"}, true, 0, "a",
+            36875, "Busy");
+        row("options are case-sensitive", {"-I", "5", "-IP", "a", "-port", "7", "-Status", "Busy"}, true, 0, QString(),
+            7);
+        row("seven arguments", {"-i", "1", "-ip", "a", "-port", "36875", "-status"}, true);
+        row("nine arguments", {"-i", "1", "-ip", "a", "-port", "36875", "-status", "Online", "x"}, true);
+        row("no arguments", {}, true);
+    }
+    void commandLine()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(bool, start);
+        QFETCH(int, instance);
+        QFETCH(QString, address);
+        QFETCH(int, port);
+        QFETCH(QString, status);
+        QList<QByteArray> bytes{"ORVIProfessional"};
+        for (const QString &a : args)
+            bytes << a.toLatin1();
+        QVector<const char *> argv;
+        for (const QByteArray &b : bytes)
+            argv << b.constData();
+        const ConsoleCommandLine line = ReadConsoleCommandLine(argv.size(), argv.data());
+        QCOMPARE(line.start, start);
+        if (!start)
+            return;
+        QCOMPARE(line.instance, instance);
+        QCOMPARE(line.address, address);
+        QCOMPARE(line.port, port);
+        QCOMPARE(line.status, status);
+    }
+
+    // A refused command line ends the program before it touches the engine.
+    void refusedCommandLineEndsWithZero_data()
+    {
+        QTest::addColumn<QString>("instance");
+        QTest::addColumn<qint64>("port");
+        const qint64 p = engine.port();
+        QTest::newRow("instance 17") << "17" << p;
+        QTest::newRow("instance 0") << "0" << p;
+        QTest::newRow("instance x") << "x" << p;
+        QTest::newRow("port 0") << "1" << qint64(0);
+        // Truncated to 16 bits this would be the stand-in's own port.
+        QTest::newRow("port above 65535") << "1" << p + 65536;
+    }
+    void refusedCommandLineEndsWithZero()
+    {
+        QFETCH(QString, instance);
+        QFETCH(qint64, port);
+        QProcess console;
+        console.start(ORVI_CONSOLE_BINARY,
+                      {"-i", instance, "-ip", "127.0.0.1", "-port", QString::number(port), "-status", "Online"});
+        QVERIFY(console.waitForFinished(10000));
+        QCOMPARE(console.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(console.exitCode(), 0);
+        QCOMPARE(engine.commands(), QList<QByteArray>());
+    }
+
+    // Started as "Online" (the manager's launch of a signed-in instance), the
+    // program asks for the interfaces and then, once, for the login data.
+    void startedOnlineFetchesLoginData()
+    {
+        engine.script("43", EngineStandin::Response::accept(eightParts()));
+        QProcess console;
+        console.start(ORVI_CONSOLE_BINARY, {"-i", "2", "-ip", "127.0.0.1", "-port", QString::number(engine.port()),
+                                            "-status", "Online"});
+        QVERIFY(console.waitForStarted(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(engine.count("43") == 1, 10000);
+        QCOMPARE(engine.commands().mid(0, 2), (QList<QByteArray>{"57", "43"}));
+        QCOMPARE(console.state(), QProcess::Running);
+        console.kill();
+        console.waitForFinished(5000);
+    }
+
+    // The window as main() builds it, started "Offline": the interfaces are
+    // fetched and shown, no login data is asked for, the form is in its
+    // start-up state.
+    void windowBuiltOffline()
+    {
+        ScriptedDialogs dialogs;
+        InstanceNumber = 7;
+        StartStatusText = "Offline";
+        engine.script("57", EngineStandin::Response::accept(
+                                "10.0.0.2:10.0.0.255:LAN$192.168.1.5:192.168.1.255:WLAN#@Demo Server$Local Login"));
+        MainScreen *w = BuildMainWindow();
+        ShowMainWindow(w);
+        QCOMPARE(engine.commands(), QList<QByteArray>{"57"});
+        QCOMPARE(dialogs.count(), 0);
+        QCOMPARE(w->windowTitle(), QString("ORVI Professional : Studio Contributor 7"));
+        QVERIFY(w->windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(g_MainForm.qInstanceCountLabel->text(), QString("Instance Number : 7"));
+        QVERIFY(g_MainForm.qInstanceCountLabel->isVisible());
+        for (QWidget *hidden : {static_cast<QWidget *>(g_MainForm.shareTabButton),
+                                static_cast<QWidget *>(g_MainForm.expandOnPhoneSideTb),
+                                static_cast<QWidget *>(g_MainForm.addToCallCancelTb),
+                                static_cast<QWidget *>(g_MainForm.addToCallApplyTb),
+                                static_cast<QWidget *>(g_MainForm.qSaveChangesTb)})
+            QVERIFY2(hidden->isHidden(), qPrintable(hidden->objectName()));
+        const QStringList codecs = {"AAC256", "AAC128", "AAC96", "AAC64", "AAC32", "ACC256", "ACC128", "ACC64"};
+        w->FillCodecLists();   // a second fill leaves the same eight
+        for (QComboBox *box : {g_MainForm.incomingCodecCb, g_MainForm.codecCb}) {
+            QStringList items;
+            for (int i = 0; i < box->count(); ++i)
+                items << box->itemText(i);
+            QCOMPARE(items, codecs);
+        }
+        QCOMPARE(w->minimumSize(), QSize(365, g_nMinWindowHeight));
+
+        QCOMPARE(InterfaceIpList, (QStringList{"10.0.0.2", "192.168.1.5"}));
+        QCOMPARE(InterfaceBroadcastList, (QStringList{"10.0.0.255", "192.168.1.255"}));
+        QCOMPARE(InterfaceNameList, (QStringList{"LAN", "WLAN"}));
+        QCOMPARE(g_MainForm.qInterfaceIpCB->count(), 2);
+        QVERIFY(!g_MainForm.qInterfaceIpCB->isHidden());
+        QVERIFY(!g_MainForm.qInterfaceIPLabel->isHidden());
+        QCOMPARE(g_MainForm.serverLocationCb->count(), 2);
+        QCOMPARE(g_MainForm.serverLocationCb->itemText(1), QString("Local Login"));
+    }
+
+    void engineUnreachableAtStartup()
+    {
+        ScriptedDialogs dialogs;
+        StartStatusText = "Online";
+        EnginePort = TestEnv::freePort();
+        BuildMainWindow();
+        // The interface request and the login data request each report it once.
+        QCOMPARE(dialogs.texts(), (QStringList{EngineCommand::ConnectFailureText, EngineCommand::ConnectFailureText}));
+        QVERIFY(InterfaceIpList.isEmpty());
+        QVERIFY(g_MainForm.qInterfaceIpCB->isHidden());
+    }
+
+    void loginDataAtStartup_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<int>("reply");   // 0 eight parts, 1 seven parts, 2 refused, 3 no reply
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("parts");
+        QTest::newRow("Online") << "Online" << 0 << true << QString() << 8;
+        QTest::newRow("On Call") << "On Call" << 0 << true << QString() << 8;
+        QTest::newRow("Busy") << "Busy" << 0 << false << QString() << 0;
+        QTest::newRow("Offline") << "Offline" << 0 << false << QString() << 0;
+        QTest::newRow("no status") << "" << 0 << false << QString() << 0;
+        QTest::newRow("seven parts") << "Online" << 1 << true << "Get Login Data Command Failed.." << 7;
+        QTest::newRow("no reply") << "Online" << 3 << true << "Get Login Data Command Failed.." << 0;
+        QTest::newRow("refused, Online") << "Online" << 2 << true << "Load Phonebook Command Failed." << 0;
+        QTest::newRow("refused, On Call") << "On Call" << 2 << true << "Get Login Data Command Failed." << 0;
+    }
+    void loginDataAtStartup()
+    {
+        QFETCH(QString, status);
+        QFETCH(int, reply);
+        QFETCH(bool, asked);
+        QFETCH(QString, shown);
+        QFETCH(int, parts);
+        const QByteArray good = eightParts();
+        const QByteArray seven = good.left(good.lastIndexOf("?*JUX*?"));
+        engine.script("43", reply == 2 ? EngineStandin::Response::refuse()
+                                       : EngineStandin::Response::accept(reply == 0 ? good : reply == 1 ? seven
+                                                                                                         : QByteArray()));
+        ScriptedDialogs dialogs;
+        StartStatusText = status;
+        MainScreen *w = MainScreen::instance();
+        w->LoginDataParts = QStringList{"old"};
+        w->GetLoginData();
+        QCOMPARE(engine.count("43"), asked ? 1 : 0);
+        QCOMPARE(dialogs.texts(), shown.isEmpty() ? QStringList() : QStringList{shown});
+        if (asked)
+            QCOMPARE(w->LoginDataParts.size(), parts);
+        QCOMPARE(w->LastEngineCallState, QString(status == "On Call" && reply == 0 ? "On Call" : ""));
+    }
+
+    void minimumHeightFollowsScreen_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("height");
+        QTest::newRow("1024x768") << QSize(1024, 768) << 730;
+        QTest::newRow("1024x800") << QSize(1024, 800) << 770;
+        QTest::newRow("1280x768") << QSize(1280, 768) << 770;
+        QTest::newRow("800x600") << QSize(800, 600) << 730;
+    }
+    void minimumHeightFollowsScreen()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(int, height);
+        QCOMPARE(MinWindowHeightFor(screen.width(), screen.height()), height);
+    }
+};
+
+QTEST_MAIN(TstConsoleStartup)
+#include "tst_console_startup.moc"

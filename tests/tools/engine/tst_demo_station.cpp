@@ -1,0 +1,133 @@
+#include <QtTest>
+
+#include "DemoStation.h"
+#include "EngineCommand.h"
+#include "EngineStandin.h"
+#include "EngineStatusReply.h"
+#include "MainScreen.h"
+#include "NetworkInterfaces.h"
+#include "ScriptedDialogs.h"
+#include "TestEnv.h"
+
+#include <atomic>
+
+// The demo station answers the console's own readers the way a real engine
+// would: every reply here goes through the console's exchange and parsers.
+class TstDemoStation : public QObject
+{
+    Q_OBJECT
+    TestEnv env;
+    std::atomic<qint64> now{0};
+    DemoStation demo{[this] { return now.load(); }};
+    EngineStandin engine;
+
+    static EngineStatusReply status()
+    {
+        const auto r = EngineCommand::Send(EngineCommand::StatusPoll());
+        EngineStatusReply s;
+        if (!r.accepted() || !ParseEngineStatusReply(r.reply, s))
+            qFatal("status reply not readable: %s", r.reply.constData());
+        return s;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        engine.setResponder([this](const QByteArray &c) { return demo.respond(c); });
+        QVERIFY(engine.start());
+        EngineAddress = "127.0.0.1";
+        EnginePort = engine.port();
+    }
+
+    void loginAndLoginData()
+    {
+        ScriptedDialogs dialogs;
+        QVERIFY(status().presence.isEmpty());   // nobody to report before a login
+        QCOMPARE(EngineCommand::Send(EngineCommand::Login("", "pw", "Demo Server", "127.0.0.1")).outcome,
+                 EngineCommand::Outcome::Refused);
+        QCOMPARE(dialogs.texts(), QStringList{"Login Failed."});
+
+        const auto login = EngineCommand::Send(EngineCommand::Login("bob", "secret", "Demo Server", "127.0.0.1"));
+        QVERIFY(login.accepted());
+        const QStringList identity = QString::fromLatin1(login.reply).split('$');
+        QVERIFY(identity.size() >= 5);
+        QCOMPARE(identity.at(4).toInt(), 9141);
+
+        const auto data = EngineCommand::Send(EngineCommand::GetLoginData("Online"));
+        const QStringList parts = EngineCommand::SplitLoginData(data.reply);
+        QVERIFY(EngineCommand::IsCompleteLoginData(parts));
+        const QStringList part0 = parts.at(0).split('$');
+        QCOMPARE(part0.size(), 9);
+        QCOMPARE(part0.mid(0, 2), (QStringList{"bob", "secret"}));
+        for (const QString &contact : parts.at(1).split('#'))
+            QCOMPARE(contact.split('$').size(), 4);
+        QCOMPARE(parts.at(4).split('$'), g_CodecNames);
+        const QStringList settings = parts.at(5).split("%&");
+        QCOMPARE(settings.size(), 3);
+        QCOMPARE(settings.at(0).split('$').size(), 64);
+        for (const QString &item : parts.at(6).split('$'))
+            QCOMPARE(item.split(':').size(), 2);
+        QCOMPARE(EngineCommand::CallStateFields(parts.at(7).toLatin1()).size(), 41);
+        QCOMPARE(dialogs.count(), 1);
+    }
+
+    void settingsComeBackInTheLoginData()
+    {
+        QStringList values;
+        for (int i = 0; i < 64; ++i)
+            values << QString("v%1").arg(i);
+        QVERIFY(EngineCommand::Send(EngineCommand::SaveSettings(values, {"alice", "bob"}, {})).accepted());
+        const auto data = EngineCommand::Send(EngineCommand::GetLoginData("Online"));
+        const QStringList settings = EngineCommand::SplitLoginData(data.reply).at(5).split("%&");
+        QCOMPARE(settings.at(0).split('$'), values);
+        QCOMPARE(settings.at(1).split('$'), (QStringList{"alice", "bob"}));
+    }
+
+    void interfaces()
+    {
+        const auto r = EngineCommand::Send(EngineCommand::GetNetworkInterfaces());
+        const NetworkInterfaceReply parsed = ParseNetworkInterfaceReply(r.reply);
+        QCOMPARE(parsed.ip.size(), 2);
+        QCOMPARE(parsed.name.size(), 2);
+        QVERIFY(parsed.servers.contains("Local Login"));
+    }
+
+    void presenceAndLevelsMove()
+    {
+        now = 1000;
+        const EngineStatusReply a = status();
+        now = 21700;
+        const EngineStatusReply b = status();
+        QCOMPARE(a.presence.size(), 3 * DemoStation::contacts().size());
+        QVERIFY(a.presence != b.presence);
+        QVERIFY(a.levels[0] != b.levels[0]);
+        for (const EngineStatusReply &s : {a, b}) {
+            for (int level : s.levels)
+                QVERIFY(level >= 0 && level <= 90);
+            QCOMPARE(s.callState, QString("Idle"));
+        }
+    }
+
+    void placeAndEndACall()
+    {
+        ScriptedDialogs dialogs;
+        now = 20000;   // carol is away, alice is always there
+        QCOMPARE(DemoStation::presenceAt(2, now), 0);
+        QCOMPARE(EngineCommand::Send(EngineCommand::PlaceCall(false, "carol")).reply, QByteArray("Participant Offline"));
+        QCOMPARE(status().callState, QString("Idle"));
+        QCOMPARE(EngineCommand::Send(EngineCommand::PlaceCall(true, "alice")).reply, QByteArray("Call Success"));
+        const EngineStatusReply s = status();
+        QCOMPARE(s.callState, QString("On Call"));
+        QCOMPARE(s.status6, QString("AAC128"));
+        const QStringList call = EngineCommand::CallStateFields(EngineCommand::Send(EngineCommand::LoadCallPage()).reply);
+        QCOMPARE(call.size(), 41);
+        QCOMPARE(call.at(3), QString("0"));
+        QCOMPARE(call.at(40).split('+').size(), 3);
+        QVERIFY(EngineCommand::Send(EngineCommand::Disconnect()).accepted());
+        QCOMPARE(status().callState, QString("Idle"));
+        QCOMPARE(dialogs.count(), 0);
+    }
+};
+
+QTEST_MAIN(TstDemoStation)
+#include "tst_demo_station.moc"

@@ -1,0 +1,224 @@
+#include "DemoStation.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QMutexLocker>
+#include <QtMath>
+#include <memory>
+
+namespace {
+
+const QStringList kCodecs = {"AAC256", "AAC128", "AAC96", "AAC64", "AAC32", "ACC256", "ACC128", "ACC64"};
+const QString kInput = "Microphone (Demo)";
+const QString kOutput = "Speakers (Demo)";
+
+// The positional settings list as a fresh station holds it: numbers 0 and
+// texts empty unless set here.
+QStringList defaultSettings()
+{
+    const QList<int> texts = {0, 2, 6, 8, 10, 12, 16, 18, 20, 34, 35, 36, 45, 47, 49, 50, 51, 52, 53, 54, 55,
+                              56, 57, 58, 59, 60, 61, 62};
+    const QHash<int, QString> set = {
+        {0, "AAC128"}, {1, "1"}, {2, "AAC128"}, {3, "1"}, {4, "1"}, {5, "1"}, {6, kInput}, {8, kOutput},
+        {10, kOutput}, {12, "Off"}, {18, "Broadcast"}, {19, "1"}, {20, "255.255.255.255"}, {22, "32284"},
+        {24, "32285"}, {29, "1"}, {30, "1"}, {33, "3"}, {34, "#000000"}, {35, "0*0*0*MS Shell Dlg 2*8*50"},
+        {36, "Least"}, {37, "1"}, {38, "16384"}, {39, "16385"}, {40, "2"}, {41, "2"}, {44, "2"}, {45, "Off"},
+        {47, "Least"}, {63, "2"}};
+    QStringList v;
+    for (int i = 0; i < 64; ++i)
+        v << set.value(i, texts.contains(i) ? QString() : QStringLiteral("0"));
+    return v;
+}
+
+QByteArray latin1(const QString &s) { return s.toLatin1(); }
+
+}
+
+DemoStation::DemoStation(std::function<qint64()> clockMs) : m_clock(std::move(clockMs)), m_settings(defaultSettings())
+{
+    if (!m_clock) {
+        auto timer = std::make_shared<QElapsedTimer>();
+        timer->start();
+        m_clock = [timer] { return timer->elapsed(); };
+    }
+}
+
+const QList<DemoStation::Contact> &DemoStation::contacts()
+{
+    static const QList<Contact> list = {
+        {"alice", "Alice", "Archer"}, {"bob", "Bob", "Baker"}, {"carol", "Carol", "Cole"}, {"dave", "Dave", "Dunn"}};
+    return list;
+}
+
+int DemoStation::presenceAt(int contact, qint64 ms)
+{
+    switch (contact) {
+    case 0: return 1;                                         // always online
+    case 1: return QList<int>{1, 2, 3, 0}.at(int((ms / 10000) % 4));   // online, busy, on call, offline
+    case 2: return (ms / 15000) % 2 ? 0 : 1;                  // comes and goes
+    default: return 2;                                        // busy
+    }
+}
+
+EngineStandin::Response DemoStation::respond(const QByteArray &command)
+{
+    const QByteArray code = EngineStandin::codeOf(command);
+    const QStringList args = QString::fromLatin1(command).split('$').mid(1);
+    QMutexLocker lock(&m_lock);
+
+    if (code == "0") {
+        if (args.value(0).isEmpty())
+            return EngineStandin::Response::refuse();
+        m_user = args.value(0);
+        m_password = args.value(1);
+        m_loggedIn = true;
+        lock.unlock();
+        return EngineStandin::Response::accept(loginReply());
+    }
+    if (code == "43") {
+        m_loggedIn = true;
+        return EngineStandin::Response::accept(loginDataLocked());
+    }
+    if (code == "42") {
+        lock.unlock();
+        return EngineStandin::Response::accept(statusReply());
+    }
+    if (code == "14")
+        return EngineStandin::Response::accept(callStateLocked());
+    if (code == "57") {
+        lock.unlock();
+        return EngineStandin::Response::accept(interfaces());
+    }
+    if (code == "12") {
+        const QString id = args.value(1);
+        m_callee = -2;
+        for (int i = 0; i < contacts().size(); ++i) {
+            if (contacts().at(i).id == id.section('@', 0, 0))
+                m_callee = i;
+        }
+        if (m_callee >= 0 && presenceAt(m_callee, m_clock()) == 0) {
+            m_callee = -1;
+            return EngineStandin::Response::accept("Participant Offline");
+        }
+        return EngineStandin::Response::accept("Call Success");
+    }
+    if (code == "31")
+        m_callee = -1;
+    else if (code == "49") {
+        m_loggedIn = false;
+        m_callee = -1;
+    } else if (code == "24")
+        m_presence = args.value(0).toInt();
+    else if (code == "23")
+        m_codec = qBound(0, args.value(0).toInt(), kCodecs.size() - 1);
+    else if (code == "45")
+        m_latency = args.value(0).toInt();
+    else if (code == "58")
+        m_recording = !m_recording;
+    else if (code == "16" && args.size() >= 64) {
+        m_settings = args.mid(0, 64);
+        m_autoDial = args.value(64).split('#', Qt::SkipEmptyParts);
+        m_allowedCallers = args.value(65).split('#', Qt::SkipEmptyParts);
+    } else if (code == "28")
+        m_autoDial = args.value(0).isEmpty() ? QStringList() : args;
+    else if (code == "59")
+        m_fixedIp << args.mid(0, 4).join(',');
+    else if (code == "61")
+        m_servers << args.value(0);
+    return EngineStandin::Response::accept();
+}
+
+QByteArray DemoStation::loginReply() const
+{
+    QMutexLocker lock(&m_lock);
+    return "Demo$Operator$DEMO-STATION$127.0.0.1$9141$" + latin1(m_fixedIp.join('#'));
+}
+
+QByteArray DemoStation::loginData() const
+{
+    QMutexLocker lock(&m_lock);
+    return loginDataLocked();
+}
+
+QByteArray DemoStation::loginDataLocked() const
+{
+    QStringList contactItems;
+    for (const Contact &c : contacts())
+        contactItems << QStringList{c.id, c.first, c.last, QString()}.join('$');
+    const QStringList audio = {
+        "Input Device Index:0", "Input Device Text:" + kInput, "Input Device Mute:0", "Input Device Volume:8",
+        "On Air Device Index:0", "On Air Device Text:" + kOutput, "On Air Device Volume:7", "On Air Device Mute:0",
+        "Monitoring Device Text:Off", "Monitoring Device Index:0", "Network Latency Text:Least",
+        "Outgoing Codec Index:" + QString::number(m_codec), "Outgoing Codec Text:" + kCodecs.at(m_codec),
+        "Incoming Codec Index:1", "Incoming Codec Text:AAC128"};
+    const QStringList parts = {
+        QStringList{m_user, m_password, "Demo", "Operator", "DEMO-STATION", "127.0.0.1", "Demo Server", "9141",
+                    m_fixedIp.join('#')}.join('$'),
+        contactItems.join('#'),
+        QStringList{kInput, "Line In (Demo)", "MULTICAST_IN"}.join('#'),
+        QStringList{kOutput, "Headphones (Demo)", "MULTICAST_OUT"}.join('#'),
+        kCodecs.join('$'),
+        QStringList{m_settings.join('$'), m_autoDial.join('$'), m_allowedCallers.join('$')}.join("%&"),
+        audio.join('$'),
+        QString::fromLatin1(callStateLocked()),
+    };
+    return latin1(parts.join("?*JUX*?"));
+}
+
+QByteArray DemoStation::statusReply() const
+{
+    QMutexLocker lock(&m_lock);
+    const qint64 ms = m_clock();
+    QStringList presence;
+    if (m_loggedIn) {
+        for (int i = 0; i < contacts().size(); ++i)
+            presence << QStringList{contacts().at(i).id, QString::number(presenceAt(i, ms)), "0"}.join('$');
+    }
+    const bool onCall = m_callee != -1;
+    QStringList levels;
+    for (int i = 0; i < 5; ++i) {
+        const double wave = qSin(ms / (700.0 + 170.0 * i) + i) * qSin(ms / 2300.0 + 2 * i);
+        const int level = int(45 + 40 * wave);
+        levels << QString::number(i == 0 || onCall ? level : 0);
+    }
+    const QString codec = kCodecs.at(m_codec);
+    return latin1(QStringList{presence.isEmpty() ? "-1" : presence.join('#'), levels.join('$'),
+                              onCall ? "On Call" : "Idle", onCall ? "Connected" : "", onCall ? codec : "", codec}
+                      .join('+'));
+}
+
+QByteArray DemoStation::callState() const
+{
+    QMutexLocker lock(&m_lock);
+    return callStateLocked();
+}
+
+QByteArray DemoStation::callStateLocked() const
+{
+    QStringList f;
+    for (int i = 0; i < 41; ++i)
+        f << QStringLiteral("0");
+    const bool onCall = m_callee != -1;
+    f[0] = "Save";
+    f[1] = "1";
+    f[3] = m_callee >= 0 ? QString::number(m_callee) : QString();
+    f[4] = kInput;
+    f[7] = "8";
+    f[9].clear();
+    f[14] = kOutput;
+    f[17] = "7";
+    f[22].clear();
+    f[28] = QString::number(m_codec);
+    f[29] = "1";
+    f[30] = QStringList{"Least", "Low", "High", "Higher", "Highest"}.value(m_latency, "Least");
+    f[35].clear();
+    f[39] = m_recording ? "1" : "0";
+    f[40] = onCall ? "x+AAC128+Connected" : "";
+    return latin1(f.join('$'));
+}
+
+QByteArray DemoStation::interfaces() const
+{
+    QMutexLocker lock(&m_lock);
+    return latin1("127.0.0.1:127.255.255.255:Loopback$192.168.56.10:192.168.56.255:Demo LAN#@" + m_servers.join('$'));
+}
