@@ -1,4 +1,5 @@
 #include "ManagerLinkThreads.h"
+#include "EngineCommand.h"
 #include "LoggedInScreen.h"
 
 #include <QDebug>
@@ -40,7 +41,7 @@ void InstanceInitStatusThread::SetStatus(int instanceNumber, bool loggedIn, cons
 void InstanceInitStatusThread::run()
 {
     QUdpSocket socket;
-    while (!m_stop) {
+    while (!StopRequested()) {
         QByteArray payload;
         {
             QMutexLocker lock(&m_lock);
@@ -52,13 +53,18 @@ void InstanceInitStatusThread::run()
     }
 }
 
+quint16 OrviManagerReceiverThread::Port() const
+{
+    return m_port ? m_port : quint16(15000 + InstanceNumber);
+}
+
 void OrviManagerReceiverThread::run()
 {
     QUdpSocket socket;
-    if (!socket.bind(QHostAddress::LocalHost, m_port))
+    if (!socket.bind(QHostAddress::LocalHost, Port()))
         return;
     emit listening();
-    while (!m_stop) {
+    while (!StopRequested()) {
         if (!socket.waitForReadyRead(100))
             continue;
         while (socket.hasPendingDatagrams()) {
@@ -100,7 +106,7 @@ void SipInitializeThread::run()
 
 void LoginStatusThread::run()
 {
-    while (phonebookTimerActive && phonebookTimerActive())
+    while (!StopRequested() && phonebookTimerActive && phonebookTimerActive())
         msleep(10);
 }
 

@@ -3,6 +3,7 @@
 #include <QMutex>
 #include <QString>
 #include <QThread>
+#include "WorkerThread.h"
 #include <atomic>
 #include <functional>
 
@@ -20,35 +21,34 @@ RestoreRequest ParseRestoreRequest(const QByteArray &datagram);
 
 // Sends the instance's status every 10 ms. The window hands the texts over with
 // SetStatus, so the thread never reads a widget.
-class InstanceInitStatusThread : public QThread
+class InstanceInitStatusThread : public WorkerThread
 {
     Q_OBJECT
 public:
     explicit InstanceInitStatusThread(quint16 port = 8001) : m_port(port) {}
     void SetStatus(int instanceNumber, bool loggedIn, const QString &userName, const QString &interfaceIp,
                    int callCount);
-    void Stop() { m_stop = true; }
 
 protected:
     void run() override;
 
 private:
     quint16 m_port;
-    std::atomic<bool> m_stop{false};
     QMutex m_lock;
     QByteArray m_payload;
 };
 
 // Receives restore requests on 127.0.0.1, port 15000 + instance number, and passes
 // them to the window as signals (delivered on the window's thread).
-class OrviManagerReceiverThread : public QThread
+class OrviManagerReceiverThread : public WorkerThread
 {
     Q_OBJECT
 public:
-    explicit OrviManagerReceiverThread(int instanceNumber, quint16 port = 0)
-        : m_port(port ? port : quint16(15000 + instanceNumber)) {}
-    void Stop() { m_stop = true; }
-    quint16 Port() const { return m_port; }
+    // Without a port the thread listens on 15000 + the instance number it is given,
+    // or, for the object built before main, + InstanceNumber when it starts.
+    explicit OrviManagerReceiverThread(int instanceNumber = 0, quint16 port = 0)
+        : m_port(port ? port : (instanceNumber ? quint16(15000 + instanceNumber) : 0)) {}
+    quint16 Port() const;
 
 signals:
     void listening();
@@ -60,13 +60,12 @@ protected:
 
 private:
     quint16 m_port;
-    std::atomic<bool> m_stop{false};
 };
 
 // Without an automatic re-login: takes the sample rate from the console value "SR"
 // and the SIP port from the login. After one: asks the window to refill its device
 // boxes, and gives the trace line of the registration start.
-class SipInitializeThread : public QThread
+class SipInitializeThread : public WorkerThread
 {
     Q_OBJECT
 public:
@@ -83,7 +82,7 @@ protected:
 };
 
 // Waits while the phonebook update timer is active.
-class LoginStatusThread : public QThread
+class LoginStatusThread : public WorkerThread
 {
     Q_OBJECT
 public:

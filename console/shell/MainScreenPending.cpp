@@ -54,9 +54,5 @@ void DecodeAudioThread::run() {}           // decodes SourcePath into TargetPath
 void SendIMThread::run() {}                // sends one console-to-console message
 void FileShareProcThread::run() {}         // receives one offered file
 void DbThread::run() {}                    // server-side login check (never started)
-void SipInitializeThread::run() {}         // SIP start (never started)
-void LoginStatusThread::run() {}           // manager link (never started)
-void OrviManagerReceiverThread::run() {}   // manager link (never started)
-void InstanceInitStatusThread::run() {}    // manager link (never started)
 void TCPMsgReceiverThread::run() {}        // TCP message receiver (never started)
 void FindSIPServerThread::run() {}         // LAN server search (never started)

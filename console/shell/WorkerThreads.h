@@ -6,28 +6,10 @@
 
 #include <atomic>
 
+#include "WorkerThread.h"
+#include "ManagerLinkThreads.h"
+
 struct EngineStatusReply;
-
-// The console's worker threads. None is ever terminated: the owner asks a thread
-// to stop, its body sees StopRequested() at its next check and returns, and the
-// owner waits a bounded time (Timings::ThreadStop). Bodies that loop must check
-// StopRequested() (or their own flag) at least once per pass.
-class WorkerThread : public QThread
-{
-public:
-    WorkerThread();
-    ~WorkerThread() override;
-
-    void RequestStop() { m_stop = true; }
-    bool StopRequested() const { return m_stop; }
-    // Asks the thread to stop and waits for it; true when it is not running
-    // afterwards. A thread that has ended can be started again: the request is
-    // forgotten when its run ends.
-    bool Stop();
-
-private:
-    std::atomic<bool> m_stop{false};
-};
 
 // The status poll: sends "42" every Timings::StatusPoll ms while
 // g_bStatusPollRunning is set and keeps the last good reply, guarded by
@@ -75,10 +57,8 @@ protected:
 class SendIMThread : public WorkerThread { protected: void run() override; };
 class FileShareProcThread : public WorkerThread { protected: void run() override; };
 class DbThread : public WorkerThread { protected: void run() override; };
-class SipInitializeThread : public WorkerThread { protected: void run() override; };
-class LoginStatusThread : public WorkerThread { protected: void run() override; };
-class OrviManagerReceiverThread : public WorkerThread { protected: void run() override; };
-class InstanceInitStatusThread : public WorkerThread { protected: void run() override; };
+// SipInitializeThread, LoginStatusThread, OrviManagerReceiverThread and
+// InstanceInitStatusThread: ManagerLinkThreads.h.
 class TCPMsgReceiverThread : public WorkerThread { protected: void run() override; };
 class FindSIPServerThread : public WorkerThread { protected: void run() override; };
 
