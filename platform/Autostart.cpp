@@ -99,7 +99,11 @@ QStringList parseExecLine(const QString &exec)
     bool inQuotes = false, have = false;
     for (int i = 0; i < v.size(); ++i) {
         const QChar c = v[i];
-        if (inQuotes) {
+        if (c == '%' && i + 1 < v.size() && v[i + 1] == '%') {
+            cur += '%';
+            ++i;
+            have = true;
+        } else if (inQuotes) {
             if (c == '\\' && i + 1 < v.size())
                 cur += v[++i];
             else if (c == '"')
@@ -113,10 +117,6 @@ QStringList parseExecLine(const QString &exec)
                 args << cur;
             cur.clear();
             have = false;
-        } else if (c == '%' && i + 1 < v.size() && v[i + 1] == '%') {
-            cur += '%';
-            ++i;
-            have = true;
         } else {
             cur += c;
             have = true;
@@ -171,9 +171,10 @@ QString command(const QString &name)
             line.chop(1);
         if (!line.startsWith("Exec="))
             continue;
+        const QStringList args = parseExecLine(line.mid(5));
         QStringList out;
-        for (const QString &a : parseExecLine(line.mid(5)))
-            out << runValueArgument(a);
+        for (int i = 0; i < args.size(); ++i)
+            out << (i == 0 ? '"' + args[i] + '"' : runValueArgument(args[i]));
         return out.join(' ');
     }
     return QString();
