@@ -296,8 +296,11 @@ bool DownloadSetup(const QByteArray &url, bool startOver, const DownloadProgress
 
     const bool networkOk = reply && reply->error() == QNetworkReply::NoError;
     delete reply;
-    if (dialog)
+    if (dialog) {
+        // Closing the dialog reports a cancellation of its own.
+        QObject::disconnect(dialog.get(), &QProgressDialog::canceled, nullptr, nullptr);
         dialog->close();
+    }
     file.close();
 
     if (complete && !failed && !cancelled) {
