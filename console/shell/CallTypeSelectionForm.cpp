@@ -1,13 +1,23 @@
 #include "CallTypeSelectionForm.h"
 
 #include "ShellHooks.h"
-
-#include <QDialog>
+#include "ui_qCallTypeSelectionDialog.h"
 
 CallTypeSelectionForm::CallTypeSelectionForm()
 {
-    m_pDialog = new QDialog(nullptr, Qt::Tool | Qt::FramelessWindowHint);
-    setupUi(m_pDialog);
+    qCallTypeSelectionDialog = new QDialog(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    Ui_qCallTypeSelectionDialog ui;
+    ui.setupUi(qCallTypeSelectionDialog);
+    frame = ui.frame;
+    qCallTypeSelectionOKButton = ui.qCallTypeSelectionOKButton;
+    qStationHostRadio = ui.qStationHostRadio;
+    qFieldReporterRadio = ui.qFieldReporterRadio;
+    qSaveSettingsCheck = ui.qSaveSettingsCheck;
+    qCallselectionMessageLbl = ui.qCallselectionMessageLbl;
+    qAuoReconnectCB = ui.qAuoReconnectCB;
+    frame_2 = ui.frame_2;
+    qCloseCallTypeSelectionDialogTB = ui.qCloseCallTypeSelectionDialogTB;
+
     qStationHostRadio->setChecked(true);
     qCallTypeSelectionOKButton->setChecked(false);
     qCloseCallTypeSelectionDialogTB->setChecked(true);
@@ -18,5 +28,5 @@ CallTypeSelectionForm::CallTypeSelectionForm()
 // The form's widgets are the dialog's children.
 CallTypeSelectionForm::~CallTypeSelectionForm()
 {
-    delete m_pDialog;
+    delete qCallTypeSelectionDialog;
 }

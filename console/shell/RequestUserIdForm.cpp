@@ -3,8 +3,10 @@
 #include "CMsgBox.h"
 #include "Config.h"
 #include "Timings.h"
+#include "ui_qRequestUserDialog.h"
 
 #include <QDialog>
+#include <QLineEdit>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -43,8 +45,30 @@ QByteArray encoded(const QString &value)
 
 RequestUserIdForm::RequestUserIdForm()
 {
-    m_pDialog = new QDialog;
-    setupUi(m_pDialog);
+    qRequestUserDialog = new QDialog;
+    Ui_qRequestUserDialog ui;
+    ui.setupUi(qRequestUserDialog);
+    qInfoMsg = ui.qInfoMsg;
+    qLogo = ui.qLogo;
+    qPackagesGroup = ui.qPackagesGroup;
+    qNameLabel = ui.qNameLabel;
+    qNameErrLbl = ui.qNameErrLbl;
+    qNameEdit = ui.qNameEdit;
+    qEmailLabel = ui.qEmailLabel;
+    qEmailErrLbl = ui.qEmailErrLbl;
+    qEmailEdit = ui.qEmailEdit;
+    qPhoneLabel = ui.qPhoneLabel;
+    qPhoneEdit = ui.qPhoneEdit;
+    qPhoneErrLbl = ui.qPhoneErrLbl;
+    qHostIDLabel = ui.qHostIDLabel;
+    qReporterIDLabel = ui.qReporterIDLabel;
+    qHostIDErrLbl = ui.qHostIDErrLbl;
+    qReporterIDErrLbl = ui.qReporterIDErrLbl;
+    qHostIDEdit = ui.qHostIDEdit;
+    qReporterIDEdit = ui.qReporterIDEdit;
+    qRequestIDButton = ui.qRequestIDButton;
+    qCancelButton = ui.qCancelButton;
+
     qNameEdit->setFocus();
     qNameErrLbl->setText(QStringLiteral("Characters only"));
     qEmailErrLbl->setText(EmailExample());
@@ -53,9 +77,10 @@ RequestUserIdForm::RequestUserIdForm()
     qReporterIDErrLbl->setText(IdHint());
 }
 
+// The widgets are the dialog's children and go with it.
 RequestUserIdForm::~RequestUserIdForm()
 {
-    delete m_pDialog;
+    delete qRequestUserDialog;
 }
 
 void RequestUserIdForm::SetNavigator(Navigator n)
@@ -84,5 +109,5 @@ void RequestUserIdForm::Submit()
     else
         getAndWait(url);
     CMsgBox box("Information", "User ID Requested. You will receive an email from us soon.");
-    m_pDialog->close();
+    qRequestUserDialog->close();
 }

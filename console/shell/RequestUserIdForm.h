@@ -1,23 +1,24 @@
 #pragma once
-#include "ui_qRequestUserDialog.h"
-
 #include <QUrl>
 #include <functional>
 
 class QDialog;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 
-// Holder of the request-user-ID form: name, e-mail, phone, host ID and reporter ID,
-// sent to the maker's web service as a web-form request. The opener wires the
-// buttons and checks the entries before it calls Submit.
-class RequestUserIdForm : public Ui_qRequestUserDialog
+// Holder of the request-user-ID form "qRequestUserDialog": name, e-mail, phone,
+// host ID and reporter ID, sent to the maker's web service as a web-form request.
+// The opener wires the buttons and checks the entries before it calls Submit.
+// Members are named like the form's objects.
+class RequestUserIdForm
 {
 public:
     RequestUserIdForm();
     ~RequestUserIdForm();
     RequestUserIdForm(const RequestUserIdForm &) = delete;
     RequestUserIdForm &operator=(const RequestUserIdForm &) = delete;
-
-    QDialog *Dialog() const { return m_pDialog; }
 
     static QString EmailExample() { return QStringLiteral("eg: name@example.com"); }
     static QString IdHint() { return QStringLiteral("Length between 4 and 33 \n(Characters and Numbers only)"); }
@@ -36,6 +37,25 @@ public:
     using Navigator = std::function<void(const QUrl &)>;
     static void SetNavigator(Navigator navigator);
 
-private:
-    QDialog *m_pDialog = nullptr;
+    QLabel *qInfoMsg = nullptr;
+    QLabel *qLogo = nullptr;
+    QGroupBox *qPackagesGroup = nullptr;
+    QLabel *qNameLabel = nullptr;
+    QLabel *qNameErrLbl = nullptr;
+    QLineEdit *qNameEdit = nullptr;
+    QLabel *qEmailLabel = nullptr;
+    QLabel *qEmailErrLbl = nullptr;
+    QLineEdit *qEmailEdit = nullptr;
+    QLabel *qPhoneLabel = nullptr;
+    QLineEdit *qPhoneEdit = nullptr;
+    QLabel *qPhoneErrLbl = nullptr;
+    QLabel *qHostIDLabel = nullptr;
+    QLabel *qReporterIDLabel = nullptr;
+    QLabel *qHostIDErrLbl = nullptr;
+    QLabel *qReporterIDErrLbl = nullptr;
+    QLineEdit *qHostIDEdit = nullptr;
+    QLineEdit *qReporterIDEdit = nullptr;
+    QPushButton *qRequestIDButton = nullptr;
+    QPushButton *qCancelButton = nullptr;
+    QDialog *qRequestUserDialog = nullptr;
 };

@@ -353,8 +353,10 @@ void CheckForUpdates(const DownloadProgress &progress)
         CMsgBox box("Information", text);
     };
 
+    // The dialog follows the download only with a callback; the console's own does nothing.
+    const DownloadProgress callback = progress ? progress : [](quint32, quint32) {};
     bool errorShown = false;
-    if (!DownloadSetup(UpdatePaths::SetupUrl(), true, progress, &errorShown)) {
+    if (!DownloadSetup(UpdatePaths::SetupUrl(), true, callback, &errorShown)) {
         if (!errorShown)
             fail(kErrorText);
         return;

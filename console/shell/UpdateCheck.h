@@ -78,6 +78,7 @@ bool MatchesPublishedDigest(const QString &file, const QByteArray &digestUrl);
 // Body of MainScreen::CheckForUpdates: every outcome ends in one message box
 // ("You have the latest version of ORVIProfessional." or "Update Error!!!") or in
 // the setup program being started. A check already running ignores a second one.
+// Without a progress callback the download dialog is still kept up to date.
 void CheckForUpdates(const DownloadProgress &progress = DownloadProgress());
 
 // Kept from the downloader, not used by the check.
