@@ -90,8 +90,11 @@ bool readText(Hive hive, const QString &path, const QString &name, QString *valu
     const QString stored = matchIn(s->childKeys(), name);
     if (stored.isEmpty() || stored == kKeyMarker)
         return false;
-    if (value)
-        *value = s->value(stored).toString();
+    if (value) {
+        // A hand-written file may hold an unquoted list; it is still one text.
+        const QVariant v = s->value(stored);
+        *value = v.type() == QVariant::StringList ? v.toStringList().join(',') : v.toString();
+    }
     return true;
 }
 

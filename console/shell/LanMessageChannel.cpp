@@ -7,6 +7,7 @@
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QHostAddress>
+#include <QMutex>
 #include <QTcpSocket>
 
 #include <arpa/inet.h>
@@ -21,7 +22,10 @@
 namespace {
 
 CLanMessageChannel *g_channel = nullptr;
+QBasicMutex g_channelLock;
 const int kFirstBindPause = 100;
+// Without a wake-up pipe the waits look at the stop flag this often instead.
+const int kStopPollMs = 100;
 
 void closeFd(int &fd)
 {
@@ -55,6 +59,7 @@ int openListener()
 
 CLanMessageChannel *CLanMessageChannel::instance()
 {
+    QMutexLocker lock(&g_channelLock);
     if (!g_channel)
         g_channel = new CLanMessageChannel;
     return g_channel;
@@ -62,6 +67,7 @@ CLanMessageChannel *CLanMessageChannel::instance()
 
 void CLanMessageChannel::ReleaseInstance()
 {
+    QMutexLocker lock(&g_channelLock);
     delete g_channel;
     g_channel = nullptr;
 }
@@ -99,8 +105,12 @@ bool CLanMessageChannel::takeStop()
 
 bool CLanMessageChannel::waitForStop(int ms)
 {
-    pollfd p{m_wake[0], POLLIN, 0};
-    ::poll(&p, 1, ms);
+    QElapsedTimer clock;
+    clock.start();
+    for (int left = ms; left > 0 && !m_stop.load(); left = ms - int(clock.elapsed())) {
+        pollfd p{m_wake[0], POLLIN, 0};
+        ::poll(&p, 1, m_wake[0] >= 0 ? left : qMin(left, kStopPollMs));
+    }
     return takeStop();
 }
 
@@ -134,7 +144,7 @@ void CLanMessageChannel::Receive(QString &text, QString *senderAddress)
     sockaddr_in peer{};
     while (connection < 0) {
         pollfd p[2] = {{listener, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
-        if (::poll(p, 2, -1) < 0 && errno != EINTR)
+        if (::poll(p, 2, m_wake[0] >= 0 ? -1 : kStopPollMs) < 0 && errno != EINTR)
             break;
         if (takeStop())
             break;
@@ -158,7 +168,7 @@ void CLanMessageChannel::Receive(QString &text, QString *senderAddress)
             if (left <= 0)
                 break;
             pollfd p[2] = {{connection, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
-            if (::poll(p, 2, left) < 0 && errno != EINTR)
+            if (::poll(p, 2, m_wake[0] >= 0 ? left : qMin(left, kStopPollMs)) < 0 && errno != EINTR)
                 break;
             if (takeStop()) {
                 stopped = true;

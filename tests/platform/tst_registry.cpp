@@ -71,6 +71,23 @@ private slots:
         QVERIFY(!Registry::readText(Registry::Hive::CurrentUser, "SOFTWARE\\Gone", "Only", &v));
     }
 
+    // The file an installer or an operator writes by hand.
+    void handWrittenFile()
+    {
+        const QString file = Registry::filePath(Registry::Hive::LocalMachine);
+        QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[SOFTWARE]\r\nORVI\\OrviProfessional\\Version=18.1,3\r\n"
+                "ORVI\\OrviProfessional\\Last%20Log%20Data=alice\r\n");
+        f.close();
+        QString v;
+        QVERIFY(Registry::readText(Registry::Hive::LocalMachine, key, "Version", &v));
+        QCOMPARE(v, QString("18.1,3"));
+        QVERIFY(Registry::readText(Registry::Hive::LocalMachine, key, "last log data", &v));
+        QCOMPARE(v, QString("alice"));
+    }
+
     void autostartEntry_data()
     {
         QTest::addColumn<QString>("command");
