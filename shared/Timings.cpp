@@ -18,6 +18,13 @@ struct Table {
             {Timings::UdpReceive, 2000},
             {Timings::StatusPoll, 250},
             {Timings::ThreadStop, 5000},
+            {Timings::PeerConnect, 2000},
+            {Timings::PeerRead, 2000},
+            {Timings::PeerBindRetryMax, 5000},
+            {Timings::WebTransfer, 30000},
+            {Timings::WebRequestWait, 3000},
+            {Timings::UpdateMessagePause, 3000},
+            {Timings::UpdateRunPause, 2000},
         };
         loadEnvironment();
     }

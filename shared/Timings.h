@@ -14,6 +14,17 @@ constexpr const char *UdpReceive = "udpReceive";           // datagram wait of t
 constexpr const char *StatusPoll = "statusPoll";           // pause between two engine status polls
 constexpr const char *ThreadStop = "threadStop";           // longest wait for a worker thread to end
 
+// Console-to-console texts
+constexpr const char *PeerConnect = "peerConnect";         // connect of one text's sender
+constexpr const char *PeerRead = "peerRead";               // reading one received text
+constexpr const char *PeerBindRetryMax = "peerBindRetryMax"; // longest pause between bind attempts
+
+// Web service and update check
+constexpr const char *WebTransfer = "webTransfer";         // a web answer that stops arriving
+constexpr const char *WebRequestWait = "webRequestWait";   // account form request before its confirmation
+constexpr const char *UpdateMessagePause = "updateMessagePause"; // before the update check's final message
+constexpr const char *UpdateRunPause = "updateRunPause";   // after starting the setup program
+
 int ms(const char *name);
 void set(const char *name, int ms);
 void reset();

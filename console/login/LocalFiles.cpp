@@ -1,4 +1,6 @@
 #include "LocalFiles.h"
+
+#include "CryptHelper.h"
 #include "SipAccount.h"
 
 #include "Config.h"
@@ -95,19 +97,21 @@ void resetServerChoices(QComboBox *serverLocationCb)
 
 namespace LocalFiles {
 
+// The file's scrambling is the crypto helper's byte shift, so both sides of the
+// format share one constant.
 QByteArray ShiftBytes(const QByteArray &stored)
 {
-    QByteArray out = stored;
-    for (char &c : out)
-        c = char(quint8(c) + ScrambleShift);
+    QByteArray out(stored.size() + 1, '\0');
+    CCryptHelper::instance()->ShiftBytes(stored.constData(), stored.size(), out.data());
+    out.chop(1);
     return out;
 }
 
 QByteArray InverseShiftBytes(const QByteArray &clear)
 {
-    QByteArray out = clear;
-    for (char &c : out)
-        c = char(quint8(c) - ScrambleShift);
+    QByteArray out(clear.size() + 1, '\0');
+    CCryptHelper::instance()->ReverseShiftBytes(clear.constData(), clear.size(), out.data());
+    out.chop(1);
     return out;
 }
 

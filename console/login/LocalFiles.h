@@ -36,7 +36,6 @@ constexpr const char *LocalLoginSuffix = "_LocalLogin.orvi";
 constexpr const char *AutoLoginSuffix = ".autologin";
 
 // Values of the local login file are stored with every byte lowered by this amount.
-constexpr unsigned char ScrambleShift = 3;
 QByteArray ShiftBytes(const QByteArray &stored);         // stored -> clear
 QByteArray InverseShiftBytes(const QByteArray &clear);  // clear -> stored
 

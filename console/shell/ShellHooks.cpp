@@ -12,3 +12,8 @@ QString ShellHooks::FirstDroppedFile(const QMimeData* data)
         return {};
     return urls.first().toLocalFile();
 }
+
+bool ShellHooks::stlModeActive()
+{
+    return StlModeActive && StlModeActive();
+}

@@ -1,4 +1,6 @@
 #pragma once
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <functional>
 
@@ -28,6 +30,15 @@ inline std::function<bool(int x, int kind)> SeekPreviewByThumb;
 // A file dropped on a chat page or on a call page.
 inline std::function<void(const QString& path)> SendFileByDragDropOnChatWindow;
 inline std::function<void(const QString& path)> SendFileByDragDropOnCallWindow;
+
+// True when the STL Studio or the STL Transmitter setting is on.
+inline std::function<bool()> StlModeActive;
+bool stlModeActive();   // false until the window installs StlModeActive
+// The console's network interfaces from the engine's answer to "57", in order:
+// (first field: the interface's IP address, third field: its name).
+inline std::function<QList<QPair<QString, QString>>()> NetworkInterfaces;
+// Return on a chat page's input: send the line typed there.
+inline std::function<void()> SendChatMessageOnReturn;
 
 // The local path of the first URL a drop carries; empty when it carries no URL
 // or the first URL is not a local file.

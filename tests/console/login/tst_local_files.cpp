@@ -99,11 +99,11 @@ private slots:
         QTest::addColumn<QString>("orviId");
         QTest::addColumn<int>("status");
         // Without a final CR LF the last value is read whole.
-        QTest::newRow("last line without CR LF") << QByteArray("Password:mt./012\r\nORVI ID:^kkibb") << "pw12345"
+        QTest::newRow("last line without CR LF") << QByteArray("Password:kr,-./0\r\nORVI ID:\\iig``") << "pw12345"
                                                  << "annlee" << 5;
-        QTest::newRow("no password, with date") << QByteArray("ORVI ID:^kkibb\r\nDate Time:/-/1:0:6\r\n") << ""
+        QTest::newRow("no password, with date") << QByteArray("ORVI ID:\\iig``\r\nDate Time:-+-/:.:4\r\n") << ""
                                                 << "annlee" << 0;
-        QTest::newRow("later line wins") << QByteArray("ORVI ID:^kkibb\r\nORVI ID:Ibb\r\n") << "" << "Lee" << 5;
+        QTest::newRow("later line wins") << QByteArray("ORVI ID:\\iig``\r\nORVI ID:G``\r\n") << "" << "Lee" << 5;
     }
     void localLoginPartialFiles()
     {
@@ -165,8 +165,8 @@ private slots:
 
     void valueTheFormatCannotHoldIsRefused()
     {
-        // "=" is stored as ":" and would cut the value short.
-        LocalLoginValues v{"Ann", "Lee", "carol", "a=b", "Home", "", ""};
+        // "?" is stored as ":" and would cut the value short.
+        LocalLoginValues v{"Ann", "Lee", "carol", "a?b", "Home", "", ""};
         QString error;
         QVERIFY(!WriteLocalLogin(v, QDate(2024, 1, 1), &error));
         QVERIFY(error.contains("Password"));
@@ -300,8 +300,8 @@ private slots:
 };
 
 const QByteArray TstLocalFiles::localLoginBytes(
-    "First Name:>kk\r\nLast Name:Ibb\r\nUserName:^kkibb\r\nPassword:mt./012\r\nServerLoc:Eljb\r\n"
-    "Station ID:HO>A\r\nORVI ID:^kkibb\r\nDate Time:/-/1:0:6\r\n");
+    "First Name:<ii\r\nLast Name:G``\r\nUserName:\\iig``\r\nPassword:kr,-./0\r\nServerLoc:Cjh`\r\n"
+    "Station ID:FM<?\r\nORVI ID:\\iig``\r\nDate Time:-+-/:.:4\r\n");
 
 QTEST_MAIN(TstLocalFiles)
 #include "tst_local_files.moc"

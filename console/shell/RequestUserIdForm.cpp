@@ -1,0 +1,113 @@
+#include "RequestUserIdForm.h"
+
+#include "CMsgBox.h"
+#include "Config.h"
+#include "Timings.h"
+#include "ui_qRequestUserDialog.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+
+namespace {
+
+RequestUserIdForm::Navigator &navigator()
+{
+    static RequestUserIdForm::Navigator n;
+    return n;
+}
+
+void getAndWait(const QUrl &url)
+{
+    QNetworkAccessManager manager;
+    QNetworkRequest request(url);
+    request.setTransferTimeout(Timings::ms(Timings::WebRequestWait));
+    QNetworkReply *reply = manager.get(request);
+    QEventLoop loop;
+    QTimer::singleShot(Timings::ms(Timings::WebRequestWait), &loop, &QEventLoop::quit);
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+    reply->abort();
+    delete reply;
+}
+
+QByteArray encoded(const QString &value)
+{
+    return QUrl::toPercentEncoding(value);
+}
+
+}
+
+RequestUserIdForm::RequestUserIdForm()
+{
+    qRequestUserDialog = new QDialog;
+    Ui_qRequestUserDialog ui;
+    ui.setupUi(qRequestUserDialog);
+    qInfoMsg = ui.qInfoMsg;
+    qLogo = ui.qLogo;
+    qPackagesGroup = ui.qPackagesGroup;
+    qNameLabel = ui.qNameLabel;
+    qNameErrLbl = ui.qNameErrLbl;
+    qNameEdit = ui.qNameEdit;
+    qEmailLabel = ui.qEmailLabel;
+    qEmailErrLbl = ui.qEmailErrLbl;
+    qEmailEdit = ui.qEmailEdit;
+    qPhoneLabel = ui.qPhoneLabel;
+    qPhoneEdit = ui.qPhoneEdit;
+    qPhoneErrLbl = ui.qPhoneErrLbl;
+    qHostIDLabel = ui.qHostIDLabel;
+    qReporterIDLabel = ui.qReporterIDLabel;
+    qHostIDErrLbl = ui.qHostIDErrLbl;
+    qReporterIDErrLbl = ui.qReporterIDErrLbl;
+    qHostIDEdit = ui.qHostIDEdit;
+    qReporterIDEdit = ui.qReporterIDEdit;
+    qRequestIDButton = ui.qRequestIDButton;
+    qCancelButton = ui.qCancelButton;
+
+    qNameEdit->setFocus();
+    qNameErrLbl->setText(QStringLiteral("Characters only"));
+    qEmailErrLbl->setText(EmailExample());
+    qPhoneErrLbl->setText(QStringLiteral("Numbers only"));
+    qHostIDErrLbl->setText(IdHint());
+    qReporterIDErrLbl->setText(IdHint());
+}
+
+// The widgets are the dialog's children and go with it.
+RequestUserIdForm::~RequestUserIdForm()
+{
+    delete qRequestUserDialog;
+}
+
+void RequestUserIdForm::SetNavigator(Navigator n)
+{
+    navigator() = std::move(n);
+}
+
+QUrl RequestUserIdForm::RequestUrl() const
+{
+    QString base = Config::text("Web/ServiceHost", "http://www.orvi.example");
+    while (base.endsWith('/'))
+        base.chop(1);
+    // Typed text never changes the request's shape: "&", "=", "#" and "+" in an
+    // entry arrive as that entry's characters.
+    const QByteArray query = "Name=" + encoded(qNameEdit->text() + " from Desktop") + "&Email="
+                             + encoded(qEmailEdit->text()) + "&Phone=" + encoded(qPhoneEdit->text())
+                             + "&HostID=" + encoded(qHostIDEdit->text()) + "&RepID=" + encoded(qReporterIDEdit->text());
+    return QUrl::fromEncoded(base.toUtf8() + "/phpnew/use/OrviNewUser/process.php?" + query, QUrl::StrictMode);
+}
+
+void RequestUserIdForm::Submit()
+{
+    const QUrl url = RequestUrl();
+    if (navigator())
+        navigator()(url);
+    else
+        getAndWait(url);
+    CMsgBox box("Information", "User ID Requested. You will receive an email from us soon.");
+    qRequestUserDialog->close();
+}

@@ -1,0 +1,61 @@
+#pragma once
+#include <QUrl>
+#include <functional>
+
+class QDialog;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// Holder of the request-user-ID form "qRequestUserDialog": name, e-mail, phone,
+// host ID and reporter ID, sent to the maker's web service as a web-form request.
+// The opener wires the buttons and checks the entries before it calls Submit.
+// Members are named like the form's objects.
+class RequestUserIdForm
+{
+public:
+    RequestUserIdForm();
+    ~RequestUserIdForm();
+    RequestUserIdForm(const RequestUserIdForm &) = delete;
+    RequestUserIdForm &operator=(const RequestUserIdForm &) = delete;
+
+    static QString EmailExample() { return QStringLiteral("eg: name@example.com"); }
+    static QString IdHint() { return QStringLiteral("Length between 4 and 33 \n(Characters and Numbers only)"); }
+
+    // The request for the form's entries: the service's base address (setting
+    // "Web/ServiceHost"), "/phpnew/use/OrviNewUser/process.php" and the query
+    // Name, Email, Phone, HostID, RepID, every value percent-encoded.
+    QUrl RequestUrl() const;
+
+    // Fires the request, waits for its answer (at most the web-request wait),
+    // confirms to the user and closes the dialog; the answer is not examined.
+    void Submit();
+
+    // How the request is fired; by default a GET that the form waits for. The main
+    // window may route it through its hidden web view instead.
+    using Navigator = std::function<void(const QUrl &)>;
+    static void SetNavigator(Navigator navigator);
+
+    QLabel *qInfoMsg = nullptr;
+    QLabel *qLogo = nullptr;
+    QGroupBox *qPackagesGroup = nullptr;
+    QLabel *qNameLabel = nullptr;
+    QLabel *qNameErrLbl = nullptr;
+    QLineEdit *qNameEdit = nullptr;
+    QLabel *qEmailLabel = nullptr;
+    QLabel *qEmailErrLbl = nullptr;
+    QLineEdit *qEmailEdit = nullptr;
+    QLabel *qPhoneLabel = nullptr;
+    QLineEdit *qPhoneEdit = nullptr;
+    QLabel *qPhoneErrLbl = nullptr;
+    QLabel *qHostIDLabel = nullptr;
+    QLabel *qReporterIDLabel = nullptr;
+    QLabel *qHostIDErrLbl = nullptr;
+    QLabel *qReporterIDErrLbl = nullptr;
+    QLineEdit *qHostIDEdit = nullptr;
+    QLineEdit *qReporterIDEdit = nullptr;
+    QPushButton *qRequestIDButton = nullptr;
+    QPushButton *qCancelButton = nullptr;
+    QDialog *qRequestUserDialog = nullptr;
+};

@@ -1,0 +1,65 @@
+#include "ServerFinder.h"
+
+#include <QHostAddress>
+#include <QNetworkDatagram>
+#include <QSysInfo>
+#include <QThread>
+#include <QUdpSocket>
+
+namespace {
+CServerFinder *g_finder = nullptr;
+const char *const kBeaconMarker = "*#ORVI*#";
+}
+
+CServerFinder *CServerFinder::instance()
+{
+    if (!g_finder)
+        g_finder = new CServerFinder;
+    return g_finder;
+}
+
+void CServerFinder::ReleaseInstance()
+{
+    delete g_finder;
+    g_finder = nullptr;
+}
+
+quint16 CServerFinder::Port()
+{
+    bool ok = false;
+    const int v = qEnvironmentVariable("ORVI_FINDER_PORT").toInt(&ok);
+    return quint16(ok && v > 0 && v <= 65535 ? v : 8000);
+}
+
+QByteArray CServerFinder::Beacon()
+{
+    return QByteArray(kBeaconMarker) + QSysInfo::machineHostName().toLocal8Bit().left(127);
+}
+
+bool CServerFinder::Announce()
+{
+    QUdpSocket socket;
+    if (!socket.bind(QHostAddress(QHostAddress::AnyIPv4), 0))
+        return false;
+    m_stop.store(false);
+    while (!m_stop.load()) {
+        socket.writeDatagram(Beacon(), QHostAddress::Broadcast, Port());
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+void CServerFinder::ListenForServer(QString &result, int timeoutMs)
+{
+    QUdpSocket socket;
+    if (!socket.bind(QHostAddress::AnyIPv4, Port(), QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint))
+        return;
+    if (!socket.waitForReadyRead(timeoutMs))
+        return;
+    const QNetworkDatagram datagram = socket.receiveDatagram(256);
+    const QString text = QString::fromLocal8Bit(datagram.data());
+    if (!text.contains(QLatin1String(kBeaconMarker)))
+        return;
+    const QStringList parts = text.split('#');
+    result = datagram.senderAddress().toString() + '*' + parts.value(2);
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include <QString>
+
+class QAction;
+
+// The console's trace: lines appended to "_ORVIFrontend.log" in the temporary
+// folder. Every tracing place belongs to the critical or the verbose set; Help >
+// Logging chooses which set is written (critical at every start).
+extern bool CriticalLogging;
+
+// The console's temporary folder, ending with "/", created when missing.
+QString GetTempFolderPath();
+// The trace file's full path.
+QString FrontendLogPath();
+
+// Appends the line as it is, one byte per character (the 8-bit form of the text).
+// A file that cannot be opened loses the line.
+void WriteFrontendLog(const QString &line);
+
+// "This time at hh:mm:ss at line number: <n><place><message>", e.g. place
+// " -> in MainScreen::OnAboutORVI()" and message " information about ORVI requested\n".
+QString TraceLine(int lineNumber, const QString &place, const QString &message);
+
+// The two kinds of tracing place: each writes only while its set is the chosen one.
+void TraceCritical(int lineNumber, const QString &place, const QString &message);
+void TraceVerbose(int lineNumber, const QString &place, const QString &message);
+
+// Bodies of MainScreen::OnCriticalLogging and MainScreen::OnVerboseLogging: keep
+// exactly one of the two actions checked and the flag in step with "Critical".
+void OnCriticalLoggingToggled(QAction *critical, QAction *verbose);
+void OnVerboseLoggingToggled(QAction *critical, QAction *verbose);
+
+// Body of MainScreen::OnORVIHelp: opens "OrviSTLHelp.chm" beside the program with
+// the desktop's viewer for it; nothing happens when the file is missing.
+void OpenOrviHelp();

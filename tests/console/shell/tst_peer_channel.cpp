@@ -1,0 +1,248 @@
+#include <QtTest>
+
+#include "LanMessageChannel.h"
+#include "TestEnv.h"
+#include "Timings.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <thread>
+
+namespace {
+// One Receive on a thread of its own, so the test thread can play the peer.
+struct Receiver {
+    QString text = "untouched";
+    QString sender;
+    std::atomic<bool> done{false};
+    std::thread thread;
+    void start()
+    {
+        thread = std::thread([this] {
+            CLanMessageChannel::instance()->Receive(text, &sender);
+            done = true;
+        });
+    }
+    ~Receiver()
+    {
+        if (thread.joinable()) {
+            CLanMessageChannel::instance()->CloseSocket();
+            thread.join();
+        }
+    }
+};
+
+bool listening()
+{
+    return CLanMessageChannel::instance()->GetSocket() >= 0;
+}
+
+void sendRaw(const QByteArray &bytes, bool close = true)
+{
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, qEnvironmentVariable("ORVI_PEER_PORT").toUShort());
+    QVERIFY(s.waitForConnected(2000));
+    s.write(bytes);
+    QVERIFY(s.waitForBytesWritten(2000) || bytes.isEmpty());
+    if (close) {
+        s.disconnectFromHost();
+        if (s.state() != QAbstractSocket::UnconnectedState)
+            s.waitForDisconnected(2000);
+    }
+}
+}
+
+// Console-to-console texts over loopback, each test on a port of its own.
+class TstPeerChannel : public QObject
+{
+    Q_OBJECT
+    TestEnv env;
+
+private slots:
+    void init()
+    {
+        qputenv("ORVI_PEER_PORT", QByteArray::number(TestEnv::freePort()));
+        Timings::set(Timings::PeerRead, 1000);
+        Timings::set(Timings::PeerBindRetryMax, 200);
+    }
+    void cleanup() { CLanMessageChannel::ReleaseInstance(); }
+
+    void receivesOneText_data()
+    {
+        QTest::addColumn<QByteArray>("sent");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("call end") << QByteArray("CALL_END*alice") << "CALL_END*alice";
+        QTest::newRow("latin-1") << QByteArray("FR*1*2*caf\xE9.wav*bob") << QString::fromLatin1("FR*1*2*caf\xE9.wav*bob");
+        QTest::newRow("cut at NUL") << QByteArray("J?U?X?LSA\0tail", 14) << "J?U?X?LSA";
+        QTest::newRow("cut at 1000 bytes") << QByteArray(1200, 'x') << QString(1000, 'x');
+        QTest::newRow("connects and closes") << QByteArray() << "";
+    }
+    void receivesOneText()
+    {
+        QFETCH(QByteArray, sent);
+        QFETCH(QString, text);
+        Receiver r;
+        r.start();
+        QTRY_VERIFY(listening());
+        sendRaw(sent);
+        QTRY_VERIFY(r.done);
+        QCOMPARE(r.text, text);
+        QCOMPARE(r.sender, QString("127.0.0.1"));
+        QTRY_VERIFY(!listening());
+    }
+
+    void textWrittenInPiecesArrivesWhole()
+    {
+        Receiver r;
+        r.start();
+        QTRY_VERIFY(listening());
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, qEnvironmentVariable("ORVI_PEER_PORT").toUShort());
+        QVERIFY(s.waitForConnected(2000));
+        s.write("CALL_END*");
+        QVERIFY(s.waitForBytesWritten(2000));
+        QTest::qWait(50);
+        s.write("alice*conf7");
+        s.disconnectFromHost();
+        QTRY_VERIFY(r.done);
+        QCOMPARE(r.text, QString("CALL_END*alice*conf7"));
+    }
+
+    void silentPeerIsCutOffByTheReadLimit()
+    {
+        Timings::set(Timings::PeerRead, 200);
+        Receiver r;
+        r.start();
+        QTRY_VERIFY(listening());
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, qEnvironmentVariable("ORVI_PEER_PORT").toUShort());
+        QVERIFY(s.waitForConnected(2000));
+        s.write("partial");
+        QVERIFY(s.waitForBytesWritten(2000));
+        QTRY_VERIFY_WITH_TIMEOUT(r.done, 2000);
+        QCOMPARE(r.text, QString("partial"));
+    }
+
+    void logoutStopsAWaitingReceive()
+    {
+        Receiver r;
+        r.start();
+        QTRY_VERIFY(listening());
+        QElapsedTimer clock;
+        clock.start();
+        CLanMessageChannel::instance()->CloseSocket();
+        QTRY_VERIFY_WITH_TIMEOUT(r.done, 1000);
+        QVERIFY(clock.elapsed() < 1000);
+        QCOMPARE(r.text, QString());
+        QVERIFY(!listening());
+        // The port is free again at once.
+        QTcpServer other;
+        QVERIFY(other.listen(QHostAddress::AnyIPv4, qEnvironmentVariable("ORVI_PEER_PORT").toUShort()));
+    }
+
+    void stopBeforeTheReceiveEndsTheNextOne()
+    {
+        CLanMessageChannel::instance()->CloseSocket();
+        Receiver r;
+        r.start();
+        QTRY_VERIFY_WITH_TIMEOUT(r.done, 1000);
+        QCOMPARE(r.text, QString());
+        // Only that one: the following receive waits for a peer again.
+        Receiver next;
+        next.start();
+        QTRY_VERIFY(listening());
+        sendRaw("J?U?X?LSA");
+        QTRY_VERIFY(next.done);
+        QCOMPARE(next.text, QString("J?U?X?LSA"));
+    }
+
+    void busyPortIsRetriedNotSpun()
+    {
+        auto *holder = new QTcpServer;
+        QVERIFY(holder->listen(QHostAddress::AnyIPv4, qEnvironmentVariable("ORVI_PEER_PORT").toUShort()));
+        Receiver r;
+        r.start();
+        QTest::qWait(300);
+        QVERIFY(!r.done);
+        QVERIFY(!listening());
+        delete holder;   // the other program lets go of the port
+        QTRY_VERIFY_WITH_TIMEOUT(listening(), 2000);
+        sendRaw("CALL_END*bob");
+        QTRY_VERIFY(r.done);
+        QCOMPARE(r.text, QString("CALL_END*bob"));
+
+        QTcpServer again;
+        QVERIFY(again.listen(QHostAddress::AnyIPv4, qEnvironmentVariable("ORVI_PEER_PORT").toUShort()));
+        Receiver blocked;
+        blocked.start();
+        QTest::qWait(100);
+        CLanMessageChannel::instance()->CloseSocket();   // logout during the back-off
+        QTRY_VERIFY_WITH_TIMEOUT(blocked.done, 1000);
+        QCOMPARE(blocked.text, QString());
+    }
+
+    void sendReportsWhetherThePeerTookTheText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("peerListens");
+        QTest::addColumn<bool>("result");
+        QTest::newRow("probe, listening") << "J?U?X?LSA" << true << true;
+        QTest::newRow("probe, closed") << "J?U?X?LSA" << false << false;
+        QTest::newRow("call end, closed") << "CALL_END*alice" << false << false;
+        QTest::newRow("call end, listening") << "CALL_END*alice" << true << true;
+    }
+    void sendReportsWhetherThePeerTookTheText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, peerListens);
+        QFETCH(bool, result);
+        QTcpServer peer;
+        if (peerListens)
+            QVERIFY(peer.listen(QHostAddress::LocalHost, qEnvironmentVariable("ORVI_PEER_PORT").toUShort()));
+        QCOMPARE(CLanMessageChannel::instance()->Send("127.0.0.1", text), result);
+        if (peerListens) {
+            QVERIFY(peer.hasPendingConnections() || peer.waitForNewConnection(1000));
+            QTcpSocket *s = peer.nextPendingConnection();
+            while (s->bytesAvailable() < text.size() && s->waitForReadyRead(1000)) {
+            }
+            QCOMPARE(s->readAll(), text.toLatin1());
+        }
+    }
+
+    void sendRefusesWhatIsNotAnAddress()
+    {
+        QVERIFY(!CLanMessageChannel::instance()->Send("peer.example", "J?U?X?LSA"));
+        QVERIFY(!CLanMessageChannel::instance()->Send("", "J?U?X?LSA"));
+    }
+
+    void senderThreadBody_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("lan") << "lan" << true;
+        QTest::newRow("wan") << "wan" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void senderThreadBody()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, sent);
+        QTcpServer peer;
+        QVERIFY(peer.listen(QHostAddress::LocalHost, qEnvironmentVariable("ORVI_PEER_PORT").toUShort()));
+        SendIMThreadRun(mode, "127.0.0.1", PeerMessage::CallEnd("alice"));
+        QCOMPARE(peer.waitForNewConnection(sent ? 1000 : 100), sent);
+    }
+
+    void messageForms()
+    {
+        QCOMPARE(PeerMessage::CallEnd("alice"), QString("CALL_END*alice"));
+        QCOMPARE(PeerMessage::ConferenceCallEnd("alice", "42"), QString("CALL_END*alice*42"));
+        QCOMPARE(PeerMessage::Fields("CALL_END*alice*42").size(), 3);
+        QVERIFY(PeerMessage::CallEnd("al*ice").isEmpty());
+        QVERIFY(PeerMessage::ConferenceCallEnd("alice", "4*2").isEmpty());
+        QCOMPARE(PeerMessage::Marked("STATUS", {"1", "bob"}), QString("J?U?X?STATUS$*@1$*@bob"));
+        QCOMPARE(PeerMessage::Marked("LSA"), QString(PeerMessage::StatusProbe));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstPeerChannel)
+#include "tst_peer_channel.moc"

@@ -1,0 +1,299 @@
+#include <QtTest>
+
+#include "AboutOrvi.h"
+#include "AcceptanceFrame.h"
+#include "CAddFixedIP.h"
+#include "CallTypeSelectionForm.h"
+#include "RenameDialog.h"
+#include "ScriptedDialogs.h"
+#include "ShellHooks.h"
+#include "TestEnv.h"
+#include "TraceLog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+// The shell's small dialogs and forms, driven as the operator would.
+class TstSmallDialogs : public QObject
+{
+    Q_OBJECT
+    TestEnv env;
+
+    QByteArray readLog()
+    {
+        QFile f(FrontendLogPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+private slots:
+    void init()
+    {
+        ShellHooks::StlModeActive = nullptr;
+        ShellHooks::NetworkInterfaces = nullptr;
+        CriticalLogging = true;
+        QFile::remove(FrontendLogPath());
+    }
+
+    void aboutTextFollowsHeight_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("fontSize");
+        QTest::newRow("minimum") << 96 << 11;
+        QTest::newRow("110") << 110 << 13;
+        QTest::newRow("200") << 200 << 24;
+    }
+    void aboutTextFollowsHeight()
+    {
+        QFETCH(int, height);
+        QFETCH(int, fontSize);
+        AboutOrvi about;
+        QCOMPARE(about.TextLabel()->text(), QString("hi"));
+        about.show();
+        about.resize(430, height);
+        QCOMPARE(about.height(), height);
+        QVERIFY(about.TextLabel()->styleSheet().contains(QString("font: bold %1px;").arg(fontSize)));
+        QVERIFY(about.TextLabel()->text().contains("Version 18.1.1.3"));
+        QCOMPARE(about.windowTitle(), QString("ORVI"));
+        QVERIFY(about.isModal());
+    }
+
+    void aboutOpenAndOk_data()
+    {
+        QTest::addColumn<bool>("critical");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("critical: only the closing") << true << "at line number: 26674 -> in MainScreen::OnAboutOrviOK() OnAboutOrviDialog closed \n";
+        QTest::newRow("verbose: only the opening") << false << "at line number: 26657 -> in MainScreen::OnAboutORVI() information about ORVI requested\n";
+    }
+    void aboutOpenAndOk()
+    {
+        QFETCH(bool, critical);
+        QFETCH(QString, logged);
+        CriticalLogging = critical;
+        AboutOrvi *holder = nullptr;
+        OpenAboutOrvi(holder, [&holder] { CloseAboutOrvi(holder); });
+        QVERIFY(holder);
+        QPointer<AboutOrvi> box = holder;
+        QVERIFY(box->isVisible());
+        QTest::mouseClick(box->OkButton(), Qt::LeftButton);
+        QCOMPARE(holder, static_cast<AboutOrvi *>(nullptr));
+        QTRY_VERIFY(box.isNull());
+        const QByteArray log = readLog();
+        QCOMPARE(log.count('\n'), 1);
+        QVERIFY2(log.contains(logged.toLatin1()), log.constData());
+    }
+
+    void aboutReopenLeavesTheOldBoxAlone()
+    {
+        AboutOrvi *holder = nullptr;
+        OpenAboutOrvi(holder, {});
+        QPointer<AboutOrvi> first = holder;
+        first->close();   // the window's close button only hides it
+        OpenAboutOrvi(holder, {});
+        QVERIFY(!first.isNull());
+        QVERIFY(holder != first);
+        delete first;
+        CloseAboutOrvi(holder);
+    }
+
+    void incomingCallFrameAtStart_data()
+    {
+        QTest::addColumn<bool>("stl");
+        QTest::newRow("normal") << false;
+        QTest::newRow("STL on") << true;
+    }
+    void incomingCallFrameAtStart()
+    {
+        QFETCH(bool, stl);
+        ShellHooks::StlModeActive = [stl] { return stl; };
+        AcceptanceFrame frame;
+        QVERIFY(frame.FieldReporterChoice()->isChecked());
+        QVERIFY(!frame.HostStationChoice()->isChecked());
+        QVERIFY(frame.AutoReconnectBox()->isEnabled());
+        QVERIFY(!frame.AutoReconnectBox()->isChecked());
+        QCOMPARE(frame.AutoReconnectBox()->isHidden(), stl);
+        ShellHooks::StlModeActive = [] { return false; };   // a later change does not show it again
+        QCOMPARE(frame.AutoReconnectBox()->isHidden(), stl);
+        QCOMPARE(frame.AcceptButton()->text(), QString("Accept"));
+        QCOMPARE(frame.RejectButton()->text(), QString("Reject"));
+        QCOMPARE(frame.FieldReporterChoice()->text(), QString("Field Reporter"));
+        QCOMPARE(frame.HostStationChoice()->text(), QString("Host Station"));
+        QCOMPARE(frame.AutoReconnectBox()->text(), QString("Auto Reconnect"));
+        QVERIFY(frame.windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(frame.windowModality(), Qt::ApplicationModal);
+        QCOMPARE(frame.size(), QSize(300, 200));
+        QVERIFY(!frame.isVisible());
+    }
+
+    void incomingCallFrameOpacityFollowsThePointer()
+    {
+        AcceptanceFrame frame;
+        // The opacity is kept in 256 steps.
+        QVERIFY(qAbs(frame.windowOpacity() - 0.5) < 0.01);
+        QEvent enter(QEvent::Enter), leave(QEvent::Leave);
+        QApplication::sendEvent(&frame, &enter);
+        QCOMPARE(frame.windowOpacity(), 1.0);
+        QApplication::sendEvent(&frame, &leave);
+        QVERIFY(qAbs(frame.windowOpacity() - 0.5) < 0.01);
+        frame.ShowCaller("alice", ":/ORVI/Images/logo.png");
+        QCOMPARE(frame.NameLabel()->text(), QString("alice calling"));
+    }
+
+    void callTypeFormAtStart_data()
+    {
+        QTest::addColumn<bool>("stl");
+        QTest::newRow("normal") << false;
+        QTest::newRow("STL on") << true;
+    }
+    void callTypeFormAtStart()
+    {
+        QFETCH(bool, stl);
+        ShellHooks::StlModeActive = [stl] { return stl; };
+        CallTypeSelectionForm form;
+        QDialog *d = form.qCallTypeSelectionDialog;
+        QCOMPARE(d->objectName(), QString("qCallTypeSelectionDialog"));
+        QCOMPARE(d->size(), QSize(240, 179));
+        QVERIFY(d->windowFlags() & Qt::Tool);
+        QVERIFY(d->windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(d->windowModality(), Qt::ApplicationModal);
+        auto *host = d->findChild<QRadioButton *>("qStationHostRadio");
+        auto *reporter = d->findChild<QRadioButton *>("qFieldReporterRadio");
+        auto *ok = d->findChild<QPushButton *>("qCallTypeSelectionOKButton");
+        auto *reconnect = d->findChild<QCheckBox *>("qAuoReconnectCB");
+        auto *close = d->findChild<QToolButton *>("qCloseCallTypeSelectionDialogTB");
+        QVERIFY(host && reporter && ok && reconnect && close && d->findChild<QCheckBox *>("qSaveSettingsCheck"));
+        QVERIFY(host->isChecked());
+        QVERIFY(!reporter->isChecked());
+        QVERIFY(ok->isCheckable() && !ok->isChecked());
+        QVERIFY(close->isChecked());
+        QVERIFY(reconnect->isEnabled() && !reconnect->isChecked());
+        QCOMPARE(reconnect->isHidden(), stl);
+        QCOMPARE(reporter->geometry(), QRect(60, 40, 101, 20));
+        QCOMPARE(d->findChild<QCheckBox *>("qSaveSettingsCheck")->text(), QString("Do not ask again"));
+        // Picking Field Reporter and confirming is up to the main window; the form keeps the states.
+        QTest::mouseClick(reporter, Qt::LeftButton);
+        QVERIFY(reporter->isChecked() && !host->isChecked());
+    }
+
+    void fixedIpPortEdit_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letters refused") << "abc" << "";
+        QTest::newRow("mixed") << "91a41" << "9141";
+        QTest::newRow("highest") << "9999" << "9999";
+        QTest::newRow("five digits refused") << "10000" << "1000";
+        QTest::newRow("zero") << "0" << "0";
+        QTest::newRow("sign refused") << "-5" << "5";
+    }
+    void fixedIpPortEdit()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        CAddFixedIP dialog;
+        QTest::keyClicks(dialog.m_pPortEdit, typed);
+        QCOMPARE(dialog.m_pPortEdit->text(), shown);
+    }
+
+    void fixedIpDialogAsBuilt_data()
+    {
+        QTest::addColumn<QStringList>("ips");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("two interfaces") << QStringList{"192.168.1.20", "10.0.0.5"} << QStringList{"eth0", "wlan0"};
+        QTest::newRow("none") << QStringList() << QStringList();
+    }
+    void fixedIpDialogAsBuilt()
+    {
+        QFETCH(QStringList, ips);
+        QFETCH(QStringList, names);
+        ShellHooks::NetworkInterfaces = [&] {
+            QList<QPair<QString, QString>> out;
+            for (int i = 0; i < ips.size(); ++i)
+                out << qMakePair(ips[i], names[i]);
+            return out;
+        };
+        CAddFixedIP dialog;
+        dialog.show();
+        QVERIFY(!dialog.m_pErrorLine->isVisible());
+        QCOMPARE(dialog.m_pErrorLine->text(), QString("Invalid Entry!!!"));
+        QVERIFY(!dialog.m_pNameLabel->isVisible());
+        QVERIFY(!dialog.m_pNameEdit->isVisible());
+        QCOMPARE(dialog.m_pInterfaceList->count(), names.size());
+        for (int i = 0; i < names.size(); ++i) {
+            QCOMPARE(dialog.m_pInterfaceList->itemText(i), names[i]);
+            QCOMPARE(dialog.m_pInterfaceList->itemData(i, Qt::ToolTipRole).toString(), ips[i]);
+            QVERIFY(dialog.m_pInterfaceList->itemData(i, Qt::UserRole).isNull());
+        }
+        QCOMPARE(dialog.size(), QSize(200, 200));
+        QCOMPARE(dialog.m_pAddButton->text(), QString("Add"));
+        QCOMPARE(dialog.m_pCancelButton->text(), QString("Cancel"));
+        // Tab walks the form in order once the opener has shown the name row.
+        dialog.m_pNameLabel->show();
+        dialog.m_pNameEdit->show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QWidget *chain[] = {dialog.m_pIPEdit, dialog.m_pPortEdit, dialog.m_pNameEdit, dialog.m_pInterfaceList,
+                            dialog.m_pAddButton, dialog.m_pCancelButton};
+        dialog.m_pIPEdit->setFocus();
+        for (int i = 0; i + 1 < 6; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), chain[i + 1]);
+        }
+    }
+
+    void rename_data()
+    {
+        QTest::addColumn<int>("action");   // 0 save, 1 cancel, 2 window closed
+        QTest::addColumn<QString>("typed");  // null: left as it was
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<bool>("complaint");
+        QTest::newRow("unchanged") << 0 << QString() << "Alice" << false;
+        QTest::newRow("new name") << 0 << "Bob" << "Bob" << false;
+        QTest::newRow("only spaces") << 0 << "   " << "   " << false;
+        QTest::newRow("emptied") << 0 << "" << "" << true;
+        QTest::newRow("cancelled") << 1 << "Bob" << "" << false;
+        QTest::newRow("closed") << 2 << "Bob" << "" << false;
+    }
+    void rename()
+    {
+        QFETCH(int, action);
+        QFETCH(QString, typed);
+        QFETCH(QString, result);
+        QFETCH(bool, complaint);
+        ScriptedDialogs dialogs;
+        QString boxTitle;
+        dialogs.onExec([&](QDialog *d) {
+            auto *rename = qobject_cast<RenameDialog *>(d);
+            if (auto *box = qobject_cast<QMessageBox *>(d))
+                boxTitle = box->windowTitle() + (box->icon() == QMessageBox::Information ? " i" : "");
+            if (!rename)
+                return;
+            QCOMPARE(rename->windowTitle(), QString("Rename Contact"));
+            QCOMPARE(rename->m_NameEdit.text(), QString("Alice"));
+            if (!typed.isNull()) {
+                rename->m_NameEdit.clear();
+                QTest::keyClicks(&rename->m_NameEdit, typed);
+            }
+            if (action == 0)
+                QTest::mouseClick(&rename->m_SaveButton, Qt::LeftButton);
+            else if (action == 1)
+                QTest::mouseClick(&rename->m_CancelButton, Qt::LeftButton);
+            else
+                rename->close();
+        });
+        QCOMPARE(RenameDialog::GetNewName(nullptr, "Alice"), result);
+        QCOMPARE(dialogs.count(), complaint ? 2 : 1);
+        if (complaint) {
+            QCOMPARE(dialogs.lastText(), QString("Please enter some name"));
+            QCOMPARE(boxTitle, QString("ORVI i"));
+        }
+    }
+};
+
+QTEST_MAIN(TstSmallDialogs)
+#include "tst_small_dialogs.moc"

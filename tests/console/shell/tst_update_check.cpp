@@ -1,0 +1,298 @@
+#include <QtTest>
+
+#include "Config.h"
+#include "ScriptedDialogs.h"
+#include "TestEnv.h"
+#include "Timings.h"
+#include "UpdateCheck.h"
+#include "WebStandin.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QProgressDialog>
+#include <QPushButton>
+
+namespace {
+
+const char *const kLatest = "You have the latest version of ORVIProfessional.";
+const char *const kError = "Update Error!!!";
+const QString kVersionPath = "/ORVIUpgrade/version.ver";
+const QString kSetupPath = "/ORVIUpgrade/OrviProfessionalSetup.exe";
+const QString kDigestPath = "/ORVIUpgrade/OrviProfessionalSetup.exe.sha256";
+
+// A setup program of about 50 kB: "MZ", filler, a version resource (when a
+// version is given), more filler.
+QByteArray setupProgram(const QString &version)
+{
+    QByteArray bytes = "MZ";
+    for (int i = 0; bytes.size() < 20000; ++i)
+        bytes += char('a' + i % 26);
+    const QStringList parts = version.split('.');
+    if (!version.isEmpty()) {
+        QByteArray info(52, '\0');
+        auto put = [&info](int at, quint32 v) { qToLittleEndian(v, reinterpret_cast<uchar *>(info.data() + at)); };
+        put(0, 0xFEEF04BD);
+        put(4, 0x00010000);
+        put(8, (parts.value(0).toUInt() << 16) | parts.value(1).toUInt());
+        put(12, (parts.value(2).toUInt() << 16) | parts.value(3).toUInt());
+        bytes += info;
+    }
+    for (int i = 0; bytes.size() < 51234; ++i)
+        bytes += char(i % 251);
+    return bytes;
+}
+
+QByteArray digestOf(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+struct StubRunner : SetupRunner {
+    bool accept = true;
+    QStringList started;
+    QList<QStringList> arguments;
+    QByteArray seenBytes;
+    bool Start(const QString &program, const QStringList &args) override
+    {
+        started << program;
+        arguments << args;
+        QFile f(program);
+        if (f.open(QIODevice::ReadOnly))
+            seenBytes = f.readAll();
+        return accept;
+    }
+};
+
+int clickAbort()
+{
+    int clicked = 0;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *dialog = qobject_cast<QProgressDialog *>(w);
+        if (!dialog)
+            continue;
+        for (QPushButton *b : dialog->findChildren<QPushButton *>())
+            if (b->text() == "&Abort") {
+                b->click();
+                ++clicked;
+            }
+    }
+    return clicked;
+}
+
+}
+
+// The update check against the web stand-in, with a stub in place of starting the
+// setup program.
+class TstUpdateCheck : public QObject
+{
+    Q_OBJECT
+    TestEnv env;
+    WebStandin web;
+    StubRunner runner;
+
+    QString setupFile() const { return UpdatePaths::SetupFile(); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(web.start());
+        SetSetupRunner(&runner);
+    }
+    void cleanupTestCase() { SetSetupRunner(nullptr); }
+    void init()
+    {
+        Config::setOverride("Web/UpdateHost", web.baseUrl());
+        Timings::set(Timings::UpdateMessagePause, 0);
+        Timings::set(Timings::UpdateRunPause, 0);
+        Timings::set(Timings::WebTransfer, 3000);
+        web.clearResources();
+        web.clearRequests();
+        runner = StubRunner();
+        QFile::remove(setupFile());
+    }
+
+    void check_data()
+    {
+        QTest::addColumn<QByteArray>("versionFile");   // "-" : not served
+        QTest::addColumn<QString>("setupVersion");     // of the served setup program
+        QTest::addColumn<int>("fault");                // 0 none, 1 cut short, 2 wrong digest, 3 no digest,
+                                                       // 4 aborted, 5 does not start, 6 server error
+        QTest::addColumn<QString>("message");          // empty: none
+        QTest::addColumn<bool>("started");
+
+        const QByteArray installed = ORVI_VERSION;
+        QTest::newRow("same version") << installed << "" << 0 << kLatest << false;
+        QTest::newRow("older on the host") << QByteArray("0.9") << "" << 0 << kLatest << false;
+        QTest::newRow("newer") << QByteArray("99.0.0.1") << "99.0.0.1" << 0 << "" << true;
+        QTest::newRow("newer, line end") << QByteArray("99.0.0.1\r\n") << "99.0.0.1" << 0 << "" << true;
+        QTest::newRow("no version file") << QByteArray("-") << "" << 0 << kError << false;
+        QTest::newRow("empty version file") << QByteArray("") << "" << 0 << kError << false;
+        QTest::newRow("not a version") << QByteArray("<html>busy</html>") << "" << 0 << kError << false;
+        QTest::newRow("version file error") << QByteArray("99.0.0.1") << "" << 6 << kError << false;
+        QTest::newRow("download cut short") << QByteArray("99.0.0.1") << "99.0.0.1" << 1 << kError << false;
+        QTest::newRow("wrong digest") << QByteArray("99.0.0.1") << "99.0.0.1" << 2 << kError << false;
+        QTest::newRow("no digest") << QByteArray("99.0.0.1") << "99.0.0.1" << 3 << kError << false;
+        QTest::newRow("aborted") << QByteArray("99.0.0.1") << "99.0.0.1" << 4 << kError << false;
+        QTest::newRow("setup not newer") << QByteArray("99.0.0.1") << QString(ORVI_VERSION) << 0 << kLatest << false;
+        QTest::newRow("setup older") << QByteArray("99.0.0.1") << "1.0.0.0" << 0 << kLatest << false;
+        QTest::newRow("setup without version") << QByteArray("99.0.0.1") << "" << 0 << kError << false;
+        QTest::newRow("setup does not start") << QByteArray("99.0.0.1") << "99.0.0.1" << 5 << kError << true;
+    }
+    void check()
+    {
+        QFETCH(QByteArray, versionFile);
+        QFETCH(QString, setupVersion);
+        QFETCH(int, fault);
+        QFETCH(QString, message);
+        QFETCH(bool, started);
+
+        if (fault == 6) {
+            WebStandin::Resource r;
+            r.status = 500;
+            r.body = versionFile;
+            web.serve(kVersionPath, r);
+        } else if (versionFile != "-") {
+            web.serve(kVersionPath, versionFile);
+        }
+        const QByteArray setup = setupProgram(setupVersion);
+        WebStandin::Resource r;
+        r.body = setup;
+        if (fault == 1)
+            r.failAfter = 30000;
+        if (fault == 4) {
+            r.chunkSize = 10240;
+            r.chunkDelayMs = 30;
+        }
+        web.serve(kSetupPath, r);
+        if (fault == 2)
+            web.serve(kDigestPath, digestOf("something else") + "  OrviProfessionalSetup.exe\n");
+        else if (fault != 3)
+            web.serve(kDigestPath, digestOf(setup) + "  OrviProfessionalSetup.exe\n");
+        runner.accept = fault != 5;
+
+        ScriptedDialogs dialogs;
+        int chunks = 0, aborts = 0;
+        CheckForUpdates([&](quint32, quint32) {
+            ++chunks;
+            if (fault == 4)
+                aborts += clickAbort();
+        });
+        if (fault == 4) {   // stopped at the first chunk, by the dialog's own button
+            QCOMPARE(aborts, 1);
+            QCOMPARE(chunks, 1);
+        }
+
+        QCOMPARE(dialogs.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(!runner.started.isEmpty(), started);
+        const bool downloaded = !web.requestsFor(kSetupPath).isEmpty();
+        QCOMPARE(downloaded, fault != 6 && (versionFile == "99.0.0.1" || versionFile == "99.0.0.1\r\n"));
+        if (started && message.isEmpty()) {
+            QCOMPARE(runner.started, QStringList{setupFile()});
+            QCOMPARE(runner.arguments.value(0), QStringList());
+            QCOMPARE(runner.seenBytes, setup);
+            QVERIFY(QFile::exists(setupFile()));
+        } else {
+            QVERIFY(!QFile::exists(setupFile()));
+        }
+        const auto versionRequests = web.requestsFor(kVersionPath);
+        QCOMPARE(versionRequests.size(), 1);
+        QCOMPARE(versionRequests[0].headers.value("range"), QByteArray("bytes=0-"));
+    }
+
+    void resumedDownload_data()
+    {
+        QTest::addColumn<int>("present");     // bytes of the setup file already there
+        QTest::addColumn<bool>("honourRange");
+        QTest::addColumn<QByteArray>("range");
+        QTest::newRow("resumes") << 20480 << true << QByteArray("bytes=20480-");
+        QTest::newRow("host ignores the range") << 20480 << false << QByteArray("bytes=20480-");
+        QTest::newRow("already whole") << 51234 << true << QByteArray("bytes=51234-");
+        QTest::newRow("nothing there yet") << 0 << true << QByteArray("bytes=0-");
+    }
+    void resumedDownload()
+    {
+        QFETCH(int, present);
+        QFETCH(bool, honourRange);
+        QFETCH(QByteArray, range);
+        const QByteArray setup = setupProgram("99.0.0.1");
+        QCOMPARE(setup.size(), 51234);
+        WebStandin::Resource r;
+        r.body = setup;
+        r.honourRange = honourRange;
+        web.serve(kSetupPath, r);
+        {
+            QFile f(setupFile());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(setup.left(present));
+        }
+        QList<QPair<quint32, quint32>> calls;
+        ScriptedDialogs dialogs;
+        QVERIFY(DownloadSetup(UpdatePaths::SetupUrl(), false,
+                              [&calls](quint32 total, quint32 done) { calls << qMakePair(total, done); }));
+        QVERIFY(dialogs.texts().isEmpty());
+        QFile f(setupFile());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), setup);
+        QCOMPARE(web.requestsFor(kSetupPath).value(0).headers.value("range"), range);
+        QVERIFY(!calls.isEmpty());
+        QCOMPARE(calls.last(), qMakePair(quint32(setup.size()), quint32(setup.size())));
+        if (present > 0 && present < setup.size() && honourRange)   // the bytes already there count as done
+            QCOMPARE(calls.first(), qMakePair(quint32(setup.size()), quint32(present + 10240)));
+    }
+
+    void unwritableSetupFileIsOneError()
+    {
+        web.serve(kVersionPath, QByteArray("99.0.0.1"));
+        web.serve(kSetupPath, setupProgram("99.0.0.1"));
+        QVERIFY(QDir().mkpath(setupFile()));   // a folder where the file would go
+        ScriptedDialogs dialogs;
+        CheckForUpdates();
+        QDir(setupFile()).removeRecursively();
+        QCOMPARE(dialogs.texts(), QStringList{kError});
+        QVERIFY(runner.started.isEmpty());
+        QVERIFY(web.requestsFor(kSetupPath).isEmpty());
+    }
+
+    void progressDialogLooks()
+    {
+        WebStandin::Resource r;
+        r.body = setupProgram("99.0.0.1");
+        r.chunkSize = 10240;
+        r.chunkDelayMs = 10;
+        web.serve(kSetupPath, r);
+        QString title, cancel, label;
+        int value = -1;
+        QVERIFY(DownloadSetup(UpdatePaths::SetupUrl(), true, [&](quint32, quint32) {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<QProgressDialog *>(w)) {
+                    title = d->windowTitle();
+                    value = d->value();
+                    label = d->labelText();
+                    for (QPushButton *b : d->findChildren<QPushButton *>())
+                        cancel = b->text();
+                }
+        }));
+        QCOMPARE(title, QString("Update ORVI Professional"));
+        QCOMPARE(cancel, QString("&Abort"));
+        QVERIFY(label.startsWith("Downloading"));
+        QVERIFY(value >= 0 && value <= 100);
+    }
+
+    void urlsAndHelpers()
+    {
+        QVERIFY(IsHttpUrl("HTTP://x"));
+        QVERIFY(IsHttpUrl("https://x"));
+        QVERIFY(!IsHttpUrl("ftp://x"));
+        QVERIFY(!IsHttpUrl("htt"));
+        QCOMPARE(UpdatePaths::VersionUrl(), web.baseUrl().toUtf8() + "/ORVIUpgrade/version.ver");
+        QVERIFY(!DownloadSetup("ftp://host/setup.exe", true, DownloadProgress()));
+        QCOMPARE(FileNameOfUrl("http://h/ORVIUpgrade/OrviProfessionalSetup.exe"), QString("OrviProfessionalSetup.exe"));
+        QCOMPARE(FileNameOfUrl("http://h/" + QByteArray(600, 'a')).size(), 511);
+        QVERIFY(IsHttpVersionAboveOneZero("HTTP/1.1 200 OK"));
+        QVERIFY(!IsHttpVersionAboveOneZero("HTTP/1.0 200 OK"));
+        QCOMPARE(QString(DLExc(QByteArray(100, 'x').constData()).what()).size(), 80);
+    }
+};
+
+QTEST_MAIN(TstUpdateCheck)
+#include "tst_update_check.moc"

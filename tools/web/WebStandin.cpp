@@ -1,0 +1,342 @@
+#include "WebStandin.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+const int kMaxHead = 16384;
+
+QByteArray reason(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 206: return "Partial Content";
+    case 400: return "Bad Request";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 416: return "Range Not Satisfiable";
+    case 500: return "Internal Server Error";
+    default: return "Status";
+    }
+}
+
+// "bytes=N-" or "bytes=N-M" -> first and last byte; false for anything else.
+bool parseRange(const QByteArray &value, qint64 size, qint64 *first, qint64 *last)
+{
+    static const QRegularExpression re(QStringLiteral("^bytes=(\\d+)-(\\d*)$"));
+    const QRegularExpressionMatch m = re.match(QString::fromLatin1(value.trimmed()));
+    if (!m.hasMatch())
+        return false;
+    *first = m.captured(1).toLongLong();
+    *last = m.captured(2).isEmpty() ? size - 1 : qMin(m.captured(2).toLongLong(), size - 1);
+    return true;
+}
+
+}
+
+class WebStandinWorker : public QObject
+{
+    Q_OBJECT
+public:
+    explicit WebStandinWorker(WebStandin *owner) : m_owner(owner) {}
+
+public slots:
+    bool listen(quint16 port, const QHostAddress &address)
+    {
+        if (!m_server) {
+            m_server = new QTcpServer(this);
+            connect(m_server, &QTcpServer::newConnection, this, &WebStandinWorker::onConnection);
+        }
+        return m_server->isListening() || m_server->listen(address, port);
+    }
+    quint16 serverPort() const { return m_server ? m_server->serverPort() : 0; }
+    void shutdown()
+    {
+        if (m_server)
+            m_server->close();
+        for (QTcpSocket *s : findChildren<QTcpSocket *>())
+            s->abort();
+    }
+
+private slots:
+    void onConnection()
+    {
+        while (QTcpSocket *s = m_server->nextPendingConnection()) {
+            s->setParent(this);
+            connect(s, &QTcpSocket::readyRead, this, [this, s] { onData(s); });
+            connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+        }
+    }
+
+private:
+    void onData(QTcpSocket *s)
+    {
+        if (s->property("answered").toBool()) {
+            s->readAll();
+            return;
+        }
+        QByteArray head = s->property("head").toByteArray() + s->readAll();
+        const int end = head.indexOf("\r\n\r\n");
+        if (end < 0) {
+            if (head.size() > kMaxHead)
+                answer(s, 400, "", {}, false);
+            else
+                s->setProperty("head", head);
+            return;
+        }
+        s->setProperty("answered", true);
+        handle(s, head.left(end));
+    }
+
+    void handle(QTcpSocket *s, const QByteArray &head)
+    {
+        const QList<QByteArray> lines = head.split('\n');
+        const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+        WebStandin::Request request;
+        request.method = requestLine.value(0);
+        const QByteArray target = requestLine.value(1);
+        const int q = target.indexOf('?');
+        request.path = QString::fromLatin1(q < 0 ? target : target.left(q));
+        request.query = q < 0 ? QString() : QString::fromLatin1(target.mid(q + 1));
+        for (int i = 1; i < lines.size(); ++i) {
+            const int colon = lines[i].indexOf(':');
+            if (colon > 0)
+                request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+        }
+        m_owner->log(request);
+
+        if (request.method != "GET" && request.method != "HEAD") {
+            answer(s, 405, "", {}, false);
+            return;
+        }
+        WebStandin::Resource r;
+        if (!m_owner->resourceFor(request.path, &r)) {
+            if (request.path.endsWith(QLatin1String(".php")))
+                answer(s, 200, "OK", {}, false);
+            else
+                answer(s, 404, "Not Found", {}, false);
+            return;
+        }
+        const bool headOnly = request.method == "HEAD";
+        if (r.status != 200) {
+            answer(s, r.status, r.body, r, headOnly);
+            return;
+        }
+        const qint64 size = r.body.size();
+        qint64 first = 0, last = size - 1;
+        if (r.honourRange && request.headers.contains("range")
+            && parseRange(request.headers.value("range"), size, &first, &last)) {
+            if (first >= size) {
+                QList<QByteArray> extra{"Content-Range: bytes */" + QByteArray::number(size)};
+                answer(s, 416, "", r, headOnly, extra);
+                return;
+            }
+            QList<QByteArray> extra{"Content-Range: bytes " + QByteArray::number(first) + '-' + QByteArray::number(last)
+                                    + '/' + QByteArray::number(size)};
+            answer(s, 206, r.body.mid(int(first), int(last - first + 1)), r, headOnly, extra);
+            return;
+        }
+        answer(s, 200, r.body, r, headOnly);
+    }
+
+    void answer(QTcpSocket *s, int status, const QByteArray &body, const WebStandin::Resource &r, bool headOnly,
+                const QList<QByteArray> &extra = {})
+    {
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason(status) + "\r\n";
+        head += "Content-Type: " + (r.contentType.isEmpty() ? QByteArray("text/plain") : r.contentType) + "\r\n";
+        head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+        head += "Accept-Ranges: bytes\r\n";
+        for (const QByteArray &e : extra)
+            head += e + "\r\n";
+        head += "Connection: close\r\n\r\n";
+        s->write(head);
+        QByteArray toSend = headOnly ? QByteArray() : body;
+        const bool drop = r.failAfter >= 0 && r.failAfter < toSend.size();
+        if (drop)
+            toSend = toSend.left(r.failAfter);
+        if (r.chunkSize <= 0) {
+            s->write(toSend);
+            finish(s, drop);
+            return;
+        }
+        writePiece(QPointer<QTcpSocket>(s), toSend, 0, r.chunkSize, r.chunkDelayMs, drop);
+    }
+
+    void writePiece(QPointer<QTcpSocket> s, const QByteArray &data, int at, int size, int delayMs, bool drop)
+    {
+        QTimer::singleShot(delayMs, this, [=] {
+            if (!s || s->state() != QAbstractSocket::ConnectedState)
+                return;
+            s->write(data.mid(at, size));
+            if (at + size >= data.size())
+                finish(s, drop);
+            else
+                writePiece(s, data, at + size, size, delayMs, drop);
+        });
+    }
+
+    void finish(QTcpSocket *s, bool drop)
+    {
+        s->flush();
+        if (drop)
+            s->abort();
+        else
+            s->disconnectFromHost();
+    }
+
+    WebStandin *m_owner;
+    QTcpServer *m_server = nullptr;
+};
+
+WebStandin::WebStandin(QObject *parent) : QObject(parent) {}
+
+WebStandin::~WebStandin()
+{
+    stop();
+}
+
+bool WebStandin::start(quint16 port, const QHostAddress &address)
+{
+    stop();
+    m_startMs = QDateTime::currentMSecsSinceEpoch();
+    m_thread = new QThread;
+    m_thread->setObjectName("web-standin");
+    m_worker = new WebStandinWorker(this);
+    m_worker->moveToThread(m_thread);
+    connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    m_thread->start();
+    m_address = address;
+    bool ok = false;
+    QMetaObject::invokeMethod(m_worker, "listen", Qt::BlockingQueuedConnection, Q_RETURN_ARG(bool, ok),
+                              Q_ARG(quint16, port), Q_ARG(QHostAddress, address));
+    quint16 bound = 0;
+    QMetaObject::invokeMethod(m_worker, [this, &bound] { bound = m_worker->serverPort(); },
+                              Qt::BlockingQueuedConnection);
+    m_port = bound;
+    if (!ok)
+        stop();
+    return ok;
+}
+
+void WebStandin::stop()
+{
+    if (!m_thread)
+        return;
+    QMetaObject::invokeMethod(m_worker, "shutdown", Qt::BlockingQueuedConnection);
+    m_thread->quit();
+    m_thread->wait();
+    delete m_thread;
+    m_thread = nullptr;
+    m_worker = nullptr;
+}
+
+quint16 WebStandin::port() const
+{
+    return m_port;
+}
+
+QString WebStandin::baseUrl() const
+{
+    const QString host = m_address == QHostAddress::Any || m_address == QHostAddress::AnyIPv4
+                             ? QStringLiteral("127.0.0.1")
+                             : m_address.toString();
+    return QStringLiteral("http://%1:%2").arg(host).arg(m_port);
+}
+
+void WebStandin::serve(const QString &path, const Resource &resource)
+{
+    QMutexLocker lock(&m_lock);
+    m_resources.insert(path, resource);
+}
+
+void WebStandin::serve(const QString &path, const QByteArray &body)
+{
+    Resource r;
+    r.body = body;
+    serve(path, r);
+}
+
+void WebStandin::remove(const QString &path)
+{
+    QMutexLocker lock(&m_lock);
+    m_resources.remove(path);
+}
+
+void WebStandin::clearResources()
+{
+    QMutexLocker lock(&m_lock);
+    m_resources.clear();
+}
+
+void WebStandin::setDirectory(const QString &directory)
+{
+    QMutexLocker lock(&m_lock);
+    m_directory = directory;
+}
+
+bool WebStandin::resourceFor(const QString &path, Resource *resource) const
+{
+    QString directory;
+    {
+        QMutexLocker lock(&m_lock);
+        auto it = m_resources.constFind(path);
+        if (it != m_resources.constEnd()) {
+            *resource = *it;
+            return true;
+        }
+        directory = m_directory;
+    }
+    if (directory.isEmpty())
+        return false;
+    const QString relative = QUrl::fromPercentEncoding(path.toLatin1());
+    if (relative.split('/').contains(QStringLiteral("..")))
+        return false;
+    QFile file(QDir(directory).filePath(relative.mid(1)));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    resource->body = file.readAll();
+    return true;
+}
+
+void WebStandin::log(const Request &request)
+{
+    Request r = request;
+    {
+        QMutexLocker lock(&m_lock);
+        r.ms = QDateTime::currentMSecsSinceEpoch() - m_startMs;
+        m_log.append(r);
+    }
+    emit requested(r.path, r.query);
+}
+
+QList<WebStandin::Request> WebStandin::requests() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_log;
+}
+
+QList<WebStandin::Request> WebStandin::requestsFor(const QString &path) const
+{
+    QList<Request> out;
+    for (const Request &r : requests())
+        if (r.path == path)
+            out << r;
+    return out;
+}
+
+void WebStandin::clearRequests()
+{
+    QMutexLocker lock(&m_lock);
+    m_log.clear();
+}
+
+#include "WebStandin.moc"

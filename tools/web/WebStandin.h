@@ -1,0 +1,78 @@
+#pragma once
+#include <QByteArray>
+#include <QHash>
+#include <QHostAddress>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+
+class QThread;
+class WebStandinWorker;
+
+// A stand-in for the maker's web service: a small HTTP/1.1 server that serves
+// version files and setup programs (with byte ranges, and slow or failing on
+// demand) and answers the account web forms. Every request is logged with its
+// path and query exactly as they arrived (still percent-encoded) and its headers.
+//
+// Paths without a resource: those ending in ".php" (the web forms) answer 200
+// "OK", the rest 404; with a directory set, files beneath it are served too.
+// Every answer closes its connection. The server runs on a thread of its own, so
+// a caller that blocks the GUI thread is still answered.
+class WebStandin : public QObject
+{
+    Q_OBJECT
+public:
+    struct Resource {
+        QByteArray body;
+        int status = 200;           // an answer other than 200 carries the body as it is
+        bool honourRange = true;    // false: always the whole body with 200
+        int chunkSize = 0;          // > 0: the body is written in pieces of this size
+        int chunkDelayMs = 0;       // pause before each piece
+        int failAfter = -1;         // >= 0: the connection is dropped after this many body bytes
+        QByteArray contentType = "application/octet-stream";
+    };
+    struct Request {
+        qint64 ms = 0;              // milliseconds since start()
+        QByteArray method;
+        QString path;               // as sent, percent-encoded
+        QString query;              // after "?", as sent; empty when none
+        QHash<QByteArray, QByteArray> headers;   // names lower-cased
+    };
+
+    explicit WebStandin(QObject *parent = nullptr);
+    ~WebStandin() override;
+
+    bool start(quint16 port = 0, const QHostAddress &address = QHostAddress::LocalHost);
+    void stop();
+    quint16 port() const;
+    QString baseUrl() const;        // "http://127.0.0.1:<port>"
+
+    void serve(const QString &path, const Resource &resource);
+    void serve(const QString &path, const QByteArray &body);
+    void remove(const QString &path);
+    void clearResources();
+    void setDirectory(const QString &directory);
+
+    QList<Request> requests() const;
+    QList<Request> requestsFor(const QString &path) const;
+    void clearRequests();
+
+    // Used by the server thread: the resource for a path, false when none.
+    bool resourceFor(const QString &path, Resource *resource) const;
+    void log(const Request &request);
+
+signals:
+    void requested(const QString &path, const QString &query);
+
+private:
+    mutable QMutex m_lock;
+    QHash<QString, Resource> m_resources;
+    QString m_directory;
+    QList<Request> m_log;
+    qint64 m_startMs = 0;
+    QThread *m_thread = nullptr;
+    WebStandinWorker *m_worker = nullptr;
+    quint16 m_port = 0;
+    QHostAddress m_address;
+};
