@@ -247,6 +247,34 @@ public:
 
 public slots:
     void ApplicationCustomShutdown();
+    // Slots of the login and accounts that the main window's wiring, menus and
+    // timers reach (definitions: console/login).
+    void LogIn();
+    void LogOut();
+    void LoginSuccess();
+    void LoginToServer();
+    void SwitchLoginMode();
+    void LoopLogin();
+    void CreateQuitDialog();
+    void ApplicationShutdown();
+    void PhonebookUpdateSlot();
+    void PhonebookUpdateLocalIPSlot();
+    void AddServer();
+    void LocalLoginSlot(const QString &text);
+    void ServerManagement();
+    void ForgotPasswordLink();
+    void ChangePassword();
+    void AddName();
+    void OnUserNamePressed();
+    void OnEditProfileDialogOK();
+    void OnEditProfileDialogCheckValues();
+    void OnEditProfileDialogCancel();
+    void OnEditProfileDialogChooseFile();
+    void OnManagePhonebook();
+    void OnEditPhonebookAddList();
+    void OnEditPhonebookRemoveList();
+    void OnEditPhonebookSaveChanges();
+    void OnEditPhonebookDialogCancel();
 
 public:
     // ===================================================================

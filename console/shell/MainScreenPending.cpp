@@ -28,6 +28,32 @@ void MainScreen::CloseLanMessageSocket() {}    // the peer message channel close
 void MainScreen::ProcessLoginData(QStringList) {}   // applies the eight parts of the login data
 void MainScreen::ApplicationCustomShutdown() {}     // the ordered shutdown on the system's close message
 void MainScreen::AutoLogIn() {}                     // unless LocalLoginMode: sets AutoLoginDone and logs in
+void MainScreen::LogIn() {}                         // "0$" sign-in, then the login data
+void MainScreen::LogOut() {}                        // "49", threads and timers stopped, login menus back
+void MainScreen::LoginSuccess() {}                  // the logged-in screen by login state
+void MainScreen::LoginToServer() {}                 // from local login back to a server sign-in
+void MainScreen::SwitchLoginMode() {}               // the call code's switch to a server sign-in
+void MainScreen::LoopLogin() {}                     // repeated sign-in (its timer is never started)
+void MainScreen::CreateQuitDialog() {}              // "Would you like to quit ORVI?"
+void MainScreen::ApplicationShutdown() {}           // the ordered shutdown of the close button
+void MainScreen::PhonebookUpdateSlot() {}           // builds the phonebook rows after the login data
+void MainScreen::PhonebookUpdateLocalIPSlot() {}    // the local IP step after the phonebook rows
+void MainScreen::AddServer() {}                     // "61$" from the add-own-server form
+void MainScreen::LocalLoginSlot(const QString &) {} // the "Local Login" choice of the server box
+void MainScreen::ServerManagement() {}              // opens the add-own-server form
+void MainScreen::ForgotPasswordLink() {}            // opens the forgot-password form
+void MainScreen::ChangePassword() {}                // opens the change-password dialog
+void MainScreen::AddName() {}                       // search-by-ID, then the add-contact form
+void MainScreen::OnUserNamePressed() {}             // the user-name button of the logged-in screen
+void MainScreen::OnEditProfileDialogOK() {}         // opens the edit-profile form
+void MainScreen::OnEditProfileDialogCheckValues() {}
+void MainScreen::OnEditProfileDialogCancel() {}
+void MainScreen::OnEditProfileDialogChooseFile() {}
+void MainScreen::OnManagePhonebook() {}             // opens the edit-phonebook form
+void MainScreen::OnEditPhonebookAddList() {}
+void MainScreen::OnEditPhonebookRemoveList() {}
+void MainScreen::OnEditPhonebookSaveChanges() {}
+void MainScreen::OnEditPhonebookDialogCancel() {}
 
 // --- Contacts, presence and chat ---------------------------------------------
 void MainScreen::CreateAvailabilityActions() {}     // the four chat and call availability actions
