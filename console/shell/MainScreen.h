@@ -198,6 +198,9 @@ public:
     void ConnectSignals();
     void InstallKeyFilters();     // CUserNameCBEnterEvent and CTalkbackCBEnterEvent
     void RestoreDefault();
+    // The &ORVI, &Tools and &Help menus of the login screen on menuHelpBar; start-up
+    // and logout both build them.
+    void BuildLoginMenus();
 
     CVUMeter *m_pLevelMeter = nullptr;
     QObject *m_pUserNameKeyFilter = nullptr;

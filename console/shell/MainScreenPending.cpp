@@ -20,6 +20,7 @@ void MainScreen::ResetViewState() {}           // calls and chats available, cha
 void MainScreen::ConnectSignals() {}           // the window's signal and slot connections
 void MainScreen::InstallKeyFilters() {}        // CUserNameCBEnterEvent on the login boxes, CTalkbackCBEnterEvent on the window
 void MainScreen::RestoreDefault() {}           // centres the window on the screen
+void MainScreen::BuildLoginMenus() {}          // the login screen's three menus (start-up and logout)
 
 // --- Shell services ---------------------------------------------------------
 void MainScreen::CloseLanMessageSocket() {}    // the peer message channel closes its listening socket
