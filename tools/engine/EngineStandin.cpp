@@ -3,98 +3,57 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QPointer>
-#include <QTcpServer>
 #include <QTcpSocket>
-#include <QThread>
 #include <QTimer>
 
-class EngineStandinWorker : public QObject
+EngineStandin::EngineStandin(QObject *parent)
+    : QObject(parent), m_server("engine-standin", [this](QTcpSocket *s, QObject *) {
+          connect(s, &QTcpSocket::readyRead, s, [this, s] { onRequest(s); });
+      })
 {
-    Q_OBJECT
-public:
-    explicit EngineStandinWorker(EngineStandin *owner) : m_owner(owner) {}
+}
 
-public slots:
-    bool listen(quint16 port, const QHostAddress &address)
-    {
-        if (!m_server) {
-            m_server = new QTcpServer(this);
-            connect(m_server, &QTcpServer::newConnection, this, &EngineStandinWorker::onConnection);
-        }
-        if (m_server->isListening())
-            return true;
-        return m_server->listen(address, port);
+void EngineStandin::onRequest(QTcpSocket *s)
+{
+    if (s->property("answered").toBool()) {
+        s->readAll();
+        return;
     }
-    quint16 serverPort() const { return m_server ? m_server->serverPort() : 0; }
-    void close()
-    {
-        if (m_server)
-            m_server->close();
-    }
-    void shutdown()
-    {
-        close();
-        for (QTcpSocket *s : findChildren<QTcpSocket *>())
-            s->abort();
-    }
-
-private slots:
-    void onConnection()
-    {
-        while (QTcpSocket *s = m_server->nextPendingConnection()) {
-            s->setParent(this);
-            connect(s, &QTcpSocket::readyRead, this, [this, s] { onRequest(s); });
-            connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-        }
-    }
-
-private:
-    void onRequest(QTcpSocket *s)
-    {
-        if (s->property("answered").toBool()) {
-            s->readAll();
+    s->setProperty("answered", true);
+    const QByteArray command = s->readAll();
+    const EngineStandin::Response r = responseFor(command);
+    if (r.silent)
+        return;
+    QPointer<QTcpSocket> sock(s);
+    auto answer = [sock, r] {
+        if (!sock)
             return;
-        }
-        s->setProperty("answered", true);
-        const QByteArray command = s->readAll();
-        const EngineStandin::Response r = m_owner->responseFor(command);
-        if (r.silent)
-            return;
-        QPointer<QTcpSocket> sock(s);
-        auto answer = [sock, r] {
-            if (!sock)
-                return;
-            if (r.closeWithoutAnswer) {
-                sock->disconnectFromHost();
-                return;
-            }
-            sock->write(r.ack);
-            if (r.splitAt >= 0 && r.splitAt < r.reply.size()) {
-                sock->write(r.reply.left(r.splitAt));
-                sock->flush();
-                const QByteArray rest = r.reply.mid(r.splitAt);
-                QTimer::singleShot(r.splitGapMs, sock, [sock, rest] {
-                    if (!sock)
-                        return;
-                    sock->write(rest);
-                    sock->disconnectFromHost();
-                });
-                return;
-            }
-            sock->write(r.reply);
+        if (r.closeWithoutAnswer) {
             sock->disconnectFromHost();
-        };
-        if (r.delayMs > 0)
-            QTimer::singleShot(r.delayMs, s, answer);
-        else
-            answer();
-    }
+            return;
+        }
+        sock->write(r.ack);
+        if (r.splitAt >= 0 && r.splitAt < r.reply.size()) {
+            sock->write(r.reply.left(r.splitAt));
+            sock->flush();
+            const QByteArray rest = r.reply.mid(r.splitAt);
+            QTimer::singleShot(r.splitGapMs, sock, [sock, rest] {
+                if (!sock)
+                    return;
+                sock->write(rest);
+                sock->disconnectFromHost();
+            });
+            return;
+        }
+        sock->write(r.reply);
+        sock->disconnectFromHost();
+    };
+    if (r.delayMs > 0)
+        QTimer::singleShot(r.delayMs, s, answer);
+    else
+        answer();
+}
 
-    EngineStandin *m_owner;
-    QTcpServer *m_server = nullptr;
-};
-
-EngineStandin::EngineStandin(QObject *parent) : QObject(parent) {}
 
 EngineStandin::~EngineStandin()
 {
@@ -103,56 +62,23 @@ EngineStandin::~EngineStandin()
 
 bool EngineStandin::start(quint16 port, const QHostAddress &address)
 {
-    stop();
     m_startMs = QDateTime::currentMSecsSinceEpoch();
-    m_thread = new QThread;
-    m_thread->setObjectName("engine-standin");
-    m_worker = new EngineStandinWorker(this);
-    m_worker->moveToThread(m_thread);
-    connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
-    m_thread->start();
-    m_address = address;
-    bool ok = false;
-    QMetaObject::invokeMethod(m_worker, "listen", Qt::BlockingQueuedConnection, Q_RETURN_ARG(bool, ok),
-                              Q_ARG(quint16, port), Q_ARG(QHostAddress, address));
-    quint16 bound = 0;
-    QMetaObject::invokeMethod(m_worker, [this, &bound] { bound = m_worker->serverPort(); },
-                              Qt::BlockingQueuedConnection);
-    m_port = bound;
-    if (!ok)
-        stop();
-    return ok;
+    return m_server.start(port, address);
 }
 
 void EngineStandin::stop()
 {
-    if (!m_thread)
-        return;
-    QMetaObject::invokeMethod(m_worker, "shutdown", Qt::BlockingQueuedConnection);
-    m_thread->quit();
-    m_thread->wait();
-    delete m_thread;
-    m_thread = nullptr;
-    m_worker = nullptr;
+    m_server.stop();
 }
 
 quint16 EngineStandin::port() const
 {
-    return m_port;
+    return m_server.port();
 }
 
 bool EngineStandin::setListening(bool listening)
 {
-    if (!m_worker)
-        return false;
-    if (!listening) {
-        QMetaObject::invokeMethod(m_worker, "close", Qt::BlockingQueuedConnection);
-        return true;
-    }
-    bool ok = false;
-    QMetaObject::invokeMethod(m_worker, "listen", Qt::BlockingQueuedConnection, Q_RETURN_ARG(bool, ok),
-                              Q_ARG(quint16, m_port), Q_ARG(QHostAddress, m_address));
-    return ok;
+    return m_server.setListening(listening);
 }
 
 QByteArray EngineStandin::codeOf(const QByteArray &command)
@@ -248,4 +174,3 @@ void EngineStandin::clearLog()
     m_log.clear();
 }
 
-#include "EngineStandin.moc"

@@ -6,8 +6,9 @@
 #include <QObject>
 #include <functional>
 
-class QThread;
-class EngineStandinWorker;
+#include "StandinServer.h"
+
+class QTcpSocket;
 
 // A stand-in for the engine process. It speaks the engine's command channel: one
 // TCP connection per command, the request text without terminator, then two ASCII
@@ -76,8 +77,7 @@ private:
     Responder m_responder;
     QList<LogEntry> m_log;
     qint64 m_startMs = 0;
-    QThread *m_thread = nullptr;
-    EngineStandinWorker *m_worker = nullptr;
-    quint16 m_port = 0;
-    QHostAddress m_address;
+    // Runs on the server thread.
+    void onRequest(QTcpSocket *socket);
+    StandinServer m_server;
 };

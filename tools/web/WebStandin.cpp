@@ -5,9 +5,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QTcpServer>
 #include <QTcpSocket>
-#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -43,161 +41,128 @@ bool parseRange(const QByteArray &value, qint64 size, qint64 *first, qint64 *las
 
 }
 
-class WebStandinWorker : public QObject
+WebStandin::WebStandin(QObject *parent)
+    : QObject(parent), m_server("web-standin", [this](QTcpSocket *s, QObject *) {
+          connect(s, &QTcpSocket::readyRead, s, [this, s] { onData(s); });
+      })
 {
-    Q_OBJECT
-public:
-    explicit WebStandinWorker(WebStandin *owner) : m_owner(owner) {}
+}
 
-public slots:
-    bool listen(quint16 port, const QHostAddress &address)
-    {
-        if (!m_server) {
-            m_server = new QTcpServer(this);
-            connect(m_server, &QTcpServer::newConnection, this, &WebStandinWorker::onConnection);
-        }
-        return m_server->isListening() || m_server->listen(address, port);
+void WebStandin::onData(QTcpSocket *s)
+{
+    if (s->property("answered").toBool()) {
+        s->readAll();
+        return;
     }
-    quint16 serverPort() const { return m_server ? m_server->serverPort() : 0; }
-    void shutdown()
-    {
-        if (m_server)
-            m_server->close();
-        for (QTcpSocket *s : findChildren<QTcpSocket *>())
-            s->abort();
-    }
-
-private slots:
-    void onConnection()
-    {
-        while (QTcpSocket *s = m_server->nextPendingConnection()) {
-            s->setParent(this);
-            connect(s, &QTcpSocket::readyRead, this, [this, s] { onData(s); });
-            connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-        }
-    }
-
-private:
-    void onData(QTcpSocket *s)
-    {
-        if (s->property("answered").toBool()) {
-            s->readAll();
-            return;
-        }
-        QByteArray head = s->property("head").toByteArray() + s->readAll();
-        const int end = head.indexOf("\r\n\r\n");
-        if (end < 0) {
-            if (head.size() > kMaxHead)
-                answer(s, 400, "", {}, false);
-            else
-                s->setProperty("head", head);
-            return;
-        }
-        s->setProperty("answered", true);
-        handle(s, head.left(end));
-    }
-
-    void handle(QTcpSocket *s, const QByteArray &head)
-    {
-        const QList<QByteArray> lines = head.split('\n');
-        const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
-        WebStandin::Request request;
-        request.method = requestLine.value(0);
-        const QByteArray target = requestLine.value(1);
-        const int q = target.indexOf('?');
-        request.path = QString::fromLatin1(q < 0 ? target : target.left(q));
-        request.query = q < 0 ? QString() : QString::fromLatin1(target.mid(q + 1));
-        for (int i = 1; i < lines.size(); ++i) {
-            const int colon = lines[i].indexOf(':');
-            if (colon > 0)
-                request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
-        }
-        m_owner->log(request);
-
-        if (request.method != "GET" && request.method != "HEAD") {
-            answer(s, 405, "", {}, false);
-            return;
-        }
-        WebStandin::Resource r;
-        if (!m_owner->resourceFor(request.path, &r)) {
-            if (request.path.endsWith(QLatin1String(".php")))
-                answer(s, 200, "OK", {}, false);
-            else
-                answer(s, 404, "Not Found", {}, false);
-            return;
-        }
-        const bool headOnly = request.method == "HEAD";
-        if (r.status != 200) {
-            answer(s, r.status, r.body, r, headOnly);
-            return;
-        }
-        const qint64 size = r.body.size();
-        qint64 first = 0, last = size - 1;
-        if (r.honourRange && request.headers.contains("range")
-            && parseRange(request.headers.value("range"), size, &first, &last)) {
-            if (first >= size) {
-                QList<QByteArray> extra{"Content-Range: bytes */" + QByteArray::number(size)};
-                answer(s, 416, "", r, headOnly, extra);
-                return;
-            }
-            QList<QByteArray> extra{"Content-Range: bytes " + QByteArray::number(first) + '-' + QByteArray::number(last)
-                                    + '/' + QByteArray::number(size)};
-            answer(s, 206, r.body.mid(int(first), int(last - first + 1)), r, headOnly, extra);
-            return;
-        }
-        answer(s, 200, r.body, r, headOnly);
-    }
-
-    void answer(QTcpSocket *s, int status, const QByteArray &body, const WebStandin::Resource &r, bool headOnly,
-                const QList<QByteArray> &extra = {})
-    {
-        QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason(status) + "\r\n";
-        head += "Content-Type: " + (r.contentType.isEmpty() ? QByteArray("text/plain") : r.contentType) + "\r\n";
-        head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
-        head += "Accept-Ranges: bytes\r\n";
-        for (const QByteArray &e : extra)
-            head += e + "\r\n";
-        head += "Connection: close\r\n\r\n";
-        s->write(head);
-        QByteArray toSend = headOnly ? QByteArray() : body;
-        const bool drop = r.failAfter >= 0 && r.failAfter < toSend.size();
-        if (drop)
-            toSend = toSend.left(r.failAfter);
-        if (r.chunkSize <= 0) {
-            s->write(toSend);
-            finish(s, drop);
-            return;
-        }
-        writePiece(QPointer<QTcpSocket>(s), toSend, 0, r.chunkSize, r.chunkDelayMs, drop);
-    }
-
-    void writePiece(QPointer<QTcpSocket> s, const QByteArray &data, int at, int size, int delayMs, bool drop)
-    {
-        QTimer::singleShot(delayMs, this, [=] {
-            if (!s || s->state() != QAbstractSocket::ConnectedState)
-                return;
-            s->write(data.mid(at, size));
-            if (at + size >= data.size())
-                finish(s, drop);
-            else
-                writePiece(s, data, at + size, size, delayMs, drop);
-        });
-    }
-
-    void finish(QTcpSocket *s, bool drop)
-    {
-        s->flush();
-        if (drop)
-            s->abort();
+    QByteArray head = s->property("head").toByteArray() + s->readAll();
+    const int end = head.indexOf("\r\n\r\n");
+    if (end < 0) {
+        if (head.size() > kMaxHead)
+            answer(s, 400, "", {}, false);
         else
-            s->disconnectFromHost();
+            s->setProperty("head", head);
+        return;
     }
+    s->setProperty("answered", true);
+    handle(s, head.left(end));
+}
 
-    WebStandin *m_owner;
-    QTcpServer *m_server = nullptr;
-};
+void WebStandin::handle(QTcpSocket *s, const QByteArray &head)
+{
+    const QList<QByteArray> lines = head.split('\n');
+    const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+    WebStandin::Request request;
+    request.method = requestLine.value(0);
+    const QByteArray target = requestLine.value(1);
+    const int q = target.indexOf('?');
+    request.path = QString::fromLatin1(q < 0 ? target : target.left(q));
+    request.query = q < 0 ? QString() : QString::fromLatin1(target.mid(q + 1));
+    for (int i = 1; i < lines.size(); ++i) {
+        const int colon = lines[i].indexOf(':');
+        if (colon > 0)
+            request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+    }
+    log(request);
 
-WebStandin::WebStandin(QObject *parent) : QObject(parent) {}
+    if (request.method != "GET" && request.method != "HEAD") {
+        answer(s, 405, "", {}, false);
+        return;
+    }
+    WebStandin::Resource r;
+    if (!resourceFor(request.path, &r)) {
+        if (request.path.endsWith(QLatin1String(".php")))
+            answer(s, 200, "OK", {}, false);
+        else
+            answer(s, 404, "Not Found", {}, false);
+        return;
+    }
+    const bool headOnly = request.method == "HEAD";
+    if (r.status != 200) {
+        answer(s, r.status, r.body, r, headOnly);
+        return;
+    }
+    const qint64 size = r.body.size();
+    qint64 first = 0, last = size - 1;
+    if (r.honourRange && request.headers.contains("range")
+        && parseRange(request.headers.value("range"), size, &first, &last)) {
+        if (first >= size) {
+            QList<QByteArray> extra{"Content-Range: bytes */" + QByteArray::number(size)};
+            answer(s, 416, "", r, headOnly, extra);
+            return;
+        }
+        QList<QByteArray> extra{"Content-Range: bytes " + QByteArray::number(first) + '-' + QByteArray::number(last)
+                                + '/' + QByteArray::number(size)};
+        answer(s, 206, r.body.mid(int(first), int(last - first + 1)), r, headOnly, extra);
+        return;
+    }
+    answer(s, 200, r.body, r, headOnly);
+}
+
+void WebStandin::answer(QTcpSocket *s, int status, const QByteArray &body, const WebStandin::Resource &r, bool headOnly,
+                        const QList<QByteArray> &extra)
+{
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason(status) + "\r\n";
+    head += "Content-Type: " + (r.contentType.isEmpty() ? QByteArray("text/plain") : r.contentType) + "\r\n";
+    head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    head += "Accept-Ranges: bytes\r\n";
+    for (const QByteArray &e : extra)
+        head += e + "\r\n";
+    head += "Connection: close\r\n\r\n";
+    s->write(head);
+    QByteArray toSend = headOnly ? QByteArray() : body;
+    const bool drop = r.failAfter >= 0 && r.failAfter < toSend.size();
+    if (drop)
+        toSend = toSend.left(r.failAfter);
+    if (r.chunkSize <= 0) {
+        s->write(toSend);
+        finish(s, drop);
+        return;
+    }
+    writePiece(QPointer<QTcpSocket>(s), toSend, 0, r.chunkSize, r.chunkDelayMs, drop);
+}
+
+void WebStandin::writePiece(QPointer<QTcpSocket> s, const QByteArray &data, int at, int size, int delayMs, bool drop)
+{
+    QTimer::singleShot(delayMs, s, [=] {
+        if (!s || s->state() != QAbstractSocket::ConnectedState)
+            return;
+        s->write(data.mid(at, size));
+        if (at + size >= data.size())
+            finish(s, drop);
+        else
+            writePiece(s, data, at + size, size, delayMs, drop);
+    });
+}
+
+void WebStandin::finish(QTcpSocket *s, bool drop)
+{
+    s->flush();
+    if (drop)
+        s->abort();
+    else
+        s->disconnectFromHost();
+}
+
 
 WebStandin::~WebStandin()
 {
@@ -206,50 +171,26 @@ WebStandin::~WebStandin()
 
 bool WebStandin::start(quint16 port, const QHostAddress &address)
 {
-    stop();
     m_startMs = QDateTime::currentMSecsSinceEpoch();
-    m_thread = new QThread;
-    m_thread->setObjectName("web-standin");
-    m_worker = new WebStandinWorker(this);
-    m_worker->moveToThread(m_thread);
-    connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
-    m_thread->start();
-    m_address = address;
-    bool ok = false;
-    QMetaObject::invokeMethod(m_worker, "listen", Qt::BlockingQueuedConnection, Q_RETURN_ARG(bool, ok),
-                              Q_ARG(quint16, port), Q_ARG(QHostAddress, address));
-    quint16 bound = 0;
-    QMetaObject::invokeMethod(m_worker, [this, &bound] { bound = m_worker->serverPort(); },
-                              Qt::BlockingQueuedConnection);
-    m_port = bound;
-    if (!ok)
-        stop();
-    return ok;
+    return m_server.start(port, address);
 }
 
 void WebStandin::stop()
 {
-    if (!m_thread)
-        return;
-    QMetaObject::invokeMethod(m_worker, "shutdown", Qt::BlockingQueuedConnection);
-    m_thread->quit();
-    m_thread->wait();
-    delete m_thread;
-    m_thread = nullptr;
-    m_worker = nullptr;
+    m_server.stop();
 }
 
 quint16 WebStandin::port() const
 {
-    return m_port;
+    return m_server.port();
 }
 
 QString WebStandin::baseUrl() const
 {
-    const QString host = m_address == QHostAddress::Any || m_address == QHostAddress::AnyIPv4
+    const QString host = m_server.address() == QHostAddress::Any || m_server.address() == QHostAddress::AnyIPv4
                              ? QStringLiteral("127.0.0.1")
-                             : m_address.toString();
-    return QStringLiteral("http://%1:%2").arg(host).arg(m_port);
+                             : m_server.address().toString();
+    return QStringLiteral("http://%1:%2").arg(host).arg(m_server.port());
 }
 
 void WebStandin::serve(const QString &path, const Resource &resource)
@@ -339,4 +280,3 @@ void WebStandin::clearRequests()
     m_log.clear();
 }
 
-#include "WebStandin.moc"

@@ -5,10 +5,12 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
+#include <QPointer>
+
+#include "StandinServer.h"
 #include <QString>
 
-class QThread;
-class WebStandinWorker;
+class QTcpSocket;
 
 // A stand-in for the maker's web service: a small HTTP/1.1 server that serves
 // version files and setup programs (with byte ranges, and slow or failing on
@@ -71,8 +73,12 @@ private:
     QString m_directory;
     QList<Request> m_log;
     qint64 m_startMs = 0;
-    QThread *m_thread = nullptr;
-    WebStandinWorker *m_worker = nullptr;
-    quint16 m_port = 0;
-    QHostAddress m_address;
+    // Run on the server thread.
+    void onData(QTcpSocket *s);
+    void handle(QTcpSocket *s, const QByteArray &head);
+    void answer(QTcpSocket *s, int status, const QByteArray &body, const Resource &r, bool headOnly,
+                const QList<QByteArray> &extra = {});
+    void writePiece(QPointer<QTcpSocket> s, const QByteArray &data, int at, int size, int delayMs, bool drop);
+    void finish(QTcpSocket *s, bool drop);
+    StandinServer m_server;
 };

@@ -1,0 +1,108 @@
+#include "StandinServer.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+
+class StandinServerWorker : public QObject
+{
+    Q_OBJECT
+public:
+    explicit StandinServerWorker(StandinServer::ConnectionHandler handler) : m_handler(std::move(handler)) {}
+
+public slots:
+    bool listen(quint16 port, const QHostAddress &address)
+    {
+        if (!m_server) {
+            m_server = new QTcpServer(this);
+            connect(m_server, &QTcpServer::newConnection, this, &StandinServerWorker::onConnection);
+        }
+        return m_server->isListening() || m_server->listen(address, port);
+    }
+    quint16 serverPort() const { return m_server ? m_server->serverPort() : 0; }
+    void close()
+    {
+        if (m_server)
+            m_server->close();
+    }
+    void shutdown()
+    {
+        close();
+        for (QTcpSocket *s : findChildren<QTcpSocket *>())
+            s->abort();
+    }
+
+private slots:
+    void onConnection()
+    {
+        while (QTcpSocket *s = m_server->nextPendingConnection()) {
+            s->setParent(this);
+            connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            m_handler(s, this);
+        }
+    }
+
+private:
+    StandinServer::ConnectionHandler m_handler;
+    QTcpServer *m_server = nullptr;
+};
+
+StandinServer::StandinServer(const QString &threadName, ConnectionHandler handler)
+    : m_threadName(threadName), m_handler(std::move(handler))
+{
+}
+
+StandinServer::~StandinServer()
+{
+    stop();
+}
+
+bool StandinServer::start(quint16 port, const QHostAddress &address)
+{
+    stop();
+    m_thread = new QThread;
+    m_thread->setObjectName(m_threadName);
+    m_worker = new StandinServerWorker(m_handler);
+    m_worker->moveToThread(m_thread);
+    QObject::connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    m_thread->start();
+    m_address = address;
+    bool ok = false;
+    QMetaObject::invokeMethod(m_worker, "listen", Qt::BlockingQueuedConnection, Q_RETURN_ARG(bool, ok),
+                              Q_ARG(quint16, port), Q_ARG(QHostAddress, address));
+    quint16 bound = 0;
+    QMetaObject::invokeMethod(m_worker, [this, &bound] { bound = m_worker->serverPort(); },
+                              Qt::BlockingQueuedConnection);
+    m_port = bound;
+    if (!ok)
+        stop();
+    return ok;
+}
+
+void StandinServer::stop()
+{
+    if (!m_thread)
+        return;
+    QMetaObject::invokeMethod(m_worker, "shutdown", Qt::BlockingQueuedConnection);
+    m_thread->quit();
+    m_thread->wait();
+    delete m_thread;
+    m_thread = nullptr;
+    m_worker = nullptr;
+}
+
+bool StandinServer::setListening(bool listening)
+{
+    if (!m_worker)
+        return false;
+    if (!listening) {
+        QMetaObject::invokeMethod(m_worker, "close", Qt::BlockingQueuedConnection);
+        return true;
+    }
+    bool ok = false;
+    QMetaObject::invokeMethod(m_worker, "listen", Qt::BlockingQueuedConnection, Q_RETURN_ARG(bool, ok),
+                              Q_ARG(quint16, m_port), Q_ARG(QHostAddress, m_address));
+    return ok;
+}
+
+#include "StandinServer.moc"
