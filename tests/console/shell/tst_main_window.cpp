@@ -11,6 +11,7 @@
 #include "ProfilePage.h"
 #include "RequestUserIdForm.h"
 #include "ScriptedDialogs.h"
+#include "ShellHooks.h"
 #include "TestEnv.h"
 #include "TraceLog.h"
 #include "UserDetailsFrame.h"
@@ -644,6 +645,31 @@ private slots:
         emit form->qNameEdit->editingFinished();
         QCOMPARE(form->qHostIDEdit->text(), QString("studiodeskhost"));
         QCOMPARE(form->qReporterIDEdit->text(), QString("studiodeskrep"));
+    }
+
+    // What the small widgets call reaches the window while it exists, and
+    // nothing once it has gone.
+    void shellHooks()
+    {
+        QVERIFY(ShellHooks::TriggerLogIn && ShellHooks::HideContactPicturePopup);
+        QCOMPARE(ShellHooks::NetworkInterfaces(), (QList<QPair<QString, QString>>{{"10.0.0.2", "LAN"}}));
+        QVERIFY(!ShellHooks::stlModeActive());
+        w->m_nStlTransmitter = 1;
+        QVERIFY(ShellHooks::stlModeActive());
+
+        w->UserDetailsPopup->move(5, 5);
+        w->UserDetailsPopup->show();
+        QCursor::setPos(w->mapToGlobal(QPoint(5, 5)));
+        ShellHooks::HideContactPicturePopup(w);
+        QVERIFY(w->UserDetailsPopup->isVisible());
+        QCursor::setPos(w->mapToGlobal(QPoint(40, 40)));
+        ShellHooks::HideContactPicturePopup(w);
+        QVERIFY(w->UserDetailsPopup->isHidden());
+
+        MainScreen::ReleaseInstance();
+        ShellHooks::TriggerLogIn();
+        ShellHooks::HideContactPicturePopup(nullptr);
+        QVERIFY(!ShellHooks::stlModeActive());
     }
 
     // The started window paints its login screen.
