@@ -22,6 +22,7 @@ int main(int argc, char **argv)
         // Worker threads still running end before the process-wide objects go.
         if (MainScreen *window = MainScreen::existingInstance())
             window->StopWorkerThreadsForShutdown(false);
+        MainScreen::ReleaseShellServices();
     } catch (...) {
         if (g_pApplication)
             g_pApplication->quit();

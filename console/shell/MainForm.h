@@ -18,6 +18,7 @@ class CallTypeSelectionForm;
 class CPlayListManagerDialog;
 class CPreviewOfflineReportProgress;
 class CReportListDialog;
+class SearchIdForm;
 
 // The main window's form object: the generated widgets of the main window
 // (applied once by start-up) and the current holder of each dialog, null until
@@ -38,6 +39,7 @@ struct MainForm : Ui_MainWindow {
     CPlayListManagerDialog *pPlayListManagerDialog = nullptr;
     CPreviewOfflineReportProgress *pPreviewOfflineReportProgress = nullptr;
     CReportListDialog *pReportListDialog = nullptr;
+    SearchIdForm *pSearchIdForm = nullptr;   // the contact search of "New Contact..."
 
     MainForm() = default;
     MainForm(const MainForm &) = delete;

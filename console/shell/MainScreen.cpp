@@ -68,6 +68,8 @@ MainScreen::MainScreen() : QMainWindow(nullptr, Qt::WindowFlags())
 
 MainScreen::~MainScreen()
 {
+    // The dialog holders have no parent; they go with the window that uses them.
+    g_MainForm.DestroyDialogHolders();
     // Key filters have no parent: take them off their widgets, then delete them.
     // Everything else the window created is its child and goes with it.
     for (QObject **filter : {&m_pUserNameKeyFilter, &m_pTalkbackKeyFilter}) {

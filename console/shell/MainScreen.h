@@ -7,15 +7,22 @@
 #include <QRecursiveMutex>
 #include <QString>
 #include <QStringList>
+#include <QSystemTrayIcon>
 
 class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QMouseEvent;
+class QSlider;
+class QToolButton;
+class UserDetailsFrame;
 class QApplication;
 class QCloseEvent;
 class QDialog;
 class QFrame;
 class QLabel;
 class QMenu;
-class QSystemTrayIcon;
 class QTimer;
 class CVUMeter;
 struct AudioSettings;
@@ -182,25 +189,42 @@ public:
 
     // ===================================================================
     // Main window: layout, styles, menus, tray, timers, small widgets
-    // (console/shell; not built yet: MainScreenPending.cpp)
+    // (console/shell: MainScreenLayout.cpp, MainScreenStyles.cpp,
+    // MainScreenTray.cpp, MainScreenLoginPage.cpp, MainScreenStartup.cpp,
+    // MainScreenWiring.cpp, MainScreenShellSlots.cpp)
     // ===================================================================
-    void ApplyStyles();
+    void ApplyStyles();           // SetStyles()
+    void SetStyles();             // application style sheet and styles, ServerLinkLabel
     void SetUpLayout();
     void CreateLevelMeter();      // the main panel's CVUMeter (65, 10), set to 0
     void CreateStartupObjects();
     void CreateLoginMenuBar();
     void CreateTrayMenu();
     void CreateTrayIcon();
+    void InitTrayIcon();          // tray image, window icon, tool tip
     void SetUpSearchBar();
     void CreateTimers();
     void SetUpLoginPage();
     void ResetViewState();
     void ConnectSignals();
     void InstallKeyFilters();     // CUserNameCBEnterEvent and CTalkbackCBEnterEvent
-    void RestoreDefault();
+    // Gives the small widgets the window operations they call (ShellHooks).
+    void InstallShellHooks();
     // The &ORVI, &Tools and &Help menus of the login screen on menuHelpBar; start-up
     // and logout both build them.
     void BuildLoginMenus();
+    // Moves the window so that its base size stands in the middle of the primary screen.
+    void CentreWindow();
+    // Top-left corner that centres a width x height rectangle on a screen of the
+    // given size (integer halves, as the placement has always computed it).
+    static QPoint CentredPosition(const QSize &screen, int width, int height);
+    // Connects signal of sender to the window's slot of that name whose arguments
+    // fit the signal, when the window has one. Connections are unique. False when
+    // the sender, the signal or the slot is missing.
+    bool ConnectToWindow(QObject *sender, const char *signal, const char *slotName, bool direct = false);
+    // Whether the desktop shows a system tray; the window falls back to plain
+    // minimising without one. Replaceable for tests.
+    static bool (*SystemTrayAvailable)();
 
     CVUMeter *m_pLevelMeter = nullptr;
     QObject *m_pUserNameKeyFilter = nullptr;
@@ -226,18 +250,103 @@ public:
     QTimer *m_pNetworkInterfaceTimer = nullptr;
     QTimer *m_pSwitchLoginModeTimer = nullptr;
     QTimer *m_pRecordingTimer = nullptr;      // created and stored by a recording page
+    QTimer *m_pTrayAnimationTimer = nullptr;  // created by the presence code; drives AnimateTrayIcon
     QMenuBar StatusMenuBar;                   // never shown; owns the "Status" menu
+
+    // Status bar, login menu bar and the presence button's menu.
+    QLabel *ServerLinkLabel = nullptr;
+    QMenuBar *menuHelpBar = nullptr;
+    QMenu *qMenuORVI = nullptr;
+    QMenu *qMenuTools = nullptr;
+    QMenu *qMenuHelp = nullptr;
+    QAction *CriticalLoggingAction = nullptr;
+    QAction *VerboseLoggingAction = nullptr;
+    QAction *StatusMenuOnlineAction = nullptr;
+    QAction *StatusMenuBusyAction = nullptr;
+    QAction *StatusMenuInvisibleAction = nullptr;
+    QAction *StatusMenuOnCallAction = nullptr;
+    QAction *StatusMenuLoginToServerAction = nullptr;
+    QMenu *StatusMenu = nullptr;
+
+    // The talkback panel's controls that the form does not hold.
+    QGroupBox *TalkbackInputGroupBox = nullptr;
+    QGroupBox *TalkbackOutputGroupBox = nullptr;
+    QGroupBox *TalkGroupBox = nullptr;
+    QCheckBox *TalkbackCheckBox = nullptr;
+    QSlider *PanSlider = nullptr;
+    QToolButton *PanLeftButton = nullptr;
+    QToolButton *PanCenterButton = nullptr;
+    QToolButton *PanRightButton = nullptr;
+
+    // The contact popup and the playlist manager's two name prompts.
+    UserDetailsFrame *UserDetailsPopup = nullptr;
+    QDialog *SavePlaylistDialog = nullptr;
+    QFrame *SavePlaylistFrame = nullptr;
+    QLineEdit *SavePlaylistNameEdit = nullptr;
+    QLabel *SavePlaylistMessageLabel = nullptr;
+    QToolButton *SavePlaylistSaveButton = nullptr;
+    QToolButton *SavePlaylistCancelButton = nullptr;
+    QDialog *CreatePlaylistDialog = nullptr;
+    QFrame *CreatePlaylistFrame = nullptr;
+    QLineEdit *CreatePlaylistNameEdit = nullptr;
+    QLabel *CreatePlaylistMessageLabel = nullptr;
+    QToolButton *CreatePlaylistCreateButton = nullptr;
+    QToolButton *CreatePlaylistCancelButton = nullptr;
 
     // Dragging the frameless window.
     bool m_bDragging = false;
     int m_nPressX = 0;
     int m_nPressY = 0;
 
+public slots:
+    void RestoreDefault();
+    void IconActivated(QSystemTrayIcon::ActivationReason reason);
+    void TrayIconMessageClosed();
+    void showMinimized1();
+    void MinToTray();
+    void SaveChanges();
+    void AdjustChatsGroupBoxMin();
+    void SearchCancel();
+    void SearchSave();
+    void ShowLoading();
+    // Present for the features that never call them.
+    void ShowMessage(const QString &title, const QString &text);
+    void RestoreToFront();
+    void SetPresence();
+    void NewIncomingCall();
+    void AnimateTrayIcon();
+    void ChangeUserPic(const QString &gender);
+    void ChatButtonSelected();
+    void SignalMessageReceived();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+public:
     // ===================================================================
     // Shell services: about box, peer messages, update check, trace log,
-    // registry (console/shell)
+    // registry (console/shell: MainScreenServices.cpp)
     // ===================================================================
     void CloseLanMessageSocket();   // lets a waiting RecvIMThread return
+    // Frees the process-wide service objects that exist. The peer channel goes
+    // only once RecvIMThread has ended.
+    static void ReleaseShellServices();
+
+public slots:
+    void OnAboutORVI();
+    void OnAboutOrviOK();
+    void OnCriticalLogging();
+    void OnVerboseLogging();
+    void OnORVIHelp();
+    void CheckForUpdates();
+    void RequestUserID();
+    void OnRequestUserDialogOK();
+    void OnRequestUserDialogCancel();
+    void OnRequestUserDialogNameEditCompleted();
+
+public:
 
     // ===================================================================
     // Login and accounts (console/login)

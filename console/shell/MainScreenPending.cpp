@@ -5,26 +5,6 @@
 #include "MainForm.h"
 #include "MainScreen.h"
 
-// --- Main window: layout, styles, menus, tray, timers, small widgets --------
-void MainScreen::ApplyStyles() {}              // styles and the status bar label
-void MainScreen::CreateLevelMeter() {}         // the main panel's CVUMeter (65, 10), set to 0
-void MainScreen::SetUpLayout() {}              // the run-time layout of the main window's panels
-void MainScreen::CreateStartupObjects() {}     // the dialog holders made once at start-up
-void MainScreen::CreateLoginMenuBar() {}       // the login screen's menu bar and the Status menu
-void MainScreen::CreateTrayMenu() {}           // the four tray actions
-void MainScreen::CreateTrayIcon() {}           // the tray icon and its menu
-void MainScreen::SetUpSearchBar() {}           // the contact search bar
-void MainScreen::CreateTimers() {}             // the window's fourteen timers
-void MainScreen::SetUpLoginPage() {}           // the login page
-void MainScreen::ResetViewState() {}           // calls and chats available, chat flags, no selected row
-void MainScreen::ConnectSignals() {}           // the window's signal and slot connections
-void MainScreen::InstallKeyFilters() {}        // CUserNameCBEnterEvent on the login boxes, CTalkbackCBEnterEvent on the window
-void MainScreen::RestoreDefault() {}           // centres the window on the screen
-void MainScreen::BuildLoginMenus() {}          // the login screen's three menus (start-up and logout)
-
-// --- Shell services ---------------------------------------------------------
-void MainScreen::CloseLanMessageSocket() {}    // the peer message channel closes its listening socket
-
 // --- Login and accounts -----------------------------------------------------
 void MainScreen::ProcessLoginData(QStringList) {}   // applies the eight parts of the login data
 void MainScreen::ApplicationCustomShutdown() {}     // the ordered shutdown on the system's close message
@@ -64,13 +44,6 @@ void MainScreen::CreateAvailabilityMenus() {}       // the "ChatStatus" and "Cal
 void MainScreen::LoadCallPage(QStringList &) {}     // "14": the engine's current call (EngineCommand::CallStateFields)
 void MainScreen::RestoreCallPage(QStringList) {}    // rebuilds the call page from those 41 fields
 
-// --- Dialog holders -----------------------------------------------------------
-// Deletes, when set, in this order: the incoming-call frame, the server
-// management dialog, the add-contact, create-account, request-user-ID,
-// forgot-password, edit-profile, edit-phonebook and authorize-user form
-// holders, the about box, the Options dialog and the call-type form holder.
-void MainForm::DestroyDialogHolders() {}
-
 // --- Worker thread bodies -----------------------------------------------------
 void PresenceThread::run() {}              // maps the status poll's presence list every 2 s while logged in
 void RecvIMThread::run() {}                // receives console-to-console texts into the LAN inbox
@@ -78,7 +51,6 @@ void SendRecordedDataThread::run() {}      // streams a report into the current 
 void LibLANTransferThread::run() {}        // waits for a received library file to reach its size
 void PlaylistThread::run() {}              // plays the chosen playlist into the call
 void DecodeAudioThread::run() {}           // decodes SourcePath into TargetPath
-void SendIMThread::run() {}                // sends one console-to-console message
 void FileShareProcThread::run() {}         // receives one offered file
 void DbThread::run() {}                    // server-side login check (never started)
 void TCPMsgReceiverThread::run() {}        // TCP message receiver (never started)

@@ -54,7 +54,16 @@ public:
 protected:
     void run() override;
 };
-class SendIMThread : public WorkerThread { protected: void run() override; };
+// One console-to-console message; the starter fills the three texts first.
+class SendIMThread : public WorkerThread
+{
+public:
+    QString Mode;          // "lan" sends over the peer channel; "wan" sends nothing
+    QString PeerAddress;   // dotted IPv4 address of the peer console
+    QString Text;
+protected:
+    void run() override;
+};
 class FileShareProcThread : public WorkerThread { protected: void run() override; };
 class DbThread : public WorkerThread { protected: void run() override; };
 // SipInitializeThread, LoginStatusThread, OrviManagerReceiverThread and

@@ -2,6 +2,7 @@
 
 #include "LanMessageChannel.h"
 #include "TestEnv.h"
+#include "WorkerThreads.h"
 #include "Timings.h"
 
 #include <QTcpServer>
@@ -228,8 +229,19 @@ private slots:
         QFETCH(bool, sent);
         QTcpServer peer;
         QVERIFY(peer.listen(QHostAddress::LocalHost, qEnvironmentVariable("ORVI_PEER_PORT").toUShort()));
-        SendIMThreadRun(mode, "127.0.0.1", PeerMessage::CallEnd("alice"));
+        // The way the call code sends it: one thread per message.
+        SendIMThread thread;
+        thread.Mode = mode;
+        thread.PeerAddress = "127.0.0.1";
+        thread.Text = PeerMessage::CallEnd("alice");
+        thread.start();
+        QVERIFY(thread.wait(5000));
         QCOMPARE(peer.waitForNewConnection(sent ? 1000 : 100), sent);
+        if (sent) {
+            QTcpSocket *in = peer.nextPendingConnection();
+            QTRY_COMPARE(in->bytesAvailable(), qint64(14));
+            QCOMPARE(in->readAll(), QByteArray("CALL_END*alice"));
+        }
     }
 
     void messageForms()

@@ -1,0 +1,166 @@
+// The tray icon and the placing of the frameless window: minimise, hide to the
+// tray, bring back, centre, drag.
+
+#include "EngineCommand.h"
+#include "MainScreen.h"
+#include "TraceLog.h"
+#include "ViewState.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTimer>
+
+
+bool (*MainScreen::SystemTrayAvailable)() = &QSystemTrayIcon::isSystemTrayAvailable;
+
+namespace {
+const char *const TrayImage = ":/ORVI/Images/MultiplePeople.png";
+}
+
+void MainScreen::CreateTrayMenu()
+{
+    m_pMinimizeAction = new QAction(tr("Mi&nimize"), this);
+    connect(m_pMinimizeAction, &QAction::triggered, this, &MainScreen::showMinimized1);
+    m_pMaximizeAction = new QAction(tr("Ma&ximize"), this);
+    connect(m_pMaximizeAction, &QAction::triggered, this, &QWidget::showMaximized);
+    m_pRestoreAction = new QAction(tr("&Restore"), this);
+    connect(m_pRestoreAction, &QAction::triggered, this, &MainScreen::RestoreDefault);
+    m_pQuitAction = new QAction(tr("&Quit"), this);
+    connect(m_pQuitAction, &QAction::triggered, this, &MainScreen::CreateQuitDialog);
+}
+
+void MainScreen::CreateTrayIcon()
+{
+    m_pTrayMenu = new QMenu(this);
+    m_pTrayMenu->addAction(m_pMinimizeAction);
+    m_pTrayMenu->addAction(m_pMaximizeAction);
+    m_pTrayMenu->addAction(m_pRestoreAction);
+    m_pTrayMenu->addSeparator();
+    m_pTrayMenu->addAction(m_pQuitAction);
+    if (!m_pTrayIcon)
+        m_pTrayIcon = new QSystemTrayIcon(this);
+    m_pTrayIcon->setContextMenu(m_pTrayMenu);
+    InitTrayIcon();
+}
+
+void MainScreen::InitTrayIcon()
+{
+    m_pTrayIcon->setIcon(QIcon(QString::fromLatin1(TrayImage)));
+    setWindowIcon(QIcon(QStringLiteral(":/ORVI/Images/orviIcon.png")));
+    m_pTrayIcon->setToolTip(QStringLiteral("ORVIProfessional ") + QString::number(InstanceNumber));
+}
+
+void MainScreen::IconActivated(QSystemTrayIcon::ActivationReason reason)
+{
+    // A right click opens the context menu and a middle click does nothing.
+    if (reason == QSystemTrayIcon::DoubleClick || reason == QSystemTrayIcon::Trigger)
+        TrayIconMessageClosed();
+}
+
+void MainScreen::TrayIconMessageClosed()
+{
+    // Minimising keeps the maximised flag in the window state, and hiding keeps
+    // the whole state, so the window comes back as it was.
+    if (windowState() & Qt::WindowMaximized)
+        showMaximized();
+    else
+        showNormal();
+    raise();
+    activateWindow();
+    g_bMinimizedToTray = false;
+    if (m_pTrayAnimationTimer && m_pTrayAnimationTimer->isActive())
+        m_pTrayAnimationTimer->stop();
+    if (m_pTrayIcon)
+        m_pTrayIcon->setIcon(QIcon(QString::fromLatin1(TrayImage)));
+}
+
+void MainScreen::MinToTray()
+{
+    // Without a tray the icon could never bring the window back: minimise instead.
+    if (SystemTrayAvailable()) {
+        hide();
+        m_pTrayIcon->show();
+        g_bMinimizedToTray = true;
+    } else {
+        showMinimized();
+    }
+    TraceCritical(__LINE__, QStringLiteral(" -> in MainScreen::MinToTray()"), QStringLiteral(" ORVI UI closed \n"));
+}
+
+void MainScreen::showMinimized1()
+{
+    showMinimized();
+}
+
+void MainScreen::ShowMessage(const QString &title, const QString &text)
+{
+    if (m_pTrayIcon)
+        m_pTrayIcon->showMessage(title, text, QSystemTrayIcon::Information, 5000);
+}
+
+void MainScreen::RestoreToFront()
+{
+    resize(minimumSize());
+    raise();
+    activateWindow();
+    showNormal();
+}
+
+void MainScreen::AnimateTrayIcon()
+{
+    static const char *const frames[] = {
+        ":/ORVI/Images/MultiplePeople1.png", ":/ORVI/Images/MultiplePeople3.png", ":/ORVI/Images/MultiplePeople2.png",
+        ":/ORVI/Images/MultiplePeople5.png", ":/ORVI/Images/MultiplePeople4.png", ":/ORVI/Images/MultiplePeople7.png",
+        ":/ORVI/Images/MultiplePeople6.png", TrayImage};
+    static int next = 0;
+    if (m_pTrayIcon)
+        m_pTrayIcon->setIcon(QIcon(QString::fromLatin1(frames[next])));
+    next = (next + 1) % 8;
+}
+
+QPoint MainScreen::CentredPosition(const QSize &screen, int width, int height)
+{
+    return QPoint(screen.width() / 2 - width / 2, screen.height() / 2 - height / 2);
+}
+
+void MainScreen::CentreWindow()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    const int width = g_bChatAreaOpen ? 2 * g_nMinWindowWidth : g_nMinWindowWidth;
+    move(area.topLeft() + CentredPosition(area.size(), width, g_nMinWindowHeight));
+}
+
+void MainScreen::RestoreDefault()
+{
+    resize(g_bChatAreaOpen ? 2 * g_nMinWindowWidth : g_nMinWindowWidth, g_nMinWindowHeight);
+    // In front of the other windows without staying on top of them.
+    showNormal();
+    raise();
+    activateWindow();
+    CentreWindow();
+}
+
+void MainScreen::mousePressEvent(QMouseEvent *event)
+{
+    m_nPressX = event->pos().x();
+    m_nPressY = event->pos().y();
+    m_bDragging = true;
+}
+
+void MainScreen::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_bDragging)
+        move(event->globalPos() - QPoint(m_nPressX, m_nPressY));
+}
+
+void MainScreen::mouseReleaseEvent(QMouseEvent *)
+{
+    m_bDragging = false;
+}

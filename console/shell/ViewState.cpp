@@ -1,0 +1,10 @@
+#include "ViewState.h"
+
+bool g_bMinimizedToTray = false;
+bool g_bChatAreaOpen = false;
+bool ChatPageOpen = false;
+bool CoverFrameSuppressed = true;
+int CallAvailable = 1;
+int ChatAvailable = 1;
+int SelectedRow = -1;
+int LoadingFrame = 0;

@@ -1,0 +1,689 @@
+#include <QtTest>
+
+#include "ui_MainWindow.h"
+#include "AboutOrvi.h"
+#include "CVUMeter.h"
+#include "ConsoleStart.h"
+#include "EngineCommand.h"
+#include "EngineStandin.h"
+#include "MainForm.h"
+#include "MainScreen.h"
+#include "ProfilePage.h"
+#include "RequestUserIdForm.h"
+#include "ScriptedDialogs.h"
+#include "ShellHooks.h"
+#include "TestEnv.h"
+#include "TraceLog.h"
+#include "UserDetailsFrame.h"
+#include "ViewState.h"
+#include "WindowWiring.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+
+// The console's main window as main() builds it against the stand-in engine:
+// layout, looks, menus, tray, timers, login page, wiring and the shell slots.
+class TstMainWindow : public QObject
+{
+    Q_OBJECT
+    TestEnv env;
+    EngineStandin engine;
+    MainScreen *w = nullptr;
+    bool (*realTray)() = MainScreen::SystemTrayAvailable;
+
+    static QAction *findAction(QMenu *menu, const QString &text)
+    {
+        for (QAction *a : menu->actions())
+            if (a->text() == text)
+                return a;
+        return nullptr;
+    }
+    static QMenu *barMenu(const QString &title)
+    {
+        for (QAction *a : MainScreen::instance()->menuHelpBar->actions())
+            if (a->text() == title)
+                return a->menu();
+        return nullptr;
+    }
+    // Entries as the operator reads them: "-" for a separator.
+    static QStringList entries(QMenu *menu)
+    {
+        QStringList out;
+        for (QAction *a : menu->actions())
+            out << (a->isSeparator() ? QString("-") : a->text());
+        return out;
+    }
+    static bool sameImage(const QPixmap &shown, const char *resource)
+    {
+        return !shown.isNull() && shown.toImage() == QPixmap(resource).toImage();
+    }
+    void sendMouse(QEvent::Type type, QPoint global, Qt::MouseButton button)
+    {
+        QMouseEvent e(type, w->mapFromGlobal(global), global, button,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button), Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(engine.start());
+    }
+    void init()
+    {
+        engine.script("57", EngineStandin::Response::accept("10.0.0.2:10.0.0.255:LAN#@Demo Server$Local Login"));
+        EngineAddress = "127.0.0.1";
+        EnginePort = engine.port();
+        InstanceNumber = 3;
+        StartStatusText = "Offline";
+        w = BuildMainWindow();
+        ShowMainWindow(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+    }
+    void cleanup()
+    {
+        MainScreen::ReleaseInstance();
+        w = nullptr;
+        MainScreen::SystemTrayAvailable = realTray;
+        g_bChatAreaOpen = false;
+        g_bMinimizedToTray = false;
+        CriticalLogging = true;
+        RequestUserIdForm::SetNavigator(nullptr);
+    }
+
+    void trayActivation_data()
+    {
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<bool>("restores");
+        QTest::newRow("single click") << int(QSystemTrayIcon::Trigger) << true;
+        QTest::newRow("double click") << int(QSystemTrayIcon::DoubleClick) << true;
+        QTest::newRow("right click") << int(QSystemTrayIcon::Context) << false;
+        QTest::newRow("middle click") << int(QSystemTrayIcon::MiddleClick) << false;
+    }
+    void trayActivation()
+    {
+        QFETCH(int, reason);
+        QFETCH(bool, restores);
+        MainScreen::SystemTrayAvailable = [] { return true; };
+        w->MinToTray();
+        QVERIFY(!w->isVisible());
+        QVERIFY(w->m_pTrayIcon->isVisible());
+        QVERIFY(g_bMinimizedToTray);
+        emit w->m_pTrayIcon->activated(QSystemTrayIcon::ActivationReason(reason));
+        QCOMPARE(w->isVisible(), restores);
+        QCOMPARE(g_bMinimizedToTray, !restores);
+    }
+
+    // "Close" of the &ORVI menu, then a double click on the tray icon: the
+    // window returns as it was; without a tray "Close" only minimises.
+    void closeThenDoubleClick_data()
+    {
+        QTest::addColumn<bool>("tray");
+        QTest::addColumn<bool>("maximised");
+        QTest::newRow("tray, maximised") << true << true;
+        QTest::newRow("tray, normal") << true << false;
+        QTest::newRow("no tray, maximised") << false << true;
+        QTest::newRow("no tray, normal") << false << false;
+    }
+    void closeThenDoubleClick()
+    {
+        QFETCH(bool, tray);
+        QFETCH(bool, maximised);
+        MainScreen::SystemTrayAvailable = tray ? [] { return true; } : [] { return false; };
+        if (maximised)
+            w->showMaximized();
+        findAction(barMenu("&ORVI"), "Close")->trigger();
+        if (tray) {
+            QVERIFY(!w->isVisible());
+        } else {
+            QVERIFY(w->isMinimized());
+            QVERIFY(!g_bMinimizedToTray);
+        }
+        emit w->m_pTrayIcon->activated(QSystemTrayIcon::DoubleClick);
+        QVERIFY(w->isVisible());
+        QVERIFY(!w->isMinimized());
+        QCOMPARE(w->isMaximized(), maximised);
+    }
+
+    void centredPosition_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QPoint>("topLeft");
+        QTest::newRow("base width") << QSize(1280, 1024) << 365 << 770 << QPoint(458, 127);
+        QTest::newRow("chat area open") << QSize(1280, 1024) << 730 << 770 << QPoint(275, 127);
+        QTest::newRow("1024x768, odd halves") << QSize(1024, 768) << 365 << 730 << QPoint(330, 19);
+    }
+    void centredPosition()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(QPoint, topLeft);
+        QCOMPARE(MainScreen::CentredPosition(screen, width, height), topLeft);
+    }
+
+    // The tray menu's "&Restore": base size (twice as wide with the chats open),
+    // centred on the screen, in front and normal.
+    void restoreDefault_data()
+    {
+        QTest::addColumn<bool>("chatsOpen");
+        QTest::newRow("chats closed") << false;
+        QTest::newRow("chats open") << true;
+    }
+    void restoreDefault()
+    {
+        QFETCH(bool, chatsOpen);
+        g_bChatAreaOpen = chatsOpen;
+        w->showMaximized();
+        w->m_pRestoreAction->trigger();
+        const int width = chatsOpen ? 730 : 365;
+        QVERIFY(!w->isMaximized() && !w->isMinimized());
+        QVERIFY(!(w->windowFlags() & Qt::WindowStaysOnTopHint));
+        QCOMPARE(w->size(), QSize(width, g_nMinWindowHeight));
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QCOMPARE(w->pos(), screen.topLeft() + MainScreen::CentredPosition(screen.size(), width, g_nMinWindowHeight));
+    }
+
+    void dragMovesWindow_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::newRow("left") << int(Qt::LeftButton);
+        QTest::newRow("right") << int(Qt::RightButton);
+        QTest::newRow("middle") << int(Qt::MiddleButton);
+    }
+    void dragMovesWindow()
+    {
+        QFETCH(int, button);
+        const auto b = Qt::MouseButton(button);
+        const QPoint start = w->pos();
+        // Pressed on the title bar, which passes the press on to the window.
+        QWidget *bar = g_MainForm.topBarFrame;
+        QTest::mousePress(bar, b, Qt::NoModifier, QPoint(10, 10));
+        const QPoint grabbed = bar->mapToGlobal(QPoint(10, 10));
+        sendMouse(QEvent::MouseMove, grabbed + QPoint(30, 20), b);
+        QCOMPARE(w->pos(), start + QPoint(30, 20));
+        sendMouse(QEvent::MouseButtonRelease, grabbed + QPoint(30, 20), b);
+        sendMouse(QEvent::MouseMove, grabbed + QPoint(90, 90), Qt::NoButton);
+        QCOMPARE(w->pos(), start + QPoint(30, 20));
+    }
+
+    void saveChanges_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("unsaved, yes") << "Save*" << 1 << true << "Save";
+        QTest::newRow("unsaved, no") << "Save*" << 2 << true << "Save*";
+        QTest::newRow("unsaved, closed") << "Save*" << 0 << true << "Save*";
+        QTest::newRow("saved") << "Save" << 1 << false << "Save";
+    }
+    void saveChanges()
+    {
+        QFETCH(QString, caption);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(QString, after);
+        ScriptedDialogs dialogs;
+        dialogs.answer(answer);
+        g_MainForm.qSaveChangesTb->setText(caption);
+        g_MainForm.qSaveChangesTb->click();
+        QCOMPARE(dialogs.texts(),
+                 asked ? QStringList{"Would you like to save the session changes?"} : QStringList());
+        QCOMPARE(g_MainForm.qSaveChangesTb->text(), after);
+    }
+
+    void loginMenuBar_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("&ORVI") << "&ORVI" << QStringList{"Close", "-", "Exit"};
+        QTest::newRow("&Tools") << "&Tools" << QStringList{"Options"};
+        QTest::newRow("&Help") << "&Help"
+                               << QStringList{"ORVI Help", "-", "&Logging", "-", "About ORVI Professional",
+                                              "Check for Updates..."};
+        QTest::newRow("&Logging") << "&Logging" << QStringList{"Critical", "Verbose"};
+        QTest::newRow("Status") << "Status" << QStringList{"Online", "Busy", "Invisible", "On Call", "LoginToServer"};
+    }
+    void loginMenuBar()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QStringList, entries);
+        QCOMPARE(w->menuHelpBar->objectName(), QString("menuHelpBar"));
+        QCOMPARE(w->menuHelpBar->parentWidget(), static_cast<QWidget *>(g_MainForm.menuFrameHelp));
+        QStringList titles;
+        for (QAction *a : w->menuHelpBar->actions())
+            titles << a->text();
+        QCOMPARE(titles, (QStringList{"&ORVI", "&Tools", "&Help"}));
+        QMenu *m = menu == "&Logging" ? findAction(barMenu("&Help"), "&Logging")->menu()
+                   : menu == "Status" ? w->StatusMenu
+                                      : barMenu(menu);
+        QVERIFY(m);
+        QCOMPARE(this->entries(m), entries);
+        if (menu != "&Logging")
+            for (QAction *a : m->actions())
+                QVERIFY2(a->isSeparator() || !a->icon().isNull(), qPrintable(a->text()));
+    }
+
+    // The presence button opens the Status menu; each presence action shows its
+    // second image while disabled.
+    void presenceMenu()
+    {
+        QCOMPARE(g_MainForm.hostOnlineStatusTb->menu(), w->StatusMenu);
+        const struct {
+            QAction *action;
+            const char *normal, *disabled;
+        } rows[] = {{w->StatusMenuOnlineAction, ":/ORVI/Images/Online.png", ":/ORVI/Images/onlineDisabled.png"},
+                    {w->StatusMenuBusyAction, ":/ORVI/Images/Busy.png", ":/ORVI/Images/busyDisabled.png"},
+                    {w->StatusMenuInvisibleAction, ":/ORVI/Images/Invisible.png", ":/ORVI/Images/offlineDisabled.png"},
+                    {w->StatusMenuOnCallAction, ":/ORVI/Images/OnCall.png", ":/ORVI/Images/OnCallDisabled.png"}};
+        for (const auto &r : rows) {
+            const QSize size = QPixmap(r.disabled).size();
+            QVERIFY2(!size.isEmpty(), r.disabled);
+            QVERIFY2(sameImage(r.action->icon().pixmap(size, QIcon::Disabled), r.disabled), r.disabled);
+            QVERIFY2(sameImage(r.action->icon().pixmap(size, QIcon::Normal), r.normal), r.normal);
+        }
+    }
+
+    void f1TriggersHelp()
+    {
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QAction *help = findAction(barMenu("&Help"), "ORVI Help");
+        QSignalSpy spy(help, &QAction::triggered);
+        g_MainForm.qUserNameCB->setFocus();
+        QTest::keyClick(g_MainForm.qUserNameCB, Qt::Key_F1);
+        QCOMPARE(spy.count(), 1);
+    }
+
+    void loggingActions()
+    {
+        QVERIFY(w->CriticalLoggingAction->isCheckable() && w->VerboseLoggingAction->isCheckable());
+        QVERIFY(w->CriticalLoggingAction->isChecked());
+        QVERIFY(!w->VerboseLoggingAction->isChecked());
+        // Choosing Verbose moves the check mark and the trace set over to it.
+        w->VerboseLoggingAction->trigger();
+        QVERIFY(!CriticalLogging);
+        QVERIFY(!w->CriticalLoggingAction->isChecked());
+        w->VerboseLoggingAction->trigger();
+        QVERIFY(CriticalLogging);
+        QVERIFY(w->CriticalLoggingAction->isChecked());
+    }
+
+    void statusBarLabel()
+    {
+        QLabel *label = w->ServerLinkLabel;
+        QCOMPARE(label->parentWidget(), static_cast<QWidget *>(w->statusBar()));
+        QCOMPARE(label->alignment(), Qt::AlignHCenter | Qt::AlignVCenter);
+        QVERIFY(label->isVisible());
+        QTRY_VERIFY(label->width() > w->statusBar()->width() - 40);
+        QCOMPARE(w->statusBar()->styleSheet(), QString("color:white"));
+    }
+
+    void layoutAfterStartup()
+    {
+        MainForm &f = g_MainForm;
+        QCOMPARE(f.settingsFrame->pos(), QPoint(190, -10));
+        QVERIFY(f.expandOnPhoneSideTb->isHidden() && f.collapseOnPhoneSideTb->isHidden());
+        QVERIFY(f.TalkbackmainHeader->isHidden());
+        QCOMPARE(f.TalkbackmainHeader->maximumHeight(), 15);
+        QCOMPARE(f.TalkbackmainHeader->minimumHeight(), 15);
+        for (QWidget *box : {static_cast<QWidget *>(w->TalkGroupBox), static_cast<QWidget *>(w->TalkbackInputGroupBox),
+                             static_cast<QWidget *>(w->TalkbackOutputGroupBox)})
+            QVERIFY(box->isHidden());
+        QCOMPARE(w->PanSlider->minimum(), 1);
+        QCOMPARE(w->PanSlider->maximum(), 3);
+        QCOMPARE(w->PanSlider->value(), 2);
+        QCOMPARE(f.m_pMixOutputTalkbackSlider->maximum(), 10);
+        QCOMPARE(f.m_pMixOutputTalkbackSlider->value(), 10);
+        QVERIFY(!w->TalkbackCheckBox->isChecked() && w->TalkbackCheckBox->isEnabled());
+        QCOMPARE(w->TalkbackCheckBox->layoutDirection(), Qt::RightToLeft);
+        QCOMPARE(w->m_pLevelMeter->parentWidget(), static_cast<QWidget *>(f.inputDevice1Frame));
+
+        // The title bar, contents and status bar follow the window's width.
+        const int before = f.topBarFrame->width();
+        w->resize(w->width() + 200, w->height());
+        QTRY_COMPARE(f.topBarFrame->width(), before + 200);
+        QCOMPARE(f.contentsFrame->width(), before + 200);
+        QCOMPARE(f.statusBarFrame->width(), before + 200);
+    }
+
+    void loginPage()
+    {
+        MainForm &f = g_MainForm;
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QCOMPARE(f.startUpStackedWidget->currentIndex(), 0);
+        QTRY_VERIFY(f.qUserNameCB->hasFocus());
+
+        const struct {
+            QLabel *label;
+            const char *text;
+        } links[] = {{f.idCreationLabel, "Don't Have ORVI ID?"},
+                     {f.forgotPasswordLbl, "Forgot your Password?"},
+                     {f.findServersLabel, "Got Own Server. Add Here..."}};
+        for (const auto &l : links) {
+            QVERIFY(!l.label->openExternalLinks());
+            QVERIFY(l.label->text().startsWith("<a href="));
+            QVERIFY2(l.label->text().endsWith(QString(">%1</a>").arg(l.text)), qPrintable(l.label->text()));
+        }
+
+        const struct {
+            QWidget *widget;
+            const char *property;
+            int value;
+        } markers[] = {{f.inputDev1SpeakerTb, "Mute", 0},
+                       {f.outputDevSpeakerTb, "Mute", 0},
+                       {f.qSettingsPanelMinimizeTb, "IsExpanded", 1},
+                       {f.qTalkbackPanelMinimizeTb, "IsExpanded", 0},
+                       {f.qOpenedCallsDisplayMinimizeTb, "IsExpanded", 1}};
+        for (const auto &m : markers)
+            QCOMPARE(m.widget->property(m.property), QVariant(m.value));
+
+        for (QWidget *hidden : std::initializer_list<QWidget *>{
+                 f.currentChatGroupBox, f.chatFrame, f.chatAreaStackedWidget, f.callsGroupBox_min,
+                 f.chatsGroupBox_min, f.chatsTable, f.callsTable, f.qSaveChangesTb, f.settingsFrame, f.coverUpFrame,
+                 f.searchText, f.closeSearchTb, f.statusLabel, f.addToCallApplyTb, f.addToChatApplyTb,
+                 f.addToChatCancelTb, w->UserDetailsPopup})
+            QVERIFY2(hidden->isHidden(), qPrintable(hidden->objectName()));
+        QCOMPARE(f.chatsTable->rowCount(), 1);
+        QCOMPARE(f.callsTable->rowCount(), 2);
+        QCOMPARE(f.chatsTable->columnCount(), 0);
+        QCOMPARE(f.qPhonebookTable->columnCount(), 1);
+        QCOMPARE(f.qPhonebookTable->selectionMode(), QAbstractItemView::ExtendedSelection);
+        QCOMPARE(f.radioStationSettingsGb->maximumHeight(), 100);
+        QCOMPARE(f.outputDevSpeakerTb->toolTip(), QString("Mute"));
+
+        // The phone area opens on the profile page: the phonebook toolbar above the table.
+        auto *page = dynamic_cast<ProfilePage *>(f.phoneAreaStackWidget->widget(0));
+        QVERIFY(page);
+        QCOMPARE(f.phoneAreaStackWidget->currentIndex(), 0);
+        QVERIFY(page->isAncestorOf(f.qPhonebookTable) && page->isAncestorOf(f.phoneBookGadgetsFrame));
+
+        // The playlist name prompts take at most 30 characters.
+        for (QLineEdit *edit : {w->SavePlaylistNameEdit, w->CreatePlaylistNameEdit}) {
+            QTest::keyClicks(edit, QString(40, 'x'));
+            QCOMPARE(edit->text().size(), 30);
+        }
+        QCOMPARE(w->SavePlaylistSaveButton->text(), QString("Save"));
+        QCOMPARE(w->CreatePlaylistCreateButton->text(), QString("Create"));
+        QCOMPARE(w->CreatePlaylistDialog->geometry(), QRect(650, 350, 150, 100));
+        QCOMPARE(w->CreatePlaylistDialog->windowTitle(), QString("ORVI"));
+        QVERIFY(w->CreatePlaylistDialog->windowFlags() & Qt::FramelessWindowHint);
+    }
+
+    void timers_data()
+    {
+        QTest::addColumn<QString>("timer");
+        QTest::addColumn<QString>("slot");
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<bool>("singleShot");
+        QTest::newRow("LoadingTimer") << "LoadingTimer" << "ShowLoading" << 80 << false;
+        QTest::newRow("SetPip") << "m_pSetPipTimer" << "SetPIP" << 0 << false;
+        QTest::newRow("PhonebookUpdate") << "m_pPhonebookUpdateTimer" << "PhonebookUpdateSlot" << 1 << false;
+        QTest::newRow("ReportPreview") << "m_pReportPreviewTimer" << "ShowReportPreviewProgress" << 10 << false;
+        QTest::newRow("OfflinePreview") << "m_pOfflinePreviewTimer" << "ShowOfflineReportPreviewProgress" << 10
+                                        << false;
+        QTest::newRow("ReportSending") << "m_pReportSendingTimer" << "AnimateReportSending" << 200 << false;
+        QTest::newRow("LocalIp") << "m_pLocalIpTimer" << "PhonebookUpdateLocalIPSlot" << 10 << false;
+        QTest::newRow("AutoDial") << "m_pAutoDialTimer" << "AutoDialSelectedList" << 0 << false;
+        QTest::newRow("ReconnectCall") << "m_pReconnectCallTimer" << "ReconnectCall" << 5000 << false;
+        QTest::newRow("ReconnectParticipant") << "m_pReconnectParticipantTimer" << "ReconnectParticipant" << 0
+                                              << false;
+        QTest::newRow("LoopLogin") << "m_pLoopLoginTimer" << "LoopLogin" << 0 << false;
+        QTest::newRow("Decoding") << "m_pDecodingTimer" << "OnShowDecodingProcess" << 500 << false;
+        QTest::newRow("NetworkInterface") << "m_pNetworkInterfaceTimer" << "UpdateNetworkInterface" << 0 << false;
+        QTest::newRow("SwitchLoginMode") << "m_pSwitchLoginModeTimer" << "SwitchLoginMode" << 10 << true;
+    }
+    void timers()
+    {
+        QFETCH(QString, timer);
+        QFETCH(QString, slot);
+        QFETCH(int, interval);
+        QFETCH(bool, singleShot);
+        const QHash<QString, QTimer *> all = {
+            {"LoadingTimer", w->LoadingTimer},
+            {"m_pSetPipTimer", w->m_pSetPipTimer},
+            {"m_pPhonebookUpdateTimer", w->m_pPhonebookUpdateTimer},
+            {"m_pReportPreviewTimer", w->m_pReportPreviewTimer},
+            {"m_pOfflinePreviewTimer", w->m_pOfflinePreviewTimer},
+            {"m_pReportSendingTimer", w->m_pReportSendingTimer},
+            {"m_pLocalIpTimer", w->m_pLocalIpTimer},
+            {"m_pAutoDialTimer", w->m_pAutoDialTimer},
+            {"m_pReconnectCallTimer", w->m_pReconnectCallTimer},
+            {"m_pReconnectParticipantTimer", w->m_pReconnectParticipantTimer},
+            {"m_pLoopLoginTimer", w->m_pLoopLoginTimer},
+            {"m_pDecodingTimer", w->m_pDecodingTimer},
+            {"m_pNetworkInterfaceTimer", w->m_pNetworkInterfaceTimer},
+            {"m_pSwitchLoginModeTimer", w->m_pSwitchLoginModeTimer}};
+        QTimer *t = all.value(timer);
+        QVERIFY(t);
+        QCOMPARE(QSet<QTimer *>(all.begin(), all.end()).size(), 14);
+        QCOMPARE(t->parent(), static_cast<QObject *>(w));
+        QVERIFY(!t->isActive());
+        QCOMPARE(t->interval(), interval);
+        QCOMPARE(t->isSingleShot(), singleShot);
+        // The timeout reaches its slot once the window has it.
+        const QMetaMethod timeout = QMetaMethod::fromSignal(&QTimer::timeout);
+        const QMetaMethod target = FindReceiverSlot(w->metaObject(), timeout, slot.toLatin1().constData());
+        if (target.isValid())
+            QVERIFY(QObject::disconnect(t, timeout, w, target));
+    }
+
+    void loadingAnimation()
+    {
+        const char *const order[] = {
+            ":/ORVI/Images/MultiplePeople1.png", ":/ORVI/Images/MultiplePeople3.png",
+            ":/ORVI/Images/MultiplePeople2.png", ":/ORVI/Images/MultiplePeople5.png",
+            ":/ORVI/Images/MultiplePeople4.png", ":/ORVI/Images/MultiplePeople7.png",
+            ":/ORVI/Images/MultiplePeople6.png", ":/ORVI/Images/MultiplePeople.png",
+            ":/ORVI/Images/MultiplePeople1.png"};
+        LoadingFrame = 0;
+        for (const char *image : order) {
+            w->ShowLoading();
+            QVERIFY2(sameImage(g_MainForm.loadingLabel->pixmap(Qt::ReturnByValue), image), image);
+        }
+        // Driven by its timer at the login.
+        g_MainForm.loadingLabel->clear();
+        w->LoadingTimer->start();
+        QTRY_VERIFY(!g_MainForm.loadingLabel->pixmap(Qt::ReturnByValue).isNull());
+        w->LoadingTimer->stop();
+    }
+
+    // Every row of the wiring names a sender that exists and a signal it has, and
+    // reaches its slot whenever the window has one.
+    void wiringTable()
+    {
+        const QVector<WindowConnection> rows = WindowConnections(w);
+        int connected = 0;
+        for (const WindowConnection &c : rows) {
+            const QString row = QString("%1 -> %2").arg(c.signal, c.slot);
+            QVERIFY2(c.sender, qPrintable(row));
+            const int index = c.sender->metaObject()->indexOfSignal(QMetaObject::normalizedSignature(c.signal));
+            QVERIFY2(index >= 0, qPrintable(row));
+            const QMetaMethod signal = c.sender->metaObject()->method(index);
+            const QMetaMethod slot = FindReceiverSlot(w->metaObject(), signal, c.slot);
+            if (!slot.isValid())
+                continue;
+            QVERIFY2(QObject::disconnect(c.sender, signal, w, slot), qPrintable(row));
+            ++connected;
+        }
+        QVERIFY(connected > 0);
+    }
+
+    // Connections whose effect shows, from the sender's side.
+    void wiringEffects()
+    {
+        MainForm &f = g_MainForm;
+        ScriptedDialogs dialogs;
+        const struct {
+            const char *name;
+            std::function<void()> act;
+            std::function<bool()> check;
+        } rows[] = {
+            {"minimizeAppTb", [&] { f.minimizeAppTb->click(); }, [&] { return w->isMinimized(); }},
+            {"tray Restore", [&] { w->m_pRestoreAction->trigger(); },
+             [&] { return !w->isMinimized() && w->width() == 365; }},
+            {"tray Maximize", [&] { w->m_pMaximizeAction->trigger(); }, [&] { return w->isMaximized(); }},
+            {"tray Minimize", [&] { w->m_pMinimizeAction->trigger(); }, [&] { return w->isMinimized(); }},
+            {"tray icon single click", [&] { emit w->m_pTrayIcon->activated(QSystemTrayIcon::Trigger); },
+             [&] { return !w->isMinimized(); }},
+            {"chats list open",
+             [&] {
+                 w->showNormal();
+                 w->resize(365, w->height());
+                 emit f.chatsGroupBox_min->toggled(true);
+             },
+             [&] { return g_bChatAreaOpen && !f.chatsTable->isHidden() && !f.chatFrame->isHidden() && w->width() == 730; }},
+            {"chats list closed", [&] { emit f.chatsGroupBox_min->toggled(false); },
+             [&] { return !g_bChatAreaOpen && f.chatsTable->isHidden() && f.coverUpFrame->isHidden(); }},
+            {"idCreationLabel link", [&] { emit f.idCreationLabel->linkActivated("x"); },
+             [&] {
+                 return dialogs.count() == 1 && dialogs.requests()[0].kind == DialogSeam::Kind::Exec &&
+                        f.pRequestUserIdForm && dialogs.requests()[0].dialog == f.pRequestUserIdForm->qRequestUserDialog;
+             }},
+            {"About", [&] { findAction(barMenu("&Help"), "About ORVI Professional")->trigger(); },
+             [&] { return f.pAboutOrvi && f.pAboutOrvi->isVisible(); }},
+        };
+        for (const auto &r : rows) {
+            r.act();
+            QVERIFY2(r.check(), r.name);
+        }
+    }
+
+    void aboutBox()
+    {
+        findAction(barMenu("&Help"), "About ORVI Professional")->trigger();
+        QPointer<AboutOrvi> box = g_MainForm.pAboutOrvi;
+        QVERIFY(box);
+        QVERIFY(box->isVisible() && box->isModal());
+        QTest::mouseClick(box->OkButton(), Qt::LeftButton);
+        QVERIFY(!g_MainForm.pAboutOrvi);
+        QTRY_VERIFY(box.isNull());
+    }
+
+    void requestUserId_data()
+    {
+        QTest::addColumn<QStringList>("entries");   // name, e-mail, phone, host ID, reporter ID
+        QTest::addColumn<QString>("hint");           // the hint label that complains; empty: submitted
+        QTest::addColumn<QString>("message");
+        const QString id33(33, 'a');
+        QTest::newRow("empty name") << QStringList{"", "a@b.com", "1", "abcd", "abcd"} << "qNameErrLbl"
+                                    << "Fill First Name correctly.";
+        QTest::newRow("name begins with a blank") << QStringList{" Bob", "a@b.com", "1", "abcd", "abcd"}
+                                                  << "qNameErrLbl" << "Fill First Name correctly.";
+        QTest::newRow("one-letter top level") << QStringList{"Bob", "a@b.c", "1", "abcd", "abcd"} << "qEmailErrLbl"
+                                              << "Fill Email correctly.";
+        QTest::newRow("phone with plus") << QStringList{"Bob", "a@b.com", "+44 1", "abcd", "abcd"} << "qPhoneErrLbl"
+                                         << "Fill Phone correctly.";
+        QTest::newRow("host ID underscore") << QStringList{"Bob", "a@b.com", "1", "ab_cd", "abcd"} << "qHostIDErrLbl"
+                                            << "Fill Host ID correctly.";
+        QTest::newRow("host ID short") << QStringList{"Bob", "a@b.com", "1", "abc", "abcd"} << "qHostIDErrLbl"
+                                       << "Should be > 3 & < 33 characters.";
+        QTest::newRow("reporter ID 33") << QStringList{"Bob", "a@b.com", "1", "abcd", id33} << "qReporterIDErrLbl"
+                                        << "Should be > 3 & < 33 characters.";
+        QTest::newRow("all good") << QStringList{"Studio Desk", "x.y@mail.example.org", "0123", "abcd", QString(32, 'b')}
+                                  << "" << "";
+    }
+    void requestUserId()
+    {
+        QFETCH(QStringList, entries);
+        QFETCH(QString, hint);
+        QFETCH(QString, message);
+        QList<QUrl> sent;
+        RequestUserIdForm::SetNavigator([&](const QUrl &url) { sent << url; });
+        ScriptedDialogs dialogs;
+        bool complainedInRed = false;
+        QString shown;
+        dialogs.onExec([&](QDialog *dialog) {
+            RequestUserIdForm *form = g_MainForm.pRequestUserIdForm;
+            if (!form || dialog != form->qRequestUserDialog)
+                return;
+            const QList<QLineEdit *> edits = {form->qNameEdit, form->qEmailEdit, form->qPhoneEdit, form->qHostIDEdit,
+                                              form->qReporterIDEdit};
+            for (int i = 0; i < edits.size(); ++i)
+                edits[i]->setText(entries[i]);
+            form->qRequestIDButton->click();
+            if (!hint.isEmpty()) {
+                auto *label = form->qRequestUserDialog->findChild<QLabel *>(hint);
+                shown = label->text();
+                complainedInRed = label->styleSheet().contains("color: rgb(255, 0, 0)");
+            }
+        });
+        g_MainForm.idCreationLabel->linkActivated("x");
+        if (hint.isEmpty()) {
+            QCOMPARE(sent.size(), 1);
+            QCOMPARE(dialogs.lastText(), QString("User ID Requested. You will receive an email from us soon."));
+        } else {
+            QVERIFY(sent.isEmpty());
+            QCOMPARE(shown, message);
+            QVERIFY(complainedInRed);
+        }
+    }
+
+    // Leaving the name proposes both IDs from it.
+    void requestUserIdProposesIds()
+    {
+        ScriptedDialogs dialogs;
+        w->RequestUserID();
+        RequestUserIdForm *form = g_MainForm.pRequestUserIdForm;
+        form->qHostIDEdit->setText("typed");
+        form->qNameEdit->setText("  Studio   Desk ");
+        emit form->qNameEdit->editingFinished();
+        QCOMPARE(form->qHostIDEdit->text(), QString("studiodeskhost"));
+        QCOMPARE(form->qReporterIDEdit->text(), QString("studiodeskrep"));
+    }
+
+    // What the small widgets call reaches the window while it exists, and
+    // nothing once it has gone.
+    void shellHooks()
+    {
+        QVERIFY(ShellHooks::TriggerLogIn && ShellHooks::HideContactPicturePopup);
+        QCOMPARE(ShellHooks::NetworkInterfaces(), (QList<QPair<QString, QString>>{{"10.0.0.2", "LAN"}}));
+        QVERIFY(!ShellHooks::stlModeActive());
+        w->m_nStlTransmitter = 1;
+        QVERIFY(ShellHooks::stlModeActive());
+
+        w->UserDetailsPopup->move(5, 5);
+        w->UserDetailsPopup->show();
+        QCursor::setPos(w->mapToGlobal(QPoint(5, 5)));
+        ShellHooks::HideContactPicturePopup(w);
+        QVERIFY(w->UserDetailsPopup->isVisible());
+        QCursor::setPos(w->mapToGlobal(QPoint(40, 40)));
+        ShellHooks::HideContactPicturePopup(w);
+        QVERIFY(w->UserDetailsPopup->isHidden());
+
+        MainScreen::ReleaseInstance();
+        ShellHooks::TriggerLogIn();
+        ShellHooks::HideContactPicturePopup(nullptr);
+        QVERIFY(!ShellHooks::stlModeActive());
+    }
+
+    // The started window paints its login screen.
+    void grabIsNotBlank()
+    {
+        const QImage image = w->grab().toImage();
+        QCOMPARE(image.size(), w->size() * image.devicePixelRatio());
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); y += 4)
+            for (int x = 0; x < image.width(); x += 4)
+                colours.insert(image.pixel(x, y));
+        QVERIFY2(colours.size() > 16, qPrintable(QString::number(colours.size())));
+    }
+};
+
+QTEST_MAIN(TstMainWindow)
+#include "tst_main_window.moc"
