@@ -121,6 +121,7 @@ void MainScreen::InitMainScreen()
     ResetViewState();
     HideStartupButtons();
     ConnectSignals();
+    ConnectLoginSignals();
     InstallKeyFilters();
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         g_nMinWindowHeight = MinWindowHeightFor(screen->size().width(), screen->size().height());

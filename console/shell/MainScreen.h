@@ -1,13 +1,19 @@
 #pragma once
+#include "LoginData.h"
 #include "ValueRecords.h"
 #include "WorkerThreads.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QRecursiveMutex>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
+class QAbstractButton;
+struct AccountContext;
+class EditProfileForm;
 class QAction;
 class QApplication;
 class QCloseEvent;
@@ -248,6 +254,103 @@ public:
     QStringList LoginDataParts;      // the parts of the last "43" reply
     QList<ServerHostEntry> ServerHostList;
 
+    // Rebuilds FixedIpContacts from FixedIpItems; an empty FixedIpItems keeps them.
+    void ParseLoginRecords();
+    QStringList FixedIpItems;                 // "name,address,port,interface" records of the engine
+    QList<FixedIpContact> FixedIpContacts;
+    QStringList ContactItems;                 // four texts per server contact: id, first name, last name, a fourth
+    int PhonebookRowCounter = 0;              // contacts already turned into rows by the post-login set-up
+
+    // Connects the login page's controls to the login slots (each connection made once).
+    void ConnectLoginSignals();
+    // Shows or hides the Status menu's actions for a server or a local sign-in.
+    void AdjustStatusMenu(bool localLogin);
+    // Applies part 7 of the login data (the engine's device and codec state).
+    void ApplyDeviceState(const LoginData::DeviceState &state);
+    // The steps both post-login roads share: settings, audio settings, identity labels.
+    void CommonPostLoginSetUp();
+    // The account forms' view of the window.
+    AccountContext MakeAccountContext() const;
+    // Makes the edit-profile form when start-up has not made it yet.
+    EditProfileForm *EditProfileHolder();
+    // Both shutdowns: the close-message one also stops the presence thread and
+    // remembers the input device for the next automatic login.
+    void Shutdown(bool throughCloseMessage);
+    // Ends the process after an orderly shutdown; tests replace it. Unset: the
+    // event loop ends with `code` and main() returns it.
+    static std::function<void(int code)> EndProcess;
+    bool ShutdownStarted = false;
+
+    // Timers the sign-in makes (parent the window): the call level meters, the
+    // 250 ms status display and the 2 s presence display.
+    QTimer *CallVUMeterTimer = nullptr;
+    QTimer *GetStatusTimer = nullptr;
+    QTimer *GetPresenceShowTimer = nullptr;
+
+    // The engine's device state as the window keeps it beside AudioSettings.
+    QString CurrentInputDeviceText;
+    QString CurrentOnAirDeviceText;
+    int CurrentOnAirDeviceIndex = -1;
+
+    // Profile: the operator's picture file and the edit-profile outcome.
+    QString UserPicturePath;                  // the picture the logged-in screen shows
+    QString ProfilePicturePath;               // the picture file of the current edit-profile run
+    bool ProfileAccepted = false;
+    QString PictureDirectory;                 // where the picture file dialog opens
+    QString EditedFirstName, EditedLastName, EditedEmail;   // what "Update" accepted last
+
+    // Menus of menuHelpBar. The login screen's &ORVI, &Tools and &Help and the two
+    // logging actions are made by the main window's login menu bar and replaced
+    // by the logged-in screen's; logout deletes them all and has the login menus
+    // built again. Shared with the main window's section: declared once there
+    // when both sections meet.
+    QMenuBar *menuHelpBar = nullptr;          // made by the login menu bar; null until then
+    QLabel *ServerLinkLabel = nullptr;        // status bar label made by the styles; null until then
+    QMenu *qMenuORVI = nullptr;
+    QMenu *qMenuTools = nullptr;
+    QMenu *qMenuHelp = nullptr;
+    QAction *CriticalLoggingAction = nullptr;
+    QAction *VerboseLoggingAction = nullptr;
+    // Asks about unsaved session changes (main window's slot).
+    void SaveChanges();
+    // Menus and actions of the logged-in screen.
+    QMenu *qMenuContacts = nullptr;
+    QMenu *qMenuActions = nullptr;
+    QAction *StatusSubmenuOnlineAction = nullptr;
+    QAction *StatusSubmenuBusyAction = nullptr;
+    QAction *StatusSubmenuInvisibleAction = nullptr;
+    QAction *StatusSubmenuOnCallAction = nullptr;
+    QAction *StatusSubmenuLoginAction = nullptr;
+    QAction *OfflineContactsAction = nullptr;
+
+    // -------------------------------------------------------------------
+    // What the sign-in needs of the parts not built yet. Each is defined in
+    // console/shell/MainScreenPending.cpp, empty or in the least form the sign-in
+    // needs, and moves to its owner when that part is built.
+    // -------------------------------------------------------------------
+    // Contacts and presence
+    QHash<QString, int> PresenceMap;          // bare id or fixed IPv4 address -> presence code; GetPresenceLock()
+    QList<friendsProfile> PhonebookContacts;  // one per phonebook row
+    void AddPhonebookRow(const friendsProfile &profile);
+    void FilterPhonebookByAutoDialList();
+    void ClearPhonebookSelections();          // call and chat selections, selected row, offline filter, conference lists
+    void AddFixedIpFromPhonebook();           // "+" with "Fixed IP": the fixed-IP contact dialog
+    static QString UserImagesFolder();        // the user pictures folder, ending with "/", created when missing
+    // Calls
+    int RunningCallCount = 0;
+    void ResetCallAndChatState();             // call and chat flags, chat counters, compact mode, call display
+    // Audio
+    void ParseAudioSettings();
+    void ReleaseAudioObjects();               // the audio singletons, when they exist
+    // Reports
+    void SaveFilePaths();
+    // Settings
+    void LoadSettings();                      // part 5 of the login data
+    bool SettingsLoaded = false;
+    QStringList AutoDialList;
+    QAbstractButton *AutoLoginCheckBox();     // the Options dialog's auto-login box; null without the dialog
+    void ExpandCollapseSettingsPanel();
+
 public slots:
     void ApplicationCustomShutdown();
     // Slots of the login and accounts that the main window's wiring, menus and
@@ -278,6 +381,32 @@ public slots:
     void OnEditPhonebookRemoveList();
     void OnEditPhonebookSaveChanges();
     void OnEditPhonebookDialogCancel();
+    void CleanUpGui();
+    void OnForgotPasswordDialogOK();
+    void OnForgotPasswordDialogCancel();
+    void RequestUserID();
+    void OnRequestUserDialogOK();
+    void OnRequestUserDialogCancel();
+    void OnRequestUserDialogNameEditCompleted();
+    void SetStyleSheetOnButton();
+    void OnAddUserOK();
+    void OnAddUserCancel();
+    void CreateUserID();
+    void OnLoginDialogOK();
+    void OnLoginDialogCancel();
+    void ChangeStationID();
+    void OnHostAddUser();
+    void OnHostDeleteUser();
+    void OnHostModifyUser();
+    void OnAdminPanel();
+    void OnAuthorizeUserDialogSubmitCode();
+    void OnAuthorizeUserDialogResendCode();
+    // Seams of the parts not built yet (MainScreenPending.cpp).
+    void GetStatus();
+    void GetPresenceShow();
+    void CallVUMeters();
+    void CodecSelectionChanged();
+    void OnDisconnectPressed(int reason = 0);
 
 public:
     // ===================================================================

@@ -21,7 +21,7 @@ RequestUserIdForm::Navigator &navigator()
     return n;
 }
 
-void getAndWait(const QUrl &url)
+bool getAndWait(const QUrl &url)
 {
     QNetworkAccessManager manager;
     QNetworkRequest request(url);
@@ -32,8 +32,12 @@ void getAndWait(const QUrl &url)
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished())
         loop.exec();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const bool answered = reply->isFinished() && reply->error() == QNetworkReply::NoError && status >= 200
+                          && status < 300;
     reply->abort();
     delete reply;
+    return answered;
 }
 
 QByteArray encoded(const QString &value)
@@ -104,10 +108,11 @@ QUrl RequestUserIdForm::RequestUrl() const
 void RequestUserIdForm::Submit()
 {
     const QUrl url = RequestUrl();
-    if (navigator())
-        navigator()(url);
-    else
-        getAndWait(url);
-    CMsgBox box("Information", "User ID Requested. You will receive an email from us soon.");
+    const bool answered = navigator() ? navigator()(url) : getAndWait(url);
+    if (!answered) {
+        CMsgBox box("Information", FailedText());
+        return;
+    }
+    CMsgBox box("Information", RequestedText());
     qRequestUserDialog->close();
 }
