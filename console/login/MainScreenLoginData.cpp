@@ -54,14 +54,23 @@ void MainScreen::GetLoginData()
     if (command.text.isEmpty())
         return;   // started in another state: the operator logs in from the login page
     const bool restoreCall = StartStatusText == QLatin1String("On Call");
+    // Without its login data a sign-in is not one: the console stays on the login
+    // page signed out, whatever the sign-in reply said.
+    auto failed = [] {
+        if (!LoginDataLoaded)
+            LoginState = 0;
+    };
     LoginDataParts.clear();
     const EngineCommand::Result result = EngineCommand::Send(command);
-    if (!result.accepted())
+    if (!result.accepted()) {
+        failed();
         return;
+    }
     LoginDataParts = EngineCommand::SplitLoginData(result.reply);
     // Nothing is applied from a reply that cannot be applied whole.
     if (LoginData::CheckParts(LoginDataParts) != LoginData::Check::Complete) {
         CMsgBox box("Information", EngineCommand::LoginDataIncompleteText);
+        failed();
         return;
     }
     ProcessLoginData(LoginDataParts);
