@@ -156,7 +156,9 @@ void MainScreen::RequestUserID()
     connect(form->qRequestIDButton, &QPushButton::pressed, this, &MainScreen::SetStyleSheetOnButton);
     connect(form->qCancelButton, &QPushButton::clicked, this, &MainScreen::OnRequestUserDialogCancel);
     connect(form->qNameEdit, &QLineEdit::editingFinished, this, &MainScreen::OnRequestUserDialogNameEditCompleted);
-    RequestUserIdForm::SetNavigator([this](const QUrl &url) { return getThroughHiddenView(this, url); });
+    // The view's parent is whatever window exists when the request goes out.
+    RequestUserIdForm::SetNavigator(
+        [](const QUrl &url) { return getThroughHiddenView(MainScreen::existingInstance(), url); });
     TraceVerbose(8830, place("RequestUserID"), QStringLiteral(" ORVI User ID requested.\n"));
     DialogSeam::exec(form->qRequestUserDialog);
 }

@@ -93,6 +93,7 @@ void MainScreen::LogOut()
     SettingsLoaded = false;
 
     StopWorkerThreadsForLogout();
+    StopReports(false);
     CServerFinder::ReleaseInstance();
 
     for (QTimer *t : {GetStatusTimer, GetPresenceShowTimer, CallVUMeterTimer, m_pSetPipTimer, m_pPhonebookUpdateTimer,
@@ -196,6 +197,7 @@ void MainScreen::Shutdown(bool throughCloseMessage)
                       m_pRecordingTimer})
         stop(t);
 
+    StopReports(true);
     g_MainForm.DestroyDialogHolders();
     release(g_MainForm.pAddServerForm);
     release(g_MainForm.pAdminPanelForm);

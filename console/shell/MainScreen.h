@@ -338,12 +338,16 @@ public:
     static QString UserImagesFolder();        // the user pictures folder, ending with "/", created when missing
     // Calls
     int RunningCallCount = 0;
-    void ResetCallAndChatState();             // call and chat flags, chat counters, compact mode, call display
+    void ResetCallAndChatState();             // call and chat flags and counters, compact mode, call display,
+                                              // the window narrowed by an open chat area
     // Audio
     void ParseAudioSettings();
     void ReleaseAudioObjects();               // the audio singletons, when they exist
     // Reports
     void SaveFilePaths();
+    // Stops the report recorder, closes the report file and closes (logout) or
+    // deletes (shutdown) the report dialogs.
+    void StopReports(bool shutdown);
     // Settings
     void LoadSettings();                      // part 5 of the login data
     bool SettingsLoaded = false;

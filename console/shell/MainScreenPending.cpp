@@ -16,6 +16,7 @@
 
 #include "CMsgBox.h"
 #include "EngineCommand.h"
+#include "LanMessageChannel.h"
 #include "Paths.h"
 #include "RegistryAccess.h"
 
@@ -41,7 +42,8 @@ void MainScreen::BuildLoginMenus() {}          // the login screen's three menus
 void MainScreen::SaveChanges() {}              // asks about unsaved session changes ("Save*")
 
 // --- Shell services ---------------------------------------------------------
-void MainScreen::CloseLanMessageSocket() {}    // the peer message channel closes its listening socket
+// Least form: lets a receive that is waiting in the peer channel return.
+void MainScreen::CloseLanMessageSocket() { CLanMessageChannel::instance()->CloseSocket(); }
 
 // --- Contacts, presence and chat ---------------------------------------------
 void MainScreen::CreateAvailabilityActions() {}     // the four chat and call availability actions
@@ -75,7 +77,7 @@ void MainScreen::LoadCallPage(QStringList &) {}     // "14": the engine's curren
 void MainScreen::RestoreCallPage(QStringList) {}    // rebuilds the call page from those 41 fields
 void MainScreen::CallVUMeters() {}                  // the call page's level meters
 void MainScreen::OnDisconnectPressed(int) {}        // "31": ends the running calls
-void MainScreen::ResetCallAndChatState() {}         // call and chat flags and counters, compact mode, call display
+void MainScreen::ResetCallAndChatState() {}         // call and chat flags and counters, compact mode, call display, window width
 
 // --- Audio routing and processing panel ---------------------------------------
 void MainScreen::ParseAudioSettings() {}            // AudioSettings from part 6 of the login data
@@ -89,6 +91,7 @@ void MainScreen::CodecSelectionChanged()
 
 // --- Reports and playlists ----------------------------------------------------
 void MainScreen::SaveFilePaths() {}                 // the last-used folders into "ORVIFilePaths.orvi"
+void MainScreen::StopReports(bool) {}               // recorder stopped, report file closed, report dialogs closed or deleted
 
 // --- Settings -----------------------------------------------------------------
 QAbstractButton *MainScreen::AutoLoginCheckBox() { return nullptr; }   // the Options dialog's auto-login box

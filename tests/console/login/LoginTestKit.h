@@ -1,6 +1,9 @@
 #pragma once
 #include "ui_MainWindow.h"
+#include "AccountDialogs.h"
+#include "AccountForms.h"
 #include "ConsoleStart.h"
+#include "RequestUserIdForm.h"
 #include "DemoStation.h"
 #include "EngineCommand.h"
 #include "EngineStandin.h"
@@ -86,6 +89,23 @@ struct LoginBench {
         g_RecvIMThread.Stop();
         MainScreen::ReleaseInstance();
         MainScreen::EndProcess = nullptr;
+        // Holders outlive a window; the next window makes its own.
+        auto drop = [](auto *&holder) {
+            delete holder;
+            holder = nullptr;
+        };
+        drop(g_MainForm.pEditProfileForm);
+        drop(g_MainForm.pForgotPasswordForm);
+        drop(g_MainForm.pRequestUserIdForm);
+        drop(g_MainForm.pAddContactForm);
+        drop(g_MainForm.pSearchIdForm);
+        drop(g_MainForm.pAddServerForm);
+        drop(g_MainForm.pCreateAccountForm);
+        drop(g_MainForm.pAuthorizeUserForm);
+        drop(g_MainForm.pAdminPanelForm);
+        drop(g_MainForm.pInviteUser);
+        drop(g_MainForm.pEditPhonebookForm);
+        g_bAddUser = false;
         LoginState = 0;
         LoginDataLoaded = false;
         PhonebookLoaded = false;

@@ -143,6 +143,25 @@ private slots:
         QCOMPARE(w->LocalLoginMode, local);
     }
 
+    // "Got Own Server. Add Here...": an accepted entry becomes the chosen server.
+    void ownServerEntry()
+    {
+        bench.build();
+        ScriptedDialogs dialogs;
+        whenShown(dialogs, "AddServerDialog", [](QDialog *) {
+            AddServerForm *form = g_MainForm.pAddServerForm;
+            typeInto(form->qServerNameEdit, "Studio B");
+            typeInto(form->qServerPrimaryIPEdit, "sip.studio-b.fm");
+            typeInto(form->qServerSecondaryIPEdit, "10.0.0.2");
+            form->qServerTypeCB->setCurrentIndex(1);
+            click(form->qAddServerTB);
+        });
+        emit g_MainForm.findServersLabel->linkActivated("#");
+        QCOMPARE(bench.engine.commands().mid(1), QList<QByteArray>{"61$Studio B$sip.studio-b.fm$10.0.0.2$1"});
+        QCOMPARE(g_MainForm.serverLocationCb->currentText(), QString("Studio B"));
+        QCOMPARE(shownMessages(dialogs), QStringList());
+    }
+
     // "Don't Have ORVI ID?": checked field by field, then one GET with every value
     // percent-encoded; only an answered request is confirmed.
     void requestUserId_data()
