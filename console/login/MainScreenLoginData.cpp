@@ -232,11 +232,13 @@ void MainScreen::PhonebookUpdateSlot()
             return;
         }
         CommonPostLoginSetUp();
-        if (m_pPhonebookUpdateTimer)
-            m_pPhonebookUpdateTimer->stop();
+        // The next timer runs before this one stops: a watcher that waits for both
+        // to stop never sees the hand-over as the end.
         PhonebookRowCounter = 0;
         if (m_pLocalIpTimer)
             m_pLocalIpTimer->start(10);
+        if (m_pPhonebookUpdateTimer)
+            m_pPhonebookUpdateTimer->stop();
         return;
     }
 
@@ -269,6 +271,9 @@ void MainScreen::PhonebookUpdateSlot()
     }
 
     CommonPostLoginSetUp();
+    PhonebookRowCounter = 0;
+    if (m_pLocalIpTimer)
+        m_pLocalIpTimer->start(10);   // before this timer stops, as above
     if (m_pPhonebookUpdateTimer)
         m_pPhonebookUpdateTimer->stop();
     g_PresenceThread.start(QThread::InheritPriority);
@@ -278,9 +283,6 @@ void MainScreen::PhonebookUpdateSlot()
     QTimer *presence = remake(GetPresenceShowTimer, this);
     connect(presence, &QTimer::timeout, this, &MainScreen::GetPresenceShow);
     presence->start(2000);
-    PhonebookRowCounter = 0;
-    if (m_pLocalIpTimer)
-        m_pLocalIpTimer->start(10);
     if (const std::optional<LoginData::DeviceState> state = LoginData::ParseDeviceStatePart(LoginDataParts.value(7)))
         ApplyDeviceState(*state);
 }

@@ -115,8 +115,9 @@ private slots:
         });
         w->m_pSwitchLoginModeTimer->start(10);
         QTRY_COMPARE(bench.engine.count("0"), 1);
-        QCOMPARE(bench.engine.commands().mid(0, 3),
-                 (QList<QByteArray>{"49", "0$ann$pw$Local Login$192.168.56.10", "43"}));
+        QList<QByteArray> sent = bench.engine.commands();
+        sent.removeAll("42");
+        QCOMPARE(sent.mid(0, 3), (QList<QByteArray>{"49", "0$ann$pw$Local Login$192.168.56.10", "43"}));
         QCOMPARE(chooserSize, QSize(200, 100));
         QTRY_VERIFY(LoginBench::setUpFinished(w));
         QVERIFY(w->LocalLoginMode);

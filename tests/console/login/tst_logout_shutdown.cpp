@@ -108,8 +108,9 @@ private slots:
         QVERIFY(!g_GetCurrentStatusThread.isRunning());
         QVERIFY(clock.elapsed() < 1000);
         QCOMPARE(dialogs.count(), 0);
-        QCOMPARE(bench.engine.commands().last(), QByteArray("49"));
+        QCOMPARE(bench.engine.count("49"), 1);
         const int polls = bench.engine.count("42");
+        QTest::qWait(5 * Timings::ms(Timings::StatusPoll));   // time for polls that must not come
 
         QCOMPARE(bench.page(), 0);
         QCOMPARE(LoginState.load(), 0);
