@@ -6,7 +6,7 @@
 #include <optional>
 
 // The signed-in user: written by the reply of the sign-in ("0$") and again by
-// part 0 of the login data ("43"); read by the labels, the SIP account and every
+// the identity of the login data ("43"); read by the labels, the SIP account and every
 // logged-in feature. GUI thread only.
 struct LoginIdentityRecord {
     QString UserId;
@@ -20,7 +20,7 @@ struct LoginIdentityRecord {
 };
 extern LoginIdentityRecord LoginIdentity;
 
-// Set once part 0 of the login data has been applied; a sign-in while it is set
+// Set once the identity of the login data has been applied; a sign-in while it is set
 // only fetches the login data again. Cleared by logout.
 extern bool LoginDataLoaded;
 // Raised once the server contact rows exist (at once in local login). Cleared by logout.
@@ -61,7 +61,7 @@ std::optional<SignInReply> ParseSignInReply(const QByteArray &reply);
 // skipped; an item without all four parts is skipped too (it names no reachable peer).
 QList<FixedIpContact> ParseFixedIpItems(const QStringList &items);
 
-// Part 0: user, password, first and last name, station, local address, server
+// The identity (first of the eight): user, password, first and last name, station, local address, server
 // name, SIP port, then the fixed-IP records. Fewer than eight fields or a bad
 // port: nothing.
 struct IdentityPart {
@@ -70,22 +70,22 @@ struct IdentityPart {
 };
 std::optional<IdentityPart> ParseIdentityPart(const QString &part);
 
-// Part 1: "#"-items of id, first name, last name and a fourth text, flattened to
+// The contacts (second): "#"-items of id, first name, last name and a fourth text, flattened to
 // four texts per contact. Items without an id are dropped; an item with fewer
 // fields is padded and one with more is cut, so later contacts keep their place.
 QStringList ParseContactsPart(const QString &part);
 
-// Parts 2 and 3: the non-empty "#"-items.
+// The capture and playback devices (third and fourth): the non-empty "#"-items.
 QStringList ParseDeviceListPart(const QString &part);
 
-// Part 4: the "$"-items in codec index order, empty items kept.
+// The codecs (fifth): the "$"-items in codec index order, empty items kept.
 QStringList ParseCodecPart(const QString &part);
 
-// Part 5: settings values, auto-dial list and allowed callers, separated by "%&".
+// The settings (sixth): values, auto-dial list and allowed callers, separated by "%&".
 // Any other number of sections: nothing.
 std::optional<QStringList> ParseSettingsSections(const QString &part);
 
-// Part 7, the engine's current device and codec state: "$"-fields, at least 30.
+// The engine's current device and codec state (eighth): "$"-fields, at least 30.
 // Indexes that are not numbers read -1 (no selection); volumes and mutes read 0.
 struct DeviceState {
     QString saveCaption;        // field 0

@@ -265,7 +265,7 @@ public:
     void ConnectLoginSignals();
     // Shows or hides the Status menu's actions for a server or a local sign-in.
     void AdjustStatusMenu(bool localLogin);
-    // Applies part 7 of the login data (the engine's device and codec state).
+    // Applies the engine's device and codec state of the login data.
     void ApplyDeviceState(const LoginData::DeviceState &state);
     // The steps both post-login roads share: settings, audio settings, identity labels.
     void CommonPostLoginSetUp();
@@ -349,7 +349,7 @@ public:
     // deletes (shutdown) the report dialogs.
     void StopReports(bool shutdown);
     // Settings
-    void LoadSettings();                      // part 5 of the login data
+    void LoadSettings();                      // the settings of the login data
     bool SettingsLoaded = false;
     QStringList AutoDialList;
     QAbstractButton *AutoLoginCheckBox();     // the Options dialog's auto-login box; null without the dialog

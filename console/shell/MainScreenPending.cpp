@@ -80,7 +80,7 @@ void MainScreen::OnDisconnectPressed(int) {}        // "31": ends the running ca
 void MainScreen::ResetCallAndChatState() {}         // call and chat flags and counters, compact mode, call display, window width
 
 // --- Audio routing and processing panel ---------------------------------------
-void MainScreen::ParseAudioSettings() {}            // AudioSettings from part 6 of the login data
+void MainScreen::ParseAudioSettings() {}            // AudioSettings from the audio settings of the login data
 void MainScreen::ReleaseAudioObjects() {}           // mixer watcher, recorder, WAV source, capture monitor, player, renderer
 
 // Least form: the engine is told the chosen outgoing codec.

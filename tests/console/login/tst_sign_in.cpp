@@ -299,7 +299,7 @@ private slots:
         QCOMPARE(w->PhonebookContacts.at(0).Port, QString("9150"));
         QCOMPARE(w->PresenceMap.value("10.0.0.7", -1), 1);
         QCOMPARE(w->PresenceMap.size(), 1);
-        QVERIFY(w->CurrentInputDeviceText.isEmpty());   // part 7 is not applied
+        QVERIFY(w->CurrentInputDeviceText.isEmpty());   // the engine's device state is not applied
         QVERIFY(!g_MainForm.qAddFromServerRadioButton->isEnabled());
         QVERIFY(g_MainForm.qAddFixedIPRadioButton->isChecked());
         QCOMPARE(g_MainForm.qLocalIDLabel->text(), QString("Local ID    : 127.0.0.1:9141"));
