@@ -19,9 +19,11 @@ int main(int argc, char **argv)
         g_pApplication->setQuitOnLastWindowClosed(false);
         ShowMainWindow(BuildMainWindow());
         g_pApplication->exec();
-        // Worker threads still running end before the process-wide objects go.
+        // Worker threads still running end before the process-wide objects go,
+        // and the window before the application object it belongs to.
         if (MainScreen *window = MainScreen::existingInstance())
             window->StopWorkerThreadsForShutdown(false);
+        MainScreen::ReleaseInstance();
         MainScreen::ReleaseShellServices();
     } catch (...) {
         if (g_pApplication)

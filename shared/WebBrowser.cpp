@@ -41,7 +41,14 @@ QVariant WebBrowser::dynamicCall(const char *function, const QVariant &argument)
     if (!m_network)
         m_network = new QNetworkAccessManager(this);
     QNetworkReply *reply = m_network->get(QNetworkRequest(url));
-    // The answer is never read; the reply goes once it is finished, or with the view.
+    m_state = LoadState::Loading;
+    // The page is never read, only whether it came; the reply goes once it is
+    // finished, or with the view.
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        m_state = reply->error() == QNetworkReply::NoError && status >= 200 && status < 300 ? LoadState::Loaded
+                                                                                          : LoadState::Failed;
+    });
     connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
     return QVariant();
 }

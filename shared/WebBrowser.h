@@ -27,6 +27,11 @@ public:
     // other calls, and any call before the control is set, do nothing.
     QVariant dynamicCall(const char *function, const QVariant &argument = QVariant());
 
+    // The outcome of the last "Navigate": Loaded once the page came back with an
+    // HTTP success status, Failed when the request ended otherwise.
+    enum class LoadState { Idle, Loading, Loaded, Failed };
+    LoadState loadState() const { return m_state; }
+
     // Keyboard messages 256 to 265 all go to the control.
     virtual bool translateKeyEvent(int message, int keycode) const;
 
@@ -37,4 +42,5 @@ public:
 private:
     QString m_control;
     QNetworkAccessManager *m_network = nullptr;
+    LoadState m_state = LoadState::Idle;
 };

@@ -1,4 +1,5 @@
 #include "LoggedInScreen.h"
+#include "LoginData.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -14,11 +15,11 @@ std::atomic<int> LoginState{0};
 char OwnPresenceCode = '0';
 std::atomic<bool> AutoLoginDone{false};
 bool IsStationAdmin = false;
-QString LoginFirstName;
-QString LoginLastName;
-QString LoginLocalIp;
-QString StationID;
-int LoginSipPort = 0;
+QString &LoginFirstName = LoginIdentity.FirstName;
+QString &LoginLastName = LoginIdentity.LastName;
+QString &LoginLocalIp = LoginIdentity.LocalIp;
+QString &StationID = LoginIdentity.StationId;
+int &LoginSipPort = LoginIdentity.SipPort;
 QStringList InputDeviceNames;
 QStringList OutputDeviceNames;
 
@@ -99,7 +100,8 @@ QPixmap UserPicture(const QString &path)
 void Show(const Widgets &w, const QString &userPicturePath)
 {
     FillDeviceBoxes(w.audioDeviceCb, w.TalkbackDeviceCb, w.outputDeviceCb, InputDeviceNames, OutputDeviceNames);
-    w.ServerLinkLabel->setText(ServerLinkText(w.serverLocationCb->currentText()));
+    if (w.ServerLinkLabel)
+        w.ServerLinkLabel->setText(ServerLinkText(w.serverLocationCb->currentText()));
     w.startUpStackedWidget->setCurrentIndex(2);
     w.qUserPicture->setPixmap(UserPicture(userPicturePath));
     w.qStionIDLabel->setText("Station ID : " + StationID);
@@ -209,7 +211,9 @@ Menus BuildMenus(QMenuBar *bar, QWidget *actionParent, QObject *receiver, bool l
             a->setCheckable(e.flags & Checkable);
             a->setChecked(e.flags & Checked);
             a->setEnabled(!(e.flags & Disabled) && (!(e.flags & AdminOnly) || isStationAdmin));
-            if (receiver)
+            // A slot whose part of the console is not built yet leaves its action
+            // unconnected (MissingMenuSlots lists them).
+            if (receiver && receiver->metaObject()->indexOfSlot(e.slot) >= 0)
                 QObject::connect(a, SIGNAL(triggered()), receiver, QByteArray("1") + e.slot);
             menu->addAction(a);
             if (e.keep)
@@ -226,6 +230,40 @@ QStringList MenuSlots(bool localLoginMode)
         if (e.kind == Action && offered(e, localLoginMode))
             names << QString::fromLatin1(e.slot);
     return names;
+}
+
+QStringList MissingMenuSlots(const QObject *receiver, bool localLoginMode)
+{
+    QStringList missing;
+    for (const QString &slot : MenuSlots(localLoginMode))
+        if (receiver->metaObject()->indexOfSlot(slot.toLatin1().constData()) < 0)
+            missing << slot;
+    return missing;
+}
+
+void DeleteMenu(QMenu *&menu, QObject *actionOwner)
+{
+    if (!menu)
+        return;
+    QList<QAction *> owned;
+    QList<QMenu *> orphans;   // submenus made without a parent go with their menu too
+    QList<QMenu *> pending{menu};
+    while (!pending.isEmpty()) {
+        QMenu *m = pending.takeFirst();
+        for (QAction *a : m->actions()) {
+            if (QMenu *sub = a->menu()) {
+                pending << sub;
+                if (!sub->parent())
+                    orphans << sub;
+            } else if (a->parent() == actionOwner) {
+                owned << a;
+            }
+        }
+    }
+    delete menu;
+    menu = nullptr;
+    qDeleteAll(orphans);
+    qDeleteAll(owned);
 }
 
 void ClearChats(QStackedWidget *chatAreaStackedWidget, QTableWidget *chatsTable)

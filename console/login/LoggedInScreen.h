@@ -20,11 +20,13 @@ extern std::atomic<int> LoginState;   // 0 not logged in, 1 logged in; 2 to 5 on
 extern char OwnPresenceCode;          // '0'..'3'; guarded by the window's presence lock
 extern std::atomic<bool> AutoLoginDone;
 extern bool IsStationAdmin;
-extern QString LoginFirstName;
-extern QString LoginLastName;
-extern QString LoginLocalIp;
-extern QString StationID;
-extern int LoginSipPort;
+// The identity fields under the names the logged-in screen uses; they are the
+// fields of LoginIdentity (LoginData.h), not copies.
+extern QString &LoginFirstName;
+extern QString &LoginLastName;
+extern QString &LoginLocalIp;
+extern QString &StationID;
+extern int &LoginSipPort;
 extern QStringList InputDeviceNames;
 extern QStringList OutputDeviceNames;
 
@@ -42,7 +44,7 @@ struct Widgets {
     QComboBox *outputDeviceCb = nullptr;
     QComboBox *serverLocationCb = nullptr;
     QComboBox *qUserNameCB = nullptr;
-    QLabel *ServerLinkLabel = nullptr;
+    QLabel *ServerLinkLabel = nullptr;   // may be null: no link text then
     QStackedWidget *startUpStackedWidget = nullptr;
     QLabel *qUserPicture = nullptr;
     QLabel *qStionIDLabel = nullptr;
@@ -74,6 +76,12 @@ struct Menus {
 Menus BuildMenus(QMenuBar *bar, QWidget *actionParent, QObject *receiver, bool localLoginMode, bool isStationAdmin);
 // The slots of the window that BuildMenus connects, as normalised signatures.
 QStringList MenuSlots(bool localLoginMode);
+// Those of MenuSlots that `receiver` does not have; BuildMenus leaves their actions unconnected.
+QStringList MissingMenuSlots(const QObject *receiver, bool localLoginMode);
+
+// Deletes a menu of the menu bar with its submenus and the actions that `actionOwner`
+// owns for it (the menu bar's frame keeps them otherwise), and clears the pointer.
+void DeleteMenu(QMenu *&menu, QObject *actionOwner);
 
 // Logout's clean-up of the chat displays: every chat page removed and deleted, the chats table emptied.
 void ClearChats(QStackedWidget *chatAreaStackedWidget, QTableWidget *chatsTable);

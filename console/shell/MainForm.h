@@ -18,6 +18,9 @@ class CallTypeSelectionForm;
 class CPlayListManagerDialog;
 class CPreviewOfflineReportProgress;
 class CReportListDialog;
+class AddServerForm;
+class AdminPanelForm;
+class CInviteUser;
 class SearchIdForm;
 
 // The main window's form object: the generated widgets of the main window
@@ -39,7 +42,12 @@ struct MainForm : Ui_MainWindow {
     CPlayListManagerDialog *pPlayListManagerDialog = nullptr;
     CPreviewOfflineReportProgress *pPreviewOfflineReportProgress = nullptr;
     CReportListDialog *pReportListDialog = nullptr;
-    SearchIdForm *pSearchIdForm = nullptr;   // the contact search of "New Contact..."
+    // Holders the login page and the account slots make on demand; the shutdown
+    // deletes them.
+    AddServerForm *pAddServerForm = nullptr;
+    AdminPanelForm *pAdminPanelForm = nullptr;
+    CInviteUser *pInviteUser = nullptr;
+    SearchIdForm *pSearchIdForm = nullptr;
 
     MainForm() = default;
     MainForm(const MainForm &) = delete;

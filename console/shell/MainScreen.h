@@ -1,14 +1,20 @@
 #pragma once
+#include "LoginData.h"
 #include "ValueRecords.h"
 #include "WorkerThreads.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QRecursiveMutex>
 #include <QString>
 #include <QStringList>
 #include <QSystemTrayIcon>
+#include <functional>
 
+class QAbstractButton;
+struct AccountContext;
+class EditProfileForm;
 class QAction;
 class QCheckBox;
 class QGroupBox;
@@ -341,10 +347,7 @@ public slots:
     void OnVerboseLogging();
     void OnORVIHelp();
     void CheckForUpdates();
-    void RequestUserID();
-    void OnRequestUserDialogOK();
-    void OnRequestUserDialogCancel();
-    void OnRequestUserDialogNameEditCompleted();
+    // The request-user-ID form's slots are the login page's (login section).
 
 public:
 
@@ -356,6 +359,95 @@ public:
     void ProcessLoginData(QStringList parts);
     QStringList LoginDataParts;      // the parts of the last "43" reply
     QList<ServerHostEntry> ServerHostList;
+
+    // Rebuilds FixedIpContacts from FixedIpItems; an empty FixedIpItems keeps them.
+    void ParseLoginRecords();
+    QStringList FixedIpItems;                 // "name,address,port,interface" records of the engine
+    QList<FixedIpContact> FixedIpContacts;
+    QStringList ContactItems;                 // four texts per server contact: id, first name, last name, a fourth
+    int PhonebookRowCounter = 0;              // contacts already turned into rows by the post-login set-up
+
+    // Shows or hides the Status menu's actions for a server or a local sign-in.
+    void AdjustStatusMenu(bool localLogin);
+    // Applies the engine's device and codec state of the login data.
+    void ApplyDeviceState(const LoginData::DeviceState &state);
+    // The steps both post-login roads share: settings, audio settings, identity labels.
+    void CommonPostLoginSetUp();
+    // The account forms' view of the window.
+    AccountContext MakeAccountContext() const;
+    // Makes the edit-profile form when start-up has not made it yet.
+    EditProfileForm *EditProfileHolder();
+    // Both shutdowns: the close-message one also stops the presence thread and
+    // remembers the input device for the next automatic login.
+    void Shutdown(bool throughCloseMessage);
+    // Ends the process after an orderly shutdown; tests replace it. Unset: the
+    // event loop ends with `code` and main() returns it.
+    static std::function<void(int code)> EndProcess;
+    bool ShutdownStarted = false;
+
+    // Timers the sign-in makes (parent the window): the call level meters, the
+    // 250 ms status display and the 2 s presence display.
+    QTimer *CallVUMeterTimer = nullptr;
+    QTimer *GetStatusTimer = nullptr;
+    QTimer *GetPresenceShowTimer = nullptr;
+
+    // The engine's device state as the window keeps it beside AudioSettings.
+    QString CurrentInputDeviceText;
+    QString CurrentOnAirDeviceText;
+    int CurrentOnAirDeviceIndex = -1;
+
+    // Profile: the operator's picture file and the edit-profile outcome.
+    QString UserPicturePath;                  // the picture the logged-in screen shows
+    QString ProfilePicturePath;               // the picture file of the current edit-profile run
+    bool ProfileAccepted = false;
+    QString PictureDirectory;                 // where the picture file dialog opens
+    QString EditedFirstName, EditedLastName, EditedEmail;   // what "Update" accepted last
+
+    // menuHelpBar, the login screen's &ORVI, &Tools and &Help and the two logging
+    // actions are declared with the main window's login menu bar; the logged-in
+    // screen replaces those menus, and logout deletes them all and has the login
+    // menus built again.
+    // Menus and actions of the logged-in screen.
+    QMenu *qMenuContacts = nullptr;
+    QMenu *qMenuActions = nullptr;
+    QAction *StatusSubmenuOnlineAction = nullptr;
+    QAction *StatusSubmenuBusyAction = nullptr;
+    QAction *StatusSubmenuInvisibleAction = nullptr;
+    QAction *StatusSubmenuOnCallAction = nullptr;
+    QAction *StatusSubmenuLoginAction = nullptr;
+    QAction *OfflineContactsAction = nullptr;
+
+    // -------------------------------------------------------------------
+    // What the sign-in needs of the parts not built yet. Each is defined in
+    // console/shell/MainScreenPending.cpp, empty or in the least form the sign-in
+    // needs, and moves to its owner when that part is built.
+    // -------------------------------------------------------------------
+    // Contacts and presence
+    QHash<QString, int> PresenceMap;          // bare id or fixed IPv4 address -> presence code; GetPresenceLock()
+    QList<friendsProfile> PhonebookContacts;  // one per phonebook row
+    void AddPhonebookRow(const friendsProfile &profile);
+    void FilterPhonebookByAutoDialList();
+    void ClearPhonebookSelections();          // call and chat selections, selected row, offline filter, conference lists
+    void AddFixedIpFromPhonebook();           // "+" with "Fixed IP": the fixed-IP contact dialog
+    static QString UserImagesFolder();        // the user pictures folder, ending with "/", created when missing
+    // Calls
+    int RunningCallCount = 0;
+    void ResetCallAndChatState();             // call and chat flags and counters, compact mode, call display,
+                                              // the window narrowed by an open chat area
+    // Audio
+    void ParseAudioSettings();
+    void ReleaseAudioObjects();               // the audio singletons, when they exist
+    // Reports
+    void SaveFilePaths();
+    // Stops the report recorder, closes the report file and closes (logout) or
+    // deletes (shutdown) the report dialogs.
+    void StopReports(bool shutdown);
+    // Settings
+    void LoadSettings();                      // the settings of the login data
+    bool SettingsLoaded = false;
+    QStringList AutoDialList;
+    QAbstractButton *AutoLoginCheckBox();     // the Options dialog's auto-login box; null without the dialog
+    void ExpandCollapseSettingsPanel();
 
 public slots:
     void ApplicationCustomShutdown();
@@ -387,6 +479,32 @@ public slots:
     void OnEditPhonebookRemoveList();
     void OnEditPhonebookSaveChanges();
     void OnEditPhonebookDialogCancel();
+    void CleanUpGui();
+    void OnForgotPasswordDialogOK();
+    void OnForgotPasswordDialogCancel();
+    void RequestUserID();
+    void OnRequestUserDialogOK();
+    void OnRequestUserDialogCancel();
+    void OnRequestUserDialogNameEditCompleted();
+    void SetStyleSheetOnButton();
+    void OnAddUserOK();
+    void OnAddUserCancel();
+    void CreateUserID();
+    void OnLoginDialogOK();
+    void OnLoginDialogCancel();
+    void ChangeStationID();
+    void OnHostAddUser();
+    void OnHostDeleteUser();
+    void OnHostModifyUser();
+    void OnAdminPanel();
+    void OnAuthorizeUserDialogSubmitCode();
+    void OnAuthorizeUserDialogResendCode();
+    // Seams of the parts not built yet (MainScreenPending.cpp).
+    void GetStatus();
+    void GetPresenceShow();
+    void CallVUMeters();
+    void CodecSelectionChanged();
+    void OnDisconnectPressed(int reason = 0);
 
 public:
     // ===================================================================

@@ -1,48 +1,92 @@
-// Members whose owners are not built yet. Each definition is empty and names
-// what fills it; the owner moves it into its own file (console/<area>/...) and
-// deletes it here. Nothing else in the console is a placeholder.
+// Members whose owners are not built yet. Each definition is empty, or in the
+// least form the sign-in needs, and names what fills it; the owner moves it into
+// its own file (console/<area>/...) and deletes it here. Nothing else in the
+// console is a placeholder.
+//
+// Menu slots of the logged-in screen that no part defines yet, so their actions
+// stay unconnected (LoggedInScreen::MissingMenuSlots): OnlineStatus, BusyStatus,
+// InvisibleStatus, OnCallStatus, OnRenameMenu, OnDeleteMenu,
+// ShowHideOfflineContact, OnChatMenu, OnCallMenu, FileReport,
+// OpenPreviewOfflineReportDialog, OpenPlaylistManagerDialog, OpenReportListDialog,
+// SendFile, OnSettings.
 
 #include "MainForm.h"
 #include "MainScreen.h"
 
-// --- Login and accounts -----------------------------------------------------
-void MainScreen::ProcessLoginData(QStringList) {}   // applies the eight parts of the login data
-void MainScreen::ApplicationCustomShutdown() {}     // the ordered shutdown on the system's close message
-void MainScreen::AutoLogIn() {}                     // unless LocalLoginMode: sets AutoLoginDone and logs in
-void MainScreen::LogIn() {}                         // "0$" sign-in, then the login data
-void MainScreen::LogOut() {}                        // "49", threads and timers stopped, login menus back
-void MainScreen::LoginSuccess() {}                  // the logged-in screen by login state
-void MainScreen::LoginToServer() {}                 // from local login back to a server sign-in
-void MainScreen::SwitchLoginMode() {}               // the call code's switch to a server sign-in
-void MainScreen::LoopLogin() {}                     // repeated sign-in (its timer is never started)
-void MainScreen::CreateQuitDialog() {}              // "Would you like to quit ORVI?"
-void MainScreen::ApplicationShutdown() {}           // the ordered shutdown of the close button
-void MainScreen::PhonebookUpdateSlot() {}           // builds the phonebook rows after the login data
-void MainScreen::PhonebookUpdateLocalIPSlot() {}    // the local IP step after the phonebook rows
-void MainScreen::AddServer() {}                     // "61$" from the add-own-server form
-void MainScreen::LocalLoginSlot(const QString &) {} // the "Local Login" choice of the server box
-void MainScreen::ServerManagement() {}              // opens the add-own-server form
-void MainScreen::ForgotPasswordLink() {}            // opens the forgot-password form
-void MainScreen::ChangePassword() {}                // opens the change-password dialog
-void MainScreen::AddName() {}                       // search-by-ID, then the add-contact form
-void MainScreen::OnUserNamePressed() {}             // the user-name button of the logged-in screen
-void MainScreen::OnEditProfileDialogOK() {}         // opens the edit-profile form
-void MainScreen::OnEditProfileDialogCheckValues() {}
-void MainScreen::OnEditProfileDialogCancel() {}
-void MainScreen::OnEditProfileDialogChooseFile() {}
-void MainScreen::OnManagePhonebook() {}             // opens the edit-phonebook form
-void MainScreen::OnEditPhonebookAddList() {}
-void MainScreen::OnEditPhonebookRemoveList() {}
-void MainScreen::OnEditPhonebookSaveChanges() {}
-void MainScreen::OnEditPhonebookDialogCancel() {}
+#include "CMsgBox.h"
+#include "EngineCommand.h"
+#include "LanMessageChannel.h"
+#include "Paths.h"
+#include "RegistryAccess.h"
+
+#include <QComboBox>
+#include <QTableWidget>
+
 
 // --- Contacts, presence and chat ---------------------------------------------
 void MainScreen::CreateAvailabilityActions() {}     // the four chat and call availability actions
 void MainScreen::CreateAvailabilityMenus() {}       // the "ChatStatus" and "CallStatus" menus
+void MainScreen::GetStatus() {}                     // applies the status poll: level meter, call state, presence icons
+void MainScreen::GetPresenceShow() {}               // repaints the contacts' presence icons
+void MainScreen::FilterPhonebookByAutoDialList() {} // applies AutoDialList to the phonebook
+void MainScreen::ClearPhonebookSelections() {}      // selections, selected row, offline filter, conference lists
+void MainScreen::AddFixedIpFromPhonebook() {}       // the fixed-IP contact dialog of "+"
+
+// Least form: keeps the contact and shows its name; the contact rows' widgets come later.
+void MainScreen::AddPhonebookRow(const friendsProfile &profile)
+{
+    PhonebookContacts.append(profile);
+    QTableWidget *table = g_MainForm.qPhonebookTable;
+    if (table && table->rowCount() > 0 && table->columnCount() > 0)
+        table->setItem(table->rowCount() - 1, 0, new QTableWidgetItem(profile.Name));
+}
+
+// Least form: the user pictures folder under the application-data folder.
+QString MainScreen::UserImagesFolder()
+{
+    const QString folder = Paths::appData() + "/ORVI/" + QString::fromLatin1(ReadConsoleRegistryValue("Version"))
+                           + "/Images/";
+    Paths::ensureFolder(folder);
+    return folder;
+}
 
 // --- Calls and conference ------------------------------------------------------
 void MainScreen::LoadCallPage(QStringList &) {}     // "14": the engine's current call (EngineCommand::CallStateFields)
 void MainScreen::RestoreCallPage(QStringList) {}    // rebuilds the call page from those 41 fields
+void MainScreen::CallVUMeters() {}                  // the call page's level meters
+void MainScreen::OnDisconnectPressed(int) {}        // "31": ends the running calls
+void MainScreen::ResetCallAndChatState() {}         // call and chat flags and counters, compact mode, call display, window width
+
+// --- Audio routing and processing panel ---------------------------------------
+void MainScreen::ParseAudioSettings() {}            // AudioSettings from the audio settings of the login data
+void MainScreen::ReleaseAudioObjects() {}           // mixer watcher, recorder, WAV source, capture monitor, player, renderer
+
+// Least form: the engine is told the chosen outgoing codec.
+void MainScreen::CodecSelectionChanged()
+{
+    EngineCommand::Send(EngineCommand::SetCodec(g_MainForm.codecCb ? g_MainForm.codecCb->currentIndex() : 0));
+}
+
+// --- Reports and playlists ----------------------------------------------------
+void MainScreen::SaveFilePaths() {}                 // the last-used folders into "ORVIFilePaths.orvi"
+void MainScreen::StopReports(bool) {}               // recorder stopped, report file closed, report dialogs closed or deleted
+
+// --- Settings -----------------------------------------------------------------
+QAbstractButton *MainScreen::AutoLoginCheckBox() { return nullptr; }   // the Options dialog's auto-login box
+void MainScreen::ExpandCollapseSettingsPanel() {}   // shows or hides radioStationSettingsGb
+
+// Least form: checks the three sections and takes the auto-dial list; the 64
+// positional values are the settings' own.
+void MainScreen::LoadSettings()
+{
+    const std::optional<QStringList> sections = LoginData::ParseSettingsSections(LoginDataParts.value(5));
+    if (!sections) {
+        CMsgBox box("Information", "Incorrect Parameters Recv : Load Settings");
+        return;
+    }
+    AutoDialList = sections->at(1).split(QLatin1Char('$'));
+    SettingsLoaded = true;
+}
 
 // --- Worker thread bodies -----------------------------------------------------
 void PresenceThread::run() {}              // maps the status poll's presence list every 2 s while logged in

@@ -4,6 +4,7 @@
 
 #include "AboutOrvi.h"
 #include "AcceptanceFrame.h"
+#include "AccountDialogs.h"
 #include "AccountForms.h"
 #include "CallTypeSelectionForm.h"
 #include "KeyFilters.h"
@@ -69,6 +70,13 @@ void MainForm::DestroyDialogHolders()
     pCallTypeSelectionForm = nullptr;
     delete pSearchIdForm;
     pSearchIdForm = nullptr;
+    // Made on demand by the login page and the account slots.
+    delete pAddServerForm;
+    pAddServerForm = nullptr;
+    delete pAdminPanelForm;
+    pAdminPanelForm = nullptr;
+    delete pInviteUser;
+    pInviteUser = nullptr;
 }
 
 namespace {

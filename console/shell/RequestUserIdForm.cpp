@@ -1,5 +1,8 @@
 #include "RequestUserIdForm.h"
 
+#include "MainScreen.h"
+#include "WebBrowser.h"
+
 #include "CMsgBox.h"
 #include "Config.h"
 #include "Timings.h"
@@ -21,19 +24,24 @@ RequestUserIdForm::Navigator &navigator()
     return n;
 }
 
-void getAndWait(const QUrl &url)
+// The request goes out through a hidden web view, a child of the main window
+// while it exists; it counts as answered when the page loaded.
+bool getThroughHiddenView(const QUrl &url)
 {
-    QNetworkAccessManager manager;
-    QNetworkRequest request(url);
-    request.setTransferTimeout(Timings::ms(Timings::WebRequestWait));
-    QNetworkReply *reply = manager.get(request);
+    WebBrowser view(MainScreen::existingInstance());
+    view.setControl(QString::fromLatin1(WebBrowser::BrowserClassId));
+    view.dynamicCall("Navigate(const QString&)", url.toString(QUrl::FullyEncoded));
     QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (view.loadState() != WebBrowser::LoadState::Loading)
+            loop.quit();
+    });
+    poll.start(10);
     QTimer::singleShot(Timings::ms(Timings::WebRequestWait), &loop, &QEventLoop::quit);
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
+    if (view.loadState() == WebBrowser::LoadState::Loading)
         loop.exec();
-    reply->abort();
-    delete reply;
+    return view.loadState() == WebBrowser::LoadState::Loaded;
 }
 
 QByteArray encoded(const QString &value)
@@ -104,10 +112,11 @@ QUrl RequestUserIdForm::RequestUrl() const
 void RequestUserIdForm::Submit()
 {
     const QUrl url = RequestUrl();
-    if (navigator())
-        navigator()(url);
-    else
-        getAndWait(url);
-    CMsgBox box("Information", "User ID Requested. You will receive an email from us soon.");
+    const bool answered = navigator() ? navigator()(url) : getThroughHiddenView(url);
+    if (!answered) {
+        CMsgBox box("Information", FailedText());
+        return;
+    }
+    CMsgBox box("Information", RequestedText());
     qRequestUserDialog->close();
 }

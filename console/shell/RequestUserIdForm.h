@@ -28,13 +28,18 @@ public:
     // Name, Email, Phone, HostID, RepID, every value percent-encoded.
     QUrl RequestUrl() const;
 
-    // Fires the request, waits for its answer (at most the web-request wait),
-    // confirms to the user and closes the dialog; the answer is not examined.
+    // Fires the request and waits for its answer (at most the web-request wait).
+    // A request the service answered is confirmed to the user and closes the
+    // dialog; one that failed or went unanswered is reported as failed and the
+    // dialog stays open for another try. Only the status is looked at.
     void Submit();
+    static QString RequestedText() { return QStringLiteral("User ID Requested. You will receive an email from us soon."); }
+    static QString FailedText() { return QStringLiteral("User ID could not be requested. Please try again later."); }
 
-    // How the request is fired; by default a GET that the form waits for. The main
-    // window may route it through its hidden web view instead.
-    using Navigator = std::function<void(const QUrl &)>;
+    // How the request is fired: true when the service answered it with success.
+    // By default a GET that the form waits for; the main window may route it
+    // through its hidden web view instead.
+    using Navigator = std::function<bool(const QUrl &)>;
     static void SetNavigator(Navigator navigator);
 
     QLabel *qInfoMsg = nullptr;

@@ -71,6 +71,8 @@ EngineStandin::Response DemoStation::respond(const QByteArray &command)
             return EngineStandin::Response::refuse();
         m_user = args.value(0);
         m_password = args.value(1);
+        if (!args.value(2).isEmpty())
+            m_server = args.value(2);
         m_loggedIn = true;
         lock.unlock();
         return EngineStandin::Response::accept(loginReply());
@@ -152,7 +154,7 @@ QByteArray DemoStation::loginDataLocked() const
         "Outgoing Codec Index:" + QString::number(m_codec), "Outgoing Codec Text:" + kCodecs.at(m_codec),
         "Incoming Codec Index:1", "Incoming Codec Text:AAC128"};
     const QStringList parts = {
-        QStringList{m_user, m_password, "Demo", "Operator", "DEMO-STATION", "127.0.0.1", "Demo Server", "9141",
+        QStringList{m_user, m_password, "Demo", "Operator", "DEMO-STATION", "127.0.0.1", m_server, "9141",
                     m_fixedIp.join('#')}.join('$'),
         contactItems.join('#'),
         QStringList{kInput, "Line In (Demo)", "MULTICAST_IN"}.join('#'),

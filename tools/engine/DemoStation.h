@@ -41,6 +41,7 @@ private:
     mutable QMutex m_lock;
     QString m_user = "demo";
     QString m_password = "demo";
+    QString m_server = "Demo Server";  // the server entry of the last sign-in
     bool m_loggedIn = false;
     int m_presence = 1;
     int m_codec = 1;

@@ -4,6 +4,7 @@
 #include "ConsoleStart.h"
 #include "EngineCommand.h"
 #include "EngineStandin.h"
+#include "LoggedInScreen.h"
 #include "MainForm.h"
 #include "MainScreen.h"
 #include "NetworkInterfaces.h"
@@ -26,8 +27,12 @@ class TstConsoleStartup : public QObject
 
     static QByteArray eightParts()
     {
+        QByteArray state = "Save";
+        for (int i = 1; i < 41; ++i)
+            state += "$0";
         return QByteArray("u$p$F$L$S$1.2.3.4$Demo$9141$?*JUX*?a$A$B$?*JUX*?mic?*JUX*?spk?*JUX*?AAC128?*JUX*?"
-                          "%&%&?*JUX*?Input Device Index:0?*JUX*?Save");
+                          "%&%&?*JUX*?Input Device Index:0?*JUX*?")
+            + state;
     }
     void useEngine()
     {
@@ -48,6 +53,9 @@ private slots:
     }
     void cleanup()
     {
+        StopStatusPoll();
+        LoginState = 0;
+        LoginDataLoaded = false;
         MainScreen::ReleaseInstance();
     }
 
@@ -234,8 +242,10 @@ private slots:
                                        : EngineStandin::Response::accept(reply == 0 ? good : reply == 1 ? seven
                                                                                                          : QByteArray()));
         ScriptedDialogs dialogs;
+        StartStatusText = "Offline";
+        MainScreen *w = BuildMainWindow();
+        dialogs.clear();
         StartStatusText = status;
-        MainScreen *w = MainScreen::instance();
         w->LoginDataParts = QStringList{"old"};
         w->GetLoginData();
         QCOMPARE(engine.count("43"), asked ? 1 : 0);

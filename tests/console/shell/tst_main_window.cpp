@@ -604,7 +604,10 @@ private slots:
         QFETCH(QString, hint);
         QFETCH(QString, message);
         QList<QUrl> sent;
-        RequestUserIdForm::SetNavigator([&](const QUrl &url) { sent << url; });
+        RequestUserIdForm::SetNavigator([&](const QUrl &url) {
+            sent << url;
+            return true;
+        });
         ScriptedDialogs dialogs;
         bool complainedInRed = false;
         QString shown;

@@ -93,17 +93,23 @@ private slots:
         QVERIFY(!form.qRequestUserDialog->isVisible());
     }
 
-    void unansweredServiceStillConfirms()
+    // A request that never reached the service is not confirmed: the form stays
+    // open with what was typed.
+    void unansweredServiceIsReportedAsFailed()
     {
         Timings::set(Timings::WebRequestWait, 200);
         Config::setOverride("Web/ServiceHost", QString("http://127.0.0.1:%1").arg(TestEnv::freePort()));
         RequestUserIdForm form;
+        form.qNameEdit->setText("John");
+        form.qRequestUserDialog->show();
         ScriptedDialogs dialogs;
         QElapsedTimer clock;
         clock.start();
         form.Submit();
         QVERIFY(clock.elapsed() < 2000);
-        QCOMPARE(dialogs.count(), 1);
+        QCOMPARE(dialogs.texts(), QStringList{RequestUserIdForm::FailedText()});
+        QVERIFY(form.qRequestUserDialog->isVisible());
+        QCOMPARE(form.qNameEdit->text(), QString("John"));
         Config::setOverride("Web/ServiceHost", web.baseUrl());
         Timings::reset();
     }

@@ -59,6 +59,12 @@ private slots:
         const QStringList part0 = parts.at(0).split('$');
         QCOMPARE(part0.size(), 9);
         QCOMPARE(part0.mid(0, 2), (QStringList{"bob", "secret"}));
+        QCOMPARE(part0.at(6), QString("Demo Server"));
+        // The login data names the server entry the operator signed in to.
+        QVERIFY(EngineCommand::Send(EngineCommand::Login("bob", "secret", "Local Login", "127.0.0.1")).accepted());
+        const QStringList local = EngineCommand::SplitLoginData(
+            EngineCommand::Send(EngineCommand::GetLoginData("Online")).reply);
+        QCOMPARE(local.value(0).split('$').value(6), QString("Local Login"));
         for (const QString &contact : parts.at(1).split('#'))
             QCOMPARE(contact.split('$').size(), 4);
         QCOMPARE(parts.at(4).split('$'), g_CodecNames);

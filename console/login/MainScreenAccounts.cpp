@@ -1,0 +1,470 @@
+#include "ui_MainWindow.h"
+#include "MainForm.h"
+#include "MainScreen.h"
+
+#include "AccountDialogs.h"
+#include "AccountForms.h"
+#include "AccountSlots.h"
+#include "AccountStyle.h"
+#include "CMsgBox.h"
+#include "DialogSeam.h"
+#include "EngineCommand.h"
+#include "FieldChecks.h"
+#include "RegistryAccess.h"
+#include "RequestUserIdForm.h"
+#include "Timings.h"
+#include "TraceLog.h"
+#include "WebBrowser.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+
+bool g_bAddUser = false;
+
+namespace {
+
+QString place(const char *method)
+{
+    return QStringLiteral(" -> in MainScreen::") + QLatin1String(method) + QStringLiteral("()");
+}
+
+bool wholeMatch(const QString &text, const char *pattern)
+{
+    return QRegularExpression(QString::fromLatin1(pattern)).match(text).hasMatch();
+}
+
+// The ID rules of the request form: letters and digits, 4 to 32 bytes.
+bool idMatches(const QString &text) { return wholeMatch(text, "^([a-z,A-Z,0-9]+)\\z"); }
+bool idLength(const QString &text)
+{
+    const int bytes = text.toLatin1().size();
+    return bytes > 3 && bytes < 33;
+}
+
+// Fires the GET through a hidden web view of `parent` and waits until the service
+// has answered or the web-request wait has passed; true when it answered with success.
+// The profile picture as the console keeps it: a progressive JPEG of quality 35
+// within 100 x 75. A file that is no readable image leaves the picture as it was.
+void storeProfilePicture(const QString &source, const QString &target)
+{
+    QImageReader reader(source);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return;
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    QImageWriter writer(&file, "jpg");
+    writer.setQuality(35);
+    writer.setProgressiveScanWrite(true);
+    if (writer.write(image.scaled(100, 75, Qt::KeepAspectRatio, Qt::SmoothTransformation)))
+        file.commit();
+}
+
+}
+
+AccountContext MainScreen::MakeAccountContext() const
+{
+    AccountContext context;
+    context.localLoginMode = LocalLoginMode;
+    for (const ServerHostEntry &e : ServerHostList)
+        context.hosts.append(qMakePair(e.DisplayName, e.HostName));
+    context.picturesFolder = UserImagesFolder();
+    return context;
+}
+
+// ---- login page --------------------------------------------------------------
+
+void MainScreen::LocalLoginSlot(const QString &)
+{
+    AccountSlots::LocalLoginSlot(g_MainForm.serverLocationCb, AutoLoginCheckBox(), LocalLoginMode);
+}
+
+void MainScreen::OnUserNamePressed()
+{
+    AccountSlots::OnUserNamePressed(g_MainForm.UserNameToolButton, g_MainForm.editProfileGroupBox);
+    ExpandCollapseSettingsPanel();
+}
+
+void MainScreen::ServerManagement()
+{
+    AccountSlots::ServerManagement(g_MainForm.pAddServerForm, g_MainForm.serverLocationCb);
+}
+
+void MainScreen::AddServer()
+{
+    if (g_MainForm.pAddServerForm)
+        AccountSlots::AddServer(*g_MainForm.pAddServerForm, g_MainForm.serverLocationCb);
+}
+
+void MainScreen::ForgotPasswordLink()
+{
+    TraceVerbose(8790, place("ForgotPasswordLink"), QStringLiteral(" forgotten password requested\n"));
+    AccountSlots::ForgotPasswordLink(g_MainForm.pForgotPasswordForm, MakeAccountContext());
+}
+
+void MainScreen::OnForgotPasswordDialogOK()
+{
+    if (g_MainForm.pForgotPasswordForm)
+        AccountSlots::OnForgotPasswordDialogOK(*g_MainForm.pForgotPasswordForm, MakeAccountContext());
+}
+
+void MainScreen::OnForgotPasswordDialogCancel()
+{
+    if (g_MainForm.pForgotPasswordForm)
+        g_MainForm.pForgotPasswordForm->dialog->close();
+}
+
+void MainScreen::RequestUserID()
+{
+    delete g_MainForm.pRequestUserIdForm;
+    RequestUserIdForm *form = g_MainForm.pRequestUserIdForm = new RequestUserIdForm;
+    connect(form->qRequestIDButton, &QPushButton::clicked, this, &MainScreen::OnRequestUserDialogOK);
+    connect(form->qRequestIDButton, &QPushButton::pressed, this, &MainScreen::SetStyleSheetOnButton);
+    connect(form->qCancelButton, &QPushButton::clicked, this, &MainScreen::OnRequestUserDialogCancel);
+    connect(form->qNameEdit, &QLineEdit::editingFinished, this, &MainScreen::OnRequestUserDialogNameEditCompleted);
+    TraceVerbose(8830, place("RequestUserID"), QStringLiteral(" ORVI User ID requested.\n"));
+    DialogSeam::exec(form->qRequestUserDialog);
+}
+
+void MainScreen::OnRequestUserDialogNameEditCompleted()
+{
+    RequestUserIdForm *form = g_MainForm.pRequestUserIdForm;
+    if (auto *edit = qobject_cast<QLineEdit *>(sender()); edit && form) {
+        const QString stem = edit->text().toLower().simplified().remove(QLatin1Char(' '));
+        form->qHostIDEdit->setText(stem + "host");
+        form->qReporterIDEdit->setText(stem + "rep");
+    }
+    TraceCritical(8870, place("OnRequestUserDialogNameEditCompleted"),
+                  QStringLiteral(" Request User ID Dialog Name Edit Completed\n"));
+}
+
+void MainScreen::OnRequestUserDialogCancel()
+{
+    TraceCritical(8905, place("OnRequestUserDialogCancel"), QStringLiteral(" Request User ID Dialog Closed\n"));
+    if (g_MainForm.pRequestUserIdForm)
+        g_MainForm.pRequestUserIdForm->qRequestUserDialog->close();
+}
+
+void MainScreen::OnRequestUserDialogOK()
+{
+    RequestUserIdForm *f = g_MainForm.pRequestUserIdForm;
+    if (!f)
+        return;
+    f->qNameErrLbl->setStyleSheet(AccountStyle::HintReset);
+    f->qNameErrLbl->setText(QStringLiteral("Charactes only"));
+    f->qEmailErrLbl->setStyleSheet(AccountStyle::HintReset);
+    f->qEmailErrLbl->setText(RequestUserIdForm::EmailExample());
+    f->qPhoneErrLbl->setStyleSheet(AccountStyle::HintReset);
+    f->qPhoneErrLbl->setText(QStringLiteral("Numbers only"));
+
+    const QString name = f->qNameEdit->text();
+    const QString host = f->qHostIDEdit->text();
+    const QString reporter = f->qReporterIDEdit->text();
+    const struct {
+        QLineEdit *field;
+        QLabel *hint;
+        bool passes;
+        const char *message;
+        const char *trace;
+    } checks[] = {
+        {f->qNameEdit, f->qNameErrLbl, wholeMatch(name, "^([a-z,A-Z, ]+)\\z") && !name.startsWith(' '),
+         "Fill First Name correctly.", " Name Not Filled Correctly"},
+        {f->qEmailEdit, f->qEmailErrLbl, FieldRules::Email(f->qEmailEdit->text()), "Fill Email correctly.",
+         " Email Entered Is Incorrect"},
+        {f->qPhoneEdit, f->qPhoneErrLbl, wholeMatch(f->qPhoneEdit->text(), "^([0-9]+)\\z"), "Fill Phone correctly.",
+         " Phone Entered Is Incorrect"},
+        {f->qHostIDEdit, f->qHostIDErrLbl, idMatches(host), "Fill Host ID correctly.", " Host ID Entered Is Incorrect"},
+        {f->qHostIDEdit, f->qHostIDErrLbl, idLength(host), "Should be > 3 & < 33 characters.",
+         " Host ID Entered does not have character count between 3 to 33"},
+        {f->qReporterIDEdit, f->qReporterIDErrLbl, idMatches(reporter), "Fill Reporter ID correctly.",
+         " Reporter ID Entered Is Incorrect"},
+        {f->qReporterIDEdit, f->qReporterIDErrLbl, idLength(reporter), "Should be > 3 & < 33 characters.",
+         " Reporter ID Entered does not have character count between 3 to 33"},
+    };
+    for (const auto &c : checks) {
+        if (c.passes)
+            continue;
+        c.hint->setStyleSheet(AccountStyle::HintFailed);
+        c.hint->setText(QString::fromLatin1(c.message));
+        c.field->setFocus();
+        TraceCritical(8940, place("OnRequestUserDialogOK"), QString::fromLatin1(c.trace) + '\n');
+        return;
+    }
+    f->Submit();
+}
+
+void MainScreen::SetStyleSheetOnButton()
+{
+    if (g_MainForm.pCreateAccountForm)
+        g_MainForm.pCreateAccountForm->qCreateAccountButton->setStyleSheet(AccountStyle::Button);
+}
+
+// ---- create account (reached by no control of the running console) ----------
+
+void MainScreen::CreateUserID()
+{
+    delete g_MainForm.pCreateAccountForm;
+    CreateAccountForm *form = g_MainForm.pCreateAccountForm = new CreateAccountForm(MakeAccountContext().hosts);
+    connect(form->qCreateAccountButton, &QPushButton::clicked, this, &MainScreen::OnLoginDialogOK);
+    connect(form->qCreateAccountButton, &QPushButton::pressed, this, &MainScreen::SetStyleSheetOnButton);
+    connect(form->qCancelButton, &QPushButton::clicked, this, &MainScreen::OnLoginDialogCancel);
+    connect(form->qCngStationIDLabel, &QLabel::linkActivated, this, &MainScreen::ChangeStationID);
+    TraceCritical(8750, place("CreateUserID"), QStringLiteral(" creation of a new ORVI ID requested\n"));
+    DialogSeam::exec(form->dialog);
+}
+
+void MainScreen::OnLoginDialogOK()
+{
+    if (g_MainForm.pCreateAccountForm)
+        AccountSlots::OnLoginDialogOK(*g_MainForm.pCreateAccountForm, MakeAccountContext());
+}
+
+void MainScreen::OnLoginDialogCancel()
+{
+    TraceCritical(8760, place("OnLoginDialogCancel"), QStringLiteral(" create user dialog closed\n"));
+    if (g_MainForm.pCreateAccountForm)
+        g_MainForm.pCreateAccountForm->dialog->close();
+}
+
+void MainScreen::ChangeStationID()
+{
+    AccountSlots::ChangeStationID(g_MainForm.pCreateAccountForm, g_MainForm.serverLocationCb->currentText(),
+                                  LocalLoginMode);
+}
+
+// ---- administrator panel (its menu entry stays disabled) ---------------------
+
+void MainScreen::OnAdminPanel()
+{
+    AccountSlots::OnAdminPanel(g_MainForm.pAdminPanelForm, g_MainForm.pInviteUser, LoginIdentity.StationId,
+                               g_MainForm.qUserNameCB->currentText(), [this](AdminPanelForm &panel) {
+                                   connect(panel.qAddUserToolButton, &QToolButton::clicked, this,
+                                           &MainScreen::OnHostAddUser);
+                                   connect(panel.qDeleteUserToolButton, &QToolButton::clicked, this,
+                                           &MainScreen::OnHostDeleteUser);
+                                   connect(panel.qModifyUserToolButton, &QToolButton::clicked, this,
+                                           &MainScreen::OnHostModifyUser);
+                               });
+}
+
+void MainScreen::OnHostAddUser()
+{
+    delete g_MainForm.pCreateAccountForm;
+    CreateAccountForm *form = g_MainForm.pCreateAccountForm = new CreateAccountForm(MakeAccountContext().hosts);
+    form->qCngStationIDLabel->hide();
+    connect(form->qCreateAccountButton, &QPushButton::clicked, this, &MainScreen::OnLoginDialogOK);
+    connect(form->qCreateAccountButton, &QPushButton::pressed, this, &MainScreen::SetStyleSheetOnButton);
+    connect(form->qCancelButton, &QPushButton::clicked, this, &MainScreen::OnLoginDialogCancel);
+    connect(form->qCngStationIDLabel, &QLabel::linkActivated, this, &MainScreen::ChangeStationID);
+    DialogSeam::exec(form->dialog);
+    // A created member would be added to the station's phonebooks here; the
+    // console has no database client, so nothing is created and nothing added.
+}
+
+// Delete and Modify act on the chosen member; the member list stays empty
+// without a database client, so there is never one to act on.
+void MainScreen::OnHostDeleteUser() {}
+void MainScreen::OnHostModifyUser() {}
+
+void MainScreen::OnAuthorizeUserDialogSubmitCode()
+{
+    AccountSlots::OnAuthorizeUserDialogSubmitCode(g_MainForm.qUserNameCB->currentText());
+}
+
+void MainScreen::OnAuthorizeUserDialogResendCode()
+{
+    AccountSlots::OnAuthorizeUserDialogResendCode(g_MainForm.qUserNameCB->currentText());
+}
+
+// ---- profile and password ----------------------------------------------------
+
+EditProfileForm *MainScreen::EditProfileHolder()
+{
+    EditProfileForm *&form = g_MainForm.pEditProfileForm;
+    if (!form) {
+        form = new EditProfileForm;
+        const auto unique = Qt::UniqueConnection;
+        connect(form->qUpdateChanges, &QPushButton::clicked, this, &MainScreen::OnEditProfileDialogCheckValues, unique);
+        connect(form->qCancelChanges, &QPushButton::clicked, this, &MainScreen::OnEditProfileDialogCancel, unique);
+        connect(form->qChangePicture, &QPushButton::clicked, this, &MainScreen::OnEditProfileDialogChooseFile, unique);
+        connect(form->qManagePhonebook, &QPushButton::clicked, this, &MainScreen::OnManagePhonebook, unique);
+    }
+    return form;
+}
+
+void MainScreen::OnEditProfileDialogOK()
+{
+    if (LocalLoginMode)
+        return;   // local login has no profile
+    const QString id = g_MainForm.qUserNameCB->currentText();
+    EditProfileForm *form = EditProfileHolder();
+    form->qManagePhonebook->hide();
+    ProfilePicturePath = UserImagesFolder() + id + ".jpg";
+    ProfileAccepted = false;
+    DialogSeam::exec(form->dialog);
+    if (ProfileAccepted) {
+        g_MainForm.qUserPicture->setPixmap(QPixmap(ProfilePicturePath));
+        UserPicturePath = ProfilePicturePath;
+    }
+    ProfileAccepted = false;
+}
+
+void MainScreen::OnEditProfileDialogCheckValues()
+{
+    AccountSlots::EditedProfile edited;
+    if (!AccountSlots::OnEditProfileDialogCheckValues(*EditProfileHolder(), edited))
+        return;
+    EditedFirstName = edited.firstName;
+    EditedLastName = edited.lastName;
+    EditedEmail = edited.email;
+    ProfileAccepted = true;
+}
+
+void MainScreen::OnEditProfileDialogCancel()
+{
+    AccountSlots::OnEditProfileDialogCancel(*EditProfileHolder());
+}
+
+void MainScreen::OnEditProfileDialogChooseFile()
+{
+    EditProfileForm *form = EditProfileHolder();
+    const QString chosen = DialogSeam::openFileName(form->dialog, tr("Select an image"), PictureDirectory,
+                                                    tr("Images (*.png *.xpm *.jpg *gif)"));
+    PictureDirectory = chosen.isEmpty() ? QDir::currentPath() : QFileInfo(chosen).absolutePath();
+    if (chosen.isEmpty())
+        return;
+    storeProfilePicture(chosen, ProfilePicturePath);
+    form->qImageLabel->setPixmap(QPixmap(ProfilePicturePath));
+}
+
+void MainScreen::ChangePassword()
+{
+    TraceCritical(9410, place("ChangePassword"), QStringLiteral(" change of password requested \n"));
+    ShowChangePasswordDialog(this);
+    if (m_nAutoLoginStatus == 1) {
+        // Recomputed as the saved-logins list would be; nothing stores it.
+        AccountSlots::UpdateLastLogData(QString::fromLatin1(ReadConsoleRegistryValue("Last Log Data")), InstanceNumber,
+                                        g_MainForm.qUserNameCB->currentText(), g_MainForm.passwdLineEdit->text(),
+                                        g_MainForm.serverLocationCb->currentText(), 1);
+    }
+}
+
+// ---- adding a contact --------------------------------------------------------
+
+void MainScreen::AddName()
+{
+    g_MainForm.addToCallCancelTb->hide();
+    g_MainForm.addToCallApplyTb->hide();
+    if (g_MainForm.qAddFromServerRadioButton->isChecked()) {
+        delete g_MainForm.pAddContactForm;
+        AddContactForm *contact = g_MainForm.pAddContactForm = new AddContactForm;
+        connect(contact->qOKButton, &QPushButton::clicked, this, &MainScreen::OnAddUserOK);
+        connect(contact->qCancelButton, &QPushButton::clicked, this, &MainScreen::OnAddUserCancel);
+        TraceCritical(20450, place("AddName"), QStringLiteral(" adding of new contact requested \n"));
+
+        delete g_MainForm.pSearchIdForm;
+        SearchIdForm *search = g_MainForm.pSearchIdForm = new SearchIdForm;
+        connect(search->addButton, &QPushButton::clicked, search->dialog, [search] { AccountSlots::SearchSave(*search); });
+        connect(search->cancelButton, &QPushButton::clicked, search->dialog,
+                [search] { AccountSlots::SearchCancel(*search); });
+        search->dialog->resize(361, 70);
+        search->foundResultTable->hide();
+        DialogSeam::exec(search->dialog);
+        // The directory search finds no one in this console, so no contact comes
+        // back and the invitation form is never shown.
+        search->Search();
+    } else if (g_MainForm.qAddFixedIPRadioButton->isChecked()) {
+        AddFixedIpFromPhonebook();
+    } else {
+        CMsgBox box("Information", "Please select whether to add from server or to add a fixed IP");
+    }
+}
+
+void MainScreen::OnAddUserOK()
+{
+    g_bAddUser = true;
+    TraceCritical(20560, place("OnAddUserOK"), QStringLiteral(" OnAddUserDialog closed and g_bAddUser = true\n"));
+    if (g_MainForm.pAddContactForm)
+        g_MainForm.pAddContactForm->dialog->close();
+}
+
+void MainScreen::OnAddUserCancel()
+{
+    g_bAddUser = false;
+    TraceCritical(20575, place("OnAddUserCancel"), QStringLiteral(" OnAddUserDialog closed and g_bAddUser = false \n"));
+    AddContactForm *form = g_MainForm.pAddContactForm;
+    if (!form)
+        return;
+    form->dialog->close();
+    g_MainForm.pAddContactForm = nullptr;
+    // The Cancel button that called this is one of the form's widgets: the form
+    // goes once its click has been handled.
+    QTimer::singleShot(0, [form] { delete form; });
+}
+
+// ---- edit phonebook (reached only from a button that is never shown) --------
+
+void MainScreen::OnManagePhonebook()
+{
+    EditPhonebookForm *&form = g_MainForm.pEditPhonebookForm;
+    if (!form) {
+        form = new EditPhonebookForm;
+        const auto unique = Qt::UniqueConnection;
+        connect(form->qInsertPB, &QPushButton::clicked, this, &MainScreen::OnEditPhonebookAddList, unique);
+        connect(form->qRemovePB, &QPushButton::clicked, this, &MainScreen::OnEditPhonebookRemoveList, unique);
+        connect(form->qSaveChanges, &QPushButton::clicked, this, &MainScreen::OnEditPhonebookSaveChanges, unique);
+        connect(form->qCancelChanges, &QPushButton::clicked, this, &MainScreen::OnEditPhonebookDialogCancel, unique);
+    }
+    form->qPhonebookList->clear();
+    form->qRemovePhList->clear();
+    // The contact table is read from the central database, which the console cannot reach.
+    DialogSeam::exec(form->dialog);
+}
+
+namespace {
+void moveSelected(QListWidget *from, QListWidget *to)
+{
+    for (QListWidgetItem *item : from->selectedItems())
+        to->addItem(from->takeItem(from->row(item)));
+}
+}
+
+void MainScreen::OnEditPhonebookAddList()
+{
+    if (EditPhonebookForm *f = g_MainForm.pEditPhonebookForm)
+        moveSelected(f->qPhonebookList, f->qRemovePhList);
+}
+
+void MainScreen::OnEditPhonebookRemoveList()
+{
+    if (EditPhonebookForm *f = g_MainForm.pEditPhonebookForm)
+        moveSelected(f->qRemovePhList, f->qPhonebookList);
+}
+
+void MainScreen::OnEditPhonebookSaveChanges()
+{
+    if (EditPhonebookForm *f = g_MainForm.pEditPhonebookForm)
+        f->dialog->close();
+}
+
+void MainScreen::OnEditPhonebookDialogCancel()
+{
+    if (EditPhonebookForm *f = g_MainForm.pEditPhonebookForm)
+        AccountSlots::OnEditPhonebookDialogCancel(*f);
+}

@@ -1,0 +1,212 @@
+#include "ui_MainWindow.h"
+#include "MainForm.h"
+#include "MainScreen.h"
+
+#include "AcceptanceFrame.h"
+#include "AccountDialogs.h"
+#include "AccountForms.h"
+#include "CMsgBox.h"
+#include "EngineCommand.h"
+#include "LanMessageChannel.h"
+#include "LocalFiles.h"
+#include "LoggedInScreen.h"
+#include "RegistryAccess.h"
+#include "ServerFinder.h"
+#include "SipAccount.h"
+#include "SpeakerMuteWatcher.h"
+#include "TraceLog.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMutexLocker>
+#include <QStackedWidget>
+#include <QSystemTrayIcon>
+#include <QTableWidget>
+#include <QTimer>
+
+std::function<void(int)> MainScreen::EndProcess;
+
+namespace {
+
+void stop(QTimer *timer)
+{
+    if (timer)
+        timer->stop();
+}
+
+}
+
+void MainScreen::LogOut()
+{
+    // The engine signs out first; without its consent nothing is torn down.
+    if (!EngineCommand::Send(EngineCommand::LogOut()).accepted())
+        return;
+
+    if (g_GetCurrentStatusThread.isRunning())
+        StopStatusPoll();
+
+    g_MainForm.statusLabel->clear();
+    AutoLoginDone = false;
+    IsStationAdmin = false;
+    LoginState = 0;
+    {
+        QMutexLocker lock(&m_csPresenceStatus);
+        OwnPresenceCode = '0';
+    }
+    AutoDialList.clear();
+    LoginDataLoaded = false;
+
+    if (m_nAutoLoginStatus == 1 && !m_nStlMode && !m_nStlTransmitter)
+        m_nAutoLoginStatus = 0;
+
+    g_MainForm.codecCb->setCurrentIndex(m_nOutgoingCodecIndex);
+    g_MainForm.incomingCodecCb->setCurrentIndex(m_nIncomingCodecIndex);
+    g_MainForm.audioDeviceCb->setCurrentIndex(m_nInputSourceIndex);
+    g_MainForm.codecCb->setEnabled(true);
+    g_MainForm.startUpStackedWidget->setCurrentIndex(0);
+    g_MainForm.qSaveChangesTb->hide();
+
+    if (!m_nStlMode && !m_nStlTransmitter)
+        g_MainForm.passwdLineEdit->clear();
+    g_MainForm.qUserNameCB->setFocus();
+
+    g_MainForm.qPhonebookTable->clear();
+    g_MainForm.qPhonebookTable->setRowCount(0);
+    PhonebookLoaded = false;
+    PhonebookRowCounter = 0;
+    ContactItems.clear();
+    FixedIpContacts.clear();
+    {
+        QMutexLocker lock(GetPresenceLock());
+        PresenceMap.clear();
+    }
+    ClearPhonebookSelections();
+    SettingsLoaded = false;
+
+    StopWorkerThreadsForLogout();
+    StopReports(false);
+    CServerFinder::ReleaseInstance();
+
+    for (QTimer *t : {GetStatusTimer, GetPresenceShowTimer, CallVUMeterTimer, m_pSetPipTimer, m_pPhonebookUpdateTimer,
+                      m_pLocalIpTimer, m_pReportSendingTimer, m_pReconnectCallTimer, m_pAutoDialTimer,
+                      m_pReconnectParticipantTimer})
+        stop(t);
+    if (m_pRecordingTimer && m_pRecordingTimer->isActive()) {
+        g_MainForm.phoneButtonsFrame->show();
+        m_pRecordingTimer->stop();
+    }
+
+    for (QMenu **menu : {&qMenuORVI, &qMenuContacts, &qMenuActions, &qMenuTools, &qMenuHelp})
+        LoggedInScreen::DeleteMenu(*menu, g_MainForm.menuFrameHelp);
+    for (QAction **action : {&StatusSubmenuOnlineAction, &StatusSubmenuBusyAction, &StatusSubmenuInvisibleAction,
+                             &StatusSubmenuOnCallAction, &StatusSubmenuLoginAction, &OfflineContactsAction,
+                             &CriticalLoggingAction, &VerboseLoggingAction})
+        *action = nullptr;   // deleted with their menus; the login menus bring their own
+    BuildLoginMenus();
+
+    g_MainForm.STLlabel->clear();
+    g_MainForm.STLlabel->hide();
+    SipAccount = SipAccountRecord();
+    SipIdentity.clear();
+    CurrentInputDeviceText.clear();
+    CurrentOnAirDeviceText.clear();
+    CurrentOnAirDeviceIndex = -1;
+    ServerAddress.clear();
+
+    CSpeakerMuteWatcher::ReleaseInstance();
+    ReleaseAudioObjects();
+    // The channel goes only once no receive can still be inside it.
+    if (!g_RecvIMThread.isRunning())
+        CLanMessageChannel::ReleaseInstance();
+
+    PhonebookContacts.clear();
+    InputDeviceList.clear();
+    OutputDeviceList.clear();
+    CleanUpGui();
+    LocalLoginMode = false;
+    LastEngineCallState.clear();
+}
+
+void MainScreen::CreateQuitDialog()
+{
+    // The end of the event loop that a shutdown brings about asks nothing more.
+    if (ShutdownStarted)
+        return;
+    CMsgBox box("Yes_No", "Would you like to quit ORVI?");
+    if (box.result == 1) {
+        ApplicationShutdown();
+        return;
+    }
+    TraceCritical(3570, QStringLiteral(" -> in MainScreen::CreateQuitDialog()"),
+                  QStringLiteral(" Quiting of application requested \n"));
+}
+
+void MainScreen::ApplicationShutdown()
+{
+    Shutdown(false);
+}
+
+void MainScreen::ApplicationCustomShutdown()
+{
+    Shutdown(true);
+}
+
+void MainScreen::Shutdown(bool throughCloseMessage)
+{
+    if (ShutdownStarted)
+        return;
+    ShutdownStarted = true;
+
+    SaveChanges();
+    if (RunningCallCount > 0)
+        OnDisconnectPressed(0);
+    // Told to end through the login state; it is not waited for.
+    if (!throughCloseMessage && g_PresenceThread.isRunning())
+        LoginState = 0;
+    if (g_GetCurrentStatusThread.isRunning())
+        StopStatusPoll();
+
+    if (LoginState == 1) {
+        if (g_MainForm.pAcceptanceFrame)
+            g_MainForm.pAcceptanceFrame->close();
+        AutoLoginDone = false;
+        QMutexLocker lock(&m_csPresenceStatus);
+        OwnPresenceCode = '0';
+    }
+    // Every thread ends before the process does, whatever the login state: none
+    // is left running into the destruction of the objects it uses.
+    StopWorkerThreadsForShutdown(throughCloseMessage);
+    CServerFinder::ReleaseInstance();
+    CSpeakerMuteWatcher::ReleaseInstance();
+    ReleaseAudioObjects();
+    CRegistryKey::ReleaseInstance();
+    if (!g_RecvIMThread.isRunning())
+        CLanMessageChannel::ReleaseInstance();
+    for (QTimer *t : {m_pNetworkInterfaceTimer, GetStatusTimer, GetPresenceShowTimer, CallVUMeterTimer, m_pSetPipTimer,
+                      m_pPhonebookUpdateTimer, m_pReportSendingTimer, m_pLocalIpTimer, m_pAutoDialTimer,
+                      m_pReconnectCallTimer, m_pReconnectParticipantTimer, LoadingTimer, m_pDecodingTimer,
+                      m_pRecordingTimer})
+        stop(t);
+
+    StopReports(true);
+    g_MainForm.DestroyDialogHolders();
+
+    if (throughCloseMessage) {
+        // Remembered for the next automatic login of this user.
+        if (!SipIdentity.isEmpty())
+            SetAutoLoginValue(SipIdentity, QStringLiteral("Input Device"), g_MainForm.audioDeviceCb->currentText());
+        AutoLoginDone = false;
+        if (m_pTrayIcon)
+            m_pTrayIcon->hide();
+    }
+    SaveFilePaths();
+
+    hide();
+    // A normal quit: exit code 0.
+    if (EndProcess)
+        EndProcess(0);
+    else
+        QCoreApplication::exit(0);
+}

@@ -1,0 +1,246 @@
+#include <QtTest>
+
+#include "LoginTestKit.h"
+#include "AccountForms.h"
+#include "Paths.h"
+#include "ScriptedDialogs.h"
+#include "TestEnv.h"
+#include "TraceLog.h"
+
+#include <QFile>
+#include <QMenuBar>
+#include <QTableWidget>
+#include <QToolButton>
+
+// Logout through the engine and the ways out of the console, on the real main
+// window against the stand-in engine.
+class TstLogoutShutdown : public QObject
+{
+    Q_OBJECT
+    TestEnv env;
+    LoginBench bench;
+    QList<int> exits;   // codes the shutdowns ended the process with
+
+    MainScreen *signedIn(const QString &user = "demo-user")
+    {
+        MainScreen *w = bench.build();
+        MainScreen::EndProcess = [this](int code) { exits << code; };
+        w->menuHelpBar = new QMenuBar(g_MainForm.menuFrameHelp);
+        LoginBench::logIn(user, "secret");
+        if (!QTest::qWaitFor([w] { return LoginBench::setUpFinished(w) && LoginDataLoaded; }))
+            return nullptr;
+        return w;
+    }
+
+    static QByteArray readFile(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(bench.start());
+    }
+    void init()
+    {
+        bench.engine.clearScripts();
+        bench.engine.clearLog();
+        bench.engine.setListening(true);
+        exits.clear();
+    }
+    void cleanup()
+    {
+        LoginBench::reset();
+    }
+
+    // A refused or unheard logout changes nothing: still signed in, still polling.
+    void logoutNotAcceptedKeepsTheSignIn_data()
+    {
+        QTest::addColumn<bool>("listening");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("refused") << true << "LogOut Command Failed!!!";
+        QTest::newRow("unreachable") << false << EngineCommand::ConnectFailureText;
+    }
+    void logoutNotAcceptedKeepsTheSignIn()
+    {
+        QFETCH(bool, listening);
+        QFETCH(QString, shown);
+        MainScreen *w = signedIn();
+        QVERIFY(w);
+        bench.engine.script("49", EngineStandin::Response::refuse());
+        bench.engine.setListening(listening);
+        ScriptedDialogs dialogs;
+        w->LogOut();
+        QCOMPARE(dialogs.texts(), QStringList{shown});
+        QCOMPARE(bench.page(), 2);
+        QCOMPARE(LoginState.load(), 1);
+        QVERIFY(LoginDataLoaded);
+        QCOMPARE(w->PhonebookContacts.size(), DemoStation::contacts().size());
+        QVERIFY(w->qMenuContacts);
+        bench.engine.setListening(true);
+        const int polls = bench.engine.count("42");
+        QTRY_VERIFY(bench.engine.count("42") > polls);
+    }
+
+    // An accepted logout stops the poll at once and leaves nothing of the sign-in;
+    // in STL mode the password stays for the next sign-in.
+    void logoutAcceptedClearsTheSignIn_data()
+    {
+        QTest::addColumn<int>("stl");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("normal") << 0 << "";
+        QTest::newRow("STL Studio") << 1 << "secret";
+    }
+    void logoutAcceptedClearsTheSignIn()
+    {
+        QFETCH(int, stl);
+        QFETCH(QString, password);
+        MainScreen *w = signedIn();
+        QVERIFY(w);
+        QVERIFY(g_GetCurrentStatusThread.isRunning());
+        w->m_nStlMode = stl;
+        ScriptedDialogs dialogs;
+        QElapsedTimer clock;
+        clock.start();
+        w->LogOut();
+        QVERIFY(!g_GetCurrentStatusThread.isRunning());
+        QVERIFY(clock.elapsed() < 1000);
+        QCOMPARE(dialogs.count(), 0);
+        QCOMPARE(bench.engine.count("49"), 1);
+        const int polls = bench.engine.count("42");
+        QTest::qWait(5 * Timings::ms(Timings::StatusPoll));   // time for polls that must not come
+
+        QCOMPARE(bench.page(), 0);
+        QCOMPARE(LoginState.load(), 0);
+        QVERIFY(!LoginDataLoaded && !PhonebookLoaded && !w->SettingsLoaded && !w->LocalLoginMode);
+        QCOMPARE(OwnPresenceCode, '0');
+        QCOMPARE(g_MainForm.passwdLineEdit->text(), password);
+        QCOMPARE(g_MainForm.qPhonebookTable->rowCount(), 0);
+        QVERIFY(w->PhonebookContacts.isEmpty() && w->PresenceMap.isEmpty() && w->ContactItems.isEmpty());
+        QVERIFY(InputDeviceNames.isEmpty() && OutputDeviceNames.isEmpty());
+        QVERIFY(SipIdentity.isEmpty());
+        QVERIFY(g_MainForm.qSaveChangesTb->isHidden());
+        QVERIFY(!w->GetStatusTimer->isActive() && !w->GetPresenceShowTimer->isActive());
+        // The logged-in menus are gone and the login screen's three are back.
+        QVERIFY(!w->qMenuContacts && !w->StatusSubmenuOnlineAction);
+        QStringList titles;
+        for (QAction *a : w->menuHelpBar->actions())
+            titles << a->text();
+        QCOMPARE(titles, QStringList({"&ORVI", "&Tools", "&Help"}));
+        QCOMPARE(bench.engine.count("42"), polls);
+
+        // Signed out, the next sign-in is a full one again.
+        LoginBench::logIn("demo-user", "secret");
+        QCOMPARE(bench.engine.count("0"), 2);
+        QTRY_VERIFY(LoginBench::setUpFinished(w));
+        QCOMPARE(w->PhonebookContacts.size(), DemoStation::contacts().size());
+    }
+
+    // Started "On Call", the running call is put on the screen once; a set-up that
+    // ends in a logout puts it on no screen.
+    void onCallStartRestoresTheCallOnce_data()
+    {
+        QTest::addColumn<bool>("settingsUsable");
+        QTest::addColumn<QString>("callState");
+        QTest::newRow("set-up completes") << true << "On Call";
+        QTest::newRow("set-up logs out") << false << "";
+    }
+    void onCallStartRestoresTheCallOnce()
+    {
+        QFETCH(bool, settingsUsable);
+        QFETCH(QString, callState);
+        if (!settingsUsable) {
+            QStringList parts = QString::fromLatin1(bench.demo.loginData()).split("?*JUX*?");
+            parts[5] = "broken";
+            bench.engine.script("43", EngineStandin::Response::accept(parts.join("?*JUX*?").toLatin1()));
+        }
+        ScriptedDialogs dialogs;
+        MainScreen *w = bench.build();
+        StartStatusText = "On Call";
+        w->GetLoginData();
+        QCOMPARE(w->LastEngineCallState, callState);
+        QCOMPARE(LoginState.load(), settingsUsable ? 1 : 0);
+        QCOMPARE(bench.page(), settingsUsable ? 2 : 0);
+        // A later fetch of the login data is a plain one.
+        w->LastEngineCallState.clear();
+        w->GetLoginData();
+        QCOMPARE(bench.engine.count("43"), 2);
+        QVERIFY(w->LastEngineCallState.isEmpty());
+    }
+
+    void quitAsksFirst_data()
+    {
+        QTest::addColumn<int>("answer");   // 1 YES, 2 NO
+        QTest::newRow("YES") << 1;
+        QTest::newRow("NO") << 2;
+    }
+    void quitAsksFirst()
+    {
+        QFETCH(int, answer);
+        MainScreen *w = signedIn();
+        QVERIFY(w);
+        QFile::remove(FrontendLogPath());
+        ScriptedDialogs dialogs;
+        dialogs.answer(answer);
+        w->CreateQuitDialog();
+        QCOMPARE(dialogs.texts(), QStringList{"Would you like to quit ORVI?"});
+        const QByteArray trace = readFile(FrontendLogPath());
+        if (answer == 2) {
+            QVERIFY(exits.isEmpty());
+            QVERIFY(w->isVisible() || !w->ShutdownStarted);
+            QVERIFY(trace.contains(" -> in MainScreen::CreateQuitDialog() Quiting of application requested \n"));
+            QVERIFY(g_GetCurrentStatusThread.isRunning());
+            return;
+        }
+        QCOMPARE(exits, QList<int>{0});
+        QVERIFY(!g_GetCurrentStatusThread.isRunning());
+        QVERIFY(!trace.contains("Quiting"));
+        // The end of the event loop that follows asks nothing more.
+        w->CreateQuitDialog();
+        QCOMPARE(dialogs.count(), 1);
+    }
+
+    // The close button quits at once, without the question and without touching
+    // the automatic-login file.
+    void closeButtonQuitsAtOnce()
+    {
+        MainScreen *w = signedIn();
+        QVERIFY(w);
+        const QString autoLogin = Paths::tempFolder() + "demo-user.autologin";
+        QVERIFY(LocalFiles::WriteLines(autoLogin, {"Input Device:Old Mic"}, true));
+        ScriptedDialogs dialogs;
+        w->ServerManagement();   // leaves an add-server form behind for the shutdown to free
+        dialogs.clear();
+        QTest::mouseClick(g_MainForm.closeAppTb, Qt::LeftButton);
+        QCOMPARE(dialogs.count(), 0);
+        QCOMPARE(exits, QList<int>{0});
+        QVERIFY(!g_GetCurrentStatusThread.isRunning());
+        QVERIFY(!g_MainForm.pAddServerForm);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(readFile(autoLogin), QByteArray("Input Device:Old Mic\r\n"));
+    }
+
+    // Closing the window through the system remembers the input device for the
+    // user's next automatic login. (Last: the close also ends the event loop.)
+    void closeByTheSystemRemembersTheInputDevice()
+    {
+        MainScreen *w = signedIn();
+        QVERIFY(w);
+        w->show();
+        const QString autoLogin = Paths::tempFolder() + "demo-user.autologin";
+        QVERIFY(LocalFiles::WriteLines(autoLogin, {"Server Location:Demo Server", "Input Device:Old Mic"}, true));
+        g_MainForm.audioDeviceCb->setCurrentIndex(1);
+        ScriptedDialogs dialogs;
+        QVERIFY(w->close());
+        QCOMPARE(dialogs.count(), 0);
+        QCOMPARE(exits, QList<int>{0});
+        QVERIFY(!g_GetCurrentStatusThread.isRunning());
+        QCOMPARE(readFile(autoLogin), QByteArray("Server Location:Demo Server\r\nInput Device:Line In (Demo)\r\n"));
+        QCOMPARE(QFile(autoLogin).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+    }
+};
+
+QTEST_MAIN(TstLogoutShutdown)
+#include "tst_logout_shutdown.moc"
