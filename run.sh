@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the console against a stand-in engine that plays a demo station
-# (contacts, presence, moving levels, calls). Log in with any non-empty ORVI ID.
+# (contacts, presence, moving levels, calls) and a stand-in web service.
+# Log in with any non-empty ORVI ID.
 #   ./run.sh           the console, instance 1, engine on 127.0.0.1:36875
 #   ./run.sh manager   the manager against stand-in stations
 set -euo pipefail
@@ -19,11 +20,28 @@ instance=1
 port=$((36874 + instance))
 build/tools/engine/orvi-engine-standin --demo --address 127.0.0.1 --port "$port" &
 standin=$!
-stop_standin() {
-  kill "$standin" 2>/dev/null || true
-  wait "$standin" 2>/dev/null || true
+stop_standins() {
+  kill "$standin" ${web:-} 2>/dev/null || true
+  wait "$standin" ${web:-} 2>/dev/null || true
 }
-trap stop_standin EXIT
+trap stop_standins EXIT
+
+# The maker's web service: the update check finds the installed version, the
+# login page's account requests are answered. The console reads its hosts from a
+# configuration of this run, not from the user's own.
+web_port=$((port + 1000))
+run_dir=build/run
+mkdir -p "$run_dir/web/ORVIUpgrade"
+version=$(sed -n 's/^project(ORVI VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+printf '%s' "$version" > "$run_dir/web/ORVIUpgrade/version.ver"
+build/tools/web/orvi-web-standin --port "$web_port" --dir "$run_dir/web" > "$run_dir/web.log" &
+web=$!
+cat > "$run_dir/orvi.conf" <<EOF
+[Web]
+UpdateHost=http://127.0.0.1:$web_port
+ServiceHost=http://127.0.0.1:$web_port
+EOF
+export ORVI_CONFIG="$PWD/$run_dir/orvi.conf"
 
 # The console asks the engine for its interfaces as it starts: wait until the
 # stand-in listens.
