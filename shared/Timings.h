@@ -25,6 +25,11 @@ constexpr const char *WebRequestWait = "webRequestWait";   // account form reque
 constexpr const char *UpdateMessagePause = "updateMessagePause"; // before the update check's final message
 constexpr const char *UpdateRunPause = "updateRunPause";   // after starting the setup program
 
+// Central database and the station administration's web requests
+constexpr const char *DatabaseConnect = "databaseConnect"; // one connect to the central database
+constexpr const char *DatabaseReply = "databaseReply";     // one answer of the central database
+constexpr const char *AccountDeleteWait = "accountDeleteWait"; // the account service's deletion request
+
 int ms(const char *name);
 void set(const char *name, int ms);
 void reset();
