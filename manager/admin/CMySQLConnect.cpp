@@ -23,10 +23,15 @@ CMySQLConnect *g_second = nullptr;
 
 const char *const kCipher = "ECDHE-RSA-AES128-GCM-SHA256";
 
-// The server closed the connection or can no longer be reached over it.
+// The server closed the connection or can no longer be reached over it. A server
+// that ends a connection (shut down, or the connection killed) may first say so
+// with an error of its own; over TLS the cut shows as a broken TLS stream.
 bool isGone(unsigned error)
 {
-    return error == CR_SERVER_GONE_ERROR || error == CR_SERVER_LOST;
+    constexpr unsigned serverShutdown = 1053;
+    constexpr unsigned connectionKilled = 1927;
+    return error == CR_SERVER_GONE_ERROR || error == CR_SERVER_LOST || error == CR_SSL_CONNECTION_ERROR
+           || error == serverShutdown || error == connectionKilled;
 }
 
 QString fieldText(const char *data, unsigned long length)
