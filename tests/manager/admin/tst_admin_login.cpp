@@ -22,63 +22,23 @@ namespace {
 const char *const kGlobal = "JUX Labs Global Server";
 const char *const kNorthAmerica = "JUX Labs North America Server";
 
-// Station "RadioOne" run by "chief" with two more users; "boss" runs "RadioTwo".
-void fillStations(CentralTestDatabase &db, int serverIndex = 0)
-{
-    QVERIFY(db.exec("INSERT INTO Station VALUES ('RadioOne', 'chief'), ('RadioTwo', 'boss')"));
-    // On the North America server the password column holds the salted digest.
-    const QString password = serverIndex == 1 ? "SHA2(CONCAT(SHA2('%1', 256), 'c0ffee'), 256)" : "'%1'";
-    for (const QStringList &u : {QStringList{"chief", "chiefpass1", "RadioOne", "Carla", "Chief"},
-                                 QStringList{"anna", "annapass1", "RadioOne", "Anna", "Field"},
-                                 QStringList{"ben", "benpass12", "RadioOne", "Ben", ""},
-                                 QStringList{"boss", "bosspass1", "RadioTwo", "Bo", "Boss"}})
-        QVERIFY(db.exec(QString("INSERT INTO subscriber (username, password, ha1, rpid, first_name, last_name) "
-                                "VALUES ('%1', %2, 'c0ffee', '%3', '%4', '%5')")
-                            .arg(u[0], password.arg(u[1]), u[2], u[3], u[4])));
-}
-
-void chooseItem(QComboBox *combo, const QString &text)
-{
-    combo->setFocus();
-    for (int i = 0; i < combo->count() && combo->currentText() != text; ++i)
-        QTest::keyClick(combo, combo->findText(text) > combo->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
-}
-
-void setTicked(QCheckBox *box, bool ticked)
-{
-    if (box->isChecked() != ticked)
-        click(box);
-}
-
 struct Panel {
     bool shown = false;
     QStringList users;
     QString count, station, admin;
 };
 
-// Signs in through the dialog as the administrator does; returns what the panel showed.
-Panel signInAs(StationAdmin &admin, AdminDialogs &dialogs, const QString &server, const QString &id,
-             const QString &password, bool remember)
+Panel signInAndLook(StationAdmin &admin, AdminDialogs &dialogs, const QString &server, const QString &id,
+                    const QString &password, bool remember)
 {
     Panel panel;
-    dialogs.on("qAdminPanelDialog", [&](QDialog *) {
-        const Ui_qAdminPanelDialog &ui = admin.AdminPanel()->ui;
+    signInAs(admin, dialogs, server, id, password, remember, [&](Ui_qAdminPanelDialog &ui) {
         panel.shown = true;
-        for (int i = 0; i < ui.qStationMemberListWidget->count(); ++i)
-            panel.users << ui.qStationMemberListWidget->item(i)->text();
+        panel.users = itemTexts(ui.qStationMemberListWidget);
         panel.count = ui.qUsedORVIIDsLabel->text();
         panel.station = ui.qStationIDLabel->text();
         panel.admin = ui.qAdminName->text();
     });
-    admin.OnAdminPanel();
-    Ui_AdminDetailsSettingDialog &ui = admin.AdminDetails()->ui;
-    if (!admin.AdminDetails()->isVisible())
-        return panel;
-    enterText(ui.adminIDlineEdit, id);
-    enterText(ui.adminPasswordlineEdit, password);
-    chooseItem(ui.ServercomboBox, server);
-    setTicked(ui.qSaveDetailsCB, remember);
-    click(ui.qOkBtn);
     return panel;
 }
 
@@ -147,7 +107,7 @@ void TestAdminLogin::signIn()
     StationAdmin admin(&window);
     AdminDialogs dialogs;
 
-    const Panel panel = signInAs(admin, dialogs, server, id, password, false);
+    const Panel panel = signInAndLook(admin, dialogs, server, id, password, false);
     QCOMPARE(dialogs.messages(), message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(panel.shown, message.isEmpty());
     QCOMPARE(panel.users, users);
@@ -184,7 +144,7 @@ void TestAdminLogin::unreachableServer()
     QWidget window;
     StationAdmin admin(&window);
     AdminDialogs dialogs;
-    const Panel panel = signInAs(admin, dialogs, kGlobal, "chief", "chiefpass1", false);
+    const Panel panel = signInAndLook(admin, dialogs, kGlobal, "chief", "chiefpass1", false);
     QVERIFY(!panel.shown);
     QCOMPARE(dialogs.messages(), QStringList{"Connection Error.."});
 }
@@ -203,7 +163,7 @@ void TestAdminLogin::storedDetails()
     const QString path = env.commonData() + "/JUXLabs/ORVIManager/AdminInfo.txt";
     QCOMPARE(admin->AdminInfoPath(), path);
 
-    QVERIFY(signInAs(*admin, dialogs, kGlobal, "chief", "chiefpass1", true).shown);
+    QVERIFY(signInAndLook(*admin, dialogs, kGlobal, "chief", "chiefpass1", true).shown);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QByteArray expected(304, '\0');
@@ -234,7 +194,7 @@ void TestAdminLogin::storedDetails()
     file.close();
 
     // Signing in without "Save Details" leaves no file behind, and nothing to show.
-    QVERIFY(signInAs(*admin, dialogs, kGlobal, "chief", "chiefpass1", false).shown);
+    QVERIFY(signInAndLook(*admin, dialogs, kGlobal, "chief", "chiefpass1", false).shown);
     QVERIFY(!QFile::exists(path));
     admin->OnAdminPanel();
     QVERIFY(admin->AdminDetails()->ui.adminIDlineEdit->text().isEmpty());
