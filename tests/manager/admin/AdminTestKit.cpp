@@ -79,10 +79,15 @@ AdminDialogs::AdminDialogs()
             return;
         m_run << dialog->objectName();
         auto handler = m_handlers.value(dialog->objectName());
+        // The dialog is the active window while it runs, as a modal one is.
+        QWidget *previous = QApplication::activeWindow();
         dialog->show();
+        QApplication::setActiveWindow(dialog);
         if (handler)
             handler(dialog);
         dialog->hide();
+        if (previous)
+            QApplication::setActiveWindow(previous);
     });
 }
 
@@ -107,7 +112,7 @@ void fillStations(CentralTestDatabase &db, int serverIndex)
     const QString password = serverIndex == 1 ? "SHA2(CONCAT(SHA2('%1', 256), 'c0ffee'), 256)" : "'%1'";
     const QList<QStringList> users{{"chief", "chiefpass1", "RadioOne", "Carla", "Chief"},
                                    {"anna", "annapass1", "RadioOne", "Anna", "Field"},
-                                   {"ben", "benpass12", "RadioOne", "Ben", ""},
+                                   {"benny", "bennypass1", "RadioOne", "Ben", ""},
                                    {"boss", "bosspass1", "RadioTwo", "Bo", "Boss"}};
     for (const QStringList &u : users)
         QVERIFY(db.exec(QString("INSERT INTO subscriber (username, password, ha1, rpid, first_name, last_name, "

@@ -48,7 +48,7 @@ private:
     QStringList m_run;
 };
 
-// Station "RadioOne" run by "chief" (password "chiefpass1") with "anna" and "ben",
+// Station "RadioOne" run by "chief" (password "chiefpass1") with "anna" and "benny",
 // all in each other's phonebooks; "boss" runs "RadioTwo". On the North America
 // server (1) the passwords are stored salted and the phonebooks key by `username`.
 void fillStations(CentralTestDatabase &db, int serverIndex = 0);

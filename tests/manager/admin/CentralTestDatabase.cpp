@@ -145,6 +145,14 @@ int CentralTestDatabase::count(const QString &table)
     return value(QStringLiteral("SELECT COUNT(*) FROM `%1`").arg(table)).toInt();
 }
 
+QString CentralTestDatabase::checksum(const QString &tables)
+{
+    QStringList out;
+    for (const QStringList &row : rows("CHECKSUM TABLE " + tables))
+        out << row.join(':');
+    return out.join(' ');
+}
+
 bool CentralTestDatabase::tableExists(const QString &table)
 {
     return value(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = '%1' "

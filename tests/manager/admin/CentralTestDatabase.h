@@ -28,6 +28,8 @@ public:
     QList<QStringList> rows(const QString &sql);
     QString value(const QString &sql);   // first column of the first row
     int count(const QString &table);
+    // The checksums of these tables ("a, b"), to tell whether anything changed.
+    QString checksum(const QString &tables);
     bool tableExists(const QString &table);
 
     // The manager's database user's connections on the server, for cutting them.

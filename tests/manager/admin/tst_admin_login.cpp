@@ -68,7 +68,7 @@ void TestAdminLogin::signIn_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QStringList>("users");
 
-    const QStringList radioOne{"chief", "anna", "ben"};
+    const QStringList radioOne{"chief", "anna", "benny"};
     for (const char *server : {kGlobal, kNorthAmerica}) {
         const QString s = QString::fromLatin1(server) + ": ";
         QTest::newRow(qPrintable(s + "administrator")) << server << "chief" << "chiefpass1" << "" << radioOne;
@@ -102,7 +102,7 @@ void TestAdminLogin::signIn()
     CentralTestDatabase db(serverIndex);
     QVERIFY(db.isReady());
     fillStations(db, serverIndex);
-    const QString before = db.value("CHECKSUM TABLE subscriber, Station");
+    const QString before = db.checksum("subscriber, Station");
     QWidget window;
     StationAdmin admin(&window);
     AdminDialogs dialogs;
@@ -119,7 +119,7 @@ void TestAdminLogin::signIn()
     }
     // Only an empty field keeps the dialog up.
     QCOMPARE(admin.AdminDetails()->isVisible(), password.isEmpty());
-    QCOMPARE(db.value("CHECKSUM TABLE subscriber, Station"), before);
+    QCOMPARE(db.checksum("subscriber, Station"), before);
 }
 
 void TestAdminLogin::unreachableServer_data()
