@@ -58,6 +58,7 @@ private slots:
     void storedDetailsRead_data();
     void storedDetailsRead();
     void recordCodec();
+    void demoStation();
 };
 
 void TestAdminLogin::signIn_data()
@@ -260,6 +261,23 @@ void TestAdminLogin::recordCodec()
     QCOMPARE(back.id, QString(99, QLatin1Char('i')));
     QCOMPARE(back.password, r.password);
     QCOMPARE(back.serverLabel, r.serverLabel);
+}
+
+// The demo data of "scripts/db.sh demo": its administrator signs in and sees his users.
+void TestAdminLogin::demoStation()
+{
+    TestEnv env;
+    CentralTestDatabase db;
+    QVERIFY(db.isReady());
+    QFile demo(QStringLiteral(ORVI_DATABASE_SCRIPTS "/db/demo.sql"));
+    QVERIFY(demo.open(QIODevice::ReadOnly));
+    QVERIFY(db.exec(QString::fromUtf8(demo.readAll())));
+    QWidget window;
+    StationAdmin admin(&window);
+    AdminDialogs dialogs;
+    const Panel panel = signInAndLook(admin, dialogs, kGlobal, "demoadmin", "demo12345", false);
+    QCOMPARE(panel.users, QStringList({"demoadmin", "reporter1", "reporter2", "studio1"}));
+    QCOMPARE(panel.station, QStringLiteral("Station ID: JUXLabsRadio"));
 }
 
 QTEST_MAIN(TestAdminLogin)
