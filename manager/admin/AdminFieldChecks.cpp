@@ -1,39 +1,8 @@
 #include "AdminFieldChecks.h"
 
-#include <QRegularExpression>
-
-namespace {
-
-bool matches(const QString &text, const char *pattern)
-{
-    const QRegularExpression re(QString::fromLatin1(pattern));
-    return re.match(text).hasMatch();
-}
-
-}
+#include "FieldChecks.h"
 
 namespace AdminFieldChecks {
-
-bool IsName(const QString &text)
-{
-    return matches(text, "^([a-z,A-Z,0-9, ]+)$");
-}
-
-bool IsId(const QString &text)
-{
-    return matches(text, "^([a-z,A-Z,0-9]+)$");
-}
-
-bool IsPassword(const QString &text)
-{
-    return matches(text, "^([a-z,A-Z,0-9,@,#,$,%,^,&,*]+)$");
-}
-
-bool IsEmail(const QString &text)
-{
-    return IsPrintableLatin1(text)
-           && matches(text, "^([a-z,A-Z,0-9,\\-,_,.]+[@]{1,1}[a-z,A-Z,\\-,_]+[.]{1,1}[a-z,A-Z]+[.]*[a-z,A-Z]*)\\S+$");
-}
 
 bool IsPrintableLatin1(const QString &text)
 {
@@ -43,6 +12,11 @@ bool IsPrintableLatin1(const QString &text)
             return false;
     }
     return true;
+}
+
+bool IsEmail(const QString &text)
+{
+    return IsPrintableLatin1(text) && FieldRules::Email(text);
 }
 
 }

@@ -5,6 +5,7 @@
 #include "CMySQLConnect.h"
 #include "CentralDatabase.h"
 #include "CreateUserDialog.h"
+#include "FieldChecks.h"
 #include "Timings.h"
 
 #include <QDialog>
@@ -65,32 +66,24 @@ void StationAdmin::OnLoginDialogOK()
     const QString last = ui.qLastNameEdit->text();
     const QString id = ui.qORVIIDEdit->text();
     const QString password = ui.qPassEdit->text();
-    const struct {
-        bool failed;
-        QLabel *hint;
-        const char *message;
-        QLineEdit *field;
-    } checks[] = {
-        {!AdminFieldChecks::IsName(first) || first.startsWith(QLatin1Char(' ')), ui.qFirstNameErrLbl,
-         "Fill First Name correctly.", ui.qFirstNameEdit},
-        {!AdminFieldChecks::IsName(last) || last.startsWith(QLatin1Char(' ')), ui.qLastNameErrLbl,
-         "Fill Last Name correctly.", ui.qLastNameEdit},
-        {!AdminFieldChecks::IsId(id), ui.qORVIIDErrLbl, "Fill ORVI ID correctly.", ui.qORVIIDEdit},
-        {id.size() < 4 || id.size() > 32, ui.qORVIIDErrLbl, "Should be > 3 & < 33 characters.", ui.qORVIIDEdit},
-        {!AdminFieldChecks::IsPassword(password), ui.qPassErrLbl, "Fill Password correctly.", ui.qPassEdit},
-        {password.size() < 5 || password.size() > 25, ui.qPassErrLbl, "Should be > 4 & < 25 characters.",
-         ui.qPassEdit},
-        {ui.qRePassEdit->text() != password, ui.qRePassErrLbl, "Passwords do not match.", ui.qRePassEdit},
-        {!AdminFieldChecks::IsEmail(ui.qEmailEdit->text()), ui.qEmailErrLbl, "Fill Email correctly.", ui.qEmailEdit},
+    const QString repeated = ui.qRePassEdit->text();
+    const QString email = ui.qEmailEdit->text();
+    const QVector<FieldCheck> checks = {
+        {ui.qFirstNameEdit, ui.qFirstNameErrLbl,
+         [&] { return FieldRules::Name(first) && !first.startsWith(QLatin1Char(' ')); }, "Fill First Name correctly."},
+        {ui.qLastNameEdit, ui.qLastNameErrLbl,
+         [&] { return FieldRules::Name(last) && !last.startsWith(QLatin1Char(' ')); }, "Fill Last Name correctly."},
+        {ui.qORVIIDEdit, ui.qORVIIDErrLbl, [&] { return FieldRules::OrviIdChars(id); }, "Fill ORVI ID correctly."},
+        {ui.qORVIIDEdit, ui.qORVIIDErrLbl, [&] { return FieldRules::OrviIdLength(id); },
+         "Should be > 3 & < 33 characters."},
+        {ui.qPassEdit, ui.qPassErrLbl, [&] { return FieldRules::PasswordChars(password); }, "Fill Password correctly."},
+        {ui.qPassEdit, ui.qPassErrLbl, [&] { return FieldRules::PasswordLength(password); },
+         "Should be > 4 & < 25 characters."},
+        {ui.qRePassEdit, ui.qRePassErrLbl, [&] { return repeated == password; }, "Passwords do not match."},
+        {ui.qEmailEdit, ui.qEmailErrLbl, [&] { return AdminFieldChecks::IsEmail(email); }, "Fill Email correctly."},
     };
-    for (const auto &check : checks) {
-        if (!check.failed)
-            continue;
-        check.hint->setStyleSheet(QString::fromLatin1(kRedHint));
-        check.hint->setText(QString::fromLatin1(check.message));
-        check.field->setFocus();
+    if (!RunFieldChecks(checks, QString::fromLatin1(kRedHint)))
         return;
-    }
     CreateStationUser();
 }
 

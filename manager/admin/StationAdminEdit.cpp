@@ -6,6 +6,7 @@
 #include "CentralDatabase.h"
 #include "DialogSeam.h"
 #include "EditProfileDialog.h"
+#include "FieldChecks.h"
 
 #include <QDialog>
 #include <QListWidget>
@@ -112,22 +113,16 @@ void StationAdmin::OnEditProfileDialogCheckValues()
         return;
     Ui_qEditProfileDialog &ui = m_editProfile->ui;
     ui.qErrorMessage->setText(QStringLiteral(" "));
-    const struct {
-        QLineEdit *field;
-        bool (*valid)(const QString &);
-        const char *message;
-    } checks[] = {
-        {ui.qFirstNameEdit, AdminFieldChecks::IsName, "Fill First Name correctly."},
-        {ui.qLastNameEdit, AdminFieldChecks::IsName, "Fill Last Name correctly."},
-        {ui.qEmailEdit, AdminFieldChecks::IsEmail, "Fill Email correctly."},
+    const QVector<FieldCheck> checks = {
+        {ui.qFirstNameEdit, ui.qErrorMessage, [&] { return FieldRules::Name(ui.qFirstNameEdit->text()); },
+         "Fill First Name correctly."},
+        {ui.qLastNameEdit, ui.qErrorMessage, [&] { return FieldRules::Name(ui.qLastNameEdit->text()); },
+         "Fill Last Name correctly."},
+        {ui.qEmailEdit, ui.qErrorMessage, [&] { return AdminFieldChecks::IsEmail(ui.qEmailEdit->text()); },
+         "Fill Email correctly."},
     };
-    for (const auto &check : checks) {
-        if (check.valid(check.field->text()))
-            continue;
-        ui.qErrorMessage->setText(QString::fromLatin1(check.message));
-        check.field->setFocus();
+    if (!RunFieldChecks(checks, QString()))
         return;
-    }
     m_editedFirstName = ui.qFirstNameEdit->text();
     m_editedLastName = ui.qLastNameEdit->text();
     m_editedEmail = ui.qEmailEdit->text();
