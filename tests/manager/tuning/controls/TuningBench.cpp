@@ -80,11 +80,15 @@ void Panel::drag(QWidget *widget, QPoint to)
 
 void Panel::hover(QWidget *widget)
 {
-    moveTo(widget->mapTo(this, widget->rect().center()));
+    const QPoint centre = widget->mapTo(this, widget->rect().center());
+    moveTo(centre + QPoint(1, 0));
+    moveTo(centre);
 }
 
 void Panel::leave()
 {
+    // Two steps: a move to where the pointer already is delivers nothing.
+    moveTo(QPoint(width() - 3, height() - 3));
     moveTo(QPoint(width() - 2, height() - 2));
 }
 
