@@ -105,5 +105,7 @@ void styledPanelRaised(QWidget *w);
 void hide(QWidget *w);
 void alignTopLeft(QWidget *w);
 void noMouseTracking(QWidget *w);
+// Fixed both ways, stretch 0; the height-for-width flag stays as it was.
+void fixedSize(QWidget *w);
 
 } // namespace TuningForm

@@ -60,15 +60,11 @@ void singleSelection(QWidget *w)
     l->setSelectionMode(QAbstractItemView::SingleSelection);
 }
 
-// The window's size policy: fixed both ways, stretch 0.
+// The window's size policy.
 void frame7Dialog(QWidget *w)
 {
     static_cast<QDialog *>(w)->setModal(false);
-    QSizePolicy policy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    policy.setHorizontalStretch(0);
-    policy.setVerticalStretch(0);
-    policy.setHeightForWidth(w->sizePolicy().hasHeightForWidth());
-    w->setSizePolicy(policy);
+    fixedSize(w);
 }
 
 // The input level meters. Their alarm level lies below the range, so the liquid is

@@ -49,6 +49,15 @@ void noMouseTracking(QWidget *w)
     w->setMouseTracking(false);
 }
 
+void fixedSize(QWidget *w)
+{
+    QSizePolicy policy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    policy.setHorizontalStretch(0);
+    policy.setVerticalStretch(0);
+    policy.setHeightForWidth(w->sizePolicy().hasHeightForWidth());
+    w->setSizePolicy(policy);
+}
+
 namespace {
 
 // One row: create, name, place, then scheme, font, text, picture, icon size,
@@ -101,11 +110,7 @@ void TuningScreenUi::setupUi(QDialog *Dialog)
     using namespace TuningForm;
     if (Dialog->objectName().isEmpty())
         Dialog->setObjectName(QStringLiteral("Dialog"));
-    QSizePolicy policy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    policy.setHorizontalStretch(0);
-    policy.setVerticalStretch(0);
-    policy.setHeightForWidth(Dialog->sizePolicy().hasHeightForWidth());
-    Dialog->setSizePolicy(policy);
+    fixedSize(Dialog);
     Dialog->setMouseTracking(true);
     Dialog->setPalette(schemePalette(P1));
     // Not among the built-in pictures: the icon stays empty.
