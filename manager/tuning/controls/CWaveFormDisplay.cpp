@@ -35,7 +35,6 @@ CWaveFormDisplay::CWaveFormDisplay(int t) : QFrame(nullptr), type(t)
         plot->setMinimumWidth(980);
         plot->setMinimumHeight(30);
         plot->enableAxis(QwtPlot::xBottom, true);
-        plot->setFrameStyle(QFrame::NoFrame);
         plot->setLineWidth(0);
         plot->setCanvasBackground(QBrush(Qt::black));
         plot->setAxisTitle(QwtPlot::xBottom, type == 0 ? QStringLiteral("BAND %1 Time/seconds").arg(k + 1)

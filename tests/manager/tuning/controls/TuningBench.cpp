@@ -101,3 +101,11 @@ ThumbLabel *MakeThumb(QWidget *parent, int id, QRect geometry)
     thumb->show();
     return thumb;
 }
+
+void Wheel(QWidget *widget, int delta)
+{
+    const QPoint at = widget->rect().center();
+    QWheelEvent e(QPointF(at), QPointF(widget->mapToGlobal(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &e);
+}

@@ -47,5 +47,15 @@ public:
     void leave();
 };
 
+// A panel that counts the presses that reach it (none reach it through a child
+// that takes them).
+struct CountingPanel : Panel {
+    int presses = 0;
+    void mousePressEvent(QMouseEvent *) override { ++presses; }
+};
+
+// One wheel turn on a widget (Qt's test library has no wheel of its own).
+void Wheel(QWidget *widget, int delta);
+
 // A thumb as the builder makes it: picture, size, mouse tracking.
 ThumbLabel *MakeThumb(QWidget *parent, int id, QRect geometry);

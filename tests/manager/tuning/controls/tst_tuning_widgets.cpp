@@ -32,19 +32,6 @@ QImage Shown(const QAbstractButton &button)
     return button.icon().pixmap(QSize(200, 200)).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
-void Wheel(QWidget *w, int delta)
-{
-    const QPoint at = w->rect().center();
-    QWheelEvent e(QPointF(at), QPointF(w->mapToGlobal(at)), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                  Qt::NoScrollPhase, false);
-    QApplication::sendEvent(w, &e);
-}
-
-// A panel that counts the presses that reach it.
-struct CountingPanel : Panel {
-    int presses = 0;
-    void mousePressEvent(QMouseEvent *) override { ++presses; }
-};
 
 class LinkCatcher : public QObject
 {

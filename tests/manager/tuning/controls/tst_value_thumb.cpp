@@ -271,12 +271,8 @@ private slots:
     // The press stays with the thumb: the frameless window's own drag never starts.
     void pressStaysWithTheThumb()
     {
-        struct Window : Panel {
-            int presses = 0;
-            void mousePressEvent(QMouseEvent *) override { ++presses; }
-        };
         ServiceLog log;
-        Window panel;
+        CountingPanel panel;
         ThumbLabel *thumb = MakeThumb(&panel, 27, QRect(400, 745, 15, 15));
         panel.drag(thumb, QPoint(450, 750));
         QCOMPARE(panel.presses, 0);

@@ -4,18 +4,6 @@
 #include "TuningState.h"
 #include "ZIVSlider.h"
 
-namespace {
-
-void Wheel(QWidget *w, int delta)
-{
-    const QPoint at = w->rect().center();
-    QWheelEvent e(QPointF(at), QPointF(w->mapToGlobal(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
-                  Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(w, &e);
-}
-
-}
-
 // The parameter slider: a value places the handle and writes the tool tip by the
 // slider's parameter index; the wheel moves the handle one step at a time.
 class TstZIVSlider : public QObject
