@@ -25,6 +25,7 @@ struct Table {
             {Timings::WebRequestWait, 3000},
             {Timings::UpdateMessagePause, 3000},
             {Timings::UpdateRunPause, 2000},
+            {Timings::DialResetPause, 3000},
         };
         loadEnvironment();
     }

@@ -25,6 +25,9 @@ constexpr const char *WebRequestWait = "webRequestWait";   // account form reque
 constexpr const char *UpdateMessagePause = "updateMessagePause"; // before the update check's final message
 constexpr const char *UpdateRunPause = "updateRunPause";   // after starting the setup program
 
+// Manager tuning screen
+constexpr const char *DialResetPause = "dialResetPause";   // before the parameter-list worker resets its dial
+
 int ms(const char *name);
 void set(const char *name, int ms);
 void reset();
