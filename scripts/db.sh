@@ -82,7 +82,12 @@ make_template() {
 }
 
 make_tls() {
-  [ -f "$tls/client-key.pem" ] && return 0
+  # Made once per folder, again when they are about to run out.
+  if [ -f "$tls/client-key.pem" ] \
+     && openssl x509 -checkend 86400 -noout -in "$tls/server-cert.pem" > /dev/null 2>&1 \
+     && openssl x509 -checkend 86400 -noout -in "$tls/client-cert.pem" > /dev/null 2>&1; then
+    return 0
+  fi
   rm -rf "$tls" && mkdir -p "$tls"
   (
     cd "$tls"
