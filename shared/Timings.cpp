@@ -27,6 +27,9 @@ struct Table {
             {Timings::WebRequestWait, 3000},
             {Timings::UpdateMessagePause, 3000},
             {Timings::UpdateRunPause, 2000},
+            {Timings::DatabaseConnect, 10000},
+            {Timings::DatabaseReply, 30000},
+            {Timings::AccountDeleteWait, 5000},
             {Timings::DialResetPause, 3000},
         };
         loadEnvironment();

@@ -27,6 +27,11 @@ constexpr const char *WebRequestWait = "webRequestWait";   // account form reque
 constexpr const char *UpdateMessagePause = "updateMessagePause"; // before the update check's final message
 constexpr const char *UpdateRunPause = "updateRunPause";   // after starting the setup program
 
+// Central database and the station administration's web requests
+constexpr const char *DatabaseConnect = "databaseConnect"; // one connect to the central database
+constexpr const char *DatabaseReply = "databaseReply";     // one answer of the central database
+constexpr const char *AccountDeleteWait = "accountDeleteWait"; // the account service's deletion request
+
 // Manager tuning screen
 constexpr const char *DialResetPause = "dialResetPause";   // before the parameter-list worker resets its dial
 
