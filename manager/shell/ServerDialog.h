@@ -1,5 +1,9 @@
 #pragma once
+#include "VUMeter.h"
+
 #include <QDialog>
+#include <QLabel>
+#include <QPushButton>
 #include <QPointer>
 #include <QPoint>
 #include <QString>
@@ -7,12 +11,9 @@
 #include <memory>
 
 class CBufferStatistics;
-class QLabel;
 class QProgressBar;
-class QPushButton;
 class QTimer;
 class QToolButton;
-class VUMeter;
 struct ServerInfo;
 
 // The controls of one instance row of the instance table.

@@ -38,6 +38,7 @@ public:
     };
     // How a status probe (type 15) is answered.
     enum class ProbeAnswer { Accept, Refuse, Silent, ForeignThenAccept, Close };
+    Q_ENUM(ProbeAnswer)
     struct LogEntry {
         qint64 ms = 0;                   // since start()
         int type = 0;
