@@ -9,7 +9,25 @@ cd "$(dirname "$0")"
 source scripts/deps.sh
 
 if [ "${1:-}" = "manager" ]; then
-  echo "The manager is not built yet."
+  orvi_install_missing
+  orvi_build
+  # Two stand-in stations, each on a loopback address of its own, announce
+  # themselves to the manager on the discovery port as stations on a network do.
+  stations=()
+  stop_stations() {
+    kill "${stations[@]}" 2>/dev/null || true
+    wait "${stations[@]}" 2>/dev/null || true
+  }
+  trap stop_stations EXIT
+  build/tools/station/orvi-station-standin --address 127.0.0.2 --instances 2 --demo &
+  stations+=($!)
+  build/tools/station/orvi-station-standin --address 127.0.0.3 --instances 1 &
+  stations+=($!)
+  manager=(build/manager/ORVIManager)
+  if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
+    manager=(xvfb-run -a "${manager[@]}")
+  fi
+  "${manager[@]}"
   exit 0
 fi
 
