@@ -10,6 +10,7 @@
 #include "StationLists.h"
 #include "Timings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -52,6 +53,9 @@ ManagerWindow::ManagerWindow(const QByteArray &serversIni)
 ManagerWindow::~ManagerWindow()
 {
     ReleaseManager();
+    // An announcement heard just before discovery stopped must not reach the
+    // next test's lists.
+    QCoreApplication::removePostedEvents(&PlayThread());
     Stations().clear();
     qunsetenv("ORVI_DISCOVERY_PORT");
 }
