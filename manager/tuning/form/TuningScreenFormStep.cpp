@@ -1,5 +1,8 @@
 #include "MyDialog.h"
+#include "TuningScreenUi.h"
 
-// The form "Dialog" of the tuning screen goes here (TuningScreenUi::setupUi on
-// the process-wide form object) once it is built.
-void BuildTuningScreenForm(MyDialog *) {}
+// Start-up builds the form "Dialog" on the hidden tuning screen.
+void BuildTuningScreenForm(MyDialog *screen)
+{
+    g_TuningScreenUi.setupUi(screen);
+}

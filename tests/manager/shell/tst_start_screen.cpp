@@ -3,6 +3,7 @@
 
 #include "CBufferStatistics.h"
 #include "ManagerWindow.h"
+#include "MyDialog.h"
 #include "OrviThermo.h"
 #include "PlayController.h"
 #include "ProcessControl.h"
@@ -125,6 +126,11 @@ void TestStartScreen::startupWindow()
     ServerDialog *w = m.window();
     StartScreenUi &f = m.ui();
     QCOMPARE(g_pServerDialog, w);
+    // The tuning screen is built first, with its form, and stays hidden.
+    QVERIFY(g_pTuningScreen);
+    QCOMPARE(g_pTuningScreen->objectName(), QStringLiteral("Dialog"));
+    QCOMPARE(g_pTuningScreen->windowFlags() & Qt::FramelessWindowHint, Qt::FramelessWindowHint);
+    QVERIFY(!g_pTuningScreen->isVisible());
     QCOMPARE(w->windowFlags() & Qt::FramelessWindowHint, Qt::FramelessWindowHint);
     QCOMPARE(w->geometry(), QRect(0, 30, 400, 800));
     QVERIFY(!f.channelsFrame->isVisible());
