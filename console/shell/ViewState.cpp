@@ -8,3 +8,5 @@ int CallAvailable = 1;
 int ChatAvailable = 1;
 int SelectedRow = -1;
 int LoadingFrame = 0;
+int PhoneAreaView = 2;
+int CurrentCallColumn = -1;
