@@ -68,7 +68,9 @@ inline bool Choose(QComboBox *box, const QString &text)
     QAbstractItemView *view = box->view();
     const QModelIndex index = view->model()->index(entry, box->modelColumn(), view->rootIndex());
     view->scrollTo(index);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());
+    // Near the entry's left end: an entry can be wider than the list shows it.
+    const QRect entryRect = view->visualRect(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(entryRect.left() + 4, entryRect.center().y()));
     return true;
 }
 
