@@ -29,6 +29,16 @@ template <typename T, typename U> void Update(T &field, const U &value)
         field = value;
 }
 
+// The device of one path (Input, OnAir, ...): name and selector position are
+// written together, and only when the stored name differs from `compared`.
+template <typename Device> void UpdateDevice(Device &device, const QString &compared, const QString &text, int index)
+{
+    if (device.DeviceText != compared) {
+        device.DeviceText = text;
+        device.DeviceIndex = index;
+    }
+}
+
 // A level 0 to 10 as its tooltip shows it: "70%".
 inline QString Percent(int level) { return QString::number(level * 10) + QLatin1Char('%'); }
 

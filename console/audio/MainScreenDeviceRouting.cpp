@@ -98,12 +98,7 @@ void MainScreen::AudioCaptureDeviceSelection(const QString &device)
     if (result.outcome != EngineCommand::Outcome::Refused) {
         m_strInputSource = QString::fromLatin1(device.toLatin1());
         const int index = box->currentIndex();
-        WithSettings(this, [&](AudioSettings &s) {
-            if (s.Input.DeviceText != device) {
-                s.Input.DeviceText = device;
-                s.Input.DeviceIndex = index;
-            }
-        });
+        WithSettings(this, [&](AudioSettings &s) { UpdateDevice(s.Input, device, device, index); });
         TraceVerbose(31506, " -> in MainScreen::AudioCaptureDeviceSelection()",
                      " audio capture device set to " + device + '\n');
         box->setProperty("Current_Device", index);
@@ -131,12 +126,7 @@ void MainScreen::ChangeOutputSource()
     if (result.accepted())
         box->setToolTip(device);
     const int index = m_nOnAirMixOutputSourceIndex;
-    WithSettings(this, [&](AudioSettings &s) {
-        if (s.OnAir.DeviceText != device) {
-            s.OnAir.DeviceText = device;
-            s.OnAir.DeviceIndex = index;
-        }
-    });
+    WithSettings(this, [&](AudioSettings &s) { UpdateDevice(s.OnAir, device, device, index); });
 }
 
 void MainScreen::SetOutputDeviceForMonitoring()
@@ -159,12 +149,7 @@ void MainScreen::SetOutputDeviceForMonitoring()
         QComboBox *mainOutput = g_MainForm.outputDeviceCb;
         mainOutput->setCurrentIndex(index);
         SyncOutputSelector(device);
-        WithSettings(this, [&](AudioSettings &s) {
-            if (s.OnAir.DeviceText != device) {
-                s.OnAir.DeviceText = device;
-                s.OnAir.DeviceIndex = index;
-            }
-        });
+        WithSettings(this, [&](AudioSettings &s) { UpdateDevice(s.OnAir, device, device, index); });
         if (mainOutput->currentText() == MulticastOut && m_pOutputMulticast->InterfaceIP.isEmpty())
             OpenMulticastOutputSettingsPanel();
         const bool multicast = device == MulticastOut;
@@ -202,12 +187,7 @@ void MainScreen::SetOutputDeviceForOnAir()
             if (control)
                 control->setEnabled(sounding);
         }
-        WithSettings(this, [&](AudioSettings &s) {
-            if (s.Monitoring.DeviceText != device) {
-                s.Monitoring.DeviceText = device;
-                s.Monitoring.DeviceIndex = index;
-            }
-        });
+        WithSettings(this, [&](AudioSettings &s) { UpdateDevice(s.Monitoring, device, device, index); });
     }
     TraceVerbose(4320, " -> in MainScreen::SetOutputDeviceForOnAir()",
                  " Output Device For OnAir set to:" + monitoring->currentText() + '\n');
@@ -325,12 +305,7 @@ void MainScreen::AudioCaptureDeviceSelection2(const QString &source, bool restor
     }
     CheckForByPassAudioDevice2();
     const int index = selector->currentIndex();
-    WithSettings(this, [&](AudioSettings &s) {
-        if (s.MixInput.DeviceText != source) {
-            s.MixInput.DeviceIndex = index;
-            s.MixInput.DeviceText = source;
-        }
-    });
+    WithSettings(this, [&](AudioSettings &s) { UpdateDevice(s.MixInput, source, source, index); });
 }
 
 void MainScreen::AudioCaptureDeviceSelection3(const QString &source)
@@ -349,12 +324,7 @@ void MainScreen::AudioCaptureDeviceSelection3(const QString &source)
     }
     const int index = talkback->currentIndex();
     const QString text = talkback->currentText();
-    WithSettings(this, [&](AudioSettings &s) {
-        if (s.Talkback.DeviceText != source) {
-            s.Talkback.DeviceIndex = index;
-            s.Talkback.DeviceText = text;
-        }
-    });
+    WithSettings(this, [&](AudioSettings &s) { UpdateDevice(s.Talkback, source, text, index); });
     TraceVerbose(31942, " -> in MainScreen::AudioCaptureDeviceSelection2()",
                  " audio capture device2 set to " + source + '\n');
     if (CallLines::Count() > 0) {

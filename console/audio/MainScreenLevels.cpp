@@ -38,37 +38,36 @@ bool Muted(const QToolButton *button)
     return button->property("Mute").toInt() != 0;
 }
 
+// A main level slider: sent and kept unless its path is muted, which keeps the
+// level it had before the mute.
+template <typename Store>
+void MainLevel(MainScreen *w, QSlider *slider, const QToolButton *speaker, Store store,
+               EngineCommand::Command (*command)(int), int line, const char *place, const QString &path)
+{
+    const int v = slider->value();
+    slider->setToolTip(Percent(v));
+    if (Muted(speaker))
+        return;
+    WithSettings(w, [&](AudioSettings &s) { store(s, v); });
+    if (EngineCommand::Send(command(v)).outcome == EngineCommand::Outcome::Refused)
+        return;
+    TraceVerbose(line, place, path + ") Volume set to " + QString::number(v) + '\n');
+}
+
 }
 
 void MainScreen::SetInputDevice1Volume()
 {
-    QSlider *slider = g_MainForm.inputDev1VolSlider;
-    const int v = slider->value();
-    slider->setToolTip(Percent(v));
-    // A muted path keeps the level it had before the mute.
-    if (Muted(g_MainForm.inputDev1SpeakerTb))
-        return;
-    WithSettings(this, [v](AudioSettings &s) { Update(s.Input.Volume, v); });
-    if (EngineCommand::Send(EngineCommand::SetInputVolume(v)).outcome == EngineCommand::Outcome::Refused)
-        return;
-    TraceVerbose(33209, " -> in MainScreen::SetInputDevice1Volume()",
-                 " Input Device1(" + g_MainForm.audioDeviceCb->currentText() + ") Volume set to " + QString::number(v)
-                     + '\n');
+    MainLevel(this, g_MainForm.inputDev1VolSlider, g_MainForm.inputDev1SpeakerTb,
+              [](AudioSettings &s, int v) { Update(s.Input.Volume, v); }, &EngineCommand::SetInputVolume, 33209,
+              " -> in MainScreen::SetInputDevice1Volume()", " Input Device1(" + g_MainForm.audioDeviceCb->currentText());
 }
 
 void MainScreen::SetOutputDeviceVolume()
 {
-    QSlider *slider = g_MainForm.outputDevVolSlider;
-    const int v = slider->value();
-    slider->setToolTip(Percent(v));
-    if (Muted(g_MainForm.outputDevSpeakerTb))
-        return;
-    WithSettings(this, [v](AudioSettings &s) { Update(s.OnAir.Volume, v); });
-    if (EngineCommand::Send(EngineCommand::SetOutputVolume(v)).outcome == EngineCommand::Outcome::Refused)
-        return;
-    TraceVerbose(33580, " -> in MainScreen::SetOutputDeviceVolume()",
-                 " Output Device(" + g_MainForm.outputDeviceCb->currentText() + ") Volume set to " + QString::number(v)
-                     + '\n');
+    MainLevel(this, g_MainForm.outputDevVolSlider, g_MainForm.outputDevSpeakerTb,
+              [](AudioSettings &s, int v) { Update(s.OnAir.Volume, v); }, &EngineCommand::SetOutputVolume, 33580,
+              " -> in MainScreen::SetOutputDeviceVolume()", " Output Device(" + g_MainForm.outputDeviceCb->currentText());
 }
 
 void MainScreen::SetInputDevice1Speaker()

@@ -226,3 +226,32 @@ struct CallLineFixture {
         w = nullptr;
     }
 };
+
+// The tests on the signed-in window: every test signs in afresh against the
+// stand-in and leaves no call line, window or sign-in behind.
+class SignedInAudioTest : public QObject
+{
+    Q_OBJECT
+protected:
+    TestEnv env;
+    AudioBench bench;
+    CallLineFixture line;
+    MainScreen *w = nullptr;
+
+private slots:
+    void initTestCase() { QVERIFY(bench.start()); }
+    void init()
+    {
+        bench.engine.clearScripts();
+        QVERIFY(bench.signIn());
+        w = bench.w;
+        *w->m_pInputMulticast = MulticastSettings();
+        *w->m_pOutputMulticast = MulticastSettings();
+        bench.quietLog();
+    }
+    void cleanup()
+    {
+        line.tearDown();
+        LoginBench::reset();
+    }
+};

@@ -5,29 +5,11 @@
 
 // The outgoing and incoming codecs, the call page's jitter tolerance and
 // automatic gain, and the end of a report feed when input source 2 is "Off".
-class TstCodecLatency : public QObject
+class TstCodecLatency : public SignedInAudioTest
 {
     Q_OBJECT
-    TestEnv env;
-    AudioBench bench;
-    CallLineFixture line;
-    MainScreen *w = nullptr;
 
 private slots:
-    void initTestCase() { QVERIFY(bench.start()); }
-    void init()
-    {
-        bench.engine.clearScripts();
-        QVERIFY(bench.signIn());
-        w = bench.w;
-        bench.quietLog();
-    }
-    void cleanup()
-    {
-        line.tearDown();
-        LoginBench::reset();
-    }
-
     void outgoingCodec()
     {
         line.build(w);

@@ -12,13 +12,9 @@
 // main input, output and talkback selectors, the call page's input source 2,
 // on-air and monitoring selectors, and the Options dialog's multicast and
 // interface choices.
-class TstDeviceRouting : public QObject
+class TstDeviceRouting : public SignedInAudioTest
 {
     Q_OBJECT
-    TestEnv env;
-    AudioBench bench;
-    CallLineFixture line;
-    MainScreen *w = nullptr;
 
     static MulticastSettings stream(const QString &iface)
     {
@@ -34,22 +30,6 @@ class TstDeviceRouting : public QObject
     }
 
 private slots:
-    void initTestCase() { QVERIFY(bench.start()); }
-    void init()
-    {
-        bench.engine.clearScripts();
-        QVERIFY(bench.signIn());
-        w = bench.w;
-        *w->m_pInputMulticast = MulticastSettings();
-        *w->m_pOutputMulticast = MulticastSettings();
-        bench.quietLog();
-    }
-    void cleanup()
-    {
-        line.tearDown();
-        LoginBench::reset();
-    }
-
     void mainInput_data()
     {
         QTest::addColumn<QString>("device");

@@ -6,13 +6,9 @@
 
 // Levels and mutes on the signed-in main window and a call page, against the
 // stand-in engine.
-class TstLevelsMutes : public QObject
+class TstLevelsMutes : public SignedInAudioTest
 {
     Q_OBJECT
-    TestEnv env;
-    AudioBench bench;
-    CallLineFixture line;
-    MainScreen *w = nullptr;
 
     static bool showsIcon(const QToolButton *b, const char *resource)
     {
@@ -20,20 +16,6 @@ class TstLevelsMutes : public QObject
     }
 
 private slots:
-    void initTestCase() { QVERIFY(bench.start()); }
-    void init()
-    {
-        bench.engine.clearScripts();
-        QVERIFY(bench.signIn());
-        w = bench.w;
-        bench.quietLog();
-    }
-    void cleanup()
-    {
-        line.tearDown();
-        LoginBench::reset();
-    }
-
     // The main sliders send their level; the tooltip shows ten times it.
     void mainLevels_data()
     {

@@ -7,13 +7,9 @@
 
 // The talkback pan and level of the main window, the call page's on-air delay,
 // microphone mix and folding, and the call page's level meters.
-class TstTalkbackMixes : public QObject
+class TstTalkbackMixes : public SignedInAudioTest
 {
     Q_OBJECT
-    TestEnv env;
-    AudioBench bench;
-    CallLineFixture line;
-    MainScreen *w = nullptr;
 
     // Presses and releases the left button on the groove at a fraction of the
     // slider's width (rounded up to the next pixel).
@@ -56,20 +52,6 @@ class TstTalkbackMixes : public QObject
     }
 
 private slots:
-    void initTestCase() { QVERIFY(bench.start()); }
-    void init()
-    {
-        bench.engine.clearScripts();
-        QVERIFY(bench.signIn());
-        w = bench.w;
-        bench.quietLog();
-    }
-    void cleanup()
-    {
-        line.tearDown();
-        LoginBench::reset();
-    }
-
     // The pan buttons act only while a call line is open.
     void panButtons()
     {
