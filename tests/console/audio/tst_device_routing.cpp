@@ -165,13 +165,24 @@ private slots:
         QCOMPARE(w->GetOnAirMixOutputSource(), QString("Headphones (Demo)"));
         QCOMPARE(bench.settings().OnAir.DeviceText, QString("Headphones (Demo)"));
 
-        // The device at position 2.
+        // The multicast stream carries its fields.
         *w->m_pOutputMulticast = stream("127.0.0.1");
         bench.quietLog();
         QVERIFY(Choose(onAir, "MULTICAST_OUT"));
         QTRY_COMPARE(bench.sent(),
                      QList<QByteArray>{"44$MULTICAST_OUT$2$16$0$127.0.0.1$239.1.1.1$2$5004$48000$"});
         QCOMPARE(dialogs.count(), 0);
+    }
+
+    // A station with a further sound card: the device at position 2.
+    void pageOnAirDeviceAtPosition2()
+    {
+        g_MainForm.outputDeviceCb->insertItem(2, "Line Out (Demo)");
+        OutputDeviceNames.insert(2, "Line Out (Demo)");
+        line.build(w);
+        QVERIFY(Choose(line.page->m_pOnAirDeviceCombo, "Line Out (Demo)"));
+        QTRY_COMPARE(bench.sent(), QList<QByteArray>{"44$Line Out (Demo)$2"});
+        QCOMPARE(g_MainForm.outputDeviceCb->currentIndex(), 2);
     }
 
     // Refused: the selectors and the record keep the new device, the window's members do not.
