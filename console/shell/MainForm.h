@@ -14,6 +14,8 @@ class EditPhonebookForm;
 class AuthorizeUserForm;
 class AboutOrvi;
 class CSettingsDialog;
+class CMulticastInputSettings;
+class CMulticastOutputSettings;
 class CallTypeSelectionForm;
 class CPlayListManagerDialog;
 class CPreviewOfflineReportProgress;
@@ -38,6 +40,8 @@ struct MainForm : Ui_MainWindow {
     AuthorizeUserForm *pAuthorizeUserForm = nullptr;
     AboutOrvi *pAboutOrvi = nullptr;
     CSettingsDialog *pSettingsDialog = nullptr;
+    CMulticastInputSettings *pMulticastInputSettings = nullptr;
+    CMulticastOutputSettings *pMulticastOutputSettings = nullptr;
     CallTypeSelectionForm *pCallTypeSelectionForm = nullptr;
     CPlayListManagerDialog *pPlayListManagerDialog = nullptr;
     CPreviewOfflineReportProgress *pPreviewOfflineReportProgress = nullptr;

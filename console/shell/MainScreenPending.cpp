@@ -8,7 +8,7 @@
 // InvisibleStatus, OnCallStatus, OnRenameMenu, OnDeleteMenu,
 // ShowHideOfflineContact, OnChatMenu, OnCallMenu, FileReport,
 // OpenPreviewOfflineReportDialog, OpenPlaylistManagerDialog, OpenReportListDialog,
-// SendFile, OnSettings.
+// SendFile.
 
 #include "MainForm.h"
 #include "MainScreen.h"
@@ -71,23 +71,6 @@ void MainScreen::CodecSelectionChanged()
 void MainScreen::SaveFilePaths() {}                 // the last-used folders into "ORVIFilePaths.orvi"
 void MainScreen::StopReports(bool) {}               // recorder stopped, report file closed, report dialogs closed or deleted
 
-// --- Settings -----------------------------------------------------------------
-QAbstractButton *MainScreen::AutoLoginCheckBox() { return nullptr; }   // the Options dialog's auto-login box
-void MainScreen::ExpandCollapseSettingsPanel() {}   // shows or hides radioStationSettingsGb
-
-// Least form: checks the three sections and takes the auto-dial list; the 64
-// positional values are the settings' own.
-void MainScreen::LoadSettings()
-{
-    const std::optional<QStringList> sections = LoginData::ParseSettingsSections(LoginDataParts.value(5));
-    if (!sections) {
-        CMsgBox box("Information", "Incorrect Parameters Recv : Load Settings");
-        return;
-    }
-    AutoDialList = sections->at(1).split(QLatin1Char('$'));
-    SettingsLoaded = true;
-}
-
 // --- Worker thread bodies -----------------------------------------------------
 void PresenceThread::run() {}              // maps the status poll's presence list every 2 s while logged in
 void RecvIMThread::run() {}                // receives console-to-console texts into the LAN inbox
@@ -98,4 +81,3 @@ void DecodeAudioThread::run() {}           // decodes SourcePath into TargetPath
 void FileShareProcThread::run() {}         // receives one offered file
 void DbThread::run() {}                    // server-side login check (never started)
 void TCPMsgReceiverThread::run() {}        // TCP message receiver (never started)
-void FindSIPServerThread::run() {}         // LAN server search (never started)

@@ -12,6 +12,7 @@
 #include "MainScreen.h"
 #include "NetworkInterfaces.h"
 #include "RequestUserIdForm.h"
+#include "SettingsHolders.h"
 #include "ShellHooks.h"
 #include "UserDetailsFrame.h"
 #include "ViewState.h"
@@ -29,8 +30,9 @@ void MainScreen::CreateStartupObjects()
     for (const ServerHostEntry &entry : this->ServerHostList)
         hosts.append({entry.DisplayName, entry.HostName});
 
-    // The server management dialog is made first once the settings code has it.
     MainForm &f = g_MainForm;
+    if (!f.pManageServersDialog)
+        f.pManageServersDialog = CreateManageServersDialog();
     f.pCreateAccountForm = new CreateAccountForm(hosts);
     f.pRequestUserIdForm = new RequestUserIdForm;
     f.pForgotPasswordForm = new ForgotPasswordForm(hosts);
@@ -46,10 +48,9 @@ void MainScreen::CreateStartupObjects()
 
 void MainForm::DestroyDialogHolders()
 {
-    // The server management and Options dialogs take their places in this order
-    // (second and second to last) once the settings code has them.
     delete pAcceptanceFrame;
     pAcceptanceFrame = nullptr;
+    DestroyHolder(pManageServersDialog);
     delete pAddContactForm;
     pAddContactForm = nullptr;
     delete pCreateAccountForm;
@@ -70,6 +71,9 @@ void MainForm::DestroyDialogHolders()
     pCallTypeSelectionForm = nullptr;
     delete pSearchIdForm;
     pSearchIdForm = nullptr;
+    DestroyHolder(pSettingsDialog);
+    DestroyHolder(pMulticastInputSettings);
+    DestroyHolder(pMulticastOutputSettings);
     // Made on demand by the login page and the account slots.
     delete pAddServerForm;
     pAddServerForm = nullptr;

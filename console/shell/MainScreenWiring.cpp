@@ -8,8 +8,7 @@
 // in place and connect as soon as the slot exists:
 //   calls (console/calls):      OnConnectPressed, OnDisconnectPressed (incoming-call
 //       frame, connectTb, disconnectTb), SetAutoReconnectMode, EmitOnCallSelection,
-//       CloseAddToCallPhoneBookMode, AddToCall, CurrentDisplayPageChanged,
-//       OnCallTypeSelectionOK, OnCallTypeSelectionClose, SetCallAutoReconnectMode,
+//       AddToCall, OnCallTypeSelectionOK, OnCallTypeSelectionClose, SetCallAutoReconnectMode,
 //       OnTalkbackCB (TALK box, SetUpLayout); timers AutoDialSelectedList,
 //       ReconnectCall, ReconnectParticipant
 //   contacts and chat (console/contacts): ShowPhonebook, AdjustChatArea,
@@ -20,15 +19,14 @@
 //       ChangeOutputSource, CodecSelectionChanged, InCodecSelectionChanged,
 //       SetInputDevice1Volume, SetOutputDeviceVolume, SetInputDevice1Speaker,
 //       SetOutputDeviceSpeaker, SetTalkbackVolume, SetTalkbackPanSlider,
-//       SetTalkbackPANLeft, SetTalkbackPANCenter, SetTalkbackPANRight,
-//       ExpandCollapseTalkbackPanel, ExpandCollapseCallsDisplayPanel
+//       SetTalkbackPANLeft, SetTalkbackPANCenter, SetTalkbackPANRight;
+//       OnInputCBIndexChanged, OnOutputCBIndexChanged, OnInterfaceSelection (the
+//       Options dialog's device and interface boxes, connected by OnSettings)
 //   reports and playlists (console/reports): CreateNewPlaylist,
 //       CreatePlaylistErrorResolve, CreatePlaylistCancel, SavePlaylist,
 //       SavePlaylistCancel, SavePlaylistErrorResolve (name prompts); timers
 //       ShowReportPreviewProgress, ShowOfflineReportPreviewProgress,
 //       AnimateReportSending, OnShowDecodingProcess
-//   settings (console/settings): ExpandCollapseSettingsPanel, OnSettings ("Options"),
-//       SetStyleSheetOnButton (request-ID form); timer UpdateNetworkInterface
 //
 // Waiting for their senders (rows to add here once the dialog classes exist):
 //   playlist manager CPlayListManagerDialog: m_pBrowseReportpushButton ->
@@ -53,7 +51,6 @@
 //       PlaySelectedReport, qPauseReportBtn -> PauseSelectedReport,
 //       m_pStopReportDialogBtn -> StopSelectedReport, qRepeatOnRB toggled(bool) ->
 //       ShowOrHidePlayMode
-//   server management dialog CManageServersDialog: created by CreateStartupObjects
 //
 // Operations of the small widgets (ShellHooks) still unset: ExpandCurrentCallPage,
 // ApplyBleepToCurrentCall, SendFileByDragDropOnCallWindow (calls);
