@@ -182,7 +182,7 @@ void MainScreen::SetAutoStart(int on)
     if (on == 1) {
         if (key->Create(Registry::Hive::CurrentUser, QStringLiteral("SOFTWARE\\MICROSOFT\\WINDOWS\\CurrentVersion")))
             key->SetTextValue(QStringLiteral("Run"), QLatin1String(RunValueName), ConsoleStartCommand());
-    } else if (key->Open(Registry::Hive::CurrentUser, QLatin1String(RunKey))) {
+    } else if (key->Create(Registry::Hive::CurrentUser, QLatin1String(RunKey))) {
         key->DeleteValue(QLatin1String(RunValueName));
     }
     key->Close();

@@ -7,6 +7,7 @@
 #include "SettingsDialog.h"
 #include "TestEnv.h"
 
+#include <QAbstractItemView>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -120,13 +121,15 @@ inline void choosePage(CSettingsDialog &d, int row)
     QTest::mouseClick(d.listWidget->viewport(), Qt::LeftButton, {}, d.listWidget->visualItemRect(item).center());
 }
 
-// Chooses the entry of that text with the keyboard, as the operator would.
+// Chooses the entry of that text from the open list, as the operator would.
 inline void chooseEntry(QComboBox *box, const QString &text)
 {
     const int target = box->findText(text);
     QVERIFY2(target >= 0, qPrintable(text));
-    while (box->currentIndex() < target)
-        QTest::keyClick(box, Qt::Key_Down);
-    while (box->currentIndex() > target)
-        QTest::keyClick(box, Qt::Key_Up);
+    box->showPopup();
+    QAbstractItemView *view = box->view();
+    QTRY_VERIFY(view->isVisible());
+    const QRect rect = view->visualRect(view->model()->index(target, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+    QTRY_VERIFY(!view->isVisible());
 }
