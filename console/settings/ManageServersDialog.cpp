@@ -7,19 +7,6 @@
 
 #include <QDialog>
 
-CManageServersDialog::CManageServersDialog() : dialog(new QDialog(nullptr, Qt::WindowFlags()))
-{
-    setupUi(dialog);
-}
-
-CManageServersDialog::~CManageServersDialog() { TearDown(); }
-
-void CManageServersDialog::TearDown()
-{
-    delete dialog;
-    dialog = nullptr;
-}
-
 // Close of the add-own-server dialog: rejects it, nothing is sent.
 void MainScreen::OnManageServerDialogCancel()
 {

@@ -1,17 +1,8 @@
 #pragma once
+#include "FormHolder.h"
 #include "ui_ManageServersForm.h"
 
-class QDialog;
-
 // The "Manage SIP Servers" form: made at start-up, freed at shutdown, never shown.
-class CManageServersDialog : public Ui_Dialog
+class CManageServersDialog : public FormHolder<Ui_Dialog>
 {
-public:
-    CManageServersDialog();
-    ~CManageServersDialog();
-    CManageServersDialog(const CManageServersDialog &) = delete;
-    CManageServersDialog &operator=(const CManageServersDialog &) = delete;
-    // Deletes the dialog and its form; harmless when called again.
-    void TearDown();
-    QDialog *dialog = nullptr;
 };

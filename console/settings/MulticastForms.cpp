@@ -8,31 +8,6 @@
 CMulticastInputSettings *&MulticastInputSettingsHolder = g_MainForm.pMulticastInputSettings;
 CMulticastOutputSettings *&MulticastOutputSettingsHolder = g_MainForm.pMulticastOutputSettings;
 
-namespace {
-template <class Holder>
-void tearDown(Holder &holder)
-{
-    delete holder.dialog;
-    holder.dialog = nullptr;
-}
-}
-
-CMulticastInputSettings::CMulticastInputSettings() : dialog(new QDialog(nullptr, Qt::WindowFlags()))
-{
-    setupUi(dialog);
-}
-
-CMulticastInputSettings::~CMulticastInputSettings() { TearDown(); }
-void CMulticastInputSettings::TearDown() { tearDown(*this); }
-
-CMulticastOutputSettings::CMulticastOutputSettings() : dialog(new QDialog(nullptr, Qt::WindowFlags()))
-{
-    setupUi(dialog);
-}
-
-CMulticastOutputSettings::~CMulticastOutputSettings() { TearDown(); }
-void CMulticastOutputSettings::TearDown() { tearDown(*this); }
-
 // A visible modal dialog is rejected by its close: its modal run ends and nothing is stored.
 void MainScreen::CloseMulticastInputSettingsPanel()
 {

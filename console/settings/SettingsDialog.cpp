@@ -33,9 +33,8 @@ void refill(QComboBox *box, const QStringList &items)
 
 }
 
-CSettingsDialog::CSettingsDialog() : dialog(new QDialog(nullptr, Qt::WindowFlags()))
+CSettingsDialog::CSettingsDialog()
 {
-    setupUi(dialog);
     qStationHostRadiocallmode->setChecked(true);
 
     const QStringList inputs = InputDeviceList;
@@ -64,13 +63,6 @@ CSettingsDialog::CSettingsDialog() : dialog(new QDialog(nullptr, Qt::WindowFlags
 
     qUseErrorConcealment->hide();
     pendingOfflineSave = false;
-}
-
-CSettingsDialog::~CSettingsDialog()
-{
-    // The dialog owns every widget of the form.
-    delete dialog;
-    dialog = nullptr;
 }
 
 // ---- style functions

@@ -1,4 +1,5 @@
 #pragma once
+#include "FormHolder.h"
 #include "ui_SettingsForm.h"
 
 class QDialog;
@@ -7,15 +8,10 @@ class QWidget;
 // One Options dialog: the form on a parentless dialog, its device, interface,
 // codec, delay, jitter and protocol lists filled (every item with its own text as
 // tool tip). It neither shows the dialog nor connects it: the Options slot does.
-class CSettingsDialog : public Ui_qSettingsDialog
+class CSettingsDialog : public FormHolder<Ui_qSettingsDialog>
 {
 public:
     CSettingsDialog();
-    ~CSettingsDialog();
-    CSettingsDialog(const CSettingsDialog &) = delete;
-    CSettingsDialog &operator=(const CSettingsDialog &) = delete;
-
-    QDialog *dialog = nullptr;
     // Set by a save while logged out; the next login applies the two start-up
     // choices of that save.
     bool pendingOfflineSave = false;

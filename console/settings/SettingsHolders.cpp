@@ -24,8 +24,4 @@ void DestroyHolder(CManageServersDialog *&holder) { destroy(holder); }
 void DestroyHolder(CMulticastInputSettings *&holder) { destroy(holder); }
 void DestroyHolder(CMulticastOutputSettings *&holder) { destroy(holder); }
 
-void DestroyHolder(CSettingsDialog *&holder)
-{
-    delete holder;
-    holder = nullptr;
-}
+void DestroyHolder(CSettingsDialog *&holder) { destroy(holder); }
