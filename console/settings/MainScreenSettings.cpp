@@ -154,6 +154,22 @@ bool separatorsAbsent(const QStringList &values, const QStringList &autoDial, co
 
 }
 
+void MainScreen::ShowStlIndicator()
+{
+    QLabel *stl = g_MainForm.STLlabel;
+    if (m_nStlMode == 1) {
+        stl->show();
+        stl->setText(QStringLiteral("       STL Studio"));
+    } else if (m_nStlTransmitter == 1) {
+        stl->show();
+        stl->setText(QStringLiteral("  STL Transmitter"));
+    } else {
+        stl->clear();
+        stl->hide();
+        g_MainForm.qSaveChangesTb->show();
+    }
+}
+
 QAbstractButton *MainScreen::AutoLoginCheckBox()
 {
     return CurrentSettingsDialog ? CurrentSettingsDialog->qAutoLoginCheckBox : nullptr;
@@ -340,17 +356,7 @@ void MainScreen::OnSettingsSave()
 
     MainForm &f = g_MainForm;
     FilterPhonebookByAutoDialList();
-    if (m_nStlMode == 1) {
-        f.STLlabel->show();
-        f.STLlabel->setText(QStringLiteral("       STL Studio"));
-    } else if (m_nStlTransmitter == 1) {
-        f.STLlabel->show();
-        f.STLlabel->setText(QStringLiteral("  STL Transmitter"));
-    } else {
-        f.STLlabel->setText(QString());
-        f.STLlabel->hide();
-        f.qSaveChangesTb->show();
-    }
+    ShowStlIndicator();
     d->dialog->close();
 
     f.codecCb->setCurrentIndex(m_nOutgoingCodecIndex);

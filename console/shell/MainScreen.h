@@ -552,6 +552,8 @@ public:
     // auto-dial list or allowed-callers list, top to bottom.
     void CollectDialList(QStringList &list);
     void CollectAllowCallList(QStringList &list);
+    // The STL end this console is, beside the status label (or the Save button).
+    void ShowStlIndicator();
     // The Options dialog's auto-login box; null without the dialog.
     QAbstractButton *AutoLoginCheckBox();
 
