@@ -36,8 +36,9 @@ QString Key(int position);
 const QStringList &ValueSeparators();
 const QStringList &IdentitySeparators();
 
-// The read-back in part 5 of the login data: the values, the auto-dial list and
-// the allowed callers, in three "%&" sections, each "$"-separated.
+// The settings as the login data (sixth of its parts) brings them back: the
+// values, the auto-dial list and the allowed callers, in three "%&" sections,
+// each "$"-separated.
 struct Stored {
     QStringList values;      // exactly Count
     QStringList autoDial;

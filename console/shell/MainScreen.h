@@ -533,7 +533,7 @@ public:
     // Asks the engine ("57") for its network interfaces and server locations.
     void GetNetworkInterfaces();
 
-    // The settings of the login data (part 5): the 64 positional values and the
+    // The settings of the login data (sixth): the 64 positional values and the
     // two contact lists. Refused whole unless all of it can be applied.
     void LoadSettings();
     bool SettingsLoaded = false;

@@ -239,7 +239,7 @@ private slots:
         QCOMPARE(o.messages(), QStringList());
     }
 
-    // Part 5 of the login data: read whole or not at all.
+    // The settings of the login data: read whole or not at all.
     void loginSettings_data()
     {
         QTest::addColumn<QString>("part");
