@@ -1,7 +1,7 @@
 #include <QtTest>
 
 #include "AudioBench.h"
-#include "MulticastSettingsForms.h"
+#include "MulticastForms.h"
 #include "NetworkInterfaces.h"
 
 #include <QDialog>
