@@ -121,9 +121,8 @@ void MainScreen::OnSettings()
     connect(d->qSaveButton, &QPushButton::clicked, this, &MainScreen::OnSettingsSave, direct);
     connect(d->qCancelButton, &QPushButton::clicked, this, &MainScreen::OnSettingsCancel, direct);
     connect(d->listWidget, &QListWidget::currentItemChanged, this, &MainScreen::OnSettingsShowSelected, direct);
-    // The device and interface slots are the audio code's; they connect once it has them.
-    ConnectToWindow(d->qInputSorceComboBox, "textActivated(QString)", "OnInputCBIndexChanged", true);
-    ConnectToWindow(d->qOutputSourceComboBox, "textActivated(QString)", "OnOutputCBIndexChanged", true);
+    connect(d->qInputSorceComboBox, &QComboBox::textActivated, this, &MainScreen::OnInputCBIndexChanged, direct);
+    // The on-air output's in-use check asks for the stream itself once the choice passes.
     connect(d->qOutputSourceComboBox, &QComboBox::textActivated, this, &MainScreen::OnOutputCbIndexChanged, direct);
     connect(d->qRingOutComboBox, &QComboBox::textActivated, this, &MainScreen::OnRingOutCBIndexChanged, direct);
     connect(d->qMonitoringOutputSourceComboBox, &QComboBox::textActivated, this,
@@ -138,8 +137,8 @@ void MainScreen::OnSettings()
     connect(d->qAutoLoginCb, &QCheckBox::stateChanged, this, &MainScreen::OnSTLAutoLoginChecked, direct);
     connect(d->qAutoLaunchCb, &QCheckBox::stateChanged, this, &MainScreen::OnSTLAutoLaunchChecked, direct);
     connect(d->qSTLstudioCb, &QCheckBox::stateChanged, this, &MainScreen::OnSTLstudioChecked, direct);
-    ConnectToWindow(d->qSelectInterfaceComboBox, "textActivated(QString)", "OnInterfaceSelection", true);
-    ConnectToWindow(d->qSelectProtocolComboBox, "textActivated(QString)", "OnInterfaceSelection", true);
+    connect(d->qSelectInterfaceComboBox, &QComboBox::textActivated, this, &MainScreen::OnInterfaceSelection, direct);
+    connect(d->qSelectProtocolComboBox, &QComboBox::textActivated, this, &MainScreen::OnInterfaceSelection, direct);
     connect(d->qSendCB, &QCheckBox::stateChanged, this, &MainScreen::OnADSendChecked, direct);
     connect(d->qReceiveCB, &QCheckBox::stateChanged, this, &MainScreen::OnADReceiveChecked, direct);
     connect(d->qPTSUpdateCb, &QCheckBox::stateChanged, this, &MainScreen::OnPTSUpdateChecked, direct);
@@ -387,6 +386,8 @@ void MainScreen::OnSettingsShowSelected(QListWidgetItem *item)
 
 // ---- device in-use checks
 
+// A refused choice goes back to the last one that passed and asks for no stream:
+// only a passed choice reaches the multicast output panel (OnOutputCBIndexChanged).
 void MainScreen::OnOutputCbIndexChanged()
 {
     CSettingsDialog *d = CurrentSettingsDialog;
@@ -399,6 +400,7 @@ void MainScreen::OnOutputCbIndexChanged()
         onAir->setCurrentIndex(onAir->property("Index").toInt());
     } else {
         onAir->setProperty("Index", onAir->currentIndex());
+        OnOutputCBIndexChanged();
     }
 }
 

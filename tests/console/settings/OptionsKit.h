@@ -15,6 +15,32 @@
 #include <functional>
 #include <memory>
 
+// Picks Tools > Options from the open menu; `operate` runs on the shown dialog
+// while it is modal. The other dialogs it opens get the default answers.
+inline void OpenOptions(MainScreen *w, ScriptedDialogs &dialogs, const std::function<void(CSettingsDialog &)> &operate)
+{
+    dialogs.onExec([operate](QDialog *dialog) {
+        if (dialog->objectName() != QLatin1String("qSettingsDialog") || !CurrentSettingsDialog)
+            return;
+        dialog->show();
+        if (operate)
+            operate(*CurrentSettingsDialog);
+    });
+    QMenu *tools = nullptr;
+    for (QAction *entry : w->menuHelpBar->actions())
+        if (entry->text() == QLatin1String("&Tools"))
+            tools = entry->menu();
+    QVERIFY(tools);
+    tools->popup(w->mapToGlobal(QPoint(0, 0)));
+    QTRY_VERIFY(tools->isVisible());
+    for (QAction *a : tools->actions())
+        if (a->text() == QLatin1String("Options")) {
+            QTest::mouseClick(tools, Qt::LeftButton, {}, tools->actionGeometry(a).center());
+            return;
+        }
+    QFAIL("Tools has no Options entry");
+}
+
 // The main window against its own stand-in engine playing the demo station, and
 // the Options dialog opened the way the operator opens it: Tools > Options.
 struct OptionsBench {
@@ -40,31 +66,8 @@ struct OptionsBench {
                                10000);
     }
 
-    // Picks Tools > Options from the open menu; `operate` runs on the shown dialog
-    // while it is modal.
-    void openOptions(const std::function<void(CSettingsDialog &)> &operate)
-    {
-        dialogs.onExec([operate](QDialog *dialog) {
-            if (dialog->objectName() != QLatin1String("qSettingsDialog") || !CurrentSettingsDialog)
-                return;
-            dialog->show();
-            if (operate)
-                operate(*CurrentSettingsDialog);
-        });
-        QMenu *tools = nullptr;
-        for (QAction *entry : w->menuHelpBar->actions())
-            if (entry->text() == QLatin1String("&Tools"))
-                tools = entry->menu();
-        QVERIFY(tools);
-        tools->popup(w->mapToGlobal(QPoint(0, 0)));
-        QTRY_VERIFY(tools->isVisible());
-        for (QAction *a : tools->actions())
-            if (a->text() == QLatin1String("Options")) {
-                QTest::mouseClick(tools, Qt::LeftButton, {}, tools->actionGeometry(a).center());
-                return;
-            }
-        QFAIL("Tools has no Options entry");
-    }
+    // Opens the Options dialog from the menu (OpenOptions below).
+    void openOptions(const std::function<void(CSettingsDialog &)> &operate) { OpenOptions(w, dialogs, operate); }
 
     // The message boxes shown, in order (the Options dialog's own run left out).
     QStringList messages() const
