@@ -186,17 +186,22 @@ private slots:
         QCOMPARE(g_MainForm.outputDeviceCb->currentIndex(), 2);
     }
 
-    // Refused: the selectors and the record keep the new device, the window's members do not.
+    // Refused: the selectors and the record keep the new device, the window's
+    // members keep the device the sign-in's settings gave them.
     void refusedPageOnAirDevice()
     {
         ScriptedDialogs dialogs;
         line.build(w);
+        const QString applied = w->GetOnAirMixOutputSource();
+        const int appliedIndex = w->GetOnAirMixOutputSourceIndex();
+        QCOMPARE(applied, QString("Speakers (Demo)"));
         bench.engine.script("44", EngineStandin::Response::refuse());
         QVERIFY(Choose(line.page->m_pOnAirDeviceCombo, "Headphones (Demo)"));
         QCOMPARE(dialogs.texts(), QStringList{"On Air Device Command Failed!!!"});
         QCOMPARE(g_MainForm.outputDeviceCb->currentText(), QString("Headphones (Demo)"));
         QCOMPARE(bench.settings().OnAir.DeviceText, QString("Headphones (Demo)"));
-        QCOMPARE(w->GetOnAirMixOutputSource(), QString());
+        QCOMPARE(w->GetOnAirMixOutputSource(), applied);
+        QCOMPARE(w->GetOnAirMixOutputSourceIndex(), appliedIndex);
     }
 
     // On-air and monitoring never share a device; "Off" switches the monitoring group off.

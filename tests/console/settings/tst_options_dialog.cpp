@@ -196,7 +196,7 @@ private slots:
             click(d.qChangeFontBtn);
             choosePage(d, 6);
             click(d.qSTLstudioCb);
-            d.qPhonebookList->item(0)->setSelected(true);
+            d.qPhonebookList->findItems("Dave", Qt::MatchExactly).value(0)->setSelected(true);
             click(d.qInsertPB);
             click(d.qSaveButton);
         });
@@ -357,19 +357,19 @@ private slots:
         QVERIFY(released);
     }
 
-    // The auto-dial list holds three; rows move by name with their identity, and
-    // the list travels in the save.
+    // The auto-dial list holds three; rows move by name with their identity (without
+    // the server suffix), and the list travels in the save. The phonebook holds the
+    // demo station's contacts (Alice Archer, Bob Baker, Carol Cole, Dave Dunn) and
+    // the two rows added here.
     void autoDialList()
     {
         OptionsBench o;
         QVERIFY(o.start());
         QVERIFY(o.logIn());
         ServerAddress = "@10.1.1.1";
-        for (const auto &[name, id] : {std::pair{"Erin", "erin"}, std::pair{"Alice", "alice@10.1.1.1"},
-                                       std::pair{"Carol", "carol@10.1.1.1"}, std::pair{"Bob", "bob@10.1.1.1"},
-                                       std::pair{"Dan", "dan"}})
-            OptionsBench::addPhonebookRow(name, id);
-        o.w->AutoDialList = QStringList{"bob"};
+        OptionsBench::addPhonebookRow("Erin", "erin@10.1.1.1");
+        OptionsBench::addPhonebookRow("Frank", "frank");
+        o.w->AutoDialList = QStringList{"bob", "erin"};
         QStringList dialFirst, phonebookLeft;
         o.openOptions([&](CSettingsDialog &d) {
             choosePage(d, 6);
@@ -383,14 +383,14 @@ private slots:
                 phonebookLeft << d.qPhonebookList->item(i)->text();
             click(d.qSaveButton);
         });
-        QCOMPARE(dialFirst, QStringList{"Bob=bob"});
-        QCOMPARE(phonebookLeft, (QStringList{"Dan", "Erin"}));
+        QCOMPARE(dialFirst, (QStringList{"Bob Baker=bob", "Erin=erin"}));
+        QCOMPARE(phonebookLeft, (QStringList{"Carol Cole", "Dave Dunn", "Frank"}));
         QCOMPARE(o.messages(), QStringList{"Cannot add more than three participants in the auto dial list"});
         QTRY_COMPARE(o.saves().size(), 1);
         const QStringList fields = fieldsOf(o.saves().first());
-        QCOMPARE(fields.at(1 + 64), QString("alice#bob#carol"));
+        QCOMPARE(fields.at(1 + 64), QString("alice#bob#erin"));
         QCOMPARE(fields.at(1 + SettingsList::AutoDial), QString("1"));
-        QCOMPARE(o.w->AutoDialList, (QStringList{"alice", "bob", "carol"}));
+        QCOMPARE(o.w->AutoDialList, (QStringList{"alice", "bob", "erin"}));
         QCOMPARE(o.w->m_nStlMode, 1);
         QCOMPARE(g_MainForm.STLlabel->text(), QString("       STL Studio"));
     }
