@@ -2,7 +2,6 @@
 // checked and stored. The panels send nothing; the device commands carry the
 // records (MainScreenDeviceRouting.cpp).
 
-#include "MainForm.h"
 #include "MainScreen.h"
 
 #include "CMsgBox.h"
@@ -10,6 +9,7 @@
 #include "MulticastChecks.h"
 #include "MulticastForms.h"
 #include "NetworkInterfaces.h"
+#include "SettingsHolders.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -35,7 +35,7 @@ template <typename Holder>
 void OpenPanel(MainScreen *w, Holder *&holder, const MulticastSettings &record, void (MainScreen::*ok)(),
                void (MainScreen::*close)())
 {
-    delete holder;
+    DestroyHolder(holder);
     holder = new Holder;
 
     const QStringList interfaces = InterfaceIpList.isEmpty() ? QStringList{QStringLiteral("default")} : InterfaceIpList;
@@ -99,15 +99,15 @@ void TakeOver(Holder *holder, MulticastSettings *record)
 
 void MainScreen::OpenMulticastInputSettingsPanel()
 {
-    OpenPanel(this, g_MainForm.pMulticastInputSettings, *m_pInputMulticast, &MainScreen::GetMulticastInputSettings,
+    OpenPanel(this, MulticastInputSettingsHolder, *m_pInputMulticast, &MainScreen::GetMulticastInputSettings,
               &MainScreen::CloseMulticastInputSettingsPanel);
 }
 
 void MainScreen::OpenMulticastOutputSettingsPanel()
 {
-    OpenPanel(this, g_MainForm.pMulticastOutputSettings, *m_pOutputMulticast, &MainScreen::GetMulticastOutputSettings,
+    OpenPanel(this, MulticastOutputSettingsHolder, *m_pOutputMulticast, &MainScreen::GetMulticastOutputSettings,
               &MainScreen::CloseMulticastOutputSettingsPanel);
 }
 
-void MainScreen::GetMulticastInputSettings() { TakeOver(g_MainForm.pMulticastInputSettings, m_pInputMulticast); }
-void MainScreen::GetMulticastOutputSettings() { TakeOver(g_MainForm.pMulticastOutputSettings, m_pOutputMulticast); }
+void MainScreen::GetMulticastInputSettings() { TakeOver(MulticastInputSettingsHolder, m_pInputMulticast); }
+void MainScreen::GetMulticastOutputSettings() { TakeOver(MulticastOutputSettingsHolder, m_pOutputMulticast); }
