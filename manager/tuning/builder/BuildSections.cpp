@@ -183,32 +183,6 @@ const Row ToggleRows[] = {
     {loose<QLabel>, in<&F::frame_6>, "gainLabel", {355, 690, 40, 16}, 0, SectionLabel, LabelFont, "Gain"},
 };
 
-QRadioButton *radio(Ui &ui, const char *name, const QString &text, const Type &type)
-{
-    auto *b = new QRadioButton;
-    b->setObjectName(QLatin1String(name));
-    b->setEnabled(true);
-    b->setFont(font(type));
-    b->setText(text);
-    b->setPalette(palette(ui, SectionLabel));
-    return b;
-}
-
-// Radio buttons in a titleless group box, left to right, with a stretch after
-// them; the layout makes the box their parent, so they exclude each other.
-QGroupBox *radioGroup(QWidget *parent, const QRect &rect, std::initializer_list<QRadioButton *> buttons)
-{
-    auto *box = new QGroupBox(parent);
-    box->setGeometry(rect);
-    box->setAlignment(Qt::AlignHCenter);
-    auto *layout = new QHBoxLayout;
-    for (QRadioButton *b : buttons)
-        layout->addWidget(b);
-    layout->addStretch(1);
-    box->setLayout(layout);
-    return box;
-}
-
 } // namespace
 
 void buildSections(Ui &ui)
@@ -239,12 +213,18 @@ void buildSectionLabels(Ui &ui)
     run(ui, SectionLabelRows);
     ui.form.label_3->setGeometry(400, 773, 160, 40);
     run(ui, ToggleRows);
-    QRadioButton *mobile = radio(ui, "mobile", QStringLiteral("Color"), LabelFont);
-    QRadioButton *broadcast = radio(ui, "broadcast", QStringLiteral("White"), LabelFont);
+    QRadioButton *mobile = radio("mobile", LabelFont);
+    mobile->setText(QStringLiteral("Color"));
+    QRadioButton *broadcast = radio("broadcast", LabelFont);
+    broadcast->setText(QStringLiteral("White"));
     broadcast->setChecked(true);
+    for (QRadioButton *b : {mobile, broadcast})
+        b->setPalette(ui.sectionLabelPalette);
     ui.mobile = mobile;
     ui.broadcast = broadcast;
-    radioGroup(ui.form.frame_6, {160, 290, 120, 34}, {mobile, broadcast});
+    QGroupBox *colours = radioGroup(ui.form.frame_6, {160, 290, 120, 34}, {mobile, broadcast});
+    colours->setAlignment(Qt::AlignHCenter);
+    static_cast<QHBoxLayout *>(colours->layout())->addStretch(1);
 }
 
 } // namespace TuningBuild

@@ -7,6 +7,9 @@
 #include <QAbstractButton>
 #include <QBitmap>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QRadioButton>
 #include <QHash>
 #include <QLineEdit>
 #include <QPixmap>
@@ -61,7 +64,7 @@ void run(Ui &ui, const Row *rows, std::size_t count, int loop)
             if (row.name)
                 w->setObjectName(QLatin1String(row.name));
             if (!row.rect.isNull())
-                w->setGeometry(row.rect.translated(row.step * i, 0));
+                w->setGeometry(row.rect.translated(row.step * i, row.stepY * i));
             if (row.look != NoLook)
                 w->setPalette(palette(ui, row.look));
             if (row.type.family != NoFont)
@@ -157,6 +160,26 @@ void pictureButton(QWidget *w, const Row &row, int i)
 void selectorFont(QWidget *w)
 {
     w->setFont(font({Arial, 7}));
+}
+
+QRadioButton *radio(const char *name, const Type &type)
+{
+    auto *b = new QRadioButton;
+    b->setObjectName(QLatin1String(name));
+    b->setEnabled(true);
+    b->setFont(font(type));
+    return b;
+}
+
+QGroupBox *radioGroup(QWidget *parent, const QRect &rect, std::initializer_list<QRadioButton *> buttons)
+{
+    auto *box = new QGroupBox(parent);
+    box->setGeometry(rect);
+    auto *layout = new QHBoxLayout;
+    for (QRadioButton *b : buttons)
+        layout->addWidget(b);
+    box->setLayout(layout);
+    return box;
 }
 
 } // namespace TuningBuild

@@ -18,6 +18,8 @@
 #include <type_traits>
 #include <utility>
 
+class QGroupBox;
+class QRadioButton;
 class QWidget;
 class ThumbLabel;
 class ZIVSlider;
@@ -97,6 +99,7 @@ struct Row {
     const char *picture = nullptr;  // a label's picture, a button's icon; thumbs have a default
     int first = 0;          // the first index of the loop the row takes part in
     int count = Shown;      // how many indexes from `first` on
+    int stepY = 0;          // y advance per index
 };
 
 // Runs the rows for the indexes 0 .. loop - 1, every row of the table per index.
@@ -209,6 +212,11 @@ void indexProperty(QWidget *w, const Row &, int i);     // "INDEX" = i
 void iconSized(QWidget *w, const Row &row, int);
 void pictureButton(QWidget *w, const Row &row, int);
 void selectorFont(QWidget *w);
+// A radio button made without a parent, enabled, with its object name and font.
+QRadioButton *radio(const char *name, const Type &type);
+// A titleless group box holding the buttons left to right in a horizontal layout,
+// which makes the box their parent, so they exclude each other.
+QGroupBox *radioGroup(QWidget *parent, const QRect &rect, std::initializer_list<QRadioButton *> buttons);
 
 // Builder parts; each runs its rows in the screen's order.
 void buildHeader(Ui &ui);              // title, logo, menu bar, help and contact pages
@@ -222,5 +230,14 @@ void buildSectionLabels(Ui &ui);       // section captions, toggle, switches, co
 void buildAxisTexts(Ui &ui);           // DLFR axis, band axis, the fifteen axis texts, captions
 void buildStartFrequencies(Ui &ui);    // the two start-frequency scales
 void buildBaseProfileCaption(Ui &ui);
+void buildBandStrip(Ui &ui);           // band headers, track bars, link boxes, sliders, dials, captions
+void buildBandMetersAndThumbs(Ui &ui); // the wide panel's band meters, the band thumbs
+void buildResetButtons(Ui &ui);
+void buildBandLabels(Ui &ui);          // band boxes, frequency, scale and range labels, "Set Default"
+void buildLevelMeters(Ui &ui);         // marks, DLFR meters and thumbs, output meters
+void buildLocks(Ui &ui);               // lock boxes and the coupling choice
+void buildSpectrum(Ui &ui);            // spectrum bars, level scale, level markers
+void buildFloatingRow(Ui &ui);
+void hideBandsAboveTen(Ui &ui);        // the 10-band start layout
 
 } // namespace TuningBuild

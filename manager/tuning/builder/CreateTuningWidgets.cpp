@@ -12,10 +12,19 @@ void TuningScreenUi::CreateTuningWidgets()
     buildSelectors(*this);
     hideUnusedSingles(*this);
     buildSections(*this);
+    buildBandStrip(*this);
+    buildBandMetersAndThumbs(*this);
     buildEqualiserAndThumbs(*this);
     buildSectionLabels(*this);
+    buildResetButtons(*this);
+    buildBandLabels(*this);
+    buildLevelMeters(*this);
     buildAxisTexts(*this);
+    buildLocks(*this);
     buildStartFrequencies(*this);
+    buildSpectrum(*this);
     buildBaseProfileCaption(*this);
+    buildFloatingRow(*this);
     CreateTuningWidgets2();
+    hideBandsAboveTen(*this);
 }

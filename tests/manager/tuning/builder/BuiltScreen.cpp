@@ -4,10 +4,15 @@
 #include <QFile>
 #include <QtWidgets>
 
+#include "CDial.h"
+#include "CKnob.h"
+#include "LinkLabel.h"
 #include "OrviThermo.h"
 #include "ThumbLabel.h"
+#include "ZIVBrowser.h"
 #include "ZIVButton.h"
 #include "ZIVCheckBox.h"
+#include "ZIVLabel.h"
 #include "ZIVSlider.h"
 #include "cVerticalLabel.h"
 #include <qwt_knob.h>
@@ -59,10 +64,10 @@ BuiltScreen::BuiltScreen(const QHash<QString, QByteArray> &pages)
     members.insert("form.timeLabel", f.timeLabel);
 #undef FORM
     const TuningScreenLayout &l = ui;
-#define ONE(x) members.insert(QStringLiteral(#x), reinterpret_cast<QWidget *>(l.x))
+#define ONE(x) members.insert(QStringLiteral(#x), static_cast<QWidget *>(l.x))
 #define ROW(x)                                                                                                        \
     for (int i = 0; i < int(std::size(l.x)); ++i)                                                                     \
-    members.insert(QStringLiteral(#x "[%1]").arg(i), reinterpret_cast<QWidget *>(l.x[i]))
+    members.insert(QStringLiteral(#x "[%1]").arg(i), static_cast<QWidget *>(l.x[i]))
     ONE(HeaderLabel); ONE(zivLogoLabel); ONE(menubar); ONE(helpBrowser); ONE(contactMailLink); ONE(contactInfoLabel);
     ONE(contactWebLink); ONE(tonalThumb); ONE(refineThumb); ONE(teepThumb); ONE(teepCoverFrame); ONE(byPass);
     ONE(inputDeviceLabel); ONE(outputDeviceLabel); ONE(sampleRateLabel); ONE(currentProfileLabelLeft);
@@ -96,6 +101,34 @@ BuiltScreen::BuiltScreen(const QHash<QString, QByteArray> &pages)
     ONE(band2downarrow); ONE(band1ValueEdit); ONE(band2ValueEdit); ONE(qClippingLabel); ONE(clippingCheckBox);
     ONE(qLeftClippingSlider); ONE(qRightClippingSlider); ONE(qClippingLeftLabel); ONE(qClippingRightLabel);
     ROW(equaThermo); ROW(EQUA1_SLIDER); ROW(bandAxisLabel); ROW(bandAxisVerticalLabel);
+    ONE(speakerOffAllButton); ONE(speakerAllButton); ONE(opPointLabel); ONE(linearGraphDialog); ONE(qLinearGraphPlot);
+    ONE(linearGraphBandLabel); ONE(expThresholdLabel); ONE(noiseThresholdLabel); ONE(attackTimeLabel);
+    ONE(processingLevelsLabel); ONE(releaseTimeLabel); ONE(resetButton); ONE(resetButton2); ONE(opLock); ONE(opLock2);
+    ONE(ThresholdLock); ONE(AttackLock); ONE(ReleaseLock); ONE(ProcessingLock); ONE(ExpansionLock); ONE(NoiseLock);
+    ONE(looseCoupling); ONE(tightCoupling); ONE(noCoupling); ONE(bandCheck10); ONE(setDefaultButton);
+    ONE(defaultFrequencyDialog); ONE(defaultFrequencyYesButton); ONE(defaultFrequencyNoButton); ONE(dlfr1Thermo);
+    ONE(dlfr6Thermo); ONE(dlfrRefineThermo); ONE(dlfrTonalThermo); ONE(dlfr1Thumb); ONE(dlfr6Thumb);
+    ONE(dlfrRefineThumb); ONE(dlfrTonalThumb); ONE(ThermoLeftOutput); ONE(ThermoRightOutput);
+    ROW(bandSpeakerOffButton); ROW(bandSpeakerButton); ROW(bandLineButton); ROW(qDRCSlidersThermo);
+    ROW(qIBandChecks); ROW(AttackChecks); ROW(ReleaseChecks); ROW(LimitingChecks); ROW(ExpansionChecks);
+    ROW(NoiseChecks); ROW(operatingPoint1Thermo); ROW(releaseTimeSlider); ROW(attackTimeSlider);
+    ROW(limitingLevelSlider); ROW(expansionLevelSlider); ROW(noiseLevelSlider); ROW(bandPairDial); ROW(levelKnob);
+    ROW(levelApplyCheck); ROW(expThr1Thermo); ROW(compThr1Thermo); ROW(limThr1Thermo); ROW(noiseThr1Thermo);
+    ROW(attackThr1Thermo); ROW(releaseThr1Thermo); ROW(noiseSlider); ROW(expSlider); ROW(opSlider); ROW(compSlider);
+    ROW(limbSlider); ROW(ATTACKSlider); ROW(RELEASESlider); ROW(bandCheck1); ROW(bandEdgeLabel);
+    ROW(bandFrequencyLabelTop); ROW(bandFrequencyLabelBottom); ROW(bandFrequencyLabelMiddle); ROW(spectrumBars);
+    ROW(spectrumBars2); ROW(spectrumBars3); ROW(levelMarkerBlue); ROW(levelMarkerYellow); ROW(levelMarkerPink);
+    ROW(levelMarkerOrange); ROW(levelMarkerCyan); ROW(floatCheck);
+#define PAIR(x)                                                                                                       \
+    for (int i = 0; i < 24; ++i)                                                                                      \
+        for (int s = 0; s < 2; ++s)                                                                                   \
+            members.insert(QStringLiteral(#x "[%1][%2]").arg(i).arg(s), l.x[i][s]);
+    PAIR(releaseTimeRangeLabel); PAIR(attackTimeRangeLabel); PAIR(limitingLevelRangeLabel);
+    PAIR(expansionLevelRangeLabel); PAIR(noiseLevelRangeLabel);
+#undef PAIR
+    for (int r = 0; r < 11; ++r)
+        for (int b = 0; b < 24; ++b)
+            members.insert(QStringLiteral("bandScaleLabel[%1][%2]").arg(r).arg(b), l.bandScaleLabel[r][b]);
 #undef ONE
 #undef ROW
 }

@@ -55,6 +55,15 @@ const Parent Census[] = {
          {1, "stereoLabel QLabel"},
          {2, "stereoProcb ZIVCheckBox"},
          {1, "Multibandcheckbox ZIVCheckBox|timeLabel QLabel|levelLabel QLabel|gainLabel QLabel|- QGroupBox"},
+         // Reset buttons, marks, DLFR meters and thumbs, output meters.
+         {2, "- ZIVButton"},
+         {1, "LabelMark1 QLabel|LabelMark7 QLabel|LabelMark8 QLabel|LabelMark9 QLabel|LabelMark10 QLabel"},
+         {1, "LabelMark2 QLabel|LabelMark3 QLabel|LabelMark4 QLabel|LabelMark5 QLabel|LabelMark6 QLabel"},
+         {1, "dlfr1Thermo OrviThermo|dlfr2Thermo OrviThermo|dlfr3Thermo OrviThermo|dlfr4Thermo OrviThermo"},
+         {1, "dlfr5Thermo OrviThermo|dlfr1Thermo OrviThermo|dlfrRefineThermo OrviThermo|dlfrTonalThermo OrviThermo"},
+         {1, "dlfr1Thumb ThumbLabel|dlfr2Thumb ThumbLabel|dlfr3Thumb ThumbLabel|dlfr4Thumb ThumbLabel"},
+         {1, "dlfr5Thumb ThumbLabel|dlfr6Thumb ThumbLabel|dlfrRefineThumb ThumbLabel|dlfrTonalThumb ThumbLabel"},
+         {1, "ThermoLeftOutput OrviThermo|ThermoRightOutput OrviThermo"},
          // Axis texts and captions.
          {1, "frequencylabel QLabel"},
          {24, "label10Spectrum_32 QLabel|label10Spectrum_32 cVerticalLabel|LabelCoupling cVerticalLabel"},
@@ -63,7 +72,7 @@ const Parent Census[] = {
          {1, "label_32_10 QLabel|label_32_6 QLabel|label_32_4 QLabel"},
          {1, "label24Spectrum_48 QLabel|label10Spectrum_48 QLabel"},
          {1, "label_32_10 QLabel|label_32_6 QLabel|label_32_4 QLabel"},
-         {1, "refinelabel QLabel|tonallabel QLabel|startfreq QLabel|startfreq1 QLabel|baseprofile QLabel"},
+         {1, "refinelabel QLabel|tonallabel QLabel|- QGroupBox|startfreq QLabel|startfreq1 QLabel|baseprofile QLabel"},
          // Second builder.
          {1, "anrcb ZIVCheckBox"},
          {2, "volumeThermo OrviThermo|volumeThumb ThumbLabel"},
@@ -106,8 +115,61 @@ const Parent Census[] = {
          {1, "band2downarrow ZIVButton|- QLineEdit|- QLineEdit|- QLabel|qClippingLabel QLabel|- ZIVCheckBox"},
          {2, "qClippingLabel QLabel"},
      }},
+    {"drcframe2",
+     {
+         // Band strip: all-band and per-band speaker buttons, band captions, line buttons.
+         {2, "- ZIVButton"},
+         {24, "LabelCoupling QLabel|LabelCoupling QLabel|- ZIVButton|- ZIVButton|- QPushButton"},
+         {1, "- QDialog"},
+         // Track bars and the six rows of link boxes between bands.
+         {23, "qDRCSlidersThermo OrviThermo|qIBandChecks ZIVCheckBox|AttackChecks ZIVCheckBox|ReleaseChecks ZIVCheckBox"
+              "|LimitingChecks ZIVCheckBox|ExpansionChecks ZIVCheckBox|NoiseChecks ZIVCheckBox"},
+         {1, "qDRCSlidersThermo OrviThermo"},
+         {4, "LabelCoupling QLabel"},
+         // Release, attack, limiting, expansion and noise sliders; the dials between bands.
+         {23, "- ZIVSlider|- ZIVSlider|- ZIVSlider|- ZIVSlider|- ZIVSlider|- CDial"},
+         {5, "- ZIVSlider"},
+         {3, "- CKnob|stereoProcb ZIVCheckBox"},
+         // Scale title, legend, time and level captions.
+         {6, "- cVerticalLabel"},
+         {1, "opPointLabel cVerticalLabel|opPointLabel QLabel|opPointLabel cVerticalLabel"},
+         // Threshold thumbs, lowest first.
+         {24, "noiseSlider ThumbLabel|expSlider ThumbLabel|opSlider ThumbLabel|compSlider ThumbLabel|limbSlider ThumbLabel"},
+         // Band boxes with their edge, top, bottom and middle frequency labels.
+         {23, "bandCheck1 ZIVCheckBox|- QLabel|- QLabel|- QLabel|- QLabel"},
+         {1, "bandCheck1 ZIVCheckBox|- QLabel|- QLabel|- QLabel"},
+         {1, "bandCheck10 ZIVCheckBox"},
+         {264, "- QLabel"},
+         {1, "qBandFrequencyLabel QLabel|- QToolButton|- QDialog"},
+         {240, "qBandFrequencyLabel QLabel"},
+         {2, "opLock ZIVCheckBox"},
+         {1, "ThresholdLock ZIVCheckBox|AttackLock ZIVCheckBox|ReleaseLock ZIVCheckBox|ProcessingLock ZIVCheckBox"},
+         {1, "ExpansionLock ZIVCheckBox|NoiseLock ZIVCheckBox"},
+         {2, "Labelfloating QLabel"},
+         {24, "floatCheck ZIVCheckBox"},
+     }},
     {"drcframe",
      {
+         {1, "opPointLabel QLabel"},
+         {24, "operatingPoint1Thermo OrviThermo"},
+         {4, "opPointLabel QLabel"},
+         {24, "expThr1Thermo OrviThermo"},
+         {24, "compThr1Thermo OrviThermo"},
+         {24, "limThr1Thermo OrviThermo"},
+         {24, "noiseThr1Thermo OrviThermo"},
+         {24, "attackThr1Thermo OrviThermo"},
+         {24, "releaseThr1Thermo OrviThermo"},
+         // Attack and release thumbs; the first of every ten carries another name.
+         {2, "opSlider ThumbLabel|ATTACKSlider ThumbLabel|ATTACKSlider ThumbLabel|ATTACKSlider ThumbLabel"
+             "|ATTACKSlider ThumbLabel|ATTACKSlider ThumbLabel|ATTACKSlider ThumbLabel|ATTACKSlider ThumbLabel"
+             "|ATTACKSlider ThumbLabel|ATTACKSlider ThumbLabel"},
+         {1, "opSlider ThumbLabel"},
+         {3, "ATTACKSlider ThumbLabel"},
+         {2, "RELEASE1_SLIDER ThumbLabel|RELEASESlider ThumbLabel|RELEASESlider ThumbLabel|RELEASESlider ThumbLabel"
+             "|RELEASESlider ThumbLabel|RELEASESlider ThumbLabel|RELEASESlider ThumbLabel|RELEASESlider ThumbLabel"
+             "|RELEASESlider ThumbLabel|RELEASESlider ThumbLabel"},
+         {1, "RELEASE1_SLIDER ThumbLabel"},
+         {3, "RELEASESlider ThumbLabel"},
          {1, "- QComboBox"},
          {1, "qLabelDRC_48000_24 QLabel|qLabelDRC_48000_10 QLabel|qLabelDRC_48000_6 QLabel"},
          {1, "qLabelDRC_48000_4 QLabel|qLabelDRC_48000_2 QLabel|qLabelDRC_44100_24 QLabel"},
@@ -115,7 +177,18 @@ const Parent Census[] = {
          {1, "qLabelDRC_44100_2 QLabel|qLabelDRC_32000_24 QLabel|qLabelDRC_32000_10 QLabel"},
          {1, "qLabelDRC_32000_6 QLabel|qLabelDRC_32000_4 QLabel|qLabelDRC_32000_2 QLabel"},
      }},
+    {"OutputSpectrogramFrame",
+     {
+         {24, "spectrumBars OrviThermo"},
+         {24, "spectrumBars OrviThermo|spectrumBars OrviThermo"},
+         // Level scale, then the five level markers of each band.
+         {12, "- QLabel"},
+         {120, "- QLabel"},
+     }},
     {"menubar", {{4, "- QMenu"}}},
+    {"linearGraphDialog", {{1, "qLinearGraphPlot QwtPlot|- QLabel"}}},
+    {"defaultFrequencyDialog", {{1, "- QLabel|- QToolButton|- QToolButton"}}},
+    {"couplingGroup", {{1, "broadcast QRadioButton|looseCoupling QRadioButton|noCoupling QRadioButton"}}},
     {"profilePasswordFrame", {{1, "- QLabel|- QLineEdit|- QToolButton"}}},
     {"colourGroup", {{1, "mobile QRadioButton|broadcast QRadioButton"}}},
     {"helpTable", {{8, "- QLabel"}}},
@@ -146,13 +219,19 @@ class TstBuilderCensus : public QObject
     {
         const TuningScreenUi &ui = m_screen->ui;
         if (name == "profilePasswordFrame")
-            return reinterpret_cast<QWidget *>(ui.profilePasswordFrame);
+            return static_cast<QWidget *>(ui.profilePasswordFrame);
         if (name == "menubar")
-            return reinterpret_cast<QWidget *>(ui.menubar);
+            return static_cast<QWidget *>(ui.menubar);
         if (name == "qClippingLabel")
-            return reinterpret_cast<QWidget *>(ui.qClippingLabel);
+            return static_cast<QWidget *>(ui.qClippingLabel);
+        if (name == "linearGraphDialog")
+            return ui.linearGraphDialog;
+        if (name == "defaultFrequencyDialog")
+            return ui.defaultFrequencyDialog;
+        if (name == "couplingGroup")
+            return static_cast<QWidget *>(ui.noCoupling)->parentWidget();
         if (name == "colourGroup")
-            return reinterpret_cast<QWidget *>(ui.mobile)->parentWidget();
+            return static_cast<QWidget *>(ui.mobile)->parentWidget();
         if (name == "helpTable")
             return ui.form.helpTable->viewport();
         if (name == "helpScrollArea")
@@ -205,6 +284,56 @@ private slots:
                                                     p ? p->objectName() : "none");
         }
         QCOMPARE(stray, QStringList());
+    }
+
+    // The whole screen, form and builder, by class.
+    void wholeScreen_data()
+    {
+        QTest::addColumn<QString>("cls");
+        QTest::addColumn<int>("count");
+        auto row = [](const char *c, int n) { QTest::newRow(c) << c << n; };
+        row("ThumbLabel", 229);
+        row("ZIVSlider", 120);
+        row("ZIVCheckBox", 216);
+        row("OrviThermo", 330);
+        row("QwtPlot", 11);
+        row("QwtKnob", 6);
+        row("CKnob", 3);
+        row("CDial", 23);
+        row("ZIVButton", 62);
+        row("cVerticalLabel", 58);
+        row("QRadioButton", 5);
+        row("QGroupBox", 2);
+        row("QMenu", 4);
+        row("LinkLabel", 2);
+        row("ZIVLabel", 1);
+        row("ZIVBrowser", 1);
+    }
+    void wholeScreen()
+    {
+        QFETCH(QString, cls);
+        QFETCH(int, count);
+        int n = 0;
+        for (QWidget *w : m_screen->window.findChildren<QWidget *>())
+            if (cls == w->metaObject()->className())
+                ++n;
+        QCOMPARE(n, count);
+    }
+
+    // The builder adds 2055 widgets to the form's 199: about 2,250 in all.
+    void builtTotal()
+    {
+        QSet<QWidget *> parents;
+        int expected = 0;
+        for (const Parent &c : Census) {
+            parents.insert(parentOf(c.member));
+            expected += expand(c.runs).size();
+        }
+        int built = 0;
+        for (QWidget *p : parents)
+            built += builtChildren(*m_screen, p).size();
+        QCOMPARE(expected, 2055);
+        QCOMPARE(built, 2055);
     }
 
     // The builder connects no signal of its widgets to anything outside them.
