@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QtTest>
 #include <QtWidgets>
 
 #include "CDial.h"
@@ -212,4 +213,81 @@ QString builtTexts(const BuiltScreen &s, const QWidget *parent, const QString &n
         if (w->objectName() == name && cls == w->metaObject()->className())
             texts << w->property("text").toString();
     return texts.join('|');
+}
+
+void settingsColumns()
+{
+    QTest::addColumn<QString>("widget");
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QString>("value");
+}
+
+void settingsRow(const char *widget, const char *property, const QString &value)
+{
+    QTest::newRow(QByteArray(widget) + " " + property) << widget << QByteArray(property) << value;
+}
+
+void paletteColumns()
+{
+    QTest::addColumn<QString>("widget");
+    QTest::addColumn<int>("group");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("colour");
+}
+
+void paletteRow(const char *tag, const char *widget, QPalette::ColorGroup group, QPalette::ColorRole role,
+                const char *colour)
+{
+    QTest::newRow(tag) << widget << int(group) << int(role) << colour;
+}
+
+void captionColumns()
+{
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("cls");
+    QTest::addColumn<QString>("texts");
+}
+
+void captionRow(const char *tag, const char *parent, const char *name, const char *cls, const QString &texts)
+{
+    QTest::newRow(tag) << parent << name << cls << texts;
+}
+
+void ScreenChecks::initTestCase()
+{
+    m_screen = new BuiltScreen;
+}
+
+void ScreenChecks::cleanupTestCase()
+{
+    delete m_screen;
+}
+
+void ScreenChecks::settings()
+{
+    QFETCH(QString, widget);
+    QFETCH(QByteArray, property);
+    QFETCH(QString, value);
+    const QVariant v = member(widget)->property(property);
+    QVERIFY2(v.isValid(), property);
+    QCOMPARE(shown(v), value);
+}
+
+void ScreenChecks::palettes()
+{
+    QFETCH(QString, widget);
+    QFETCH(int, group);
+    QFETCH(int, role);
+    QFETCH(QString, colour);
+    QCOMPARE(member(widget)->palette().color(QPalette::ColorGroup(group), QPalette::ColorRole(role)).name(), colour);
+}
+
+void ScreenChecks::captions()
+{
+    QFETCH(QString, parent);
+    QFETCH(QString, name);
+    QFETCH(QString, cls);
+    QFETCH(QString, texts);
+    QCOMPARE(builtTexts(*m_screen, member(parent), name, cls), texts);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QHash>
+#include <QPalette>
 #include <QSet>
 #include <QStringList>
 
@@ -45,3 +46,33 @@ QString shown(const QVariant &v);
 // The texts of the widgets of one object name and class that the builder put on a
 // parent, in creation order, joined by "|".
 QString builtTexts(const BuiltScreen &s, const QWidget *parent, const QString &name, const QString &cls);
+
+// Columns and rows of the shared checks below, for their _data functions.
+void settingsColumns();
+void settingsRow(const char *widget, const char *property, const QString &value);
+void paletteColumns();
+void paletteRow(const char *tag, const char *widget, QPalette::ColorGroup group, QPalette::ColorRole role,
+                const char *colour);
+void captionColumns();
+void captionRow(const char *tag, const char *parent, const char *name, const char *cls, const QString &texts);
+
+// The checks the panels' tests share, run on one built screen; each test gives the
+// rows for its own widgets in settings_data, palettes_data and captions_data.
+class ScreenChecks : public QObject
+{
+    Q_OBJECT
+protected:
+    BuiltScreen *m_screen = nullptr;
+    QWidget *member(const QString &name) const { return m_screen->member(name); }
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    // A property read back as text (columns widget, property, value).
+    void settings();
+    // One colour of a widget's palette (columns widget, group, role, colour).
+    void palettes();
+    // The texts of the unkept widgets of one name and class on a parent (columns
+    // parent, name, cls, texts).
+    void captions();
+};

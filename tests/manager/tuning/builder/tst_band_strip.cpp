@@ -11,12 +11,9 @@
 
 // The band rows of the dynamics panels, the equaliser and the spectrum display as
 // the screen starts (ten bands shown), and the meters, captions and pages around them.
-class TstBandStrip : public QObject
+class TstBandStrip : public ScreenChecks
 {
     Q_OBJECT
-    BuiltScreen *m_screen = nullptr;
-
-    QWidget *member(const QString &name) { return m_screen->member(name); }
 
     // The elements of a row that exist.
     QList<QWidget *> row(const QString &family)
@@ -37,9 +34,6 @@ class TstBandStrip : public QObject
     }
 
 private slots:
-    void initTestCase() { m_screen = new BuiltScreen; }
-    void cleanupTestCase() { delete m_screen; }
-
     // At start the genre box is the window's first focus (before any test clicks).
     void genreBoxHasFirstFocus()
     {
@@ -258,12 +252,8 @@ private slots:
 
     void settings_data()
     {
-        QTest::addColumn<QString>("widget");
-        QTest::addColumn<QByteArray>("property");
-        QTest::addColumn<QString>("value");
-        auto add = [](const char *w, const char *p, const QString &v) {
-            QTest::newRow(QByteArray(w) + " " + p) << w << QByteArray(p) << v;
-        };
+        settingsColumns();
+        const auto add = settingsRow;
         const QString noScale = QString::number(QwtThermo::NoScale);
         add("qDRCSlidersThermo[0]", "value", "100");
         add("qDRCSlidersThermo[0]", "scalePosition", QString::number(QwtThermo::LeadingScale));
@@ -281,7 +271,6 @@ private slots:
         add("levelKnob[2]", "scaleMaxMajor", "0");
         add("levelKnob[2]", "knobWidth", "25");
         add("levelKnob[2]", "borderWidth", "0");
-        add("levelKnob[1]", "geometry", "");
         add("levelApplyCheck[2]", "checked", "false");
         add("bandCheck1[23]", "checked", "true");
         add("bandCheck10", "checked", "true");
@@ -328,19 +317,14 @@ private slots:
         add("tightCoupling", "text", "");
         add("noCoupling", "checked", "true");
     }
-    void settings()
+
+    // The level knobs and their apply boxes step 75 px down.
+    void levelKnobsStepDown()
     {
-        QFETCH(QString, widget);
-        QFETCH(QByteArray, property);
-        QFETCH(QString, value);
-        if (property == "geometry") {
-            // The level knobs step 75 px down.
-            QCOMPARE(member(widget)->geometry(), QRect(25, 680, 25, 25));
-            return;
+        for (int j = 0; j < 3; ++j) {
+            QCOMPARE(member(QString("levelKnob[%1]").arg(j))->geometry(), QRect(25, 605 + 75 * j, 25, 25));
+            QCOMPARE(member(QString("levelApplyCheck[%1]").arg(j))->geometry(), QRect(30, 625 + 75 * j, 15, 30));
         }
-        const QVariant v = member(widget)->property(property);
-        QVERIFY2(v.isValid(), property);
-        QCOMPARE(shown(v), value);
     }
 
     // The three level rows' handles take the colours of the legend keys LT, ET, NT.
@@ -381,13 +365,8 @@ private slots:
 
     void captions_data()
     {
-        QTest::addColumn<QString>("parent");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("cls");
-        QTest::addColumn<QString>("texts");
-        auto add = [](const char *tag, const char *p, const char *n, const char *c, const QString &t) {
-            QTest::newRow(tag) << p << n << c << t;
-        };
+        captionColumns();
+        const auto add = captionRow;
         QStringList bands;
         for (int i = 1; i <= 24; ++i)
             bands << QString("B%1").arg(i) << QString("B%1").arg(i);
@@ -405,14 +384,6 @@ private slots:
             scale << QString("%1----").arg(110 - 10 * r);
         add("spectrum level scale, then the markers", "OutputSpectrogramFrame", "", "QLabel",
             scale.join('|') + QString(120, '|'));
-    }
-    void captions()
-    {
-        QFETCH(QString, parent);
-        QFETCH(QString, name);
-        QFETCH(QString, cls);
-        QFETCH(QString, texts);
-        QCOMPARE(builtTexts(*m_screen, member(parent), name, cls), texts);
     }
 
     void levelScalePlaces()
@@ -461,16 +432,11 @@ private slots:
                  QString("#fdfdc8"));
     }
 
-    void looks_data()
+    void palettes_data()
     {
-        QTest::addColumn<QString>("widget");
-        QTest::addColumn<int>("group");
-        QTest::addColumn<int>("role");
-        QTest::addColumn<QString>("colour");
+        paletteColumns();
         using P = QPalette;
-        auto add = [](const char *tag, const char *w, P::ColorGroup g, P::ColorRole r, const char *c) {
-            QTest::newRow(tag) << w << int(g) << int(r) << c;
-        };
+        const auto add = paletteRow;
         add("frequency, red text", "bandFrequencyLabelTop[3]", P::Active, P::WindowText, "#ff0000");
         add("frequency, white ground", "bandFrequencyLabelBottom[3]", P::Inactive, P::Window, "#ffffff");
         add("middle frequency, white text", "bandFrequencyLabelMiddle[0]", P::Active, P::WindowText, "#ffffff");
@@ -489,15 +455,6 @@ private slots:
         add("pink marker", "levelMarkerPink[0]", P::Disabled, P::Window, "#ff66cc");
         add("orange marker", "levelMarkerOrange[0]", P::Active, P::Window, "#ff9966");
         add("cyan marker", "levelMarkerCyan[0]", P::Active, P::Window, "#66ffff");
-    }
-    void looks()
-    {
-        QFETCH(QString, widget);
-        QFETCH(int, group);
-        QFETCH(int, role);
-        QFETCH(QString, colour);
-        QCOMPARE(member(widget)->palette().color(QPalette::ColorGroup(group), QPalette::ColorRole(role)).name(),
-                 colour);
     }
 
     void groupBoxesFlat()

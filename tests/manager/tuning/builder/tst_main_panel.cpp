@@ -10,17 +10,11 @@
 
 // The main panel as the tuning screen starts: what shows, where it stands, what it
 // says and how it looks, as the screen's description gives it.
-class TstMainPanel : public QObject
+class TstMainPanel : public ScreenChecks
 {
     Q_OBJECT
-    BuiltScreen *m_screen = nullptr;
-
-    QWidget *member(const QString &name) { return m_screen->member(name); }
 
 private slots:
-    void initTestCase() { m_screen = new BuiltScreen; }
-    void cleanupTestCase() { delete m_screen; }
-
     void startVisibility_data()
     {
         QTest::addColumn<QString>("widget");
@@ -264,13 +258,8 @@ private slots:
     // Captions kept by no member, by object name and class, in creation order.
     void captions_data()
     {
-        QTest::addColumn<QString>("parent");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("cls");
-        QTest::addColumn<QString>("texts");
-        auto row = [](const char *tag, const char *p, const char *n, const char *c, const char *t) {
-            QTest::newRow(tag) << p << n << c << t;
-        };
+        captionColumns();
+        const auto row = captionRow;
         row("band names", "frame_6", "LabelCoupling", "cVerticalLabel",
             "B1|B2|B3|B4|B5|B6|B7|B8|B9|B10|B11|B12|B13|B14|B15|B16|B17|B18|B19|B20|B21|B22|B23|B24");
         row("dB scale", "frame_6", "", "cVerticalLabel", "5dB|-5dB");
@@ -295,25 +284,12 @@ private slots:
         row("multiband", "frame_6", "MultiBand1Label", "QLabel", "B1|B2|B3");
         row("unnamed", "frame_6", "", "QLabel", "|(Hz)");
     }
-    void captions()
-    {
-        QFETCH(QString, parent);
-        QFETCH(QString, name);
-        QFETCH(QString, cls);
-        QFETCH(QString, texts);
-        QCOMPARE(builtTexts(*m_screen, member(parent), name, cls), texts);
-    }
 
     void palettes_data()
     {
-        QTest::addColumn<QString>("widget");
-        QTest::addColumn<int>("group");
-        QTest::addColumn<int>("role");
-        QTest::addColumn<QString>("colour");
+        paletteColumns();
         using P = QPalette;
-        auto row = [](const char *tag, const char *w, P::ColorGroup g, P::ColorRole r, const char *c) {
-            QTest::newRow(tag) << w << int(g) << int(r) << c;
-        };
+        const auto row = paletteRow;
         row("white text", "digitalVolumeValue", P::Active, P::Base, "#ffffff");
         row("white text, inactive highlight", "bandAxisVerticalLabel[0]", P::Inactive, P::Highlight, "#ece9d8");
         row("white text, disabled", "label_48_4", P::Disabled, P::WindowText, "#76746c");
@@ -348,15 +324,6 @@ private slots:
         row("menu bar", "menubar", P::Active, P::Highlight, "#d2a9a9");
         row("menu bar, inactive", "menubar", P::Inactive, P::Text, "#ffffff");
         row("colour choice", "broadcast", P::Active, P::WindowText, "#dbd0c0");
-    }
-    void palettes()
-    {
-        QFETCH(QString, widget);
-        QFETCH(int, group);
-        QFETCH(int, role);
-        QFETCH(QString, colour);
-        QCOMPARE(member(widget)->palette().color(QPalette::ColorGroup(group), QPalette::ColorRole(role)).name(),
-                 colour);
     }
 
     void menus()
@@ -423,12 +390,8 @@ private slots:
     // Settings of a kind of widget, read back through its properties.
     void settings_data()
     {
-        QTest::addColumn<QString>("widget");
-        QTest::addColumn<QByteArray>("property");
-        QTest::addColumn<QString>("value");
-        auto row = [](const char *w, const char *p, const char *v) {
-            QTest::newRow(QByteArray(w) + " " + p) << w << QByteArray(p) << v;
-        };
+        settingsColumns();
+        auto row = [](const char *w, const char *p, const char *v) { settingsRow(w, p, QString::fromLatin1(v)); };
         row("veKnob", "borderWidth", "0");
         row("veKnob", "knobWidth", "40");
         row("veKnob", "totalSteps", "100");
@@ -481,15 +444,6 @@ private slots:
         row("mobile", "checked", "false");
         row("stereoProcb", "checked", "false");
         row("anrcb", "enabled", "true");
-    }
-    void settings()
-    {
-        QFETCH(QString, widget);
-        QFETCH(QByteArray, property);
-        QFETCH(QString, value);
-        const QVariant v = member(widget)->property(property);
-        QVERIFY2(v.isValid(), property);
-        QCOMPARE(shown(v), value);
     }
 
     void selectors_data()
