@@ -1,10 +1,12 @@
-// Cost of building the hidden tuning screen at the manager's start: the form and
-// the layout builder on a fresh window, each in a fresh process (the first build
-// pays for the screen's styles, palettes, fonts and pictures, as the manager's
-// start does; what any window pays first is paid before the clock starts).
+// Cost of building the hidden tuning screen at the manager's start: the start-up
+// step that makes the window and applies the form and the layout builder, each time
+// in a fresh process (the first build pays for the screen's styles, palettes, fonts
+// and pictures, as the manager's start does; what any window pays first is paid
+// before the clock starts).
 // Prints the fastest and the median of a few starts and fails when the fastest
 // misses the aim.
-#include "TuningScreenUi.h"
+#include "ManagerStart.h"
+#include "MyDialog.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -45,16 +47,12 @@ int buildOnce(int argc, char **argv)
     QElapsedTimer t;
     t.start();
     const double cpu0 = cpuMs();
-    auto *window = new QDialog;
-    auto *ui = new TuningScreenUi;
-    ui->setupUi(window);
-    const qint64 form = t.nsecsElapsed();
-    ui->CreateTuningWidgets();
+    // The start-up step itself: the window, the program's style, form and builder.
+    MyDialog *screen = BuildTuningScreen();
     const qint64 all = t.nsecsElapsed();
     const double cpu = cpuMs() - cpu0;
-    std::printf("%.1f %.1f %.1f %d\n", form / 1e6, all / 1e6, cpu, int(window->findChildren<QWidget *>().size()));
-    delete window;
-    delete ui;
+    std::printf("%.1f %.1f %d\n", all / 1e6, cpu, int(screen->findChildren<QWidget *>().size()));
+    delete screen;
     return 0;
 }
 
@@ -65,7 +63,7 @@ int main(int argc, char **argv)
     if (argc > 1 && qstrcmp(argv[1], "--once") == 0)
         return buildOnce(argc, argv);
     QCoreApplication app(argc, argv);
-    QVector<double> forms, totals, cpus;
+    QVector<double> totals, cpus;
     QByteArray last;
     for (int i = 0; i < Starts; ++i) {
         QProcess p;
@@ -75,19 +73,17 @@ int main(int argc, char **argv)
             return 2;
         last = p.readAllStandardOutput().trimmed();
         const QList<QByteArray> f = last.split(' ');
-        if (f.size() != 4)
+        if (f.size() != 3)
             return 2;
-        forms << f[0].toDouble();
-        totals << f[1].toDouble();
-        cpus << f[2].toDouble();
+        totals << f[0].toDouble();
+        cpus << f[1].toDouble();
     }
-    std::sort(forms.begin(), forms.end());
     std::sort(totals.begin(), totals.end());
     std::sort(cpus.begin(), cpus.end());
-    std::printf("tuning screen, %s widgets, %d starts: form %.1f ms, form and builder %.1f ms, processor %.1f ms "
-                "(fastest); %.1f, %.1f, %.1f ms (medians)\n",
-                last.split(' ').value(3).constData(), Starts, forms.first(), totals.first(), cpus.first(),
-                forms[Starts / 2], totals[Starts / 2], cpus[Starts / 2]);
+    std::printf("tuning screen, %s widgets, %d starts: %.1f ms, processor %.1f ms (fastest); %.1f ms, processor "
+                "%.1f ms (medians)\n",
+                last.split(' ').value(2).constData(), Starts, totals.first(), cpus.first(), totals[Starts / 2],
+                cpus[Starts / 2]);
     // The fastest start decides: on a machine shared with other work the slower
     // ones also count the waits for a processor.
     if (totals.first() > AimMs) {

@@ -2,6 +2,10 @@
 #include <QtWidgets>
 
 #include "BuiltScreen.h"
+#include "ManagerStart.h"
+#include "MyDialog.h"
+#include "ThumbLabel.h"
+#include "ZIVCheckBox.h"
 
 namespace {
 
@@ -346,6 +350,19 @@ private slots:
                     for (const QString &r : foreignReceivers(w))
                     found << w->objectName() + ": " + r;
         QCOMPARE(found, QStringList());
+    }
+
+    // The manager's start-up builds the layout on its hidden tuning screen (last:
+    // start-up also sets the program's style).
+    void startUpRunsTheBuilder()
+    {
+        MyDialog *screen = BuildTuningScreen();
+        QVERIFY(g_TuningScreenUi.opSlider[0]);
+        QCOMPARE(g_TuningScreenUi.opSlider[0]->window(), screen);
+        QVERIFY(screen->isHidden());
+        QVERIFY(g_TuningScreenUi.bandCheck1[10]->isHidden());
+        g_pTuningScreen = nullptr;
+        delete screen;
     }
 };
 
