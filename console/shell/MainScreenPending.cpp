@@ -59,7 +59,6 @@ void MainScreen::ResetCallAndChatState() {}         // call and chat flags and c
 
 // --- Audio routing and processing panel ---------------------------------------
 void MainScreen::ParseAudioSettings() {}            // AudioSettings from the audio settings of the login data
-void MainScreen::ReleaseAudioObjects() {}           // mixer watcher, recorder, WAV source, capture monitor, player, renderer
 
 // Least form: the engine is told the chosen outgoing codec.
 void MainScreen::CodecSelectionChanged()

@@ -1,0 +1,140 @@
+#include "CWavFileSource.h"
+
+#include <QFile>
+#include <QMutexLocker>
+
+#include <algorithm>
+
+namespace {
+CWavFileSource *g_source = nullptr;
+}
+
+CWavFileSource::CWavFileSource() : m_ring(RingSamples, 0) {}
+
+CWavFileSource::~CWavFileSource()
+{
+    CloseFile();
+    qDeleteAll(m_retired);
+}
+
+CWavFileSource *CWavFileSource::instance()
+{
+    if (!g_source)
+        g_source = new CWavFileSource;
+    return g_source;
+}
+
+CWavFileSource *CWavFileSource::existingInstance()
+{
+    return g_source;
+}
+
+void CWavFileSource::DestroyInstance()
+{
+    delete g_source;
+    g_source = nullptr;
+}
+
+void CWavFileSource::SetFileName(const QString &path)
+{
+    QMutexLocker lock(&m_nameLock);
+    Path = path;
+    if (File)
+        m_retired.append(File);
+    File = nullptr;
+    NewFile = 1;
+}
+
+int CWavFileSource::Open(bool *mono)
+{
+    if (NewFile != 1)
+        return 0;
+    NewFile = 0;
+    CloseFile();
+    QString path;
+    {
+        QMutexLocker lock(&m_nameLock);
+        // The send thread calls Open, so nothing reads the files let go any more.
+        qDeleteAll(m_retired);
+        m_retired.clear();
+        path = Path;
+    }
+    Done = 0;
+    auto *file = new QFile(path);
+    if (!file->open(QIODevice::ReadOnly)) {
+        delete file;
+        return 1;
+    }
+    File = file;
+    EndPosition = File->size();
+    const int result = ParseWavHeader(mono);
+    if (Resume == 1) {
+        File->seek(StartOffset);
+        EndPosition = qint64(EndOffset);
+    } else {
+        // The consumer reads from byte 0: positions count from the file's start.
+        File->seek(0);
+    }
+    if (result != WavOk) {
+        CloseFile();
+        return 1;
+    }
+    return 0;
+}
+
+int CWavFileSource::ParseWavHeader(bool *mono)
+{
+    if (!File)
+        return WavNotRiff;
+    const int result = WalkWavChunks(File, &Walk, false);
+    Format = Walk.Format;
+    if (mono)
+        *mono = Walk.Mono;
+    if (result == WavOk) {
+        DataSize = Walk.DataSize;
+        FileRate = int(Walk.Format.nSamplesPerSec);
+    }
+    return result;
+}
+
+void CWavFileSource::WriteSamples(const qint16 *samples, int count)
+{
+    if (count <= 0 || qint64(m_queued) + count >= RingSamples)
+        return;
+    const int first = std::min(count, RingSamples - m_write);
+    std::copy(samples, samples + first, m_ring.begin() + m_write);
+    std::copy(samples + first, samples + count, m_ring.begin());
+    m_write = (m_write + count) % RingSamples;
+    m_queued += count;
+}
+
+int CWavFileSource::ReadBlock(qint16 *out, int *count)
+{
+    if (m_queued < BlockSamples)
+        return 0;
+    const int first = std::min(BlockSamples, RingSamples - m_read);
+    std::copy(m_ring.begin() + m_read, m_ring.begin() + m_read + first, out);
+    std::copy(m_ring.begin(), m_ring.begin() + (BlockSamples - first), out + first);
+    m_read = (m_read + BlockSamples) % RingSamples;
+    m_queued -= BlockSamples;
+    *count = BlockSamples;
+    return 1;
+}
+
+void CWavFileSource::Clear()
+{
+    QMutexLocker lock(&Lock);
+    std::fill(m_ring.begin(), m_ring.end(), 0);
+    m_queued = m_write = m_read = 0;
+}
+
+int CWavFileSource::Resample(const qint16 *, qint16 *, int, float, float)
+{
+    return 0;
+}
+
+void CWavFileSource::CloseFile()
+{
+    delete File;
+    File = nullptr;
+}
