@@ -146,6 +146,16 @@ private slots:
         QCOMPARE(fake.backend.OpenStreams(Flow::Capture, 0), 0);
     }
 
+    void realBackendWithoutCaptureDevicesRefusesCleanly()
+    {
+        if (!Audio::Backend()->Endpoints(Flow::Capture).isEmpty())
+            QSKIP("this machine has capture devices");
+        ScriptedDialogs dialogs;
+        QVERIFY(!CReportRecorder::instance()->Record(0, path(), false));
+        QVERIFY(dialogs.lastText().contains("not available"));
+        QVERIFY(!QFile::exists(path()));
+    }
+
     void noDeviceChosenChangesNothing()
     {
         FakeBackendScope fake;
