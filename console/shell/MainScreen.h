@@ -1,5 +1,7 @@
 #pragma once
 #include "LoginData.h"
+#include "ProcessingBands.h"
+#include "ProcessingProfiles.h"
 #include "ValueRecords.h"
 #include "WorkerThreads.h"
 
@@ -32,6 +34,7 @@ class QMenu;
 class QTimer;
 class CVUMeter;
 struct AudioSettings;
+class CPreProcessingPanel;
 
 // The application object, created by main() and kept for the life of the process.
 extern QApplication *g_pApplication;
@@ -505,6 +508,52 @@ public slots:
     void CallVUMeters();
     void CodecSelectionChanged();
     void OnDisconnectPressed(int reason = 0);
+    // The processing panel: opening and closing, profiles, value displays, band
+    // limits and locks (console/audio). Each acts on the panel that holds the
+    // control that sent its signal.
+    void SetAudioParams();
+    void SetPreProcessingAudioParams();
+    void CloseProcessingPanel();
+    void SavePreProcessingParams();
+    void LoadPreProcessingProfile(int index);
+    void LoadDefaultProfiles();
+    void SetRelSlider();
+    void SetAtkSlider();
+    void SetTargetSlider();
+    void SetGainSlider();
+    void SetNoiseSlider();
+    void SetEqualizerSlider1();
+    void SetEqualizerSlider2();
+    void SetEqualizerSlider3();
+    void SetEqualizerSlider4();
+    void SetEqualizerSlider5();
+    void SetEqualizerSlider6();
+    void SetEqualizerSlider7();
+    void SetEqualizerSlider8();
+    void SetEqualizerSlider9();
+    void SetEqualizerSlider10();
+    void SetEqualizerSlider11();
+    void ResetEqualizerParams();
+    void SetDrcSlider1();
+    void SetDrcSlider2();
+    void SetDrcSlider3();
+    void SetDrcSlider4();
+    void SetDrcSlider5();
+    void SetDrcSlider6();
+    void MoveAllDrcSlider(int value);
+    void ExtendParamControl();
+    void SetStereoSlider();
+    void GetAttackSliderValues();
+    void GetReleaseSliderValues();
+    void GetOpSliderValues();
+    void GetExpansionThresholdValues();
+    void GetCompressionThresholdValues();
+    void GetLimitThresholdValues();
+    void GetNoiseThresholdValues();
+    void ChangeMasterFloatingLockState();
+    void ChangeMasterLockState();
+    void ChangeFloatLockState();
+    void ChangeCoupleLockState();
 
 public:
     // ===================================================================
@@ -524,6 +573,19 @@ public:
     // ===================================================================
     // Audio routing and processing panel (console/audio)
     // ===================================================================
+    // The processing panel (MainScreenProcessing.cpp) and the profiles it edits
+    // (MainScreenProfiles.cpp). The band state and the profile table live for the
+    // whole run and are shared by every panel; GUI thread only.
+    ProcessingBandState BandState;
+    ProfileTable Profiles;
+    // Creates the panel, wires it, loads the current call page's profile and runs it.
+    void OpenProcessingPanel();
+    // Fills the table from a profile file; a file that is not a whole profile
+    // file is refused with a message and the table stays as it was.
+    void ReadProfileFile(const QString &path);
+    // Writes the table to "NewCustomProfiles.jux" in the Temp folder.
+    void WriteNewProfileFile();
+    void ResetCoupledBandThresholds(CPreProcessingPanel *panel, int band);
 
     // ===================================================================
     // Reports and playlists (console/reports)
