@@ -1,3 +1,5 @@
+// uic generates the form per target: a user outside console/audio includes
+// "ui_qPreProcessingDialog.h" itself before this header.
 #pragma once
 #include "ui_qPreProcessingDialog.h"
 
