@@ -5,48 +5,24 @@
 #include <QMutexLocker>
 #include <QThread>
 
-#include <algorithm>
 
-namespace {
-CAudioCaptureMonitor *g_monitor = nullptr;
-}
-
-CAudioCaptureMonitor::CAudioCaptureMonitor() : m_ring(RingSamples, 0) {}
+CAudioCaptureMonitor::CAudioCaptureMonitor() = default;
 
 CAudioCaptureMonitor::~CAudioCaptureMonitor()
 {
     Stop();
 }
 
-CAudioCaptureMonitor *CAudioCaptureMonitor::instance()
-{
-    if (!g_monitor)
-        g_monitor = new CAudioCaptureMonitor;
-    return g_monitor;
-}
-
-CAudioCaptureMonitor *CAudioCaptureMonitor::existingInstance()
-{
-    return g_monitor;
-}
-
-void CAudioCaptureMonitor::DestroyInstance()
-{
-    delete g_monitor;
-    g_monitor = nullptr;
-}
-
 int CAudioCaptureMonitor::Queued() const
 {
     QMutexLocker lock(&m_lock);
-    return m_queued;
+    return m_ring.Queued();
 }
 
 void CAudioCaptureMonitor::ClearRing()
 {
     QMutexLocker lock(&m_lock);
-    std::fill(m_ring.begin(), m_ring.end(), 0);
-    m_queued = m_write = m_read = 0;
+    m_ring.Clear();
 }
 
 void CAudioCaptureMonitor::Start(int deviceIndex, int backendIndex, bool hosting)
@@ -114,35 +90,13 @@ void CAudioCaptureMonitor::Drain()
                 stereo = pcm;
             }
             QMutexLocker lock(&m_lock);
-            WriteRing(stereo.data(), int(stereo.size()));
+            m_ring.Write(stereo.data(), int(stereo.size()));
         }
         {
+            // Once two blocks are queued one is taken out; nothing reads it.
             QMutexLocker lock(&m_lock);
-            ReadRing(block);
+            m_ring.Read(block, BlockSamples, 2 * BlockSamples);
         }
         m_stream->ReleaseBuffer(frames);
     }
-}
-
-void CAudioCaptureMonitor::WriteRing(const qint16 *samples, int count)
-{
-    if (m_queued + count >= RingSamples)
-        return;
-    const int first = std::min(count, RingSamples - m_write);
-    std::copy(samples, samples + first, m_ring.begin() + m_write);
-    std::copy(samples + first, samples + count, m_ring.begin());
-    m_write = (m_write + count) % RingSamples;
-    m_queued += count;
-}
-
-bool CAudioCaptureMonitor::ReadRing(qint16 *out)
-{
-    if (m_queued < 2 * BlockSamples)
-        return false;
-    const int first = std::min(BlockSamples, RingSamples - m_read);
-    std::copy(m_ring.begin() + m_read, m_ring.begin() + m_read + first, out);
-    std::copy(m_ring.begin(), m_ring.begin() + (BlockSamples - first), out + first);
-    m_read = (m_read + BlockSamples) % RingSamples;
-    m_queued -= BlockSamples;
-    return true;
 }

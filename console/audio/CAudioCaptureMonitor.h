@@ -1,11 +1,12 @@
 #pragma once
 #include "AudioBackend.h"
+#include "AudioSingleton.h"
+#include "SampleRing.h"
 
 #include <QMutex>
 
 #include <atomic>
 #include <memory>
-#include <vector>
 
 class QThread;
 
@@ -17,15 +18,11 @@ class QThread;
 // Threads: the GUI thread calls Start, Stop and DestroyInstance; the capture
 // thread runs the loop and ends when Stop raises its stop flag (it waits for a
 // packet at most 10 ms at a time). The lock guards the ring.
-class CAudioCaptureMonitor
+class CAudioCaptureMonitor : public AudioSingleton<CAudioCaptureMonitor>
 {
 public:
     static constexpr int RingSamples = 81920;
     static constexpr int BlockSamples = 1024;
-
-    static CAudioCaptureMonitor *instance();
-    static CAudioCaptureMonitor *existingInstance();
-    static void DestroyInstance();
 
     // (Re)starts monitoring the capture endpoint at `deviceIndex` (-1: nothing).
     // The backend index and the hosting flag are kept for the line, not used.
@@ -41,14 +38,13 @@ public:
     bool Hosting() const { return m_hosting; }
 
 private:
+    friend class AudioSingleton<CAudioCaptureMonitor>;
     CAudioCaptureMonitor();
     ~CAudioCaptureMonitor();
 
     void ClearRing();
     void CaptureThread();
     void Drain();
-    void WriteRing(const qint16 *samples, int count);
-    bool ReadRing(qint16 *out);
 
     QThread *m_thread = nullptr;
     std::atomic<bool> m_stop{false};
@@ -57,10 +53,7 @@ private:
     int m_backendIndex = 0;
     bool m_hosting = false;
     bool m_rateDiffers = false;
-    std::vector<qint16> m_ring;
-    int m_queued = 0;
-    int m_write = 0;
-    int m_read = 0;
+    SampleRing<qint16> m_ring{RingSamples};   // guarded by m_lock
     int m_deviceIndex = -1;
     mutable QMutex m_lock;
 };

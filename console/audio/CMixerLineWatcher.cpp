@@ -5,28 +5,6 @@
 #include <QSlider>
 #include <QVariant>
 
-namespace {
-CMixerLineWatcher *g_watcher = nullptr;
-}
-
-CMixerLineWatcher *CMixerLineWatcher::instance()
-{
-    if (!g_watcher)
-        g_watcher = new CMixerLineWatcher;
-    return g_watcher;
-}
-
-CMixerLineWatcher *CMixerLineWatcher::existingInstance()
-{
-    return g_watcher;
-}
-
-void CMixerLineWatcher::DestroyInstance()
-{
-    delete g_watcher;
-    g_watcher = nullptr;
-}
-
 void CMixerLineWatcher::Watch(MixerLine *mixer, quint32 volumeControl, quint32 muteControl)
 {
     m_mixer = mixer;

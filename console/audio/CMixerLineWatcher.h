@@ -1,4 +1,5 @@
 #pragma once
+#include "AudioSingleton.h"
 #include "AudioBackend.h"
 
 #include <QString>
@@ -19,13 +20,9 @@ public:
 
 // Copies changes of a mixer line (volume and mute) onto a call page's volume
 // slider and mute button.
-class CMixerLineWatcher
+class CMixerLineWatcher : public AudioSingleton<CMixerLineWatcher>
 {
 public:
-    static CMixerLineWatcher *instance();
-    static CMixerLineWatcher *existingInstance();
-    static void DestroyInstance();
-
     // A change of control `controlId` of `mixer`, applied to the current call
     // page's controls, which the caller hands in. Other mixers and controls: nothing.
     void OnControlChange(MixerLine *mixer, quint32 controlId, QSlider *volumeSlider, QAbstractButton *muteButton);
@@ -39,6 +36,7 @@ public:
     void Watch(MixerLine *mixer, quint32 volumeControl, quint32 muteControl);
 
 private:
+    friend class AudioSingleton<CMixerLineWatcher>;
     CMixerLineWatcher() = default;
 
     MixerLine *m_mixer = nullptr;

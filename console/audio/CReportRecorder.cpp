@@ -13,7 +13,6 @@
 #include <vector>
 
 namespace {
-CReportRecorder *g_recorder = nullptr;
 constexpr int kMp3FrameSamples = 2304;
 }
 
@@ -27,24 +26,6 @@ CReportRecorder::~CReportRecorder()
     if (m_thread)
         Stop();
     m_mp3Ring.ZeroData();
-}
-
-CReportRecorder *CReportRecorder::instance()
-{
-    if (!g_recorder)
-        g_recorder = new CReportRecorder;
-    return g_recorder;
-}
-
-CReportRecorder *CReportRecorder::existingInstance()
-{
-    return g_recorder;
-}
-
-void CReportRecorder::DestroyInstance()
-{
-    delete g_recorder;
-    g_recorder = nullptr;
 }
 
 QString CReportRecorder::LastFailure() const

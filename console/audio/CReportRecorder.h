@@ -1,4 +1,5 @@
 #pragma once
+#include "AudioSingleton.h"
 #include "AudioBackend.h"
 #include "CPcmRingBuffer.h"
 
@@ -23,14 +24,9 @@ class QThread;
 // Threads: the GUI thread runs Record, Stop and DestroyInstance; the recording
 // thread runs the loop. Path, file, header and ring are touched by the GUI thread
 // only while no recording thread exists; `running` and the failure are atomics.
-class CReportRecorder
+class CReportRecorder : public AudioSingleton<CReportRecorder>
 {
 public:
-    static CReportRecorder *instance();
-    static CReportRecorder *existingInstance();
-    // Frees the recorder; a recording still running is ended and its file completed.
-    static void DestroyInstance();
-
     // Starts recording the capture endpoint at `deviceIndex` into `path`
     // (-1: nothing changes). False when it did not start (already reported).
     bool Record(int deviceIndex, const QString &path, bool mp3);
@@ -45,7 +41,9 @@ public:
     void CopyWavHeader(unsigned char out[44]) const;
 
 private:
+    friend class AudioSingleton<CReportRecorder>;
     CReportRecorder();
+    // A recording still running ends and its file is completed.
     ~CReportRecorder();
 
     void EndThread();

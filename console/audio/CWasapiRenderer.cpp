@@ -10,12 +10,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace {
-CWasapiRenderer *g_renderer = nullptr;
-constexpr int kFloatsInRing = CWasapiRenderer::RingBytes / int(sizeof(float));
-}
-
-CWasapiRenderer::CWasapiRenderer() : m_ring(kFloatsInRing, 0.0f)
+CWasapiRenderer::CWasapiRenderer()
 {
     ClearRing();
 }
@@ -24,24 +19,6 @@ CWasapiRenderer::~CWasapiRenderer()
 {
     StopFeeder();
     StopRender();
-}
-
-CWasapiRenderer *CWasapiRenderer::instance()
-{
-    if (!g_renderer)
-        g_renderer = new CWasapiRenderer;
-    return g_renderer;
-}
-
-CWasapiRenderer *CWasapiRenderer::existingInstance()
-{
-    return g_renderer;
-}
-
-void CWasapiRenderer::DestroyInstance()
-{
-    delete g_renderer;
-    g_renderer = nullptr;
 }
 
 const std::vector<qint16> &CWasapiRenderer::StoredSound()
@@ -59,42 +36,13 @@ const std::vector<qint16> &CWasapiRenderer::StoredSound()
 int CWasapiRenderer::QueuedBytes() const
 {
     QMutexLocker lock(&m_ringLock);
-    return m_queued;
+    return m_ring.Queued() * int(sizeof(float));
 }
 
 void CWasapiRenderer::ClearRing()
 {
     QMutexLocker lock(&m_ringLock);
-    std::fill(m_ring.begin(), m_ring.end(), 0.0f);
-    m_queued = m_write = m_read = 0;
-}
-
-bool CWasapiRenderer::WriteRing(const float *data, int bytes)
-{
-    QMutexLocker lock(&m_ringLock);
-    if (m_queued + bytes >= RingBytes)
-        return false;
-    const int floats = bytes / 4, at = m_write / 4;
-    const int first = std::min(floats, kFloatsInRing - at);
-    std::copy(data, data + first, m_ring.begin() + at);
-    std::copy(data + first, data + floats, m_ring.begin());
-    m_write = (m_write + bytes) % RingBytes;
-    m_queued += bytes;
-    return true;
-}
-
-bool CWasapiRenderer::ReadRing(float *out, int bytes)
-{
-    QMutexLocker lock(&m_ringLock);
-    if (m_queued < 2 * bytes)
-        return false;
-    const int floats = bytes / 4, at = m_read / 4;
-    const int first = std::min(floats, kFloatsInRing - at);
-    std::copy(m_ring.begin() + at, m_ring.begin() + at + first, out);
-    std::copy(m_ring.begin(), m_ring.begin() + (floats - first), out + first);
-    m_read = (m_read + bytes) % RingBytes;
-    m_queued -= bytes;
-    return true;
+    m_ring.Clear();
 }
 
 int CWasapiRenderer::SelectDevice(int index)
@@ -178,7 +126,10 @@ void CWasapiRenderer::FeederThread()
     float block[BlockSamples];
     while (m_feederRun) {
         Pcm16ToFloat(sound.data() + size_t(m_block) * BlockSamples, BlockSamples, block);
-        WriteRing(block, int(sizeof block));
+        {
+            QMutexLocker lock(&m_ringLock);
+            m_ring.Write(block, BlockSamples);
+        }
         m_block = (m_block + 1) % StoredBlocks;
         QThread::msleep(1);
     }
@@ -196,14 +147,18 @@ void CWasapiRenderer::RenderThread()
             float *buffer = m_stream->GetBuffer(frames);
             if (!buffer)
                 return;
-            if (m_mix.Channels == 2) {
-                ReadRing(buffer, int(frames) * m_mix.BytesPerFrame());
-            } else if (m_mix.Channels == 1) {
-                // A mono endpoint gets the mean of each stereo pair.
-                stereo.resize(size_t(frames) * 2);
-                if (ReadRing(stereo.data(), int(stereo.size() * sizeof(float))))
-                    for (quint32 f = 0; f < frames; ++f)
-                        buffer[f] = (stereo[2 * f] + stereo[2 * f + 1]) * 0.5f;
+            {
+                // The ring gives audio only while it holds twice what is asked.
+                QMutexLocker lock(&m_ringLock);
+                if (m_mix.Channels == 2) {
+                    m_ring.Read(buffer, int(frames) * 2, int(frames) * 4);
+                } else if (m_mix.Channels == 1) {
+                    // A mono endpoint gets the mean of each stereo pair.
+                    stereo.resize(size_t(frames) * 2);
+                    if (m_ring.Read(stereo.data(), int(stereo.size()), int(stereo.size()) * 2))
+                        for (quint32 f = 0; f < frames; ++f)
+                            buffer[f] = (stereo[2 * f] + stereo[2 * f + 1]) * 0.5f;
+                }
             }
             m_stream->ReleaseBuffer(frames, false);
         }

@@ -1,5 +1,7 @@
 #pragma once
+#include "AudioSingleton.h"
 #include "AudioBackend.h"
+#include "SampleRing.h"
 
 #include <QMutex>
 #include <QStringList>
@@ -17,17 +19,13 @@ class QThread;
 //
 // Threads: the GUI thread calls everything public; the feeder and render threads
 // end when their run flags are cleared and are joined. The ring has a lock of its own.
-class CWasapiRenderer
+class CWasapiRenderer : public AudioSingleton<CWasapiRenderer>
 {
 public:
     static constexpr int RingBytes = 141120;
     static constexpr int BlockSamples = 1024;    // one feeder block: 512 stereo frames
     static constexpr int StoredBlocks = 410;
     static constexpr int ConfiguredChannels = 2;
-
-    static CWasapiRenderer *instance();
-    static CWasapiRenderer *existingInstance();
-    static void DestroyInstance();
 
     // -1 returns -1; otherwise opens render endpoint `index` and starts
     // rendering. Returns 0 on success, else a failure code.
@@ -49,14 +47,13 @@ public:
     static const std::vector<qint16> &StoredSound();
 
 private:
+    friend class AudioSingleton<CWasapiRenderer>;
     CWasapiRenderer();
     ~CWasapiRenderer();
 
     void StopRender();
     void RenderThread();
     void FeederThread();
-    bool WriteRing(const float *data, int bytes);
-    bool ReadRing(float *out, int bytes);
     void ClearRing();
 
     int m_deviceIndex = -1;
@@ -67,10 +64,7 @@ private:
     std::atomic<bool> m_feederRun{true};
     Audio::MixFormat m_mix;
     quint32 m_bufferFrames = 0;
-    std::vector<float> m_ring;      // RingBytes of floats
-    int m_queued = 0;               // bytes
-    int m_write = 0;                // bytes
-    int m_read = 0;                 // bytes
+    SampleRing<float> m_ring{RingBytes / int(sizeof(float))};   // guarded by m_ringLock
     int m_block = 0;                // feeder thread
     mutable QMutex m_ringLock;
     bool m_channelMismatch = false;

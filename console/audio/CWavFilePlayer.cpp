@@ -9,33 +9,11 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
-CWavFilePlayer *g_player = nullptr;
-}
-
 CWavFilePlayer::CWavFilePlayer() = default;
 
 CWavFilePlayer::~CWavFilePlayer()
 {
     Stop();
-}
-
-CWavFilePlayer *CWavFilePlayer::instance()
-{
-    if (!g_player)
-        g_player = new CWavFilePlayer;
-    return g_player;
-}
-
-CWavFilePlayer *CWavFilePlayer::existingInstance()
-{
-    return g_player;
-}
-
-void CWavFilePlayer::DestroyInstance()
-{
-    delete g_player;
-    g_player = nullptr;
 }
 
 void CWavFilePlayer::SetFileName(const QString &path)

@@ -1,4 +1,5 @@
 #pragma once
+#include "AudioSingleton.h"
 #include "AudioBackend.h"
 #include "WavFormat.h"
 
@@ -20,13 +21,9 @@ class QThread;
 // writes PlayPosition, StartOffset, EndOffset and SeekPending; the render thread
 // reads and advances them. All of them are atomics; File belongs to the render
 // thread while one runs (callers test EndOfFile instead).
-class CWavFilePlayer
+class CWavFilePlayer : public AudioSingleton<CWavFilePlayer>
 {
 public:
-    static CWavFilePlayer *instance();
-    static CWavFilePlayer *existingInstance();
-    static void DestroyInstance();
-
     // Stops any playback and plays `path` on the active render endpoint at
     // `deviceIndex` (-1: nothing happens). The file's rate is asked of the device.
     void Play(int deviceIndex, const QString &path, int fileRate, bool mono);
@@ -54,6 +51,7 @@ public:
     QFile *File = nullptr;                 // render thread while playing
 
 private:
+    friend class AudioSingleton<CWavFilePlayer>;
     CWavFilePlayer();
     ~CWavFilePlayer();
 

@@ -3,36 +3,13 @@
 #include <QFile>
 #include <QMutexLocker>
 
-#include <algorithm>
 
-namespace {
-CWavFileSource *g_source = nullptr;
-}
-
-CWavFileSource::CWavFileSource() : m_ring(RingSamples, 0) {}
+CWavFileSource::CWavFileSource() = default;
 
 CWavFileSource::~CWavFileSource()
 {
     CloseFile();
     qDeleteAll(m_retired);
-}
-
-CWavFileSource *CWavFileSource::instance()
-{
-    if (!g_source)
-        g_source = new CWavFileSource;
-    return g_source;
-}
-
-CWavFileSource *CWavFileSource::existingInstance()
-{
-    return g_source;
-}
-
-void CWavFileSource::DestroyInstance()
-{
-    delete g_source;
-    g_source = nullptr;
 }
 
 void CWavFileSource::SetFileName(const QString &path)
@@ -99,24 +76,13 @@ int CWavFileSource::ParseWavHeader(bool *mono)
 
 void CWavFileSource::WriteSamples(const qint16 *samples, int count)
 {
-    if (count <= 0 || qint64(m_queued) + count >= RingSamples)
-        return;
-    const int first = std::min(count, RingSamples - m_write);
-    std::copy(samples, samples + first, m_ring.begin() + m_write);
-    std::copy(samples + first, samples + count, m_ring.begin());
-    m_write = (m_write + count) % RingSamples;
-    m_queued += count;
+    m_ring.Write(samples, count);
 }
 
 int CWavFileSource::ReadBlock(qint16 *out, int *count)
 {
-    if (m_queued < BlockSamples)
+    if (!m_ring.Read(out, BlockSamples, BlockSamples))
         return 0;
-    const int first = std::min(BlockSamples, RingSamples - m_read);
-    std::copy(m_ring.begin() + m_read, m_ring.begin() + m_read + first, out);
-    std::copy(m_ring.begin(), m_ring.begin() + (BlockSamples - first), out + first);
-    m_read = (m_read + BlockSamples) % RingSamples;
-    m_queued -= BlockSamples;
     *count = BlockSamples;
     return 1;
 }
@@ -124,8 +90,7 @@ int CWavFileSource::ReadBlock(qint16 *out, int *count)
 void CWavFileSource::Clear()
 {
     QMutexLocker lock(&Lock);
-    std::fill(m_ring.begin(), m_ring.end(), 0);
-    m_queued = m_write = m_read = 0;
+    m_ring.Clear();
 }
 
 int CWavFileSource::Resample(const qint16 *, qint16 *, int, float, float)

@@ -1,4 +1,6 @@
 #pragma once
+#include "AudioSingleton.h"
+#include "SampleRing.h"
 #include "WavFormat.h"
 
 #include <QList>
@@ -6,7 +8,6 @@
 #include <QString>
 
 #include <atomic>
-#include <vector>
 
 class QFile;
 
@@ -20,16 +21,11 @@ class QFile;
 // thread. Only the ring is guarded (Lock); the flags are atomics, each written
 // by one side and read by the other. Whoever closes File from outside stops the
 // send thread first and uses CloseFile, so that Open never closes it again.
-class CWavFileSource
+class CWavFileSource : public AudioSingleton<CWavFileSource>
 {
 public:
     static constexpr int RingSamples = 1761280;   // 40 blocks
     static constexpr int BlockSamples = 44032;    // 22,016 stereo frames, about 0.5 s at 44.1 kHz
-
-    static CWavFileSource *instance();
-    // Closes File when open and frees the source (logout and shutdown).
-    static void DestroyInstance();
-    static CWavFileSource *existingInstance();
 
     // Names the next file: Open opens it. An open File is let go, not closed, as
     // the send thread may still read it; Open closes it before opening the next.
@@ -48,7 +44,7 @@ public:
     int ReadBlock(qint16 *out, int *count);
     // Empties the ring (takes Lock itself).
     void Clear();
-    int Queued() const { return m_queued; }
+    int Queued() const { return m_ring.Queued(); }
 
     // A rate converter's place; the system converts nothing, so it returns 0.
     int Resample(const qint16 *in, qint16 *out, int count, float fromRate, float toRate);
@@ -71,13 +67,12 @@ public:
     QFile *File = nullptr;                  // the open report; null when none
 
 private:
+    friend class AudioSingleton<CWavFileSource>;
     CWavFileSource();
+    // Closes File when open.
     ~CWavFileSource();
 
     QMutex m_nameLock;                      // Path and m_retired
     QList<QFile *> m_retired;               // let go by SetFileName; closed by Open or the destructor
-    std::vector<qint16> m_ring;
-    int m_queued = 0;
-    int m_write = 0;
-    int m_read = 0;
+    SampleRing<qint16> m_ring{RingSamples};
 };
