@@ -2,6 +2,8 @@
 
 #include "DialogSeam.h"
 
+#include <QThread>
+
 #include <algorithm>
 #include <cmath>
 
@@ -36,6 +38,22 @@ int FirstTwoChannels(const qint16 *in, int frames, int channels, qint16 *out)
         out[2 * f + 1] = in[f * channels + 1];
     }
     return 2 * frames;
+}
+
+QThread *StartAudioThread(std::function<void()> body)
+{
+    QThread *thread = QThread::create(std::move(body));
+    thread->start(QThread::TimeCriticalPriority);
+    return thread;
+}
+
+void JoinAudioThread(QThread *&thread)
+{
+    if (!thread)
+        return;
+    thread->wait();
+    delete thread;
+    thread = nullptr;
 }
 
 void ShowAudioDeviceFailure(const QString &text)

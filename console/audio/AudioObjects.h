@@ -4,6 +4,9 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
+
+class QThread;
 
 // What the console's four audio objects (recorder, player, capture monitor, WAV
 // source) and the render engine share: the report rate, the sample conversions
@@ -24,6 +27,11 @@ int MonoToStereo(const qint16 *in, int count, qint16 *out);
 // The first two channels of each of `frames` frames of `channels` channels
 // (at least 2); the output holds 2 × frames values. Returns 2 × frames.
 int FirstTwoChannels(const qint16 *in, int frames, int channels, qint16 *out);
+
+// Each audio object's worker: started at time-critical priority; ended by its
+// owner's flag and then joined here (never terminated). Null afterwards.
+QThread *StartAudioThread(std::function<void()> body);
+void JoinAudioThread(QThread *&thread);
 
 // Shows a failure of an audio device the way the audio objects always have: a
 // plain box titled "ORVIProfessional" with one OK button. GUI thread only.

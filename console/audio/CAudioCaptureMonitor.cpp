@@ -41,19 +41,14 @@ void CAudioCaptureMonitor::Start(int deviceIndex, int backendIndex, bool hosting
     m_mix = m_stream->Format();
     m_rateDiffers = m_mix.SampleRate != SampleRate;
     m_stop = false;
-    m_thread = QThread::create([this] { CaptureThread(); });
-    m_thread->start(QThread::TimeCriticalPriority);
+    m_thread = StartAudioThread([this] { CaptureThread(); });
     m_stream->Start();
 }
 
 void CAudioCaptureMonitor::Stop()
 {
-    if (m_thread) {
-        m_stop = true;
-        m_thread->wait();
-        delete m_thread;
-        m_thread = nullptr;
-    }
+    m_stop = true;
+    JoinAudioThread(m_thread);
     if (m_stream)
         m_stream->Stop();
     m_stream.reset();

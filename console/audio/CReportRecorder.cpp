@@ -101,8 +101,7 @@ bool CReportRecorder::Record(int deviceIndex, const QString &path, bool mp3)
     }
     m_stream = std::move(stream);
     m_running = true;
-    m_thread = QThread::create([this] { RecordingThread(); });
-    m_thread->start(QThread::TimeCriticalPriority);
+    m_thread = StartAudioThread([this] { RecordingThread(); });
     if (!m_stream->Start()) {
         EndThread();
         m_stream.reset();
@@ -114,12 +113,8 @@ bool CReportRecorder::Record(int deviceIndex, const QString &path, bool mp3)
 
 void CReportRecorder::EndThread()
 {
-    if (!m_thread)
-        return;
     m_running = false;
-    m_thread->wait();
-    delete m_thread;
-    m_thread = nullptr;
+    JoinAudioThread(m_thread);
 }
 
 void CReportRecorder::Stop()

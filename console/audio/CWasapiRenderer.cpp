@@ -74,8 +74,7 @@ int CWasapiRenderer::Start()
         m_stream->ReleaseBuffer(m_bufferFrames, true);
     m_renderRun = true;
     if (!m_renderThread) {
-        m_renderThread = QThread::create([this] { RenderThread(); });
-        m_renderThread->start(QThread::TimeCriticalPriority);
+        m_renderThread = StartAudioThread([this] { RenderThread(); });
     }
     return m_stream->Start() ? 0 : 3;
 }
@@ -90,12 +89,8 @@ int CWasapiRenderer::Restart()
 
 void CWasapiRenderer::StopRender()
 {
-    if (m_renderThread) {
-        m_renderRun = false;
-        m_renderThread->wait();
-        delete m_renderThread;
-        m_renderThread = nullptr;
-    }
+    m_renderRun = false;
+    JoinAudioThread(m_renderThread);
     if (m_stream)
         m_stream->Stop();
 }
@@ -105,8 +100,7 @@ void CWasapiRenderer::StartFeeder()
     if (m_feederThread)
         return;
     m_feederRun = true;
-    m_feederThread = QThread::create([this] { FeederThread(); });
-    m_feederThread->start(QThread::TimeCriticalPriority);
+    m_feederThread = StartAudioThread([this] { FeederThread(); });
 }
 
 void CWasapiRenderer::StopFeeder()
@@ -115,9 +109,7 @@ void CWasapiRenderer::StopFeeder()
         return;
     m_feederRun = false;
     ClearRing();
-    m_feederThread->wait();
-    delete m_feederThread;
-    m_feederThread = nullptr;
+    JoinAudioThread(m_feederThread);
 }
 
 void CWasapiRenderer::FeederThread()

@@ -45,8 +45,7 @@ void CWavFilePlayer::Play(int deviceIndex, const QString &path, int fileRate, bo
         m_stream->ReleaseBuffer(m_bufferFrames, true);
     m_running = true;
     m_paused = false;
-    m_thread = QThread::create([this] { RenderThread(); });
-    m_thread->start(QThread::TimeCriticalPriority);
+    m_thread = StartAudioThread([this] { RenderThread(); });
     m_stream->Start();
 }
 
@@ -63,13 +62,9 @@ void CWavFilePlayer::Resume()
 
 void CWavFilePlayer::Stop()
 {
-    if (m_thread) {
-        m_running = false;
-        m_paused = false;
-        m_thread->wait();
-        delete m_thread;
-        m_thread = nullptr;
-    }
+    m_running = false;
+    m_paused = false;
+    JoinAudioThread(m_thread);
     if (m_stream)
         m_stream->Stop();
     m_stream.reset();
