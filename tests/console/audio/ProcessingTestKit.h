@@ -39,6 +39,17 @@ struct ProcessingBench {
         stack->addWidget(page);
         stack->setCurrentWidget(page);
     }
+    // What one test leaves behind, gone: an empty table, a fresh band state and
+    // a call page that remembers nothing, shown in the phone area.
+    void reset()
+    {
+        w->Profiles = ProfileTable();
+        w->BandState = ProcessingBandState();
+        w->m_nStlTransmitter = 0;
+        page->ProfileIndex = page->DrcDialValue = page->EqMasterValue = 0;
+        page->m_pPreProcessCheck->setChecked(false);
+        g_MainForm.phoneAreaStackWidget->setCurrentWidget(page);
+    }
     void release()
     {
         MainScreen::ReleaseInstance();

@@ -73,8 +73,9 @@ class TstProcessingPanel : public QObject
     ProcessingBench bench;
 
 private slots:
-    void init() { bench.build(); }
-    void cleanup() { bench.release(); }
+    void initTestCase() { bench.build(); }
+    void init() { bench.reset(); }
+    void cleanupTestCase() { bench.release(); }
 
     void formAsDesigned()
     {

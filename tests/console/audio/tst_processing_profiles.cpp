@@ -76,16 +76,16 @@ class TstProcessingProfiles : public QObject
     ProfileTable &table() { return bench.w->Profiles; }
 
 private slots:
+    void initTestCase() { bench.build(); }
+    void cleanupTestCase() { bench.release(); }
     void init()
     {
-        bench.build();
+        bench.reset();
         QDir::setCurrent(env.root());
         newFile = Paths::tempFolder() + "NewCustomProfiles.jux";
         QFile::remove(newFile);
         QFile::remove("CustomProfiles.jux");
-        bench.w->m_nStlTransmitter = 0;
     }
-    void cleanup() { bench.release(); }
 
     void packedId16_data()
     {

@@ -5,6 +5,8 @@
 #include "TestEnv.h"
 #include "WavFormat.h"
 
+#include <QBuffer>
+
 using namespace Wav;
 
 // The report file format: the chunk walk's result codes over a fixture set of
@@ -91,6 +93,30 @@ private slots:
             QCOMPARE(f.read(2), Samples({qint16(first)}));
         else
             QVERIFY(!WavResultText(int(result)).isEmpty());
+    }
+
+    // Whatever a file is cut to, or whichever byte of it is damaged, the walk ends
+    // with a code or a data size the file holds.
+    void damagedFilesEndTheWalk()
+    {
+        const QByteArray whole = Riff(Fmt(1, 2, 44100, 16, 2) + Chunk("LIST", "INFOabc") + Chunk("data", Samples(Ramp(8))));
+        QBuffer buffer;
+        auto check = [&](const QByteArray &bytes) {
+            buffer.close();
+            buffer.setData(bytes);
+            buffer.open(QIODevice::ReadOnly);
+            PCMWAVEFORMAT format;
+            const quint32 r = ReadWavDataSize(&buffer, &format);
+            return r <= 7 || r <= quint32(bytes.size());
+        };
+        for (int length = 0; length < whole.size(); ++length)
+            QVERIFY2(check(whole.left(length)), qPrintable(QString::number(length)));
+        for (int at = 0; at < whole.size(); ++at)
+            for (char value : {char(0), char(0xFF), char(0x80), char(0x7F)}) {
+                QByteArray damaged = whole;
+                damaged[at] = value;
+                QVERIFY2(check(damaged), qPrintable(QString("%1=%2").arg(at).arg(int(value))));
+            }
     }
 
     void headerOfARecording()
