@@ -146,8 +146,15 @@ protected:
     {
         if (!m_context)
             return;
-        if (close)
-            QMetaObject::invokeMethod(m_context, close, Qt::BlockingQueuedConnection);
+        // The audio object and the context's timers go on the thread they live on.
+        QMetaObject::invokeMethod(
+            m_context,
+            [this, &close] {
+                if (close)
+                    close();
+                qDeleteAll(m_context->children());
+            },
+            Qt::BlockingQueuedConnection);
         m_thread.quit();
         m_thread.wait();
         delete m_context;
@@ -179,24 +186,49 @@ protected:
     std::atomic<bool> m_failed{false};
 };
 
+// Takes what a Qt audio input captured; Qt writes into it on the I/O thread.
+class CaptureSink : public QIODevice
+{
+public:
+    explicit CaptureSink(std::function<void(const char *, qint64)> take, QObject *parent)
+        : QIODevice(parent), m_take(std::move(take))
+    {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+
+protected:
+    qint64 readData(char *, qint64) override { return 0; }
+    qint64 writeData(const char *data, qint64 length) override
+    {
+        m_take(data, length);
+        return length;
+    }
+
+private:
+    std::function<void(const char *, qint64)> m_take;
+};
+
 class QtCapture : public QtStream<CaptureStream>
 {
 public:
     using QtStream::QtStream;
     ~QtCapture() override { Stop(); }
 
+    // The input writes into a device of ours ("pull mode"): the device Qt would
+    // hand out instead outlives the input and can be read past its data.
     bool Start() override
     {
         return startIo([this] {
+            m_partial.clear();
+            auto *sink = new CaptureSink([this](const char *data, qint64 length) { take(data, length); }, m_context);
             m_input = new QAudioInput(m_info, m_device);
             m_input->setBufferSize(int(m_bufferFrames) * 4 * m_device.bytesPerFrame());
-            QIODevice *io = m_input->start();
-            if (!io || m_input->error() != QAudio::NoError) {
+            m_input->start(sink);
+            if (m_input->error() != QAudio::NoError || m_input->state() == QAudio::StoppedState) {
                 delete m_input;
                 m_input = nullptr;
                 return false;
             }
-            QObject::connect(io, &QIODevice::readyRead, m_context, [this, io] { pull(io); });
             return true;
         });
     }
@@ -240,19 +272,24 @@ public:
     }
 
 private:
-    // I/O thread: what the device captured joins the buffer; a second of audio
-    // at most waits there, the rest is dropped as a full device buffer would.
-    void pull(QIODevice *io)
+    // I/O thread: whole frames of what the device captured join the buffer, a
+    // second of audio at most; what does not fit is dropped, as a full device
+    // buffer would drop it.
+    void take(const char *data, qint64 length)
     {
-        const QVector<float> samples = ToFloat(io->readAll(), m_device);
+        m_partial.append(data, int(length));
+        const int frameBytes = m_device.bytesPerFrame();
+        const int whole = m_partial.size() / frameBytes * frameBytes;
+        const QVector<float> samples = ToFloat(m_partial.left(whole), m_device);
+        m_partial.remove(0, whole);
         QMutexLocker lock(&m_mutex);
-        const int room = m_format.SampleRate * m_format.Channels - (m_buffer.size() - m_head);
-        if (samples.size() <= room)
+        if (samples.size() <= m_format.SampleRate * m_format.Channels - (m_buffer.size() - m_head))
             m_buffer.append(samples);
         m_ready.wakeAll();
     }
 
     QAudioInput *m_input = nullptr;   // I/O thread only
+    QByteArray m_partial;             // I/O thread: bytes short of a whole frame
     QWaitCondition m_ready;
 };
 
