@@ -439,7 +439,6 @@ public:
                                               // the window narrowed by an open chat area
     // Audio
     void ParseAudioSettings();
-    void ReleaseAudioObjects();               // the audio singletons, when they exist
     // Reports
     void SaveFilePaths();
     // Stops the report recorder, closes the report file and closes (logout) or
@@ -578,6 +577,9 @@ public:
     // whole run and are shared by every panel; GUI thread only.
     ProcessingBandState BandState;
     ProfileTable Profiles;
+    // Frees the audio objects that exist (MainScreenAudioObjects.cpp); a recording
+    // still running is completed first.
+    void ReleaseAudioObjects();
     // Creates the panel, wires it, loads the current call page's profile and runs it.
     void OpenProcessingPanel();
     // Fills the table from a profile file; a file that is not a whole profile
