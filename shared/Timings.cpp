@@ -18,6 +18,8 @@ struct Table {
             {Timings::UdpReceive, 2000},
             {Timings::StatusPoll, 250},
             {Timings::ThreadStop, 5000},
+            {Timings::PresencePoll, 2000},
+            {Timings::PresenceRepaint, 2000},
             {Timings::PeerConnect, 2000},
             {Timings::PeerRead, 2000},
             {Timings::PeerBindRetryMax, 5000},
@@ -25,6 +27,10 @@ struct Table {
             {Timings::WebRequestWait, 3000},
             {Timings::UpdateMessagePause, 3000},
             {Timings::UpdateRunPause, 2000},
+            {Timings::DatabaseConnect, 10000},
+            {Timings::DatabaseReply, 30000},
+            {Timings::AccountDeleteWait, 5000},
+            {Timings::DialResetPause, 3000},
         };
         loadEnvironment();
     }

@@ -13,6 +13,8 @@ constexpr const char *UdpReceive = "udpReceive";           // datagram wait of t
 // Console worker threads
 constexpr const char *StatusPoll = "statusPoll";           // pause between two engine status polls
 constexpr const char *ThreadStop = "threadStop";           // longest wait for a worker thread to end
+constexpr const char *PresencePoll = "presencePoll";       // the presence thread's pass over the status poll
+constexpr const char *PresenceRepaint = "presenceRepaint"; // repaint of the contacts' status icons
 
 // Console-to-console texts
 constexpr const char *PeerConnect = "peerConnect";         // connect of one text's sender
@@ -24,6 +26,14 @@ constexpr const char *WebTransfer = "webTransfer";         // a web answer that 
 constexpr const char *WebRequestWait = "webRequestWait";   // account form request before its confirmation
 constexpr const char *UpdateMessagePause = "updateMessagePause"; // before the update check's final message
 constexpr const char *UpdateRunPause = "updateRunPause";   // after starting the setup program
+
+// Central database and the station administration's web requests
+constexpr const char *DatabaseConnect = "databaseConnect"; // one connect to the central database
+constexpr const char *DatabaseReply = "databaseReply";     // one answer of the central database
+constexpr const char *AccountDeleteWait = "accountDeleteWait"; // the account service's deletion request
+
+// Manager tuning screen
+constexpr const char *DialResetPause = "dialResetPause";   // before the parameter-list worker resets its dial
 
 int ms(const char *name);
 void set(const char *name, int ms);

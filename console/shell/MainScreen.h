@@ -1,5 +1,6 @@
 #pragma once
 #include "LoginData.h"
+#include "PhonebookRowWidgets.h"
 #include "ProcessingBands.h"
 #include "ProcessingProfiles.h"
 #include "ValueRecords.h"
@@ -8,6 +9,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QRecursiveMutex>
 #include <QString>
 #include <QStringList>
@@ -15,6 +17,8 @@
 #include <functional>
 
 class QAbstractButton;
+class CAddFixedIP;
+class QTableWidget;
 struct AccountContext;
 class EditProfileForm;
 class QAction;
@@ -425,18 +429,14 @@ public:
     // console/shell/MainScreenPending.cpp, empty or in the least form the sign-in
     // needs, and moves to its owner when that part is built.
     // -------------------------------------------------------------------
-    // Contacts and presence
-    QHash<QString, int> PresenceMap;          // bare id or fixed IPv4 address -> presence code; GetPresenceLock()
-    QList<friendsProfile> PhonebookContacts;  // one per phonebook row
-    void AddPhonebookRow(const friendsProfile &profile);
-    void FilterPhonebookByAutoDialList();
-    void ClearPhonebookSelections();          // call and chat selections, selected row, offline filter, conference lists
-    void AddFixedIpFromPhonebook();           // "+" with "Fixed IP": the fixed-IP contact dialog
-    static QString UserImagesFolder();        // the user pictures folder, ending with "/", created when missing
     // Calls
     int RunningCallCount = 0;
     void ResetCallAndChatState();             // call and chat flags and counters, compact mode, call display,
                                               // the window narrowed by an open chat area
+    void ResetCallDisplay();                  // call meters stopped, the call page removed, the phonebook shown
+    // While a call page is shown: its tiles' status and its incoming codec label
+    // from the status poll.
+    void UpdateCallPageStatus(const QString &participantStatus, const QString &incomingCodec);
     // Audio
     void ParseAudioSettings();
     // Reports
@@ -502,8 +502,6 @@ public slots:
     void OnAuthorizeUserDialogSubmitCode();
     void OnAuthorizeUserDialogResendCode();
     // Seams of the parts not built yet (MainScreenPending.cpp).
-    void GetStatus();
-    void GetPresenceShow();
     void CallVUMeters();
     void CodecSelectionChanged();
     void OnDisconnectPressed(int reason = 0);
@@ -558,10 +556,79 @@ public:
     // ===================================================================
     // Contacts, presence and chat (console/contacts)
     // ===================================================================
+    // The phonebook: entry i of PhonebookContacts and PhonebookRows is row i of
+    // qPhonebookTable. Written on the GUI thread only; PhonebookContacts is also
+    // written under GetPresenceLock(), because the presence thread copies its ids.
+    QList<friendsProfile> PhonebookContacts;
+    QList<PhonebookRowWidgets> PhonebookRows;
+    int PhonebookRowCount = 0;
+    QHash<QString, int> PresenceMap;          // bare id or fixed IPv4 address -> presence code; GetPresenceLock()
+    QList<ChatSessionInfo> CallSelection;     // the contacts picked for the next call
+    QList<ChatSessionInfo> ChatSelection;     // and for the next chat
+    int HideOfflineContacts = 0;              // 1 while offline contacts are hidden
+    QString LastEngineCallState;              // the engine's call state at the previous GetStatus
+
     QRecursiveMutex *GetPresenceLock() { return &m_csContacts; }
+    // Builds the widgets of the table's last row for the contact. A duplicate adds
+    // nothing and takes away the empty row its producer inserted; false then.
+    bool AddPhonebookRow(const friendsProfile &profile);
+    // Marks the row of (id, port) and makes it SelectedRow; ("", "") marks none.
+    void HighlightPhonebookSelection(const QString &id, const QString &port);
+    // Appends the ticked contacts to CallSelection and ChatSelection and unticks
+    // them. The call code passes its pending call mode; with mode 2 the call
+    // selection comes from `participantIds` instead and the boxes stay as they are.
+    void BuildSelectedContactList(int pendingCallMode = 0, const QStringList &participantIds = QStringList());
+    void EnableContactActions();
+    void FilterPhonebookByAutoDialList();
+    // Logout: the phonebook's lists and flags back to their start values (the
+    // table itself is cleared by the caller).
+    void ClearPhonebookSelections();
+    void AddFixedIpFromPhonebook();           // "+" with "Fixed IP": the fixed-IP contact dialog
+    static QString UserImagesFolder();        // the user pictures folder, ending with "/", created when missing
+    void ShowContactPicturePopup(const QString &identity, QWidget *popupOwner);
+    // Gives the row widgets the window's phonebook operations (ShellHooks).
+    void InstallContactHooks();
+
     void CreateAvailabilityActions();
     void CreateAvailabilityMenus();
-    QString LastEngineCallState;
+    QAction *ChatAvailableAction = nullptr;
+    QAction *ChatNotAvailableAction = nullptr;
+    QAction *CallAvailableAction = nullptr;
+    QAction *CallNotAvailableAction = nullptr;
+
+    // The open add-fixed-IP dialog, null when none is open.
+    QPointer<CAddFixedIP> ActiveAddFixedIpDialog;
+    // The rename editor and the row table it was opened on.
+    QPointer<QLineEdit> RenameEditor;
+    QPointer<QTableWidget> RenameRowTable;
+
+public slots:
+    void GetStatus();            // 250 ms: level meter, codec, call state
+    void GetPresenceShow();      // 2 s: the rows' status icons from PresenceMap
+    void OnlineStatus();
+    void BusyStatus();
+    void InvisibleStatus();
+    void OnCallStatus();
+    void ChatAvailable();
+    void ChatNotAvailable();
+    void CallAvailable();
+    void CallNotAvailable();
+    void ShowPhonebook();
+    void ShowSearchTextField();
+    void CloseSearchArea();
+    void BoxTextChanged();
+    void SearchName();
+    void OnNameSelection();
+    void OnRenameMenu();
+    void OnRenamingDone();
+    void ShowHideOfflineContact();
+    void OnAddFixedIP();
+    void OnCancelAddFixedIP();
+    void AddFixedIPErrorResolve();
+    void OnDeleteMenu();
+    void DisplayProfileToolTip(int row, int column);
+
+public:
 
     // ===================================================================
     // Calls and conference (console/calls)

@@ -4,9 +4,7 @@
 // console is a placeholder.
 //
 // Menu slots of the logged-in screen that no part defines yet, so their actions
-// stay unconnected (LoggedInScreen::MissingMenuSlots): OnlineStatus, BusyStatus,
-// InvisibleStatus, OnCallStatus, OnRenameMenu, OnDeleteMenu,
-// ShowHideOfflineContact, OnChatMenu, OnCallMenu, FileReport,
+// stay unconnected (LoggedInScreen::MissingMenuSlots): OnChatMenu, OnCallMenu, FileReport,
 // OpenPreviewOfflineReportDialog, OpenPlaylistManagerDialog, OpenReportListDialog,
 // SendFile, OnSettings.
 
@@ -16,39 +14,9 @@
 #include "CMsgBox.h"
 #include "EngineCommand.h"
 #include "LanMessageChannel.h"
-#include "Paths.h"
-#include "RegistryAccess.h"
 
 #include <QComboBox>
-#include <QTableWidget>
 
-
-// --- Contacts, presence and chat ---------------------------------------------
-void MainScreen::CreateAvailabilityActions() {}     // the four chat and call availability actions
-void MainScreen::CreateAvailabilityMenus() {}       // the "ChatStatus" and "CallStatus" menus
-void MainScreen::GetStatus() {}                     // applies the status poll: level meter, call state, presence icons
-void MainScreen::GetPresenceShow() {}               // repaints the contacts' presence icons
-void MainScreen::FilterPhonebookByAutoDialList() {} // applies AutoDialList to the phonebook
-void MainScreen::ClearPhonebookSelections() {}      // selections, selected row, offline filter, conference lists
-void MainScreen::AddFixedIpFromPhonebook() {}       // the fixed-IP contact dialog of "+"
-
-// Least form: keeps the contact and shows its name; the contact rows' widgets come later.
-void MainScreen::AddPhonebookRow(const friendsProfile &profile)
-{
-    PhonebookContacts.append(profile);
-    QTableWidget *table = g_MainForm.qPhonebookTable;
-    if (table && table->rowCount() > 0 && table->columnCount() > 0)
-        table->setItem(table->rowCount() - 1, 0, new QTableWidgetItem(profile.Name));
-}
-
-// Least form: the user pictures folder under the application-data folder.
-QString MainScreen::UserImagesFolder()
-{
-    const QString folder = Paths::appData() + "/ORVI/" + QString::fromLatin1(ReadConsoleRegistryValue("Version"))
-                           + "/Images/";
-    Paths::ensureFolder(folder);
-    return folder;
-}
 
 // --- Calls and conference ------------------------------------------------------
 void MainScreen::LoadCallPage(QStringList &) {}     // "14": the engine's current call (EngineCommand::CallStateFields)
@@ -56,6 +24,8 @@ void MainScreen::RestoreCallPage(QStringList) {}    // rebuilds the call page fr
 void MainScreen::CallVUMeters() {}                  // the call page's level meters
 void MainScreen::OnDisconnectPressed(int) {}        // "31": ends the running calls
 void MainScreen::ResetCallAndChatState() {}         // call and chat flags and counters, compact mode, call display, window width
+void MainScreen::ResetCallDisplay() {}              // call meter timer stopped, call page removed, phonebook page shown
+void MainScreen::UpdateCallPageStatus(const QString &, const QString &) {}   // the shown call page's tiles and codec label
 
 // --- Audio routing and processing panel ---------------------------------------
 void MainScreen::ParseAudioSettings() {}            // AudioSettings from the audio settings of the login data
@@ -88,7 +58,6 @@ void MainScreen::LoadSettings()
 }
 
 // --- Worker thread bodies -----------------------------------------------------
-void PresenceThread::run() {}              // maps the status poll's presence list every 2 s while logged in
 void RecvIMThread::run() {}                // receives console-to-console texts into the LAN inbox
 void SendRecordedDataThread::run() {}      // streams a report into the current call
 void LibLANTransferThread::run() {}        // waits for a received library file to reach its size

@@ -122,8 +122,8 @@ void MainScreen::CreateTimers()
 
 void MainScreen::ResetViewState()
 {
-    CallAvailable = 1;
-    ChatAvailable = 1;
+    ::CallAvailable = 1;
+    ::ChatAvailable = 1;
     ChatPageOpen = false;
     CoverFrameSuppressed = true;
     SelectedRow = -1;
@@ -165,4 +165,5 @@ void MainScreen::InstallShellHooks()
         if (owner->mapFromGlobal(QCursor::pos()) != w->UserDetailsPopup->pos())
             w->UserDetailsPopup->hide();
     };
+    InstallContactHooks();
 }

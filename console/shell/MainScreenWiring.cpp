@@ -12,10 +12,8 @@
 //       OnCallTypeSelectionOK, OnCallTypeSelectionClose, SetCallAutoReconnectMode,
 //       OnTalkbackCB (TALK box, SetUpLayout); timers AutoDialSelectedList,
 //       ReconnectCall, ReconnectParticipant
-//   contacts and chat (console/contacts): ShowPhonebook, AdjustChatArea,
-//       ShowSearchTextField, CloseSearchArea, BoxTextChanged, OnChatSelection,
-//       CloseAddToChatPhoneBookMode, AddToChat, OnlineStatus, BusyStatus,
-//       InvisibleStatus, OnCallStatus (Status menu); timer SetPIP
+//   contacts and chat (console/contacts): AdjustChatArea, OnChatSelection,
+//       CloseAddToChatPhoneBookMode, AddToChat; timer SetPIP
 //   audio (console/audio):      AudioCaptureDeviceSelection, AudioCaptureDeviceSelection3,
 //       ChangeOutputSource, CodecSelectionChanged, InCodecSelectionChanged,
 //       SetInputDevice1Volume, SetOutputDeviceVolume, SetInputDevice1Speaker,
@@ -57,8 +55,8 @@
 //
 // Operations of the small widgets (ShellHooks) still unset: ExpandCurrentCallPage,
 // ApplyBleepToCurrentCall, SendFileByDragDropOnCallWindow (calls);
-// HighlightPhonebookSelection, ShowContactPicturePopup, DispatchFileDrop,
-// SendFileByDragDropOnChatWindow, SendChatMessageOnReturn (contacts and chat);
+// DispatchFileDrop, SendFileByDragDropOnChatWindow, SendChatMessageOnReturn
+// (contacts and chat);
 // SeekPreviewByThumb (reports).
 
 #include "AcceptanceFrame.h"
