@@ -30,6 +30,17 @@ struct Table {
             {Timings::DatabaseConnect, 10000},
             {Timings::DatabaseReply, 30000},
             {Timings::AccountDeleteWait, 5000},
+            {Timings::TuningScreenSettle, 1500},
+            {Timings::StartScreenSettle, 1000},
+            {Timings::StatusFirst, 1000},
+            {Timings::StatusInterval, 5000},
+            {Timings::ServerListCheck, 5000},
+            {Timings::FirstScreenRefresh, 500},
+            {Timings::InstanceTableRefresh, 500},
+            {Timings::HideEmptyCheck, 200000},
+            {Timings::StationQuiet, 20000},
+            {Timings::ProbeAck, 5000},
+            {Timings::DiscoveryRetry, 1000},
             {Timings::DialResetPause, 3000},
         };
         loadEnvironment();

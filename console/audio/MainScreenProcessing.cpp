@@ -6,6 +6,7 @@
 #include "MainScreen.h"
 
 #include "CPreProcessingPanel.h"
+#include "CallLines.h"
 #include "CallPage.h"
 #include "DialogSeam.h"
 #include "ProcessingPanelControls.h"
@@ -21,7 +22,7 @@ using namespace ProcessingPanelControls;
 
 void MainScreen::SetAudioParams()
 {
-    CallPage *page = ShownCallPage();
+    CallPage *page = CallLines::ShownPage();
     if (page && !(page->m_pPreProcessCheck && page->m_pPreProcessCheck->isChecked()))
         return;
     OpenProcessingPanel();
@@ -29,7 +30,7 @@ void MainScreen::SetAudioParams()
 
 void MainScreen::SetPreProcessingAudioParams()
 {
-    CallPage *page = ShownCallPage();
+    CallPage *page = CallLines::ShownPage();
     if (!page)
         return;
     if (page->m_pPreProcessCheck && !page->m_pPreProcessCheck->isChecked())
@@ -39,7 +40,7 @@ void MainScreen::SetPreProcessingAudioParams()
 
 void MainScreen::OpenProcessingPanel()
 {
-    CallPage *page = ShownCallPage();
+    CallPage *page = CallLines::ShownPage();
     QPointer<CPreProcessingPanel> panel = new CPreProcessingPanel(page ? &Profiles : nullptr);
     CPreProcessingPanel *p = panel;
 
@@ -172,7 +173,7 @@ void MainScreen::SetEqualizerSlider1()
 {
     auto *master = qobject_cast<QSlider *>(sender());
     CPreProcessingPanel *panel = CPreProcessingPanel::Holding(master);
-    CallPage *page = ShownCallPage();
+    CallPage *page = CallLines::ShownPage();
     if (!master || !panel || !page)
         return;
     const int now = master->value(), before = page->EqMasterValue;
@@ -206,7 +207,7 @@ void MainScreen::ResetEqualizerParams()
 void MainScreen::MoveAllDrcSlider(int value)
 {
     CPreProcessingPanel *panel = CPreProcessingPanel::Holding(sender());
-    CallPage *page = ShownCallPage();
+    CallPage *page = CallLines::ShownPage();
     if (!panel || !page)
         return;
     const int step = value - value % 5;

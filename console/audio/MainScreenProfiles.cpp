@@ -9,6 +9,7 @@
 
 #include "CMsgBox.h"
 #include "CPreProcessingPanel.h"
+#include "CallLines.h"
 #include "CallPage.h"
 #include "Paths.h"
 #include "ProcessingPanelControls.h"
@@ -111,7 +112,7 @@ int EqualizerId(int i)
 void MainScreen::LoadPreProcessingProfile(int index)
 {
     CPreProcessingPanel *p = CPreProcessingPanel::Holding(sender());
-    CallPage *page = ShownCallPage();
+    CallPage *page = CallLines::ShownPage();
     if (index == -1 || !p || !page)
         return;
     const int record = p->RecordOfEntry(index);
@@ -205,7 +206,7 @@ void MainScreen::LoadPreProcessingProfile(int index)
 void MainScreen::SavePreProcessingParams()
 {
     CPreProcessingPanel *p = CPreProcessingPanel::Holding(sender());
-    CallPage *page = ShownCallPage();
+    CallPage *page = CallLines::ShownPage();
     if (!p || !page)
         return;
     // No profile chosen: there is no record to store into.
@@ -270,7 +271,7 @@ void MainScreen::LoadDefaultProfiles()
         return;
     ReadProfileFile(QStringLiteral("CustomProfiles.jux"));
     WriteNewProfileFile();
-    if (CallPage *page = ShownCallPage()) {
+    if (CallPage *page = CallLines::ShownPage()) {
         const int remembered = page->ProfileIndex;
         p->qDrcProfileNameCB->setCurrentIndex(-1);
         p->qDrcProfileNameCB->setCurrentIndex(remembered);

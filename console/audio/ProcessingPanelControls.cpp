@@ -1,18 +1,8 @@
 #include "ProcessingPanelControls.h"
 
-#include "ui_MainWindow.h"
-#include "MainForm.h"
-
 #include "CPreProcessingPanel.h"
-#include "CallPage.h"
 
 namespace ProcessingPanelControls {
-
-CallPage *ShownCallPage()
-{
-    QStackedWidget *stack = g_MainForm.phoneAreaStackWidget;
-    return stack ? qobject_cast<CallPage *>(stack->currentWidget()) : nullptr;
-}
 
 Band BandOf(CPreProcessingPanel *p, int b)
 {

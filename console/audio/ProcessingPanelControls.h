@@ -4,16 +4,12 @@
 #include <array>
 
 class CPreProcessingPanel;
-class CallPage;
 class QCheckBox;
 class QObject;
 class QSlider;
 
 // The panel's controls as the main window's processing slots group them.
 namespace ProcessingPanelControls {
-
-// The call page shown in the phone area, or null.
-CallPage *ShownCallPage();
 
 // The controls of one band (0 to 5): band n's controls end in the digit n + 1.
 struct Band {

@@ -21,24 +21,18 @@
 // --- Calls and conference ------------------------------------------------------
 void MainScreen::LoadCallPage(QStringList &) {}     // "14": the engine's current call (EngineCommand::CallStateFields)
 void MainScreen::RestoreCallPage(QStringList) {}    // rebuilds the call page from those 41 fields
-void MainScreen::CallVUMeters() {}                  // the call page's level meters
 void MainScreen::OnDisconnectPressed(int) {}        // "31": ends the running calls
 void MainScreen::ResetCallAndChatState() {}         // call and chat flags and counters, compact mode, call display, window width
 void MainScreen::ResetCallDisplay() {}              // call meter timer stopped, call page removed, phonebook page shown
 void MainScreen::UpdateCallPageStatus(const QString &, const QString &) {}   // the shown call page's tiles and codec label
 
-// --- Audio routing and processing panel ---------------------------------------
-void MainScreen::ParseAudioSettings() {}            // AudioSettings from the audio settings of the login data
-
-// Least form: the engine is told the chosen outgoing codec.
-void MainScreen::CodecSelectionChanged()
-{
-    EngineCommand::Send(EngineCommand::SetCodec(g_MainForm.codecCb ? g_MainForm.codecCb->currentIndex() : 0));
-}
 
 // --- Reports and playlists ----------------------------------------------------
 void MainScreen::SaveFilePaths() {}                 // the last-used folders into "ORVIFilePaths.orvi"
 void MainScreen::StopReports(bool) {}               // recorder stopped, report file closed, report dialogs closed or deleted
+QStringList MainScreen::OpenReportListDialog() { return {}; }   // fills and shows the Report Manager
+QWidget *MainScreen::ReportManagerWindow() { return nullptr; }  // the Report Manager once it is built
+void MainScreen::ChoosePlaylistToPlay() {}          // playlist file dialog, then PlaylistThread
 
 // --- Settings -----------------------------------------------------------------
 QAbstractButton *MainScreen::AutoLoginCheckBox() { return nullptr; }   // the Options dialog's auto-login box

@@ -14,18 +14,13 @@
 //       ReconnectCall, ReconnectParticipant
 //   contacts and chat (console/contacts): AdjustChatArea, OnChatSelection,
 //       CloseAddToChatPhoneBookMode, AddToChat; timer SetPIP
-//   audio (console/audio):      AudioCaptureDeviceSelection, AudioCaptureDeviceSelection3,
-//       ChangeOutputSource, CodecSelectionChanged, InCodecSelectionChanged,
-//       SetInputDevice1Volume, SetOutputDeviceVolume, SetInputDevice1Speaker,
-//       SetOutputDeviceSpeaker, SetTalkbackVolume, SetTalkbackPanSlider,
-//       SetTalkbackPANLeft, SetTalkbackPANCenter, SetTalkbackPANRight,
-//       ExpandCollapseTalkbackPanel, ExpandCollapseCallsDisplayPanel
 //   reports and playlists (console/reports): CreateNewPlaylist,
 //       CreatePlaylistErrorResolve, CreatePlaylistCancel, SavePlaylist,
 //       SavePlaylistCancel, SavePlaylistErrorResolve (name prompts); timers
 //       ShowReportPreviewProgress, ShowOfflineReportPreviewProgress,
 //       AnimateReportSending, OnShowDecodingProcess
-//   settings (console/settings): ExpandCollapseSettingsPanel, OnSettings ("Options"),
+//   settings (console/settings): ExpandCollapseSettingsPanel, ExpandCollapseTalkbackPanel,
+//       ExpandCollapseCallsDisplayPanel, OnSettings ("Options"),
 //       SetStyleSheetOnButton (request-ID form); timer UpdateNetworkInterface
 //
 // Waiting for their senders (rows to add here once the dialog classes exist):
@@ -54,7 +49,7 @@
 //   server management dialog CManageServersDialog: created by CreateStartupObjects
 //
 // Operations of the small widgets (ShellHooks) still unset: ExpandCurrentCallPage,
-// ApplyBleepToCurrentCall, SendFileByDragDropOnCallWindow (calls);
+// SendFileByDragDropOnCallWindow (calls);
 // DispatchFileDrop, SendFileByDragDropOnChatWindow, SendChatMessageOnReturn
 // (contacts and chat);
 // SeekPreviewByThumb (reports).
