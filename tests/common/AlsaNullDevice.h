@@ -21,6 +21,15 @@ public:
         return true;
     }
     static constexpr const char *Name = "orvi_null";
+    // Its position in a list of endpoints (anything with a FriendlyName); -1 when absent.
+    template<class Endpoints>
+    static int IndexIn(const Endpoints &endpoints)
+    {
+        for (int i = 0; i < endpoints.size(); ++i)
+            if (endpoints[i].FriendlyName == QLatin1String(Name))
+                return i;
+        return -1;
+    }
 
 private:
     QTemporaryDir m_dir;

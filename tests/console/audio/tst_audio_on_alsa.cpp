@@ -23,14 +23,7 @@ class TstAudioOnAlsa : public QObject
     AlsaNullDevice alsa;
     int capture = -1, render = -1;
 
-    static int find(Flow flow)
-    {
-        const QVector<Audio::Endpoint> endpoints = Audio::Backend()->Endpoints(flow);
-        for (int i = 0; i < endpoints.size(); ++i)
-            if (endpoints[i].FriendlyName == AlsaNullDevice::Name)
-                return i;
-        return -1;
-    }
+    static int find(Flow flow) { return AlsaNullDevice::IndexIn(Audio::Backend()->Endpoints(flow)); }
 
 private slots:
     void initTestCase()

@@ -18,14 +18,7 @@ class TstQtAudioDevices : public QObject
     AlsaNullDevice alsa;
     QtAudioBackend qt;
 
-    int endpoint(Flow flow)
-    {
-        const QVector<Endpoint> endpoints = qt.Endpoints(flow);
-        for (int i = 0; i < endpoints.size(); ++i)
-            if (endpoints[i].FriendlyName == AlsaNullDevice::Name)
-                return i;
-        return -1;
-    }
+    int endpoint(Flow flow) { return AlsaNullDevice::IndexIn(qt.Endpoints(flow)); }
 
 private slots:
     void initTestCase()
