@@ -131,13 +131,14 @@ private slots:
             << row(Row{1.2f, 1.4f, 1.2f, 1.6f, 1.3f, 1.4f, 1.5f, 1.6f, 1.2f, 1.0f} +
                        Row{1.2f, 1.4f, 1.2f, 1.6f, 1.3f, 1.4f, 1.5f, 1.6f, 1.2f, 1.0f},
                    1.0f);
-        QTest::newRow("pop, 6 bands, attack") << Table::Attack << 5 << 2 << row({1.7f, 1.3f, 1.2f, 1.4f, 1.6f, 1.7f}, 1);
-        QTest::newRow("pop, 6 bands, release") << Table::Release << 5 << 2 << row({90, 98, 88, 93, 96, 86}, 9);
+        QTest::newRow("pop, 6 bands, attack")
+            << Table::Attack << 5 << 2 << row({1.7f, 1.3f, 1.2f, 1.4f, 1.6f, 1.7f}, 1.0f);
+        QTest::newRow("pop, 6 bands, release") << Table::Release << 5 << 2 << row({90, 98, 88, 93, 96, 86}, 9.0f);
         QTest::newRow("talk, 10 bands, release")
-            << Table::Release << 7 << 3 << row({70, 77, 74, 77, 62, 72, 80, 73, 79, 71}, 9);
+            << Table::Release << 7 << 3 << row({70, 77, 74, 77, 62, 72, 80, 73, 79, 71}, 9.0f);
         QTest::newRow("sport broadcasting, 24 bands, attack") << Table::Attack << 8 << 4 << row(sport + sport, 1.4f);
         QTest::newRow("sport broadcasting, 24 bands, release") << Table::Release << 8 << 4 << row(sportRelease, 62);
-        QTest::newRow("comedy, 4 bands, release") << Table::Release << 12 << 1 << row({51, 62, 65, 66}, 9);
+        QTest::newRow("comedy, 4 bands, release") << Table::Release << 12 << 1 << row({51, 62, 65, 66}, 9.0f);
     }
     void rows()
     {
@@ -165,7 +166,8 @@ private slots:
             for (int layout = 0; layout < 4; ++layout) {
                 const GenrePresetRowData &r = GenrePresetRow(t, g, layout);
                 for (int i = PresetLayoutBandCount(layout); i < PresetBandCount; ++i)
-                    QVERIFY2(r[size_t(i)] == bottom, qPrintable(QString("genre %1 layout %2 band %3").arg(g).arg(layout).arg(i)));
+                    QVERIFY2(r[size_t(i)] == bottom,
+                             qPrintable(QString("genre %1 layout %2 band %3").arg(g).arg(layout).arg(i)));
             }
             const GenrePresetRowData &ten = GenrePresetRow(t, g, 3);
             const GenrePresetRowData &wide = GenrePresetRow(t, g, 4);
