@@ -1,35 +1,19 @@
 #include <QtTest>
 
+#include "ExampleRows.h"
 #include "GenrePresets.h"
 
 #include <algorithm>
 
-using Row = QVector<float>;
-Q_DECLARE_METATYPE(Row)
+enum class Table { Attack, Release };
+Q_DECLARE_METATYPE(Table)
 
 namespace {
-
-// A 24-entry row: the given entries, then `rest` up to band 23.
-Row row(const Row &given, float rest)
-{
-    Row r = given;
-    while (r.size() < PresetBandCount)
-        r << rest;
-    return r;
-}
 
 Row toRow(const GenrePresetRowData &data)
 {
     return Row(data.begin(), data.end());
 }
-
-enum class Table { Attack, Release };
-
-}
-
-Q_DECLARE_METATYPE(Table)
-
-namespace {
 
 const GenrePresetTable &tableOf(Table t)
 {
@@ -112,14 +96,11 @@ private slots:
         QTest::addColumn<int>("genre");
         QTest::addColumn<int>("layout");
         QTest::addColumn<Row>("entries");
-        const Row softRock = {2.1f, 2.1f, 2.2f, 2.2f, 2.0f, 1.8f, 1.7f, 1.6f, 1.1f, 1.0f};
-        const Row softRockRelease = {83, 75, 77, 75, 76, 78, 77, 77, 79, 74};
-        const Row sport = {2.2f, 2.1f, 2.3f, 2.2f, 2.1f, 2.2f, 1.7f, 1.8f, 1.7f, 1.4f};
-        const Row sportRelease = {64, 54, 51, 69, 65, 63, 57, 64, 67, 62};
         const Row classical = {2.1f, 2.2f, 2.3f, 2.1f, 2.2f, 2.3f, 2.2f, 2.1f, 2.4f, 2.0f};
-        QTest::newRow("soft rock, 24 bands, attack") << Table::Attack << 0 << 4 << row(softRock + softRock, 1.0f);
-        QTest::newRow("soft rock, 24 bands, release") << Table::Release << 0 << 4 << row(softRockRelease, 74);
-        QTest::newRow("soft rock, 10 bands, attack") << Table::Attack << 0 << 3 << row(softRock, 1.0f);
+        QTest::newRow("soft rock, 24 bands, attack")
+            << Table::Attack << 0 << 4 << row(SoftRockAttack + SoftRockAttack, 1.0f);
+        QTest::newRow("soft rock, 24 bands, release") << Table::Release << 0 << 4 << row(SoftRockRelease, 74);
+        QTest::newRow("soft rock, 10 bands, attack") << Table::Attack << 0 << 3 << row(SoftRockAttack, 1.0f);
         QTest::newRow("soft rock, 2 bands, attack") << Table::Attack << 0 << 0 << row({2.1f, 2.1f}, 1.0f);
         QTest::newRow("soft rock, 2 bands, release") << Table::Release << 0 << 0 << row({80, 81}, 9.0f);
         QTest::newRow("hard rock, 4 bands, release") << Table::Release << 1 << 1 << row({94, 85, 87, 98}, 9.0f);
@@ -136,8 +117,10 @@ private slots:
         QTest::newRow("pop, 6 bands, release") << Table::Release << 5 << 2 << row({90, 98, 88, 93, 96, 86}, 9.0f);
         QTest::newRow("talk, 10 bands, release")
             << Table::Release << 7 << 3 << row({70, 77, 74, 77, 62, 72, 80, 73, 79, 71}, 9.0f);
-        QTest::newRow("sport broadcasting, 24 bands, attack") << Table::Attack << 8 << 4 << row(sport + sport, 1.4f);
-        QTest::newRow("sport broadcasting, 24 bands, release") << Table::Release << 8 << 4 << row(sportRelease, 62);
+        QTest::newRow("sport broadcasting, 24 bands, attack")
+            << Table::Attack << 8 << 4 << row(SportAttack + SportAttack, 1.4f);
+        QTest::newRow("sport broadcasting, 24 bands, release")
+            << Table::Release << 8 << 4 << row(SportRelease, 62);
         QTest::newRow("comedy, 4 bands, release") << Table::Release << 12 << 1 << row({51, 62, 65, 66}, 9.0f);
     }
     void rows()

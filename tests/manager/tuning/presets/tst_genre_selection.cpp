@@ -1,6 +1,7 @@
 #include <QtTest>
 #include <QtWidgets>
 
+#include "ExampleRows.h"
 #include "GenrePresets.h"
 #include "ManagerStart.h"
 #include "MyDialog.h"
@@ -13,23 +14,12 @@
 #include "ZIVCheckBox.h"
 #include "ZIVSlider.h"
 
-using Row = QVector<float>;
-Q_DECLARE_METATYPE(Row)
-
 namespace {
 
 TuningScreenUi &ui = g_TuningScreenUi;
 
 // What the sliders and thumbs hold before each run, to tell a write from none.
 constexpr float AttackBefore = 2.5f, ReleaseBefore = 50.0f, ThumbBefore = 0.5f;
-
-Row row(const Row &given, float rest)
-{
-    Row r = given;
-    while (r.size() < 24)
-        r << rest;
-    return r;
-}
 
 Row values(ZIVSlider *const *sliders)
 {
@@ -162,15 +152,12 @@ private slots:
         QTest::addColumn<Row>("attack");
         QTest::addColumn<Row>("release");
         QTest::addColumn<int>("thumbBands");
-        const Row softRock = {2.1f, 2.1f, 2.2f, 2.2f, 2.0f, 1.8f, 1.7f, 1.6f, 1.1f, 1.0f};
-        const Row softRockRelease = {83, 75, 77, 75, 76, 78, 77, 77, 79, 74};
-        const Row sport = {2.2f, 2.1f, 2.3f, 2.2f, 2.1f, 2.2f, 1.7f, 1.8f, 1.7f, 1.4f};
-        const Row sportRelease = {64, 54, 51, 69, 65, 63, 57, 64, 67, 62};
         QTest::newRow("Soft Rock on 10 bands")
-            << "Soft Rock" << 1 << 10 << row(softRock, 0) << row(softRockRelease, 0) << 10;
+            << "Soft Rock" << 1 << 10 << row(SoftRockAttack, 0) << row(SoftRockRelease, 0) << 10;
         QTest::newRow("Sport Broadcasting on 24 bands")
-            << "Sport Broadcasting" << 0 << 24 << row(sport + sport, 1.4f) << row(sportRelease, 62) << 24;
-        QTest::newRow("Rock on 10 bands") << "Rock" << 1 << 10 << row(sport, 0) << row(sportRelease, 0) << 10;
+            << "Sport Broadcasting" << 0 << 24 << row(SportAttack + SportAttack, 1.4f) << row(SportRelease, 62)
+            << 24;
+        QTest::newRow("Rock on 10 bands") << "Rock" << 1 << 10 << row(SportAttack, 0) << row(SportRelease, 0) << 10;
         QTest::newRow("Pop on 6 bands") << "Pop" << 2 << 6 << row({1.7f, 1.3f, 1.2f, 1.4f, 1.6f, 1.7f}, 0)
                                         << row({90, 98, 88, 93, 96, 86}, 0) << 6;
         QTest::newRow("Jazz & Blues on 2 bands")
@@ -178,7 +165,7 @@ private slots:
         // The selector moved without the layout being applied: the enabled sliders
         // keep the rows' filler.
         QTest::newRow("10-band rows, 24 bands applied")
-            << "Soft Rock" << 1 << 24 << row(softRock, 1.0f) << row(softRockRelease, 9.0f) << 10;
+            << "Soft Rock" << 1 << 24 << row(SoftRockAttack, 1.0f) << row(SoftRockRelease, 9.0f) << 10;
         QTest::newRow("4-band rows, 10 bands applied")
             << "Comedy" << 3 << 10 << row(row({2.2f, 2.1f, 1.9f, 1.8f}, 1.0f).mid(0, 10), 0)
             << row(row({51, 62, 65, 66}, 9.0f).mid(0, 10), 0) << 4;
