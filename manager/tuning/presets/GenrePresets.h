@@ -19,7 +19,7 @@ constexpr int PresetBandCount = 24;
 
 // Compared character for character: case, blanks and punctuation count.
 constexpr const char *GenreNames[GenreCount] = {
-    "Soft Rock", "Hard Rock", "Classical", "Jazz & Blues", "Country",       "Pop",   "Light Instrumental",
+    "Soft Rock", "Hard Rock", "Classical", "Jazz & Blues", "Country", "Pop", "Light Instrumental",
     "Talk,News,NPR", "Sport Broadcasting", "Rock", "Dance", "HipHop", "Comedy"};
 
 // One row: entry i belongs to band i. A layout of n bands uses entries 0 to n - 1.
