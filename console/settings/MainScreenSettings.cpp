@@ -5,6 +5,7 @@
 #include "MainForm.h"
 #include "MainScreen.h"
 
+#include "AudioObjects.h"
 #include "AudioSettings.h"
 #include "CMsgBox.h"
 #include "EngineCommand.h"

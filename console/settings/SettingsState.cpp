@@ -6,5 +6,4 @@ int RTCPFixedPort = 16385;
 int UseEstimatedSR = 2;
 int UseAudioStretching = 2;
 int UseErrorConcealment = 0;
-int SampleRate = 44100;
 QStringList SettingsValueBuffer;

@@ -9,8 +9,5 @@ extern int RTCPFixedPort;          // always RTPFixedPort + 1 once saved
 extern int UseEstimatedSR;         // check state 0 or 2
 extern int UseAudioStretching;     // check state 0 or 2
 extern int UseErrorConcealment;    // check state 0 or 2
-// Report audio sample rate (Hz) and the SIP port: changed only by a save that
-// was pending from before the login.
-extern int SampleRate;
 // The values section of the last settings read from the login data.
 extern QStringList SettingsValueBuffer;

@@ -2,6 +2,7 @@
 
 #include "OptionsKit.h"
 
+#include "AudioObjects.h"
 #include "Autostart.h"
 #include "RegistryAccess.h"
 #include "SettingsList.h"
@@ -232,7 +233,7 @@ private slots:
         QVERIFY(o.logIn());
         QCOMPARE(o.w->m_nAutoLoginStatus, 1);
         QCOMPARE(o.w->m_nAutoLaunchStatus, 1);
-        QCOMPARE(SampleRate, 32000);
+        QCOMPARE(SampleRate.load(), 32000);
         QCOMPARE(o.w->SipPort, 9141);
         QVERIFY(!CurrentSettingsDialog->pendingOfflineSave);
         QCOMPARE(o.saves().size(), 0);
