@@ -6,7 +6,7 @@
 // Menu slots of the logged-in screen that no part defines yet, so their actions
 // stay unconnected (LoggedInScreen::MissingMenuSlots): OnChatMenu, OnCallMenu, FileReport,
 // OpenPreviewOfflineReportDialog, OpenPlaylistManagerDialog, OpenReportListDialog,
-// SendFile, OnSettings.
+// SendFile.
 
 #include "MainForm.h"
 #include "MainScreen.h"
@@ -34,23 +34,6 @@ QStringList MainScreen::OpenReportListDialog() { return {}; }   // fills and sho
 QWidget *MainScreen::ReportManagerWindow() { return nullptr; }  // the Report Manager once it is built
 void MainScreen::ChoosePlaylistToPlay() {}          // playlist file dialog, then PlaylistThread
 
-// --- Settings -----------------------------------------------------------------
-QAbstractButton *MainScreen::AutoLoginCheckBox() { return nullptr; }   // the Options dialog's auto-login box
-void MainScreen::ExpandCollapseSettingsPanel() {}   // shows or hides radioStationSettingsGb
-
-// Least form: checks the three sections and takes the auto-dial list; the 64
-// positional values are the settings' own.
-void MainScreen::LoadSettings()
-{
-    const std::optional<QStringList> sections = LoginData::ParseSettingsSections(LoginDataParts.value(5));
-    if (!sections) {
-        CMsgBox box("Information", "Incorrect Parameters Recv : Load Settings");
-        return;
-    }
-    AutoDialList = sections->at(1).split(QLatin1Char('$'));
-    SettingsLoaded = true;
-}
-
 // --- Worker thread bodies -----------------------------------------------------
 void RecvIMThread::run() {}                // receives console-to-console texts into the LAN inbox
 void SendRecordedDataThread::run() {}      // streams a report into the current call
@@ -60,4 +43,3 @@ void DecodeAudioThread::run() {}           // decodes SourcePath into TargetPath
 void FileShareProcThread::run() {}         // receives one offered file
 void DbThread::run() {}                    // server-side login check (never started)
 void TCPMsgReceiverThread::run() {}        // TCP message receiver (never started)
-void FindSIPServerThread::run() {}         // LAN server search (never started)

@@ -8,8 +8,7 @@
 // in place and connect as soon as the slot exists:
 //   calls (console/calls):      OnConnectPressed, OnDisconnectPressed (incoming-call
 //       frame, connectTb, disconnectTb), SetAutoReconnectMode, EmitOnCallSelection,
-//       CloseAddToCallPhoneBookMode, AddToCall, CurrentDisplayPageChanged,
-//       OnCallTypeSelectionOK, OnCallTypeSelectionClose, SetCallAutoReconnectMode,
+//       AddToCall, OnCallTypeSelectionOK, OnCallTypeSelectionClose, SetCallAutoReconnectMode,
 //       OnTalkbackCB (TALK box, SetUpLayout); timers AutoDialSelectedList,
 //       ReconnectCall, ReconnectParticipant
 //   contacts and chat (console/contacts): AdjustChatArea, OnChatSelection,
@@ -19,9 +18,6 @@
 //       SavePlaylistCancel, SavePlaylistErrorResolve (name prompts); timers
 //       ShowReportPreviewProgress, ShowOfflineReportPreviewProgress,
 //       AnimateReportSending, OnShowDecodingProcess
-//   settings (console/settings): ExpandCollapseSettingsPanel, ExpandCollapseTalkbackPanel,
-//       ExpandCollapseCallsDisplayPanel, OnSettings ("Options"),
-//       SetStyleSheetOnButton (request-ID form); timer UpdateNetworkInterface
 //
 // Waiting for their senders (rows to add here once the dialog classes exist):
 //   playlist manager CPlayListManagerDialog: m_pBrowseReportpushButton ->
@@ -46,7 +42,6 @@
 //       PlaySelectedReport, qPauseReportBtn -> PauseSelectedReport,
 //       m_pStopReportDialogBtn -> StopSelectedReport, qRepeatOnRB toggled(bool) ->
 //       ShowOrHidePlayMode
-//   server management dialog CManageServersDialog: created by CreateStartupObjects
 //
 // Operations of the small widgets (ShellHooks) still unset: ExpandCurrentCallPage,
 // SendFileByDragDropOnCallWindow (calls);
