@@ -245,25 +245,31 @@ void DeleteMenu(QMenu *&menu, QObject *actionOwner)
 {
     if (!menu)
         return;
-    QList<QAction *> owned;
-    QList<QMenu *> orphans;   // submenus made without a parent go with their menu too
+    QList<QObject *> doomed{menu};
     QList<QMenu *> pending{menu};
     while (!pending.isEmpty()) {
         QMenu *m = pending.takeFirst();
         for (QAction *a : m->actions()) {
             if (QMenu *sub = a->menu()) {
                 pending << sub;
-                if (!sub->parent())
-                    orphans << sub;
+                if (!sub->parent())   // submenus made without a parent go with their menu too
+                    doomed << sub;
             } else if (a->parent() == actionOwner) {
-                owned << a;
+                doomed << a;
             }
         }
     }
-    delete menu;
+    // The menu leaves its bar at once, so the bar shows the menus that replace it.
+    QAction *entry = menu->menuAction();
+    for (QWidget *holder : entry->associatedWidgets())
+        if (holder != menu)
+            holder->removeAction(entry);
+    menu->hide();
+    // Deleted once control is back in the event loop: the entry that asked for the
+    // deletion (LogOut in the &ORVI menu) is still delivering its click.
+    for (QObject *o : doomed)
+        o->deleteLater();
     menu = nullptr;
-    qDeleteAll(orphans);
-    qDeleteAll(owned);
 }
 
 void ClearChats(QStackedWidget *chatAreaStackedWidget, QTableWidget *chatsTable)
