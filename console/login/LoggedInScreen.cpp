@@ -1,5 +1,6 @@
 #include "LoggedInScreen.h"
 #include "LoginData.h"
+#include "WindowWiring.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -211,10 +212,10 @@ Menus BuildMenus(QMenuBar *bar, QWidget *actionParent, QObject *receiver, bool l
             a->setCheckable(e.flags & Checkable);
             a->setChecked(e.flags & Checked);
             a->setEnabled(!(e.flags & Disabled) && (!(e.flags & AdminOnly) || isStationAdmin));
-            // A slot whose part of the console is not built yet leaves its action
-            // unconnected (MissingMenuSlots lists them).
-            if (receiver && receiver->metaObject()->indexOfSlot(e.slot) >= 0)
-                QObject::connect(a, SIGNAL(triggered()), receiver, QByteArray("1") + e.slot);
+            // A slot whose part of the console is not built yet (PendingSlots.cpp)
+            // leaves its action unconnected.
+            if (receiver)
+                WindowWiring::Connect(a, "triggered()", receiver, e.slot);
             menu->addAction(a);
             if (e.keep)
                 m.*(e.keep) = a;
@@ -230,15 +231,6 @@ QStringList MenuSlots(bool localLoginMode)
         if (e.kind == Action && offered(e, localLoginMode))
             names << QString::fromLatin1(e.slot);
     return names;
-}
-
-QStringList MissingMenuSlots(const QObject *receiver, bool localLoginMode)
-{
-    QStringList missing;
-    for (const QString &slot : MenuSlots(localLoginMode))
-        if (receiver->metaObject()->indexOfSlot(slot.toLatin1().constData()) < 0)
-            missing << slot;
-    return missing;
 }
 
 void DeleteMenu(QMenu *&menu, QObject *actionOwner)

@@ -76,8 +76,6 @@ struct Menus {
 Menus BuildMenus(QMenuBar *bar, QWidget *actionParent, QObject *receiver, bool localLoginMode, bool isStationAdmin);
 // The slots of the window that BuildMenus connects, as normalised signatures.
 QStringList MenuSlots(bool localLoginMode);
-// Those of MenuSlots that `receiver` does not have; BuildMenus leaves their actions unconnected.
-QStringList MissingMenuSlots(const QObject *receiver, bool localLoginMode);
 
 // Takes a menu off its menu bar at once and deletes it, its submenus and the
 // actions that `actionOwner` owns for it (the menu bar's frame keeps them

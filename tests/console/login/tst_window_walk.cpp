@@ -2,10 +2,12 @@
 
 #include "LoginTestKit.h"
 #include "Config.h"
+#include "PendingSlots.h"
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
 #include "VersionInfo.h"
 #include "WebStandin.h"
+#include "WindowWiring.h"
 
 #include <QAbstractButton>
 #include <QMenu>
@@ -234,6 +236,28 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QTest::qWait(1);
         QVERIFY(!QApplication::activePopupWidget());
+    }
+
+    // Through start-up and both kinds of sign-in every row that names a slot
+    // reaches it or waits for it on the pending list; the list names each waiting
+    // slot once, and only slots that are still missing and that some row asks for.
+    void everyRowConnectsOrWaits()
+    {
+        WindowWiring::ClearRecord();
+        for (const QString screen : {"signed in", "local sign-in"}) {
+            QVERIFY2(open(screen), qPrintable(screen));
+            close();
+        }
+        QVERIFY2(WindowWiring::Faults().isEmpty(), qPrintable(WindowWiring::Faults().join(", ")));
+        const QStringList pending = PendingSlots::Names();
+        QCOMPARE(QSet<QString>(pending.begin(), pending.end()).size(), pending.size());
+        for (const QString &name : pending) {
+            const QByteArray slot = name.toLatin1();
+            QVERIFY2(WindowWiring::Check(&MainScreen::staticMetaObject, QMetaMethod(), slot) ==
+                         WindowWiring::Outcome::Pending,
+                     qPrintable(name + " is defined: take it off the pending list"));
+            QVERIFY2(WindowWiring::PendingNamed().contains(name), qPrintable(name + " is named by no row"));
+        }
     }
 
     // Sign in, log out from the &ORVI menu, and again: the login page each time.
