@@ -15,6 +15,7 @@ struct Table {
         defaults = {
             {Timings::ConnectAttempt, 2000},
             {Timings::ReceiveLimit, 15000},
+            {Timings::ReplyQuiet, 50},
             {Timings::UdpReceive, 2000},
             {Timings::StatusPoll, 250},
             {Timings::ThreadStop, 5000},
