@@ -1,12 +1,14 @@
 #include <QtTest>
 
 #include "LanMessageChannel.h"
+#include "TcpMessageChannel.h"
 #include "TestEnv.h"
 #include "WorkerThreads.h"
 #include "Timings.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QUdpSocket>
 #include <thread>
 
 namespace {
@@ -65,7 +67,11 @@ private slots:
         Timings::set(Timings::PeerRead, 1000);
         Timings::set(Timings::PeerBindRetryMax, 200);
     }
-    void cleanup() { CLanMessageChannel::ReleaseInstance(); }
+    void cleanup()
+    {
+        CLanMessageChannel::ReleaseInstance();
+        CTcpMessageChannel::ReleaseInstance();
+    }
 
     void receivesOneText_data()
     {
@@ -242,6 +248,115 @@ private slots:
             QTRY_COMPARE(in->bytesAvailable(), qint64(14));
             QCOMPARE(in->readAll(), QByteArray("CALL_END*alice"));
         }
+    }
+
+    // The second channel: the same one-shot receive on a port the caller gives,
+    // and sends by TCP, UDP and UDP broadcast.
+    void tcpChannelReceivesOneText_data()
+    {
+        QTest::addColumn<QByteArray>("sent");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("text") << QByteArray("hello studio") << "hello studio";
+        QTest::newRow("cut at NUL") << QByteArray("ad\0break", 8) << "ad";
+        QTest::newRow("cut at 1000 bytes") << QByteArray(1500, 'y') << QString(1000, 'y');
+        QTest::newRow("connects and closes") << QByteArray() << "";
+    }
+    void tcpChannelReceivesOneText()
+    {
+        QFETCH(QByteArray, sent);
+        QFETCH(QString, text);
+        const quint16 port = TestEnv::freePort();
+        QString received = "untouched";
+        std::atomic<bool> done{false};
+        std::thread receiver([&] {
+            CTcpMessageChannel::instance()->Receive(received, port);
+            done = true;
+        });
+        QTcpSocket s;
+        QTRY_VERIFY((s.connectToHost(QHostAddress::LocalHost, port), s.waitForConnected(200)));
+        s.write(sent);
+        s.waitForBytesWritten(2000);
+        s.disconnectFromHost();
+        QTRY_VERIFY(done);
+        receiver.join();
+        QCOMPARE(received, text);
+    }
+
+    void tcpChannelStopEndsAWaitingReceive()
+    {
+        const quint16 port = TestEnv::freePort();
+        QString received = "untouched";
+        std::atomic<bool> done{false};
+        std::thread receiver([&] {
+            CTcpMessageChannel::instance()->Receive(received, port);
+            done = true;
+        });
+        QTRY_VERIFY(!QTcpServer().listen(QHostAddress::AnyIPv4, port));   // the channel holds the port
+        CTcpMessageChannel::ReleaseInstance();
+        QVERIFY(done);
+        receiver.join();
+        QCOMPARE(received, QString());
+    }
+
+    void tcpChannelSends_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QByteArray>("arrives");
+        QTest::newRow("TCP") << "tcp" << QByteArray("CALL_END*ann");
+        QTest::newRow("UDP") << "udp" << QByteArray("CALL_END*ann");
+        QTest::newRow("broadcast, with its NUL") << "broadcast" << QByteArray("CALL_END*ann\0", 13);
+    }
+    void tcpChannelSends()
+    {
+        QFETCH(QString, way);
+        QFETCH(QByteArray, arrives);
+        const quint16 port = TestEnv::freePort();
+        CTcpMessageChannel *channel = CTcpMessageChannel::instance();
+        QByteArray got;
+        if (way == "tcp") {
+            QVERIFY(!channel->Send("127.0.0.1", port, "CALL_END*ann"));   // nobody listens yet
+            QTcpServer peer;
+            QVERIFY(peer.listen(QHostAddress::LocalHost, port));
+            QVERIFY(channel->Send("127.0.0.1", port, "CALL_END*ann"));
+            QVERIFY(peer.hasPendingConnections() || peer.waitForNewConnection(1000));
+            QTcpSocket *in = peer.nextPendingConnection();
+            QTRY_COMPARE(in->bytesAvailable(), qint64(arrives.size()));
+            got = in->readAll();
+        } else {
+            QUdpSocket peer;
+            QVERIFY(peer.bind(QHostAddress::AnyIPv4, port));
+            QVERIFY(way == "udp" ? channel->SendUdp("127.0.0.1", port, "CALL_END*ann")
+                                 : channel->SendBroadcast(port, "CALL_END*ann", "127.0.0.1"));
+            QTRY_VERIFY(peer.hasPendingDatagrams());
+            got.resize(int(peer.pendingDatagramSize()));
+            peer.readDatagram(got.data(), got.size());
+        }
+        QCOMPARE(got, arrives);
+        QVERIFY(!channel->Send("peer.example", port, "x"));
+    }
+
+    void tcpChannelReceivesDatagrams_data()
+    {
+        QTest::addColumn<bool>("broadcast");
+        QTest::newRow("UDP") << false;
+        QTest::newRow("broadcast") << true;
+    }
+    void tcpChannelReceivesDatagrams()
+    {
+        QFETCH(bool, broadcast);
+        const quint16 port = TestEnv::freePort();
+        QString received = "untouched";
+        std::atomic<bool> done{false};
+        std::thread receiver([&] {
+            CTcpMessageChannel *channel = CTcpMessageChannel::instance();
+            broadcast ? channel->ReceiveBroadcast(received, port) : channel->ReceiveUdp(received, port);
+            done = true;
+        });
+        QUdpSocket sender;
+        // Sent until the receiver is bound and has taken one.
+        QTRY_VERIFY((sender.writeDatagram(QByteArray("LSA\0tail", 8), QHostAddress::LocalHost, port), done.load()));
+        receiver.join();
+        QCOMPARE(received, QString("LSA"));
     }
 
     void messageForms()
