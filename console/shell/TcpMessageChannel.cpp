@@ -1,5 +1,6 @@
 #include "TcpMessageChannel.h"
 
+#include "LanMessageChannel.h"
 #include "Timings.h"
 
 #include <QElapsedTimer>
@@ -132,24 +133,7 @@ void CTcpMessageChannel::ReceiveBroadcast(QString &text, int port)
 
 bool CTcpMessageChannel::Send(const QString &address, int port, const QString &text)
 {
-    QHostAddress host;
-    if (!host.setAddress(address) || !validPort(port))
-        return false;
-    const int limit = Timings::ms(Timings::PeerConnect);
-    QTcpSocket socket;
-    socket.connectToHost(host, quint16(port));
-    if (!socket.waitForConnected(limit))
-        return false;
-    const QByteArray bytes = text.toLatin1();
-    if (socket.write(bytes) != bytes.size())
-        return false;
-    while (socket.bytesToWrite() > 0)
-        if (!socket.waitForBytesWritten(limit))
-            return false;
-    socket.disconnectFromHost();
-    if (socket.state() != QAbstractSocket::UnconnectedState)
-        socket.waitForDisconnected(limit);
-    return true;
+    return validPort(port) && SendTextByTcp(address, quint16(port), text);
 }
 
 bool CTcpMessageChannel::SendUdp(const QString &address, int port, const QString &text)

@@ -12,12 +12,14 @@
 #include <thread>
 
 namespace {
-// One Receive on a thread of its own, so the test thread can play the peer.
+// One receive on a thread of its own, so the test thread can play the peer: the
+// peer channel's by default, or one of the second channel's on a given port.
 struct Receiver {
     QString text = "untouched";
     QString sender;
     std::atomic<bool> done{false};
     std::thread thread;
+    bool second = false;
     void start()
     {
         thread = std::thread([this] {
@@ -25,10 +27,21 @@ struct Receiver {
             done = true;
         });
     }
+    void start(void (CTcpMessageChannel::*receive)(QString &, int), quint16 port)
+    {
+        second = true;
+        thread = std::thread([this, receive, port] {
+            (CTcpMessageChannel::instance()->*receive)(text, port);
+            done = true;
+        });
+    }
     ~Receiver()
     {
         if (thread.joinable()) {
-            CLanMessageChannel::instance()->CloseSocket();
+            if (second)
+                CTcpMessageChannel::instance()->CloseSocket();
+            else
+                CLanMessageChannel::instance()->CloseSocket();
             thread.join();
         }
     }
@@ -39,10 +52,10 @@ bool listening()
     return CLanMessageChannel::instance()->GetSocket() >= 0;
 }
 
-void sendRaw(const QByteArray &bytes, bool close = true)
+void sendRaw(const QByteArray &bytes, bool close = true, quint16 port = 0)
 {
     QTcpSocket s;
-    s.connectToHost(QHostAddress::LocalHost, qEnvironmentVariable("ORVI_PEER_PORT").toUShort());
+    s.connectToHost(QHostAddress::LocalHost, port ? port : qEnvironmentVariable("ORVI_PEER_PORT").toUShort());
     QVERIFY(s.waitForConnected(2000));
     s.write(bytes);
     QVERIFY(s.waitForBytesWritten(2000) || bytes.isEmpty());
@@ -95,6 +108,15 @@ private slots:
         QCOMPARE(r.text, text);
         QCOMPARE(r.sender, QString("127.0.0.1"));
         QTRY_VERIFY(!listening());
+
+        // The second channel receives the same way on the port it is given.
+        const quint16 port = TestEnv::freePort();
+        Receiver second;
+        second.start(&CTcpMessageChannel::Receive, port);
+        QTRY_VERIFY(!QTcpServer().listen(QHostAddress::AnyIPv4, port));   // it holds the port
+        sendRaw(sent, true, port);
+        QTRY_VERIFY(second.done);
+        QCOMPARE(second.text, text);
     }
 
     void textWrittenInPiecesArrivesWhole()
@@ -250,52 +272,17 @@ private slots:
         }
     }
 
-    // The second channel: the same one-shot receive on a port the caller gives,
-    // and sends by TCP, UDP and UDP broadcast.
-    void tcpChannelReceivesOneText_data()
-    {
-        QTest::addColumn<QByteArray>("sent");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("text") << QByteArray("hello studio") << "hello studio";
-        QTest::newRow("cut at NUL") << QByteArray("ad\0break", 8) << "ad";
-        QTest::newRow("cut at 1000 bytes") << QByteArray(1500, 'y') << QString(1000, 'y');
-        QTest::newRow("connects and closes") << QByteArray() << "";
-    }
-    void tcpChannelReceivesOneText()
-    {
-        QFETCH(QByteArray, sent);
-        QFETCH(QString, text);
-        const quint16 port = TestEnv::freePort();
-        QString received = "untouched";
-        std::atomic<bool> done{false};
-        std::thread receiver([&] {
-            CTcpMessageChannel::instance()->Receive(received, port);
-            done = true;
-        });
-        QTcpSocket s;
-        QTRY_VERIFY((s.connectToHost(QHostAddress::LocalHost, port), s.waitForConnected(200)));
-        s.write(sent);
-        s.waitForBytesWritten(2000);
-        s.disconnectFromHost();
-        QTRY_VERIFY(done);
-        receiver.join();
-        QCOMPARE(received, text);
-    }
-
+    // The second channel: sends by TCP, UDP and UDP broadcast, receives of
+    // datagrams, and a stop that ends a waiting receive.
     void tcpChannelStopEndsAWaitingReceive()
     {
         const quint16 port = TestEnv::freePort();
-        QString received = "untouched";
-        std::atomic<bool> done{false};
-        std::thread receiver([&] {
-            CTcpMessageChannel::instance()->Receive(received, port);
-            done = true;
-        });
-        QTRY_VERIFY(!QTcpServer().listen(QHostAddress::AnyIPv4, port));   // the channel holds the port
+        Receiver r;
+        r.start(&CTcpMessageChannel::Receive, port);
+        QTRY_VERIFY(!QTcpServer().listen(QHostAddress::AnyIPv4, port));
         CTcpMessageChannel::ReleaseInstance();
-        QVERIFY(done);
-        receiver.join();
-        QCOMPARE(received, QString());
+        QVERIFY(r.done);
+        QCOMPARE(r.text, QString());
     }
 
     void tcpChannelSends_data()
@@ -345,18 +332,12 @@ private slots:
     {
         QFETCH(bool, broadcast);
         const quint16 port = TestEnv::freePort();
-        QString received = "untouched";
-        std::atomic<bool> done{false};
-        std::thread receiver([&] {
-            CTcpMessageChannel *channel = CTcpMessageChannel::instance();
-            broadcast ? channel->ReceiveBroadcast(received, port) : channel->ReceiveUdp(received, port);
-            done = true;
-        });
+        Receiver r;
+        r.start(broadcast ? &CTcpMessageChannel::ReceiveBroadcast : &CTcpMessageChannel::ReceiveUdp, port);
         QUdpSocket sender;
         // Sent until the receiver is bound and has taken one.
-        QTRY_VERIFY((sender.writeDatagram(QByteArray("LSA\0tail", 8), QHostAddress::LocalHost, port), done.load()));
-        receiver.join();
-        QCOMPARE(received, QString("LSA"));
+        QTRY_VERIFY((sender.writeDatagram(QByteArray("LSA\0tail", 8), QHostAddress::LocalHost, port), r.done.load()));
+        QCOMPARE(r.text, QString("LSA"));
     }
 
     void messageForms()
