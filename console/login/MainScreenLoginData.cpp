@@ -7,6 +7,7 @@
 #include "EngineCommand.h"
 #include "LocalFiles.h"
 #include "LoggedInScreen.h"
+#include "Timings.h"
 
 #include <QComboBox>
 #include <QMenu>
@@ -282,7 +283,7 @@ void MainScreen::PhonebookUpdateSlot()
     status->start(250);
     QTimer *presence = remake(GetPresenceShowTimer, this);
     connect(presence, &QTimer::timeout, this, &MainScreen::GetPresenceShow);
-    presence->start(2000);
+    presence->start(Timings::ms(Timings::PresenceRepaint));
     if (const std::optional<LoginData::DeviceState> state = LoginData::ParseDeviceStatePart(LoginDataParts.value(7)))
         ApplyDeviceState(*state);
 }

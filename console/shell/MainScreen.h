@@ -1,11 +1,13 @@
 #pragma once
 #include "LoginData.h"
+#include "PhonebookRowWidgets.h"
 #include "ValueRecords.h"
 #include "WorkerThreads.h"
 
 #include <QHash>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QRecursiveMutex>
 #include <QString>
 #include <QStringList>
@@ -13,6 +15,8 @@
 #include <functional>
 
 class QAbstractButton;
+class CAddFixedIP;
+class QTableWidget;
 struct AccountContext;
 class EditProfileForm;
 class QAction;
@@ -22,6 +26,7 @@ class QLineEdit;
 class QMouseEvent;
 class QSlider;
 class QToolButton;
+class QWidget;
 class UserDetailsFrame;
 class QApplication;
 class QCloseEvent;
@@ -422,23 +427,24 @@ public:
     // console/shell/MainScreenPending.cpp, empty or in the least form the sign-in
     // needs, and moves to its owner when that part is built.
     // -------------------------------------------------------------------
-    // Contacts and presence
-    QHash<QString, int> PresenceMap;          // bare id or fixed IPv4 address -> presence code; GetPresenceLock()
-    QList<friendsProfile> PhonebookContacts;  // one per phonebook row
-    void AddPhonebookRow(const friendsProfile &profile);
-    void FilterPhonebookByAutoDialList();
-    void ClearPhonebookSelections();          // call and chat selections, selected row, offline filter, conference lists
-    void AddFixedIpFromPhonebook();           // "+" with "Fixed IP": the fixed-IP contact dialog
-    static QString UserImagesFolder();        // the user pictures folder, ending with "/", created when missing
     // Calls
     int RunningCallCount = 0;
     void ResetCallAndChatState();             // call and chat flags and counters, compact mode, call display,
                                               // the window narrowed by an open chat area
+    void ResetCallDisplay();                  // call meters stopped, the call page removed, the phonebook shown
+    // While a call page is shown: its tiles' status and its incoming codec label
+    // from the status poll.
+    void UpdateCallPageStatus(const QString &participantStatus, const QString &incomingCodec);
     // Audio
-    void ParseAudioSettings();
     void ReleaseAudioObjects();               // the audio singletons, when they exist
     // Reports
     void SaveFilePaths();
+    QString RequestedReportPath;              // the report being sent into a call
+    QString RepeatPlaylistPath;               // the playlist being played into a call
+    int ReportLabelBlink = 0;                 // report-sending display state, 0 idle
+    QStringList OpenReportListDialog();       // fills and shows the Report Manager
+    QWidget *ReportManagerWindow();           // the Report Manager's window; null without it
+    void ChoosePlaylistToPlay();              // lets the operator choose a playlist and plays it
     // Stops the report recorder, closes the report file and closes (logout) or
     // deletes (shutdown) the report dialogs.
     void StopReports(bool shutdown);
@@ -500,20 +506,85 @@ public slots:
     void OnAuthorizeUserDialogSubmitCode();
     void OnAuthorizeUserDialogResendCode();
     // Seams of the parts not built yet (MainScreenPending.cpp).
-    void GetStatus();
-    void GetPresenceShow();
-    void CallVUMeters();
-    void CodecSelectionChanged();
     void OnDisconnectPressed(int reason = 0);
 
 public:
     // ===================================================================
     // Contacts, presence and chat (console/contacts)
     // ===================================================================
+    // The phonebook: entry i of PhonebookContacts and PhonebookRows is row i of
+    // qPhonebookTable. Written on the GUI thread only; PhonebookContacts is also
+    // written under GetPresenceLock(), because the presence thread copies its ids.
+    QList<friendsProfile> PhonebookContacts;
+    QList<PhonebookRowWidgets> PhonebookRows;
+    int PhonebookRowCount = 0;
+    QHash<QString, int> PresenceMap;          // bare id or fixed IPv4 address -> presence code; GetPresenceLock()
+    QList<ChatSessionInfo> CallSelection;     // the contacts picked for the next call
+    QList<ChatSessionInfo> ChatSelection;     // and for the next chat
+    int HideOfflineContacts = 0;              // 1 while offline contacts are hidden
+    QString LastEngineCallState;              // the engine's call state at the previous GetStatus
+
     QRecursiveMutex *GetPresenceLock() { return &m_csContacts; }
+    // Builds the widgets of the table's last row for the contact. A duplicate adds
+    // nothing and takes away the empty row its producer inserted; false then.
+    bool AddPhonebookRow(const friendsProfile &profile);
+    // Marks the row of (id, port) and makes it SelectedRow; ("", "") marks none.
+    void HighlightPhonebookSelection(const QString &id, const QString &port);
+    // Appends the ticked contacts to CallSelection and ChatSelection and unticks
+    // them. The call code passes its pending call mode; with mode 2 the call
+    // selection comes from `participantIds` instead and the boxes stay as they are.
+    void BuildSelectedContactList(int pendingCallMode = 0, const QStringList &participantIds = QStringList());
+    void EnableContactActions();
+    void FilterPhonebookByAutoDialList();
+    // Logout: the phonebook's lists and flags back to their start values (the
+    // table itself is cleared by the caller).
+    void ClearPhonebookSelections();
+    void AddFixedIpFromPhonebook();           // "+" with "Fixed IP": the fixed-IP contact dialog
+    static QString UserImagesFolder();        // the user pictures folder, ending with "/", created when missing
+    void ShowContactPicturePopup(const QString &identity, QWidget *popupOwner);
+    // Gives the row widgets the window's phonebook operations (ShellHooks).
+    void InstallContactHooks();
+
     void CreateAvailabilityActions();
     void CreateAvailabilityMenus();
-    QString LastEngineCallState;
+    QAction *ChatAvailableAction = nullptr;
+    QAction *ChatNotAvailableAction = nullptr;
+    QAction *CallAvailableAction = nullptr;
+    QAction *CallNotAvailableAction = nullptr;
+
+    // The open add-fixed-IP dialog, null when none is open.
+    QPointer<CAddFixedIP> ActiveAddFixedIpDialog;
+    // The rename editor and the row table it was opened on.
+    QPointer<QLineEdit> RenameEditor;
+    QPointer<QTableWidget> RenameRowTable;
+
+public slots:
+    void GetStatus();            // 250 ms: level meter, codec, call state
+    void GetPresenceShow();      // 2 s: the rows' status icons from PresenceMap
+    void OnlineStatus();
+    void BusyStatus();
+    void InvisibleStatus();
+    void OnCallStatus();
+    void ChatAvailable();
+    void ChatNotAvailable();
+    void CallAvailable();
+    void CallNotAvailable();
+    void ShowPhonebook();
+    void ShowSearchTextField();
+    void CloseSearchArea();
+    void BoxTextChanged();
+    void SearchName();
+    void OnNameSelection();
+    void OnRenameMenu();
+    void OnRenamingDone();
+    void ShowHideOfflineContact();
+    void OnAddFixedIP();
+    void OnCancelAddFixedIP();
+    void AddFixedIPErrorResolve();
+    void OnDeleteMenu();
+    void DisplayProfileToolTip(int row, int column);
+
+public:
 
     // ===================================================================
     // Calls and conference (console/calls)
@@ -524,6 +595,83 @@ public:
     // ===================================================================
     // Audio routing and processing panel (console/audio)
     // ===================================================================
+    // The station's audio settings of the login data into *m_pAudioSettings.
+    void ParseAudioSettings();
+
+    // Input source 2 of the current call line: "Off", "Report", "Playlist" or a
+    // capture device. `restore` only shows the line's earlier choice again.
+    void AudioCaptureDeviceSelection2(const QString &source, bool restore = false);
+    // Selects the entry of that text in outputDeviceCb (none found: no entry).
+    void SyncOutputSelector(const QString &device);
+    // Operations that nothing in the console calls.
+    void SelectInputDeviceByName(const QString &device);
+    void RefreshInputDeviceLists(const QStringList &devices);
+    void RefreshOutputDeviceLists(const QStringList &devices);
+    void RestoreTalkbackPanDirection(int position);   // 1 left, 2 centre, 3 right
+    void RestoreTalkbackPanLevel(int level);
+    // Ends a report or playlist feed into the call while input source 2 is "Off".
+    void CheckForByPassAudioDevice2();
+    // The multicast stream panels; each returns when the operator closes it.
+    void OpenMulticastInputSettingsPanel();
+    void OpenMulticastOutputSettingsPanel();
+    // The bleep button of the current call page; the engine has no bleep command.
+    void ApplyBleepToCurrentCall(bool pressed);
+
+public slots:
+    // Device routing.
+    void AudioCaptureDeviceSelection(const QString &device);
+    void ChangeOutputSource();
+    void SetOutputDeviceForMonitoring();       // the page's on-air selector
+    void SetOutputDeviceForOnAir();            // the page's monitoring selector
+    void AudioCaptureDeviceSelection3(const QString &source);
+    void OnInputCBIndexChanged();
+    void OnOutputCBIndexChanged();
+    void OnInterfaceSelection();
+    void ChangeOutputDevice();
+    // Levels and mutes.
+    void SetInputDevice1Volume();
+    void SetOutputDeviceVolume();
+    void SetInputDevice1Speaker();
+    void SetOutputDeviceSpeaker();
+    void SetInputDevice2Volume();
+    void SetInputDevice2Speaker();
+    void SetMonitoringVolume();                // the page's on-air group
+    void SetMonitoringSpeaker();
+    void SetOnAirVolume();                     // the page's monitoring group
+    void SetOnAirSpeaker();
+    // Safe to call from any thread: the change is made in the GUI thread.
+    void ParticipantPacketDelaySlider(int count);
+    // Codec, latency and automatic gain.
+    void CodecSelectionChanged();
+    void InCodecSelectionChanged();
+    void SetNetworkLatency(const QString &text);
+    void OnApplyInputAGC(int state);
+    void OnApplyOutputAGC(int state);
+    void OnApplyMonitoringAGC(int state);
+    // Multicast panels.
+    void GetMulticastInputSettings();
+    void GetMulticastOutputSettings();
+    void CloseMulticastInputSettingsPanel();
+    void CloseMulticastOutputSettingsPanel();
+    // Talkback and on-air mixes.
+    void SetTalkbackPANLeft();
+    void SetTalkbackPANCenter();
+    void SetTalkbackPANRight();
+    void SetTalkbackPanSlider(int value);
+    void SetTalkbackVolume(int value);
+    void OnDelayOnAir(int state);
+    void SetOnAirDelay();
+    void SetMicWithMonitor(int state);
+    void SetOnAirMicMixLevel();
+    void ExpandCollapseOnAirDisplayPanel();
+    void CallVUMeters();
+    // Reached by nothing in the console.
+    void SetMicWithOnAir(int state);
+    void ExpandCollapseTalkbackDisplayPanel();
+    void ExpandCollapseMonitoringDisplayPanel();
+    void ToggleRTPSend(int state);
+
+public:
 
     // ===================================================================
     // Reports and playlists (console/reports)

@@ -10,60 +10,27 @@
 #include "CMsgBox.h"
 #include "EngineCommand.h"
 #include "LanMessageChannel.h"
-#include "Paths.h"
-#include "RegistryAccess.h"
 
 #include <QComboBox>
-#include <QTableWidget>
 
-
-// --- Contacts, presence and chat ---------------------------------------------
-void MainScreen::CreateAvailabilityActions() {}     // the four chat and call availability actions
-void MainScreen::CreateAvailabilityMenus() {}       // the "ChatStatus" and "CallStatus" menus
-void MainScreen::GetStatus() {}                     // applies the status poll: level meter, call state, presence icons
-void MainScreen::GetPresenceShow() {}               // repaints the contacts' presence icons
-void MainScreen::FilterPhonebookByAutoDialList() {} // applies AutoDialList to the phonebook
-void MainScreen::ClearPhonebookSelections() {}      // selections, selected row, offline filter, conference lists
-void MainScreen::AddFixedIpFromPhonebook() {}       // the fixed-IP contact dialog of "+"
-
-// Least form: keeps the contact and shows its name; the contact rows' widgets come later.
-void MainScreen::AddPhonebookRow(const friendsProfile &profile)
-{
-    PhonebookContacts.append(profile);
-    QTableWidget *table = g_MainForm.qPhonebookTable;
-    if (table && table->rowCount() > 0 && table->columnCount() > 0)
-        table->setItem(table->rowCount() - 1, 0, new QTableWidgetItem(profile.Name));
-}
-
-// Least form: the user pictures folder under the application-data folder.
-QString MainScreen::UserImagesFolder()
-{
-    const QString folder = Paths::appData() + "/ORVI/" + QString::fromLatin1(ReadConsoleRegistryValue("Version"))
-                           + "/Images/";
-    Paths::ensureFolder(folder);
-    return folder;
-}
 
 // --- Calls and conference ------------------------------------------------------
 void MainScreen::LoadCallPage(QStringList &) {}     // "14": the engine's current call (EngineCommand::CallStateFields)
 void MainScreen::RestoreCallPage(QStringList) {}    // rebuilds the call page from those 41 fields
-void MainScreen::CallVUMeters() {}                  // the call page's level meters
 void MainScreen::OnDisconnectPressed(int) {}        // "31": ends the running calls
 void MainScreen::ResetCallAndChatState() {}         // call and chat flags and counters, compact mode, call display, window width
+void MainScreen::ResetCallDisplay() {}              // call meter timer stopped, call page removed, phonebook page shown
+void MainScreen::UpdateCallPageStatus(const QString &, const QString &) {}   // the shown call page's tiles and codec label
 
-// --- Audio routing and processing panel ---------------------------------------
-void MainScreen::ParseAudioSettings() {}            // AudioSettings from the audio settings of the login data
+// --- Audio objects -------------------------------------------------------------
 void MainScreen::ReleaseAudioObjects() {}           // mixer watcher, recorder, WAV source, capture monitor, player, renderer
-
-// Least form: the engine is told the chosen outgoing codec.
-void MainScreen::CodecSelectionChanged()
-{
-    EngineCommand::Send(EngineCommand::SetCodec(g_MainForm.codecCb ? g_MainForm.codecCb->currentIndex() : 0));
-}
 
 // --- Reports and playlists ----------------------------------------------------
 void MainScreen::SaveFilePaths() {}                 // the last-used folders into "ORVIFilePaths.orvi"
 void MainScreen::StopReports(bool) {}               // recorder stopped, report file closed, report dialogs closed or deleted
+QStringList MainScreen::OpenReportListDialog() { return {}; }   // fills and shows the Report Manager
+QWidget *MainScreen::ReportManagerWindow() { return nullptr; }  // the Report Manager once it is built
+void MainScreen::ChoosePlaylistToPlay() {}          // playlist file dialog, then PlaylistThread
 
 // --- Settings -----------------------------------------------------------------
 QAbstractButton *MainScreen::AutoLoginCheckBox() { return nullptr; }   // the Options dialog's auto-login box
@@ -83,7 +50,6 @@ void MainScreen::LoadSettings()
 }
 
 // --- Worker thread bodies -----------------------------------------------------
-void PresenceThread::run() {}              // maps the status poll's presence list every 2 s while logged in
 void RecvIMThread::run() {}                // receives console-to-console texts into the LAN inbox
 void SendRecordedDataThread::run() {}      // streams a report into the current call
 void LibLANTransferThread::run() {}        // waits for a received library file to reach its size

@@ -10,6 +10,7 @@
 #include "KeyFilters.h"
 #include "MainForm.h"
 #include "MainScreen.h"
+#include "MulticastSettingsForms.h"
 #include "NetworkInterfaces.h"
 #include "RequestUserIdForm.h"
 #include "ShellHooks.h"
@@ -77,6 +78,10 @@ void MainForm::DestroyDialogHolders()
     pAdminPanelForm = nullptr;
     delete pInviteUser;
     pInviteUser = nullptr;
+    delete pMulticastInputSettings;
+    pMulticastInputSettings = nullptr;
+    delete pMulticastOutputSettings;
+    pMulticastOutputSettings = nullptr;
 }
 
 namespace {
@@ -122,8 +127,8 @@ void MainScreen::CreateTimers()
 
 void MainScreen::ResetViewState()
 {
-    CallAvailable = 1;
-    ChatAvailable = 1;
+    ::CallAvailable = 1;
+    ::ChatAvailable = 1;
     ChatPageOpen = false;
     CoverFrameSuppressed = true;
     SelectedRow = -1;
@@ -157,6 +162,10 @@ void MainScreen::InstallShellHooks()
             list.append({InterfaceIpList[i], InterfaceNameList[i]});
         return list;
     };
+    ShellHooks::ApplyBleepToCurrentCall = [](int on) {
+        if (MainScreen *w = existingInstance())
+            w->ApplyBleepToCurrentCall(on != 0);
+    };
     ShellHooks::HideContactPicturePopup = [](QWidget *owner) {
         const MainScreen *w = existingInstance();
         if (!w || !w->UserDetailsPopup || !owner)
@@ -165,4 +174,5 @@ void MainScreen::InstallShellHooks()
         if (owner->mapFromGlobal(QCursor::pos()) != w->UserDetailsPopup->pos())
             w->UserDetailsPopup->hide();
     };
+    InstallContactHooks();
 }

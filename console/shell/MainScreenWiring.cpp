@@ -32,9 +32,9 @@
 //   server management dialog CManageServersDialog: created by CreateStartupObjects
 //
 // Operations of the small widgets (ShellHooks) still unset: ExpandCurrentCallPage,
-// ApplyBleepToCurrentCall, SendFileByDragDropOnCallWindow (calls);
-// HighlightPhonebookSelection, ShowContactPicturePopup, DispatchFileDrop,
-// SendFileByDragDropOnChatWindow, SendChatMessageOnReturn (contacts and chat);
+// SendFileByDragDropOnCallWindow (calls);
+// DispatchFileDrop, SendFileByDragDropOnChatWindow, SendChatMessageOnReturn
+// (contacts and chat);
 // SeekPreviewByThumb (reports).
 
 #include "AcceptanceFrame.h"

@@ -7,4 +7,6 @@ bool CoverFrameSuppressed = true;
 int CallAvailable = 1;
 int ChatAvailable = 1;
 int SelectedRow = -1;
+int PhoneAreaView = 2;
 int LoadingFrame = 0;
+int CurrentCallColumn = -1;

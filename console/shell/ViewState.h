@@ -16,5 +16,9 @@ extern int CallAvailable;
 extern int ChatAvailable;
 // The highlighted phonebook row, -1 for none.
 extern int SelectedRow;
+// What the phone area shows: 0 a chat page, 1 a call page, 2 the phonebook.
+extern int PhoneAreaView;
 // Index (0 to 7) of the next image of the loading animation.
 extern int LoadingFrame;
+// The call line the operator works on (a column of callsTable), -1 for none.
+extern int CurrentCallColumn;

@@ -124,7 +124,9 @@ EngineStandin::Response DemoStation::respond(const QByteArray &command)
     } else if (code == "28")
         m_autoDial = args.value(0).isEmpty() ? QStringList() : args;
     else if (code == "59")
-        m_fixedIp << args.mid(0, 4).join(',');
+        return addFixedIpLocked(args) ? EngineStandin::Response::accept() : EngineStandin::Response::refuse();
+    else if (code == "60")
+        return deleteRowLocked(args.value(0)) ? EngineStandin::Response::accept() : EngineStandin::Response::refuse();
     else if (code == "61")
         m_servers << args.value(0);
     return EngineStandin::Response::accept();
@@ -145,8 +147,10 @@ QByteArray DemoStation::loginData() const
 QByteArray DemoStation::loginDataLocked() const
 {
     QStringList contactItems;
-    for (const Contact &c : contacts())
-        contactItems << QStringList{c.id, c.first, c.last, QString()}.join('$');
+    for (const Contact &c : contacts()) {
+        if (!removedLocked(c))
+            contactItems << QStringList{c.id, c.first, c.last, QString()}.join('$');
+    }
     const QStringList audio = {
         "Input Device Index:0", "Input Device Text:" + kInput, "Input Device Mute:0", "Input Device Volume:8",
         "On Air Device Index:0", "On Air Device Text:" + kOutput, "On Air Device Volume:7", "On Air Device Mute:0",
@@ -173,8 +177,10 @@ QByteArray DemoStation::statusReply() const
     const qint64 ms = m_clock();
     QStringList presence;
     if (m_loggedIn) {
-        for (int i = 0; i < contacts().size(); ++i)
-            presence << QStringList{contacts().at(i).id, QString::number(presenceAt(i, ms)), "0"}.join('$');
+        for (int i = 0; i < contacts().size(); ++i) {
+            if (!removedLocked(contacts().at(i)))
+                presence << QStringList{contacts().at(i).id, QString::number(presenceAt(i, ms)), "0"}.join('$');
+        }
     }
     const bool onCall = m_callee != -1;
     QStringList levels;
@@ -223,4 +229,37 @@ QByteArray DemoStation::interfaces() const
 {
     QMutexLocker lock(&m_lock);
     return latin1("127.0.0.1:127.255.255.255:Loopback$192.168.56.10:192.168.56.255:Demo LAN#@" + m_servers.join('$'));
+}
+
+bool DemoStation::addFixedIpLocked(const QStringList &fields)
+{
+    // name, address, port, interface; the records are kept "," and "#" joined.
+    if (fields.size() != 4 || fields.at(0).isEmpty() || fields.at(1).isEmpty())
+        return false;
+    for (const QString &f : fields) {
+        if (f.contains(',') || f.contains('#'))
+            return false;
+    }
+    m_fixedIp << fields.join(',');
+    return true;
+}
+
+bool DemoStation::deleteRowLocked(const QString &rowText)
+{
+    bool ok = false;
+    int row = rowText.toInt(&ok);
+    if (!ok || row < 0)
+        return false;
+    for (const Contact &c : contacts()) {
+        if (removedLocked(c))
+            continue;
+        if (row-- == 0) {
+            m_removed << c.id;
+            return true;
+        }
+    }
+    if (row >= m_fixedIp.size())
+        return false;
+    m_fixedIp.removeAt(row);
+    return true;
 }

@@ -36,6 +36,11 @@ public:
 private:
     QByteArray loginDataLocked() const;
     QByteArray callStateLocked() const;
+    // The operator's phonebook as the engine numbers it: the contacts not deleted,
+    // then the fixed-IP contacts. "59$" adds a fixed-IP contact, "60$" deletes a row.
+    bool addFixedIpLocked(const QStringList &fields);
+    bool deleteRowLocked(const QString &row);
+    bool removedLocked(const Contact &contact) const { return m_removed.contains(contact.id); }
 
     std::function<qint64()> m_clock;
     mutable QMutex m_lock;
@@ -52,5 +57,6 @@ private:
     QStringList m_autoDial;
     QStringList m_allowedCallers;
     QStringList m_fixedIp;             // "name,address,port,interface"
+    QStringList m_removed;             // ids of the contacts deleted with "60$"
     QStringList m_servers = {"Demo Server", "Local Login"};
 };

@@ -9,6 +9,7 @@
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
 
+#include <QScopeGuard>
 #include <atomic>
 
 // The demo station answers the console's own readers the way a real engine
@@ -112,6 +113,35 @@ private slots:
                 QVERIFY(level >= 0 && level <= 90);
             QCOMPARE(s.callState, QString("Idle"));
         }
+    }
+
+    // The phonebook as the station numbers it: its contacts first, then the
+    // fixed-IP contacts; "60$<row>" deletes by that number.
+    void addAndDeleteContacts()
+    {
+        ScriptedDialogs dialogs;
+        DemoStation station;
+        EngineStandin own;
+        own.setResponder([&](const QByteArray &c) { return station.respond(c); });
+        QVERIFY(own.start());
+        const auto restore = qScopeGuard([this] { EnginePort = engine.port(); });
+        EnginePort = own.port();
+        auto ack = [](const QByteArray &command) { return EngineCommand::Send(command).accepted(); };
+        QVERIFY(ack("43"));
+        QVERIFY(ack("59$Studio$10.0.0.5$9141$Loopback"));
+        QVERIFY(ack("59$Truck$10.0.0.6$9150$Demo LAN"));
+        QVERIFY(!ack("59$Bad,Name$10.0.0.7$9141$Loopback"));
+        QVERIFY(!ack("59$Short$10.0.0.7"));
+        QVERIFY(ack("60$1"));    // bob
+        QVERIFY(ack("60$3"));    // Studio, now that bob has gone
+        QVERIFY(!ack("60$4"));   // beyond the last row
+        QVERIFY(!ack("60$x"));
+        const QStringList parts = EngineCommand::SplitLoginData(EngineCommand::Send(EngineCommand::GetLoginData("Online")).reply);
+        QCOMPARE(parts.at(0).section('$', 8), QString("Truck,10.0.0.6,9150,Demo LAN"));
+        QVERIFY(!parts.at(1).contains("bob"));
+        EngineStatusReply s = status();
+        QVERIFY(!s.presence.contains("bob"));
+        QCOMPARE(s.presence.size(), 9);
     }
 
     void placeAndEndACall()

@@ -1,0 +1,40 @@
+#pragma once
+#include <array>
+#include <atomic>
+
+// Screen-wide values that the tuning screen's controls share with the screen.
+// Only the GUI thread touches them, except PlaybackState, which the waveform
+// controller thread also reads.
+namespace TuningState {
+
+// Profile type shown on the screen; 4 is Auto, in which thumbs refuse to move.
+// Written by the profile display.
+inline int CurrentProfileType = 0;
+constexpr int AutoProfileType = 4;
+
+// Per band (index b = band b + 1): locked to its operating point (the band's lock
+// box or "Master Lock"), and floating (thresholds held as dB relative to the
+// operating point). Written by the band slots and the profile display.
+inline std::array<bool, 24> BandLockFlags = {true, true, true, true, true, true, true, true, true, true, true, true,
+                                             true, true, true, true, true, true, true, true, true, true, true, true};
+inline std::array<bool, 24> BandFloatingFlags{};
+
+// Full-scale value of each band in the current band layout; entry b is band b + 1.
+// Filled whenever a band layout is applied.
+inline std::array<int, 24> BandScaleTable{};
+inline int BandScale(int band) { return band >= 1 && band <= 24 ? BandScaleTable[size_t(band - 1)] : 0; }
+
+// The demonstration player: 0 stopped, 1 playing, 2 paused.
+inline std::atomic<int> PlaybackState{0};
+// Toggled by the screen's speaker slot; read by the speaker-toggle button.
+inline bool SpeakerFlag = false;
+
+// Written by the thumbs for the screen's band slots, latest writer wins.
+struct ThresholdSnapshot {
+    float op = 0, et = 0, ct = 0, lt = 0, nt = 0;
+};
+inline float PreviousThumbValue = 0;       // the dragged thumb's value before the current move
+inline ThresholdSnapshot OpDragSnapshot;   // the band's five thresholds before an operating-point move
+inline bool ThresholdLimitHit = false;     // a threshold drag was held at a neighbour or refused
+
+}

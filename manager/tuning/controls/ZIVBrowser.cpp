@@ -1,0 +1,8 @@
+#include "ZIVBrowser.h"
+
+ZIVBrowser::ZIVBrowser(QWidget *parent) : QTextBrowser(parent)
+{
+    setSearchPaths({QStringLiteral(".")});
+}
+
+ZIVBrowser::~ZIVBrowser() = default;

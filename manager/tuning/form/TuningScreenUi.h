@@ -1,0 +1,27 @@
+#pragma once
+#include "TuningScreenForm.h"
+
+class QDialog;
+
+// The tuning screen's form object: the widgets of the form "Dialog" in the `form`
+// sub-record (so that a builder member may carry the same name as a form member,
+// as `timeLabel` does) and the members the layout builders add beside it.
+// It owns no widget: every widget belongs to its toolkit parent.
+class TuningScreenUi
+{
+public:
+    TuningScreenUi() = default;
+    TuningScreenUi(const TuningScreenUi &) = delete;
+    TuningScreenUi &operator=(const TuningScreenUi &) = delete;
+
+    // Builds the form on the window once (texts last) and fills `form`. The form
+    // connects no signal.
+    void setupUi(QDialog *Dialog);
+    // The form's translated texts (context "Dialog"); called by setupUi.
+    void retranslateUi(QDialog *Dialog);
+
+    TuningScreenForm form;
+};
+
+// The one form object of the manager, applied once to the tuning window at start.
+extern TuningScreenUi g_TuningScreenUi;

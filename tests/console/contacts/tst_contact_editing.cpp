@@ -1,0 +1,287 @@
+#include <QtTest>
+
+#include "PhonebookKit.h"
+#include "CAddFixedIP.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+// Renaming in place, adding fixed-IP contacts ("59$") and deleting contacts
+// ("60$"), from the phonebook's own buttons and menus against the stand-in engine.
+class TstContactEditing : public QObject
+{
+    Q_OBJECT
+    TestEnv env;
+    std::unique_ptr<PhonebookBench> pb;
+
+    struct Entry {
+        QString ip, port, name;
+    };
+
+    // "+" with "Fixed IP": the operator types into the dialog and presses Add; the
+    // dialog's state right after the press is kept.
+    struct AddOutcome {
+        QString error;
+        bool errorShown = false;
+        bool stillOpen = false;
+        QString autoName;   // the name the address and port wrote
+    };
+    AddOutcome addFixedIp(const Entry &e)
+    {
+        AddOutcome out;
+        ScriptedDialogs *dialogs = current;
+        dialogs->onExec([&](QDialog *d) {
+            auto *dialog = dynamic_cast<CAddFixedIP *>(d);
+            if (!dialog)
+                return;   // a message box of the engine exchange
+            dialog->show();
+            QVERIFY(dialog->m_pNameEdit->isVisible());
+            QTest::keyClicks(dialog->m_pIPEdit, e.ip);
+            QTest::keyClicks(dialog->m_pPortEdit, e.port);
+            out.autoName = dialog->m_pNameEdit->text();
+            dialog->m_pNameEdit->setText(e.name);
+            QTest::mouseClick(dialog->m_pAddButton, Qt::LeftButton);
+            out.error = dialog->m_pErrorLine->text();
+            out.errorShown = !dialog->m_pErrorLine->isHidden();
+            out.stillOpen = dialog->isVisible() && pb->w->ActiveAddFixedIpDialog == dialog;
+            if (out.stillOpen)
+                QTest::mouseClick(dialog->m_pCancelButton, Qt::LeftButton);
+        });
+        QTest::mouseClick(g_MainForm.qAddFixedIPRadioButton, Qt::LeftButton);
+        QTest::mouseClick(g_MainForm.addContactTb, Qt::LeftButton);
+        dialogs->onExec(nullptr);
+        return out;
+    }
+    ScriptedDialogs *current = nullptr;
+
+    QByteArray lastCommand(const QByteArray &code) const
+    {
+        QByteArray last;
+        for (const QByteArray &c : pb->engine().commands()) {
+            if (EngineStandin::codeOf(c) == code)
+                last = c;
+        }
+        return last;
+    }
+
+    QStringList names() const
+    {
+        QStringList out;
+        for (const friendsProfile &c : pb->w->PhonebookContacts)
+            out << c.Name;
+        return out;
+    }
+    QStringList fixedIpNames() const
+    {
+        QStringList out;
+        for (const FixedIpContact &c : pb->w->FixedIpContacts)
+            out << c.Name;
+        return out;
+    }
+
+private slots:
+    void init() { pb = std::make_unique<PhonebookBench>(); }
+    void cleanup() { pb.reset(); }
+
+    // Contacts > Rename edits the selected contact's name in its row; Return
+    // keeps the new name (an empty one keeps the old), the row stays selected and
+    // the search finds it. Nothing reaches the engine.
+    void rename_data()
+    {
+        QTest::addColumn<QString>("contact");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("server contact") << "Bob Baker" << "Robert" << "Robert";
+        QTest::newRow("fixed-IP contact") << "Studio" << "Studio One" << "Studio One";
+        QTest::newRow("emptied keeps the name") << "Carol Cole" << "" << "Carol Cole";
+    }
+    void rename()
+    {
+        QFETCH(QString, contact);
+        QFETCH(QString, typed);
+        QFETCH(QString, name);
+        pb->bench->demo.respond("59$Studio$10.0.0.5$9141$Loopback");
+        QVERIFY(pb->signIn());
+        MainScreen *w = pb->w;
+        const int r = pb->row(contact);
+        pb->select(contact);
+        pb->engine().clearLog();
+        QVERIFY(PhonebookBench::choose(w->qMenuContacts, "Rename"));
+        QLineEdit *editor = w->RenameEditor;
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), contact);
+        editor->selectAll();
+        if (typed.isEmpty())
+            QTest::keyClick(editor, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(editor, typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+
+        QCOMPARE(w->PhonebookContacts.at(r).Name, name);
+        QCOMPARE(w->PhonebookRows.at(r).nameLabel->text(), "     " + name);
+        QCOMPARE(w->PhonebookRows.at(r).rowTable->cellWidget(0, 2), w->PhonebookRows.at(r).nameLabel);
+        QCOMPARE(SelectedRow, r);
+        QVERIFY(w->PhonebookRows.at(r).nameLabel->styleSheet().contains("#AF3434"));
+        QVERIFY(!w->RenameEditor);
+        for (const QByteArray &c : pb->engine().commands())
+            QCOMPARE(c, QByteArray("42"));
+
+        // The renamed label still selects the row (a fixed-IP one by its port).
+        pb->select(pb->visibleNames().first());
+        QTest::mouseClick(w->PhonebookRows.at(r).nameLabel, Qt::LeftButton);
+        QCOMPARE(SelectedRow, r);
+        QTest::mouseClick(g_MainForm.searchTextTb, Qt::LeftButton);
+        QTest::keyClicks(g_MainForm.searchText, name.left(4));
+        QVERIFY(pb->visibleNames().contains(name));
+    }
+
+    // Rename with no row selected opens nothing.
+    void renameWithoutSelection()
+    {
+        QVERIFY(pb->signIn());
+        pb->select("Bob Baker");
+        QVERIFY(PhonebookBench::choose(PhonebookBench::submenu(pb->w->qMenuContacts, "&Show/Hide"),
+                                       "Offline Contacts"));   // clears the selection
+        QVERIFY(PhonebookBench::choose(pb->w->qMenuContacts, "Rename"));
+        QVERIFY(!pb->w->RenameEditor);
+    }
+
+    // The add dialog's checks run before anything is sent; each failure shows
+    // its text in the dialog, which stays open.
+    void addRefusedByItsChecks_data()
+    {
+        QTest::addColumn<QString>("ip");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("address") << "192.168.1.0" << "9141" << "X" << "Invalid IP";
+        QTest::newRow("port") << "10.0.0.9" << "9157" << "X" << "Invalid Port";
+        QTest::newRow("comma") << "10.0.0.9" << "9141" << "a,b:c" << ", not allowed in Name";
+        QTest::newRow("dollar") << "10.0.0.9" << "9141" << "a$b" << "Name must not contain \"$\".";
+        QTest::newRow("hash") << "10.0.0.9" << "9141" << "a#b" << "Name must not contain \"#\".";
+        QTest::newRow("existing") << "10.0.0.5" << "9141" << "Other" << "Contact already exists";
+    }
+    void addRefusedByItsChecks()
+    {
+        QFETCH(QString, ip);
+        QFETCH(QString, port);
+        QFETCH(QString, name);
+        QFETCH(QString, error);
+        pb->bench->demo.respond("59$Studio$10.0.0.5$9141$Loopback");
+        QVERIFY(pb->signIn());
+        ScriptedDialogs dialogs;
+        current = &dialogs;
+        const AddOutcome out = addFixedIp({ip, port, name});
+        QCOMPARE(out.error, error);
+        QVERIFY(out.errorShown && out.stillOpen);
+        QCOMPARE(out.autoName, ip + "-" + port);
+        QCOMPARE(pb->engine().count("59"), 0);
+        QCOMPARE(pb->w->PhonebookContacts.size(), 5);
+        QVERIFY(!pb->w->ActiveAddFixedIpDialog);
+        QVERIFY(pb->aligned());
+    }
+
+    // Adds and deletes in any order, refusals among them: "59$" adds a last row,
+    // "60$" names the row that goes, and rows, lists and the engine's numbering
+    // stay in step.
+    void addAndDelete_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("commands");   // the "59$" and "60$" texts sent, in order
+        QTest::addColumn<QStringList>("finalNames");
+        QTest::addColumn<QStringList>("finalFixedIp");
+        QTest::addColumn<QStringList>("texts");      // boxes shown besides the delete questions
+        QTest::newRow("add then delete it")
+            << QStringList{"add Studio 10.0.0.5 9141", "delete Studio"}
+            << QStringList{"59$Studio$10.0.0.5$9141$Loopback", "60$4"}
+            << QStringList{"Alice Archer", "Bob Baker", "Carol Cole", "Dave Dunn"} << QStringList{}
+            << QStringList{};
+        QTest::newRow("refused add, then add and delete")
+            << QStringList{"refuse 59", "add Lost 10.0.0.9 9141", "allow 59", "add Studio 10.0.0.5 9141",
+                           "add Studio 2 10.0.0.5 9142", "delete Studio"}
+            << QStringList{"59$Lost$10.0.0.9$9141$Loopback", "59$Studio$10.0.0.5$9141$Loopback",
+                           "59$Studio 2$10.0.0.5$9142$Loopback", "60$4"}
+            << QStringList{"Alice Archer", "Bob Baker", "Carol Cole", "Dave Dunn", "Studio 2"}
+            << QStringList{"Studio 2"} << QStringList{"Add Fix IP Contact command Failed!!!"};
+        QTest::newRow("server contact deleted, then a fixed-IP one")
+            << QStringList{"add Studio 10.0.0.5 9141", "add Truck 10.0.0.6 9150", "delete Bob Baker",
+                           "delete Truck"}
+            << QStringList{"59$Studio$10.0.0.5$9141$Loopback", "59$Truck$10.0.0.6$9150$Loopback", "60$1", "60$4"}
+            << QStringList{"Alice Archer", "Carol Cole", "Dave Dunn", "Studio"} << QStringList{"Studio"}
+            << QStringList{};
+        QTest::newRow("refused and declined deletes change nothing")
+            << QStringList{"add Studio 10.0.0.5 9141", "refuse 60", "delete Studio", "decline Carol Cole"}
+            << QStringList{"59$Studio$10.0.0.5$9141$Loopback", "60$4"}
+            << QStringList{"Alice Archer", "Bob Baker", "Carol Cole", "Dave Dunn", "Studio"}
+            << QStringList{"Studio"} << QStringList{"Delete command Failed!!!"};
+    }
+    void addAndDelete()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, commands);
+        QFETCH(QStringList, finalNames);
+        QFETCH(QStringList, finalFixedIp);
+        QFETCH(QStringList, texts);
+        QVERIFY(pb->signIn());
+        MainScreen *w = pb->w;
+        ScriptedDialogs dialogs;
+        current = &dialogs;
+        QStringList shown;
+        for (const QString &step : steps) {
+            const QString verb = step.section(' ', 0, 0);
+            const QString rest = step.section(' ', 1);
+            dialogs.clear();
+            if (verb == "refuse") {
+                pb->engine().script(rest.toLatin1(), EngineStandin::Response::refuse());
+            } else if (verb == "allow") {
+                pb->engine().clearScripts();
+            } else if (verb == "add") {
+                const QStringList f = rest.split(' ');
+                const AddOutcome out = addFixedIp({f.at(f.size() - 2), f.last(), f.mid(0, f.size() - 2).join(' ')});
+                QVERIFY(!out.errorShown);
+            } else {
+                const int before = w->PhonebookContacts.size();
+                pb->select(rest);
+                dialogs.answer(verb == "delete" ? 1 : 2);
+                QVERIFY(PhonebookBench::choose(w->qMenuContacts, "Delete"));
+                QVERIFY(dialogs.texts().value(0).startsWith("Remove " + rest + "("));
+                // A row that went takes the selection with it; one that stayed keeps it.
+                QCOMPARE(SelectedRow, w->PhonebookContacts.size() < before ? -1 : pb->row(rest));
+            }
+            for (const QString &t : dialogs.texts()) {
+                if (!t.startsWith("Remove ") && !t.isEmpty())
+                    shown << t;
+            }
+            QVERIFY2(pb->aligned(), qPrintable(step));
+            int fixedIpRows = 0;
+            for (const friendsProfile &c : w->PhonebookContacts)
+                fixedIpRows += c.Identity.startsWith("10.") ? 1 : 0;
+            QCOMPARE(w->FixedIpContacts.size(), fixedIpRows);
+        }
+        QStringList sent;
+        for (const QByteArray &c : pb->engine().commands()) {
+            if (c.startsWith("59$") || c.startsWith("60$"))
+                sent << QString::fromLatin1(c);
+        }
+        QCOMPARE(sent, commands);
+        QCOMPARE(names(), finalNames);
+        QCOMPARE(fixedIpNames(), finalFixedIp);
+        QCOMPARE(shown, texts);
+        QVERIFY(!w->ActiveAddFixedIpDialog);
+
+        // The engine numbers the rows the same way: a new sign-in shows the same phonebook.
+        const QStringList parts = QString::fromLatin1(pb->bench->demo.loginData()).split("?*JUX*?");
+        QStringList engineNames;
+        for (const QString &item : parts.at(1).split('#', Qt::SkipEmptyParts))
+            engineNames << (item.section('$', 1, 1) + ' ' + item.section('$', 2, 2));
+        for (const QString &item : parts.at(0).section('$', 8).split('#', Qt::SkipEmptyParts))
+            engineNames << item.section(',', 0, 0);
+        QCOMPARE(engineNames, finalNames);
+    }
+};
+
+QTEST_MAIN(TstContactEditing)
+#include "tst_contact_editing.moc"

@@ -1,0 +1,364 @@
+#include <QtTest>
+
+#include "PhonebookKit.h"
+#include "UserDetailsFrame.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QTimer>
+#include <QToolButton>
+
+// The phonebook rows after a sign-in: their widgets, selection, the contacts'
+// presence from the status poll, the search and offline filters, tool tips and
+// the picture popup; on the real main window against the stand-in engine.
+class TstPhonebook : public QObject
+{
+    Q_OBJECT
+    TestEnv env;
+    std::unique_ptr<PhonebookBench> pb;
+
+    static bool sameImage(const QPixmap &a, const QString &file)
+    {
+        return !a.isNull() && a.toImage() == QPixmap(file).toImage();
+    }
+    static QPixmap pixmapOf(QWidget *w)
+    {
+        auto *label = qobject_cast<QLabel *>(w);
+        return label ? label->pixmap(Qt::ReturnByValue) : QPixmap();
+    }
+
+    // Signs in with one fixed-IP contact beside the demo's four, everyone's
+    // presence as given, and waits until the icons show it.
+    bool signInWith(const QByteArray &presence)
+    {
+        pb->bench->demo.respond("59$Studio$10.0.0.5$9141$Loopback");
+        pb->reportPresence(presence);
+        if (!pb->signIn())
+            return false;
+        return QTest::qWaitFor([this] {
+            return pb->w->PresenceMap.value("alice") == 1 && pb->statusIcon(0)->toolTip() == "Online";
+        });
+    }
+
+private slots:
+    void init() { pb = std::make_unique<PhonebookBench>(); }
+    void cleanup() { pb.reset(); }
+
+    // One row per contact with its icon, picture, name, buttons and boxes; a
+    // fixed-IP contact carries its port and interface and shows online.
+    void rowsOfTheSignIn()
+    {
+        QVERIFY(signInWith("alice$1$0"));
+        MainScreen *w = pb->w;
+        QVERIFY(pb->aligned());
+        QCOMPARE(w->PhonebookContacts.size(), 5);
+        QCOMPARE(pb->visibleNames(), (QStringList{"Alice Archer", "Bob Baker", "Carol Cole", "Dave Dunn", "Studio"}));
+
+        const PhonebookRowWidgets &bob = w->PhonebookRows.at(1);
+        QCOMPARE(pb->statusIcon(1)->toolTip(), QString("Offline"));
+        QVERIFY(sameImage(pixmapOf(pb->statusIcon(1)), ":/ORVI/Images/Invisible.png"));
+        QCOMPARE(bob.nameLabel->text(), QString("     Bob Baker"));
+        QCOMPARE(bob.chatButton->GetContactKey(), QString("bob"));
+        QCOMPARE(bob.callButton->GetContactKey(), QString("bob"));
+        QVERIFY(!bob.chatButton->isEnabled() && bob.callButton->isEnabled());
+        QVERIFY(!bob.chatCheckBox->isEnabled() && !bob.callCheckBox->isEnabled());
+        QCOMPARE(bob.chatCheckBox->property("Type").toInt(), 0);
+        QCOMPARE(bob.callCheckBox->property("Type").toInt(), 1);
+        QCOMPARE(bob.pictureLabel->pixmap(Qt::ReturnByValue).size(), QSize(20, 20));
+        QCOMPARE(bob.rowTable->columnCount(), 4);
+        QCOMPARE(bob.rowTable->cellWidget(0, 3), bob.actionFrame);
+
+        const int studio = pb->row("Studio");
+        const PhonebookRowWidgets &s = w->PhonebookRows.at(studio);
+        QCOMPARE(s.callButton->GetContactKey(), QString("10.0.0.5:9141:Loopback"));
+        QCOMPARE(s.callCheckBox->property("PortID").toString(), QString("9141"));
+        QCOMPARE(s.callCheckBox->property("Interface").toString(), QString("Loopback"));
+        QCOMPARE(pb->statusIcon(studio)->toolTip(), QString("Online"));
+    }
+
+    // A producer's second row for a contact the phonebook holds leaves nothing
+    // behind; the same address on another port is a contact of its own.
+    void duplicatesAddNoRow_data()
+    {
+        QTest::addColumn<QString>("identity");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<bool>("added");
+        QTest::newRow("server contact again") << "bob" << "9150" << false;
+        QTest::newRow("fixed IP again") << "10.0.0.5" << "9141" << false;
+        QTest::newRow("fixed IP on another port") << "10.0.0.5" << "9142" << true;
+    }
+    void duplicatesAddNoRow()
+    {
+        QFETCH(QString, identity);
+        QFETCH(QString, port);
+        QFETCH(bool, added);
+        QVERIFY(signInWith("alice$1$0"));
+        friendsProfile p;
+        p.Name = "Again";
+        p.Picture = ":/ORVI/Images/Default.png";
+        p.Identity = identity;
+        p.Port = port;
+        pb->table()->insertRow(pb->table()->rowCount());
+        QCOMPARE(pb->w->AddPhonebookRow(p), added);
+        QCOMPARE(pb->w->PhonebookContacts.size(), added ? 6 : 5);
+        QVERIFY(pb->aligned());
+    }
+
+    // A press on a row's icon, picture or name selects it; a fixed-IP contact by
+    // address and port, so two rows on one address stay apart.
+    void clickSelectsTheRow_data()
+    {
+        QTest::addColumn<int>("part");   // 0 status icon, 1 picture, 2 name
+        QTest::addColumn<QString>("name");
+        QTest::newRow("icon of a server contact") << 0 << "Carol Cole";
+        QTest::newRow("picture of a fixed-IP contact") << 1 << "Studio B";
+        QTest::newRow("name of a fixed-IP contact") << 2 << "Studio";
+    }
+    void clickSelectsTheRow()
+    {
+        QFETCH(int, part);
+        QFETCH(QString, name);
+        pb->bench->demo.respond("59$Studio B$10.0.0.5$9142$Loopback");
+        QVERIFY(signInWith("alice$1$0"));
+        MainScreen *w = pb->w;
+        QAction *rename = w->qMenuContacts->actions().at(1);
+        QVERIFY(!rename->isEnabled());
+        const int r = pb->row(name);
+        QTest::mouseClick(w->PhonebookRows.at(r).rowTable->cellWidget(0, part), Qt::LeftButton);
+        QCOMPARE(SelectedRow, r);
+        for (int i = 0; i < w->PhonebookRows.size(); ++i)
+            QCOMPARE(w->PhonebookRows[i].nameLabel->styleSheet().contains("#AF3434"), i == r);
+        QVERIFY(rename->isEnabled());
+    }
+
+    // The presence thread maps the poll into PresenceMap and the next repaint
+    // changes the icon; names the phonebook lacks, short tails and bad digits
+    // disturb nothing else.
+    void presenceFromThePoll_data()
+    {
+        QTest::addColumn<QByteArray>("presence");
+        QTest::addColumn<QStringList>("toolTips");   // alice, bob, carol, dave
+        QTest::newRow("bob busy") << QByteArray("alice$1$0#bob$2$0#carol$3$x")
+                                  << QStringList{"Online", "Busy", "On Call", "Offline"};
+        QTest::newRow("unknown contact") << QByteArray("mallory$1$0#bob$2$0#alice$1$0")
+                                         << QStringList{"Online", "Busy", "Offline", "Offline"};
+        QTest::newRow("truncated list") << QByteArray("alice$1$0#bob$2$0#carol$2")
+                                        << QStringList{"Online", "Busy", "Offline", "Offline"};
+        QTest::newRow("bad digit") << QByteArray("alice$1$0#bob$9$0#carol$busy$0#dave$2$0")
+                                   << QStringList{"Online", "Offline", "Offline", "Busy"};
+    }
+    void presenceFromThePoll()
+    {
+        QFETCH(QByteArray, presence);
+        QFETCH(QStringList, toolTips);
+        QVERIFY(signInWith("alice$1$0#bob$1$0"));
+        QTRY_COMPARE(pb->statusIcon(1)->toolTip(), QString("Online"));
+
+        // What each repaint shows, recorded after it ran.
+        QStringList seen;
+        bool mapped = false;
+        connect(pb->w->GetPresenceShowTimer, &QTimer::timeout, this, [&] {
+            if (!mapped)
+                return;
+            for (int i = 0; i < 4; ++i)
+                seen << pb->statusIcon(i)->toolTip();
+        });
+        pb->reportPresence(presence);
+        const QStringList looks{"Offline", "Online", "Busy", "On Call"};
+        const QStringList ids{"alice", "bob", "carol", "dave"};
+        QTRY_VERIFY([&] {
+            QMutexLocker lock(pb->w->GetPresenceLock());
+            for (int i = 0; i < 4; ++i) {
+                if (pb->w->PresenceMap.value(ids[i]) != looks.indexOf(toolTips[i]))
+                    return false;
+            }
+            return true;
+        }());
+        mapped = true;
+        QTRY_VERIFY(seen.size() >= 4);
+        QCOMPARE(seen.mid(0, 4), toolTips);
+        QVERIFY(sameImage(pixmapOf(pb->statusIcon(1)),
+                          ":/ORVI/Images/" + QString(toolTips[1] == "Busy" ? "Busy" : "Invisible") + ".png"));
+        QCOMPARE(pb->statusIcon(4)->toolTip(), QString("Online"));   // Studio, fixed IP
+    }
+
+    // Typing in the search field shows the rows whose name holds the text, in
+    // any case; closing the search brings the rows back under the offline filter.
+    void searchFilter_data()
+    {
+        QTest::addColumn<bool>("hideOffline");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("whileTyped");
+        QTest::addColumn<QStringList>("afterClose");
+        const QStringList all{"Alice Archer", "Bob Baker", "Carol Cole", "Dave Dunn", "Studio"};
+        const QStringList online{"Alice Archer", "Bob Baker", "Studio"};
+        QTest::newRow("one name") << false << "bob" << QStringList{"Bob Baker"} << all;
+        QTest::newRow("any case") << false << "BAKER" << QStringList{"Bob Baker"} << all;
+        QTest::newRow("inside names") << false << "ar" << QStringList{"Alice Archer", "Carol Cole"} << all;
+        QTest::newRow("no match") << false << "zz" << QStringList{} << all;
+        QTest::newRow("leading blanks of the label ignored") << false << "stu" << QStringList{"Studio"} << all;
+        QTest::newRow("offline hidden, found anyway") << true << "carol" << QStringList{"Carol Cole"} << online;
+    }
+    void searchFilter()
+    {
+        QFETCH(bool, hideOffline);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, whileTyped);
+        QFETCH(QStringList, afterClose);
+        QVERIFY(signInWith("alice$1$0#bob$2$0"));
+        QTRY_COMPARE(pb->statusIcon(1)->toolTip(), QString("Busy"));
+        MainForm &f = g_MainForm;
+        if (hideOffline)
+            QVERIFY(PhonebookBench::choose(PhonebookBench::submenu(pb->w->qMenuContacts, "&Show/Hide"),
+                                           "Offline Contacts"));
+        QTest::mouseClick(f.searchTextTb, Qt::LeftButton);
+        QVERIFY(f.searchText->isVisible() && f.closeSearchTb->isVisible() && f.searchTextTb->isHidden());
+        QTest::keyClicks(f.searchText, typed);
+        QCOMPARE(pb->visibleNames(), whileTyped);
+        QTest::mouseClick(f.closeSearchTb, Qt::LeftButton);
+        QVERIFY(f.searchText->text().isEmpty() && f.searchText->isHidden() && f.searchTextTb->isVisible());
+        QCOMPARE(pb->visibleNames(), afterClose);
+    }
+
+    // Contacts > Show/Hide > Offline Contacts hides the offline server contacts
+    // (never a fixed-IP one) and shows them again; in STL Studio mode showing
+    // them shows only the auto-dial list. Either way no row stays selected.
+    void offlineFilter_data()
+    {
+        QTest::addColumn<bool>("stlStudio");
+        QTest::addColumn<QStringList>("autoDial");
+        QTest::addColumn<QStringList>("hidden");   // visible rows once offline contacts are hidden
+        QTest::addColumn<QStringList>("shown");    // and once they are shown again
+        const QStringList all{"Alice Archer", "Bob Baker", "Carol Cole", "Dave Dunn", "Studio"};
+        QTest::newRow("plain") << false << QStringList{}
+                               << QStringList{"Alice Archer", "Dave Dunn", "Studio"} << all;
+        QTest::newRow("stl studio") << true << QStringList{"carol", "10.0.0.5"}
+                                    << QStringList{"Studio"} << QStringList{"Carol Cole", "Studio"};
+        QTest::newRow("stl studio, empty list") << true << QStringList{} << QStringList{} << QStringList{};
+    }
+    void offlineFilter()
+    {
+        QFETCH(bool, stlStudio);
+        QFETCH(QStringList, autoDial);
+        QFETCH(QStringList, hidden);
+        QFETCH(QStringList, shown);
+        QVERIFY(signInWith("alice$1$0#dave$3$0"));
+        QTRY_COMPARE(pb->statusIcon(3)->toolTip(), QString("On Call"));
+        MainScreen *w = pb->w;
+        w->m_nStlMode = stlStudio ? 1 : 0;
+        w->AutoDialList = autoDial;
+        w->FilterPhonebookByAutoDialList();   // as saving the settings applies it
+        QMenu *showHide = PhonebookBench::submenu(w->qMenuContacts, "&Show/Hide");
+        pb->select("Bob Baker");
+        QVERIFY(PhonebookBench::choose(showHide, "Offline Contacts"));
+        QCOMPARE(pb->visibleNames(), hidden);
+        QVERIFY(!w->OfflineContactsAction->isChecked());
+        QCOMPARE(SelectedRow, -1);
+        pb->select("Studio");
+        QVERIFY(PhonebookBench::choose(showHide, "Offline Contacts"));
+        QCOMPARE(pb->visibleNames(), shown);
+        QVERIFY(w->OfflineContactsAction->isChecked());
+        QCOMPARE(SelectedRow, -1);
+    }
+
+    // With offline contacts hidden a contact that comes online shows again;
+    // one that goes offline disappears.
+    void hiddenRowsFollowPresence()
+    {
+        QVERIFY(signInWith("alice$1$0"));
+        QVERIFY(PhonebookBench::choose(PhonebookBench::submenu(pb->w->qMenuContacts, "&Show/Hide"),
+                                       "Offline Contacts"));
+        QCOMPARE(pb->visibleNames(), (QStringList{"Alice Archer", "Studio"}));
+        pb->reportPresence("alice$0$0#carol$1$0");
+        QTRY_COMPARE(pb->visibleNames(), (QStringList{"Carol Cole", "Studio"}));
+    }
+
+    // Resting on a row shows its id or address:port; the picture opens the popup
+    // with the picture and name of the first contact of that identity.
+    void toolTipAndPicturePopup()
+    {
+        pb->bench->demo.respond("59$Studio B$10.0.0.5$9142$Loopback");
+        QVERIFY(signInWith("alice$1$0"));
+        MainScreen *w = pb->w;
+        for (const auto &[name, tip] : QList<QPair<QString, QString>>{{"Bob Baker", "bob"}, {"Studio", "10.0.0.5:9141"}}) {
+            QTableWidget *rt = w->PhonebookRows.at(pb->row(name)).rowTable;
+            QTest::mouseMove(rt->viewport(), rt->visualRect(rt->model()->index(0, 2)).center());
+            QTRY_COMPARE(rt->toolTip(), tip);
+        }
+
+        // Studio B came first from the engine.
+        QVERIFY(pb->row("Studio B") < pb->row("Studio"));
+        w->PhonebookContacts[pb->row("Studio B")].Picture = env.root() + "/missing.jpg";
+        PictureLabel *picture = w->PhonebookRows.at(pb->row("Studio")).pictureLabel;
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(picture, &enter);
+        QVERIFY(w->UserDetailsPopup->isVisible());
+        QCOMPARE(w->UserDetailsPopup->GetNameLabel()->text(), QString("Studio B"));
+        QVERIFY(w->UserDetailsPopup->GetPictureLabel()->pixmap(Qt::ReturnByValue).isNull());
+
+        QEvent enterBob(QEvent::Enter);
+        QApplication::sendEvent(w->PhonebookRows.at(pb->row("Bob Baker")).pictureLabel, &enterBob);
+        QCOMPARE(w->UserDetailsPopup->GetNameLabel()->text(), QString("Bob Baker"));
+        QCOMPARE(w->UserDetailsPopup->GetPictureLabel()->pixmap(Qt::ReturnByValue).size(), QSize(80, 80));
+    }
+
+    // The poll's codec becomes the current one without a codec command; leaving
+    // a call puts the settings panel back as it was before the call.
+    void statusPollOutsideTheContacts()
+    {
+        QVERIFY(signInWith("alice$1$0"));
+        MainForm &f = g_MainForm;
+        pb->engine().clearLog();
+        pb->engine().script("42", EngineStandin::Response::accept(PhonebookBench::statusReply("alice$1$0", "On Call", "AAC64")));
+        QTRY_COMPARE(f.codecCb->currentText(), QString("AAC64"));
+        QTRY_COMPARE(pb->w->LastEngineCallState, QString("On Call"));
+        QCOMPARE(pb->engine().count("23"), 0);
+
+        // The settings panel as a call display leaves it: compacted into one row.
+        auto *column = f.radioStationSettingsGb->layout();
+        auto *codecRow = qobject_cast<QBoxLayout *>(column->itemAt(0)->layout());
+        auto *deviceRow = qobject_cast<QBoxLayout *>(column->itemAt(1)->layout());
+        deviceRow->removeWidget(f.inputDevice1Frame);
+        codecRow->removeWidget(f.incomingCodecFrame);
+        codecRow->insertWidget(0, f.inputDevice1Frame);
+        f.incomingCodecFrame->hide();
+        f.outputDeviceFrame->hide();
+        f.radioStationSettingsGb->setFixedHeight(60);
+
+        pb->engine().script("42", EngineStandin::Response::accept(PhonebookBench::statusReply("alice$1$0")));
+        QTRY_COMPARE(pb->w->LastEngineCallState, QString("Idle"));
+        QCOMPARE(codecRow->indexOf(f.incomingCodecFrame), 0);
+        QCOMPARE(codecRow->indexOf(f.outgoingCodecFrame), 1);
+        QCOMPARE(deviceRow->indexOf(f.inputDevice1Frame), 0);
+        QCOMPARE(deviceRow->indexOf(f.outputDeviceFrame), 1);
+        QCOMPARE(codecRow->count() + deviceRow->count(), 4);
+        QCOMPARE(f.radioStationSettingsGb->minimumHeight(), 100);
+        QCOMPARE(f.radioStationSettingsGb->maximumHeight(), 100);
+        QVERIFY(f.incomingCodecFrame->isVisible() && f.outputDeviceFrame->isVisible());
+    }
+
+    // The phonebook button brings the phonebook page back and ends the
+    // add-to-call mode.
+    void phonebookButton()
+    {
+        QVERIFY(signInWith("alice$1$0"));
+        MainForm &f = g_MainForm;
+        auto *page = new QWidget;
+        f.phoneAreaStackWidget->addWidget(page);
+        f.phoneAreaStackWidget->setCurrentWidget(page);
+        PhoneAreaView = 1;
+        f.addToCallApplyTb->show();
+        QTest::mouseClick(f.phonebookTb, Qt::LeftButton);
+        QCOMPARE(f.phoneAreaStackWidget->currentIndex(), 0);
+        QCOMPARE(PhoneAreaView, 2);
+        QCOMPARE(f.phoneBookGroupBoxTitle->text(), QString("Phone Book"));
+        QCOMPARE(f.shareTabButton->toolTip(), QString("Share"));
+        QVERIFY(f.addToCallApplyTb->isHidden() && f.addToCallCancelTb->isHidden());
+    }
+};
+
+QTEST_MAIN(TstPhonebook)
+#include "tst_phonebook.moc"

@@ -1,0 +1,97 @@
+#include <QtTest>
+
+#include "ControllerThreads.h"
+#include "IdleWorkers.h"
+#include "Timings.h"
+#include "TuningBench.h"
+#include "TuningServices.h"
+#include "TuningState.h"
+
+// The tuning screen's worker threads: idle in the program, and each stops on request.
+class TstTuningThreads : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { Timings::reset(); }
+
+    void controllersExistIdle()
+    {
+        QVERIFY(!SliderControllerInstance.isRunning());
+        QVERIFY(!WaveformControllerInstance.isRunning());
+        QVERIFY(SliderControllerInstance.Stop());
+        QVERIFY(WaveformControllerInstance.Stop());
+    }
+
+    void sliderControllerEndsAtOnce()
+    {
+        SliderController controller;
+        controller.start();
+        QVERIFY(controller.wait(5000));
+    }
+
+    void waveformControllerRunsWhilePlaying()
+    {
+        ServiceLog log;
+        log.waveformInterval = 2;
+        TuningState::PlaybackState = 1;
+        WaveformController controller;
+        controller.start();
+        QTRY_VERIFY(log.waveformTurns > 3);
+        QCOMPARE(controller.Interval(), 2);
+        QVERIFY(controller.Stop());
+        QVERIFY(controller.isFinished());
+        const int turns = log.waveformTurns;
+        QCOMPARE(log.waveformTurns.load(), turns);
+
+        // Started again, it ends by itself once the player pauses.
+        controller.start();
+        QTRY_VERIFY(log.waveformTurns > turns);
+        TuningState::PlaybackState = 2;
+        QTRY_VERIFY(controller.isFinished());
+    }
+
+    void waveformControllerEndsAtOnceWhenNotPlaying()
+    {
+        ServiceLog log;
+        WaveformController controller;
+        controller.start();
+        QTRY_VERIFY(controller.isFinished());
+        QCOMPARE(log.waveformTurns.load(), 0);
+    }
+
+    void dialIsResetOnTheGuiThread()
+    {
+        ServiceLog log;
+        QThread *caller = nullptr;
+        TuningServices::table().SetBandDialValue = [&](int dial, int value) {
+            caller = QThread::currentThread();
+            log.calls << QStringLiteral("SetBandDialValue(%1,%2)").arg(dial).arg(value);
+        };
+        Timings::set(Timings::DialResetPause, 20);
+        ParametersListThread worker;
+        QCOMPARE(worker.parent(), nullptr);
+        worker.dialNumber = 3;
+        worker.start();
+        QTRY_COMPARE(log.calls, QStringList{"SetBandDialValue(3,50)"});
+        QCOMPARE(caller, QThread::currentThread());
+        QVERIFY(worker.wait(5000));
+    }
+
+    void dialWorkerStopsDuringItsPause()
+    {
+        ServiceLog log;
+        Timings::set(Timings::DialResetPause, 60000);
+        ParametersListThread worker;
+        worker.start();
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(worker.Stop());
+        QVERIFY(clock.elapsed() < 5000);
+        QCoreApplication::processEvents();
+        QVERIFY(log.calls.isEmpty());
+    }
+};
+
+QTEST_MAIN(TstTuningThreads)
+#include "tst_tuning_threads.moc"
