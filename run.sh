@@ -10,7 +10,8 @@ source scripts/deps.sh
 
 if [ "${1:-}" = "manager" ]; then
   orvi_install_missing
-  orvi_build
+  # Only the programs started here; ./test.sh builds the rest.
+  orvi_build ORVIManager orvi-station-standin
   # Two stand-in stations, each on a loopback address of its own, announce
   # themselves to the manager on the discovery port as stations on a network do.
   stations=()

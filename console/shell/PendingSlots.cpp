@@ -32,43 +32,18 @@ const char *const kPending[] = {
     "ReconnectCall",
     "ReconnectParticipant",
     "OnCallMenu",
+    "ManageCall",
 
     // Contacts, presence and chat (console/contacts)
-    "ShowPhonebook",
     "AdjustChatArea",
-    "ShowSearchTextField",
-    "CloseSearchArea",
-    "BoxTextChanged",
     "OnChatSelection",
     "CloseAddToChatPhoneBookMode",
     "AddToChat",
-    "OnlineStatus",
-    "BusyStatus",
-    "InvisibleStatus",
-    "OnCallStatus",
     "SetPIP",
-    "OnRenameMenu",
-    "OnDeleteMenu",
-    "ShowHideOfflineContact",
     "OnChatMenu",
     "SendFile",
-
-    // Audio routing and processing panel (console/audio)
-    "AudioCaptureDeviceSelection",
-    "AudioCaptureDeviceSelection3",
-    "ChangeOutputSource",
-    "InCodecSelectionChanged",
-    "SetInputDevice1Volume",
-    "SetOutputDeviceVolume",
-    "SetInputDevice1Speaker",
-    "SetOutputDeviceSpeaker",
-    "SetTalkbackVolume",
-    "SetTalkbackPanSlider",
-    "SetTalkbackPANLeft",
-    "SetTalkbackPANCenter",
-    "SetTalkbackPANRight",
-    "ExpandCollapseTalkbackPanel",
-    "ExpandCollapseCallsDisplayPanel",
+    "ManageChat",
+    "ManageCallChatSelection",
 
     // Reports and playlists (console/reports)
     "CreateNewPlaylist",
@@ -90,6 +65,8 @@ const char *const kPending[] = {
     "OnSettings",
     "UpdateNetworkInterface",
     "ExpandCollapseSettingsPanel",
+    "ExpandCollapseTalkbackPanel",
+    "ExpandCollapseCallsDisplayPanel",
 };
 
 QByteArray bareName(const char *slot)

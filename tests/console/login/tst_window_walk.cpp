@@ -251,13 +251,16 @@ private slots:
         QVERIFY2(WindowWiring::Faults().isEmpty(), qPrintable(WindowWiring::Faults().join(", ")));
         const QStringList pending = PendingSlots::Names();
         QCOMPARE(QSet<QString>(pending.begin(), pending.end()).size(), pending.size());
+        QStringList defined, unnamed;
         for (const QString &name : pending) {
-            const QByteArray slot = name.toLatin1();
-            QVERIFY2(WindowWiring::Check(&MainScreen::staticMetaObject, QMetaMethod(), slot) ==
-                         WindowWiring::Outcome::Pending,
-                     qPrintable(name + " is defined: take it off the pending list"));
-            QVERIFY2(WindowWiring::PendingNamed().contains(name), qPrintable(name + " is named by no row"));
+            if (WindowWiring::Check(&MainScreen::staticMetaObject, QMetaMethod(), name.toLatin1())
+                != WindowWiring::Outcome::Pending)
+                defined << name;
+            else if (!WindowWiring::PendingNamed().contains(name))
+                unnamed << name;
         }
+        QVERIFY2(defined.isEmpty(), qPrintable("defined, take them off the pending list: " + defined.join(", ")));
+        QVERIFY2(unnamed.isEmpty(), qPrintable("named by no row: " + unnamed.join(", ")));
     }
 
     // Sign in, log out from the &ORVI menu, and again: the login page each time.
