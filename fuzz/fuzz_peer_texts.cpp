@@ -1,13 +1,16 @@
 // Texts from other consoles: the field form ("CALL_END*id*conference") and the
-// marker form ("J?U?X?KIND$*@field..."), as the receiver splits them.
+// marker form ("J?U?X?KIND$*@field..."), as the receiver splits them; and the
+// manager's restore request.
 
 #include "FuzzSupport.h"
 
 #include "LanMessageChannel.h"
+#include "ManagerLinkThreads.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzQuiet();
+    ParseRestoreRequest(FuzzBytes(data, size));
     // Received texts are Latin-1, cut at their first NUL and at 1000 bytes.
     QByteArray bytes = FuzzBytes(data, size).left(CLanMessageChannel::MaxText);
     const int nul = bytes.indexOf('\0');
