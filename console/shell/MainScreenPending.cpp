@@ -1,12 +1,8 @@
 // Members whose owners are not built yet. Each definition is empty, or in the
 // least form the sign-in needs, and names what fills it; the owner moves it into
 // its own file (console/<area>/...) and deletes it here. Nothing else in the
-// console is a placeholder.
-//
-// Menu slots of the logged-in screen that no part defines yet, so their actions
-// stay unconnected (LoggedInScreen::MissingMenuSlots): OnChatMenu, OnCallMenu, FileReport,
-// OpenPreviewOfflineReportDialog, OpenPlaylistManagerDialog, OpenReportListDialog,
-// SendFile.
+// console is a placeholder. The slots that the window's wiring names but no part
+// defines yet are listed in PendingSlots.cpp.
 
 #include "MainForm.h"
 #include "MainScreen.h"
