@@ -2,6 +2,7 @@
 
 #include "ShellHooks.h"
 
+#include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
@@ -9,10 +10,24 @@
 #include <QMouseEvent>
 #include <QTransform>
 
+std::function<void(CallPage*)> CallPage::WindowTeardown;
+
 CallPage::CallPage(QWidget* parent)
     : QWidget(parent)
 {
     setAcceptDrops(true);
+}
+
+CallPage::~CallPage()
+{
+    if (m_pMainWindow && WindowTeardown)
+        WindowTeardown(this);
+    if (m_pPlaylistDialog) {
+        if (m_pPlaylistDialog->isVisible())
+            m_pPlaylistDialog->close();
+        delete m_pPlaylistDialog;
+        m_pPlaylistDialog = nullptr;
+    }
 }
 
 void CallPage::ShowRecording()
@@ -31,10 +46,10 @@ void CallPage::ShowRecording()
 
 void CallPage::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::RightButton || !m_pPopupMenu)
+    if (event->button() != Qt::RightButton || !m_pPageMenu)
         return;
-    m_pPopupMenu->show();
-    m_pPopupMenu->move(event->globalPos());
+    m_pPageMenu->show();
+    m_pPageMenu->move(event->globalPos());
 }
 
 void CallPage::dragEnterEvent(QDragEnterEvent* event)

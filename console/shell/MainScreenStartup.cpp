@@ -166,4 +166,5 @@ void MainScreen::InstallShellHooks()
             w->UserDetailsPopup->hide();
     };
     InstallContactHooks();
+    InstallCallHooks();
 }

@@ -6,12 +6,8 @@
 //
 // Waiting for the parts of the console that are not built yet. Their rows are
 // in place and connect as soon as the slot exists:
-//   calls (console/calls):      OnConnectPressed, OnDisconnectPressed (incoming-call
-//       frame, connectTb, disconnectTb), SetAutoReconnectMode, EmitOnCallSelection,
-//       CloseAddToCallPhoneBookMode, AddToCall, CurrentDisplayPageChanged,
-//       OnCallTypeSelectionOK, OnCallTypeSelectionClose, SetCallAutoReconnectMode,
-//       OnTalkbackCB (TALK box, SetUpLayout); timers AutoDialSelectedList,
-//       ReconnectCall, ReconnectParticipant
+//   calls, conference part (console/calls): CloseAddToCallPhoneBookMode,
+//       CurrentDisplayPageChanged, OnTalkbackCB (TALK box, SetUpLayout)
 //   contacts and chat (console/contacts): AdjustChatArea, OnChatSelection,
 //       CloseAddToChatPhoneBookMode, AddToChat; timer SetPIP
 //   audio (console/audio):      AudioCaptureDeviceSelection, AudioCaptureDeviceSelection3,
@@ -53,8 +49,8 @@
 //       ShowOrHidePlayMode
 //   server management dialog CManageServersDialog: created by CreateStartupObjects
 //
-// Operations of the small widgets (ShellHooks) still unset: ExpandCurrentCallPage,
-// ApplyBleepToCurrentCall, SendFileByDragDropOnCallWindow (calls);
+// Operations of the small widgets (ShellHooks) still unset: ApplyBleepToCurrentCall
+// (audio), SendFileByDragDropOnCallWindow (chat);
 // DispatchFileDrop, SendFileByDragDropOnChatWindow, SendChatMessageOnReturn
 // (contacts and chat);
 // SeekPreviewByThumb (reports).
