@@ -42,7 +42,9 @@ struct CallBench {
             row.chatCheckBox->setEnabled(true);
             row.callCheckBox->setEnabled(true);
         }
-        return QTest::qWaitFor([this] { return w->PresenceMap.value("alice") == 1; });
+        // Settled once the status display has taken the engine's call state.
+        return QTest::qWaitFor(
+            [this] { return w->PresenceMap.value("alice") == 1 && w->LastEngineCallState == QLatin1String("Idle"); });
     }
 
     EngineStandin &engine() { return pb->engine(); }
