@@ -33,7 +33,8 @@ namespace {
 
 const int MaxConferenceParticipants = 13;
 
-// The participants the page shows "Connected", by the SIPID of their codec selector.
+// The participants the page shows "Connected", by the SIPID of their status
+// label (both kinds of page carry it there).
 QStringList connectedParticipants(const CallPage *page)
 {
     QStringList ids;
@@ -42,7 +43,7 @@ QStringList connectedParticipants(const CallPage *page)
         for (int c = 0; c < tiles->columnCount(); ++c) {
             auto *tile = dynamic_cast<ConferenceParticipantWidget *>(tiles->cellWidget(r, c));
             if (tile && tile->GetStatusLabel()->text() == QLatin1String("Connected"))
-                ids << tile->GetIncomingCodecCombo()->property("SIPID").toString();
+                ids << tile->GetStatusLabel()->property("SIPID").toString();
         }
     }
     return ids;

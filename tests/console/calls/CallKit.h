@@ -70,6 +70,21 @@ struct CallBench {
         QTest::mouseClick(g_MainForm.connectTb, Qt::LeftButton);
     }
 
+    // Answers a pending call from the phonebook contact `name` through the
+    // incoming-call frame's Accept, as host station (with Auto Reconnect) or as
+    // field reporter.
+    void answer(const QString &name, bool asHost) const
+    {
+        AcceptanceFrame *frame = g_MainForm.pAcceptanceFrame;
+        w->Calls.PendingIncomingKind = 1;
+        w->Calls.PendingCallerIndex = row(name);
+        frame->show();
+        QTest::mouseClick(asHost ? frame->HostStationChoice() : frame->FieldReporterChoice(), Qt::LeftButton);
+        if (asHost && !frame->AutoReconnectBox()->isChecked())
+            QTest::mouseClick(frame->AutoReconnectBox(), Qt::LeftButton);
+        QTest::mouseClick(frame->AcceptButton(), Qt::LeftButton);
+    }
+
     QTableWidget *calls() const { return g_MainForm.callsTable; }
     QLabel *tab(int column) const { return qobject_cast<QLabel *>(calls()->cellWidget(0, column)); }
     QLabel *name(int column) const { return qobject_cast<QLabel *>(calls()->cellWidget(1, column)); }

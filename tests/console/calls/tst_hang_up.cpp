@@ -12,20 +12,6 @@ class TstHangUp : public QObject
     TestEnv env;
     std::unique_ptr<CallBench> cb;
 
-    // Answers a pending call from the phonebook contact `name` through the frame's Accept.
-    void answer(const QString &name, bool asHost)
-    {
-        AcceptanceFrame *frame = g_MainForm.pAcceptanceFrame;
-        cb->w->Calls.PendingIncomingKind = 1;
-        cb->w->Calls.PendingCallerIndex = cb->row(name);
-        cb->w->m_nAutoAns = 0;
-        frame->show();
-        QTest::mouseClick(asHost ? frame->HostStationChoice() : frame->FieldReporterChoice(), Qt::LeftButton);
-        if (asHost && !frame->AutoReconnectBox()->isChecked())
-            QTest::mouseClick(frame->AutoReconnectBox(), Qt::LeftButton);
-        QTest::mouseClick(frame->AcceptButton(), Qt::LeftButton);
-    }
-
 private slots:
     void init() { cb = std::make_unique<CallBench>(); }
     void cleanup()
@@ -89,7 +75,7 @@ private slots:
         cb->w->Calls.OwnLanAddress = "127.0.0.1";
         Timings::set(Timings::LineWatch, 300);   // one pass is looked at before the next
 
-        answer("One", true);
+        cb->answer("One", true);
         QTRY_VERIFY(!cb->w->Calls.HostAnswerPending);
         QCOMPARE(cb->w->Calls.ConferenceRecords.size(), 1);
         // The conference's other members, as its membership would have added them.
@@ -131,7 +117,7 @@ private slots:
         cb->pb->bench->demo.respond("59$Studio$127.0.0.5$9141$Loopback");
         QVERIFY(cb->signIn());
         ScriptedDialogs dialogs;
-        answer("Studio", false);
+        cb->answer("Studio", false);
         QCOMPARE(cb->w->Calls.CallLineCount, 1);
         cb->w->HandleCallEndNotice(text, from);
         QCOMPARE(cb->w->Calls.CallLineCount, ends ? 0 : 1);
