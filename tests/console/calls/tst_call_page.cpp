@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QProgressBar>
 #include <QSlider>
 
 // The call page built for a line, its teardown, the recording bar, the talkback
@@ -202,6 +203,41 @@ private slots:
         QFile log(FrontendLogPath());
         QVERIFY(log.open(QIODevice::ReadOnly));
         QVERIFY(log.readAll().contains(" -> in CallPage::CloseCallPage() recording stopped\n"));
+    }
+
+    // The engine's call is shown on the mirrored page: its tiles, codec and meters
+    // follow the status poll, and when the engine's call ends only that page goes,
+    // wherever it stands among the lines' pages.
+    void mirroredPageFollowsTheEngine()
+    {
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        cb->connectTo({"Bob Baker"});
+        cb->connectTo({"Alice Archer"});
+        QStackedWidget *stack = g_MainForm.phoneAreaStackWidget;
+        QPointer<CallPage> lines[2] = {cb->w->Calls.Lines.PageAt(cb->calls(), 0), cb->w->Calls.Lines.PageAt(cb->calls(), 1)};
+        QCOMPARE(stack->indexOf(lines[1]), 2);
+        QPointer<CallPage> mirrored = new CallPage(cb->w, {2}, true, true);
+        stack->insertWidget(2, mirrored);
+        stack->setCurrentWidget(mirrored);
+        cb->w->Calls.MirroredPage = mirrored;
+
+        const QByteArray presence = CallBench::Everyone;
+        cb->engine().script("42", EngineStandin::Response::accept(presence + "+5$20$40$60$80+On Call+Connected+AAC64+AAC128"));
+        QTRY_COMPARE(CallBench::tile(mirrored, 0)->GetStatusLabel()->text(), QString("Connected"));
+        QCOMPARE(mirrored->m_pIncomingCodecLabel->text(), QString("AAC64"));
+        auto green = [](QWidget *meter) { return meter->findChildren<QProgressBar *>().value(0); };
+        QTRY_COMPARE(green(mirrored->m_pOnAirMeter)->value(), 40);
+        QCOMPARE(green(mirrored->m_pInputSource2Meter)->value(), 0);   // its source is "Off"
+        QCOMPARE(green(CallBench::tile(mirrored, 0)->GetVUMeter())->value(), 63);
+
+        cb->engine().script("42", EngineStandin::Response::accept(PhonebookBench::statusReply(presence)));
+        QTRY_VERIFY(!mirrored);
+        QVERIFY(lines[0] && lines[1]);
+        QCOMPARE(stack->currentIndex(), 0);
+        QCOMPARE(PhoneAreaView, 2);
+        QVERIFY(!cb->w->CallVUMeterTimer->isActive());
+        QCOMPARE(cb->w->Calls.CallLineCount, 2);
     }
 
     void phonebookViewToggle()
