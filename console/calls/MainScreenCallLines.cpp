@@ -104,6 +104,19 @@ CallPage *MainScreen::CurrentCallPage() const
     return Calls.Lines.PageAt(g_MainForm.callsTable, Calls.CurrentCallColumn);
 }
 
+int MainScreen::SingleCallLineWith(const QString &identity) const
+{
+    const QTableWidget *table = g_MainForm.callsTable;
+    for (int c = 0; c < table->columnCount(); ++c) {
+        const QLabel *tab = CallLineMap::TabAt(table, c);
+        const QLabel *name = CallLineMap::NameAt(table, c);
+        if (tab && name && tab->property("ConferenceTab").toInt() == 0
+            && name->property("ProfileID").toString() == identity)
+            return c;
+    }
+    return -1;
+}
+
 void MainScreen::StyleCallTabs(QLabel *current)
 {
     QTableWidget *table = g_MainForm.callsTable;

@@ -277,28 +277,23 @@ bool MainScreen::SelectCallType(int restriction)
         }
         break;
     case 2:
-        form->qCallselectionMessageLbl->setText(QStringLiteral("*You can create a reporter call only."));
+    case 3: {
+        // Only one call type is left to choose: 2 the reporter call, 3 the host call.
+        const bool host = restriction == 3;
+        form->qCallselectionMessageLbl->setText(host ? QStringLiteral("*You can create a host call only.")
+                                                     : QStringLiteral("*You can create a reporter call only."));
         form->qCallselectionMessageLbl->show();
-        form->qFieldReporterRadio->setEnabled(true);
-        form->qFieldReporterRadio->setChecked(true);
-        form->qStationHostRadio->setChecked(false);
-        form->qStationHostRadio->setEnabled(false);
-        form->qAuoReconnectCB->setEnabled(false);
-        form->qAuoReconnectCB->setChecked(false);
+        form->qFieldReporterRadio->setEnabled(!host);
+        form->qFieldReporterRadio->setChecked(!host);
+        form->qStationHostRadio->setEnabled(host);
+        form->qStationHostRadio->setChecked(host);
+        form->qAuoReconnectCB->setEnabled(host);
+        if (!host)
+            form->qAuoReconnectCB->setChecked(false);
         run();
-        m_bHostCall = false;
+        m_bHostCall = host;
         break;
-    case 3:
-        form->qCallselectionMessageLbl->setText(QStringLiteral("*You can create a host call only."));
-        form->qCallselectionMessageLbl->show();
-        form->qFieldReporterRadio->setChecked(false);
-        form->qFieldReporterRadio->setEnabled(false);
-        form->qStationHostRadio->setEnabled(true);
-        form->qStationHostRadio->setChecked(true);
-        form->qAuoReconnectCB->setEnabled(true);
-        run();
-        m_bHostCall = true;
-        break;
+    }
     default:
         break;
     }

@@ -81,17 +81,12 @@ void MainScreen::AnswerIncomingSingleCall(bool automatic)
         if (box.result == 1)
             TraceCritical(trace.put, method, QStringLiteral(" put current call on hold\n"));
     }
-    for (int c = 0; c < table->columnCount(); ++c) {
-        const QLabel *tab = CallLineMap::TabAt(table, c);
-        const QLabel *name = CallLineMap::NameAt(table, c);
-        if (tab && name && tab->property("ConferenceTab").toInt() == 0
-            && name->property("ProfileID").toString() == caller.Identity) {
-            CMsgBox box("Information", "Call is already on with this contact.");
-            TraceCritical(trace.already, method,
-                          QStringLiteral(" incoming single call already in progress with ")
-                              + name->property("ProfileID").toString() + QStringLiteral("\n"));
-            return;
-        }
+    if (SingleCallLineWith(caller.Identity) >= 0) {
+        CMsgBox box("Information", "Call is already on with this contact.");
+        TraceCritical(trace.already, method,
+                      QStringLiteral(" incoming single call already in progress with ") + caller.Identity
+                          + QStringLiteral("\n"));
+        return;
     }
 
     const bool hostForm = !automatic && frame && frame->HostStationChoice()->isChecked();

@@ -64,6 +64,27 @@ bool MainScreen::SendPlaceCall(bool hostCall, const QString &target)
     return true;
 }
 
+int MainScreen::CallRestriction()
+{
+    QList<RunningCallMatch> matches;
+    const int r = CheckSelectionAgainstCalls(CallSelection, m_bHostCall, &matches);
+    if (r == 0) {
+        if (!ConfirmEndRunningCalls(matches))
+            return -1;
+        for (const RunningCallMatch &m : matches) {
+            RemoveCallLine(m.BackendIndex);
+            FinishPendingLineRemoval(true);
+        }
+        return 1;
+    }
+    if (r == 4 && !LocalLoginMode) {
+        if (m_nStlMode == 0 && m_nStlTransmitter == 0)
+            CMsgBox box("Information", "Participant Offline : Call could not be completed.");
+        return -1;
+    }
+    return r;
+}
+
 void MainScreen::PlaceCall(const QString &target, bool menuCall)
 {
     // Refused before anything changes: no command could carry it.
@@ -110,21 +131,9 @@ void MainScreen::PlaceCall(const QString &target, bool menuCall)
     CallSelection.clear();
     CallSelection.append({index, false, true, id});
 
-    QList<RunningCallMatch> matches;
-    int restriction = CheckSelectionAgainstCalls(CallSelection, m_bHostCall, &matches);
-    if (restriction == 0) {
-        if (!ConfirmEndRunningCalls(matches))
-            return;
-        for (const RunningCallMatch &m : matches) {
-            RemoveCallLine(m.BackendIndex);
-            FinishPendingLineRemoval(true);
-        }
-        restriction = 1;
-    } else if (restriction == 4 && !LocalLoginMode) {
-        if (m_nStlMode == 0 && m_nStlTransmitter == 0)
-            CMsgBox box("Information", "Participant Offline : Call could not be completed.");
+    const int restriction = CallRestriction();
+    if (restriction < 0)
         return;
-    }
 
     bool host = false;
     if (menuCall) {
@@ -168,21 +177,9 @@ void MainScreen::StartOutgoingSingleCall()
         }
     }
 
-    QList<RunningCallMatch> matches;
-    int restriction = CheckSelectionAgainstCalls(CallSelection, m_bHostCall, &matches);
-    if (restriction == 0) {
-        if (!ConfirmEndRunningCalls(matches))
-            return;
-        for (const RunningCallMatch &m : matches) {
-            RemoveCallLine(m.BackendIndex);
-            FinishPendingLineRemoval(true);
-        }
-        restriction = 1;
-    } else if (restriction == 4 && !LocalLoginMode) {
-        if (m_nStlTransmitter == 0 && m_nStlMode == 0)
-            CMsgBox box("Information", "Participant Offline : Call could not be completed.");
+    const int restriction = CallRestriction();
+    if (restriction < 0)
         return;
-    }
 
     const bool autoDialRunning = m_pAutoDialTimer && m_pAutoDialTimer->isActive();
     const bool reconnectRunning = m_pReconnectCallTimer && m_pReconnectCallTimer->isActive();
@@ -223,17 +220,11 @@ void MainScreen::StartOutgoingSingleCall()
         if (box.result == 1)
             TraceCritical(35048, place("StartOutgoingSingleCall"), QStringLiteral(" put current call on hold \n"));
     }
-    QTableWidget *table = g_MainForm.callsTable;
-    for (int c = 0; c < table->columnCount(); ++c) {
-        const QLabel *tab = CallLineMap::TabAt(table, c);
-        const QLabel *name = CallLineMap::NameAt(table, c);
-        if (tab && name && tab->property("ConferenceTab").toInt() == 0
-            && name->property("ProfileID").toString() == contact.Identity) {
-            CMsgBox box("Information", "Call is already on with this contact.");
-            TraceCritical(35102, place("StartOutgoingSingleCall"),
-                          QStringLiteral(" call already exists with") + contact.Identity + QStringLiteral("\n"));
-            return;
-        }
+    if (SingleCallLineWith(contact.Identity) >= 0) {
+        CMsgBox box("Information", "Call is already on with this contact.");
+        TraceCritical(35102, place("StartOutgoingSingleCall"),
+                      QStringLiteral(" call already exists with") + contact.Identity + QStringLiteral("\n"));
+        return;
     }
 
     // The line and its page stand for a call the engine has taken.

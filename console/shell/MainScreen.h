@@ -605,6 +605,9 @@ public:
 
     // Placing calls (MainScreenPlaceCall.cpp).
     void PlaceCall(const QString &target, bool menuCall);
+    // The call selection against the running calls: the call-type restriction the
+    // call goes on with, or -1 when it stops (running calls kept, a contact offline).
+    int CallRestriction();
     // "12$": true when the engine took the call (accepted, and its reply refuses
     // nothing); the refusals have been shown.
     bool SendPlaceCall(bool hostCall, const QString &target);
@@ -628,6 +631,8 @@ public:
     // inserted and shown; the caller has counted it in CallLineCount.
     CallPage *AddCallLine(const friendsProfile &contact, const QList<int> &participants, bool hostMode,
                           int backendIndex);
+    // The column of the single call line with `identity`, -1 when none.
+    int SingleCallLineWith(const QString &identity) const;
     // Restyles every tab: `current` with the current-line look, the others plain.
     void StyleCallTabs(QLabel *current);
     // Starts the page's line watch when StlStudio or CallAutoReconnect asks for it.

@@ -95,6 +95,23 @@ struct CallBench {
     }
 };
 
+// The fixture of the call tests: a folder of their own and a new bench per test.
+class CallTest : public QObject
+{
+    Q_OBJECT
+protected:
+    TestEnv env;
+    std::unique_ptr<CallBench> cb;
+
+private slots:
+    void init() { cb = std::make_unique<CallBench>(); }
+    void cleanup()
+    {
+        cb.reset();
+        qunsetenv("ORVI_PEER_PORT");
+    }
+};
+
 // A console's peer port on one loopback address: counts and keeps the texts it is sent.
 struct PeerConsole {
     QTcpServer server;

@@ -13,15 +13,11 @@
 
 // The call page built for a line, its teardown, the recording bar, the talkback
 // shortcut and the phonebook view toggle, on a signed-in window.
-class TstCallPage : public QObject
+class TstCallPage : public CallTest
 {
     Q_OBJECT
-    TestEnv env;
-    std::unique_ptr<CallBench> cb;
 
 private slots:
-    void init() { cb = std::make_unique<CallBench>(); }
-    void cleanup() { cb.reset(); }
 
     void participants_data()
     {

@@ -7,15 +7,11 @@
 // Dialing from the signed-in window: a row's call button and its place-call
 // command with the engine's replies, the connect button's local call line, the
 // call-type question, the selection boxes and their limits.
-class TstDialing : public QObject
+class TstDialing : public CallTest
 {
     Q_OBJECT
-    TestEnv env;
-    std::unique_ptr<CallBench> cb;
 
 private slots:
-    void init() { cb = std::make_unique<CallBench>(); }
-    void cleanup() { cb.reset(); }
 
     void callButtonPlacesTheCall_data()
     {

@@ -6,19 +6,11 @@
 // Ending calls: the hang-up command from the disconnect and Reject buttons, a
 // participant dropped from a hosted conference with the notices to the others,
 // and the notices that peer consoles send.
-class TstHangUp : public QObject
+class TstHangUp : public CallTest
 {
     Q_OBJECT
-    TestEnv env;
-    std::unique_ptr<CallBench> cb;
 
 private slots:
-    void init() { cb = std::make_unique<CallBench>(); }
-    void cleanup()
-    {
-        cb.reset();
-        qunsetenv("ORVI_PEER_PORT");
-    }
 
     void hangUp_data()
     {

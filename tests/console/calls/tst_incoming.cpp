@@ -5,15 +5,11 @@
 // Answering an incoming single call through the incoming-call frame: as field
 // reporter, by the automatic answer, or as host station turning the line into a
 // hosted conference; the hold prompt and the refusals.
-class TstIncoming : public QObject
+class TstIncoming : public CallTest
 {
     Q_OBJECT
-    TestEnv env;
-    std::unique_ptr<CallBench> cb;
 
 private slots:
-    void init() { cb = std::make_unique<CallBench>(); }
-    void cleanup() { cb.reset(); }
 
     void answers_data()
     {

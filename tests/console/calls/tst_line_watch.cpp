@@ -5,11 +5,9 @@
 // The line watch of a call page with the watch and reconnect intervals
 // shortened: which participants it examines, what it drops, when it hangs up and
 // arms the reconnect timer, and the LAN probe in local login.
-class TstLineWatch : public QObject
+class TstLineWatch : public CallTest
 {
     Q_OBJECT
-    TestEnv env;
-    std::unique_ptr<CallBench> cb;
 
     // Waits until the page's watch has run `passes` more times.
     static bool watchRuns(CallPage *page, int passes)
@@ -19,12 +17,6 @@ class TstLineWatch : public QObject
     }
 
 private slots:
-    void init() { cb = std::make_unique<CallBench>(); }
-    void cleanup()
-    {
-        cb.reset();
-        qunsetenv("ORVI_PEER_PORT");
-    }
 
     // STL studio in server login: a participant shown "Connected" counts as gone
     // at the next pass; as the link's only transmitter it is not dropped.
