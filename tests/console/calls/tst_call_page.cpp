@@ -223,9 +223,9 @@ private slots:
         QTRY_COMPARE(CallBench::tile(mirrored, 0)->GetStatusLabel()->text(), QString("Connected"));
         QCOMPARE(mirrored->m_pIncomingCodecLabel->text(), QString("AAC64"));
         auto green = [](QWidget *meter) { return meter->findChildren<QProgressBar *>().value(0); };
-        QTRY_COMPARE(green(mirrored->m_pOnAirMeter)->value(), 40);
+        QTRY_COMPARE(green(CallBench::tile(mirrored, 0)->GetVUMeter())->value(), 63);
+        QCOMPARE(green(mirrored->m_pOnAirMeter)->value(), 40);
         QCOMPARE(green(mirrored->m_pInputSource2Meter)->value(), 0);   // its source is "Off"
-        QCOMPARE(green(CallBench::tile(mirrored, 0)->GetVUMeter())->value(), 63);
 
         cb->engine().script("42", EngineStandin::Response::accept(PhonebookBench::statusReply(presence)));
         QTRY_VERIFY(!mirrored);
