@@ -9,7 +9,35 @@ cd "$(dirname "$0")"
 source scripts/deps.sh
 
 if [ "${1:-}" = "manager" ]; then
-  echo "The manager is not built yet."
+  orvi_install_missing
+  orvi_build
+  # Two stand-in stations, each on a loopback address of its own, announce
+  # themselves to the manager on the discovery port as stations on a network do.
+  stations=()
+  run_dir=build/run
+  db_dir=$run_dir/central-database
+  mkdir -p "$run_dir"
+  stop_stations() {
+    kill "${stations[@]}" 2>/dev/null || true
+    wait "${stations[@]}" 2>/dev/null || true
+    scripts/db.sh stop "$db_dir" >/dev/null 2>&1 || true
+  }
+  trap stop_stations EXIT
+  # A private central database with a demo station: the administration panel
+  # signs in as demoadmin / demo12345 on "JUX Labs Global Server".
+  export ORVI_COMMON_DATA="$PWD/$run_dir/common"
+  scripts/db.sh demo "$db_dir" > "$run_dir/database.log"
+  cp "$db_dir/orvi-database.conf" "$run_dir/manager.conf"
+  export ORVI_CONFIG="$PWD/$run_dir/manager.conf"
+  build/tools/station/orvi-station-standin --address 127.0.0.2 --instances 2 --demo &
+  stations+=($!)
+  build/tools/station/orvi-station-standin --address 127.0.0.3 --instances 1 &
+  stations+=($!)
+  manager=(build/manager/ORVIManager)
+  if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
+    manager=(xvfb-run -a "${manager[@]}")
+  fi
+  "${manager[@]}"
   exit 0
 fi
 

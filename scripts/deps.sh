@@ -4,7 +4,7 @@
 orvi_packages=(
   build-essential cmake pkg-config ccache
   qtbase5-dev qtbase5-dev-tools qtmultimedia5-dev libqt5multimedia5-plugins
-  libqwt-qt5-dev libqt5svg5-dev libqt5opengl5-dev libmariadb-dev mariadb-server libminizip-dev zlib1g-dev
+  libqwt-qt5-dev libqt5svg5-dev libqt5opengl5-dev libmariadb-dev mariadb-server mariadb-client openssl libminizip-dev zlib1g-dev
   xvfb xauth fonts-dejavu-core
 )
 

@@ -35,6 +35,23 @@ constexpr const char *WebRequestWait = "webRequestWait";   // account form reque
 constexpr const char *UpdateMessagePause = "updateMessagePause"; // before the update check's final message
 constexpr const char *UpdateRunPause = "updateRunPause";   // after starting the setup program
 
+// Central database and the station administration's web requests
+constexpr const char *DatabaseConnect = "databaseConnect"; // one connect to the central database
+constexpr const char *DatabaseReply = "databaseReply";     // one answer of the central database
+constexpr const char *AccountDeleteWait = "accountDeleteWait"; // the account service's deletion request
+// Manager start-up and main window
+constexpr const char *TuningScreenSettle = "tuningScreenSettle"; // after building the hidden tuning screen
+constexpr const char *StartScreenSettle = "startScreenSettle";   // before laying out the main window
+constexpr const char *StatusFirst = "statusFirst";               // first liveness check after start
+constexpr const char *StatusInterval = "statusInterval";         // liveness check from then on
+constexpr const char *ServerListCheck = "serverListCheck";       // tile rebuild after a new station
+constexpr const char *FirstScreenRefresh = "firstScreenRefresh"; // tile counts
+constexpr const char *InstanceTableRefresh = "instanceTableRefresh"; // rows of the open station
+constexpr const char *HideEmptyCheck = "hideEmptyCheck";         // collapse of an empty channel area
+constexpr const char *StationQuiet = "stationQuiet";             // a station not heard this long is probed
+constexpr const char *ProbeAck = "probeAck";                     // acknowledgement of the status probe
+constexpr const char *DiscoveryRetry = "discoveryRetry";         // next try to open the discovery socket
+
 // Manager tuning screen
 constexpr const char *DialResetPause = "dialResetPause";   // before the parameter-list worker resets its dial
 

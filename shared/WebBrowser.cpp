@@ -1,9 +1,11 @@
 #include "WebBrowser.h"
 
+#include <QEventLoop>
 #include <QMetaObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QUrl>
 #include <cstdlib>
 
@@ -51,6 +53,24 @@ QVariant WebBrowser::dynamicCall(const char *function, const QVariant &argument)
     });
     connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
     return QVariant();
+}
+
+bool WebBrowser::NavigateAndWait(QWidget *parent, const QUrl &url, int ms)
+{
+    WebBrowser view(parent);
+    view.setControl(QString::fromLatin1(BrowserClassId));
+    view.dynamicCall("Navigate(const QString&)", url.toString(QUrl::FullyEncoded));
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (view.loadState() != LoadState::Loading)
+            loop.quit();
+    });
+    poll.start(10);
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    if (view.loadState() == LoadState::Loading)
+        loop.exec();
+    return view.loadState() == LoadState::Loaded;
 }
 
 bool WebBrowser::translateKeyEvent(int message, int keycode) const

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QNetworkAccessManager;
+class QUrl;
 
 // The hidden web view both programs use to fire a GET at a web form: the caller
 // creates it with a parent that lives long enough, sets the control to the web
@@ -31,6 +32,11 @@ public:
     // HTTP success status, Failed when the request ended otherwise.
     enum class LoadState { Idle, Loading, Loaded, Failed };
     LoadState loadState() const { return m_state; }
+
+    // Fires a GET through a hidden view, a child of `parent`, and waits with the event
+    // loop running until the answer came or `ms` passed. True when it came with an
+    // HTTP success status.
+    static bool NavigateAndWait(QWidget *parent, const QUrl &url, int ms);
 
     // Keyboard messages 256 to 265 all go to the control.
     virtual bool translateKeyEvent(int message, int keycode) const;

@@ -62,10 +62,10 @@ struct CallState {
     CallState(const CallState &) = delete;
     CallState &operator=(const CallState &) = delete;
 
-    // Call lines: their number (0..8), the current one and its tab.
+    // Call lines: their number (0..8) and the current one's tab (its column is
+    // the console-wide CurrentCallColumn, ViewState.h).
     int CallLineCount = 0;
     QRecursiveMutex CallLineCountLock;
-    int CurrentCallColumn = -1;
     QPointer<QLabel> CurrentCallTab;
     CallLineMap Lines;
 

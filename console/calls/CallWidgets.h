@@ -10,18 +10,12 @@ void ApplyComboBoxStyle(QComboBox *combo);      // grey gradient
 void ApplyToolButtonStyle(QToolButton *button); // maroon gradient
 
 // The call code reaches these slots of other parts by name until they exist:
-//   audio: AudioCaptureDeviceSelection(QString), AudioCaptureDeviceSelection2(QString,bool),
-//       AudioCaptureDeviceSelection3(QString), SetInputDevice1Volume(), SetInputDevice1Speaker(),
-//       SetInputDevice2Volume(), SetInputDevice2Speaker(), ExpandCollapseCallsDisplayPanel()
-//   reports: ClosePMDialog(), ClosePreviewDialog(), OpenReportListDialog(), CloseReportDialog()
+//   shell: ExpandCollapseCallsDisplayPanel()
+//   reports: ClosePMDialog(), ClosePreviewDialog(), CloseReportDialog()
 //   chat: CloseAddToChatPhoneBookMode(), StartConferenceChat(), StartConferenceChatViaConfCall(QString)
 // and the call page connects its controls by name to ChangeIncomingCodec,
-// ToggleSendToMainSpkr, OnBufferStatistics, CallRecord (conference part) and to
-// SetPreProcessingAudioParams, SetAudioParams, OnDelayOnAir, SetMicWithMonitor,
-// OnApplyInputAGC, OnApplyOutputAGC, ExpandCollapseOnAirDisplayPanel, SetNetworkLatency,
-// SetOutputDeviceForOnAir, SetOutputDeviceForMonitoring, SetOnAirSpeaker,
-// SetMonitoringSpeaker, SetInputDevice2Speaker, SetMonitoringVolume, SetOnAirVolume,
-// SetOnAirDelay, SetOnAirMicMixLevel, SetInputDevice2Volume (audio).
+// ToggleSendToMainSpkr, OnBufferStatistics, CallRecord (conference part) and
+// SetPreProcessingAudioParams, SetAudioParams (processing panel).
 //
 // Runs the window's slot `signature` (normalized, e.g. "AudioCaptureDeviceSelection2(QString,bool)")
 // when the window has it; false when it has not, because the part of the console

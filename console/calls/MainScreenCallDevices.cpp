@@ -52,24 +52,27 @@ void MainScreen::RestoreCallPageDevices()
 
     f.audioDeviceCb->setCurrentIndex(entryOf(f.audioDeviceCb, saved.Input.DeviceText));
     f.audioDeviceCb->setToolTip(f.audioDeviceCb->currentText());
-    RunWindowSlot(this, "AudioCaptureDeviceSelection(QString)", Q_ARG(QString, f.audioDeviceCb->currentText()));
+    AudioCaptureDeviceSelection(f.audioDeviceCb->currentText());
     f.inputDev1VolSlider->setValue(saved.Input.Volume);
-    RunWindowSlot(this, "SetInputDevice1Volume()");
+    SetInputDevice1Volume();
     f.inputDev1SpeakerTb->setProperty("Mute", saved.Input.Mute);
-    RunWindowSlot(this, "SetInputDevice1Speaker()");
+    SetInputDevice1Speaker();
 
     CallPage *page = CurrentCallPage();
     if (page) {
         QComboBox *input2 = page->m_pInputSource2Combo;
         input2->setCurrentIndex(entryOf(input2, saved.MixInput.DeviceText));
         input2->setToolTip(input2->currentText());
-        RunWindowSlot(this, "AudioCaptureDeviceSelection2(QString,bool)", Q_ARG(QString, input2->currentText()),
-                      Q_ARG(bool, true));
-        RunWindowSlot(this, saved.ReportManagerShown ? "OpenReportListDialog()" : "CloseReportDialog()");
+        AudioCaptureDeviceSelection2(input2->currentText(), true);
+        const QWidget *reportManager = ReportManagerWindow();
+        if (saved.ReportManagerShown && !(reportManager && reportManager->isVisible()))
+            OpenReportListDialog();
+        else if (!saved.ReportManagerShown)
+            RunWindowSlot(this, "CloseReportDialog()");
         page->m_pInputSource2VolumeSlider->setValue(saved.MixInput.Volume);
-        RunWindowSlot(this, "SetInputDevice2Volume()");
+        SetInputDevice2Volume();
         page->m_pInputSource2SpeakerButton->setProperty("Mute", saved.MixInput.Mute);
-        RunWindowSlot(this, "SetInputDevice2Speaker()");
+        SetInputDevice2Speaker();
 
         QTableWidget *tiles = page->m_pParticipantsTable;
         for (int r = 0; r < tiles->rowCount(); ++r) {

@@ -101,7 +101,7 @@ CallState::~CallState()
 
 CallPage *MainScreen::CurrentCallPage() const
 {
-    return Calls.Lines.PageAt(g_MainForm.callsTable, Calls.CurrentCallColumn);
+    return Calls.Lines.PageAt(g_MainForm.callsTable, CurrentCallColumn);
 }
 
 int MainScreen::SingleCallLineWith(const QString &identity) const
@@ -175,7 +175,7 @@ CallPage *MainScreen::AddCallLine(const friendsProfile &contact, const QList<int
     table->setCurrentCell(0, n);
     StyleCallTabs(tab);
     PhoneAreaView = 1;
-    Calls.CurrentCallColumn = n;
+    CurrentCallColumn = n;
 
     auto *page = new CallPage(this, participants, hostMode, true);
     Calls.Lines.Bind(tab, page);
@@ -243,7 +243,7 @@ void MainScreen::ClearCallPage(int column)
             --Calls.CallLineCount;
         }
         if (Calls.CallLineCount != 0) {
-            Calls.CurrentCallColumn = 0;
+            CurrentCallColumn = 0;
             if (CallPage *first = Calls.Lines.PageAt(table, 0))
                 f.phoneAreaStackWidget->setCurrentWidget(first);
             Calls.CurrentCallTab = CallLineMap::TabAt(table, 0);
@@ -252,14 +252,14 @@ void MainScreen::ClearCallPage(int column)
                 SelectCallLine(true);
             }
         } else {
-            Calls.CurrentCallColumn = -1;
+            CurrentCallColumn = -1;
             f.phoneAreaStackWidget->setCurrentIndex(0);
             DisableReportPlayback();
         }
     }
     if (table->columnCount() == 0) {
         f.phoneAreaStackWidget->setCurrentIndex(0);
-        Calls.CurrentCallColumn = -1;
+        CurrentCallColumn = -1;
         f.callsGroupBox_min->hide();
         table->hide();
         Calls.CurrentCallTab = nullptr;
@@ -289,7 +289,7 @@ void MainScreen::SelectCallLine(bool force)
             RunWindowSlot(this, "CloseAddToChatPhoneBookMode()");
     }
     CallPage *page = Calls.Lines.PageAt(table, c);
-    if (!force && c == Calls.CurrentCallColumn) {
+    if (!force && c == CurrentCallColumn) {
         if (page)
             f.phoneAreaStackWidget->setCurrentWidget(page);
         if (QLabel *tab = CallLineMap::TabAt(table, c)) {
@@ -298,7 +298,7 @@ void MainScreen::SelectCallLine(bool force)
         }
         return;
     }
-    if (QLabel *name = CallLineMap::NameAt(table, Calls.CurrentCallColumn))
+    if (QLabel *name = CallLineMap::NameAt(table, CurrentCallColumn))
         name->setProperty("ActivityStatus", false);
     // The engine is given time to put the left line on hold.
     QThread::msleep(ulong(Timings::ms(Timings::CallLineSwitchPause)));
@@ -307,7 +307,7 @@ void MainScreen::SelectCallLine(bool force)
     if (page)
         f.phoneAreaStackWidget->setCurrentWidget(page);
     f.phoneBookGroupBoxTitle->setText(QStringLiteral("Current Call"));
-    Calls.CurrentCallColumn = c;
+    CurrentCallColumn = c;
     QLabel *tab = CallLineMap::TabAt(table, c);
     StyleCallTabs(tab);
     if (!tab)
@@ -319,10 +319,9 @@ void MainScreen::SelectCallLine(bool force)
     f.codecCb->setCurrentIndex(tab->property("Outgoing Codec").toInt());
     if (tab->property("ConferenceTab").toInt() != 0 && page) {
         page->m_pInputSource2Combo->setCurrentIndex(tab->property("InputSource2").toInt());
-        RunWindowSlot(this, "AudioCaptureDeviceSelection2(QString,bool)",
-                      Q_ARG(QString, page->m_pInputSource2Combo->currentText()), Q_ARG(bool, true));
+        AudioCaptureDeviceSelection2(page->m_pInputSource2Combo->currentText(), true);
         f.TalkbackDeviceCb->setCurrentIndex(tab->property("TalkbackSource").toInt());
-        RunWindowSlot(this, "AudioCaptureDeviceSelection3(QString)", Q_ARG(QString, f.TalkbackDeviceCb->currentText()));
+        AudioCaptureDeviceSelection3(f.TalkbackDeviceCb->currentText());
     }
 }
 
@@ -396,7 +395,7 @@ void MainScreen::ResetCallAndChatState()
         delete page;
     }
     Calls.Lines.Clear();
-    Calls.CurrentCallColumn = -1;
+    CurrentCallColumn = -1;
     Calls.CurrentCallTab = nullptr;
     Calls.ConferenceRecords.clear();
     Calls.PendingIncomingKind = 0;
@@ -431,25 +430,6 @@ void MainScreen::UpdateCallPageStatus(const QString &participantStatus, const QS
         page->m_pIncomingCodecLabel->setText(incomingCodec);
 }
 
-void MainScreen::CallVUMeters()
-{
-    // The meters of the call page the operator looks at.
-    auto *page = qobject_cast<CallPage *>(g_MainForm.phoneAreaStackWidget->currentWidget());
-    if (!page || !page->m_pParticipantsTable)
-        return;
-    int level[5] = {0, 0, 0, 0, 0};
-    {
-        QMutexLocker lock(&g_GetCurrentStatusThread.m_csStatus);
-        std::copy(std::begin(g_GetCurrentStatusThread.m_nLevel), std::end(g_GetCurrentStatusThread.m_nLevel), level);
-    }
-    page->m_pInputSource2Meter->SetLevel(page->m_pInputSource2Combo->currentIndex() != 0 ? level[1] : 0);
-    page->m_pOnAirMeter->SetLevel(level[2]);
-    page->m_pMonitoringMeter->SetLevel(page->m_pMonitoringDeviceCombo->currentIndex() != 0 ? level[3] : 0);
-    auto *first = dynamic_cast<ConferenceParticipantWidget *>(page->m_pParticipantsTable->cellWidget(0, 0));
-    if (first && first->GetStatusLabel()->text() == QLatin1String("Connected"))
-        first->GetVUMeter()->SetLevel(level[4]);
-}
-
 // --- The talkback shortcut and the page teardown -------------------------------
 
 void MainScreen::TalkbackShortcut()
@@ -480,7 +460,7 @@ namespace {
 void ClosePageStatistics(MainScreen *w, CallPage *page)
 {
     QTableWidget *table = g_MainForm.callsTable;
-    QLabel *tab = CallLineMap::TabAt(table, w->Calls.CurrentCallColumn);
+    QLabel *tab = CallLineMap::TabAt(table, CurrentCallColumn);
     const bool hostedConference = w->Calls.CallLineCount > 0 && PhoneAreaView != 2 && tab
                                   && tab->property("ConferenceTab").toInt() != 0 && tab->property("IsHost").toInt() != 0;
     for (QPointer<CBufferStatistics> &dialog : w->Calls.BufferStatisticsDialogs) {

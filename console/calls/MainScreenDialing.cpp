@@ -5,6 +5,7 @@
 #include "ui_MainWindow.h"
 #include "MainForm.h"
 #include "MainScreen.h"
+#include "ViewState.h"
 
 #include "CMsgBox.h"
 #include "CallPage.h"
@@ -369,7 +370,7 @@ void MainScreen::MenuItemSelected()
         FilterPhonebookByAutoDialList();
         break;
     case 6: {
-        const QLabel *name = CallLineMap::NameAt(g_MainForm.callsTable, Calls.CurrentCallColumn);
+        const QLabel *name = CallLineMap::NameAt(g_MainForm.callsTable, CurrentCallColumn);
         if (!name || name->property("ProfileID").toString() != identity)
             AddUsersToConfCall();
         break;

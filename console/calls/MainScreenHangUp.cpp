@@ -47,7 +47,7 @@ void MainScreen::DropParticipant(QString identity)
     bool fromControl = identity.isEmpty();
     if (identity.isEmpty() && sender())
         identity = sender()->property("SIPID").toString();
-    DropParticipantFromLine(Calls.CurrentCallColumn, identity, fromControl);
+    DropParticipantFromLine(CurrentCallColumn, identity, fromControl);
 }
 
 void MainScreen::DropParticipantFromLine(int column, const QString &identity, bool fromControl)

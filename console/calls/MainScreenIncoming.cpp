@@ -5,6 +5,7 @@
 #include "ui_MainWindow.h"
 #include "MainForm.h"
 #include "MainScreen.h"
+#include "ViewState.h"
 
 #include "AcceptanceFrame.h"
 #include "CMsgBox.h"
@@ -70,7 +71,7 @@ void MainScreen::AnswerIncomingSingleCall(bool automatic)
         caller.Port.clear();
     }
 
-    const QLabel *current = CallLineMap::NameAt(table, Calls.CurrentCallColumn);
+    const QLabel *current = CallLineMap::NameAt(table, CurrentCallColumn);
     if (engineState != QLatin1String("Alerting") && Calls.CallLineCount > 0 && current
         && current->property("ActivityStatus").toBool()) {
         CMsgBox box("Yes_No", "Do you want to put current call on hold?");
@@ -104,7 +105,7 @@ void MainScreen::AnswerIncomingSingleCall(bool automatic)
     AddCallLine(caller, {callerIndex}, hostForm, backendIndex);
     if (frame)
         frame->close();
-    const int column = Calls.CurrentCallColumn;
+    const int column = CurrentCallColumn;
     QLabel *tab = CallLineMap::TabAt(table, column);
     QLabel *name = CallLineMap::NameAt(table, column);
     const QString shortName = CallRules::LineCaption(caller.Name);
@@ -115,8 +116,7 @@ void MainScreen::AnswerIncomingSingleCall(bool automatic)
         Calls.PendingIncomingKind = 0;
         RunWindowSlot(this, "ClosePMDialog()");
         RunWindowSlot(this, "ClosePreviewDialog()");
-        RunWindowSlot(this, "AudioCaptureDeviceSelection2(QString,bool)", Q_ARG(QString, QStringLiteral("Off")),
-                      Q_ARG(bool, false));
+        AudioCaptureDeviceSelection2(QStringLiteral("Off"), false);
     };
     if (!hostForm || !tab || !name) {
         finish();

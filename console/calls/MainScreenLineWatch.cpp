@@ -267,7 +267,7 @@ void MainScreen::ReconnectParticipant()
 
 void MainScreen::AddToCall()
 {
-    const QLabel *tab = CallLineMap::TabAt(g_MainForm.callsTable, Calls.CurrentCallColumn);
+    const QLabel *tab = CallLineMap::TabAt(g_MainForm.callsTable, CurrentCallColumn);
     if (!tab)
         return;
     const bool conference = tab->property("ConferenceTab").toInt() != 0;

@@ -250,8 +250,7 @@ void MainScreen::StartOutgoingSingleCall()
         QMutexLocker lock(&Calls.ReconnectSuppressedLock);
         Calls.ReconnectSuppressed = true;
     }
-    RunWindowSlot(this, "AudioCaptureDeviceSelection2(QString,bool)", Q_ARG(QString, QStringLiteral("Off")),
-                  Q_ARG(bool, false));
+    AudioCaptureDeviceSelection2(QStringLiteral("Off"), false);
     TraceCritical(35220, place("StartOutgoingSingleCall"),
                   QStringLiteral(" single outgoing call started with ") + contact.Name + QStringLiteral("\n"));
 }
@@ -303,19 +302,19 @@ void MainScreen::CloseFlap(QString conferenceIndex)
             f.phoneAreaStackWidget->removeWidget(page);
             delete page;
         }
-        if (Calls.CurrentCallColumn != 0)
-            --Calls.CurrentCallColumn;
+        if (CurrentCallColumn != 0)
+            --CurrentCallColumn;
         f.addToCallCancelTb->hide();
         f.addToCallApplyTb->hide();
         if (Calls.CallLineCount > 1) {
-            if (QLabel *current = CallLineMap::NameAt(table, Calls.CurrentCallColumn))
+            if (QLabel *current = CallLineMap::NameAt(table, CurrentCallColumn))
                 current->setProperty("ActivityStatus", true);
             StyleCallTabs(CallLineMap::TabAt(table, i > 0 ? i - 1 : 0));
         } else {
             Calls.CurrentCallTab = nullptr;
             table->setColumnCount(0);
             f.phoneAreaStackWidget->setCurrentIndex(0);
-            Calls.CurrentCallColumn = -1;
+            CurrentCallColumn = -1;
             f.callsGroupBox_min->hide();
             table->hide();
             {

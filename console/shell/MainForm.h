@@ -22,6 +22,8 @@ class AddServerForm;
 class AdminPanelForm;
 class CInviteUser;
 class SearchIdForm;
+struct CMulticastInputSettings;
+struct CMulticastOutputSettings;
 
 // The main window's form object: the generated widgets of the main window
 // (applied once by start-up) and the current holder of each dialog, null until
@@ -48,6 +50,9 @@ struct MainForm : Ui_MainWindow {
     AdminPanelForm *pAdminPanelForm = nullptr;
     CInviteUser *pInviteUser = nullptr;
     SearchIdForm *pSearchIdForm = nullptr;
+    // The multicast stream panels, made anew at each opening.
+    CMulticastInputSettings *pMulticastInputSettings = nullptr;
+    CMulticastOutputSettings *pMulticastOutputSettings = nullptr;
 
     MainForm() = default;
     MainForm(const MainForm &) = delete;

@@ -27,6 +27,7 @@ class QLineEdit;
 class QMouseEvent;
 class QSlider;
 class QToolButton;
+class QWidget;
 class UserDetailsFrame;
 class QApplication;
 class QCloseEvent;
@@ -429,7 +430,6 @@ public:
     // needs, and moves to its owner when that part is built.
     // -------------------------------------------------------------------
     // Audio
-    void ParseAudioSettings();
     void ReleaseAudioObjects();               // the audio singletons, when they exist
     void StopReportCapture();                 // the report recorder and the capture monitor stopped
     // Reports
@@ -440,6 +440,12 @@ public:
     // With no call line left: the Report Manager's play controls disabled and its
     // two times "00:00" (when it is shown).
     void DisableReportPlayback();
+    QString RequestedReportPath;              // the report being sent into a call
+    QString RepeatPlaylistPath;               // the playlist being played into a call
+    int ReportLabelBlink = 0;                 // report-sending display state, 0 idle
+    QStringList OpenReportListDialog();       // fills and shows the Report Manager
+    QWidget *ReportManagerWindow();           // the Report Manager's window; null without it
+    void ChoosePlaylistToPlay();              // lets the operator choose a playlist and plays it
     // Stops the report recorder, closes the report file and closes (logout) or
     // deletes (shutdown) the report dialogs.
     void StopReports(bool shutdown);
@@ -500,8 +506,6 @@ public slots:
     void OnAdminPanel();
     void OnAuthorizeUserDialogSubmitCode();
     void OnAuthorizeUserDialogResendCode();
-    // Seams of the parts not built yet (MainScreenPending.cpp).
-    void CodecSelectionChanged();
 
 public:
     // ===================================================================
@@ -704,7 +708,6 @@ public slots:
     void ReconnectParticipant();
     void AddToCall();
     void ToggleMode();
-    void CallVUMeters();
     void StartOutgoingConferenceCall();
     void StartIncomingConferenceCall();
 
@@ -713,6 +716,83 @@ public:
     // ===================================================================
     // Audio routing and processing panel (console/audio)
     // ===================================================================
+    // The station's audio settings of the login data into *m_pAudioSettings.
+    void ParseAudioSettings();
+
+    // Input source 2 of the current call line: "Off", "Report", "Playlist" or a
+    // capture device. `restore` only shows the line's earlier choice again.
+    void AudioCaptureDeviceSelection2(const QString &source, bool restore = false);
+    // Selects the entry of that text in outputDeviceCb (none found: no entry).
+    void SyncOutputSelector(const QString &device);
+    // Operations that nothing in the console calls.
+    void SelectInputDeviceByName(const QString &device);
+    void RefreshInputDeviceLists(const QStringList &devices);
+    void RefreshOutputDeviceLists(const QStringList &devices);
+    void RestoreTalkbackPanDirection(int position);   // 1 left, 2 centre, 3 right
+    void RestoreTalkbackPanLevel(int level);
+    // Ends a report or playlist feed into the call while input source 2 is "Off".
+    void CheckForByPassAudioDevice2();
+    // The multicast stream panels; each returns when the operator closes it.
+    void OpenMulticastInputSettingsPanel();
+    void OpenMulticastOutputSettingsPanel();
+    // The bleep button of the current call page; the engine has no bleep command.
+    void ApplyBleepToCurrentCall(bool pressed);
+
+public slots:
+    // Device routing.
+    void AudioCaptureDeviceSelection(const QString &device);
+    void ChangeOutputSource();
+    void SetOutputDeviceForMonitoring();       // the page's on-air selector
+    void SetOutputDeviceForOnAir();            // the page's monitoring selector
+    void AudioCaptureDeviceSelection3(const QString &source);
+    void OnInputCBIndexChanged();
+    void OnOutputCBIndexChanged();
+    void OnInterfaceSelection();
+    void ChangeOutputDevice();
+    // Levels and mutes.
+    void SetInputDevice1Volume();
+    void SetOutputDeviceVolume();
+    void SetInputDevice1Speaker();
+    void SetOutputDeviceSpeaker();
+    void SetInputDevice2Volume();
+    void SetInputDevice2Speaker();
+    void SetMonitoringVolume();                // the page's on-air group
+    void SetMonitoringSpeaker();
+    void SetOnAirVolume();                     // the page's monitoring group
+    void SetOnAirSpeaker();
+    // Safe to call from any thread: the change is made in the GUI thread.
+    void ParticipantPacketDelaySlider(int count);
+    // Codec, latency and automatic gain.
+    void CodecSelectionChanged();
+    void InCodecSelectionChanged();
+    void SetNetworkLatency(const QString &text);
+    void OnApplyInputAGC(int state);
+    void OnApplyOutputAGC(int state);
+    void OnApplyMonitoringAGC(int state);
+    // Multicast panels.
+    void GetMulticastInputSettings();
+    void GetMulticastOutputSettings();
+    void CloseMulticastInputSettingsPanel();
+    void CloseMulticastOutputSettingsPanel();
+    // Talkback and on-air mixes.
+    void SetTalkbackPANLeft();
+    void SetTalkbackPANCenter();
+    void SetTalkbackPANRight();
+    void SetTalkbackPanSlider(int value);
+    void SetTalkbackVolume(int value);
+    void OnDelayOnAir(int state);
+    void SetOnAirDelay();
+    void SetMicWithMonitor(int state);
+    void SetOnAirMicMixLevel();
+    void ExpandCollapseOnAirDisplayPanel();
+    void CallVUMeters();
+    // Reached by nothing in the console.
+    void SetMicWithOnAir(int state);
+    void ExpandCollapseTalkbackDisplayPanel();
+    void ExpandCollapseMonitoringDisplayPanel();
+    void ToggleRTPSend(int state);
+
+public:
 
     // ===================================================================
     // Reports and playlists (console/reports)

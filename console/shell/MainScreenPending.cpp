@@ -53,22 +53,18 @@ void MainScreen::FinishPendingLineRemoval(bool)
     }
 }
 
-// --- Audio routing and processing panel ---------------------------------------
-void MainScreen::ParseAudioSettings() {}            // AudioSettings from the audio settings of the login data
+// --- Audio objects -------------------------------------------------------------
 void MainScreen::ReleaseAudioObjects() {}           // mixer watcher, recorder, WAV source, capture monitor, player, renderer
 void MainScreen::StopReportCapture() {}             // CReportRecorder::Stop, CAudioCaptureMonitor::Stop
-
-// Least form: the engine is told the chosen outgoing codec.
-void MainScreen::CodecSelectionChanged()
-{
-    EngineCommand::Send(EngineCommand::SetCodec(g_MainForm.codecCb ? g_MainForm.codecCb->currentIndex() : 0));
-}
 
 // --- Reports and playlists ----------------------------------------------------
 void MainScreen::SaveFilePaths() {}                 // the last-used folders into "ORVIFilePaths.orvi"
 void MainScreen::ReleaseReportFeed(bool) {}         // WAV source: read position, resume request, report file
 void MainScreen::DisableReportPlayback() {}         // Report Manager: play controls off, times "00:00"
 void MainScreen::StopReports(bool) {}               // recorder stopped, report file closed, report dialogs closed or deleted
+QStringList MainScreen::OpenReportListDialog() { return {}; }   // fills and shows the Report Manager
+QWidget *MainScreen::ReportManagerWindow() { return nullptr; }  // the Report Manager once it is built
+void MainScreen::ChoosePlaylistToPlay() {}          // playlist file dialog, then PlaylistThread
 
 // --- Settings -----------------------------------------------------------------
 QAbstractButton *MainScreen::AutoLoginCheckBox() { return nullptr; }   // the Options dialog's auto-login box

@@ -10,6 +10,7 @@
 #include "KeyFilters.h"
 #include "MainForm.h"
 #include "MainScreen.h"
+#include "MulticastSettingsForms.h"
 #include "NetworkInterfaces.h"
 #include "RequestUserIdForm.h"
 #include "ShellHooks.h"
@@ -77,6 +78,10 @@ void MainForm::DestroyDialogHolders()
     pAdminPanelForm = nullptr;
     delete pInviteUser;
     pInviteUser = nullptr;
+    delete pMulticastInputSettings;
+    pMulticastInputSettings = nullptr;
+    delete pMulticastOutputSettings;
+    pMulticastOutputSettings = nullptr;
 }
 
 namespace {
@@ -156,6 +161,10 @@ void MainScreen::InstallShellHooks()
         for (int i = 0; i < n; ++i)
             list.append({InterfaceIpList[i], InterfaceNameList[i]});
         return list;
+    };
+    ShellHooks::ApplyBleepToCurrentCall = [](int on) {
+        if (MainScreen *w = existingInstance())
+            w->ApplyBleepToCurrentCall(on != 0);
     };
     ShellHooks::HideContactPicturePopup = [](QWidget *owner) {
         const MainScreen *w = existingInstance();

@@ -10,18 +10,13 @@
 //       CurrentDisplayPageChanged, OnTalkbackCB (TALK box, SetUpLayout)
 //   contacts and chat (console/contacts): AdjustChatArea, OnChatSelection,
 //       CloseAddToChatPhoneBookMode, AddToChat; timer SetPIP
-//   audio (console/audio):      AudioCaptureDeviceSelection, AudioCaptureDeviceSelection3,
-//       ChangeOutputSource, CodecSelectionChanged, InCodecSelectionChanged,
-//       SetInputDevice1Volume, SetOutputDeviceVolume, SetInputDevice1Speaker,
-//       SetOutputDeviceSpeaker, SetTalkbackVolume, SetTalkbackPanSlider,
-//       SetTalkbackPANLeft, SetTalkbackPANCenter, SetTalkbackPANRight,
-//       ExpandCollapseTalkbackPanel, ExpandCollapseCallsDisplayPanel
 //   reports and playlists (console/reports): CreateNewPlaylist,
 //       CreatePlaylistErrorResolve, CreatePlaylistCancel, SavePlaylist,
 //       SavePlaylistCancel, SavePlaylistErrorResolve (name prompts); timers
 //       ShowReportPreviewProgress, ShowOfflineReportPreviewProgress,
 //       AnimateReportSending, OnShowDecodingProcess
-//   settings (console/settings): ExpandCollapseSettingsPanel, OnSettings ("Options"),
+//   settings (console/settings): ExpandCollapseSettingsPanel, ExpandCollapseTalkbackPanel,
+//       ExpandCollapseCallsDisplayPanel, OnSettings ("Options"),
 //       SetStyleSheetOnButton (request-ID form); timer UpdateNetworkInterface
 //
 // Waiting for their senders (rows to add here once the dialog classes exist):
@@ -49,8 +44,8 @@
 //       ShowOrHidePlayMode
 //   server management dialog CManageServersDialog: created by CreateStartupObjects
 //
-// Operations of the small widgets (ShellHooks) still unset: ApplyBleepToCurrentCall
-// (audio), SendFileByDragDropOnCallWindow (chat);
+// Operations of the small widgets (ShellHooks) still unset: SendFileByDragDropOnCallWindow
+// (chat);
 // DispatchFileDrop, SendFileByDragDropOnChatWindow, SendChatMessageOnReturn
 // (contacts and chat);
 // SeekPreviewByThumb (reports).

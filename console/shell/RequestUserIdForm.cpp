@@ -10,11 +10,9 @@
 
 #include <QDialog>
 #include <QLineEdit>
-#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTimer>
 
 namespace {
 
@@ -28,20 +26,7 @@ RequestUserIdForm::Navigator &navigator()
 // while it exists; it counts as answered when the page loaded.
 bool getThroughHiddenView(const QUrl &url)
 {
-    WebBrowser view(MainScreen::existingInstance());
-    view.setControl(QString::fromLatin1(WebBrowser::BrowserClassId));
-    view.dynamicCall("Navigate(const QString&)", url.toString(QUrl::FullyEncoded));
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (view.loadState() != WebBrowser::LoadState::Loading)
-            loop.quit();
-    });
-    poll.start(10);
-    QTimer::singleShot(Timings::ms(Timings::WebRequestWait), &loop, &QEventLoop::quit);
-    if (view.loadState() == WebBrowser::LoadState::Loading)
-        loop.exec();
-    return view.loadState() == WebBrowser::LoadState::Loaded;
+    return WebBrowser::NavigateAndWait(MainScreen::existingInstance(), url, Timings::ms(Timings::WebRequestWait));
 }
 
 QByteArray encoded(const QString &value)

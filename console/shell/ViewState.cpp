@@ -9,3 +9,4 @@ int ChatAvailable = 1;
 int SelectedRow = -1;
 int PhoneAreaView = 2;
 int LoadingFrame = 0;
+int CurrentCallColumn = -1;

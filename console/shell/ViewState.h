@@ -20,3 +20,5 @@ extern int SelectedRow;
 extern int PhoneAreaView;
 // Index (0 to 7) of the next image of the loading animation.
 extern int LoadingFrame;
+// The call line the operator works on (a column of callsTable), -1 for none.
+extern int CurrentCallColumn;

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QTcpServer>
+#include <QUdpSocket>
 
 TestEnv::TestEnv()
 {
@@ -28,4 +29,11 @@ quint16 TestEnv::freePort()
     QTcpServer s;
     s.listen(QHostAddress::LocalHost, 0);
     return s.serverPort();
+}
+
+quint16 TestEnv::freeUdpPort()
+{
+    QUdpSocket s;
+    s.bind(QHostAddress(QHostAddress::AnyIPv4), 0);
+    return s.localPort();
 }

@@ -16,6 +16,8 @@ public:
 
     // A TCP port on loopback that was free a moment ago.
     static quint16 freePort();
+    // A UDP port that was free a moment ago.
+    static quint16 freeUdpPort();
 
 private:
     QTemporaryDir m_dir;

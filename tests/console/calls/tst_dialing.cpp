@@ -194,7 +194,7 @@ private slots:
         QVERIFY(!cb->name(0)->property("ActivityStatus").toBool());
         QCOMPARE(dialogs.texts(), QStringList{"Do you want to put current call on hold?"});
         QTest::mouseClick(cb->tab(0), Qt::LeftButton);
-        QCOMPARE(cb->w->Calls.CurrentCallColumn, 0);
+        QCOMPARE(CurrentCallColumn, 0);
         QCOMPARE(cb->shownPage(), page);
         QVERIFY(cb->name(0)->property("ActivityStatus").toBool());
         QCOMPARE(cb->tab(0)->styleSheet(), QString::fromLatin1(CallRules::CurrentTabStyle));

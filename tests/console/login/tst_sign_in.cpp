@@ -69,7 +69,12 @@ private slots:
         QTRY_VERIFY(bench.engine.count("42") >= 2);
         const QList<QByteArray> sent = commandsAfter(1);
         QCOMPARE(sent.mid(0, 2), (QList<QByteArray>{"0$demo-user$secret$Demo Server$192.168.56.10", "43"}));
-        for (const QByteArray &c : sent.mid(2))
+        // The engine's own levels come back from the two level sliders as they
+        // are set; everything else is the status poll.
+        QList<QByteArray> rest = sent.mid(2);
+        QCOMPARE(rest.removeAll("32$8"), 1);
+        QCOMPARE(rest.removeAll("33$7"), 1);
+        for (const QByteArray &c : rest)
             QCOMPARE(c, QByteArray("42"));
         QCOMPARE(dialogs.count(), 0);
 

@@ -6,7 +6,7 @@
 class QLabel;
 class QWidget;
 
-// The entry rules of the account forms.
+// The entry rules of the account forms of both programs.
 namespace FieldRules {
 bool Name(const QString &text);          // letters, digits, blanks and commas
 bool OrviIdChars(const QString &text);   // letters, digits and commas, not beginning with "_"

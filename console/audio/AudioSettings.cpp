@@ -1,0 +1,96 @@
+#include "AudioSettings.h"
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+int DecimalOrZero(const QString &value)
+{
+    bool ok = false;
+    const int n = value.toInt(&ok, 10);
+    return ok ? n : 0;
+}
+
+using Apply = std::function<void(AudioSettings &, const QString &)>;
+
+template <typename Field> Apply AsInt(Field field)
+{
+    return [field](AudioSettings &s, const QString &v) { field(s) = DecimalOrZero(v); };
+}
+template <typename Field> Apply AsFlag(Field field)
+{
+    return [field](AudioSettings &s, const QString &v) { field(s) = DecimalOrZero(v) == 1; };
+}
+template <typename Field> Apply AsText(Field field)
+{
+    return [field](AudioSettings &s, const QString &v) { field(s) = v; };
+}
+
+#define FIELD(type, member) [](AudioSettings &s) -> type & { return s.member; }
+
+struct Key {
+    const char *name;
+    Apply apply;
+};
+
+// The keys of the list with the field each fills.
+const std::vector<Key> &Keys()
+{
+    static const std::vector<Key> keys = {
+        {"Input Device Index", AsInt(FIELD(int, Input.DeviceIndex))},
+        {"Input Device Text", AsText(FIELD(QString, Input.DeviceText))},
+        {"Input Device Mute", AsInt(FIELD(int, Input.Mute))},
+        {"Input Device Volume", AsInt(FIELD(int, Input.Volume))},
+        {"Talkback Status", AsFlag(FIELD(bool, Talkback.Status))},
+        {"Talkback Device Index", AsInt(FIELD(int, Talkback.DeviceIndex))},
+        {"Talkback Device Text", AsText(FIELD(QString, Talkback.DeviceText))},
+        {"Talkback PAN Direction", AsInt(FIELD(int, Talkback.PanDirection))},
+        {"Talkback PAN Level", AsInt(FIELD(int, Talkback.PanLevel))},
+        {"Mix Input Device Index", AsInt(FIELD(int, MixInput.DeviceIndex))},
+        {"Mix Input Device Text", AsText(FIELD(QString, MixInput.DeviceText))},
+        {"Mix Input Device Mute", AsInt(FIELD(int, MixInput.Mute))},
+        {"Mix Input Device Volume", AsInt(FIELD(int, MixInput.Volume))},
+        {"Outgoing Codec Index", AsInt(FIELD(int, OutgoingCodecIndex))},
+        {"Outgoing Codec Text", AsText(FIELD(QString, OutgoingCodecText))},
+        {"Incoming Codec Index", AsInt(FIELD(int, IncomingCodecIndex))},
+        {"Incoming Codec Text", AsText(FIELD(QString, IncomingCodecText))},
+        {"On Air Device Index", AsInt(FIELD(int, OnAir.DeviceIndex))},
+        {"On Air Device Text", AsText(FIELD(QString, OnAir.DeviceText))},
+        {"On Air Device Mute", AsInt(FIELD(int, OnAir.Mute))},
+        {"On Air Device Volume", AsInt(FIELD(int, OnAir.Volume))},
+        {"On Air Device Mic Mix", AsFlag(FIELD(bool, OnAir.MicMix))},
+        {"On Air Delay Value", AsInt(FIELD(int, OnAir.DelayValue))},
+        {"Delay Check State", AsFlag(FIELD(bool, OnAir.DelayOn))},
+        {"Monitoring Device Index", AsInt(FIELD(int, Monitoring.DeviceIndex))},
+        {"Monitoring Device Text", AsText(FIELD(QString, Monitoring.DeviceText))},
+        {"Monitoring Device Mute", AsInt(FIELD(int, Monitoring.Mute))},
+        {"Monitoring Device Volume", AsInt(FIELD(int, Monitoring.Volume))},
+        {"Monitoring Device Mic Mix", AsFlag(FIELD(bool, Monitoring.MicMix))},
+        {"Network Latency Text", AsText(FIELD(QString, NetworkLatencyText))},
+        {"Input AGC", AsFlag(FIELD(bool, InputAgc))},
+        {"On Air AGC", AsFlag(FIELD(bool, OnAirAgc))},
+        {"Monitoring AGC", AsFlag(FIELD(bool, MonitoringAgc))},
+    };
+    return keys;
+}
+
+#undef FIELD
+
+}
+
+void ApplyAudioSettingsList(AudioSettings &settings, const QString &list)
+{
+    for (const QString &item : list.split(QLatin1Char('$'))) {
+        const int colon = item.indexOf(QLatin1Char(':'));
+        if (colon < 0)
+            continue;
+        const QString key = item.left(colon);
+        for (const Key &k : Keys()) {
+            if (key == QLatin1String(k.name)) {
+                k.apply(settings, item.mid(colon + 1));
+                break;
+            }
+        }
+    }
+}

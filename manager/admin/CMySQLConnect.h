@@ -1,0 +1,90 @@
+#pragma once
+#include <QByteArray>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+typedef struct st_mysql MYSQL;
+
+// The manager's client of the central database. The connection opens on the first
+// statement; on the global server (index 0) it is TLS with the files of the
+// certificate folder. Statements are the program's own text with "?" markers;
+// every value from outside is bound to a marker, never written into the text.
+// Values: QString goes as Latin-1 text (characters outside Latin-1 become "?"),
+// QByteArray as raw bytes, a null QVariant as NULL. Returned fields are Latin-1
+// text, NULL as an empty text.
+//
+// All callers run on the GUI thread; `m_lock` serialises the statements of one
+// object. A statement that finds the server gone (errors 2006 and 2013) releases
+// the first process-wide instance, whichever object met it: the caller must take
+// GetDBConnection() afresh for every statement.
+class CMySQLConnect
+{
+public:
+    CMySQLConnect();
+    virtual ~CMySQLConnect();
+
+    void SetHost(const QString &host) { m_host = host; }
+    void SetPort(int port) { m_port = port; }
+    void SetServerIndex(int index) { m_serverIndex = index; }
+    void SetEnabled(bool enabled) { m_enabled = enabled; }
+    int ServerIndex() const { return m_serverIndex; }
+
+    bool OpenDB();
+    void CloseDB();
+
+    // Appends `columns` values of every row (0: the result's own column count) to
+    // `list`, which is not cleared. False when the statement failed or had no result set.
+    bool SelectQuery(const QString &statement, QStringList &list, int columns = 0,
+                     const QVariantList &values = QVariantList());
+    // A statement without a result set (INSERT, UPDATE, CREATE TABLE).
+    bool Query(const QString &statement, const QVariantList &values = QVariantList());
+
+    // Writes the `userImage` row of a picture file (an empty path: no picture, size 0)
+    // and then its bytes into `table`.`column` of the row whose user column is `key`.
+    // `mode` containing "INSERT" inserts the row, otherwise updates it. `table` and
+    // `column` are the program's own names.
+    bool StoreUserImage(const QString &path, const QString &table, const QString &column, const QString &key,
+                        const QString &mode);
+    // The last uploaded picture with NUL, LF, CR, Ctrl-Z, quotes and backslash escaped.
+    QByteArray EscapeBlob() const;
+    static QByteArray EscapeBlob(const QByteArray &bytes);
+
+    // The folder of "ca.pem", "client-cert.pem" and "client-key.pem", ending in "/".
+    static QString GetCertificateFolder();
+
+    // Text of the last failure (never holds a value, only statement texts).
+    QString LastError() const { return m_lastError; }
+
+private:
+    enum class Outcome { Rows, NoRows, Failed };
+    Outcome run(const QString &statement, const QVariantList &values, QStringList *list, int columns,
+                const char *what);
+    Outcome runText(const QByteArray &text, QStringList *list, int columns);
+    Outcome runPrepared(const QByteArray &text, const QVariantList &values, QStringList *list, int columns);
+    bool ensureOpen();
+
+    MYSQL *m_handle = nullptr;
+    QByteArray m_image;
+    QMutex m_lock;
+    QString m_database;
+    QString m_user;
+    QString m_password;
+    QString m_host;
+    int m_port = 0;
+    bool m_enabled = false;
+    int m_serverIndex = 0;
+    int m_instanceNumber = 0;
+    QString m_lastError;
+    unsigned m_lastErrno = 0;
+};
+
+// The two process-wide connections: the first serves the administrator's login,
+// panel and user changes, the second only the station e-mail alerts. Each is made
+// on first use (unconfigured: no host, port 0, not enabled) and after a release;
+// neither returns null.
+CMySQLConnect *GetDBConnection();
+CMySQLConnect *GetDBConnection2();
+void ReleaseDBConnection();
+void ReleaseDBConnection2();

@@ -1,0 +1,48 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+class CMySQLConnect;
+
+// Which central database server the administrator signed in to: 0 = "JUX Labs
+// Global Server" (TLS), 1 = "JUX Labs North America Server". Set by the
+// administrator login; read by the user-management steps to name the user column
+// and to choose their statements and web hosts.
+extern int DatabaseServerIndex;
+
+namespace CentralDatabase {
+
+extern const char *const GlobalServerLabel;        // "JUX Labs Global Server"
+extern const char *const NorthAmericaServerLabel;  // "JUX Labs North America Server"
+
+// 0 or 1 for the two labels, -1 for any other text.
+int ServerIndexOfLabel(const QString &label);
+
+// Settings of one server (index 1: North America, any other: global).
+QString HostName(int serverIndex);
+int Port(int serverIndex);
+// The SIP service address written into a new user's `domain`.
+QString ServiceAddress(int serverIndex);
+// The station the North America login falls back to when the user has none.
+QString FallbackStationId();
+
+// The column that names a user in the phonebook tables and in `userImage`.
+QString UserColumn(int serverIndex);
+
+// A user's phonebook table as it goes into a statement (quoted), or an empty text
+// when the ID cannot name one: 4 to 32 ASCII letters and digits, and not a table
+// of the service itself.
+QString PhonebookTable(const QString &userId);
+
+// Points a connection at a server: resolved address, port, index and whether it
+// may try the network at all.
+void Configure(CMySQLConnect *connection, int serverIndex, bool enabled);
+
+}
+
+// Whether the machine has a network connection beyond loopback. Tests replace it.
+bool IsInternetConnected();
+void SetInternetCheck(std::function<bool()> check);   // an empty function restores the real one
+
+// The dotted text of the first IPv4 address of a host name; empty when it does not resolve.
+QString ResolveHostAddress(const QString &hostName);

@@ -1,0 +1,76 @@
+#include "StationAdmin.h"
+
+#include "AdminPanelDialog.h"
+#include "CAdminDetails.h"
+#include "CMsgBox.h"
+#include "CMySQLConnect.h"
+#include "CStationAlertEmailDetails.h"
+#include "CreateUserDialog.h"
+#include "EditProfileDialog.h"
+#include "Paths.h"
+
+#include <QLabel>
+#include <QWidget>
+#include <algorithm>
+
+StationAdmin::StationAdmin(QWidget *window)
+    : QObject(window)
+    , m_window(window)
+    , m_adminDetails(new CAdminDetails)
+    , m_emailDetails(new CStationAlertEmailDetails)
+{
+    connect(m_adminDetails->ui.qOkBtn, &QToolButton::clicked, this, &StationAdmin::CheckAdminDetails);
+    connect(m_adminDetails->ui.qClearButton, &QToolButton::clicked, this, &StationAdmin::ClearAdminDetails);
+    connect(m_emailDetails->ui.qApplyBtn, &QToolButton::clicked, this, &StationAdmin::ChangeStationEmail);
+    connect(m_emailDetails->ui.qCancelBtn, &QToolButton::clicked, this, &StationAdmin::CloseStationEmailPanel);
+
+    QString folder = Paths::commonData() + QStringLiteral("/JUXLabs");
+    Paths::ensureFolder(folder);
+    folder += QStringLiteral("/ORVIManager");
+    Paths::ensureFolder(folder);
+    m_adminInfoPath = folder + QStringLiteral("/AdminInfo.txt");
+    m_adminInfo.read(m_adminInfoPath);
+}
+
+StationAdmin::~StationAdmin()
+{
+    delete m_editPhonebook;
+    delete m_editProfile;
+    delete m_createUser;
+    delete m_adminPanel;
+    delete m_emailDetails;
+    delete m_adminDetails;
+    ReleaseDBConnection();
+    ReleaseDBConnection2();
+}
+
+void StationAdmin::Inform(const QString &text, int milliseconds)
+{
+    if (milliseconds < 0)
+        CMsgBox box(QStringLiteral("Information"), text);
+    else
+        CMsgBox box(QStringLiteral("Information"), text, milliseconds);
+}
+
+// The server's time as hours and minutes without a separator ("1405"); empty when
+// the server gave none.
+QString StationAdmin::CurrentTimeText()
+{
+    QStringList now;
+    if (!GetDBConnection()->SelectQuery(QStringLiteral("SELECT CURRENT_TIME"), now, 1) || now.isEmpty())
+        return QString();
+    const QStringList parts = now.first().split(QLatin1Char(':'));
+    return parts.size() >= 2 ? parts.at(0) + parts.at(1) : QString();
+}
+
+// The station's users besides the administrator, as the panel counts them when it opens.
+void StationAdmin::ShowUserCount()
+{
+    if (!m_adminPanel)
+        return;
+    QStringList users;
+    GetDBConnection()->SelectQuery(QStringLiteral("SELECT username FROM subscriber WHERE rpid = ?"), users, 1,
+                                   {m_stationId});
+    m_adminPanel->ui.qUsedORVIIDsLabel->setText(QStringLiteral("ORVI IDs : ")
+                                                + QString::number(std::max(0, int(users.size()) - 1)));
+}

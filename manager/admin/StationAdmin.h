@@ -1,0 +1,111 @@
+#pragma once
+#include "AdminInfoRecord.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class AdminPanelDialog;
+class CAdminDetails;
+class CStationAlertEmailDetails;
+class CreateUserDialog;
+class EditPhonebookDialog;
+class EditProfileDialog;
+class QWidget;
+
+// The station administration of the manager's main window: the administrator's
+// sign-in with its stored details, the administrator panel, creating, adding,
+// deleting and editing station users and their phonebooks, and the station e-mail
+// alerts. The main window creates one at start-up (which builds the sign-in and
+// e-mail dialogs and reads "AdminInfo.txt"), connects its "Admin Panel" menu entry
+// to OnAdminPanel and its "Station Email Panel" entry to OnStationChangeEmailPanel,
+// and deletes it with itself (which lets go of the database connections).
+//
+// Everything runs on the GUI thread, one statement after another, on the
+// process-wide connections of CMySQLConnect. `window` parents the hidden web views
+// of the account and alert requests.
+class StationAdmin : public QObject
+{
+    Q_OBJECT
+public:
+    explicit StationAdmin(QWidget *window);
+    ~StationAdmin() override;
+
+    CAdminDetails *AdminDetails() const { return m_adminDetails; }
+    CStationAlertEmailDetails *StationAlertEmailDetails() const { return m_emailDetails; }
+    AdminPanelDialog *AdminPanel() const { return m_adminPanel; }
+    CreateUserDialog *CreateUser() const { return m_createUser; }
+    EditProfileDialog *EditProfile() const { return m_editProfile; }
+    EditPhonebookDialog *EditPhonebook() const { return m_editPhonebook; }
+    QString AdminInfoPath() const { return m_adminInfoPath; }
+    const AdminInfoRecord &AdminInfo() const { return m_adminInfo; }
+
+    // Builds a fresh panel for the station and runs it modally.
+    void ShowAdminPanel(const QString &adminId, const QString &stationId);
+    // Writes the user of the create-account form; called once its checks passed.
+    void CreateStationUser();
+    // Opens the edit-profile dialog for one user (an empty name opens nothing).
+    void ShowEditProfileDialog(const QString &username);
+
+public slots:
+    // Sign-in and stored details
+    void OnAdminPanel();
+    void CheckAdminDetails();
+    void ClearAdminDetails();
+    // Panel
+    void OnCreateUserHelp();
+    void OnHostAddUser();
+    void OnLoginDialogOK();
+    void OnLoginDialogCancel();
+    void OnHostDeleteUser();
+    void OnHostModifyUser();
+    // Profile and phonebook
+    void OnEditProfileDialogCheckValues();
+    void OnEditProfileDialogCancel();
+    void OnManagePhonebook();
+    void OnEditPhonebookAddList();
+    void OnEditPhonebookRemoveList();
+    void OnEditPhonebookSaveChanges();
+    void OnEditPhonebookDialogCancel();
+    // Station e-mail alerts
+    void OnStationChangeEmailPanel();
+    void ChangeStationEmail();
+    void CloseStationEmailPanel();
+
+private:
+    enum class Creation { Stopped, Failed, Created };
+    // The fields of the create-account form as typed.
+    struct NewUser {
+        QString id, password, email, stationId, firstName, lastName;
+    };
+    Creation CreateGlobalUser(const NewUser &user);
+    Creation CreateNorthAmericaUser(const NewUser &user);
+    static void Inform(const QString &text, int milliseconds = -1);
+    void ShowUserCount();
+    QString CurrentTimeText();
+
+    QPointer<QWidget> m_window;
+    CAdminDetails *m_adminDetails = nullptr;
+    CStationAlertEmailDetails *m_emailDetails = nullptr;
+    QString m_adminInfoPath;
+    AdminInfoRecord m_adminInfo;
+
+    AdminPanelDialog *m_adminPanel = nullptr;
+    CreateUserDialog *m_createUser = nullptr;
+    EditProfileDialog *m_editProfile = nullptr;
+    EditPhonebookDialog *m_editPhonebook = nullptr;
+
+    // The open panel's station and administrator.
+    QString m_stationId;
+    QString m_adminId;
+    // The values the edit-profile dialog accepted.
+    QString m_editedFirstName;
+    QString m_editedLastName;
+    QString m_editedEmail;
+    bool m_profileChanged = false;
+    // The user whose phonebook dialog is open, and the contacts moved back into the
+    // phonebook while it is.
+    QString m_phonebookUser;
+    QStringList m_restoredContacts;
+};

@@ -1,0 +1,221 @@
+#include "StationAdmin.h"
+
+#include "AdminFieldChecks.h"
+#include "AdminWebRequests.h"
+#include "CMySQLConnect.h"
+#include "CentralDatabase.h"
+#include "CreateUserDialog.h"
+#include "FieldChecks.h"
+#include "Timings.h"
+
+#include <QDialog>
+#include <QUuid>
+
+namespace {
+
+const char *const kGreyHint = "border: 0px solid #380202; font: 10px; color: rgb(179, 179, 179)";
+const char *const kRedHint = "border: 0px solid #380202; font: bold 10px; color: rgb(255, 0, 0)";
+const char *const kEmailExample = "eg:john@orvi.example";
+
+// The first value of a one-row query; empty when it failed or gave none.
+QString firstValue(const QString &statement, const QVariantList &values = QVariantList())
+{
+    QStringList out;
+    if (!GetDBConnection()->SelectQuery(statement, out, 0, values) || out.isEmpty())
+        return QString();
+    return out.first();
+}
+
+bool run(const QString &statement, const QVariantList &values = QVariantList())
+{
+    return GetDBConnection()->Query(statement, values);
+}
+
+// 32 lower-case hexadecimal digits of a fresh random UUID.
+QString uuidText()
+{
+    return QUuid::createUuid().toString().remove(QLatin1Char('-')).remove(QLatin1Char('{')).remove(QLatin1Char('}'));
+}
+
+const char *const kSubscriberInsert =
+    "INSERT INTO subscriber (username, domain, password, email_address, ha1, ha1b, rpid, first_name, last_name, "
+    "loggedin, dateofcreation) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '0', ?)";
+const char *const kMonitorInsert =
+    "INSERT INTO orvimon (stationid, orviid, status, modified, inputvu, outputvu, silence, mode, reset) "
+    "VALUES (?, ?, 0, ?, 0, 0, 0, 0, 0)";
+const char *const kStatusInsert = "INSERT INTO userstatus (username, status, datetimemodified) VALUES (?, '0', ?)";
+
+}
+
+void StationAdmin::OnLoginDialogOK()
+{
+    if (!m_createUser)
+        return;
+    Ui_qCreateUserDialog &ui = m_createUser->ui;
+    const QString grey = QString::fromLatin1(kGreyHint);
+    for (QLabel *hint : {ui.qFirstNameErrLbl, ui.qLastNameErrLbl, ui.qORVIIDErrLbl, ui.qPassErrLbl, ui.qEmailErrLbl})
+        hint->setStyleSheet(grey);
+    ui.qFirstNameErrLbl->setText(QStringLiteral("Charactes only"));
+    ui.qLastNameErrLbl->setText(QStringLiteral("Charactes only"));
+    ui.qORVIIDErrLbl->setText(QStringLiteral("Length between 4 to 33 (characters and numbers only)"));
+    ui.qPassErrLbl->setText(QStringLiteral("Length between 5 to 25 (characters,numbers ,@,#,$,%,^,&,* only)"));
+    ui.qEmailErrLbl->setText(QString::fromLatin1(kEmailExample));
+    ui.qRePassErrLbl->setText(QStringLiteral(" "));
+
+    const QString first = ui.qFirstNameEdit->text();
+    const QString last = ui.qLastNameEdit->text();
+    const QString id = ui.qORVIIDEdit->text();
+    const QString password = ui.qPassEdit->text();
+    const QString repeated = ui.qRePassEdit->text();
+    const QString email = ui.qEmailEdit->text();
+    const QVector<FieldCheck> checks = {
+        {ui.qFirstNameEdit, ui.qFirstNameErrLbl,
+         [&] { return FieldRules::Name(first) && !first.startsWith(QLatin1Char(' ')); }, "Fill First Name correctly."},
+        {ui.qLastNameEdit, ui.qLastNameErrLbl,
+         [&] { return FieldRules::Name(last) && !last.startsWith(QLatin1Char(' ')); }, "Fill Last Name correctly."},
+        {ui.qORVIIDEdit, ui.qORVIIDErrLbl, [&] { return FieldRules::OrviIdChars(id); }, "Fill ORVI ID correctly."},
+        {ui.qORVIIDEdit, ui.qORVIIDErrLbl, [&] { return FieldRules::OrviIdLength(id); },
+         "Should be > 3 & < 33 characters."},
+        {ui.qPassEdit, ui.qPassErrLbl, [&] { return FieldRules::PasswordChars(password); }, "Fill Password correctly."},
+        {ui.qPassEdit, ui.qPassErrLbl, [&] { return FieldRules::PasswordLength(password); },
+         "Should be > 4 & < 25 characters."},
+        {ui.qRePassEdit, ui.qRePassErrLbl, [&] { return repeated == password; }, "Passwords do not match."},
+        {ui.qEmailEdit, ui.qEmailErrLbl, [&] { return AdminFieldChecks::IsEmail(email); }, "Fill Email correctly."},
+    };
+    if (!RunFieldChecks(checks, QString::fromLatin1(kRedHint)))
+        return;
+    CreateStationUser();
+}
+
+void StationAdmin::OnLoginDialogCancel()
+{
+    if (m_createUser)
+        m_createUser->dialog->close();
+}
+
+void StationAdmin::CreateStationUser()
+{
+    if (!m_createUser)
+        return;
+    CreateUserDialog *form = m_createUser;
+    const Ui_qCreateUserDialog &ui = form->ui;
+    NewUser user;
+    user.id = ui.qORVIIDEdit->text();
+    user.password = ui.qPassEdit->text();
+    user.email = ui.qEmailEdit->text();
+    user.stationId = ui.qStationIDEdit->text();
+    user.firstName = ui.qFirstNameEdit->text();
+    user.lastName = ui.qLastNameEdit->text();
+
+    const Creation outcome = DatabaseServerIndex == 1 ? CreateNorthAmericaUser(user) : CreateGlobalUser(user);
+    if (outcome == Creation::Stopped)
+        return;
+    if (outcome == Creation::Failed) {
+        Inform(QStringLiteral("User not created. Please try again."));
+        return;
+    }
+    form->createdUser[0] = user.id;
+    form->createdUser[1] = user.stationId;
+    form->createdUser[2] = user.firstName;
+    form->createdUser[3] = user.lastName;
+    Inform(QStringLiteral("User successfully created."));
+    form->dialog->close();
+}
+
+// Global server: the password as typed in `subscriber`, a salted digest in `usrsec`,
+// and a phonebook table of the user's own. The rows go in as one transaction; the
+// table, which the server cannot take back with them, is dropped again when they fail.
+StationAdmin::Creation StationAdmin::CreateGlobalUser(const NewUser &user)
+{
+    QStringList found;
+    GetDBConnection()->SelectQuery(QStringLiteral("SELECT username from subscriber WHERE username = ?"), found, 1,
+                                   {user.id});
+    if (!found.isEmpty()) {
+        // A name that differs only in letter case stops without a word.
+        if (found.first() == user.id)
+            Inform(QStringLiteral("This userid already exists. Please try with a different userid."));
+        return Creation::Stopped;
+    }
+    const QString uuid = uuidText();
+    const QString ha1 = uuid.left(8);
+    const QString ha1b = uuid.left(9);
+    const QString date = firstValue(QStringLiteral("SELECT CURRENT_DATE"));
+    const QString hashed = firstValue(QStringLiteral("SELECT SHA2(?, 256)"), {user.password}).toUpper();
+    const QString salt = firstValue(QStringLiteral("SELECT HEX(RANDOM_BYTES(16))"));
+    const QString pass = firstValue(QStringLiteral("SELECT SHA2(?, 256)"), {hashed + salt}).toUpper();
+    const QString time = CurrentTimeText();
+    const QString table = CentralDatabase::PhonebookTable(user.id);
+    if (date.isEmpty() || hashed.isEmpty() || salt.isEmpty() || pass.isEmpty() || time.isEmpty() || table.isEmpty())
+        return Creation::Failed;
+
+    if (!run(QStringLiteral("CREATE TABLE ") + table
+             + QStringLiteral("(identity varchar(64), first_name varchar(40), last_name varchar(40), addedstatus "
+                              "varchar(2), presence varchar(4), datetimemodified varchar(26), PRIMARY KEY(identity))")))
+        return Creation::Failed;
+    bool written = run(QStringLiteral("START TRANSACTION"));
+    written = written
+              && run(QString::fromLatin1(kSubscriberInsert),
+                     {user.id, CentralDatabase::ServiceAddress(0), user.password, user.email, ha1, ha1b, user.stationId,
+                      user.firstName, user.lastName, date});
+    if (written)
+        run(QString::fromLatin1(kMonitorInsert), {user.stationId, user.id, date});
+    written = written
+              && run(QStringLiteral("INSERT INTO usrsec (username, pass, salt, authenticated) VALUES (?, ?, ?, 0)"),
+                     {user.id, pass, salt});
+    written = written
+              && GetDBConnection()->StoreUserImage(QString(), QStringLiteral("userImage"), QStringLiteral("image"),
+                                                   user.id, QStringLiteral("INSERT"));
+    written = written && run(QString::fromLatin1(kStatusInsert), {user.id, time});
+    if (written && run(QStringLiteral("COMMIT")))
+        return Creation::Created;
+    run(QStringLiteral("ROLLBACK"));
+    run(QStringLiteral("DROP TABLE ") + table);
+    return Creation::Failed;
+}
+
+// North America server: the salted digest in `subscriber` with its salt in `ha1`;
+// the account service makes the user's phonebook table once the rows are in.
+StationAdmin::Creation StationAdmin::CreateNorthAmericaUser(const NewUser &user)
+{
+    QStringList exists;
+    GetDBConnection()->SelectQuery(QStringLiteral("SELECT EXISTS(SELECT username from subscriber WHERE username = ?)"),
+                                   exists, 1, {user.id});
+    if (exists.isEmpty())
+        return Creation::Stopped;
+    if (exists.first() != QLatin1String("0")) {
+        Inform(QStringLiteral("This userid already exists. Please try with a different userid."));
+        return Creation::Stopped;
+    }
+    const QString ha1b = uuidText().left(9);
+    QStringList made;
+    GetDBConnection()->SelectQuery(QStringLiteral("SELECT (SELECT NOW()) AS cd, (SELECT SHA2(?, 256)) AS hp, "
+                                                  "(SELECT LOWER(HEX(RANDOM_BYTES(32)))) AS s"),
+                                   made, 3, {user.password});
+    if (made.size() != 3)
+        return Creation::Failed;
+    const QString created = made.at(0);
+    const QString salt = made.at(2);
+    QStringList digest;
+    GetDBConnection()->SelectQuery(QStringLiteral("SELECT SHA2(?, 256)"), digest, 1, {made.at(1) + salt});
+    const QString time = CurrentTimeText();
+    if (digest.size() != 1 || digest.first().isEmpty() || created.isEmpty() || salt.isEmpty() || time.isEmpty())
+        return Creation::Failed;
+
+    bool written = run(QStringLiteral("START TRANSACTION"));
+    written = written
+              && run(QString::fromLatin1(kSubscriberInsert),
+                     {user.id, CentralDatabase::ServiceAddress(1), digest.first(), user.email, salt, ha1b,
+                      user.stationId, user.firstName, user.lastName, created});
+    if (written)
+        run(QString::fromLatin1(kMonitorInsert), {user.stationId, user.id, created});
+    written = written
+              && GetDBConnection()->StoreUserImage(QString(), QStringLiteral("userImage"), QStringLiteral("image"),
+                                                   user.id, QStringLiteral("INSERT"));
+    written = written && run(QString::fromLatin1(kStatusInsert), {user.id, time});
+    if (!written || !run(QStringLiteral("COMMIT"))) {
+        run(QStringLiteral("ROLLBACK"));
+        return Creation::Failed;
+    }
+    AdminWebRequests::Send(m_window, AdminWebRequests::NewUserCreate(user.id), Timings::ms(Timings::WebRequestWait));
+    return Creation::Created;
+}

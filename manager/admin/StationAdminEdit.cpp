@@ -1,0 +1,220 @@
+#include "StationAdmin.h"
+
+#include "AdminFieldChecks.h"
+#include "AdminPanelDialog.h"
+#include "CMySQLConnect.h"
+#include "CentralDatabase.h"
+#include "DialogSeam.h"
+#include "EditProfileDialog.h"
+#include "FieldChecks.h"
+
+#include <QDialog>
+#include <QListWidget>
+
+namespace {
+
+// Fills a contact list from rows of ID, first name and last name.
+void fillContacts(QListWidget *list, const QStringList &rows)
+{
+    for (int i = 0; i + 2 < rows.size(); i += 3) {
+        const QString last = rows.at(i + 2);
+        auto *item = new QListWidgetItem(last.isEmpty() ? rows.at(i + 1) : rows.at(i + 1) + QLatin1Char(' ') + last);
+        item->setToolTip(rows.at(i));
+        list->addItem(item);
+    }
+}
+
+// Moves the selected contacts of `from` to `to` (matched by ID, which the tool tip
+// carries) and sorts both lists by name. Returns the IDs moved.
+QStringList moveContacts(QListWidget *from, QListWidget *to)
+{
+    QStringList moved;
+    const QList<QListWidgetItem *> selected = from->selectedItems();
+    for (QListWidgetItem *item : selected) {
+        auto *copy = new QListWidgetItem(item->text());
+        copy->setToolTip(item->toolTip());
+        to->addItem(copy);
+        moved << item->toolTip();
+    }
+    for (int i = from->count() - 1; i >= 0; --i)
+        if (moved.contains(from->item(i)->toolTip()))
+            delete from->takeItem(i);
+    from->sortItems(Qt::AscendingOrder);
+    to->sortItems(Qt::AscendingOrder);
+    return moved;
+}
+
+}
+
+void StationAdmin::OnHostModifyUser()
+{
+    if (!m_adminPanel)
+        return;
+    QListWidgetItem *item = m_adminPanel->ui.qStationMemberListWidget->currentItem();
+    if (!item)
+        return;
+    if (item->text() == m_adminId) {
+        item->setSelected(false);
+        Inform(QStringLiteral("Admin details can't be modified. \n Contact JUX Labs for any assistance."), 3000);
+        return;
+    }
+    ShowEditProfileDialog(item->text());
+}
+
+void StationAdmin::ShowEditProfileDialog(const QString &username)
+{
+    delete m_editProfile;
+    m_editProfile = new EditProfileDialog;
+    Ui_qEditProfileDialog &ui = m_editProfile->ui;
+    connect(ui.qManagePhonebook, &QPushButton::clicked, this, &StationAdmin::OnManagePhonebook);
+    connect(ui.qUpdateChanges, &QPushButton::clicked, this, &StationAdmin::OnEditProfileDialogCheckValues);
+    connect(ui.qCancelChanges, &QPushButton::clicked, this, &StationAdmin::OnEditProfileDialogCancel);
+    if (username.isEmpty())
+        return;
+
+    ui.qManagePhonebook->show();
+    QStringList profile;
+    const bool read = GetDBConnection()->SelectQuery(
+        QStringLiteral("SELECT first_name, last_name, email_address from subscriber WHERE username = ?"), profile, 3,
+        {username});
+    m_profileChanged = false;
+    if (read && profile.size() >= 3) {
+        ui.qFirstNameEdit->setText(profile.at(0));
+        ui.qLastNameEdit->setText(profile.at(1));
+        ui.qEmailEdit->setText(profile.at(2));
+    }
+    ui.qManagePhonebook->setEnabled(username != m_adminId);
+    DialogSeam::exec(m_editProfile->dialog);
+    if (!m_profileChanged)
+        return;
+    m_profileChanged = false;
+
+    if (!GetDBConnection()->Query(QStringLiteral("UPDATE subscriber SET first_name = ?, last_name = ?, "
+                                                 "email_address = ? WHERE username = ?"),
+                                  {m_editedFirstName, m_editedLastName, m_editedEmail, username})) {
+        Inform(QStringLiteral("Profile not updated. Please try again."));
+        return;
+    }
+    // The new names follow into every listed user's phonebook.
+    if (!m_adminPanel)
+        return;
+    const QString update = QStringLiteral("UPDATE %1 SET first_name = ?, last_name = ? WHERE ")
+                           + CentralDatabase::UserColumn(DatabaseServerIndex) + QStringLiteral(" = ?");
+    for (const StationUserEntry &entry : m_adminPanel->entries) {
+        const QString table = CentralDatabase::PhonebookTable(entry.username);
+        if (!table.isEmpty())
+            GetDBConnection()->Query(update.arg(table), {m_editedFirstName, m_editedLastName, username});
+    }
+}
+
+void StationAdmin::OnEditProfileDialogCheckValues()
+{
+    if (!m_editProfile)
+        return;
+    Ui_qEditProfileDialog &ui = m_editProfile->ui;
+    ui.qErrorMessage->setText(QStringLiteral(" "));
+    const QVector<FieldCheck> checks = {
+        {ui.qFirstNameEdit, ui.qErrorMessage, [&] { return FieldRules::Name(ui.qFirstNameEdit->text()); },
+         "Fill First Name correctly."},
+        {ui.qLastNameEdit, ui.qErrorMessage, [&] { return FieldRules::Name(ui.qLastNameEdit->text()); },
+         "Fill Last Name correctly."},
+        {ui.qEmailEdit, ui.qErrorMessage, [&] { return AdminFieldChecks::IsEmail(ui.qEmailEdit->text()); },
+         "Fill Email correctly."},
+    };
+    if (!RunFieldChecks(checks, QString()))
+        return;
+    m_editedFirstName = ui.qFirstNameEdit->text();
+    m_editedLastName = ui.qLastNameEdit->text();
+    m_editedEmail = ui.qEmailEdit->text();
+    m_editProfile->dialog->close();
+    m_profileChanged = true;
+}
+
+void StationAdmin::OnEditProfileDialogCancel()
+{
+    if (m_editProfile)
+        m_editProfile->dialog->close();
+}
+
+void StationAdmin::OnManagePhonebook()
+{
+    m_restoredContacts.clear();
+    if (!m_adminPanel)
+        return;
+    QListWidgetItem *current = m_adminPanel->ui.qStationMemberListWidget->currentItem();
+    if (!current)
+        return;
+    m_phonebookUser = current->text();
+    delete m_editPhonebook;
+    m_editPhonebook = new EditPhonebookDialog;
+    Ui_qEditPhonebookDialog &ui = m_editPhonebook->ui;
+    connect(ui.qInsertPB, &QPushButton::clicked, this, &StationAdmin::OnEditPhonebookAddList);
+    connect(ui.qRemovePB, &QPushButton::clicked, this, &StationAdmin::OnEditPhonebookRemoveList);
+    connect(ui.qSaveChanges, &QPushButton::clicked, this, &StationAdmin::OnEditPhonebookSaveChanges);
+    connect(ui.qCancelChanges, &QPushButton::clicked, this, &StationAdmin::OnEditPhonebookDialogCancel);
+    ui.qPhonebookList->clear();
+    ui.qRemovePhList->clear();
+
+    const QString table = CentralDatabase::PhonebookTable(m_phonebookUser);
+    if (table.isEmpty())
+        return;
+    const QString select = QStringLiteral("SELECT ") + CentralDatabase::UserColumn(DatabaseServerIndex)
+                           + QStringLiteral(", first_name, last_name FROM ") + table;
+    QStringList inBook;
+    if (!GetDBConnection()->SelectQuery(select + QStringLiteral(" where addedstatus = 'Y' ORDER BY first_name"), inBook, 3)
+        || inBook.isEmpty())
+        return;
+    QStringList removed;
+    if (!GetDBConnection()->SelectQuery(select + QStringLiteral(" where addedstatus <> 'Y' ORDER BY first_name"),
+                                        removed, 3))
+        return;
+    fillContacts(ui.qPhonebookList, inBook);
+    fillContacts(ui.qRemovePhList, removed);
+    DialogSeam::exec(m_editPhonebook->dialog);
+}
+
+void StationAdmin::OnEditPhonebookAddList()
+{
+    if (!m_editPhonebook)
+        return;
+    // A contact taken out again is no longer one to restore.
+    const QStringList moved = moveContacts(m_editPhonebook->ui.qPhonebookList, m_editPhonebook->ui.qRemovePhList);
+    for (const QString &id : moved)
+        m_restoredContacts.removeAll(id);
+}
+
+void StationAdmin::OnEditPhonebookRemoveList()
+{
+    if (!m_editPhonebook)
+        return;
+    m_restoredContacts << moveContacts(m_editPhonebook->ui.qRemovePhList, m_editPhonebook->ui.qPhonebookList);
+}
+
+void StationAdmin::OnEditPhonebookSaveChanges()
+{
+    if (!m_editPhonebook)
+        return;
+    const QString table = CentralDatabase::PhonebookTable(m_phonebookUser);
+    const QString where = QStringLiteral(" WHERE ") + CentralDatabase::UserColumn(DatabaseServerIndex)
+                          + QStringLiteral(" = ?");
+    bool saved = !table.isEmpty() && GetDBConnection()->Query(QStringLiteral("START TRANSACTION"));
+    const QListWidget *removed = m_editPhonebook->ui.qRemovePhList;
+    for (int i = 0; saved && i < removed->count(); ++i)
+        saved = GetDBConnection()->Query(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET addedstatus = 1") + where,
+                                         {removed->item(i)->toolTip()});
+    for (int i = 0; saved && i < m_restoredContacts.size(); ++i)
+        saved = GetDBConnection()->Query(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET addedstatus = 'Y'") + where,
+                                         {m_restoredContacts.at(i)});
+    if (!saved || !GetDBConnection()->Query(QStringLiteral("COMMIT"))) {
+        GetDBConnection()->Query(QStringLiteral("ROLLBACK"));
+        Inform(QStringLiteral("Phonebook not updated. Please try again."));
+        return;
+    }
+    m_editPhonebook->dialog->close();
+}
+
+void StationAdmin::OnEditPhonebookDialogCancel()
+{
+    if (m_editPhonebook)
+        m_editPhonebook->dialog->close();
+}

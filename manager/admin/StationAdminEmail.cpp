@@ -1,0 +1,67 @@
+#include "StationAdmin.h"
+
+#include "AdminFieldChecks.h"
+#include "CMySQLConnect.h"
+#include "CStationAlertEmailDetails.h"
+#include "CentralDatabase.h"
+
+void StationAdmin::OnStationChangeEmailPanel()
+{
+    m_emailDetails->show();
+}
+
+void StationAdmin::ChangeStationEmail()
+{
+    const Ui_StationEmailDetailsSettingDialog &ui = m_emailDetails->ui;
+    const bool online = IsInternetConnected();
+    // The server of this dialog is its own choice; the administrator's login keeps his.
+    const int index = CentralDatabase::ServerIndexOfLabel(ui.ServerInAlertcomboBox->currentText());
+    CentralDatabase::Configure(GetDBConnection2(), index, online);
+
+    const QString station = ui.stationIDlineEdit->text();
+    const QString password = ui.stationPasswordlineEdit->text();
+    const QString address = ui.qAlertEmailLineEdit->text();
+    const QString choice = ui.qEnableMailAlert->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    const QString mode = QString::number(ui.qAlertChoiceCB->currentIndex());
+    if (station.isEmpty() || password.isEmpty()) {
+        Inform(QStringLiteral("Please Fill Station Id And Password"));
+        return;
+    }
+    QStringList found;
+    if (!GetDBConnection2()->SelectQuery(
+            QStringLiteral("SELECT stationid from stationmon WHERE stationid = ? AND password = ?"), found, 1,
+            {station, password})) {
+        Inform(QStringLiteral("Connection Error.."));
+        return;
+    }
+    if (found.isEmpty()) {
+        Inform(QStringLiteral("Station ID and Password are not valid."));
+        return;
+    }
+    if (address.isEmpty()) {
+        if (GetDBConnection2()->Query(
+                QStringLiteral("UPDATE stationmon SET email_choice = ?, alert_mode  = ? WHERE stationid = ?"),
+                {choice, mode, station}))
+            Inform(QStringLiteral("Email Alert Choice updated successfully.."));
+        else
+            Inform(QStringLiteral("Connection Error.."));
+        return;
+    }
+    // The database keeps Latin-1 text: anything else would arrive changed.
+    if (!AdminFieldChecks::IsPrintableLatin1(address)) {
+        Inform(QStringLiteral("Fill Email correctly."));
+        return;
+    }
+    if (GetDBConnection2()->Query(QStringLiteral("UPDATE stationmon SET email = ?, email_choice  = ?, alert_mode  = ? "
+                                                 "WHERE stationid = ?"),
+                                  {address, choice, mode, station}))
+        Inform(QStringLiteral("Your Email Id and Email Alert Choice is \n updated successfully.."));
+    else
+        Inform(QStringLiteral("Connection Error.."));
+}
+
+void StationAdmin::CloseStationEmailPanel()
+{
+    ReleaseDBConnection2();
+    m_emailDetails->hide();
+}

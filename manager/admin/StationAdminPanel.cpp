@@ -1,0 +1,139 @@
+#include "StationAdmin.h"
+
+#include "AdminPanelDialog.h"
+#include "AdminWebRequests.h"
+#include "CMsgBox.h"
+#include "CMySQLConnect.h"
+#include "CentralDatabase.h"
+#include "CreateUserDialog.h"
+#include "DialogSeam.h"
+#include "Timings.h"
+
+#include <QDialog>
+#include <QListWidget>
+#include <algorithm>
+
+void StationAdmin::ShowAdminPanel(const QString &adminId, const QString &stationId)
+{
+    delete m_adminPanel;
+    m_adminPanel = nullptr;
+    m_stationId = stationId;
+    m_adminId = adminId;
+    m_adminPanel = new AdminPanelDialog;
+    Ui_qAdminPanelDialog &ui = m_adminPanel->ui;
+    ui.qRecoverStationPswdLabel->hide();
+    connect(ui.qAddUserToolButton, &QToolButton::clicked, this, &StationAdmin::OnHostAddUser);
+    connect(ui.qDeleteUserToolButton, &QToolButton::clicked, this, &StationAdmin::OnHostDeleteUser);
+    connect(ui.qModifyUserToolButton, &QToolButton::clicked, this, &StationAdmin::OnHostModifyUser);
+    connect(ui.qCreateUserHelpLabel, &QLabel::linkActivated, this, &StationAdmin::OnCreateUserHelp);
+
+    QStringList rows;
+    const bool listed = GetDBConnection()->SelectQuery(
+        QStringLiteral("SELECT username, first_name, last_name FROM subscriber WHERE rpid = ?"), rows, 3, {stationId});
+    for (int i = 0; i + 2 < rows.size(); i += 3) {
+        ui.qStationMemberListWidget->addItem(rows.at(i));
+        m_adminPanel->entries.append({rows.at(i), rows.at(i + 1), rows.at(i + 2)});
+    }
+    const int users = int(m_adminPanel->entries.size());
+    ui.qUsedORVIIDsLabel->setText(QStringLiteral("ORVI IDs : ") + QString::number(std::max(0, users - 1)));
+    ui.qStationIDLabel->setText(QStringLiteral("Station ID: ") + stationId);
+    ui.qAdminName->setText(QLatin1Char('(') + adminId + QLatin1Char(')'));
+    if (!listed)
+        Inform(QStringLiteral("Connection Error.."));
+    DialogSeam::exec(m_adminPanel->dialog);
+}
+
+void StationAdmin::OnCreateUserHelp()
+{
+    Inform(QStringLiteral(
+        "Add User: Creates a new user and automatically adds the new user to the contact list of other station "
+        "users.\n\nUsername is specified by Station Admin and can never be changed although the password can be "
+        "changed.\n\nInvite User: Station Admin can send an email invitation to the users to create their own ORVI "
+        "account for this station.\n\nThe users will be able to choose their own ORVI ID but they need to manually "
+        "add other station users to their contact list."));
+}
+
+void StationAdmin::OnHostAddUser()
+{
+    delete m_createUser;
+    m_createUser = new CreateUserDialog;
+    CreateUserDialog *form = m_createUser;
+    Ui_qCreateUserDialog &ui = form->ui;
+    ui.qCngStationIDLabel->hide();
+    ui.qStationAdminLabel->hide();
+    connect(ui.qCreateAccountButton, &QPushButton::clicked, this, &StationAdmin::OnLoginDialogOK);
+    connect(ui.qCancelButton, &QPushButton::clicked, this, &StationAdmin::OnLoginDialogCancel);
+    ui.qStationCreationGroupBox->hide();
+    if (!m_stationId.isEmpty()) {
+        ui.qStationIDEdit->setText(m_stationId);
+        ui.qStationIDEdit->setReadOnly(true);
+        ui.qStationAdminLabel->setEnabled(false);
+        ui.qCngStationIDLabel->setEnabled(false);
+    }
+    DialogSeam::exec(form->dialog);
+
+    const QString newId = form->createdUser[0];
+    if (newId.isEmpty() || !m_adminPanel)
+        return;
+    const QString firstName = form->createdUser[2];
+    const QString lastName = form->createdUser[3];
+    m_adminPanel->ui.qStationMemberListWidget->addItem(newId);
+
+    // Every listed user and the new one become each other's contacts.
+    const QString time = CurrentTimeText();
+    const QString insert = QStringLiteral("INSERT into %1(") + CentralDatabase::UserColumn(DatabaseServerIndex)
+                           + QStringLiteral(", first_name, last_name, addedstatus, presence, datetimemodified) "
+                                            "VALUES ( ?, ?, ?, 'Y', 0, ?)");
+    const QString newTable = CentralDatabase::PhonebookTable(newId);
+    for (const StationUserEntry &entry : m_adminPanel->entries) {
+        if (!newTable.isEmpty())
+            GetDBConnection()->Query(insert.arg(newTable), {entry.username, entry.firstName, entry.lastName, time});
+        const QString theirs = CentralDatabase::PhonebookTable(entry.username);
+        if (!theirs.isEmpty())
+            GetDBConnection()->Query(insert.arg(theirs), {newId, firstName, lastName, time});
+    }
+    m_adminPanel->entries.append({newId, firstName, lastName});
+    ShowUserCount();
+    AdminWebRequests::Send(m_window,
+                           AdminWebRequests::IdAlert(0, m_adminPanel->ui.qAdminName->text(), form->createdUser[1], newId),
+                           Timings::ms(Timings::WebRequestWait));
+}
+
+void StationAdmin::OnHostDeleteUser()
+{
+    if (!m_adminPanel)
+        return;
+    const QList<QListWidgetItem *> selected = m_adminPanel->ui.qStationMemberListWidget->selectedItems();
+    if (selected.isEmpty())
+        return;
+    {
+        CMsgBox ask(QStringLiteral("Yes_No"),
+                    QStringLiteral("Do you want to delete this ORVI ID ? \n This action cannot be undone."));
+        if (ask.result != 1)
+            return;
+    }
+    for (QListWidgetItem *item : selected) {
+        if (item->text() == m_adminId) {
+            item->setSelected(false);
+            Inform(QStringLiteral("Admin can't be deleted. \n Contact JUX Labs for any assistance."), 3000);
+            continue;
+        }
+        // The account service deletes the user's rows; the panel follows only once it did.
+        const QString user = item->text();
+        if (!AdminWebRequests::Send(m_window, AdminWebRequests::DeleteUser(DatabaseServerIndex, m_stationId, user),
+                                    Timings::ms(Timings::AccountDeleteWait))) {
+            Inform(QStringLiteral("Unable to delete ") + user + QStringLiteral(". Please try again."));
+            return;
+        }
+        delete item;
+        QList<StationUserEntry> &entries = m_adminPanel->entries;
+        entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                     [&](const StationUserEntry &e) { return e.username == user; }),
+                      entries.end());
+        ShowUserCount();
+        AdminWebRequests::Send(m_window, AdminWebRequests::IdAlert(1, m_adminPanel->ui.qAdminName->text(), m_stationId, user),
+                               Timings::ms(Timings::WebRequestWait));
+        Inform(user + QStringLiteral(" deleted successfully."), 3000);
+        return;
+    }
+}

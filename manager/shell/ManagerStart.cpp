@@ -1,0 +1,62 @@
+#include "ManagerStart.h"
+
+#include "MyDialog.h"
+#include "PlayController.h"
+#include "Program.h"
+#include "ServerDialog.h"
+#include "StartScreenUi.h"
+#include "StationProbe.h"
+#include "Timings.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+#include <QThread>
+
+MyDialog *BuildTuningScreen()
+{
+    g_pTuningScreen = new MyDialog;
+    // Linux has the "windows" style as well; a build without it keeps Fusion.
+    if (QStyle *style = QStyleFactory::create(QStringLiteral("windows")))
+        QApplication::setStyle(style);
+    else if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        QApplication::setStyle(fusion);
+    BuildTuningScreenForm(g_pTuningScreen);
+    BuildTuningScreenLayout(g_pTuningScreen);
+    return g_pTuningScreen;
+}
+
+ServerDialog *BuildMainWindow()
+{
+    auto *window = new ServerDialog;
+    g_pServerDialog = window;
+    window->setWindowFlags(Qt::FramelessWindowHint);
+    g_StartScreenUi.setupUi(window);
+    g_StartScreenUi.FinishSetup();
+    StartPlayThread();
+    window->WireStartScreen();
+    return window;
+}
+
+void ReleaseManager()
+{
+    ProbeThread().Stop();
+    PlayThread().StopDiscovery();
+    delete g_pServerDialog;
+    delete g_pTuningScreen;
+    g_pTuningScreen = nullptr;
+}
+
+int RunManager(int &argc, char **argv)
+{
+    Program::set(OrviProgram::Manager);
+    // The system timer resolution needs no raising on Linux.
+    QApplication application(argc, argv);
+    BuildTuningScreen();
+    QThread::msleep(ulong(Timings::ms(Timings::TuningScreenSettle)));
+    StartupHook();
+    ServerDialog *window = BuildMainWindow();
+    window->show();
+    const int result = application.exec();
+    ReleaseManager();
+    return result;
+}

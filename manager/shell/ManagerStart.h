@@ -1,0 +1,18 @@
+#pragma once
+
+class MyDialog;
+class ServerDialog;
+
+// The manager's start-up, in its order. main() runs them one after the other;
+// tests build the same windows through them.
+
+// The hidden tuning screen: constructed, its form and layout built.
+MyDialog *BuildTuningScreen();
+// The main window: frameless, its form and builders, the discovery thread
+// started, wired. Not shown yet.
+ServerDialog *BuildMainWindow();
+// Ends the worker threads and frees the windows; after the event loop.
+void ReleaseManager();
+
+// The whole program: application, tuning screen, pause, main window, event loop.
+int RunManager(int &argc, char **argv);

@@ -1,0 +1,142 @@
+#pragma once
+#include "VUMeter.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QPointer>
+#include <QPoint>
+#include <QString>
+#include <array>
+#include <memory>
+
+class CBufferStatistics;
+class StationAdmin;
+class QProgressBar;
+class QTimer;
+class QToolButton;
+struct ServerInfo;
+
+// The controls of one instance row of the instance table.
+struct InstanceRowWidgets {
+    QPointer<QPushButton> config, remove, refresh, call, statistics, tone, message;
+    QPointer<QLabel> status;
+    QPointer<VUMeter> meters;
+};
+
+// The manager's main window: the station tiles on the left, the open station's
+// instances on the right. It owns the selection, the window's timers and the
+// dialogs that live as long as it does; the stations themselves are in
+// Stations() and the widgets in g_StartScreenUi. Members are grouped by the part
+// of the manager that uses them; their definitions live beside that part.
+class ServerDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    enum { InstanceSlots = 16 };
+
+    ServerDialog();
+    ~ServerDialog() override;
+
+    // The start-up wiring: connections, timers, dialogs (once, after the form).
+    void WireStartScreen();
+
+    // Ends a console this manager started and that still runs (exit code 1 on
+    // systems that carry one); false for any other process id.
+    bool KillConsoleProcess(qint64 pid);
+    // The console slots of `station`: each slot of the form "<text>$<id>" ends
+    // that console and is emptied, also when ending it fails; other slots stay.
+    void EndStationConsoles(ServerInfo &station);
+
+    // Hooks without effect for the channel code.
+    void OnRunningChannelRenamed(int row);
+    void OnRunningStreamChanged(int row);
+    void OnRunningStreamChanged2(int row);
+    void OnChannelRowUpdated(int row);
+
+    // Connects `signal` of `sender` to the window's slot `slotName` when the
+    // window has that slot; false otherwise (see ServerDialogWiring.h).
+    bool ConnectToWindow(QObject *sender, const char *signal, const char *slotName);
+
+    // --- Start-up and window -----------------------------------------------------
+    std::unique_ptr<QTimer> m_pStatusTimer;      // liveness: first StatusFirst, then StatusInterval
+    QTimer *m_pCpuTimer = nullptr;               // tile rebuild after a new station
+    std::unique_ptr<QTimer> m_pHideEmptyTimer;   // made, never started
+    QTimer *m_pFirstScreenTimer = nullptr;       // tile counts
+    QDialog *m_pNoticeDialog = nullptr;          // "Other Manager is trying to control this station!"
+    QDialog *m_pLoadingDialog = nullptr;         // channel loading progress
+    QLabel *m_pLoadingLabel = nullptr;
+    QToolButton *m_pLoadingCancel = nullptr;
+    QToolButton *m_pLoadingClose = nullptr;
+    QProgressBar *m_pProgressBar = nullptr;      // of the controls row; stays at 0
+    QDialog *m_pHttpInfoDialog = nullptr;        // HTTP-push holders, never made
+    QDialog *m_pMp3HttpInfoDialog = nullptr;
+    QPoint m_dragStart;
+    bool m_dragging = false;
+
+    // --- Selected station ---------------------------------------------------------
+    QString m_selectedAddress;
+    QString m_selectedStationId;
+    int m_selectedPort = 0;
+    int m_selectedIndex = -1;                    // server index; -1: none
+    QString m_localComputerName;
+    bool m_serverListChanged = false;            // discovery added a station
+
+    // --- Instance table -----------------------------------------------------------
+    QTimer *m_pInstanceTableTimer = nullptr;     // made anew by every tile click
+    int m_instanceCount = 0;
+    std::array<InstanceRowWidgets, InstanceSlots> m_instanceRows;
+    std::array<CBufferStatistics *, InstanceSlots> m_bufferStatistics{};   // instance n at n - 1
+
+public slots:
+    // Start-up and window
+    void CloseStartScreen();
+    void StartChannelLoading();
+    void ChangeChannelName();
+    void OpenHTTPInfoDialog();
+    void OpenMp3HTTPInfoDialog();
+    // Station selection
+    void ShowChannelDialog();
+    void UpdateCpuPower();
+    // Tiles, liveness and the server-list refresh
+    void UpdateFirstScreen();
+    void GetStatusofServers();
+    void HideChannelsArea();
+    void CopyServerConfig();
+    void PasteServerConfig();
+    void HideEmptyChannelArea();
+    void ViewDeadChannels();
+    void ViewActiveChannels();
+    void ViewUnconfiguredChannels();
+    void ViewAllServers();
+    void RefreshServerList();
+    void OpenRefreshServerListDialog();
+    // Station administration (manager/admin): the sign-in that opens the panel,
+    // and the station's e-mail alerts.
+    void OnAdminPanel();
+    void OnStationChangeEmailPanel();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    // Station administration: its dialogs and the administrator record, made at
+    // start-up and released with the window, with both database connections.
+    void CreateAdministrationObjects();
+    void ReleaseAdministrationObjects();
+    StationAdmin *m_pStationAdmin = nullptr;
+
+    void BuildInstanceRows();
+    void ConnectTiles();
+    // Rebuilds the tiles from the stations that `pass`, each with `look`
+    // (0 healthy, 1 dead), connected; the timers pause meanwhile.
+    void RebuildFilteredTiles(bool (*pass)(const ServerInfo &), bool dead);
+    void ApplyProbeResult(const QString &address, const QByteArray &stationId, bool acknowledged);
+};
+
+// The one main window, set by start-up.
+extern ServerDialog *g_pServerDialog;
+// The window's top-left at the last mouse move over it; the tuning screen opens there.
+extern QPoint g_LastMainWindowPos;

@@ -1,0 +1,262 @@
+// The server panel while the manager runs: tile counts, the liveness of the
+// stations and the probe of quiet ones, hiding the channel area, removing dead
+// stations, and the tile filters.
+
+#include "CBufferStatistics.h"
+#include "CMsgBox.h"
+#include "ServerDialog.h"
+#include "ServerDialogWiring.h"
+#include "ServerListFile.h"
+#include "StartScreenUi.h"
+#include "StationLists.h"
+#include "StationProbe.h"
+#include "TileStatus.h"
+#include "Timings.h"
+
+#include <QLabel>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+
+TileStatus StationTileStatus(const ServerInfo &station)
+{
+    int stopped = 0, recovering = 0;
+    TileStatus status;
+    for (const ChannelInfo &c : station.channels) {
+        stopped += c.state == ChannelInfo::Stopped;
+        recovering += c.state == ChannelInfo::Recovering;
+        status.warning |= c.state == ChannelInfo::Stopped || c.state == ChannelInfo::Dead
+                          || c.state == ChannelInfo::Recovering;
+    }
+    if (station.secondCount > 0)
+        status.toolTip += QString::number(station.secondCount) + ":Dead\n";
+    if (stopped != 0)
+        status.toolTip += QString::number(stopped) + ":Stopped";
+    if (recovering > 0)
+        status.toolTip += QString::number(recovering) + ":Recovering";
+    return status;
+}
+
+void ServerDialog::UpdateFirstScreen()
+{
+    QTableWidget *t = g_StartScreenUi.serversTable;
+    for (const ServerInfo &station : qAsConst(Stations().serverList)) {
+        for (int row = 0; row < t->rowCount(); ++row) {
+            QWidget *tile = t->cellWidget(row, 1);
+            auto *counts = qobject_cast<QLabel *>(t->cellWidget(row, 2));
+            if (tile && counts && tile->property("IPADDR").toString() == station.address)
+                counts->setText(TileCountsText(station.firstCount, station.secondCount));
+        }
+    }
+}
+
+void ServerDialog::GetStatusofServers()
+{
+    m_pStatusTimer->setInterval(Timings::ms(Timings::StatusInterval));
+    StationLists &s = Stations();
+    const qint64 quiet = Timings::ms(Timings::StationQuiet);
+    for (auto entry = s.lastSeen.cbegin(); entry != s.lastSeen.cend(); ++entry) {
+        const qint64 elapsed = StationClockMs() - entry.value();
+        for (int i = 0; i < s.serverList.size(); ++i) {
+            ServerInfo &station = s.serverList[i];
+            if (station.address != entry.key())
+                continue;
+            QToolButton *tile = g_StartScreenUi.TileFor(station.address);
+            if (elapsed > quiet) {
+                // A station already marked dead is not probed again.
+                if (station.alive != 0)
+                    ProbeThread().StartProbe({station.address, station.messagePort, station.stationId});
+                else if (tile)
+                    TileLook::SetDead(tile);
+                continue;
+            }
+            station.alive = 1;
+            if (!tile)
+                continue;
+            const TileStatus status = StationTileStatus(station);
+            if (status.warning)
+                TileLook::SetWarning(tile, status.toolTip);
+            else
+                TileLook::SetHealthy(tile);
+        }
+    }
+}
+
+void ServerDialog::ApplyProbeResult(const QString &address, const QByteArray &stationId, bool acknowledged)
+{
+    if (acknowledged)
+        return;
+    for (ServerInfo &station : Stations().serverList)
+        if (station.address == address && station.stationId == stationId)
+            station.alive = 0;
+}
+
+void ServerDialog::HideChannelsArea()
+{
+    if (width() <= StartScreenUi::NarrowWidth)
+        return;
+    g_StartScreenUi.ShowChannelsArea(false);
+    if (m_pInstanceTableTimer)
+        m_pInstanceTableTimer->stop();
+    for (CBufferStatistics *dialog : m_bufferStatistics)
+        if (dialog && dialog->isVisible())
+            dialog->close();
+    StationLists &s = Stations();
+    if (m_selectedIndex >= 0 && m_selectedIndex < s.serverList.size())
+        EndStationConsoles(s.serverList[m_selectedIndex]);
+}
+
+void ServerDialog::HideEmptyChannelArea()
+{
+    if (g_StartScreenUi.channelsDetailsTable->rowCount() == 0)
+        g_StartScreenUi.ShowChannelsArea(false);
+}
+
+void ServerDialog::CopyServerConfig() {}
+void ServerDialog::PasteServerConfig() {}
+
+void ServerDialog::OpenRefreshServerListDialog()
+{
+    bool anyDead = false;
+    for (const ServerInfo &station : qAsConst(Stations().serverList))
+        anyDead |= station.alive == 0;
+    if (!anyDead) {
+        CMsgBox box(QStringLiteral("Information"), QStringLiteral("No Dead Server is identified."));
+        return;
+    }
+    CMsgBox box(QStringLiteral("Yes_No"), QStringLiteral("Do you want to remove Dead Servers?"));
+    if (box.result == 1)
+        RefreshServerList();
+}
+
+namespace {
+
+// A tile row of the refresh and the filters: healthy look, the selected style
+// when it is the selected station, connected like the start-up tiles.
+QToolButton *addConnectedTile(ServerDialog *w, int row, const ServerInfo &station)
+{
+    QToolButton *tile = g_StartScreenUi.AddTileRow(row, station.stationId, station.address,
+                                                   TileCountsText(station.firstCount, station.secondCount));
+    TileLook::SetHealthy(tile);
+    if (station.address == w->m_selectedAddress)
+        tile->setStyleSheet(QString::fromLatin1(TileLook::Selected));
+    ConnectRows(w, TileConnections(w, row));
+    return tile;
+}
+
+void clearTiles()
+{
+    g_StartScreenUi.serversTable->clear();
+    g_StartScreenUi.serversTable->setRowCount(0);
+}
+
+}
+
+void ServerDialog::RefreshServerList()
+{
+    HideChannelsArea();
+    m_pStatusTimer->stop();
+    clearTiles();
+
+    StationLists &s = Stations();
+    QStringList dead;
+    bool selectedRemoved = false;
+    int row = 0;
+    for (int index : qAsConst(s.indexList)) {
+        const ServerInfo &station = s.serverList.at(index);
+        if (station.alive != 0) {
+            addConnectedTile(this, row++, station);
+        } else {
+            dead.append(station.address);
+            selectedRemoved |= station.address == m_selectedAddress;
+        }
+    }
+
+    for (const QString &address : qAsConst(dead)) {
+        s.lastSeen.remove(address);
+        for (int p = 0; p < s.indexList.size(); ++p) {
+            const int removed = s.indexList.at(p);
+            if (s.serverList.at(removed).address != address)
+                continue;
+            s.serverList.removeAt(removed);
+            // The address list runs beside the server list.
+            s.addressList.removeAt(removed);
+            s.indexList.removeAt(p);
+            for (int &index : s.indexList)
+                if (index > removed)
+                    --index;
+            break;
+        }
+    }
+
+    if (!m_selectedAddress.isEmpty()) {
+        for (int index : qAsConst(s.indexList)) {
+            const ServerInfo &station = s.serverList.at(index);
+            if (station.address == m_selectedAddress) {
+                m_selectedPort = station.messagePort;
+                m_selectedStationId = QString::fromLatin1(station.stationId);
+                m_selectedIndex = index;
+                break;
+            }
+        }
+    }
+
+    QList<ServerListFile::Entry> entries;
+    for (int index : qAsConst(s.indexList))
+        entries.append({s.serverList.at(index).stationId, s.serverList.at(index).address});
+    ServerListFile::Write(ServerListFile::Format(entries, false));
+
+    if (selectedRemoved)
+        m_selectedIndex = -1;
+    m_pStatusTimer->start();
+}
+
+void ServerDialog::RebuildFilteredTiles(bool (*pass)(const ServerInfo &), bool dead)
+{
+    m_pCpuTimer->stop();
+    m_pStatusTimer->stop();
+    clearTiles();
+    const StationLists &s = Stations();
+    int row = 0;
+    for (int index : s.indexList) {
+        const ServerInfo &station = s.serverList.at(index);
+        if (!pass(station))
+            continue;
+        QToolButton *tile = addConnectedTile(this, row++, station);
+        if (dead)
+            TileLook::SetDead(tile);
+    }
+    m_pCpuTimer->start();
+    m_pStatusTimer->start();
+}
+
+void ServerDialog::ViewDeadChannels()
+{
+    RebuildFilteredTiles([](const ServerInfo &s) { return s.alive == 0; }, true);
+}
+
+void ServerDialog::ViewActiveChannels()
+{
+    RebuildFilteredTiles([](const ServerInfo &s) { return s.alive != 0 && s.firstCount > 0; }, false);
+}
+
+void ServerDialog::ViewUnconfiguredChannels()
+{
+    RebuildFilteredTiles([](const ServerInfo &s) { return s.alive != 0 && s.firstCount == 0; }, false);
+}
+
+void ServerDialog::ViewAllServers()
+{
+    m_pCpuTimer->stop();
+    m_pStatusTimer->stop();
+    clearTiles();
+    g_StartScreenUi.RebuildServerPanel();
+    if (Stations().indexList.isEmpty()) {
+        g_StartScreenUi.serversTable->setMinimumHeight(0);
+        g_StartScreenUi.serversTable->setMaximumHeight(0);
+    }
+    for (int row = 0; row < g_StartScreenUi.serversTable->rowCount(); ++row)
+        ConnectRows(this, TileConnections(this, row));
+    m_pCpuTimer->start();
+    m_pStatusTimer->start();
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include "ServerInfo.h"
+
+#include <QByteArray>
+#include <QMetaType>
+#include <QString>
+#include <array>
+#include <optional>
+
+// What one station announced in one discovery datagram.
+//
+// The datagram is ASCII, fields separated by "$" (runs of "$" count as one, a
+// leading "$" is skipped):
+//   1      station identifier (at most 15 characters)
+//   2..17  the status text of instance positions 1..16, or "EmptyStatus"
+//   18     engine instances running (decimal)
+//   19     instances on a call
+//   20     1 when the station's instance controls are enabled, 0 when not
+// A status text is ","-separated; its field 0 is the instance number 1..16.
+// The sender's address is not in the datagram.
+struct StationAnnouncement {
+    QString sender;
+    QByteArray stationId;
+    std::array<QByteArray, ServerInfo::InstanceCount> instanceStatus;   // empty: "EmptyStatus"
+    int firstCount = 0;
+    int secondCount = 0;
+    int thirdCount = 0;
+};
+Q_DECLARE_METATYPE(StationAnnouncement)
+
+namespace DiscoveryDatagram {
+
+enum { MaxSize = 15000, FieldCount = 20 };
+
+// The announcement of `datagram`, or nothing (with the reason in `error`) when the
+// datagram does not have exactly the fields above, a field is too long, an
+// instance number is not 1..16 or a count is outside 0..16. Numbers are read as
+// C's atoi reads them: leading digits, 0 when there are none.
+std::optional<StationAnnouncement> Parse(const QByteArray &datagram, QString *error = nullptr);
+
+// atoi on a bounded field: optional blanks and sign, then digits; clamped to int.
+int LeadingNumber(const QByteArray &field);
+
+}

@@ -1,0 +1,207 @@
+#include "PlayController.h"
+
+#include "Config.h"
+#include "Ports.h"
+#include "ServerDialog.h"
+#include "ServerListFile.h"
+#include "StationLists.h"
+#include "Timings.h"
+
+#include <QHostAddress>
+#include <QNetworkDatagram>
+#include <QTimer>
+#include <QUdpSocket>
+#include <QtDebug>
+
+namespace {
+
+// Lives on the discovery thread: one socket, bound again when the settings change
+// or a bind failed.
+class DiscoveryListener : public QObject
+{
+public:
+    explicit DiscoveryListener(PlayController *owner) : m_owner(owner)
+    {
+        m_retry.setSingleShot(true);
+        connect(&m_retry, &QTimer::timeout, this, &DiscoveryListener::bind);
+    }
+
+    void bind()
+    {
+        const DiscoverySettings settings = m_owner->Settings();
+        if (m_socket && settings == m_bound)
+            return;
+        delete m_socket;
+        m_socket = new QUdpSocket(this);
+        connect(m_socket, &QUdpSocket::readyRead, this, &DiscoveryListener::read);
+        const quint16 port = settings.port ? settings.port : Ports::discovery();
+        bool ok = false;
+        if (settings.mode == "Broadcast/UDP") {
+            ok = m_socket->bind(QHostAddress::AnyIPv4, port, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint);
+        } else {
+            const QHostAddress group(QString::fromLatin1(settings.group));
+            ok = group.protocol() == QAbstractSocket::IPv4Protocol && group.isMulticast()
+                 && m_socket->bind(QHostAddress::AnyIPv4, port, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint)
+                 && m_socket->joinMulticastGroup(group);
+        }
+        if (!ok) {
+            qWarning("Discovery: cannot listen (%s, group %s, port %u): %s", settings.mode.constData(),
+                     settings.group.constData(), unsigned(port), qPrintable(m_socket->errorString()));
+            delete m_socket;
+            m_socket = nullptr;
+            m_retry.start(Timings::ms(Timings::DiscoveryRetry));
+            emit m_owner->Listening(0);
+            return;
+        }
+        m_bound = settings;
+        emit m_owner->Listening(port);
+    }
+
+private:
+    void read()
+    {
+        while (m_socket && m_socket->hasPendingDatagrams()) {
+            // One byte more than a datagram may hold shows one that is too long.
+            const QNetworkDatagram d = m_socket->receiveDatagram(DiscoveryDatagram::MaxSize + 1);
+            const QHostAddress from = d.senderAddress();
+            if (!d.isValid() || from.protocol() != QAbstractSocket::IPv4Protocol
+                || from == QHostAddress(QHostAddress::LocalHost))
+                continue;
+            QString error;
+            std::optional<StationAnnouncement> a = DiscoveryDatagram::Parse(d.data(), &error);
+            if (!a) {
+                qWarning("Discovery: datagram from %s dropped: %s", qPrintable(from.toString()), qPrintable(error));
+                continue;
+            }
+            a->sender = from.toString();
+            emit m_owner->Announced(*a);
+        }
+    }
+
+    PlayController *m_owner;
+    QUdpSocket *m_socket = nullptr;
+    DiscoverySettings m_bound;
+    QTimer m_retry;
+};
+
+}
+
+PlayController::PlayController()
+{
+    qRegisterMetaType<StationAnnouncement>();
+    // Announcements reach the station lists on the GUI thread.
+    connect(this, &PlayController::Announced, this, &PlayController::ApplyAnnouncement, Qt::QueuedConnection);
+}
+
+PlayController::~PlayController()
+{
+    StopDiscovery();
+}
+
+PlayController &PlayThread()
+{
+    static PlayController thread;
+    return thread;
+}
+
+void PlayController::StopDiscovery()
+{
+    if (!isRunning())
+        return;
+    quit();
+    if (!wait(Timings::ms(Timings::ThreadStop)))
+        qWarning("Discovery: the listener did not stop in time");
+}
+
+DiscoverySettings PlayController::Settings() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_settings;
+}
+
+void PlayController::SetSettings(const DiscoverySettings &settings)
+{
+    {
+        QMutexLocker lock(&m_lock);
+        m_settings = settings;
+    }
+    emit SettingsChanged();
+}
+
+void PlayController::run()
+{
+    DiscoveryListener listener(this);
+    connect(this, &PlayController::SettingsChanged, &listener, &DiscoveryListener::bind, Qt::QueuedConnection);
+    listener.bind();
+    exec();
+}
+
+int PlayController::StationMessagePort()
+{
+    return Config::number(QStringLiteral("Station/MessagePort"), 34852);
+}
+
+void PlayController::AddServer(ServerInfo record)
+{
+    StationLists &s = Stations();
+    // The tile goes before the first tile whose address is larger in an octet
+    // that is compared on its own (each octet regardless of the ones before it).
+    const QStringList newOctets = record.address.split('.');
+    int position = s.addressList.size();
+    for (int j = 0; j < s.indexList.size() && position == s.addressList.size(); ++j) {
+        const QStringList octets = s.addressList.value(s.indexList.at(j)).split('.');
+        for (int k = 0; k < 4; ++k) {
+            if (newOctets.value(k).toInt() < octets.value(k).toInt()) {
+                position = j;
+                break;
+            }
+        }
+    }
+    s.addressList.append(record.address);
+    s.indexList.insert(position, s.addressList.size() - 1);
+    s.serverList.append(record);
+
+    QList<ServerListFile::Entry> entries;
+    for (int index : qAsConst(s.indexList))
+        entries.append({s.serverList.at(index).stationId, s.serverList.at(index).address});
+    ServerListFile::Write(ServerListFile::Format(entries, true));
+    if (g_pServerDialog)
+        g_pServerDialog->m_serverListChanged = true;
+}
+
+void PlayController::ApplyAnnouncement(const StationAnnouncement &a)
+{
+    StationLists &s = Stations();
+    if (a.sender.isEmpty())
+        return;
+    s.lastSeen.insert(a.sender, StationClockMs());
+    if (!s.addressList.contains(a.sender)) {
+        ServerInfo record;
+        record.stationId = a.stationId;
+        record.messagePort = StationMessagePort();
+        record.address = a.sender;
+        record.firstCount = a.firstCount;
+        record.secondCount = a.secondCount;
+        record.thirdCount = a.thirdCount;
+        record.alive = 1;
+        AddServer(record);
+        return;
+    }
+    const int selected = g_pServerDialog ? g_pServerDialog->m_selectedIndex : -1;
+    for (int i = 0; i < s.serverList.size(); ++i) {
+        ServerInfo &r = s.serverList[i];
+        if (r.address != a.sender)
+            continue;
+        r.stationId = a.stationId;
+        r.firstCount = a.firstCount;
+        r.secondCount = a.secondCount;
+        r.thirdCount = a.thirdCount;
+        r.alive = 1;
+        r.messagePort = StationMessagePort();
+        r.stationType = 1;
+        if (a.firstCount != 0)
+            r.instanceStatus = a.instanceStatus;
+        if (a.firstCount != 0 && i == selected)
+            break;
+    }
+}

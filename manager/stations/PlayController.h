@@ -1,0 +1,63 @@
+#pragma once
+#include "DiscoveryDatagram.h"
+#include "ServerInfo.h"
+
+#include <QByteArray>
+#include <QMutex>
+#include <QThread>
+
+// How the discovery listener hears stations: broadcast (any UDP datagram to the
+// port) or a multicast group, and the UDP port.
+struct DiscoverySettings {
+    QByteArray mode = "Broadcast/UDP";   // or "Multicast"
+    QByteArray group = "NULL";           // multicast group, "NULL" when none is set
+    quint16 port = 0;                    // 0: the discovery port of the system
+    bool operator==(const DiscoverySettings &o) const { return mode == o.mode && group == o.group && port == o.port; }
+};
+
+// The discovery thread "PlayThread": it listens for the stations' datagrams for
+// the whole run and hands every announcement it accepts to the GUI thread, which
+// stamps the sender, adds a station heard for the first time and refreshes a known
+// one. Datagrams from 127.0.0.1 are ignored; malformed ones are dropped with a
+// trace.
+class PlayController : public QThread
+{
+    Q_OBJECT
+public:
+    PlayController();
+    ~PlayController() override;
+
+    // Stops listening and waits for the thread (within Timings::ThreadStop).
+    void StopDiscovery();
+
+    // The settings in use; the listener takes a change at once.
+    DiscoverySettings Settings() const;
+    void SetSettings(const DiscoverySettings &settings);
+
+    // GUI thread. Adds a station heard for the first time: at the end of the
+    // server and address lists, in tile order by its address, and rewrites
+    // "Servers.ini" in tile order.
+    static void AddServer(ServerInfo record);
+    // GUI thread. What one accepted datagram changes in the station lists.
+    static void ApplyAnnouncement(const StationAnnouncement &announcement);
+
+    // The message port given to every station discovery hears.
+    static int StationMessagePort();
+
+signals:
+    // Emitted on the listener thread for each accepted datagram.
+    void Announced(const StationAnnouncement &announcement);
+    // Emitted when the socket is bound and listening (port) or given up for now.
+    void Listening(quint16 port);
+    void SettingsChanged();
+
+protected:
+    void run() override;
+
+private:
+    mutable QMutex m_lock;
+    DiscoverySettings m_settings;   // guarded by m_lock
+};
+
+// The process-wide discovery thread object.
+PlayController &PlayThread();

@@ -1,0 +1,31 @@
+#pragma once
+#include "ServerInfo.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The stations the manager knows, kept for the whole run. Owned by the GUI
+// thread: discovery and the probe hand their findings over by queued signals, so
+// no other thread reads or writes these lists.
+struct StationLists {
+    QList<ServerInfo> serverList;   // a station's server index is its position here
+    QStringList addressList;        // the address of each server index
+    QList<int> indexList;           // tile order: position p shows server index indexList[p]
+    // Address of a station -> when its last datagram was accepted (StationClockMs).
+    QHash<QString, qint64> lastSeen;
+
+    void clear();
+    // Server index of the first station with `address`; -1 when none has it.
+    int indexOfAddress(const QString &address) const;
+};
+
+StationLists &Stations();
+
+// Milliseconds on a monotonic clock: the liveness rule compares these, so setting
+// the wall clock or passing midnight changes nothing.
+qint64 StationClockMs();
+
+// True for dotted IPv4 text: four decimal numbers 0..255.
+bool IsIPv4Text(const QString &text);

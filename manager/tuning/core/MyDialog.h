@@ -1,0 +1,33 @@
+#pragma once
+#include <QDialog>
+
+// The tuning screen: the large frameless editor of one channel's processing. One
+// window per process, created hidden at start-up before the main window and kept
+// for the whole run.
+class MyDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    // Frameless, mouse tracking on, not dragging; names the discovery thread
+    // object "PlayThread". Shows nothing.
+    MyDialog();
+
+public slots:
+    // The way back: shows the main window again.
+    void ApplicationShutdown();
+};
+
+// The one tuning screen, set by start-up.
+extern MyDialog *g_pTuningScreen;
+
+// The two steps of start-up that complete the hidden screen, run right after it
+// is constructed: the form "Dialog" (TuningScreenUi::setupUi), then the layout
+// builder (CreateTuningWidgets). Each is defined in the folder of its subsystem
+// (manager/tuning/form, manager/tuning/builder) and does nothing until it is built.
+void BuildTuningScreenForm(MyDialog *screen);
+void BuildTuningScreenLayout(MyDialog *screen);
+
+// Services start-up and the main window use.
+void StartPlayThread();          // starts the discovery thread with inherited priority
+void StartupHook();              // empty; called once after the screen is built
+void CallApplicationShutdown();  // ApplicationShutdown on the screen

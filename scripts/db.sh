@@ -1,0 +1,248 @@
+#!/usr/bin/env bash
+# A private MariaDB server standing in for the central database: its data, socket,
+# log and TLS files all live in one folder, it listens on a free loopback port and
+# runs as the current user; no system service is touched.
+#
+#   scripts/db.sh start DIR     start it with the two accounts (tests make their own databases)
+#   scripts/db.sh demo DIR      start it with the database "kamailio" and a demo station
+#   scripts/db.sh restart DIR   stop it and start it again on the same port and data
+#   scripts/db.sh stop DIR      stop it
+#
+# "start" and "demo" write DIR/connection.ini (owner-only): port, socket, TLS folder
+# and the two accounts: the manager's database user (PELTARDBROUser) and an
+# administrator account for setting up and checking tables. Their passwords are
+# drawn afresh at every start. "demo" also writes DIR/orvi-database.conf, the
+# manager's settings for this server, and the TLS folder into the registry under
+# $ORVI_COMMON_DATA (DIR/common when unset).
+set -euo pipefail
+
+cmd=${1:-}
+dir=${2:-}
+if [ -z "$cmd" ] || [ -z "$dir" ]; then
+  echo "usage: $0 start|demo|restart|stop DIR" >&2
+  exit 2
+fi
+here=$(cd "$(dirname "$0")" && pwd)
+mkdir -p "$dir"
+dir=$(cd "$dir" && pwd)
+me=$(id -un)
+data=$dir/data
+template=$dir/template
+tls=$dir/tls
+sock=$dir/mysqld.sock
+pidfile=$dir/mysqld.pid
+conn=$dir/connection.ini
+
+server_options=(
+  --no-defaults --skip-name-resolve
+  --innodb-buffer-pool-size=32M --innodb-log-file-size=4M
+  --innodb-flush-log-at-trx-commit=0 --innodb-doublewrite=0
+)
+
+root_sql() {
+  mariadb --no-defaults --socket="$sock" -u"$me" "$@"
+}
+
+running_pid() {
+  [ -f "$pidfile" ] || return 1
+  local pid
+  pid=$(cat "$pidfile" 2>/dev/null) || return 1
+  [ -n "$pid" ] && [ -r "/proc/$pid/cmdline" ] || return 1
+  # Only the server of this folder, never another one that took the number.
+  tr '\0' ' ' < "/proc/$pid/cmdline" | grep -q -- "--datadir=$data " || return 1
+  echo "$pid"
+}
+
+stop_server() {
+  local pid
+  pid=$(running_pid) || { rm -f "$pidfile"; return 0; }
+  kill "$pid" 2>/dev/null || true
+  for _ in $(seq 300); do
+    [ -d "/proc/$pid" ] || break
+    sleep 0.1
+  done
+  if [ -d "/proc/$pid" ]; then
+    kill -9 "$pid" 2>/dev/null || true
+  fi
+  rm -f "$pidfile" "$sock"
+}
+
+make_template() {
+  [ -d "$template/mysql" ] && return 0
+  rm -rf "$template" "$template.new"
+  local as_user=()
+  [ "$(id -u)" -eq 0 ] && as_user=(--user="$me")
+  if ! mariadb-install-db "${server_options[@]}" "${as_user[@]}" --datadir="$template.new" \
+      --auth-root-authentication-method=socket --auth-root-socket-user="$me" --skip-test-db \
+      > "$dir/install.log" 2>&1; then
+    echo "mariadb-install-db failed; see $dir/install.log" >&2
+    exit 1
+  fi
+  mv "$template.new" "$template"
+}
+
+make_tls() {
+  # Made once per folder, again when they are about to run out.
+  if [ -f "$tls/client-key.pem" ] \
+     && openssl x509 -checkend 86400 -noout -in "$tls/server-cert.pem" > /dev/null 2>&1 \
+     && openssl x509 -checkend 86400 -noout -in "$tls/client-cert.pem" > /dev/null 2>&1; then
+    return 0
+  fi
+  rm -rf "$tls" && mkdir -p "$tls"
+  (
+    cd "$tls"
+    umask 077
+    openssl req -x509 -newkey rsa:2048 -nodes -days 30 -subj "/CN=ORVI private CA" \
+      -keyout ca-key.pem -out ca.pem 2>/dev/null
+    openssl req -newkey rsa:2048 -nodes -subj "/CN=127.0.0.1" -keyout server-key.pem -out server.csr 2>/dev/null
+    printf 'subjectAltName=IP:127.0.0.1,DNS:localhost\n' > server.ext
+    openssl x509 -req -in server.csr -CA ca.pem -CAkey ca-key.pem -CAcreateserial -days 30 \
+      -extfile server.ext -out server-cert.pem 2>/dev/null
+    openssl req -newkey rsa:2048 -nodes -subj "/CN=ORVI manager" -keyout client-key.pem -out client.csr 2>/dev/null
+    openssl x509 -req -in client.csr -CA ca.pem -CAkey ca-key.pem -CAcreateserial -days 30 \
+      -out client-cert.pem 2>/dev/null
+    rm -f server.csr client.csr server.ext
+    chmod 644 ca.pem server-cert.pem client-cert.pem
+  )
+}
+
+port_free() {
+  ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
+}
+
+# Starts mariadbd on the given port; false when it did not come up (e.g. the port
+# was taken in the meantime).
+launch() {
+  local port=$1
+  rm -f "$sock" "$pidfile"
+  : > "$dir/error.log"
+  setsid mariadbd "${server_options[@]}" --datadir="$data" --socket="$sock" --port="$port" \
+    --bind-address=127.0.0.1 --pid-file="$pidfile" --log-error="$dir/error.log" \
+    --tmpdir="$dir" --user="$me" --character-set-server=latin1 --collation-server=latin1_swedish_ci \
+    --ssl-ca="$tls/ca.pem" --ssl-cert="$tls/server-cert.pem" --ssl-key="$tls/server-key.pem" \
+    < /dev/null >> "$dir/error.log" 2>&1 &
+  local pid=$!
+  for _ in $(seq 600); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      return 1
+    fi
+    if root_sql -e "SELECT 1" > /dev/null 2>&1; then
+      echo "$port" > "$dir/port"
+      return 0
+    fi
+    sleep 0.1
+  done
+  kill "$pid" 2>/dev/null || true
+  return 1
+}
+
+start_fresh() {
+  stop_server
+  make_template
+  make_tls
+  rm -rf "$data"
+  cp -a "$template" "$data"
+  local port tries=0
+  while :; do
+    tries=$((tries + 1))
+    port=$((20000 + RANDOM % 40000))
+    port_free "$port" || continue
+    launch "$port" && break
+    if [ "$tries" -ge 10 ]; then
+      echo "mariadbd did not start; see $dir/error.log" >&2
+      exit 1
+    fi
+  done
+}
+
+secret() {
+  head -c 32 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 24
+}
+
+create_accounts() {
+  local manager_pw admin_pw
+  manager_pw=$(secret)
+  admin_pw=$(secret)
+  # The manager's user reaches every database whose name begins with "kamailio";
+  # the tests make one of their own for each case.
+  root_sql <<EOF
+CREATE USER 'PELTARDBROUser'@'%' IDENTIFIED BY '$manager_pw';
+GRANT SELECT, INSERT, UPDATE, CREATE, DROP ON \`kamailio%\`.* TO 'PELTARDBROUser'@'%';
+CREATE USER 'orvi_admin'@'%' IDENTIFIED BY '$admin_pw';
+GRANT ALL PRIVILEGES ON *.* TO 'orvi_admin'@'%' WITH GRANT OPTION;
+EOF
+  (
+    umask 077
+    cat > "$conn" <<EOF
+[server]
+port=$(cat "$dir/port")
+socket=$sock
+tls=$tls
+[manager]
+user=PELTARDBROUser
+password=$manager_pw
+[admin]
+user=orvi_admin
+password=$admin_pw
+EOF
+  )
+}
+
+conn_value() {
+  sed -n "/^\[$1\]/,/^\[/s/^$2=//p" "$conn" | head -n 1
+}
+
+load_demo() {
+  root_sql -e "CREATE DATABASE kamailio DEFAULT CHARACTER SET latin1"
+  root_sql kamailio < "$here/db/schema.sql"
+  root_sql kamailio < "$here/db/demo.sql"
+  local port password common
+  port=$(conn_value server port)
+  password=$(conn_value manager password)
+  (
+    umask 077
+    cat > "$dir/orvi-database.conf" <<EOF
+[Database]
+Name=kamailio
+User=PELTARDBROUser
+Password=$password
+GlobalHost=127.0.0.1
+GlobalPort=$port
+NorthAmericaHost=127.0.0.1
+NorthAmericaPort=$port
+EOF
+  )
+  # The manager finds the TLS files of the global server through the registry.
+  common=${ORVI_COMMON_DATA:-$dir/common}
+  mkdir -p "$common/ORVI/Registry"
+  local reg=$common/ORVI/Registry/HKEY_LOCAL_MACHINE.ini
+  if [ -f "$reg" ] && grep -q '^ORVIServer\\appLocation=' "$reg"; then
+    sed -i "s|^ORVIServer\\\\appLocation=.*|ORVIServer\\\\appLocation=$tls|" "$reg"
+  else
+    printf '[SOFTWARE]\nORVIServer\\appLocation=%s\n' "$tls" >> "$reg"
+  fi
+}
+
+case "$cmd" in
+  start)
+    start_fresh
+    create_accounts
+    ;;
+  demo)
+    start_fresh
+    create_accounts
+    load_demo
+    ;;
+  restart)
+    port=$(cat "$dir/port")
+    stop_server
+    launch "$port" || { echo "mariadbd did not start again; see $dir/error.log" >&2; exit 1; }
+    ;;
+  stop)
+    stop_server
+    ;;
+  *)
+    echo "usage: $0 start|demo|restart|stop DIR" >&2
+    exit 2
+    ;;
+esac

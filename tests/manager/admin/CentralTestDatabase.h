@@ -1,0 +1,43 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+typedef struct st_mysql MYSQL;
+
+// A database of the test's own on the private server that CTest started: made from
+// the schema of the given server (0 global, 1 North America), dropped again at the
+// end. It points the manager's settings (database, password, hosts, ports) and the
+// certificate folder at the private server and lets the internet check pass. Set
+// up a TestEnv first: the settings and the registry go to its folders.
+class CentralTestDatabase
+{
+public:
+    explicit CentralTestDatabase(int serverIndex = 0);
+    ~CentralTestDatabase();
+    CentralTestDatabase(const CentralTestDatabase &) = delete;
+    CentralTestDatabase &operator=(const CentralTestDatabase &) = delete;
+
+    bool isReady() const { return m_admin != nullptr; }
+    QString name() const { return m_name; }
+    int port() const;
+    QString tlsFolder() const;
+
+    // Statements run by the administrator account inside this database.
+    bool exec(const QString &sql);
+    QList<QStringList> rows(const QString &sql);
+    QString value(const QString &sql);   // first column of the first row
+    int count(const QString &table);
+    // The checksums of these tables ("a, b"), to tell whether anything changed.
+    QString checksum(const QString &tables);
+    bool tableExists(const QString &table);
+
+    // The manager's database user's connections on the server, for cutting them.
+    void killManagerConnections();
+    // Restarts the server on its port with the same data.
+    static bool restartServer();
+
+private:
+    MYSQL *m_admin = nullptr;
+    QString m_name;
+};

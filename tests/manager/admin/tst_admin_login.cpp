@@ -1,0 +1,284 @@
+#include "AdminInfoRecord.h"
+#include "AdminPanelDialog.h"
+#include "AdminTestKit.h"
+#include "CAdminDetails.h"
+#include "CentralDatabase.h"
+#include "CentralTestDatabase.h"
+#include "Config.h"
+#include "Program.h"
+#include "StationAdmin.h"
+#include "TestEnv.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+const char *const kGlobal = "JUX Labs Global Server";
+const char *const kNorthAmerica = "JUX Labs North America Server";
+
+struct Panel {
+    bool shown = false;
+    QStringList users;
+    QString count, station, admin;
+};
+
+Panel signInAndLook(StationAdmin &admin, AdminDialogs &dialogs, const QString &server, const QString &id,
+                    const QString &password, bool remember)
+{
+    Panel panel;
+    signInAs(admin, dialogs, server, id, password, remember, [&](Ui_qAdminPanelDialog &ui) {
+        panel.shown = true;
+        panel.users = itemTexts(ui.qStationMemberListWidget);
+        panel.count = ui.qUsedORVIIDsLabel->text();
+        panel.station = ui.qStationIDLabel->text();
+        panel.admin = ui.qAdminName->text();
+    });
+    return panel;
+}
+
+}
+
+class TestAdminLogin : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Program::set(OrviProgram::Manager); }
+    void signIn_data();
+    void signIn();
+    void unreachableServer_data();
+    void unreachableServer();
+    void storedDetails();
+    void storedDetailsRead_data();
+    void storedDetailsRead();
+    void recordCodec();
+    void demoStation();
+};
+
+void TestAdminLogin::signIn_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("users");
+
+    const QStringList radioOne{"chief", "anna", "benny"};
+    for (const char *server : {kGlobal, kNorthAmerica}) {
+        const QString s = QString::fromLatin1(server) + ": ";
+        QTest::newRow(qPrintable(s + "administrator")) << server << "chief" << "chiefpass1" << "" << radioOne;
+        QTest::newRow(qPrintable(s + "empty password")) << server << "chief" << "" << "Please Fill Username and password.."
+                                                         << QStringList();
+        QTest::newRow(qPrintable(s + "unknown ID")) << server << "nobody" << "x1234" << "Admin ID does not exist."
+                                                     << QStringList();
+        QTest::newRow(qPrintable(s + "wrong password")) << server << "chief" << "annapass1"
+                                                         << "Admin ID & Password do not match." << QStringList();
+        QTest::newRow(qPrintable(s + "user, not administrator")) << server << "anna" << "annapass1"
+                                                                  << "This is not a Valid Admin ID.." << QStringList();
+        QTest::newRow(qPrintable(s + "union in the ID"))
+            << server << "x' UNION SELECT username, password, ha1, ha1b, first_name, last_name, rpid, loggedin FROM subscriber#"
+            << "chiefpass1" << "Admin ID does not exist." << QStringList();
+        QTest::newRow(qPrintable(s + "ID that closes its quote")) << server << "chief' OR '1'='1" << "chiefpass1"
+                                                                   << "Admin ID does not exist." << QStringList();
+        QTest::newRow(qPrintable(s + "ID outside Latin-1")) << server << QString::fromUtf8("chief€") << "chiefpass1"
+                                                             << "Admin ID does not exist." << QStringList();
+    }
+}
+
+void TestAdminLogin::signIn()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, id);
+    QFETCH(QString, password);
+    QFETCH(QString, message);
+    QFETCH(QStringList, users);
+    TestEnv env;
+    const int serverIndex = CentralDatabase::ServerIndexOfLabel(server);
+    CentralTestDatabase db(serverIndex);
+    QVERIFY(db.isReady());
+    fillStations(db, serverIndex);
+    const QString before = db.checksum("subscriber, Station");
+    QWidget window;
+    StationAdmin admin(&window);
+    AdminDialogs dialogs;
+
+    const Panel panel = signInAndLook(admin, dialogs, server, id, password, false);
+    QCOMPARE(dialogs.messages(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(panel.shown, message.isEmpty());
+    QCOMPARE(panel.users, users);
+    if (panel.shown) {
+        QCOMPARE(panel.count, QStringLiteral("ORVI IDs : 2"));
+        QCOMPARE(panel.station, QStringLiteral("Station ID: RadioOne"));
+        QCOMPARE(panel.admin, QStringLiteral("(chief)"));
+        QCOMPARE(DatabaseServerIndex, CentralDatabase::ServerIndexOfLabel(server));
+    }
+    // Only an empty field keeps the dialog up.
+    QCOMPARE(admin.AdminDetails()->isVisible(), password.isEmpty());
+    QCOMPARE(db.checksum("subscriber, Station"), before);
+}
+
+void TestAdminLogin::unreachableServer_data()
+{
+    QTest::addColumn<bool>("online");
+    QTest::addColumn<bool>("listening");
+    QTest::newRow("no internet") << false << true;
+    QTest::newRow("server down") << true << false;
+}
+
+void TestAdminLogin::unreachableServer()
+{
+    QFETCH(bool, online);
+    QFETCH(bool, listening);
+    TestEnv env;
+    CentralTestDatabase db;
+    QVERIFY(db.isReady());
+    fillStations(db);
+    SetInternetCheck([online] { return online; });
+    if (!listening)
+        Config::setOverride("Database/GlobalPort", TestEnv::freePort());
+    QWidget window;
+    StationAdmin admin(&window);
+    AdminDialogs dialogs;
+    const Panel panel = signInAndLook(admin, dialogs, kGlobal, "chief", "chiefpass1", false);
+    QVERIFY(!panel.shown);
+    QCOMPARE(dialogs.messages(), QStringList{"Connection Error.."});
+}
+
+// "AdminInfo.txt" keeps the details only when "Save Details" is ticked, and then
+// owner-only; CLEAR keeps the server label.
+void TestAdminLogin::storedDetails()
+{
+    TestEnv env;
+    CentralTestDatabase db;
+    QVERIFY(db.isReady());
+    fillStations(db);
+    QWidget window;
+    AdminDialogs dialogs;
+    auto admin = std::make_unique<StationAdmin>(&window);
+    const QString path = env.commonData() + "/JUXLabs/ORVIManager/AdminInfo.txt";
+    QCOMPARE(admin->AdminInfoPath(), path);
+
+    QVERIFY(signInAndLook(*admin, dialogs, kGlobal, "chief", "chiefpass1", true).shown);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray expected(304, '\0');
+    expected[0] = 1;
+    expected.replace(4, 5, "chief");
+    expected.replace(104, 10, "chiefpass1");
+    expected.replace(204, 22, "JUX Labs Global Server");
+    QCOMPARE(file.readAll(), expected);
+    file.close();
+    const QFileDevice::Permissions anyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                            | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QCOMPARE(QFile::permissions(path) & anyone, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    // A new start reads the file and fills the dialog.
+    admin = std::make_unique<StationAdmin>(&window);
+    admin->OnAdminPanel();
+    QCOMPARE(admin->AdminDetails()->ui.adminIDlineEdit->text(), QStringLiteral("chief"));
+    QCOMPARE(admin->AdminDetails()->ui.adminPasswordlineEdit->text(), QStringLiteral("chiefpass1"));
+    QVERIFY(admin->AdminDetails()->ui.qSaveDetailsCB->isChecked());
+
+    click(admin->AdminDetails()->ui.qClearButton);
+    QVERIFY(!admin->AdminDetails()->isVisible());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray cleared(304, '\0');
+    cleared.replace(204, 22, "JUX Labs Global Server");
+    QCOMPARE(file.readAll(), cleared);
+    file.close();
+
+    // Signing in without "Save Details" leaves no file behind, and nothing to show.
+    QVERIFY(signInAndLook(*admin, dialogs, kGlobal, "chief", "chiefpass1", false).shown);
+    QVERIFY(!QFile::exists(path));
+    admin->OnAdminPanel();
+    QVERIFY(admin->AdminDetails()->ui.adminIDlineEdit->text().isEmpty());
+    QVERIFY(admin->AdminDetails()->ui.adminPasswordlineEdit->text().isEmpty());
+    QVERIFY(!admin->AdminDetails()->ui.qSaveDetailsCB->isChecked());
+
+    // An empty password stops before the file is touched.
+    click(admin->AdminDetails()->ui.qSaveDetailsCB);
+    click(admin->AdminDetails()->ui.qOkBtn);
+    QCOMPARE(dialogs.messages().last(), QStringLiteral("Please Fill Username and password.."));
+    QVERIFY(!QFile::exists(path));
+}
+
+void TestAdminLogin::storedDetailsRead_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("id");
+
+    QByteArray stored(304, '\0');
+    stored[0] = 1;
+    stored.replace(4, 4, "anna");
+    stored.replace(104, 9, "annapass1");
+    QTest::newRow("whole record") << stored << "anna";
+    QTest::newRow("record and more") << stored + QByteArray("trailing") << "anna";
+    QTest::newRow("short file") << stored.left(150) << "";
+    QTest::newRow("remember off") << QByteArray(304, '\0').replace(4, 4, "anna") << "";
+    // Texts without their NUL end at the field's edge; the dialog takes 80 characters.
+    QTest::newRow("unterminated ID") << QByteArray(304, 'A').replace(0, 4, QByteArray("\1\0\0\0", 4))
+                                     << QString(80, QLatin1Char('A'));
+}
+
+void TestAdminLogin::storedDetailsRead()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, id);
+    TestEnv env;
+    QWidget window;
+    QVERIFY(QDir().mkpath(env.commonData() + "/JUXLabs/ORVIManager"));
+    QFile file(env.commonData() + "/JUXLabs/ORVIManager/AdminInfo.txt");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+    StationAdmin admin(&window);
+    admin.OnAdminPanel();
+    QCOMPARE(admin.AdminDetails()->ui.adminIDlineEdit->text(), id);
+}
+
+void TestAdminLogin::recordCodec()
+{
+    AdminInfoRecord r;
+    r.remember = 1;
+    r.id = QString(150, QLatin1Char('i'));
+    r.password = QString::fromUtf8("pässwörd");
+    r.serverLabel = kNorthAmerica;
+    const QByteArray bytes = r.toBytes();
+    QCOMPARE(bytes.size(), 304);
+    QCOMPARE(bytes.mid(0, 4), QByteArray("\1\0\0\0", 4));
+    QCOMPARE(bytes.mid(4, 100), QByteArray(99, 'i') + '\0');
+    QCOMPARE(bytes.mid(104, 9), QByteArray("p\xe4ssw\xf6rd") + '\0');
+    QCOMPARE(bytes.mid(204, 30), QByteArray("JUX Labs North America Server") + '\0');
+    AdminInfoRecord back;
+    QVERIFY(AdminInfoRecord::fromBytes(bytes, &back));
+    QCOMPARE(back.id, QString(99, QLatin1Char('i')));
+    QCOMPARE(back.password, r.password);
+    QCOMPARE(back.serverLabel, r.serverLabel);
+}
+
+// The demo data of "scripts/db.sh demo": its administrator signs in and sees his users.
+void TestAdminLogin::demoStation()
+{
+    TestEnv env;
+    CentralTestDatabase db;
+    QVERIFY(db.isReady());
+    QFile demo(QStringLiteral(ORVI_DATABASE_SCRIPTS "/db/demo.sql"));
+    QVERIFY(demo.open(QIODevice::ReadOnly));
+    QVERIFY(db.exec(QString::fromUtf8(demo.readAll())));
+    QWidget window;
+    StationAdmin admin(&window);
+    AdminDialogs dialogs;
+    const Panel panel = signInAndLook(admin, dialogs, kGlobal, "demoadmin", "demo12345", false);
+    QCOMPARE(panel.users, QStringList({"demoadmin", "reporter1", "reporter2", "studio1"}));
+    QCOMPARE(panel.station, QStringLiteral("Station ID: JUXLabsRadio"));
+}
+
+QTEST_MAIN(TestAdminLogin)
+#include "tst_admin_login.moc"

@@ -1,0 +1,58 @@
+#include "AdminTestKit.h"
+#include "CentralTestDatabase.h"
+#include "EditProfileDialog.h"
+#include "AdminPanelDialog.h"
+#include "Program.h"
+#include "StationAdmin.h"
+#include "TestEnv.h"
+
+#include <QListWidget>
+#include <QtTest>
+
+// The central server restarts while the administrator's panel is open: the
+// statement that meets the dropped connection fails and lets the connection go;
+// the next sign-in connects afresh.
+class TestDatabaseRestart : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Program::set(OrviProgram::Manager); }
+    void reconnectsAfterRestart();
+};
+
+void TestDatabaseRestart::reconnectsAfterRestart()
+{
+    TestEnv env;
+    CentralTestDatabase db;
+    QVERIFY(db.isReady());
+    fillStations(db);
+    QWidget window;
+    StationAdmin admin(&window);
+    AdminDialogs dialogs;
+    QStringList profile{"unread"};
+    dialogs.on("qEditProfileDialog", [&](QDialog *) {
+        Ui_qEditProfileDialog &ui = admin.EditProfile()->ui;
+        profile = QStringList{ui.qFirstNameEdit->text(), ui.qLastNameEdit->text(), ui.qEmailEdit->text()};
+        click(ui.qCancelChanges);
+    });
+    QStringList before;
+    signInAs(admin, dialogs, "JUX Labs Global Server", "chief", "chiefpass1", false, [&](Ui_qAdminPanelDialog &ui) {
+        before = itemTexts(ui.qStationMemberListWidget);
+        QVERIFY(CentralTestDatabase::restartServer());
+        selectItems(ui.qStationMemberListWidget, {"anna"});
+        click(ui.qModifyUserToolButton);
+    });
+    QCOMPARE(before, QStringList({"chief", "anna", "benny"}));
+    QCOMPARE(profile, QStringList({"", "", ""}));
+
+    QStringList after;
+    signInAs(admin, dialogs, "JUX Labs Global Server", "chief", "chiefpass1", false, [&](Ui_qAdminPanelDialog &ui) {
+        after = itemTexts(ui.qStationMemberListWidget);
+    });
+    QCOMPARE(after, before);
+    QVERIFY(dialogs.messages().isEmpty());
+}
+
+QTEST_MAIN(TestDatabaseRestart)
+#include "tst_database_restart.moc"

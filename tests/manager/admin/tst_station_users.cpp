@@ -1,0 +1,528 @@
+#include "AdminPanelDialog.h"
+#include "AdminTestKit.h"
+#include "CentralDatabase.h"
+#include "CentralTestDatabase.h"
+#include "Config.h"
+#include "CreateUserDialog.h"
+#include "EditProfileDialog.h"
+#include "Program.h"
+#include "StationAdmin.h"
+#include "TestEnv.h"
+#include "WebStandin.h"
+
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+
+const QStringList kServers{"JUX Labs Global Server", "JUX Labs North America Server"};
+const QString kCreateKey = "QHKTBLXVGZDPA40826tomeqRvakYNHF_(KBW318054)";
+const QString kDeleteKey = "KRTQMXZ)_fgh7390p4qWB_HvJra_()meYkzR615702dy";
+
+struct NewUser {
+    QString first, last, id, password, repeated, email;
+};
+
+void fillCreateForm(Ui_qCreateUserDialog &ui, const NewUser &u)
+{
+    enterText(ui.qFirstNameEdit, u.first);
+    enterText(ui.qLastNameEdit, u.last);
+    enterText(ui.qORVIIDEdit, u.id);
+    enterText(ui.qPassEdit, u.password);
+    enterText(ui.qRePassEdit, u.repeated);
+    enterText(ui.qEmailEdit, u.email);
+}
+
+// The station's administrator, the private server and the web services, each test afresh.
+struct Station {
+    explicit Station(int serverIndex)
+        : index(serverIndex)
+        , db(serverIndex)
+        , admin(&window)
+    {
+        fillStations(db, serverIndex);
+        web.start();
+        for (const char *key : {"Web/GlobalAccountHost", "Web/NorthAmericaAccountHost", "Web/AlertHost"})
+            Config::setOverride(key, web.baseUrl());
+    }
+    // Signs in as "chief" and runs `work` while the panel is open.
+    void inPanel(std::function<void(Ui_qAdminPanelDialog &)> work)
+    {
+        signInAs(admin, dialogs, kServers.at(index), "chief", "chiefpass1", false, std::move(work));
+    }
+    QString phonebookEntry(const QString &owner, const QString &contact, const QString &columns)
+    {
+        return db.rows(QString("SELECT %1 FROM %2 WHERE %3 = '%4'")
+                           .arg(columns, owner, CentralDatabase::UserColumn(index), contact))
+            .value(0)
+            .join('|');
+    }
+
+    TestEnv env;
+    int index;
+    CentralTestDatabase db;
+    QWidget window;
+    StationAdmin admin;
+    AdminDialogs dialogs;
+    WebStandin web;
+};
+
+// Clicks the contact with this ID, alone.
+void clickContact(QListWidget *list, const QString &id)
+{
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->toolTip() != id)
+            continue;
+        list->scrollToItem(list->item(i));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(i)).center());
+        return;
+    }
+    QFAIL(qPrintable("no contact " + id));
+}
+
+}
+
+class TestStationUsers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Program::set(OrviProgram::Manager); }
+    void createUser_data();
+    void createUser();
+    void createFormChecks_data();
+    void createFormChecks();
+    void creationLeavesNothingHalfMade_data();
+    void creationLeavesNothingHalfMade();
+    void deleteUser_data();
+    void deleteUser();
+    void editProfile_data();
+    void editProfile();
+    void modifyNeedsAnOrdinaryUser();
+    void editPhonebook();
+};
+
+void TestStationUsers::createUser_data()
+{
+    QTest::addColumn<int>("serverIndex");
+    QTest::addColumn<QString>("email");
+
+    QTest::newRow("global") << 0 << "dora@radio.example";
+    QTest::newRow("global, e-mail that closes its quote") << 0 << "a@b.co',rpid='X'#";
+    QTest::newRow("North America") << 1 << "dora@radio.example";
+}
+
+// A new user is written to every table of the server, joins the panel and the
+// phonebooks of the station's users, and the ID-created alert goes out.
+void TestStationUsers::createUser()
+{
+    QFETCH(int, serverIndex);
+    QFETCH(QString, email);
+    Station s(serverIndex);
+    QVERIFY(s.db.isReady());
+    const NewUser dora{"Dora", "Desk", "dora2024", "Secret#99", "Secret#99", email};
+    QStringList listed;
+    QString count;
+    s.dialogs.on("qCreateUserDialog", [&](QDialog *) {
+        Ui_qCreateUserDialog &ui = s.admin.CreateUser()->ui;
+        QCOMPARE(ui.qStationIDEdit->text(), QStringLiteral("RadioOne"));
+        QVERIFY(ui.qStationIDEdit->isReadOnly());
+        QVERIFY(!ui.qStationCreationGroupBox->isVisible());
+        fillCreateForm(ui, dora);
+        click(ui.qCreateAccountButton);
+    });
+    s.inPanel([&](Ui_qAdminPanelDialog &ui) {
+        click(ui.qAddUserToolButton);
+        listed = itemTexts(ui.qStationMemberListWidget);
+        count = ui.qUsedORVIIDsLabel->text();
+    });
+
+    QCOMPARE(s.dialogs.messages(), QStringList{"User successfully created."});
+    QCOMPARE(listed, QStringList({"chief", "anna", "benny", "dora2024"}));
+    QCOMPARE(count, QStringLiteral("ORVI IDs : 3"));
+    const QStringList row = s.db.rows("SELECT domain, password, email_address, rpid, first_name, last_name, loggedin, "
+                                      "dateofcreation, ha1 FROM subscriber WHERE username = 'dora2024'")
+                                .value(0);
+    QCOMPARE(row.mid(2, 5), QStringList({email, "RadioOne", "Dora", "Desk", "0"}));
+    QVERIFY(!row.value(7).isEmpty());
+    QCOMPARE(s.db.value("SELECT CONCAT(stationid, ':', status) FROM orvimon WHERE orviid = 'dora2024'"),
+             QStringLiteral("RadioOne:0"));
+    QVERIFY(QRegularExpression("^\\d{4}$").match(s.db.value("SELECT datetimemodified FROM userstatus WHERE "
+                                                             "username = 'dora2024'")).hasMatch());
+    QCOMPARE(s.db.value("SELECT CONCAT(imagesize, ':', LENGTH(image)) FROM userImage"), QStringLiteral("0:0"));
+
+    const QString hexUpper32 = "^[0-9A-F]{32}$";
+    if (serverIndex == 0) {
+        QCOMPARE(row.value(0), QStringLiteral("192.0.2.10"));
+        QCOMPARE(row.value(1), dora.password);
+        const QStringList sec = s.db.rows("SELECT pass, salt, authenticated FROM usrsec WHERE username = 'dora2024'").value(0);
+        QVERIFY(QRegularExpression(hexUpper32).match(sec.value(1)).hasMatch());
+        QCOMPARE(sec.value(0), s.db.value(QString("SELECT UPPER(SHA2(CONCAT(UPPER(SHA2('Secret#99', 256)), '%1'), 256))")
+                                              .arg(sec.value(1))));
+        QCOMPARE(sec.value(2), QStringLiteral("0"));
+        // The new user's own phonebook holds the station's users, and theirs hold him.
+        QCOMPARE(s.phonebookEntry("dora2024", "anna", "first_name, last_name, addedstatus, presence"),
+                 QStringLiteral("Anna|Field|Y|0"));
+        QCOMPARE(s.db.count("dora2024"), 3);
+        QVERIFY(s.web.requestsFor("/newusercreate.php").isEmpty());
+    } else {
+        QCOMPARE(row.value(0), QStringLiteral("192.0.2.20"));
+        QVERIFY(QRegularExpression("^[0-9a-f]{64}$").match(row.value(8)).hasMatch());
+        QCOMPARE(row.value(1), s.db.value(QString("SELECT SHA2(CONCAT(SHA2('Secret#99', 256), '%1'), 256)").arg(row.value(8))));
+        QCOMPARE(s.db.count("usrsec"), 0);
+        QVERIFY(!s.db.tableExists("dora2024"));
+        const auto created = s.web.requestsFor("/newusercreate.php");
+        QCOMPARE(created.size(), 1);
+        QCOMPARE(created.first().query,
+                 "tblname=dora2024&pkey=" + QString::fromLatin1(QUrl::toPercentEncoding(kCreateKey)));
+    }
+    for (const char *user : {"chief", "anna", "benny"})
+        QCOMPARE(s.phonebookEntry(user, "dora2024", "first_name, last_name, addedstatus"), QStringLiteral("Dora|Desk|Y"));
+
+    const auto alerts = s.web.requestsFor("/phpnew/use/mailsend/orviidalert.php");
+    QCOMPARE(alerts.size(), 1);
+    QCOMPARE(alerts.first().query, QStringLiteral("MsgID=0&&AdminID=%28chief%29&&StationID=RadioOne&&OrviID=dora2024"));
+}
+
+void TestStationUsers::createFormChecks_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("repeated");
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+
+    const QString ok = "Secret#99";
+    QTest::newRow("first name begins with a blank") << " Dora" << "Desk" << "dora2024" << ok << ok << "d@radio.example"
+                                                    << "qFirstNameErrLbl" << "Fill First Name correctly."
+                                                    << "qFirstNameEdit";
+    QTest::newRow("last name with a hyphen") << "Dora" << "Desk-Top" << "dora2024" << ok << ok << "d@radio.example"
+                                             << "qLastNameErrLbl" << "Fill Last Name correctly." << "qLastNameEdit";
+    QTest::newRow("ID with an underscore") << "Dora" << "Desk" << "dora_24" << ok << ok << "d@radio.example"
+                                           << "qORVIIDErrLbl" << "Fill ORVI ID correctly." << "qORVIIDEdit";
+    QTest::newRow("ID of 3") << "Dora" << "Desk" << "dor" << ok << ok << "d@radio.example" << "qORVIIDErrLbl"
+                             << "Should be > 3 & < 33 characters." << "qORVIIDEdit";
+    QTest::newRow("ID of 33") << "Dora" << "Desk" << QString(33, 'd') << ok << ok << "d@radio.example"
+                              << "qORVIIDErrLbl" << "Should be > 3 & < 33 characters." << "qORVIIDEdit";
+    QTest::newRow("password with a quote") << "Dora" << "Desk" << "dora2024" << "Sec'ret99" << "Sec'ret99"
+                                           << "d@radio.example" << "qPassErrLbl" << "Fill Password correctly."
+                                           << "qPassEdit";
+    QTest::newRow("password of 26") << "Dora" << "Desk" << "dora2024" << QString(26, 'p') << QString(26, 'p')
+                                    << "d@radio.example" << "qPassErrLbl" << "Should be > 4 & < 25 characters."
+                                    << "qPassEdit";
+    QTest::newRow("passwords differ") << "Dora" << "Desk" << "dora2024" << ok << "Secret#98" << "d@radio.example"
+                                      << "qRePassErrLbl" << "Passwords do not match." << "qRePassEdit";
+    QTest::newRow("one-letter top-level domain") << "Dora" << "Desk" << "dora2024" << ok << ok << "d@radio.e"
+                                                 << "qEmailErrLbl" << "Fill Email correctly." << "qEmailEdit";
+    QTest::newRow("e-mail outside Latin-1") << "Dora" << "Desk" << "dora2024" << ok << ok
+                                            << QString::fromUtf8("d@radio.example€") << "qEmailErrLbl"
+                                            << "Fill Email correctly." << "qEmailEdit";
+}
+
+// A field that fails its check is marked in red with the focus on it; nothing is
+// written, the dialog stays, and closing it adds nobody.
+void TestStationUsers::createFormChecks()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    QFETCH(QString, id);
+    QFETCH(QString, password);
+    QFETCH(QString, repeated);
+    QFETCH(QString, email);
+    QFETCH(QString, hint);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    Station s(0);
+    QVERIFY(s.db.isReady());
+    QStringList listed;
+    s.dialogs.on("qCreateUserDialog", [&](QDialog *dialog) {
+        Ui_qCreateUserDialog &ui = s.admin.CreateUser()->ui;
+        fillCreateForm(ui, {first, last, id, password, repeated, email});
+        click(ui.qCreateAccountButton);
+        auto *label = dialog->findChild<QLabel *>(hint);
+        QCOMPARE(label->text(), message);
+        QVERIFY(label->styleSheet().contains("color: rgb(255, 0, 0)"));
+        QCOMPARE(dialog->focusWidget()->objectName(), focus);
+        QVERIFY(dialog->isVisible());
+        if (hint != "qFirstNameErrLbl") {
+            QCOMPARE(ui.qFirstNameErrLbl->text(), QStringLiteral("Charactes only"));
+            QVERIFY(ui.qFirstNameErrLbl->styleSheet().contains("color: rgb(179, 179, 179)"));
+        }
+        click(ui.qCancelButton);
+    });
+    s.inPanel([&](Ui_qAdminPanelDialog &ui) {
+        click(ui.qAddUserToolButton);
+        listed = itemTexts(ui.qStationMemberListWidget);
+    });
+    QCOMPARE(listed, QStringList({"chief", "anna", "benny"}));
+    QVERIFY(s.dialogs.messages().isEmpty());
+    QCOMPARE(s.db.count("subscriber"), 4);
+    QVERIFY(s.web.requests().isEmpty());
+}
+
+void TestStationUsers::creationLeavesNothingHalfMade_data()
+{
+    QTest::addColumn<int>("serverIndex");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("leftover");
+
+    const QString failed = "User not created. Please try again.";
+    const QString exists = "This userid already exists. Please try with a different userid.";
+    // A status row left behind by someone else makes the last write fail.
+    const QString status = "INSERT INTO userstatus VALUES ('dora2024', 0, '0900')";
+    QTest::newRow("global, 300-character first name") << 0 << QString(300, 'x') << "dora2024" << failed << "";
+    QTest::newRow("North America, 300-character first name") << 1 << QString(300, 'x') << "dora2024" << failed << "";
+    QTest::newRow("global, last write fails") << 0 << "Dora" << "dora2024" << failed << status;
+    QTest::newRow("North America, last write fails") << 1 << "Dora" << "dora2024" << failed << status;
+    QTest::newRow("ID with a comma") << 0 << "Dora" << "dora,24" << failed << "";
+    QTest::newRow("ID naming a table of the service") << 0 << "Dora" << "userstatus" << failed << "";
+    QTest::newRow("global, existing ID") << 0 << "Dora" << "anna" << exists << "";
+    QTest::newRow("global, existing ID in other letters") << 0 << "Dora" << "ANNA" << "" << "";
+    QTest::newRow("North America, existing ID") << 1 << "Dora" << "anna" << exists << "";
+}
+
+// A creation that fails part-way takes back what it wrote; the panel, the
+// phonebooks and the alert service never hear of it.
+void TestStationUsers::creationLeavesNothingHalfMade()
+{
+    QFETCH(int, serverIndex);
+    QFETCH(QString, first);
+    QFETCH(QString, id);
+    QFETCH(QString, message);
+    QFETCH(QString, leftover);
+    Station s(serverIndex);
+    QVERIFY(s.db.isReady());
+    if (!leftover.isEmpty())
+        QVERIFY(s.db.exec(leftover));
+    const QString before = s.db.checksum("subscriber, orvimon, usrsec, userstatus, userImage, chief, anna, bennyny");
+    const int tableCount = s.db.rows("SHOW TABLES").size();
+    QStringList listed;
+    s.dialogs.on("qCreateUserDialog", [&](QDialog *dialog) {
+        Ui_qCreateUserDialog &ui = s.admin.CreateUser()->ui;
+        fillCreateForm(ui, {first, "Desk", id, "Secret#99", "Secret#99", "d@radio.example"});
+        click(ui.qCreateAccountButton);
+        QVERIFY(dialog->isVisible());
+        click(ui.qCancelButton);
+    });
+    s.inPanel([&](Ui_qAdminPanelDialog &ui) {
+        click(ui.qAddUserToolButton);
+        listed = itemTexts(ui.qStationMemberListWidget);
+    });
+    QCOMPARE(s.dialogs.messages(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(listed, QStringList({"chief", "anna", "benny"}));
+    QCOMPARE(s.db.checksum("subscriber, orvimon, usrsec, userstatus, userImage, chief, anna, bennyny"), before);
+    QCOMPARE(s.db.rows("SHOW TABLES").size(), tableCount);
+    QVERIFY(s.web.requests().isEmpty());
+}
+
+void TestStationUsers::deleteUser_data()
+{
+    QTest::addColumn<QStringList>("selected");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("serviceStatus");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QStringList>("remaining");
+    QTest::addColumn<QStringList>("stillSelected");
+    QTest::addColumn<int>("deletions");
+    QTest::addColumn<int>("alerts");
+
+    const QString question = "Do you want to delete this ORVI ID ? \n This action cannot be undone.";
+    const QString adminRefused = "Admin can't be deleted. \n Contact JUX Labs for any assistance.";
+    const QStringList all{"chief", "anna", "benny"};
+    QTest::newRow("nothing selected") << QStringList() << 1 << 200 << QStringList() << all << QStringList() << 0 << 0;
+    QTest::newRow("answered NO") << QStringList{"anna"} << 2 << 200 << QStringList{question} << all
+                                 << QStringList{"anna"} << 0 << 0;
+    QTest::newRow("only the administrator") << QStringList{"chief"} << 1 << 200 << QStringList{question, adminRefused}
+                                            << all << QStringList() << 0 << 0;
+    QTest::newRow("administrator and two users")
+        << QStringList{"chief", "anna", "benny"} << 1 << 200
+        << QStringList{question, adminRefused, "anna deleted successfully."} << QStringList{"chief", "benny"}
+        << QStringList{"benny"} << 1 << 1;
+    QTest::newRow("service refuses") << QStringList{"anna"} << 1 << 500
+                                     << QStringList{question, "Unable to delete anna. Please try again."} << all
+                                     << QStringList{"anna"} << 1 << 0;
+}
+
+// The account service deletes; the panel follows only what it accepted.
+void TestStationUsers::deleteUser()
+{
+    QFETCH(QStringList, selected);
+    QFETCH(int, answer);
+    QFETCH(int, serviceStatus);
+    QFETCH(QStringList, messages);
+    QFETCH(QStringList, remaining);
+    QFETCH(QStringList, stillSelected);
+    QFETCH(int, deletions);
+    QFETCH(int, alerts);
+    Station s(0);
+    QVERIFY(s.db.isReady());
+    WebStandin::Resource reply;
+    reply.body = "OK";
+    reply.status = serviceStatus;
+    s.web.serve("/deluserdetails.php", reply);
+    QStringList listed, highlighted;
+    s.inPanel([&](Ui_qAdminPanelDialog &ui) {
+        if (!selected.isEmpty())
+            selectItems(ui.qStationMemberListWidget, selected);
+        s.dialogs.answerNext(answer);
+        click(ui.qDeleteUserToolButton);
+        listed = itemTexts(ui.qStationMemberListWidget);
+        for (QListWidgetItem *item : ui.qStationMemberListWidget->selectedItems())
+            highlighted << item->text();
+    });
+    QCOMPARE(s.dialogs.messages(), messages);
+    QCOMPARE(listed, remaining);
+    QCOMPARE(highlighted, stillSelected);
+    const auto sent = s.web.requestsFor("/deluserdetails.php");
+    QCOMPARE(sent.size(), deletions);
+    if (deletions)
+        QCOMPARE(sent.first().query, "PrivateKey=" + QString::fromLatin1(QUrl::toPercentEncoding(kDeleteKey))
+                                         + "&StationID=RadioOne&username=anna");
+    const auto alerted = s.web.requestsFor("/phpnew/use/mailsend/orviidalert.php");
+    QCOMPARE(alerted.size(), alerts);
+    if (alerts)
+        QCOMPARE(alerted.first().query, QStringLiteral("MsgID=1&&AdminID=%28chief%29&&StationID=RadioOne&&OrviID=anna"));
+    // The rows themselves are the account service's to delete.
+    QCOMPARE(s.db.count("subscriber"), 4);
+}
+
+void TestStationUsers::editProfile_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("written");
+
+    QTest::newRow("new names") << "Annie Rose" << "Fielding" << "annie@radio.example" << "" << "" << "" << true;
+    QTest::newRow("e-mail that closes its quote") << "Anna" << "Field" << "a@b.co',rpid='X'#" << "" << "" << ""
+                                                  << true;
+    QTest::newRow("first before last") << "Ann!" << "Field-Smith" << "a@radio.example" << "Fill First Name correctly."
+                                       << "qFirstNameEdit" << "" << false;
+    QTest::newRow("last name with a hyphen") << "Anna" << "Field-Smith" << "a@radio.example"
+                                             << "Fill Last Name correctly." << "qLastNameEdit" << "" << false;
+    QTest::newRow("e-mail with a blank") << "Anna" << "Field" << "a @radio.example" << "Fill Email correctly."
+                                         << "qEmailEdit" << "" << false;
+    QTest::newRow("300-character first name") << QString(300, 'a') << "Field" << "a@radio.example" << "" << ""
+                                              << "Profile not updated. Please try again." << false;
+}
+
+// Accepted names go to `subscriber` and into every listed user's phonebook; a
+// refused field or a failed write changes nothing.
+void TestStationUsers::editProfile()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    QFETCH(QString, email);
+    QFETCH(QString, error);
+    QFETCH(QString, focus);
+    QFETCH(QString, message);
+    QFETCH(bool, written);
+    Station s(0);
+    QVERIFY(s.db.isReady());
+    const QString before = s.db.checksum("subscriber, chief, anna, bennyny");
+    s.dialogs.on("qEditProfileDialog", [&](QDialog *dialog) {
+        Ui_qEditProfileDialog &ui = s.admin.EditProfile()->ui;
+        QCOMPARE(ui.qFirstNameEdit->text(), QStringLiteral("Anna"));
+        QCOMPARE(ui.qLastNameEdit->text(), QStringLiteral("Field"));
+        QCOMPARE(ui.qEmailEdit->text(), QStringLiteral("anna@radio.example"));
+        QVERIFY(ui.qManagePhonebook->isEnabled());
+        enterText(ui.qFirstNameEdit, first);
+        enterText(ui.qLastNameEdit, last);
+        enterText(ui.qEmailEdit, email);
+        click(ui.qUpdateChanges);
+        if (!error.isEmpty()) {
+            QCOMPARE(ui.qErrorMessage->text(), error);
+            QCOMPARE(dialog->focusWidget()->objectName(), focus);
+            QVERIFY(dialog->isVisible());
+            click(ui.qCancelChanges);
+        }
+    });
+    s.inPanel([&](Ui_qAdminPanelDialog &ui) {
+        selectItems(ui.qStationMemberListWidget, {"anna"});
+        click(ui.qModifyUserToolButton);
+    });
+    QCOMPARE(s.dialogs.dialogsRun(), QStringList({"qAdminPanelDialog", "qEditProfileDialog"}));
+    QCOMPARE(s.dialogs.messages(), message.isEmpty() ? QStringList() : QStringList{message});
+    if (!written) {
+        QCOMPARE(s.db.checksum("subscriber, chief, anna, bennyny"), before);
+        return;
+    }
+    QCOMPARE(s.db.rows("SELECT first_name, last_name, email_address, rpid FROM subscriber WHERE username = 'anna'").value(0),
+             QStringList({first, last, email, "RadioOne"}));
+    QCOMPARE(s.phonebookEntry("chief", "anna", "first_name, last_name"), first + "|" + last);
+    QCOMPARE(s.phonebookEntry("benny", "anna", "first_name, last_name"), first + "|" + last);
+    QCOMPARE(s.db.value("SELECT COUNT(*) FROM subscriber WHERE rpid = 'RadioOne'"), QStringLiteral("3"));
+}
+
+void TestStationUsers::modifyNeedsAnOrdinaryUser()
+{
+    Station s(0);
+    QVERIFY(s.db.isReady());
+    s.inPanel([&](Ui_qAdminPanelDialog &ui) {
+        selectItems(ui.qStationMemberListWidget, {"chief"});
+        click(ui.qModifyUserToolButton);
+        QVERIFY(ui.qStationMemberListWidget->selectedItems().isEmpty());
+    });
+    QCOMPARE(s.dialogs.messages(),
+             QStringList{"Admin details can't be modified. \n Contact JUX Labs for any assistance."});
+    QCOMPARE(s.dialogs.dialogsRun(), QStringList{"qAdminPanelDialog"});
+}
+
+// Contacts move between the phonebook and the removed list by ID; Save writes
+// "1" for the removed ones first, then "Y" for those moved back.
+void TestStationUsers::editPhonebook()
+{
+    Station s(0);
+    QVERIFY(s.db.isReady());
+    QVERIFY(s.db.exec("INSERT INTO anna VALUES ('carl', 'Carl', 'Xu', '1', '0', '0900'), "
+                      "('dora', 'Dora', '', 'Y', '0', '0900'), ('dora2', 'Dora', '', 'Y', '0', '0900')"));
+    QStringList shown, removedShown, saved, savedRemoved;
+    s.dialogs.on("qEditPhonebookDialog", [&](QDialog *) {
+        Ui_qEditPhonebookDialog &ui = s.admin.EditPhonebook()->ui;
+        shown = itemTexts(ui.qPhonebookList);
+        removedShown = itemTexts(ui.qRemovePhList);
+        QCOMPARE(ui.qPhonebookList->item(0)->toolTip(), QStringLiteral("benny"));
+        clickContact(ui.qPhonebookList, "benny");
+        click(ui.qInsertPB);
+        clickContact(ui.qRemovePhList, "carl");
+        click(ui.qRemovePB);
+        // Taken out, back, and out again: it ends removed; its namesake stays.
+        clickContact(ui.qPhonebookList, "dora");
+        click(ui.qInsertPB);
+        clickContact(ui.qRemovePhList, "dora");
+        click(ui.qRemovePB);
+        clickContact(ui.qPhonebookList, "dora");
+        click(ui.qInsertPB);
+        saved = itemTexts(ui.qPhonebookList);
+        savedRemoved = itemTexts(ui.qRemovePhList);
+        click(ui.qSaveChanges);
+    });
+    s.dialogs.on("qEditProfileDialog", [&](QDialog *) {
+        click(s.admin.EditProfile()->ui.qManagePhonebook);
+        click(s.admin.EditProfile()->ui.qCancelChanges);
+    });
+    s.inPanel([&](Ui_qAdminPanelDialog &ui) {
+        selectItems(ui.qStationMemberListWidget, {"anna"});
+        click(ui.qModifyUserToolButton);
+    });
+    QCOMPARE(shown, QStringList({"Ben", "Carla Chief", "Dora", "Dora"}));
+    QCOMPARE(removedShown, QStringList({"Carl Xu"}));
+    QCOMPARE(saved, QStringList({"Carl Xu", "Carla Chief", "Dora"}));
+    QCOMPARE(savedRemoved, QStringList({"Ben", "Dora"}));
+    QCOMPARE(s.db.rows("SELECT identity, addedstatus FROM anna ORDER BY identity"),
+             QList<QStringList>({{"benny", "1"}, {"carl", "Y"}, {"chief", "Y"}, {"dora", "1"}, {"dora2", "Y"}}));
+    QVERIFY(s.dialogs.messages().isEmpty());
+}
+
+QTEST_MAIN(TestStationUsers)
+#include "tst_station_users.moc"

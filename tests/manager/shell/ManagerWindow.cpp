@@ -1,0 +1,126 @@
+#include "ManagerWindow.h"
+
+#include "Config.h"
+#include "ManagerStart.h"
+#include "MyDialog.h"
+#include "PlayController.h"
+#include "Program.h"
+#include "ServerDialog.h"
+#include "StartScreenUi.h"
+#include "StationLists.h"
+#include "Timings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+
+ManagerWindow::ManagerWindow(const QByteArray &serversIni)
+{
+    Program::set(OrviProgram::Manager);
+    for (const auto &t : {std::pair{Timings::TuningScreenSettle, 0}, {Timings::StartScreenSettle, 0},
+                          {Timings::StatusFirst, 50}, {Timings::StatusInterval, 100}, {Timings::ServerListCheck, 100},
+                          {Timings::FirstScreenRefresh, 50}, {Timings::InstanceTableRefresh, 50},
+                          {Timings::StationQuiet, 500}, {Timings::ProbeAck, 500}, {Timings::ConnectAttempt, 300},
+                          {Timings::DiscoveryRetry, 100}})
+        Timings::set(t.first, t.second);
+    m_discoveryPort = TestEnv::freeUdpPort();
+    m_messagePort = TestEnv::freePort();
+    qputenv("ORVI_DISCOVERY_PORT", QByteArray::number(m_discoveryPort));
+    Config::setOverride(QStringLiteral("Station/MessagePort"), m_messagePort);
+    if (!serversIni.isNull()) {
+        QDir().mkpath(QFileInfo(serversIniPath()).path());
+        QFile f(serversIniPath());
+        f.open(QIODevice::WriteOnly);
+        f.write(serversIni);
+    }
+    Stations().clear();
+    // Discovery hears from the moment its socket is bound.
+    bool listening = false;
+    QObject guard;
+    QObject::connect(&PlayThread(), &PlayController::Listening, &guard, [&listening](quint16 port) {
+        listening = port != 0;
+    });
+    BuildTuningScreen();
+    m_window = BuildMainWindow();
+    m_window->show();
+    if (!QTest::qWaitFor([&listening] { return listening; }, 5000))
+        qWarning("discovery did not start listening");
+}
+
+ManagerWindow::~ManagerWindow()
+{
+    ReleaseManager();
+    // An announcement heard just before discovery stopped must not reach the
+    // next test's lists.
+    QCoreApplication::removePostedEvents(&PlayThread());
+    Stations().clear();
+    qunsetenv("ORVI_DISCOVERY_PORT");
+}
+
+StartScreenUi &ManagerWindow::ui() const
+{
+    return g_StartScreenUi;
+}
+
+std::unique_ptr<StationStandin> ManagerWindow::station(const char *address, int instances)
+{
+    StationStandin::Options o;
+    o.address = QHostAddress(QString::fromLatin1(address));
+    o.instances = instances;
+    o.discoveryPort = m_discoveryPort;
+    o.messagePort = m_messagePort;
+    o.intervalMs = 50;
+    auto s = std::make_unique<StationStandin>(o);
+    if (!s->start())
+        qWarning("stand-in station on %s did not start", address);
+    return s;
+}
+
+int ManagerWindow::tileCount() const
+{
+    return g_StartScreenUi.serversTable->rowCount();
+}
+
+QToolButton *ManagerWindow::tile(int row) const
+{
+    return qobject_cast<QToolButton *>(g_StartScreenUi.serversTable->cellWidget(row, 1));
+}
+
+QToolButton *ManagerWindow::tileFor(const QString &address) const
+{
+    return g_StartScreenUi.TileFor(address);
+}
+
+QString ManagerWindow::counts(int row) const
+{
+    auto *label = qobject_cast<QLabel *>(g_StartScreenUi.serversTable->cellWidget(row, 2));
+    return label ? label->text() : QString();
+}
+
+bool ManagerWindow::shows(QToolButton *tile, const char *path)
+{
+    if (!tile)
+        return false;
+    const QSize size(64, 64);
+    return tile->icon().pixmap(size).toImage() == QIcon(QString::fromLatin1(path)).pixmap(size).toImage();
+}
+
+void ManagerWindow::click(QToolButton *tile)
+{
+    QTest::mouseClick(tile, Qt::LeftButton);
+}
+
+QString ManagerWindow::serversIniPath()
+{
+    return qEnvironmentVariable("ORVI_COMMON_DATA") + "/JUXLabs/ORVIManager/Servers.ini";
+}
+
+QByteArray ManagerWindow::serversIni()
+{
+    QFile f(serversIniPath());
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}

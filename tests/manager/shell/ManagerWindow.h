@@ -1,0 +1,50 @@
+#pragma once
+#include "StationStandin.h"
+#include "TestEnv.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+class QToolButton;
+class ServerDialog;
+struct StartScreenUi;
+
+// The manager's windows built as start-up builds them, in a test folder of their
+// own, with short timings, a discovery port and a message port of their own.
+class ManagerWindow
+{
+public:
+    // `serversIni` is written as "Servers.ini" first unless it is null.
+    explicit ManagerWindow(const QByteArray &serversIni = QByteArray());
+    ~ManagerWindow();
+
+    ServerDialog *window() const { return m_window; }
+    StartScreenUi &ui() const;
+    TestEnv &env() { return m_env; }
+    quint16 discoveryPort() const { return m_discoveryPort; }
+    quint16 messagePort() const { return m_messagePort; }
+
+    // A stand-in station on `address` that announces to this manager and
+    // answers on its message port; started.
+    std::unique_ptr<StationStandin> station(const char *address, int instances = 0);
+
+    int tileCount() const;
+    QToolButton *tile(int row) const;
+    QToolButton *tileFor(const QString &address) const;
+    // The text of the count label of a tile row.
+    QString counts(int row) const;
+    // True when the tile shows the image at `path`.
+    static bool shows(QToolButton *tile, const char *path);
+    // Clicks a tile as the user does.
+    static void click(QToolButton *tile);
+
+    static QString serversIniPath();
+    static QByteArray serversIni();
+
+private:
+    TestEnv m_env;
+    quint16 m_discoveryPort = 0;
+    quint16 m_messagePort = 0;
+    ServerDialog *m_window = nullptr;
+};

@@ -1,0 +1,132 @@
+// Stations heard on the network become tiles that follow their liveness.
+
+#include "ManagerWindow.h"
+#include "ServerDialog.h"
+#include "StartScreenUi.h"
+#include "StationLists.h"
+
+#include <QTest>
+#include <QToolButton>
+#include <QUdpSocket>
+
+class TestDiscovery : public QObject
+{
+    Q_OBJECT
+private slots:
+    void tileFollowsStation();
+    void quietStationProbed_data();
+    void quietStationProbed();
+    void newStationsInTileOrder();
+    void datagramsIgnored_data();
+    void datagramsIgnored();
+};
+
+// Announcing makes the tile appear and look healthy; silent beyond the liveness
+// time with nobody answering the probe it looks dead; announcing again brings it
+// back.
+void TestDiscovery::tileFollowsStation()
+{
+    ManagerWindow m;
+    auto station = m.station("127.0.0.2", 2);
+    station->setListening(false);
+    QTRY_COMPARE(m.tileCount(), 1);
+    QToolButton *tile = m.tile(0);
+    QCOMPARE(tile->property("IPADDR").toString(), QStringLiteral("127.0.0.2"));
+    QTRY_VERIFY(ManagerWindow::shows(tile, TileLook::Healthy));
+    QCOMPARE(tile->toolTip(), QString());
+    QTRY_COMPARE(m.counts(0), QStringLiteral("2\nRunning Instances\n0\n On Call"));
+
+    station->setAnnouncing(false);
+    QTRY_VERIFY_WITH_TIMEOUT(ManagerWindow::shows(tile, TileLook::Dead), 10000);
+    QCOMPARE(tile->toolTip(), QStringLiteral("Connection Error"));
+    QCOMPARE(Stations().serverList.at(0).alive, 0);
+
+    station->setAnnouncing(true);
+    QTRY_VERIFY(ManagerWindow::shows(tile, TileLook::Healthy));
+    QCOMPARE(tile->toolTip(), QString());
+}
+
+void TestDiscovery::quietStationProbed_data()
+{
+    QTest::addColumn<StationStandin::ProbeAnswer>("answer");
+    QTest::addColumn<bool>("alive");
+    QTest::newRow("acknowledged") << StationStandin::ProbeAnswer::Accept << true;
+    QTest::newRow("another station first") << StationStandin::ProbeAnswer::ForeignThenAccept << true;
+    QTest::newRow("refused") << StationStandin::ProbeAnswer::Refuse << false;
+    QTest::newRow("no answer") << StationStandin::ProbeAnswer::Silent << false;
+    QTest::newRow("connection closed") << StationStandin::ProbeAnswer::Close << false;
+}
+
+// A station that stops announcing is probed; only an acknowledgement keeps it
+// alive, and then it is probed again at every liveness check.
+void TestDiscovery::quietStationProbed()
+{
+    QFETCH(StationStandin::ProbeAnswer, answer);
+    QFETCH(bool, alive);
+    ManagerWindow m;
+    auto station = m.station("127.0.0.2");
+    station->setProbeAnswer(answer);
+    QTRY_COMPARE(m.tileCount(), 1);
+    QTRY_VERIFY(ManagerWindow::shows(m.tile(0), TileLook::Healthy));
+    station->setAnnouncing(false);
+    auto probes = [&] {
+        int n = 0;
+        for (const StationStandin::LogEntry &e : station->log())
+            n += e.type == 15 && e.stationId == station->stationId();
+        return n;
+    };
+    if (alive) {
+        QTRY_VERIFY_WITH_TIMEOUT(probes() >= 3, 10000);
+        QVERIFY(ManagerWindow::shows(m.tile(0), TileLook::Healthy));
+        QCOMPARE(Stations().serverList.at(0).alive, 1);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(ManagerWindow::shows(m.tile(0), TileLook::Dead), 10000);
+        QCOMPARE(probes(), 1);
+    }
+}
+
+// A station heard for the first time gets its tile before the first tile whose
+// address is larger, and "Servers.ini" lists the stations in tile order.
+void TestDiscovery::newStationsInTileOrder()
+{
+    ManagerWindow m;
+    auto later = m.station("127.0.0.3");
+    QTRY_COMPARE(m.tileCount(), 1);
+    auto earlier = m.station("127.0.0.2");
+    QTRY_COMPARE(m.tileCount(), 2);
+    QCOMPARE(m.tile(0)->property("IPADDR").toString(), QStringLiteral("127.0.0.2"));
+    QCOMPARE(m.tile(1)->property("IPADDR").toString(), QStringLiteral("127.0.0.3"));
+    QCOMPARE(Stations().addressList, QStringList({"127.0.0.3", "127.0.0.2"}));
+    QCOMPARE(Stations().indexList, QList<int>({1, 0}));
+    QCOMPARE(ManagerWindow::serversIni(), QByteArray("orviStation002 127.0.0.2\norviStation003 127.0.0.3\n"));
+}
+
+void TestDiscovery::datagramsIgnored_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QByteArray>("datagram");
+    const QByteArray empty16 = QByteArray("EmptyStatus$").repeated(16);
+    QTest::newRow("from 127.0.0.1") << "127.0.0.1" << "local$" + empty16 + "0$0$1";
+    QTest::newRow("field missing") << "127.0.0.5" << "short$" + empty16 + "0$0";
+    QTest::newRow("seventeen instances") << "127.0.0.5" << "many$" + empty16 + "EmptyStatus$0$0$1";
+    QTest::newRow("identifier too long") << "127.0.0.5" << "identifier16char$" + empty16 + "0$0$1";
+    QTest::newRow("instance number not a number") << "127.0.0.5" << "bad$x,,,2$" + QByteArray("EmptyStatus$").repeated(15) + "1$0$1";
+}
+
+// Datagrams from this machine's loopback address and malformed ones add no
+// station; the next good datagram is heard as usual.
+void TestDiscovery::datagramsIgnored()
+{
+    QFETCH(QString, from);
+    QFETCH(QByteArray, datagram);
+    ManagerWindow m;
+    QUdpSocket sender;
+    QVERIFY(sender.bind(QHostAddress(from), 0));
+    sender.writeDatagram(datagram, QHostAddress::LocalHost, m.discoveryPort());
+    auto marker = m.station("127.0.0.4");
+    QTRY_COMPARE(m.tileCount(), 1);
+    QCOMPARE(Stations().addressList, QStringList({"127.0.0.4"}));
+}
+
+QTEST_MAIN(TestDiscovery)
+#include "tst_discovery.moc"

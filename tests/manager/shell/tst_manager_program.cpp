@@ -1,0 +1,54 @@
+// The ORVIManager program itself, started as the operator starts it, hears a
+// stand-in station program on the network.
+
+#include "TestEnv.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
+
+class TestManagerProgram : public QObject
+{
+    Q_OBJECT
+private slots:
+    void hearsStation();
+};
+
+void TestManagerProgram::hearsStation()
+{
+    TestEnv env;
+    const QString discovery = QString::number(TestEnv::freeUdpPort());
+    QProcess station;
+    station.start(QStringLiteral(ORVI_STATION_STANDIN),
+                  {"--address", "127.0.0.2", "--instances", "1", "--discovery-port", discovery, "--message-port",
+                   QString::number(TestEnv::freePort()), "--interval", "50"});
+    QVERIFY(station.waitForStarted());
+
+    QProcess manager;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    e.insert(QStringLiteral("ORVI_DISCOVERY_PORT"), discovery);
+    e.insert(QStringLiteral("ORVI_TIMINGS"), QStringLiteral("tuningScreenSettle=0,startScreenSettle=0"));
+    manager.setProcessEnvironment(e);
+    manager.start(QStringLiteral(ORVI_MANAGER_PROGRAM), QStringList());
+    QVERIFY(manager.waitForStarted());
+
+    QFile servers(env.commonData() + "/JUXLabs/ORVIManager/Servers.ini");
+    auto content = [&servers] {
+        if (!servers.open(QIODevice::ReadOnly))
+            return QByteArray();
+        const QByteArray c = servers.readAll();
+        servers.close();
+        return c;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(content(), QByteArray("orviStation002 127.0.0.2\n"), 20000);
+    QCOMPARE(manager.state(), QProcess::Running);
+    manager.kill();
+    station.kill();
+    manager.waitForFinished();
+    station.waitForFinished();
+}
+
+QTEST_MAIN(TestManagerProgram)
+#include "tst_manager_program.moc"

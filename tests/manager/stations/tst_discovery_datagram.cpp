@@ -1,0 +1,87 @@
+// The discovery datagram, read from bytes written by hand.
+
+#include "DiscoveryDatagram.h"
+
+#include <QTest>
+
+class TestDiscoveryDatagram : public QObject
+{
+    Q_OBJECT
+private slots:
+    void parse_data();
+    void parse();
+};
+
+namespace {
+QByteArray empties(int n)
+{
+    return QByteArray("EmptyStatus$").repeated(n);
+}
+const QByteArray kStatus1 = "1,,,2,orviHost01,Studio 1,,,,1,reporter01,,45,60,1,0,Studio 1,12;0;0;0;0;0;0;0;0;0;0;0,0";
+const QByteArray kStatus3 = "3,,,0,orviHost03,Studio 3,,,,0,,,0,0,0,0,Studio 3,0;0;0;0;0;0;0;0;0;0;0;0,1";
+}
+
+void TestDiscoveryDatagram::parse_data()
+{
+    QTest::addColumn<QByteArray>("datagram");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QByteArray>("id");
+    QTest::addColumn<QList<int>>("counts");
+    QTest::addColumn<QList<int>>("positions");   // instance positions 1..16 with a status text
+    const QList<int> none;
+    QTest::newRow("no instances") << "ABC$" + empties(16) + "2$0$1" << true << QByteArray("ABC") << QList<int>{2, 0, 1}
+                                  << none;
+    QTest::newRow("separator runs, leading and trailing") << "$$ABC$$$" + empties(16) + "$2$$0$1$" << true
+                                                          << QByteArray("ABC") << QList<int>{2, 0, 1} << none;
+    QTest::newRow("status texts") << "st$" + kStatus1 + "$EmptyStatus$" + kStatus3 + "$" + empties(13) + "2$1$1"
+                                  << true << QByteArray("st") << QList<int>{2, 1, 1} << QList<int>{1, 3};
+    QTest::newRow("numbers read as atoi") << "ABC$" + empties(16) + "2x$ +1$abc" << true << QByteArray("ABC")
+                                          << QList<int>{2, 1, 0} << none;
+    QTest::newRow("identifier of 15") << "ABCDEFGHIJKLMNO$" + empties(16) + "0$0$1" << true
+                                      << QByteArray("ABCDEFGHIJKLMNO") << QList<int>{0, 0, 1} << none;
+    QTest::newRow("status text of 499") << "A$1," + QByteArray(497, 'x') + "$" + empties(15) + "1$0$1" << true
+                                        << QByteArray("A") << QList<int>{1, 0, 1} << QList<int>{1};
+    const QByteArray no;
+    QTest::newRow("identifier of 16") << "ABCDEFGHIJKLMNOP$" + empties(16) + "0$0$1" << false << no << none << none;
+    QTest::newRow("a field missing") << "ABC$" + empties(16) + "2$0" << false << no << none << none;
+    QTest::newRow("seventeen instances") << "ABC$" + empties(17) + "2$0$1" << false << no << none << none;
+    QTest::newRow("count above 16") << "ABC$" + empties(16) + "17$0$1" << false << no << none << none;
+    QTest::newRow("negative count") << "ABC$" + empties(16) + "1$-1$1" << false << no << none << none;
+    QTest::newRow("instance number 0") << "A$0,,,2$" + empties(15) + "1$0$1" << false << no << none << none;
+    QTest::newRow("instance number 17") << "A$17,,,2$" + empties(15) + "1$0$1" << false << no << none << none;
+    QTest::newRow("instance number not a number") << "A$x,,,2$" + empties(15) + "1$0$1" << false << no << none
+                                                  << none;
+    QTest::newRow("status text of 500") << "A$1," + QByteArray(498, 'x') + "$" + empties(15) + "1$0$1" << false << no
+                                        << none << none;
+    QTest::newRow("larger than 15000 bytes") << "A$1," + QByteArray(15000, 'x') + "$" + empties(15) + "1$0$1" << false
+                                             << no << none << none;
+    QTest::newRow("empty") << QByteArray() << false << no << none << none;
+}
+
+void TestDiscoveryDatagram::parse()
+{
+    QFETCH(QByteArray, datagram);
+    QFETCH(bool, accepted);
+    QFETCH(QByteArray, id);
+    QFETCH(QList<int>, counts);
+    QFETCH(QList<int>, positions);
+    QString error;
+    const std::optional<StationAnnouncement> a = DiscoveryDatagram::Parse(datagram, &error);
+    QCOMPARE(a.has_value(), accepted);
+    if (!accepted) {
+        QVERIFY(!error.isEmpty());
+        return;
+    }
+    QCOMPARE(a->stationId, id);
+    QCOMPARE((QList<int>{a->firstCount, a->secondCount, a->thirdCount}), counts);
+    QList<int> filled;
+    for (int n = 0; n < 16; ++n)
+        if (!a->instanceStatus[size_t(n)].isEmpty())
+            filled << n + 1;
+    QCOMPARE(filled, positions);
+    if (positions.contains(1) && id == "st")
+        QCOMPARE(a->instanceStatus[0], kStatus1);
+}
+
+QTEST_MAIN(TestDiscoveryDatagram)
+#include "tst_discovery_datagram.moc"

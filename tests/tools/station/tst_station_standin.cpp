@@ -1,0 +1,118 @@
+// The stand-in station's datagrams and acknowledgements, against bytes written
+// by hand.
+
+#include "DiscoveryDatagram.h"
+#include "StationStandin.h"
+#include "TestEnv.h"
+
+#include <QNetworkDatagram>
+#include <QSet>
+#include <QTcpSocket>
+#include <QTest>
+#include <QUdpSocket>
+
+class TestStationStandin : public QObject
+{
+    Q_OBJECT
+private slots:
+    void announces();
+    void demoMoves();
+    void answersMessages_data();
+    void answersMessages();
+};
+
+namespace {
+struct Receiver {
+    QUdpSocket socket;
+    Receiver() { socket.bind(QHostAddress(QHostAddress::LocalHost), 0); }
+    QNetworkDatagram next()
+    {
+        // The stand-in announces from this thread's event loop.
+        if (!QTest::qWaitFor([this] { return socket.hasPendingDatagrams(); }, 5000))
+            return QNetworkDatagram();
+        return socket.receiveDatagram();
+    }
+};
+
+StationStandin::Options options(quint16 discoveryPort, int instances, bool demo = false)
+{
+    StationStandin::Options o;
+    o.instances = instances;
+    o.demo = demo;
+    o.discoveryPort = discoveryPort;
+    o.messagePort = TestEnv::freePort();
+    o.intervalMs = 20;
+    return o;
+}
+}
+
+void TestStationStandin::announces()
+{
+    Receiver r;
+    StationStandin station(options(r.socket.localPort(), 1));
+    QVERIFY(station.start());
+    const QNetworkDatagram d = r.next();
+    QCOMPARE(d.senderAddress(), QHostAddress(QStringLiteral("127.0.0.2")));
+    const QByteArray expected = "orviStation002$1,,,2,orviHost01,Studio 1,,,,0,,,0,0,0,0,Studio 1,0;0;0;0;0;0;0;0;0;0;0;0,0$"
+                                + QByteArray("EmptyStatus$").repeated(15) + "1$0$1";
+    QCOMPARE(d.data(), expected);
+    QVERIFY(DiscoveryDatagram::Parse(d.data()).has_value());
+    // And again on its interval.
+    QCOMPARE(r.next().data(), expected);
+}
+
+// In the demo the levels move and instance 1 goes on a call after ten rounds.
+void TestStationStandin::demoMoves()
+{
+    Receiver r;
+    StationStandin station(options(r.socket.localPort(), 2, true));
+    QVERIFY(station.start());
+    QSet<QByteArray> levels;
+    bool onCall = false;
+    for (int round = 0; round < 12; ++round) {
+        const std::optional<StationAnnouncement> a = DiscoveryDatagram::Parse(r.next().data());
+        QVERIFY(a);
+        const QList<QByteArray> fields = a->instanceStatus[0].split(',');
+        levels.insert(fields.at(12));
+        onCall |= fields.at(9) == "1" && a->secondCount == 1;
+    }
+    QVERIFY(levels.size() > 1);
+    QVERIFY(onCall);
+}
+
+void TestStationStandin::answersMessages_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("answer");
+    const QByteArray id("orviStation002\0\0", 16);
+    QTest::newRow("status probe") << QByteArray("\x00\x0f", 2) + id + QByteArray(4, '\0')
+                                  << QByteArray("\x40\x0f", 2) + id + QByteArray(6, '\0');
+    QTest::newRow("type not served, with payload")
+        << QByteArray("\x00\x02", 2) + id + QByteArray("\x00\x00\x00\x03" "abc", 7)
+        << QByteArray("\x80\x02", 2) + id + QByteArray("\x00\x00\x00\x00\x00\x01", 6);
+}
+
+void TestStationStandin::answersMessages()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, answer);
+    StationStandin::Options o = options(TestEnv::freeUdpPort(), 0);
+    StationStandin station(o);
+    QVERIFY(station.start());
+    QTcpSocket s;
+    s.connectToHost(QHostAddress(QStringLiteral("127.0.0.2")), o.messagePort);
+    QVERIFY(s.waitForConnected(5000));
+    // Written in two pieces: the stand-in reads whole frames.
+    s.write(request.left(5));
+    s.flush();
+    s.write(request.mid(5));
+    QByteArray got;
+    while (got.size() < 24 && s.waitForReadyRead(5000))
+        got += s.readAll();
+    QCOMPARE(got, answer);
+    QCOMPARE(station.log().size(), 1);
+    QCOMPARE(station.log().at(0).type, int(quint8(request.at(1))));
+}
+
+QTEST_MAIN(TestStationStandin)
+#include "tst_station_standin.moc"
