@@ -53,10 +53,6 @@ void MainScreen::FinishPendingLineRemoval(bool)
     }
 }
 
-// --- Audio objects -------------------------------------------------------------
-void MainScreen::ReleaseAudioObjects() {}           // mixer watcher, recorder, WAV source, capture monitor, player, renderer
-void MainScreen::StopReportCapture() {}             // CReportRecorder::Stop, CAudioCaptureMonitor::Stop
-
 // --- Reports and playlists ----------------------------------------------------
 void MainScreen::SaveFilePaths() {}                 // the last-used folders into "ORVIFilePaths.orvi"
 void MainScreen::ReleaseReportFeed(bool) {}         // WAV source: read position, resume request, report file
