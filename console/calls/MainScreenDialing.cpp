@@ -131,6 +131,11 @@ void MainScreen::OnCallMenu()
     OnConnectPressed();
 }
 
+void MainScreen::OnChatMenu()
+{
+    OnConnectPressed();
+}
+
 void MainScreen::ManageCall()
 {
     auto *button = dynamic_cast<CButtonForCall *>(sender());

@@ -727,6 +727,7 @@ public:
 public slots:
     void OnConnectPressed();
     void OnCallMenu();
+    void OnChatMenu();
     void ManageCall();
     void ManageCallChatSelection(int state);
     void OnCallTypeSelectionOK();

@@ -4,7 +4,7 @@
 // console is a placeholder.
 //
 // Menu slots of the logged-in screen that no part defines yet, so their actions
-// stay unconnected (LoggedInScreen::MissingMenuSlots): OnChatMenu, FileReport,
+// stay unconnected (LoggedInScreen::MissingMenuSlots): FileReport,
 // OpenPreviewOfflineReportDialog, OpenPlaylistManagerDialog, OpenReportListDialog,
 // SendFile, OnSettings.
 

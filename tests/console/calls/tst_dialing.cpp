@@ -208,13 +208,21 @@ private slots:
         QVERIFY(cb->sent("12").isEmpty());
     }
 
-    void callMenuConnects()
+    // Both actions of the Actions menu press connect.
+    void actionsMenuConnects_data()
     {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("call") << "Call";
+        QTest::newRow("chat") << "Chat";
+    }
+    void actionsMenuConnects()
+    {
+        QFETCH(QString, action);
         QVERIFY(cb->signIn());
         ScriptedDialogs dialogs;
         cb->rowOf("Alice Archer").callCheckBox->setChecked(true);
         cb->engine().clearLog();
-        QVERIFY(PhonebookBench::choose(cb->w->qMenuActions, "Call"));
+        QVERIFY(PhonebookBench::choose(cb->w->qMenuActions, action));
         QTRY_COMPARE(cb->sent("12"), QList<QByteArray>{"12$2$alice"});
         QCOMPARE(cb->calls()->columnCount(), 1);
     }
