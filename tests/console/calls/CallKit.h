@@ -42,9 +42,11 @@ struct CallBench {
             row.chatCheckBox->setEnabled(true);
             row.callCheckBox->setEnabled(true);
         }
-        // Settled once the status display has taken the engine's call state.
+        // Settled once the status display has taken the engine's call state (a
+        // phonebook of some dozens of rows takes a while in a sanitizer build).
         return QTest::qWaitFor(
-            [this] { return w->PresenceMap.value("alice") == 1 && w->LastEngineCallState == QLatin1String("Idle"); });
+            [this] { return w->PresenceMap.value("alice") == 1 && w->LastEngineCallState == QLatin1String("Idle"); },
+            20000);
     }
 
     EngineStandin &engine() { return pb->engine(); }
@@ -114,8 +116,14 @@ private slots:
 
 // A console's peer port on one loopback address: counts and keeps the texts it is sent.
 struct PeerConsole {
-    QTcpServer server;
     QStringList texts;
+    QTcpServer server;
+    // The connections still open go with the server and report to nobody then.
+    ~PeerConsole()
+    {
+        for (QTcpSocket *s : server.findChildren<QTcpSocket *>())
+            QObject::disconnect(s, nullptr, nullptr, nullptr);
+    }
     bool listen(const QString &address, quint16 port)
     {
         QObject::connect(&server, &QTcpServer::newConnection, [this] {
