@@ -22,6 +22,14 @@ constexpr const char *PeerConnect = "peerConnect";         // connect of one tex
 constexpr const char *PeerRead = "peerRead";               // reading one received text
 constexpr const char *PeerBindRetryMax = "peerBindRetryMax"; // longest pause between bind attempts
 
+// Console calls
+constexpr const char *LineWatch = "lineWatch";             // a call page's check of its line
+constexpr const char *Reconnect = "reconnect";             // the reconnect timer after a dropped call
+constexpr const char *CallMeter = "callMeter";             // the call page's level meters
+constexpr const char *CallLineSwitchPause = "callLineSwitchPause"; // between leaving one call line and showing another
+constexpr const char *ConferenceJoinWait = "conferenceJoinWait";   // before a hosted conference's record is kept
+constexpr const char *SipAccountRestorePause = "sipAccountRestorePause"; // before the server account returns
+
 // Web service and update check
 constexpr const char *WebTransfer = "webTransfer";         // a web answer that stops arriving
 constexpr const char *WebRequestWait = "webRequestWait";   // account form request before its confirmation

@@ -17,12 +17,6 @@ QWidget* CurrentCell(int row)
     return table->cellWidget(row, CurrentCallColumn);
 }
 
-CallPage* PageAt(int index)
-{
-    QStackedWidget* stack = g_MainForm.phoneAreaStackWidget;
-    return stack ? qobject_cast<CallPage*>(stack->widget(index)) : nullptr;
-}
-
 }
 
 int Count()
@@ -36,7 +30,8 @@ QWidget* CurrentName() { return CurrentCell(1); }
 
 CallPage* CurrentLinePage()
 {
-    return CurrentCallColumn < 0 ? nullptr : PageAt(CurrentCallColumn + 1);
+    const MainScreen* w = MainScreen::existingInstance();
+    return w ? w->CurrentCallPage() : nullptr;
 }
 
 CallPage* ShownPage()
@@ -47,7 +42,11 @@ CallPage* ShownPage()
     return qobject_cast<CallPage*>(stack->currentWidget());
 }
 
-CallPage* MirroredPage() { return PageAt(2); }
+CallPage* MirroredPage()
+{
+    const MainScreen* w = MainScreen::existingInstance();
+    return w ? w->Calls.MirroredPage.data() : nullptr;
+}
 
 int CurrentBackendIndex()
 {

@@ -2,6 +2,7 @@
 
 #include "ShellHooks.h"
 
+#include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
@@ -9,10 +10,24 @@
 #include <QMouseEvent>
 #include <QTransform>
 
+std::function<void(CallPage*)> CallPage::WindowTeardown;
+
 CallPage::CallPage(QWidget* parent)
     : QWidget(parent)
 {
     setAcceptDrops(true);
+}
+
+CallPage::~CallPage()
+{
+    if (m_pMainWindow && WindowTeardown)
+        WindowTeardown(this);
+    if (m_pPlaylistDialog) {
+        if (m_pPlaylistDialog->isVisible())
+            m_pPlaylistDialog->close();
+        delete m_pPlaylistDialog;
+        m_pPlaylistDialog = nullptr;
+    }
 }
 
 void CallPage::ShowRecording()

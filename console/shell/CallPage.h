@@ -1,26 +1,52 @@
 #pragma once
+#include <QList>
 #include <QWidget>
+#include <functional>
 
 class CBleepButton;
 class CVUMeter;
+class MainScreen;
 class QCheckBox;
 class QComboBox;
+class QDialog;
+class QFrame;
 class QGroupBox;
 class QLabel;
 class QMenu;
 class QSlider;
 class QTableWidget;
+class QTimer;
 class QToolButton;
 
-// A call line's page in the phone area, also used as the recording page while a
-// report is recorded. This part of the class is the page's reaction to
-// window-system events and the turning recording picture.
+// A call line's page in the phone area: the participants as tiles and the line's
+// audio controls (incoming codec, buttons row, loudness, Input Source 2, on air
+// and monitoring). The page keeps no call logic: every control is wired to a slot
+// of the main window, which reaches the page as the phone area's current page
+// (its "CallPage" property reads "1"). The same class is the recording bar shown
+// while a report is recorded.
 class CallPage : public QWidget
 {
     Q_OBJECT
 
 public:
+    // A bare page: drops accepted, nothing built.
     explicit CallPage(QWidget* parent = nullptr);
+    // The page of a call line with one tile per entry of `contactIndices` (a
+    // phonebook position, negative for a participant not in the phonebook), at
+    // most eight shown. `hostMode`: the page of the console that controls the
+    // call; `showMeters` false hides "Add participant to call" (and, on a
+    // participant page, the tiles' meters). The line watch is created stopped.
+    CallPage(MainScreen* mainWindow, QList<int> contactIndices, bool hostMode, bool showMeters);
+    // A contact's page: name, picture and incoming codec. Nothing uses it.
+    CallPage(QWidget* parent, int contactIndex);
+    // The recording bar: the turning picture above "Stop Recording".
+    explicit CallPage(MainScreen* mainWindow);
+    ~CallPage() override;
+
+    // What the main window does when a page goes (the talkback panel collapsed,
+    // the participants' buffer-statistics windows closed). Installed by the window
+    // and cleared before it goes itself.
+    static std::function<void(CallPage* page)> WindowTeardown;
 
     QMenu* m_pPopupMenu = nullptr;       // null on the recording page
     QLabel* m_pRecordingLabel = nullptr; // recording page only
@@ -31,28 +57,33 @@ public:
     int EqMasterValue = 0;    // last accepted position of the equaliser's pre-gain
     int ProfileIndex = 0;     // the profile last chosen in the panel's selector
 
-    // The line's audio controls, made by the call page's constructor and reached
-    // by the main window's audio slots while the page is shown; null until made.
-    // The on-air group's controls drive the engine; the monitoring group's are only kept.
-    bool m_bHostMode = false;                   // the page of the console that controls the call
-    int m_nInputSource2Collapsed = 1;           // 1 while the group shows only its title
+    QList<int> m_ParticipantIndices;
+    int m_nParticipantCount = 0;
+    int m_nInputSource2Collapsed = 1;
     int m_nOnAirCollapsed = 0;
     int m_nMonitoringCollapsed = 1;
+    QLabel* m_pIncomingCodecCaption = nullptr;
+    QLabel* m_pIncomingCodecLabel = nullptr;
+    QLabel* m_pNetworkCompLabel = nullptr;
     QLabel* m_pReportTimeLabel = nullptr;
     QLabel* m_pInputSource2FaderLabel = nullptr;
     QLabel* m_pOnAirLevelLabel = nullptr;
     QLabel* m_pOnAirDelayLabel = nullptr;
     QLabel* m_pMonitoringLevelLabel = nullptr;
-    QToolButton* m_pMonitoringSpeakerButton = nullptr;   // "Mute" 1 while muted
+    QToolButton* m_pMonitoringSpeakerButton = nullptr;
     QToolButton* m_pOnAirSpeakerButton = nullptr;
+    QToolButton* m_pAddParticipantButton = nullptr;
+    QToolButton* m_pRecordButton = nullptr;
+    QToolButton* m_pSaveButton = nullptr;  // recording bar only
     QToolButton* m_pInputSource2SpeakerButton = nullptr;
+    QToolButton* m_pPreProcessingButton = nullptr;
     QToolButton* qOpenedTalkbackDisplayMinimizeTbfirst = nullptr;
     QToolButton* qOnAIrMinimizeTbfirst = nullptr;
     QToolButton* qMonitoringDisplayMinimizeTbfirst = nullptr;
-    QTableWidget* m_pParticipantsTable = nullptr;       // participant tiles as cell widgets
-    QComboBox* m_pMonitoringDeviceCombo = nullptr;       // "Off", then the output devices; "Index"
-    QComboBox* m_pOnAirDeviceCombo = nullptr;            // the output devices; "Index"
-    QComboBox* m_pInputSource2Combo = nullptr;           // "Off", "Report", "Playlist", the input devices
+    QTableWidget* m_pParticipantsTable = nullptr;
+    QComboBox* m_pMonitoringDeviceCombo = nullptr;
+    QComboBox* m_pOnAirDeviceCombo = nullptr;
+    QComboBox* m_pInputSource2Combo = nullptr;
     QComboBox* m_pJitterToleranceCombo = nullptr;
     QSlider* m_pMonitoringVolumeSlider = nullptr;
     QSlider* m_pOnAirVolumeSlider = nullptr;
@@ -60,6 +91,7 @@ public:
     QSlider* m_pMicMixSlider = nullptr;
     QSlider* m_pNetworkCompSlider = nullptr;
     QSlider* m_pInputSource2VolumeSlider = nullptr;
+    QCheckBox* m_pDuplexCheck = nullptr;
     QCheckBox* m_pOnAirMixMicCheck = nullptr;
     QCheckBox* m_pMonitoringMixMicCheck = nullptr;
     QCheckBox* m_pOnAirDelayCheck = nullptr;
@@ -72,9 +104,23 @@ public:
     QGroupBox* m_pOnAirGroup = nullptr;
     QGroupBox* m_pMonitoringGroup = nullptr;
     QGroupBox* m_pInputSource2Group = nullptr;
+    QGroupBox* m_pLoudnessGroup = nullptr;
+    QGroupBox* m_pPreProcessGroup = nullptr;
+    QGroupBox* m_pJitterToleranceGroup = nullptr;
+    QDialog* m_pPlaylistDialog = nullptr;  // the report code's playlist dialog for this page
     CBleepButton* m_pBleepButton = nullptr;
+    QTimer* LineWatchTimer = nullptr;      // the line watch; started by the call starts
+    bool m_bHostMode = false;
+    QLabel* m_pContactNameLabel = nullptr;
+    QLabel* m_pContactPictureLabel = nullptr;
+    MainScreen* m_pMainWindow = nullptr;
+
+    // Set while the line watch's probe of this page is out.
+    bool m_bProbeRunning = false;
 
 public slots:
+    // The recording bar's "Stop Recording".
+    void CloseCallPage();
     // Turns the recording picture a quarter turn clockwise; run every 80 ms while
     // a report is recorded.
     void ShowRecording();
@@ -83,4 +129,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+
+private:
+    QFrame* m_pFrame = nullptr;
 };

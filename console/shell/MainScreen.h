@@ -1,4 +1,5 @@
 #pragma once
+#include "CallState.h"
 #include "LoginData.h"
 #include "PhonebookRowWidgets.h"
 #include "ProcessingBands.h"
@@ -40,6 +41,7 @@ class QLabel;
 class QMenu;
 class QTimer;
 class CVUMeter;
+class CallPage;
 struct AudioSettings;
 class CPreProcessingPanel;
 
@@ -187,7 +189,7 @@ public:
     QRecursiveMutex m_csCallPages;           // the call pages and call lines
     QRecursiveMutex m_csPresenceStatus;      // m_nCurrentStatus and the own status character
     QRecursiveMutex m_csConference;          // the conference participants
-    QRecursiveMutex m_csCallCount;           // the running-call counter
+    QRecursiveMutex &m_csCallCount = Calls.CallLineCountLock;   // the call-line counter
     QRecursiveMutex m_csRemoveParty;         // a participant while it is removed
     QRecursiveMutex m_csSettingsExtra1;      // m_nAdSender and m_nAdSenderPort
     QRecursiveMutex m_csSettingsExtra2;      // m_nAdReceiver and m_nAdReceiverPort
@@ -432,16 +434,14 @@ public:
     // console/shell/MainScreenPending.cpp, empty or in the least form the sign-in
     // needs, and moves to its owner when that part is built.
     // -------------------------------------------------------------------
-    // Calls
-    int RunningCallCount = 0;
-    void ResetCallAndChatState();             // call and chat flags and counters, compact mode, call display,
-                                              // the window narrowed by an open chat area
-    void ResetCallDisplay();                  // call meters stopped, the call page removed, the phonebook shown
-    // While a call page is shown: its tiles' status and its incoming codec label
-    // from the status poll.
-    void UpdateCallPageStatus(const QString &participantStatus, const QString &incomingCodec);
     // Reports
     void SaveFilePaths();
+    // Once the feed threads have stopped: the WAV source's read position and
+    // resume request cleared and, with `closeFile`, its open report file closed.
+    void ReleaseReportFeed(bool closeFile);
+    // With no call line left: the Report Manager's play controls disabled and its
+    // two times "00:00" (when it is shown).
+    void DisableReportPlayback();
     QString RequestedReportPath;              // the report being sent into a call
     QString RepeatPlaylistPath;               // the playlist being played into a call
     int ReportLabelBlink = 0;                 // report-sending display state, 0 idle
@@ -502,8 +502,6 @@ public slots:
     void OnAdminPanel();
     void OnAuthorizeUserDialogSubmitCode();
     void OnAuthorizeUserDialogResendCode();
-    // Seams of the parts not built yet (MainScreenPending.cpp).
-    void OnDisconnectPressed(int reason = 0);
     // The processing panel: opening and closing, profiles, value displays, band
     // limits and locks (console/audio). Each acts on the panel that holds the
     // control that sent its signal.
@@ -632,8 +630,131 @@ public:
     // ===================================================================
     // Calls and conference (console/calls)
     // ===================================================================
+    // The call lines, counters, conference records and flags (CallState.h names
+    // the settings and timers the call code shares with the window).
+    CallState Calls;
+    int &RunningCallCount = Calls.CallLineCount;
+
+    // Dialing (MainScreenDialing.cpp). Selects exactly the contact `target` (an
+    // identity, or "address:port") for a chat and presses connect.
+    void ToggleContactSelection(const QString &target);
+    // True when the running calls listed may be ended for the new call.
+    bool ConfirmEndRunningCalls(const QList<RunningCallMatch> &matches);
+    // Shows or skips the call-type question for a restriction (1 any, 2 reporter
+    // only, 3 host only); returns CallAsHost. The caller goes on only while the
+    // question's OK button stays checked.
+    bool SelectCallType(int restriction);
+    // The second ":"-field of a text; the whole text without ":".
+    static QString TextAfterColon(const QString &text) { return CallRules::TextAfterColon(text); }
+    // Selected contacts against presence and the running call lines (CallRules).
+    int CheckSelectionAgainstCalls(QList<ChatSessionInfo> selection, bool hostCall, QList<RunningCallMatch> *matches);
+
+    // Placing calls (MainScreenPlaceCall.cpp).
+    void PlaceCall(const QString &target, bool menuCall);
+    // The call selection against the running calls: the call-type restriction the
+    // call goes on with, or -1 when it stops (running calls kept, a contact offline).
+    int CallRestriction();
+    // "12$": true when the engine took the call (accepted, and its reply refuses
+    // nothing); the refusals have been shown.
+    bool SendPlaceCall(bool hostCall, const QString &target);
+    // Runs a console-to-console text on a thread of its own (mode "lan").
+    void StartPeerText(const QString &peer, const QString &text);
+    void PrepareLocalSipAccount(int port, const QString &identity);
+    void RestoreSipAccount();
+
+    // Call lines (MainScreenCallLines.cpp).
+    void ResetCallAndChatState();             // call and chat flags, compact mode, the call lines and display
+    void ResetCallDisplay();                  // call meters stopped, the mirrored page removed, the phonebook shown
+    // While the engine reports its call: the mirrored page's tiles and codec label.
+    void UpdateCallPageStatus(const QString &participantStatus, const QString &incomingCodec);
+    // Removes the line of column `column` with its page; the current line moves to column 0.
+    void ClearCallPage(int column);
+    // Marks the line of the engine's index `backendIndex` for removal (FinishPendingLineRemoval).
+    void RemoveCallLine(int backendIndex);
+    // The page of the current line and its tab, null when none.
+    CallPage *CurrentCallPage() const;
+    // A new call line for `contact` (column appended, made current) with its page
+    // inserted and shown; the caller has counted it in CallLineCount.
+    CallPage *AddCallLine(const friendsProfile &contact, const QList<int> &participants, bool hostMode,
+                          int backendIndex);
+    // The column of the single call line with `identity`, -1 when none.
+    int SingleCallLineWith(const QString &identity) const;
+    // Restyles every tab: `current` with the current-line look, the others plain.
+    void StyleCallTabs(QLabel *current);
+    // Starts the page's line watch when StlStudio or CallAutoReconnect asks for it.
+    void StartLineWatch(CallPage *page);
+    // Stops the report work bound to a line that goes (decoding always; the feed
+    // into the line when it is the report's line).
+    void StopReportWorkForLine(int backendIndex);
+
+    // Hang-up (MainScreenHangUp.cpp). The end-of-call notice a peer console sent
+    // from `senderAddress`; acted on only when it names that sender.
+    void HandleCallEndNotice(const QString &text, const QString &senderAddress);
+    // DropParticipant on the line of `column`.
+    void DropParticipantFromLine(int column, const QString &identity, bool fromControl);
+
+    // Line watch (MainScreenLineWatch.cpp).
+    void RedialLastCall();
+    // One pass of the line watch over the page's own line.
+    void WatchLine(CallPage *page);
+    void ActOnUnreachable(CallPage *page, const QStringList &unreachable);
+    // Answers the pending incoming single call (`automatic`: the auto-answer form).
+    void AnswerIncomingSingleCall(bool automatic);
+    // Sends the LAN probe to the peer's console; `delivered` tells whether it went out.
+    static void SendLanStatusProbe(const QString &peer, bool *delivered);
+
+    // Device and codec restore from the call-line copy; nothing calls it.
+    void RestoreCallPageDevices();
+    // Space on the talkback selector: TALK toggled, or the talkback panel opened.
+    void TalkbackShortcut();
+    // Gives the small widgets and the call pages the window's call operations.
+    void InstallCallHooks();
+
+    // Conferences and mirroring (console/calls, conference part; least forms in
+    // MainScreenPending.cpp until it is built).
     void LoadCallPage(QStringList &list);
     void RestoreCallPage(QStringList record);
+    void FinishPendingLineRemoval(bool unused = true);
+    void RemoveUserFromConferenceCall(const QString &conferenceName, const QStringList &participants,
+                                      const QString &identity, int backendIndex, bool unused);
+    void OnRemoveParty(int backendIndex);
+    void AddUsersToConfCall();
+
+public slots:
+    void OnConnectPressed();
+    void OnCallMenu();
+    void OnChatMenu();
+    void ManageCall();
+    void ManageCallChatSelection(int state);
+    void OnCallTypeSelectionOK();
+    void OnCallTypeSelectionClose();
+    void AutoDialSelectedList();
+    void MenuItemSelected();
+    void CallButtonClicked();
+    void HideNonCallWidgets();
+    void StartOutgoingSingleCall();
+    void NewCall(friendsProfile contact);
+    void CloseFlap(QString conferenceIndex);
+    void StartIncomingSingleCall();
+    void StartIncomingSingleCallForAuto();
+    void OnDisconnectPressed(int reason = 0);
+    void DropParticipant(QString identity = QString());
+    void SelectCallLine(bool force);
+    void DisconnectCall();
+    void DisconnectFromRemote();
+    void EmitOnCallSelection();
+    void CallStatusTimer();
+    void ReconnectCall();
+    void SetAutoReconnectMode(bool checked);
+    void SetCallAutoReconnectMode(bool checked);
+    void CheckInterfaceList();
+    void ReconnectParticipant();
+    void AddToCall();
+    void ToggleMode();
+    void StartOutgoingConferenceCall();
+    void StartIncomingConferenceCall();
+
+public:
 
     // ===================================================================
     // Audio routing and processing panel (console/audio)
@@ -736,6 +857,7 @@ public:
     // ===================================================================
     PlaylistThread m_PlaylistThread;
     DecodeAudioThread m_DecodeAudioThread;
+    int ReportLineIndex = -1;                 // BackendIndex of the line a report or playlist is fed into
 
     // ===================================================================
     // Settings (console/settings)

@@ -174,4 +174,5 @@ void MainScreen::InstallShellHooks()
             w->UserDetailsPopup->hide();
     };
     InstallContactHooks();
+    InstallCallHooks();
 }

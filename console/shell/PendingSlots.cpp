@@ -18,21 +18,7 @@ namespace {
 
 const char *const kPending[] = {
     // Calls and conference (console/calls)
-    "OnConnectPressed",
-    "SetAutoReconnectMode",
-    "EmitOnCallSelection",
-    "CloseAddToCallPhoneBookMode",
-    "AddToCall",
-    "CurrentDisplayPageChanged",
-    "OnCallTypeSelectionOK",
-    "OnCallTypeSelectionClose",
-    "SetCallAutoReconnectMode",
     "OnTalkbackCB",
-    "AutoDialSelectedList",
-    "ReconnectCall",
-    "ReconnectParticipant",
-    "OnCallMenu",
-    "ManageCall",
 
     // Contacts, presence and chat (console/contacts)
     "AdjustChatArea",
@@ -40,10 +26,8 @@ const char *const kPending[] = {
     "CloseAddToChatPhoneBookMode",
     "AddToChat",
     "SetPIP",
-    "OnChatMenu",
     "SendFile",
     "ManageChat",
-    "ManageCallChatSelection",
 
     // Reports and playlists (console/reports)
     "CreateNewPlaylist",

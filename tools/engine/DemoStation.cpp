@@ -92,7 +92,10 @@ EngineStandin::Response DemoStation::respond(const QByteArray &command)
         return EngineStandin::Response::accept(interfaces());
     }
     if (code == "12") {
+        // "12$<1 host|2 reporter>$<identity or address:port:interface>"
         const QString id = args.value(1);
+        if (args.size() != 2 || id.isEmpty() || (args.value(0) != "1" && args.value(0) != "2"))
+            return EngineStandin::Response::refuse();
         m_callee = -2;
         for (int i = 0; i < contacts().size(); ++i) {
             if (contacts().at(i).id == id.section('@', 0, 0))
@@ -102,6 +105,8 @@ EngineStandin::Response DemoStation::respond(const QByteArray &command)
             m_callee = -1;
             return EngineStandin::Response::accept("Participant Offline");
         }
+        m_hostCall = args.value(0) == "1";
+        m_calleeKey = id;
         return EngineStandin::Response::accept("Call Success");
     }
     if (code == "31")
@@ -208,8 +213,8 @@ QByteArray DemoStation::callStateLocked() const
         f << QStringLiteral("0");
     const bool onCall = m_callee != -1;
     f[0] = "Save";
-    f[1] = "1";
-    f[3] = m_callee >= 0 ? QString::number(m_callee) : QString();
+    f[1] = m_hostCall ? "1" : "2";
+    f[3] = onCall ? QString::number(phonebookIndexLocked()) : QString();
     f[4] = kInput;
     f[7] = "8";
     f[9].clear();
@@ -229,6 +234,27 @@ QByteArray DemoStation::interfaces() const
 {
     QMutexLocker lock(&m_lock);
     return latin1("127.0.0.1:127.255.255.255:Loopback$192.168.56.10:192.168.56.255:Demo LAN#@" + m_servers.join('$'));
+}
+
+int DemoStation::phonebookIndexLocked() const
+{
+    // The console's phonebook: the contacts not deleted, then the fixed-IP contacts.
+    int row = 0;
+    for (int i = 0; i < contacts().size(); ++i) {
+        if (removedLocked(contacts().at(i)))
+            continue;
+        if (i == m_callee)
+            return row;
+        ++row;
+    }
+    const QStringList key = m_calleeKey.split(':');
+    for (const QString &record : m_fixedIp) {
+        const QStringList f = record.split(',');
+        if (f.value(1) == key.value(0) && f.value(2) == key.value(1))
+            return row;
+        ++row;
+    }
+    return -1;
 }
 
 bool DemoStation::addFixedIpLocked(const QStringList &fields)

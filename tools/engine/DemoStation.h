@@ -41,6 +41,8 @@ private:
     bool addFixedIpLocked(const QStringList &fields);
     bool deleteRowLocked(const QString &row);
     bool removedLocked(const Contact &contact) const { return m_removed.contains(contact.id); }
+    // The callee's row in the console's phonebook, -1 when it has none.
+    int phonebookIndexLocked() const;
 
     std::function<qint64()> m_clock;
     mutable QMutex m_lock;
@@ -53,6 +55,8 @@ private:
     int m_latency = 0;
     bool m_recording = false;
     int m_callee = -1;                 // index in contacts(), -2 for a fixed-IP callee, -1 without a call
+    QString m_calleeKey;               // the target of the last "12$"
+    bool m_hostCall = true;            // the last "12$" called as host station
     QStringList m_settings;            // the 64 positional values
     QStringList m_autoDial;
     QStringList m_allowedCallers;

@@ -97,7 +97,7 @@ struct CallLineFixture {
     void build(MainScreen *window, bool hostMode = true)
     {
         w = window;
-        page = new CallPage(w);
+        page = new CallPage(static_cast<QWidget *>(w));
         page->setProperty("CallPage", "1");
         page->m_bHostMode = hostMode;
         auto combo = [this](const QStringList &items) {
@@ -167,6 +167,9 @@ struct CallLineFixture {
         name->setProperty("BackendIndex", 3);
         calls->setCellWidget(0, 1, tab);
         calls->setCellWidget(1, 1, name);
+        // The line's page, and the page of the engine's call too.
+        w->Calls.Lines.Bind(tab, page);
+        w->Calls.MirroredPage = page;
         CurrentCallColumn = 1;
         PhoneAreaView = 1;
         w->RunningCallCount = 1;
@@ -215,6 +218,7 @@ struct CallLineFixture {
     {
         if (!w)
             return;
+        w->Calls.Lines.Forget(tab);
         g_MainForm.callsTable->setColumnCount(0);
         g_MainForm.callsTable->setRowCount(0);
         delete page;   // with its table and tile

@@ -163,6 +163,36 @@ private slots:
         QCOMPARE(status().callState, QString("Idle"));
         QCOMPARE(dialogs.count(), 0);
     }
+
+    // The call's page mode follows the call type; a place-call text that is not
+    // "12$<1|2>$<target>" is refused and starts no call.
+    void placeCallForms_data()
+    {
+        QTest::addColumn<QByteArray>("command");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("pageMode");
+        QTest::newRow("reporter") << QByteArray("12$2$alice") << true << "2";
+        QTest::newRow("host") << QByteArray("12$1$alice") << true << "1";
+        QTest::newRow("no target") << QByteArray("12$2$") << false << "";
+        QTest::newRow("unknown call type") << QByteArray("12$3$alice") << false << "";
+        QTest::newRow("extra field") << QByteArray("12$2$alice$x") << false << "";
+    }
+    void placeCallForms()
+    {
+        QFETCH(QByteArray, command);
+        QFETCH(bool, accepted);
+        QFETCH(QString, pageMode);
+        ScriptedDialogs dialogs;
+        QCOMPARE(EngineCommand::Send(EngineCommand::Describe(command)).accepted(), accepted);
+        QCOMPARE(status().callState, accepted ? QString("On Call") : QString("Idle"));
+        if (accepted) {
+            const QStringList call = EngineCommand::CallStateFields(EngineCommand::Send(EngineCommand::LoadCallPage()).reply);
+            QCOMPARE(call.at(1), pageMode);
+            QCOMPARE(call.at(3), QString("0"));
+        }
+        QVERIFY(EngineCommand::Send(EngineCommand::Disconnect()).accepted());
+        QCOMPARE(status().callState, QString("Idle"));
+    }
 };
 
 QTEST_MAIN(TstDemoStation)

@@ -1,0 +1,263 @@
+#include <QtTest>
+
+#include "CallKit.h"
+#include "../audio/AudioTestKit.h"
+#include "CReportRecorder.h"
+#include "CBufferStatistics.h"
+#include "CVUMeter.h"
+#include "TraceLog.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QProgressBar>
+#include <QSlider>
+
+// The call page built for a line, its teardown, the recording bar, the talkback
+// shortcut and the phonebook view toggle, on a signed-in window.
+class TstCallPage : public CallTest
+{
+    Q_OBJECT
+
+private slots:
+
+    void participants_data()
+    {
+        QTest::addColumn<QList<int>>("indices");
+        QTest::addColumn<bool>("host");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<QStringList>("names");        // as the tiles show them
+        QTest::addColumn<QStringList>("ids");          // SIPID of each tile's status label
+        QTest::newRow("none") << QList<int>() << false << 1 << 0 << QStringList() << QStringList();
+        QTest::newRow("three") << QList<int>{0, 1, 2} << false << 1 << 3 << QStringList{"Alice ..", "Bob Ba..", "Carol .."}
+                               << QStringList{"alice", "bob", "carol"};
+        QTest::newRow("five, host") << QList<int>{0, 1, 2, 3, 0} << true << 2 << 4
+                                    << QStringList{"Alice ..", "Bob Ba..", "Carol ..", "Dave D..", "Alice .."}
+                                    << QStringList{"alice", "bob", "carol", "dave", "alice"};
+        QTest::newRow("not in the phonebook") << QList<int>{-1, 99} << true << 1 << 2
+                                              << QStringList{"Anonym..", "Anonym.."} << QStringList{"Anonymous", "Anonymous"};
+    }
+    void participants()
+    {
+        QFETCH(QList<int>, indices);
+        QFETCH(bool, host);
+        QFETCH(int, rows);
+        QFETCH(int, columns);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, ids);
+        QVERIFY(cb->signIn());
+        CallPage page(cb->w, indices, host, true);
+        QCOMPARE(page.m_pParticipantsTable->rowCount(), rows);
+        QCOMPARE(page.m_pParticipantsTable->columnCount(), columns);
+        QCOMPARE(page.m_nParticipantCount, indices.size());
+        for (int i = 0; i < names.size(); ++i) {
+            ConferenceParticipantWidget *tile = CallBench::tile(&page, i);
+            QVERIFY(tile);
+            QCOMPARE(tile->GetNameLabel()->text(), names[i]);
+            QCOMPARE(tile->GetStatusLabel()->property("SIPID").toString(), ids[i]);
+            QCOMPARE(tile->GetIncomingCodecCombo()->property("SIPID").toString(), host ? ids[i] : QString());
+            QCOMPARE(tile->GetEndCallButton()->isHidden(), !host);
+            if (host) {
+                QAction *statistics = tile->GetMenu()->actions().last();
+                QCOMPARE(statistics->text(), QString("Buffer Statistics"));
+                QCOMPARE(statistics->property("BufferObjectIndex").toInt(), i);
+            }
+        }
+        QCOMPARE(page.property("CallPage").toString(), QString("1"));
+        QCOMPARE(page.property("ChatConferenceID").toInt(), -1);
+        QCOMPARE(page.m_pOnAirGroup->title(), host ? QString("On Air Device") : QString("Output Device"));
+        QCOMPARE(page.m_pIncomingCodecLabel->isHidden(), host);
+        QCOMPARE(page.m_pPopupMenu->actions().size(), host ? 1 : 3);
+        QVERIFY(!page.LineWatchTimer->isActive());
+    }
+
+    // The studio-transmitter settings and the saved output sources.
+    void settingsShapeThePage_data()
+    {
+        QTest::addColumn<bool>("host");
+        QTest::addColumn<int>("stlStudio");
+        QTest::addColumn<int>("stlTransmitter");
+        QTest::addColumn<QString>("monitoring");
+        QTest::newRow("host, studio") << true << 1 << 0 << "Speakers (Demo)";
+        QTest::newRow("host, no studio") << true << 0 << 0 << "Speakers (Demo)";
+        QTest::newRow("participant, transmitter") << false << 0 << 1 << "Speakers (Demo)";
+        QTest::newRow("monitoring source unknown") << true << 0 << 0 << "Gone Device";
+    }
+    void settingsShapeThePage()
+    {
+        QFETCH(bool, host);
+        QFETCH(int, stlStudio);
+        QFETCH(int, stlTransmitter);
+        QFETCH(QString, monitoring);
+        QVERIFY(cb->signIn());
+        cb->w->m_nStlMode = stlStudio;
+        cb->w->m_nStlTransmitter = stlTransmitter;
+        cb->w->m_strMonitoringOutputSource = monitoring;
+        cb->w->m_strOnAirMixOutputSource = "Not Listed";
+        CallPage page(cb->w, {0, 1, 2}, host, true);
+        for (int i = 0; i < 3; ++i) {
+            ConferenceParticipantWidget *tile = CallBench::tile(&page, i);
+            QVERIFY(tile->GetSecondCodecCombo()->isHidden());
+            QCOMPARE(tile->GetOnSpeakerRadio()->isHidden(), !(host && stlStudio));
+            QCOMPARE(tile->GetOnSpeakerRadio()->isChecked(), host && stlStudio && i == 0);
+            if (host && stlStudio)
+                QCOMPARE(tile->GetSecondCodecCombo()->itemText(0), QString("SameAsOnAir"));
+        }
+        QCOMPARE(page.m_pOnAirDeviceCombo->currentIndex(), 0);   // not listed: the first device
+        const bool monitoringKnown = host && monitoring != "Gone Device";
+        QCOMPARE(page.m_pMonitoringDeviceCombo->currentText(), monitoringKnown ? monitoring : QString("Off"));
+        QCOMPARE(page.m_pMonitoringVolumeSlider->isEnabled(), monitoringKnown);
+        QCOMPARE(page.m_pMonitoringMixMicCheck->isEnabled(), monitoringKnown);
+        QCOMPARE(page.m_pMonitoringDeviceCombo->property("Index").toInt(), page.m_pMonitoringDeviceCombo->currentIndex());
+        QCOMPARE(page.m_pMonitoringGroup->isHidden(), !host);
+        QCOMPARE(page.m_pOutputAgcCheck->isHidden(), !host);
+        QCOMPARE(page.m_pOnAirMixMicCheck->isHidden(), !host && stlTransmitter);
+        QVERIFY(page.m_pPreProcessGroup->isHidden());
+    }
+
+    void showMetersOff()
+    {
+        QVERIFY(cb->signIn());
+        CallPage host(cb->w, {0}, true, false);
+        QVERIFY(host.m_pAddParticipantButton->isHidden());
+        QVERIFY(!CallBench::tile(&host, 0)->GetVUMeter()->isHidden());
+        CallPage participant(cb->w, {0}, false, false);
+        QVERIFY(CallBench::tile(&participant, 0)->GetVUMeter()->isHidden());
+    }
+
+    // A page that goes collapses the talkback panel and closes its participants'
+    // statistics windows.
+    void teardown()
+    {
+        QVERIFY(cb->signIn());
+        auto *page = new CallPage(cb->w, {0, 1}, true, true);
+        QPointer<CBufferStatistics> windows[2];
+        for (int i = 0; i < 2; ++i) {
+            windows[i] = new CBufferStatistics;
+            windows[i]->m_participant = i ? "bob" : "alice";
+            windows[i]->show();
+            cb->w->Calls.BufferStatisticsDialogs[i] = windows[i];
+        }
+        g_MainForm.qTalkbackPanelMinimizeTb->setProperty("IsExpanded", 1);
+        cb->w->TalkGroupBox->show();
+        delete page;
+        QVERIFY(!windows[0] && !windows[1]);
+        QVERIFY(!cb->w->Calls.BufferStatisticsDialogs[0]);
+        QCOMPARE(g_MainForm.qTalkbackPanelMinimizeTb->property("IsExpanded").toInt(), 0);
+        QVERIFY(g_MainForm.TalkbackmainHeader->isHidden());
+        QVERIFY(cb->w->TalkGroupBox->isHidden());
+    }
+
+    // Space opens the talkback panel while a call page is shown, then toggles TALK.
+    void talkbackShortcut()
+    {
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        QVERIFY(QTest::qWaitForWindowExposed(cb->w));
+        cb->connectTo({"Bob Baker"});
+        QVERIFY(cb->shownPage());
+        g_MainForm.qTalkbackPanelMinimizeTb->setProperty("IsExpanded", 0);
+        cb->w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(cb->w));
+        cb->calls()->setFocus();
+        QTRY_VERIFY(cb->calls()->hasFocus());
+        QTest::keyClick(cb->calls(), Qt::Key_Space);
+        QCOMPARE(g_MainForm.qTalkbackPanelMinimizeTb->property("IsExpanded").toInt(), 1);
+        QCOMPARE(g_MainForm.TalkbackmainHeader->height(), 140);
+        QVERIFY(!cb->w->TalkbackCheckBox->isHidden());
+        const bool talk = cb->w->TalkbackCheckBox->isChecked();
+        QTest::keyClick(cb->calls(), Qt::Key_Space);
+        QCOMPARE(cb->w->TalkbackCheckBox->isChecked(), !talk);
+    }
+
+    // "Stop Recording" ends the recording and the recording bar alone, and brings
+    // the phonebook back.
+    void recordingBar()
+    {
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        CriticalLogging = true;
+        FakeBackendScope fake;
+        const int mic = fake.backend.AddEndpoint(Audio::Flow::Capture, "Mic", 44100, 2);
+        QVERIFY(CReportRecorder::instance()->Record(mic, env.root() + "/report.wav", false));
+        cb->connectTo({"Bob Baker"});
+        CallPage *line = cb->shownPage();
+        auto *bar = new CallPage(cb->w);
+        QCOMPARE(cb->w->m_pRecordingTimer->parent(), bar);
+        bar->setProperty("Recorder", 1);
+        QStackedWidget *stack = g_MainForm.phoneAreaStackWidget;
+        stack->insertWidget(1, bar);
+        stack->setCurrentIndex(1);
+        g_MainForm.phoneButtonsFrame->hide();
+        const QImage before = bar->m_pRecordingLabel->pixmap(Qt::ReturnByValue).toImage();
+        QVERIFY(!before.isNull());
+        cb->w->m_pRecordingTimer->start(20);
+        QTRY_VERIFY(bar->m_pRecordingLabel->pixmap(Qt::ReturnByValue).toImage() != before);
+
+        QPointer<CallPage> gone(bar);
+        QTest::mouseClick(bar->m_pSaveButton, Qt::LeftButton);
+        QVERIFY(!CReportRecorder::instance()->IsRecording());
+        CReportRecorder::DestroyInstance();
+        QVERIFY(!cb->w->m_pRecordingTimer || !cb->w->m_pRecordingTimer->isActive());
+        QVERIFY(!g_MainForm.phoneButtonsFrame->isHidden());
+        QCOMPARE(stack->currentIndex(), 0);
+        QCOMPARE(stack->indexOf(line), 1);
+        QTRY_VERIFY(!gone);
+        QFile log(FrontendLogPath());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains(" -> in CallPage::CloseCallPage() recording stopped\n"));
+    }
+
+    // The engine's call is shown on the mirrored page: its tiles, codec and meters
+    // follow the status poll, and when the engine's call ends only that page goes,
+    // wherever it stands among the lines' pages.
+    void mirroredPageFollowsTheEngine()
+    {
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        cb->connectTo({"Bob Baker"});
+        cb->connectTo({"Alice Archer"});
+        QStackedWidget *stack = g_MainForm.phoneAreaStackWidget;
+        QPointer<CallPage> lines[2] = {cb->w->Calls.Lines.PageAt(cb->calls(), 0), cb->w->Calls.Lines.PageAt(cb->calls(), 1)};
+        QCOMPARE(stack->indexOf(lines[1]), 2);
+        QPointer<CallPage> mirrored = new CallPage(cb->w, {2}, true, true);
+        stack->insertWidget(2, mirrored);
+        stack->setCurrentWidget(mirrored);
+        cb->w->Calls.MirroredPage = mirrored;
+
+        const QByteArray presence = CallBench::Everyone;
+        cb->engine().script("42", EngineStandin::Response::accept(presence + "+5$20$40$60$80+On Call+Connected+AAC64+AAC128"));
+        QTRY_COMPARE(CallBench::tile(mirrored, 0)->GetStatusLabel()->text(), QString("Connected"));
+        QCOMPARE(mirrored->m_pIncomingCodecLabel->text(), QString("AAC64"));
+        auto green = [](QWidget *meter) { return meter->findChildren<QProgressBar *>().value(0); };
+        QTRY_COMPARE(green(CallBench::tile(mirrored, 0)->GetVUMeter())->value(), 63);
+        QCOMPARE(green(mirrored->m_pOnAirMeter)->value(), 40);
+        QCOMPARE(green(mirrored->m_pInputSource2Meter)->value(), 0);   // its source is "Off"
+
+        cb->engine().script("42", EngineStandin::Response::accept(PhonebookBench::statusReply(presence)));
+        QTRY_VERIFY(!mirrored);
+        QVERIFY(lines[0] && lines[1]);
+        QCOMPARE(stack->currentIndex(), 0);
+        QCOMPARE(PhoneAreaView, 2);
+        QVERIFY(!cb->w->CallVUMeterTimer->isActive());
+        QCOMPARE(cb->w->Calls.CallLineCount, 2);
+    }
+
+    void phonebookViewToggle()
+    {
+        QVERIFY(cb->signIn());
+        const PhonebookRowWidgets &alice = cb->rowOf("Alice Archer");
+        QVERIFY(!cb->w->Calls.CompactViewFlag);
+        cb->w->ToggleMode();
+        QVERIFY(cb->w->Calls.CompactViewFlag);
+        QVERIFY(!alice.chatCheckBox->isHidden() && !alice.callCheckBox->isHidden());
+        cb->w->ToggleMode();
+        QVERIFY(!cb->w->Calls.CompactViewFlag);
+        QVERIFY(alice.chatCheckBox->isHidden() && alice.callCheckBox->isHidden());
+        QVERIFY(!alice.chatButton->isHidden() && !alice.callButton->isHidden());
+    }
+};
+
+QTEST_MAIN(TstCallPage)
+#include "tst_call_page.moc"

@@ -1,0 +1,312 @@
+#include <QtTest>
+
+#include "CallKit.h"
+
+#include <QMenu>
+
+// Dialing from the signed-in window: a row's call button and its place-call
+// command with the engine's replies, the connect button's local call line, the
+// call-type question, the selection boxes and their limits.
+class TstDialing : public CallTest
+{
+    Q_OBJECT
+
+private slots:
+
+    void callButtonPlacesTheCall_data()
+    {
+        QTest::addColumn<int>("callType");
+        QTest::addColumn<QByteArray>("command");
+        QTest::newRow("field reporter") << 2 << QByteArray("12$2$alice");
+        QTest::newRow("host station") << 1 << QByteArray("12$1$alice");
+    }
+    // The Part's setting without the question decides the call type; no page is
+    // built here: the engine's call is shown by the status poll.
+    void callButtonPlacesTheCall()
+    {
+        QFETCH(int, callType);
+        QFETCH(QByteArray, command);
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        cb->w->m_nCallType = callType;
+        cb->w->m_bHostCall = callType == 1;
+        cb->engine().clearLog();
+        cb->clickCall("Alice Archer");
+        QCOMPARE(cb->sent("12"), QList<QByteArray>{command});
+        QCOMPARE(dialogs.count(), 0);
+        QCOMPARE(cb->calls()->columnCount(), 0);
+        QCOMPARE(cb->w->Calls.CallLineCount, 0);
+    }
+
+    void engineReplies_data()
+    {
+        QTest::addColumn<QByteArray>("ack");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("offline") << QByteArray("01") << QByteArray("Participant Offline") << QStringList{"Participant Offline!!!"};
+        QTest::newRow("server login") << QByteArray("01") << QByteArray("Participant in server login")
+                                      << QStringList{"Participant is switching to local login. Please Retry."};
+        QTest::newRow("success") << QByteArray("01") << QByteArray("Call Success") << QStringList();
+        QTest::newRow("empty") << QByteArray("01") << QByteArray() << QStringList();
+        QTest::newRow("unknown") << QByteArray("01") << QByteArray("Ringing") << QStringList();
+        QTest::newRow("over the cap") << QByteArray("01") << QByteArray(1500, 'P') << QStringList();
+        QTest::newRow("refused") << QByteArray("00") << QByteArray() << QStringList{"Call Command Failed!!!"};
+    }
+    void engineReplies()
+    {
+        QFETCH(QByteArray, ack);
+        QFETCH(QByteArray, reply);
+        QFETCH(QStringList, shown);
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        EngineStandin::Response r = EngineStandin::Response::accept(reply);
+        r.ack = ack;
+        cb->engine().script("12", r);
+        cb->engine().clearLog();
+        cb->clickCall("Bob Baker");
+        QCOMPARE(cb->sent("12"), QList<QByteArray>{"12$2$bob"});
+        QCOMPARE(dialogs.texts(), shown);
+    }
+
+    // Refusals before anything is sent.
+    void refusedBeforeSending_data()
+    {
+        QTest::addColumn<QString>("contact");
+        QTest::addColumn<int>("stlTransmitter");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("switchesLogin");
+        QTest::newRow("STL transmitter") << "Alice Archer" << 1 << 0 << "Cannot complete the call : STL Transmitter is ON"
+                                         << false;
+        QTest::newRow("offline contact") << "Carol Cole" << 0 << 0 << "Participant Offline : Call could not be completed."
+                                         << false;
+        QTest::newRow("fixed IP in server login, yes")
+            << "Studio" << 0 << 1 << "Fix IP calls are possible only in local login. <br> Do you want to switch the login mode to local ?"
+            << true;
+        QTest::newRow("fixed IP in server login, no")
+            << "Studio" << 0 << 2 << "Fix IP calls are possible only in local login. <br> Do you want to switch the login mode to local ?"
+            << false;
+    }
+    void refusedBeforeSending()
+    {
+        QFETCH(QString, contact);
+        QFETCH(int, stlTransmitter);
+        QFETCH(int, answer);
+        QFETCH(QString, shown);
+        QFETCH(bool, switchesLogin);
+        cb->pb->bench->demo.respond("59$Studio$10.0.0.5$9141$Loopback");
+        QVERIFY(cb->signIn("alice$1$0#bob$1$0#carol$0$0"));
+        ScriptedDialogs dialogs;
+        dialogs.answer(answer);
+        cb->w->m_nStlTransmitter = stlTransmitter;
+        cb->w->m_pSwitchLoginModeTimer->stop();
+        cb->w->m_pSwitchLoginModeTimer->setInterval(60000);   // kept from firing: only its start is looked at
+        cb->engine().clearLog();
+        cb->clickCall(contact);
+        QCOMPARE(dialogs.texts(), QStringList{shown});
+        QVERIFY(cb->sent("12").isEmpty());
+        QCOMPARE(cb->w->m_pSwitchLoginModeTimer->isActive(), switchesLogin);
+        if (switchesLogin)
+            QCOMPARE(cb->w->m_pSwitchLoginModeTimer->interval(), 10);
+    }
+
+    // The call-type question: its answer sets the call type; closing it cancels.
+    void callTypeQuestion_data()
+    {
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<QByteArray>("command");
+        QTest::addColumn<int>("callTypeAfter");
+        QTest::newRow("station host") << "host" << QByteArray("12$1$alice") << 1;
+        QTest::newRow("field reporter") << "reporter" << QByteArray("12$2$alice") << 2;
+        QTest::newRow("closed") << "close" << QByteArray() << 2;
+    }
+    void callTypeQuestion()
+    {
+        QFETCH(QString, press);
+        QFETCH(QByteArray, command);
+        QFETCH(int, callTypeAfter);
+        QVERIFY(cb->signIn());
+        cb->w->m_nCallTypeDialog = 1;
+        cb->w->m_nCallAutoReconnect = 1;   // the question opens on Station Host
+        CallTypeSelectionForm *form = g_MainForm.pCallTypeSelectionForm;
+        ScriptedDialogs dialogs;
+        dialogs.onExec([&](QDialog *d) {
+            if (d != form->qCallTypeSelectionDialog)
+                return;
+            d->show();
+            if (press == "close") {
+                QTest::mouseClick(form->qCloseCallTypeSelectionDialogTB, Qt::LeftButton);
+                return;
+            }
+            if (press == "reporter")
+                QTest::mouseClick(form->qFieldReporterRadio, Qt::LeftButton);
+            QTest::mouseClick(form->qCallTypeSelectionOKButton, Qt::LeftButton);
+        });
+        cb->engine().clearLog();
+        cb->clickCall("Alice Archer");
+        QCOMPARE(cb->sent("12"), command.isEmpty() ? QList<QByteArray>() : QList<QByteArray>{command});
+        QCOMPARE(cb->w->m_nCallType, callTypeAfter);
+        QVERIFY(!form->qCallTypeSelectionDialog->isVisible());
+    }
+
+    // Connect with one contact ticked: the engine takes the call, then the line
+    // and its page appear; a refused call builds nothing.
+    void connectBuildsTheLine_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("built");
+        QTest::newRow("taken") << QByteArray("Call Success") << true;
+        QTest::newRow("offline") << QByteArray("Participant Offline") << false;
+    }
+    void connectBuildsTheLine()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, built);
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        cb->engine().script("12", EngineStandin::Response::accept(reply));
+        cb->engine().clearLog();
+        cb->connectTo({"Bob Baker"});
+        QCOMPARE(cb->sent("12"), QList<QByteArray>{"12$2$bob"});
+        QVERIFY(!cb->rowOf("Bob Baker").callCheckBox->isChecked());
+        QCOMPARE(cb->w->Calls.CallLineCount, built ? 1 : 0);
+        QCOMPARE(cb->calls()->columnCount(), built ? 1 : 0);
+        if (!built) {
+            QCOMPARE(g_MainForm.phoneAreaStackWidget->currentIndex(), 0);
+            return;
+        }
+        QLabel *name = cb->name(0);
+        QCOMPARE(name->text(), QString("Bob .."));
+        QCOMPARE(name->property("ProfileID").toString(), QString("bob"));
+        QCOMPARE(name->property("ActivityStatus").toBool(), true);
+        QCOMPARE(cb->tab(0)->property("ConferenceTab").toInt(), 0);
+        CallPage *page = cb->shownPage();
+        QVERIFY(page);
+        QCOMPARE(page->property("CallPage").toString(), QString("1"));
+        QCOMPARE(CallBench::tile(page, 0)->GetNameLabel()->text(), QString("Bob Ba.."));
+        QCOMPARE(PhoneAreaView, 1);
+        QVERIFY(cb->w->CallVUMeterTimer->isActive());
+        QVERIFY(!page->LineWatchTimer->isActive());   // neither STL nor call auto-reconnect
+
+        // A second line for another contact holds the first; its tab switches back.
+        cb->connectTo({"Alice Archer"});
+        QCOMPARE(cb->calls()->columnCount(), 2);
+        QVERIFY(!cb->name(0)->property("ActivityStatus").toBool());
+        QCOMPARE(dialogs.texts(), QStringList{"Do you want to put current call on hold?"});
+        QTest::mouseClick(cb->tab(0), Qt::LeftButton);
+        QCOMPARE(CurrentCallColumn, 0);
+        QCOMPARE(cb->shownPage(), page);
+        QVERIFY(cb->name(0)->property("ActivityStatus").toBool());
+        QCOMPARE(cb->tab(0)->styleSheet(), QString::fromLatin1(CallRules::CurrentTabStyle));
+        QCOMPARE(cb->tab(1)->styleSheet(), QString::fromLatin1(CallRules::OtherTabStyle));
+
+        // The same contact again: its line has no engine index to end it by.
+        cb->engine().clearLog();
+        dialogs.clear();
+        cb->connectTo({"Bob Baker"});
+        QCOMPARE(dialogs.texts(), QStringList{"Call is already in progress with bob."});
+        QVERIFY(cb->sent("12").isEmpty());
+    }
+
+    // Both actions of the Actions menu press connect.
+    void actionsMenuConnects_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("call") << "Call";
+        QTest::newRow("chat") << "Chat";
+    }
+    void actionsMenuConnects()
+    {
+        QFETCH(QString, action);
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        cb->rowOf("Alice Archer").callCheckBox->setChecked(true);
+        cb->engine().clearLog();
+        QVERIFY(PhonebookBench::choose(cb->w->qMenuActions, action));
+        QTRY_COMPARE(cb->sent("12"), QList<QByteArray>{"12$2$alice"});
+        QCOMPARE(cb->calls()->columnCount(), 1);
+    }
+
+    void connectLimits()
+    {
+        QVERIFY(cb->signIn("alice$1$0#bob$1$0#carol$0$0#dave$1$0"));
+        ScriptedDialogs dialogs;
+        cb->engine().clearLog();
+        // Two contacts, one offline: no call.
+        cb->connectTo({"Alice Archer", "Carol Cole"});
+        QCOMPARE(dialogs.texts(), QStringList{"Participant Offline : Call could not be completed."});
+        QVERIFY(!cb->rowOf("Alice Archer").callCheckBox->isChecked());
+        // Eight lines up: nothing else happens, the boxes keep their ticks.
+        dialogs.clear();
+        cb->w->Calls.CallLineCount = 8;
+        cb->connectTo({"Alice Archer"});
+        QCOMPARE(dialogs.texts(), QStringList{"Maximum number of calls reached."});
+        QVERIFY(cb->rowOf("Alice Archer").callCheckBox->isChecked());
+        QVERIFY(cb->sent("12").isEmpty());
+        cb->w->Calls.CallLineCount = 0;
+    }
+
+    // The coupling of a row's two boxes with the other rows'.
+    void selectionBoxes()
+    {
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        const PhonebookRowWidgets &alice = cb->rowOf("Alice Archer");
+        const PhonebookRowWidgets &bob = cb->rowOf("Bob Baker");
+        const PhonebookRowWidgets &carol = cb->rowOf("Carol Cole");
+        // Unticking either box of a row unticks the other.
+        cb->tick(alice.callCheckBox);
+        cb->tick(alice.chatCheckBox);
+        QVERIFY(alice.callCheckBox->isChecked() && alice.chatCheckBox->isChecked());
+        cb->tick(alice.chatCheckBox);
+        QVERIFY(!alice.callCheckBox->isChecked() && !alice.chatCheckBox->isChecked());
+        // A row with both boxes ticks the other box of a newly ticked row.
+        cb->tick(alice.callCheckBox);
+        cb->tick(alice.chatCheckBox);
+        cb->tick(bob.callCheckBox);
+        QVERIFY(bob.chatCheckBox->isChecked());
+        // A chat box beside another row's call box ticks that row's chat box and its own call box.
+        for (const PhonebookRowWidgets *r : {&alice, &bob}) {
+            r->callCheckBox->setChecked(false);
+            r->chatCheckBox->setChecked(false);
+        }
+        cb->tick(alice.callCheckBox);
+        cb->tick(carol.chatCheckBox);
+        QVERIFY(alice.chatCheckBox->isChecked() && carol.callCheckBox->isChecked());
+        QCOMPARE(dialogs.count(), 0);
+    }
+
+    void participantLimits_data()
+    {
+        QTest::addColumn<bool>("call");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("call") << true << 12 << "Can not add more than 12 participants in a call.";
+        QTest::newRow("chat") << false << 31 << "Can not add more than 31 participants in a chat.";
+    }
+    void participantLimits()
+    {
+        QFETCH(bool, call);
+        QFETCH(int, limit);
+        QFETCH(QString, shown);
+        for (int i = 0; i <= limit; ++i)
+            cb->pb->bench->demo.respond(QString("59$S%1$10.0.1.%2$9141$Loopback").arg(i).arg(i + 1).toLatin1());
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        auto box = [&](int row) {
+            const PhonebookRowWidgets &r = cb->w->PhonebookRows.at(row);
+            return call ? r.callCheckBox : r.chatCheckBox;
+        };
+        const int first = cb->row("S0");
+        for (int i = 0; i < limit; ++i)
+            box(first + i)->setChecked(true);
+        QCOMPARE(dialogs.count(), 0);
+        cb->tick(box(first + limit));
+        QCOMPARE(dialogs.texts(), QStringList{shown});
+        QVERIFY(!box(first + limit)->isChecked());
+        QVERIFY(box(first)->isChecked());
+    }
+};
+
+QTEST_MAIN(TstDialing)
+#include "tst_dialing.moc"

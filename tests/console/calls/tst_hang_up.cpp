@@ -1,0 +1,123 @@
+#include <QtTest>
+
+#include "CallKit.h"
+#include "Ports.h"
+
+// Ending calls: the hang-up command from the disconnect and Reject buttons, a
+// participant dropped from a hosted conference with the notices to the others,
+// and the notices that peer consoles send.
+class TstHangUp : public CallTest
+{
+    Q_OBJECT
+
+private slots:
+
+    void hangUp_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("disconnect, accepted") << "disconnect" << "accept" << QStringList();
+        QTest::newRow("disconnect, refused") << "disconnect" << "refuse" << QStringList{"Disconnect Failed."};
+        QTest::newRow("disconnect, no engine")
+            << "disconnect" << "down" << QStringList{"SendParameters: Unable to connect to the ORVI Engine!!!"};
+        // The incoming-call frame's Reject ends every running call too.
+        QTest::newRow("reject") << "reject" << "accept" << QStringList();
+    }
+    void hangUp()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, engine);
+        QFETCH(QStringList, shown);
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        cb->engine().clearLog();
+        if (engine == "refuse")
+            cb->engine().script("31", EngineStandin::Response::refuse());
+        if (engine == "down")
+            QVERIFY(cb->engine().setListening(false));
+        AcceptanceFrame *frame = g_MainForm.pAcceptanceFrame;
+        if (button == "reject")
+            frame->show();
+        QTest::mouseClick(button == "reject" ? frame->RejectButton() : static_cast<QAbstractButton *>(g_MainForm.disconnectTb),
+                          Qt::LeftButton);
+        if (engine == "down")
+            QVERIFY(cb->engine().setListening(true));
+        else
+            QCOMPARE(cb->sent("31"), QList<QByteArray>{"31"});
+        QCOMPARE(dialogs.texts(), shown);
+    }
+
+    // A hosted conference of three LAN consoles: the watch finds the first one
+    // gone (server login reaches no console) and drops it; the two others each
+    // get one end-of-call notice, the dropped one none.
+    void dropSendsNoticesToTheOthers()
+    {
+        const quint16 port = TestEnv::freePort();
+        qputenv("ORVI_PEER_PORT", QByteArray::number(port));
+        PeerConsole dropped, second, third;
+        QVERIFY(dropped.listen("127.0.0.2", port));
+        QVERIFY(second.listen("127.0.0.3", port));
+        QVERIFY(third.listen("127.0.0.4", port));
+        for (const char *peer : {"59$One$127.0.0.2$9141$Loopback", "59$Two$127.0.0.3$9141$Loopback",
+                                 "59$Three$127.0.0.4$9141$Loopback"})
+            cb->pb->bench->demo.respond(peer);
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        cb->w->Calls.OwnLanAddress = "127.0.0.1";
+        Timings::set(Timings::LineWatch, 300);   // one pass is looked at before the next
+
+        cb->answer("One", true);
+        QTRY_VERIFY(!cb->w->Calls.HostAnswerPending);
+        QCOMPARE(cb->w->Calls.ConferenceRecords.size(), 1);
+        // The conference's other members, as its membership would have added them.
+        ConfCallParticipant &record = cb->w->Calls.ConferenceRecords[0];
+        record.Identities << "127.0.0.3" << "127.0.0.4";
+        record.BackendIndexes << "5" << "6";
+        record.States << "Trying" << "Trying";
+
+        CallPage *page = cb->shownPage();
+        QVERIFY(page && page->LineWatchTimer->isActive());
+        CallBench::tile(page, 0)->GetStatusLabel()->setText("Connected");
+        QTRY_COMPARE(cb->w->Calls.ConferenceRecords.value(0).Identities, (QStringList{"127.0.0.3", "127.0.0.4"}));
+        page->LineWatchTimer->stop();
+        QTRY_COMPARE(second.texts, QStringList{"CALL_END*127.0.0.1*"});
+        QTRY_COMPARE(third.texts, QStringList{"CALL_END*127.0.0.1*"});
+        QCOMPARE(cb->w->Calls.ReconnectParticipantIds, (QStringList{"127.0.0.2", "127.0.0.3", "127.0.0.4"}));
+        QVERIFY(dropped.texts.isEmpty());
+        QCOMPARE(second.texts.size(), 1);
+        QCOMPARE(dialogs.count(), 0);
+    }
+
+    // A peer's end-of-call notice ends the single line of the console it names,
+    // and only when it comes from that console.
+    void noticeFromPeer_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("from the participant") << "CALL_END*127.0.0.5" << "127.0.0.5" << true;
+        QTest::newRow("from another console") << "CALL_END*127.0.0.5" << "127.0.0.9" << false;
+        QTest::newRow("naming another participant") << "CALL_END*127.0.0.9" << "127.0.0.9" << false;
+        QTest::newRow("malformed") << "CALL_END" << "127.0.0.5" << false;
+    }
+    void noticeFromPeer()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, from);
+        QFETCH(bool, ends);
+        cb->pb->bench->demo.respond("59$Studio$127.0.0.5$9141$Loopback");
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        cb->answer("Studio", false);
+        QCOMPARE(cb->w->Calls.CallLineCount, 1);
+        cb->w->HandleCallEndNotice(text, from);
+        QCOMPARE(cb->w->Calls.CallLineCount, ends ? 0 : 1);
+        QCOMPARE(cb->calls()->columnCount(), ends ? 0 : 1);
+        QCOMPARE(g_MainForm.phoneAreaStackWidget->currentIndex() == 0, ends);
+        QCOMPARE(PhoneAreaView, ends ? 2 : 1);
+    }
+};
+
+QTEST_MAIN(TstHangUp)
+#include "tst_hang_up.moc"

@@ -1,0 +1,118 @@
+#include <QtTest>
+
+#include "CallKit.h"
+
+// Answering an incoming single call through the incoming-call frame: as field
+// reporter, by the automatic answer, or as host station turning the line into a
+// hosted conference; the hold prompt and the refusals.
+class TstIncoming : public CallTest
+{
+    Q_OBJECT
+
+private slots:
+
+    void answers_data()
+    {
+        QTest::addColumn<QString>("caller");      // empty: not in the phonebook
+        QTest::addColumn<int>("autoAnswer");
+        QTest::addColumn<bool>("asHost");
+        QTest::addColumn<int>("hostedBefore");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("conference");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<int>("pendingAfter");
+        QTest::newRow("field reporter") << "Bob Baker" << 0 << false << 0 << "Bob .." << false << QStringList() << 0;
+        QTest::newRow("anonymous") << "" << 0 << false << 0 << "Anon.." << false << QStringList() << 0;
+        QTest::newRow("automatic, host chosen") << "Bob Baker" << 1 << true << 0 << "Bob .." << false << QStringList() << 0;
+        QTest::newRow("host station") << "Bob Baker" << 0 << true << 0 << "Conf1" << true << QStringList() << 0;
+        QTest::newRow("host station, two conferences up")
+            << "Bob Baker" << 0 << true << 2 << "Conf1" << true << QStringList{"Maximum Number of Conference in Progress"} << 1;
+    }
+    void answers()
+    {
+        QFETCH(QString, caller);
+        QFETCH(int, autoAnswer);
+        QFETCH(bool, asHost);
+        QFETCH(int, hostedBefore);
+        QFETCH(QString, caption);
+        QFETCH(bool, conference);
+        QFETCH(QStringList, shown);
+        QFETCH(int, pendingAfter);
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        MainScreen *w = cb->w;
+        w->m_nAutoAns = autoAnswer;
+        w->m_nCallAutoReconnect = 0;
+        w->Calls.HostConferenceCount = hostedBefore;
+        cb->answer(caller.isEmpty() ? QString("nobody") : caller, asHost);
+        QTRY_VERIFY(!w->Calls.HostAnswerPending);
+
+        QVERIFY(g_MainForm.pAcceptanceFrame->isHidden());
+        QCOMPARE(w->Calls.CallLineCount, 1);
+        QCOMPARE(cb->name(0)->text(), caption);
+        QCOMPARE(cb->name(0)->property("ProfileID").toString(), caller.isEmpty() ? QString("Anonymous") : QString("bob"));
+        QCOMPARE(cb->tab(0)->property("ConferenceTab").toInt(), conference ? 1 : 0);
+        QCOMPARE(cb->tab(0)->property("IsHost").toBool(), conference);
+        CallPage *page = cb->shownPage();
+        QCOMPARE(page->m_bHostMode, conference);
+        QCOMPARE(CallBench::tile(page, 0)->GetStatusLabel()->property("SIPID").toString(),
+                 caller.isEmpty() ? QString("Anonymous") : QString("bob"));
+        QCOMPARE(dialogs.texts(), shown);
+        QCOMPARE(w->Calls.PendingIncomingKind, pendingAfter);
+        const bool kept = conference && shown.isEmpty();
+        QCOMPARE(w->Calls.ConferenceRecords.size(), kept ? 1 : 0);
+        QCOMPARE(w->m_nCallAutoReconnect, conference ? 1 : 0);
+        QCOMPARE(page->LineWatchTimer->isActive(), conference);
+        if (kept) {
+            const ConfCallParticipant &r = w->Calls.ConferenceRecords.first();
+            QVERIFY(r.Hosted);
+            QCOMPARE(r.Name, QString("0"));
+            QCOMPARE(r.Identities, QStringList{"bob"});
+            QCOMPARE(r.BackendIndexes, QStringList{"-1"});
+            QCOMPARE(r.States, QStringList{"Trying"});
+            QCOMPARE(w->Calls.HostConferenceCount, 1);
+        }
+    }
+
+    // NO at the hold prompt leaves everything as it was; a caller already in a
+    // single line is refused; the frame stays up for another answer.
+    void refusedAnswers()
+    {
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        cb->connectTo({"Bob Baker"});
+        QCOMPARE(cb->w->Calls.CallLineCount, 1);
+        dialogs.clear();
+        dialogs.answer(2);
+        cb->answer("Alice Archer", false);
+        QCOMPARE(dialogs.texts(), QStringList{"Do you want to put current call on hold?"});
+        QCOMPARE(cb->w->Calls.CallLineCount, 1);
+        QCOMPARE(cb->w->Calls.PendingIncomingKind, 1);
+        QVERIFY(!g_MainForm.pAcceptanceFrame->isHidden());
+
+        dialogs.clear();
+        dialogs.answer(1);
+        cb->answer("Bob Baker", false);
+        QCOMPARE(dialogs.texts(), (QStringList{"Do you want to put current call on hold?", "Call is already on with this contact."}));
+        QCOMPARE(cb->w->Calls.CallLineCount, 1);
+        QVERIFY(!g_MainForm.pAcceptanceFrame->isHidden());
+    }
+
+    // Choosing Field Reporter takes the frame's Auto Reconnect away.
+    void fieldReporterClearsAutoReconnect()
+    {
+        QVERIFY(cb->signIn());
+        AcceptanceFrame *frame = g_MainForm.pAcceptanceFrame;
+        frame->show();
+        QTest::mouseClick(frame->HostStationChoice(), Qt::LeftButton);
+        QVERIFY(frame->AutoReconnectBox()->isEnabled());
+        QTest::mouseClick(frame->AutoReconnectBox(), Qt::LeftButton);
+        QVERIFY(frame->AutoReconnectBox()->isChecked());
+        QTest::mouseClick(frame->FieldReporterChoice(), Qt::LeftButton);
+        QVERIFY(!frame->AutoReconnectBox()->isEnabled());
+        QVERIFY(!frame->AutoReconnectBox()->isChecked());
+    }
+};
+
+QTEST_MAIN(TstIncoming)
+#include "tst_incoming.moc"
