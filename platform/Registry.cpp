@@ -135,4 +135,56 @@ QStringList valueNames(Hive hive, const QString &path)
     return names;
 }
 
+bool readRaw(Hive hive, const QString &path, const QString &name, QByteArray *value)
+{
+    auto s = open(hive);
+    if (!enterKey(*s, path, false))
+        return false;
+    const QString stored = matchIn(s->childKeys(), name);
+    if (stored.isEmpty() || stored == kKeyMarker)
+        return false;
+    if (value) {
+        const QVariant v = s->value(stored);
+        *value = v.type() == QVariant::ByteArray ? v.toByteArray() : v.toString().toUtf8();
+    }
+    return true;
+}
+
+bool writeRaw(Hive hive, const QString &path, const QString &name, const QByteArray &value)
+{
+    auto s = open(hive);
+    enterKey(*s, path, true);
+    const QString stored = matchIn(s->childKeys(), name);
+    s->setValue(stored.isEmpty() ? name : stored, value);
+    s->remove(kKeyMarker);
+    s->sync();
+    return s->status() == QSettings::NoError;
+}
+
+QStringList subKeys(Hive hive, const QString &path)
+{
+    auto s = open(hive);
+    if (!enterKey(*s, path, false))
+        return {};
+    return s->childGroups();
+}
+
+bool removeKey(Hive hive, const QString &path)
+{
+    if (partsOf(path).isEmpty())
+        return false;
+    auto s = open(hive);
+    if (!enterKey(*s, path, false) || !s->childGroups().isEmpty())
+        return false;
+    // Leave the key and remove it, with its values, from its parent.
+    const QString leaf = s->group().section('/', -1);
+    s->endGroup();
+    s->remove(leaf);
+    // A parent left without values or subkeys keeps existing as a key.
+    if (!s->group().isEmpty() && s->childKeys().isEmpty() && s->childGroups().isEmpty())
+        s->setValue(kKeyMarker, QString());
+    s->sync();
+    return s->status() == QSettings::NoError;
+}
+
 }

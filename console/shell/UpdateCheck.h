@@ -1,4 +1,6 @@
 #pragma once
+#include "SetupDownload.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -12,42 +14,12 @@ class QFile;
 // hexadecimal ("<file>.sha256"). A setup program is started only when it arrived
 // whole, is newer than the installed console and matches its published digest.
 
-// The downloader's exception: "Can't open output file" when the setup file
-// cannot be written.
-class DLExc
-{
-public:
-    explicit DLExc(const char *message);
-    const char *what() const { return m_message; }
-
-private:
-    char m_message[81];
-};
-
-// Starts a verified setup program. The real one starts it as a detached process
-// with an argument list; tests put a stub in its place.
-class SetupRunner
-{
-public:
-    virtual ~SetupRunner() = default;
-    virtual bool Start(const QString &program, const QStringList &arguments) = 0;
-};
-
-// The runner the check uses; null restores the real one. Not owned.
-void SetSetupRunner(SetupRunner *runner);
-
 namespace UpdatePaths {
 QByteArray VersionUrl();
 QByteArray SetupUrl();
 QByteArray DigestUrl();      // SetupUrl() + ".sha256"
 QString SetupFile();         // temp folder + "OrviProfessionalSetup.exe"
 }
-
-// Expected total bytes and bytes so far, both as unsigned 32-bit numbers.
-using DownloadProgress = std::function<void(quint32 total, quint32 done)>;
-
-// True when the first four characters, lower-cased, are "http".
-bool IsHttpUrl(const QByteArray &url);
 
 // The version text of a program file (its PE version resource), and of the
 // installed console (compiled in).
@@ -71,9 +43,6 @@ qint64 OpenSetupFile(const QByteArray &url, bool startOver, QFile &file);
 // "Update Error!!!" is shown here and *errorShown set.
 bool DownloadSetup(const QByteArray &url, bool startOver, const DownloadProgress &progress,
                    bool *errorShown = nullptr);
-
-// True when the file's SHA-256 equals the digest published at digestUrl.
-bool MatchesPublishedDigest(const QString &file, const QByteArray &digestUrl);
 
 // Body of MainScreen::CheckForUpdates: every outcome ends in one message box
 // ("You have the latest version of ORVIProfessional." or "Update Error!!!") or in

@@ -75,7 +75,7 @@ InstanceRowWidgets BuildInstanceRowWidgets(const QString &callToolTip)
     return r;
 }
 
-QWidget *LayOutInstanceRow(const InstanceRowWidgets &r)
+QWidget *LayOutInstanceRow(const InstanceRowWidgets &r, bool centredMeter)
 {
     auto *cell = new QWidget;
     auto *layout = new QHBoxLayout(cell);
@@ -85,7 +85,7 @@ QWidget *LayOutInstanceRow(const InstanceRowWidgets &r)
                        static_cast<QWidget *>(r.statistics.data()), static_cast<QWidget *>(r.tone.data()),
                        static_cast<QWidget *>(r.message.data()), static_cast<QWidget *>(r.status.data())})
         layout->addWidget(w);
-    layout->addWidget(r.meters, 0, Qt::AlignCenter);
+    layout->addWidget(r.meters, 0, centredMeter ? Qt::AlignCenter : Qt::Alignment());
     r.meters->SetLevel1(0);
     r.meters->SetLevel3(0);
     return cell;
