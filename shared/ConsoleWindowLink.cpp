@@ -54,6 +54,7 @@ ConsoleWindowServer::ConsoleWindowServer(QWidget *window)
                     m_window->raise();
                     m_window->activateWindow();
                     s->disconnectFromServer();
+                    emit Raised();
                     return;
                 }
                 if (request.size() > MaxRequest) {

@@ -33,6 +33,10 @@ public:
     // console of the same instance already serves it.
     bool Listen(int instance);
 
+signals:
+    // The window was brought to the front at a peer's request.
+    void Raised();
+
 private:
     QWidget *m_window;
     QLocalServer *m_server;

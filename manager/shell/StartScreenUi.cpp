@@ -277,6 +277,8 @@ QToolButton *StartScreenUi::AddTileRow(int row, const QByteArray &stationId, con
     station->setAlignment(Qt::AlignCenter);
     station->setStyleSheet(QStringLiteral("border:0 ; background-color:white;"));
     station->resize(70, 50);
+    // The identifier comes from the station: shown as it is, never as rich text.
+    station->setTextFormat(Qt::PlainText);
     station->setText(QString::fromLatin1(stationId) + '\n' + address);
     t->setCellWidget(row, 0, station);
 
