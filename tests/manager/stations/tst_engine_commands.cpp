@@ -58,6 +58,8 @@ QByteArrayList commandsOf(StationStandin &station, int n)
 
 }
 
+Q_DECLARE_METATYPE(Button)
+
 void TestEngineCommands::rowButtons_data()
 {
     QTest::addColumn<int>("row");
@@ -119,7 +121,7 @@ void TestEngineCommands::phoneBookCall()
     QTest::mouseClick(m.window()->m_instanceRows[2].call, Qt::LeftButton);
     QCOMPARE(rows, (QStringList{"Ann Lee/orviHost07", "Field/reporter02"}));
     QTRY_COMPARE(commandsOf(*station, 3), (QByteArrayList{"53", "54$reporter02"}));
-    QVERIFY(!m.window()->m_pPhoneBook);
+    QTRY_VERIFY(!m.window()->m_pPhoneBook);
     QTRY_COMPARE(stateOf(2), QStringLiteral("On Call"));
 }
 
@@ -184,6 +186,8 @@ void TestEngineCommands::consoleLaunch()
     qputenv("TMPDIR", QFile::encodeName(m.env().root()));
     const QString log = m.env().root() + "/consoles.log";
     qputenv("ORVI_CONSOLE_STANDIN_LOG", QFile::encodeName(log));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     Config::setOverride(QStringLiteral("Manager/ConsoleProgram"), QStringLiteral(ORVI_CONSOLE_STANDIN));
     auto station = openThree(m);
     const int n = row + 1;

@@ -63,6 +63,8 @@ void choose(CLoadConfigDetails *dialog, const QString &name, QToolButton *(CLoad
 
 }
 
+Q_DECLARE_METATYPE(Press)
+
 void TestServiceCommands::commands_data()
 {
     QTest::addColumn<Press>("press");

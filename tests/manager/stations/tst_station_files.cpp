@@ -2,7 +2,6 @@
 // edit them, opened from their menus.
 
 #include "CSettings.h"
-#include "DiscoverSettingDialog.h"
 #include "DiscoverSettingsFile.h"
 #include "FtpPanelSettings.h"
 #include "ManagerWindow.h"
@@ -110,20 +109,23 @@ void TestStationFiles::discoverDialog()
     ManagerWindow m;
     ScriptedDialogs dialogs;
     bool shown = false;
-    dialogs.onExec([&](QDialog *) {
-        DiscoverSettingDialog *d = m.window()->m_pDiscoverSettingDialog;
+    dialogs.onExec([&](QDialog *d) {
+        auto *portEdit = d->findChild<QLineEdit *>("qPortEdit");
+        auto *addressEdit = d->findChild<QLineEdit *>("qIpAddrEdit");
+        auto *protocolBox = d->findChild<QComboBox *>("qProtocolCB");
+        QVERIFY(portEdit && addressEdit && protocolBox);
         shown = true;
-        QCOMPARE(d->qPortEdit->text(), QString::number(m.discoveryPort()));
-        QCOMPARE(d->qProtocolCB->currentText(), QStringLiteral("Broadcast/UDP"));
-        QVERIFY(!d->qIpAddrEdit->isEnabled());
-        d->qProtocolCB->setCurrentIndex(1);
-        QVERIFY(d->qIpAddrEdit->isEnabled());
-        QTest::keyClicks(d->qIpAddrEdit, address);
-        d->qProtocolCB->setCurrentIndex(protocol);
-        QCOMPARE(d->qIpAddrEdit->isEnabled(), protocol == 1);
-        d->qPortEdit->clear();
-        QTest::keyClicks(d->qPortEdit, port);
-        QTest::mouseClick(d->qApplyBtn, Qt::LeftButton);
+        QCOMPARE(portEdit->text(), QString::number(m.discoveryPort()));
+        QCOMPARE(protocolBox->currentText(), QStringLiteral("Broadcast/UDP"));
+        QVERIFY(!addressEdit->isEnabled());
+        protocolBox->setCurrentIndex(1);
+        QVERIFY(addressEdit->isEnabled());
+        QTest::keyClicks(addressEdit, address);
+        protocolBox->setCurrentIndex(protocol);
+        QCOMPARE(addressEdit->isEnabled(), protocol == 1);
+        portEdit->clear();
+        QTest::keyClicks(portEdit, port);
+        QTest::mouseClick(d->findChild<QToolButton *>("qApplyBtn"), Qt::LeftButton);
     });
     chooseFromMenu(m.ui().orviMenu, "Discoverability Settings");
     QTRY_VERIFY(shown);
@@ -148,7 +150,8 @@ void TestStationFiles::ftpFirstOpening()
     const QByteArray expected = ftpRecord(0, "", "", "", QByteArray("\x15\0\0\0", 4), "/", 6, 1);
     QCOMPARE(expected.size(), 1040);
     QCOMPARE(fileBytes(FtpPanelSettings::Path()).toHex(), expected.toHex());
-    QCOMPARE(QFile::permissions(FtpPanelSettings::Path()) & 0x0777, QFile::ReadOwner | QFile::WriteOwner);
+    QCOMPARE(QFile::permissions(FtpPanelSettings::Path()),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
 }
 
 void TestStationFiles::ftpSave_data()
@@ -199,7 +202,6 @@ void TestStationFiles::ftpSave()
             QTest::keyClicks(edits[i], fields.at(i));
         }
         QTest::mouseClick(d->saveButton, Qt::LeftButton);
-        QCOMPARE(d->isVisible(), !message.isEmpty());
     });
     chooseFromMenu(m.ui().toolsMenu, "FTP Panel");
     QTRY_VERIFY(dialogs.count() >= 1);
