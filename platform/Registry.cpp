@@ -82,7 +82,11 @@ bool createKey(Hive hive, const QString &path)
     return w->status() == QSettings::NoError;
 }
 
-bool readText(Hive hive, const QString &path, const QString &name, QString *value)
+namespace {
+
+// The stored value of `name` (matched without regard to case); false when the
+// key or the value does not exist.
+bool readStored(Hive hive, const QString &path, const QString &name, QVariant *value)
 {
     auto s = open(hive);
     if (!enterKey(*s, path, false))
@@ -90,15 +94,12 @@ bool readText(Hive hive, const QString &path, const QString &name, QString *valu
     const QString stored = matchIn(s->childKeys(), name);
     if (stored.isEmpty() || stored == kKeyMarker)
         return false;
-    if (value) {
-        // A hand-written file may hold an unquoted list; it is still one text.
-        const QVariant v = s->value(stored);
-        *value = v.type() == QVariant::StringList ? v.toStringList().join(',') : v.toString();
-    }
+    *value = s->value(stored);
     return true;
 }
 
-bool writeText(Hive hive, const QString &path, const QString &name, const QString &value)
+// Writes `name` (under the spelling already stored, if any), creating the key.
+bool writeStored(Hive hive, const QString &path, const QString &name, const QVariant &value)
 {
     auto s = open(hive);
     enterKey(*s, path, true);
@@ -107,6 +108,24 @@ bool writeText(Hive hive, const QString &path, const QString &name, const QStrin
     s->remove(kKeyMarker);
     s->sync();
     return s->status() == QSettings::NoError;
+}
+
+}
+
+bool readText(Hive hive, const QString &path, const QString &name, QString *value)
+{
+    QVariant v;
+    if (!readStored(hive, path, name, &v))
+        return false;
+    // A hand-written file may hold an unquoted list; it is still one text.
+    if (value)
+        *value = v.type() == QVariant::StringList ? v.toStringList().join(',') : v.toString();
+    return true;
+}
+
+bool writeText(Hive hive, const QString &path, const QString &name, const QString &value)
+{
+    return writeStored(hive, path, name, value);
 }
 
 bool removeValue(Hive hive, const QString &path, const QString &name)
@@ -133,6 +152,47 @@ QStringList valueNames(Hive hive, const QString &path)
     QStringList names = s->childKeys();
     names.removeAll(kKeyMarker);
     return names;
+}
+
+bool readRaw(Hive hive, const QString &path, const QString &name, QByteArray *value)
+{
+    QVariant v;
+    if (!readStored(hive, path, name, &v))
+        return false;
+    if (value)
+        *value = v.type() == QVariant::ByteArray ? v.toByteArray() : v.toString().toUtf8();
+    return true;
+}
+
+bool writeRaw(Hive hive, const QString &path, const QString &name, const QByteArray &value)
+{
+    return writeStored(hive, path, name, value);
+}
+
+QStringList subKeys(Hive hive, const QString &path)
+{
+    auto s = open(hive);
+    if (!enterKey(*s, path, false))
+        return {};
+    return s->childGroups();
+}
+
+bool removeKey(Hive hive, const QString &path)
+{
+    if (partsOf(path).isEmpty())
+        return false;
+    auto s = open(hive);
+    if (!enterKey(*s, path, false) || !s->childGroups().isEmpty())
+        return false;
+    // Leave the key and remove it, with its values, from its parent.
+    const QString leaf = s->group().section('/', -1);
+    s->endGroup();
+    s->remove(leaf);
+    // A parent left without values or subkeys keeps existing as a key.
+    if (!s->group().isEmpty() && s->childKeys().isEmpty() && s->childGroups().isEmpty())
+        s->setValue(kKeyMarker, QString());
+    s->sync();
+    return s->status() == QSettings::NoError;
 }
 
 }

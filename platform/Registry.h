@@ -30,4 +30,13 @@ bool writeText(Hive hive, const QString &path, const QString &name, const QStrin
 bool removeValue(Hive hive, const QString &path, const QString &name);
 QStringList valueNames(Hive hive, const QString &path);
 
+// Values kept as raw bytes (the registry's binary form of a value of any type).
+bool readRaw(Hive hive, const QString &path, const QString &name, QByteArray *value);
+bool writeRaw(Hive hive, const QString &path, const QString &name, const QByteArray &value);
+// The names of the key's subkeys; empty when it has none or does not exist.
+QStringList subKeys(Hive hive, const QString &path);
+// Deletes a key that has no subkeys, with its values; false when it does not
+// exist, has subkeys, or is a hive's root.
+bool removeKey(Hive hive, const QString &path);
+
 }

@@ -49,6 +49,8 @@ struct Table {
             {Timings::StationQuiet, 20000},
             {Timings::ProbeAck, 5000},
             {Timings::DiscoveryRetry, 1000},
+            {Timings::StationAck, 20000},
+            {Timings::StationReceive, 2000},
             {Timings::DialResetPause, 3000},
         };
         loadEnvironment();

@@ -52,6 +52,8 @@ constexpr const char *HideEmptyCheck = "hideEmptyCheck";         // collapse of 
 constexpr const char *StationQuiet = "stationQuiet";             // a station not heard this long is probed
 constexpr const char *ProbeAck = "probeAck";                     // acknowledgement of the status probe
 constexpr const char *DiscoveryRetry = "discoveryRetry";         // next try to open the discovery socket
+constexpr const char *StationAck = "stationAck";                 // acknowledgement of a station message
+constexpr const char *StationReceive = "stationReceive";         // one reply or processing acknowledgement read
 
 // Manager tuning screen
 constexpr const char *DialResetPause = "dialResetPause";   // before the parameter-list worker resets its dial

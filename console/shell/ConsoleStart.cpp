@@ -1,5 +1,6 @@
 #include "ConsoleStart.h"
 
+#include "ConsoleWindowLink.h"
 #include "EngineCommand.h"
 #include "MainForm.h"
 #include "MainScreen.h"
@@ -88,4 +89,7 @@ void ShowMainWindow(MainScreen *window)
 {
     window->show();
     window->setWindowTitle(QStringLiteral("ORVI Professional : Studio Contributor ") + QString::number(InstanceNumber));
+    // The manager that started this console brings it to the front through here.
+    if (InstanceNumber >= 1 && InstanceNumber <= 16)
+        (new ConsoleWindowServer(window))->Listen(InstanceNumber);
 }

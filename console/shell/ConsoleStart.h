@@ -26,5 +26,6 @@ int CDecimal(const char *text);
 // Creates the frameless main window, applies its form and styles and runs the
 // start-up sequence.
 MainScreen *BuildMainWindow();
-// Shows the window and gives it its title.
+// Shows the window, gives it its title and, for an instance 1..16, serves the
+// local socket through which the manager brings it to the front.
 void ShowMainWindow(MainScreen *window);

@@ -1,4 +1,6 @@
 #pragma once
+#include "SetupDownload.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -12,42 +14,12 @@ class QFile;
 // hexadecimal ("<file>.sha256"). A setup program is started only when it arrived
 // whole, is newer than the installed console and matches its published digest.
 
-// The downloader's exception: "Can't open output file" when the setup file
-// cannot be written.
-class DLExc
-{
-public:
-    explicit DLExc(const char *message);
-    const char *what() const { return m_message; }
-
-private:
-    char m_message[81];
-};
-
-// Starts a verified setup program. The real one starts it as a detached process
-// with an argument list; tests put a stub in its place.
-class SetupRunner
-{
-public:
-    virtual ~SetupRunner() = default;
-    virtual bool Start(const QString &program, const QStringList &arguments) = 0;
-};
-
-// The runner the check uses; null restores the real one. Not owned.
-void SetSetupRunner(SetupRunner *runner);
-
 namespace UpdatePaths {
 QByteArray VersionUrl();
 QByteArray SetupUrl();
 QByteArray DigestUrl();      // SetupUrl() + ".sha256"
 QString SetupFile();         // temp folder + "OrviProfessionalSetup.exe"
 }
-
-// Expected total bytes and bytes so far, both as unsigned 32-bit numbers.
-using DownloadProgress = std::function<void(quint32 total, quint32 done)>;
-
-// True when the first four characters, lower-cased, are "http".
-bool IsHttpUrl(const QByteArray &url);
 
 // The version text of a program file (its PE version resource), and of the
 // installed console (compiled in).
@@ -71,31 +43,6 @@ qint64 OpenSetupFile(const QByteArray &url, bool startOver, QFile &file);
 // "Update Error!!!" is shown here and *errorShown set.
 bool DownloadSetup(const QByteArray &url, bool startOver, const DownloadProgress &progress,
                    bool *errorShown = nullptr);
-
-// What the head of a download answer says, judged against the resume offset
-// (the bytes of the setup file already there).
-struct DownloadHead {
-    bool ok = false;        // the body that follows goes into the file
-    bool complete = false;  // nothing is left to fetch
-    bool restart = false;   // the whole resource comes again: the file starts over
-    qint64 length = 0;      // bytes this answer carries
-    qint64 total = 0;       // size of the whole resource
-};
-// status, the Content-Length and Content-Range values as they arrived (empty when
-// absent). 206 counts only with a range that starts at the resume offset and ends
-// the resource; 200 sends the whole resource; 416 with a range whose size is the
-// resume offset means the file is whole. Lengths that are not plain decimal
-// numbers, or whose sum with the offset leaves 64 bits, make the head unusable.
-DownloadHead ReadDownloadHead(int status, const QByteArray &contentLength, const QByteArray &contentRange,
-                              qint64 resume);
-// The progress dialog's value for `done` of `total` bytes: 0 to 100.
-int ProgressPercent(qint64 done, qint64 total);
-// The digest a ".sha256" file publishes: its first word, lower-cased, when that is
-// 64 hexadecimal digits; else empty.
-QByteArray PublishedDigest(const QByteArray &body);
-
-// True when the file's SHA-256 equals the digest published at digestUrl.
-bool MatchesPublishedDigest(const QString &file, const QByteArray &digestUrl);
 
 // Body of MainScreen::CheckForUpdates: every outcome ends in one message box
 // ("You have the latest version of ORVIProfessional." or "Update Error!!!") or in

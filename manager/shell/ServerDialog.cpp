@@ -26,6 +26,7 @@ ServerDialog::~ServerDialog()
     if (m_pInstanceTableTimer)
         m_pInstanceTableTimer->stop();
     ReleaseAdministrationObjects();
+    ReleaseStationDialogs();
     for (CBufferStatistics *&dialog : m_bufferStatistics) {
         delete dialog;
         dialog = nullptr;

@@ -11,10 +11,16 @@
 #include <memory>
 
 class CBufferStatistics;
+class CLoadConfigDetails;
+class CPhoneBookDetails;
+class CSettings;
+class DiscoverSettingDialog;
 class StationAdmin;
 class QProgressBar;
 class QTimer;
+class QTableWidget;
 class QToolButton;
+struct DeviceEntry;
 struct ServerInfo;
 
 // The controls of one instance row of the instance table.
@@ -53,6 +59,34 @@ public:
     void OnRunningStreamChanged(int row);
     void OnRunningStreamChanged2(int row);
     void OnChannelRowUpdated(int row);
+    // Called by the channel table when it moved a row's profile selection; true.
+    bool NotifyChannelProfileChanged(int row, const QByteArray &profileName, int profileIndex);
+    // Called once after a channel started and its row was updated.
+    void OnChannelStarted(const QByteArray &stationId, int stationIndex);
+
+    // --- Station record -----------------------------------------------------------
+    // Append to the selected station's device lists (the caller cleared them first).
+    void AddInputDevice(DeviceEntry entry);
+    void AddOutputDevice(DeviceEntry entry);
+
+    // --- Engine commands and consoles ------------------------------------------------
+    // Engine command "31" (disconnect) or "49" (logout) to instance n of the
+    // selected station; true when it connected and the engine accepted.
+    bool DisconnectCall(int n);
+    bool LogoutORVI(int n);
+    // Engine command "52" to instance n; the answer is not looked at.
+    void ResetBufferStatistics(int n);
+    // True while the console of `pid` runs (only consoles this manager started).
+    bool IsProcessRunning(qint64 pid);
+    // Asks the console of instance n whose process is `pid` to come to the front
+    // through its local socket; false when no such console answers.
+    bool GetProcessMainWindows(qint64 pid, int n);
+    // Two level thermometers in a small table for instance row `row`; nothing calls it.
+    QTableWidget *CreateLevelsDisplay(int row);
+
+    // --- Manager version ---------------------------------------------------------
+    // The version text of a program file ("" when it has none).
+    QString GetORVIVersionNumber(const QString &path);
 
     // Connects `signal` of `sender` to the window's slot `slotName` when the
     // window has that slot; false otherwise (see ServerDialogWiring.h).
@@ -88,6 +122,12 @@ public:
     std::array<InstanceRowWidgets, InstanceSlots> m_instanceRows;
     std::array<CBufferStatistics *, InstanceSlots> m_bufferStatistics{};   // instance n at n - 1
 
+    // --- Dialogs made anew at each opening ------------------------------------------
+    DiscoverSettingDialog *m_pDiscoverSettingDialog = nullptr;   // the one made last
+    CSettings *m_pFtpSettings = nullptr;                         // the one made last
+    QPointer<CLoadConfigDetails> m_pLoadConfigDetails;          // deletes itself when closed
+    QPointer<CPhoneBookDetails> m_pPhoneBook;                   // deletes itself when closed
+
 public slots:
     // Start-up and window
     void CloseStartScreen();
@@ -115,6 +155,55 @@ public slots:
     // and the station's e-mail alerts.
     void OnAdminPanel();
     void OnStationChangeEmailPanel();
+    // Discovery settings
+    void OpenDiscoverSettingsDialog();
+    void DiscoverSettings(int index);
+    void CloseDiscoverSettingsPanel();
+    // Instance table
+    void UpdateSecondScreen();
+    // Service commands and instance configurations
+    void LaunchNewORVI();
+    void LoadInstanceConfigurations();
+    void SaveInstanceConfigurations();
+    void DeleteALLInstancesPopup();
+    void DeleteALLInstances();
+    void RestoreORVIEngine();
+    void DeleteThisORVI();
+    void ChangeDisableBtn(int row, int column);
+    void LoadSelectedProfile();
+    void DeleteSelectedConfig();
+    void ShowdirPath();
+    void ShowProperties();
+    // Engine commands and console launch
+    void LaunchORVIReplica();
+    void QuickCallStartStop();
+    void StartCallImm();
+    void GenerateStatistics();
+    void GenerateTone();
+    void GenerateMsg();
+    // FTP log-upload settings
+    void OptionsInsideTools();
+    void SaveSettings();
+    void CloseSettings();
+    // Manager version and updates
+    void ShowORVIVersion();
+    void CheckForUpdates();
+    void CheckForServiceUpdates();
+    // Without effect: nothing connects them, or the channel rows reach them.
+    void SetLevelsFlag();
+    void CheckDelayValue();
+    void CheckPrescaleValue();
+    void SetNewPrescaleValue();
+    void OpenAdminPasswordDialog();
+    void GetAdminPassword();
+    void OpenStreamingPasswordDialog();
+    void SetStreamingPassword();
+    void ChangeStreamingPassword();
+    void PasteServerConfigFromMenu();
+    void CopyServerConfigFromMenu();
+    void MenuClose();
+    void MenuExit();
+    void CloseLoadOptionDialog();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -129,6 +218,21 @@ private:
     StationAdmin *m_pStationAdmin = nullptr;
 
     void BuildInstanceRows();
+    // Deletes the discovery and FTP settings dialogs made last.
+    void ReleaseStationDialogs();
+    // The instance row of a row button (the sender) and its instance number
+    // (column 0, 1..16; 0 when the row shows none) and state text (column 3).
+    int RowOfSender() const;
+    int InstanceOfRow(int row) const;
+    QString StateOfRow(int row) const;
+    void FillInstanceRow(int row, const QByteArray &statusText);
+    // Closes the visible statistics dialogs: all, or the one of instance n.
+    void CloseStatisticsDialogs();
+    void CloseStatisticsDialog(int n);
+    // Closes the statistics dialog of instance n and ends its console, if any.
+    void EndInstanceConsole(ServerInfo &station, int n);
+    // The selected station's record, or null.
+    ServerInfo *SelectedStation();
     void ConnectTiles();
     // Rebuilds the tiles from the stations that `pass`, each with `look`
     // (0 healthy, 1 dead), connected; the timers pause meanwhile.

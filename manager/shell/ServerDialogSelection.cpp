@@ -56,6 +56,8 @@ void ServerDialog::ShowChannelDialog()
     }
 
     const ServerInfo &station = s.serverList.at(m_selectedIndex);
+    // The identifier comes from the station: shown as it is, never as rich text.
+    f.label_4->setTextFormat(Qt::PlainText);
     f.label_4->setText(QString::fromLatin1(station.stationId) + " (" + station.address + ")");
 
     QTableWidget *t = f.channelsDetailsTable;

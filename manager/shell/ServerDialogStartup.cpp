@@ -86,7 +86,7 @@ void ServerDialog::WireStartScreen()
     for (int n = 1; n <= InstanceSlots; ++n) {
         auto *dialog = new CBufferStatistics;
         dialog->ui.qInstanceNoLabel->setText(QString::number(n));
-        dialog->SetResetHandler([this](int instance) { ResetEngineStatistics(m_selectedAddress, instance); });
+        dialog->SetResetHandler([this](int instance) { ResetBufferStatistics(instance); });
         m_bufferStatistics[size_t(n - 1)] = dialog;
     }
 }

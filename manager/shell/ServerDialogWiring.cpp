@@ -13,22 +13,6 @@
 const QStringList &PendingServerDialogSlots()
 {
     static const QStringList pending = {
-        // Manager version and updates
-        QStringLiteral("ShowORVIVersion"), QStringLiteral("CheckForUpdates"),
-        // FTP log-upload settings
-        QStringLiteral("OptionsInsideTools"),
-        // Discovery settings
-        QStringLiteral("OpenDiscoverSettingsDialog"),
-        // Service commands and instance configurations
-        QStringLiteral("LaunchNewORVI"), QStringLiteral("LoadInstanceConfigurations"),
-        QStringLiteral("SaveInstanceConfigurations"), QStringLiteral("DeleteALLInstancesPopup"),
-        QStringLiteral("ShowProperties"), QStringLiteral("ShowdirPath"), QStringLiteral("DeleteThisORVI"),
-        QStringLiteral("RestoreORVIEngine"),
-        // Engine commands and console launch
-        QStringLiteral("LaunchORVIReplica"), QStringLiteral("QuickCallStartStop"), QStringLiteral("GenerateStatistics"),
-        QStringLiteral("GenerateTone"), QStringLiteral("GenerateMsg"),
-        // Instance table
-        QStringLiteral("UpdateSecondScreen"),
         // Channel configuration files
         QStringLiteral("CancelLoading"),
     };

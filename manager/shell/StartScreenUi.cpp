@@ -75,7 +75,7 @@ InstanceRowWidgets BuildInstanceRowWidgets(const QString &callToolTip)
     return r;
 }
 
-QWidget *LayOutInstanceRow(const InstanceRowWidgets &r)
+QWidget *LayOutInstanceRow(const InstanceRowWidgets &r, bool centredMeter)
 {
     auto *cell = new QWidget;
     auto *layout = new QHBoxLayout(cell);
@@ -85,7 +85,7 @@ QWidget *LayOutInstanceRow(const InstanceRowWidgets &r)
                        static_cast<QWidget *>(r.statistics.data()), static_cast<QWidget *>(r.tone.data()),
                        static_cast<QWidget *>(r.message.data()), static_cast<QWidget *>(r.status.data())})
         layout->addWidget(w);
-    layout->addWidget(r.meters, 0, Qt::AlignCenter);
+    layout->addWidget(r.meters, 0, centredMeter ? Qt::AlignCenter : Qt::Alignment());
     r.meters->SetLevel1(0);
     r.meters->SetLevel3(0);
     return cell;
@@ -277,6 +277,8 @@ QToolButton *StartScreenUi::AddTileRow(int row, const QByteArray &stationId, con
     station->setAlignment(Qt::AlignCenter);
     station->setStyleSheet(QStringLiteral("border:0 ; background-color:white;"));
     station->resize(70, 50);
+    // The identifier comes from the station: shown as it is, never as rich text.
+    station->setTextFormat(Qt::PlainText);
     station->setText(QString::fromLatin1(stationId) + '\n' + address);
     t->setCellWidget(row, 0, station);
 
@@ -292,6 +294,9 @@ QToolButton *StartScreenUi::AddTileRow(int row, const QByteArray &stationId, con
     auto *paste = new QAction(QStringLiteral("Paste Config"), tile);
     auto *about = new QAction(QStringLiteral("About ORVIServer"), tile);
     auto *directory = new QAction(QStringLiteral("Directory Info"), tile);
+    // The service commands of these two go to the station the tile shows.
+    about->setProperty("IPADDR", address);
+    directory->setProperty("IPADDR", address);
     tile->addAction(about);
     tile->addAction(directory);
     auto *thermo = new OrviThermo(tile);

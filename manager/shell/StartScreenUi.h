@@ -87,9 +87,10 @@ void SetWarning(QToolButton *tile, const QString &toolTip);
 
 // The seven buttons, the status label and the meters of one instance row (the
 // call button's tool tip differs between the start-up rows and later ones), and
-// the cell widget that lays them out with both levels at 0.
+// the cell widget that lays them out with both levels at 0 (the meters centred,
+// or at the layout's default alignment).
 InstanceRowWidgets BuildInstanceRowWidgets(const QString &callToolTip);
-QWidget *LayOutInstanceRow(const InstanceRowWidgets &row);
+QWidget *LayOutInstanceRow(const InstanceRowWidgets &row, bool centredMeter = true);
 
 // The count label texts of the tiles.
 QString TileCountsText(int first, int second);   // "<first>\nRunning Instances\n<second>\n On Call"

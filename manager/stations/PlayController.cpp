@@ -1,6 +1,7 @@
 #include "PlayController.h"
 
 #include "Config.h"
+#include "DiscoverSettingsFile.h"
 #include "Ports.h"
 #include "ServerDialog.h"
 #include "ServerListFile.h"
@@ -34,9 +35,11 @@ public:
         delete m_socket;
         m_socket = new QUdpSocket(this);
         connect(m_socket, &QUdpSocket::readyRead, this, &DiscoveryListener::read);
-        const quint16 port = settings.port ? settings.port : Ports::discovery();
+        const quint16 port = quint16(settings.port);
         bool ok = false;
-        if (settings.mode == "Broadcast/UDP") {
+        if (settings.port <= 0 || settings.port > 65535) {
+            ok = false;
+        } else if (settings.mode == "Broadcast/UDP") {
             ok = m_socket->bind(QHostAddress::AnyIPv4, port, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint);
         } else {
             const QHostAddress group(QString::fromLatin1(settings.group));
@@ -45,8 +48,8 @@ public:
                  && m_socket->joinMulticastGroup(group);
         }
         if (!ok) {
-            qWarning("Discovery: cannot listen (%s, group %s, port %u): %s", settings.mode.constData(),
-                     settings.group.constData(), unsigned(port), qPrintable(m_socket->errorString()));
+            qWarning("Discovery: cannot listen (%s, group %s, port %d): %s", settings.mode.constData(),
+                     settings.group.constData(), settings.port, qPrintable(m_socket->errorString()));
             delete m_socket;
             m_socket = nullptr;
             m_retry.start(Timings::ms(Timings::DiscoveryRetry));
@@ -130,6 +133,10 @@ void PlayController::SetSettings(const DiscoverySettings &settings)
 
 void PlayController::run()
 {
+    {
+        QMutexLocker lock(&m_lock);
+        m_settings = DiscoverSettingsFile::Load();
+    }
     DiscoveryListener listener(this);
     connect(this, &PlayController::SettingsChanged, &listener, &DiscoveryListener::bind, Qt::QueuedConnection);
     listener.bind();

@@ -11,7 +11,7 @@
 struct DiscoverySettings {
     QByteArray mode = "Broadcast/UDP";   // or "Multicast"
     QByteArray group = "NULL";           // multicast group, "NULL" when none is set
-    quint16 port = 0;                    // 0: the discovery port of the system
+    int port = 0;                        // UDP port; one outside 1..65535 hears nothing
     bool operator==(const DiscoverySettings &o) const { return mode == o.mode && group == o.group && port == o.port; }
 };
 
@@ -19,7 +19,8 @@ struct DiscoverySettings {
 // the whole run and hands every announcement it accepts to the GUI thread, which
 // stamps the sender, adds a station heard for the first time and refreshes a known
 // one. Datagrams from 127.0.0.1 are ignored; malformed ones are dropped with a
-// trace.
+// trace. The settings come from "DiscoverSettings.txt" when the thread starts and
+// from the "Discoverability Settings" dialog later.
 class PlayController : public QThread
 {
     Q_OBJECT

@@ -14,12 +14,11 @@ struct ProbeTarget {
 enum class ProbeResult { Acknowledged, Refused, NoAnswer, NoConnection, Stopped };
 
 // The status probe of a quiet station: a header-only station message of type 15
-// (byte 0 = 0, byte 1 = 15, bytes 2-17 the station identifier NUL-padded, bytes
-// 18-21 the payload length 0, big-endian) to the station's message port, then
-// 24-byte acknowledgements until one carries the station's identifier in bytes
-// 2-17 (others are dropped) or Timings::ProbeAck passes. Byte 0 bits 7-6 of that
-// acknowledgement: 10 refused, anything else acknowledged. Up to four connect
-// attempts. `stop` is asked between waits so a shutdown is not held up.
+// to the station's message port, then the station's acknowledgement within
+// Timings::ProbeAck (ServiceClient::RecvAckFor; others' frames are dropped). A
+// refusal carrying code 99 counts as no answer, as the reader reports a silence
+// that way. Up to four connect attempts. `stop` is asked between waits so a
+// shutdown is not held up.
 ProbeResult ProbeStation(const ProbeTarget &target, const std::function<bool()> &stop = {});
 
 // The probe thread: one probe at a time; a start while it runs does nothing.

@@ -37,3 +37,20 @@ quint16 TestEnv::freeUdpPort()
     s.bind(QHostAddress(QHostAddress::AnyIPv4), 0);
     return s.localPort();
 }
+
+quint16 TestEnv::freePortBlock(int count)
+{
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        const quint16 first = freePort();
+        if (first == 0 || first > 65535 - count)
+            continue;
+        bool free = true;
+        for (int i = 0; i < count && free; ++i) {
+            QTcpServer s;
+            free = s.listen(QHostAddress::AnyIPv4, quint16(first + i));
+        }
+        if (free)
+            return first;
+    }
+    return 0;
+}

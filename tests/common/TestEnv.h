@@ -18,6 +18,8 @@ public:
     static quint16 freePort();
     // A UDP port that was free a moment ago.
     static quint16 freeUdpPort();
+    // The first of `count` consecutive TCP ports that were free a moment ago.
+    static quint16 freePortBlock(int count);
 
 private:
     QTemporaryDir m_dir;

@@ -1,9 +1,11 @@
 #include "StationStandin.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QTcpSocket>
 #include <QUdpSocket>
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -12,6 +14,7 @@ constexpr int HeaderSize = 22;
 constexpr int AckSize = 24;
 constexpr quint32 MaxPayload = 1 << 20;
 constexpr int StatusProbe = 15;
+constexpr int ShortAckSize = 10;
 
 QByteArray ack(bool accepted, int type, const QByteArray &stationId, quint16 code)
 {
@@ -23,7 +26,24 @@ QByteArray ack(bool accepted, int type, const QByteArray &stationId, quint16 cod
     return a;
 }
 
+EngineStandin::Response reply(const QByteArray &text)
+{
+    EngineStandin::Response r;
+    r.ack.clear();
+    r.reply = text;
+    return r;
 }
+
+int numberAfter(const QByteArray &command, char separator)
+{
+    bool ok = false;
+    const int n = command.mid(command.indexOf(separator) + 1).toInt(&ok);
+    return ok ? n : 0;
+}
+
+}
+
+const char *const StationStandin::PhoneBook = "orviHost07$Ann$Lee#reporter02$Field#";
 
 StationStandin::StationStandin(const Options &options, QObject *parent)
     : QObject(parent), m_options(options),
@@ -35,6 +55,9 @@ StationStandin::StationStandin(const Options &options, QObject *parent)
     if (m_stationId.isEmpty())
         m_stationId = "orviStation" + QByteArray::number(options.address.toIPv4Address() & 0xff).rightJustified(3, '0');
     m_options.instances = qBound(0, options.instances, 16);
+    for (int n = 1; n <= m_options.instances; ++n)
+        m_instances.append({n, true, false, QByteArray(), 0});
+    m_ackAnswers.insert(StatusProbe, {AckAnswer::Accept, 0});
     connect(&m_timer, &QTimer::timeout, this, &StationStandin::announce);
 }
 
@@ -52,6 +75,19 @@ bool StationStandin::start()
         return false;
     if (m_options.messagePort && !m_server.start(m_options.messagePort, m_options.address))
         return false;
+    if (m_options.servicePort) {
+        m_service = std::make_unique<EngineStandin>();
+        m_service->setResponder([this](const QByteArray &command) { return serviceResponse(command); });
+        if (!m_service->start(m_options.servicePort, m_options.address))
+            return false;
+    }
+    for (int n = 1; m_options.engineBase > 0 && n <= 16; ++n) {
+        auto engine = std::make_unique<EngineStandin>();
+        engine->setResponder([this, n](const QByteArray &command) { return engineResponse(n, command); });
+        if (!engine->start(quint16(m_options.engineBase + n), m_options.address))
+            return false;
+        m_engines[size_t(n - 1)] = std::move(engine);
+    }
     setAnnouncing(true);
     return true;
 }
@@ -60,6 +96,9 @@ void StationStandin::stop()
 {
     m_timer.stop();
     m_server.stop();
+    m_service.reset();
+    for (auto &engine : m_engines)
+        engine.reset();
     delete m_udp;
     m_udp = nullptr;
 }
@@ -81,10 +120,16 @@ bool StationStandin::setListening(bool listening)
     return m_server.setListening(listening);
 }
 
-void StationStandin::setProbeAnswer(ProbeAnswer answer)
+void StationStandin::setAckAnswer(int type, AckAnswer answer, int delayMs)
 {
     QMutexLocker lock(&m_lock);
-    m_probeAnswer = answer;
+    m_ackAnswers.insert(type, {answer, delayMs});
+}
+
+void StationStandin::setControlsEnabled(bool enabled)
+{
+    QMutexLocker lock(&m_lock);
+    m_controlsEnabled = enabled;
 }
 
 QList<StationStandin::LogEntry> StationStandin::log() const
@@ -93,36 +138,75 @@ QList<StationStandin::LogEntry> StationStandin::log() const
     return m_log;
 }
 
-QByteArray StationStandin::InstanceStatus(int n, bool onCall, int level1, int level2)
+QList<StationStandin::Instance> StationStandin::instances() const
 {
-    const QByteArray id = "orviHost" + QByteArray::number(n).rightJustified(2, '0');
-    const QByteArray name = "Studio " + QByteArray::number(n);
-    QList<QByteArray> f = {QByteArray::number(n), "", "", "2", id, name, "", "", "",
-                           onCall ? "1" : "0", onCall ? "reporter01" : "", "",
+    QMutexLocker lock(&m_lock);
+    return m_instances;
+}
+
+void StationStandin::setInstance(const Instance &instance)
+{
+    QMutexLocker lock(&m_lock);
+    if (Instance *i = instanceLocked(instance.number))
+        *i = instance;
+    else
+        m_instances.append(instance);
+}
+
+QList<QByteArray> StationStandin::configurations() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_configOrder;
+}
+
+StationStandin::Instance *StationStandin::instanceLocked(int n)
+{
+    for (Instance &i : m_instances)
+        if (i.number == n)
+            return &i;
+    return nullptr;
+}
+
+QByteArray StationStandin::InstanceStatus(const Instance &i, int level1, int level2)
+{
+    const QByteArray id = "orviHost" + QByteArray::number(i.number).rightJustified(2, '0');
+    const QByteArray name = "Studio " + QByteArray::number(i.number);
+    QList<QByteArray> f = {QByteArray::number(i.number), "", "", i.online ? "2" : "0", id, name, "", "", "",
+                           i.onCall ? "1" : "0", i.onCall ? i.partner : QByteArray(), "",
                            QByteArray::number(level1), QByteArray::number(level2), "0", "0", name,
-                           "0;0;0;0;0;0;0;0;0;0;0;0", "0"};
+                           "0;0;0;0;0;0;0;0;0;0;0;0", QByteArray::number(i.stlMode)};
     return f.join(',');
 }
 
 QByteArray StationStandin::datagram() const
 {
+    QMutexLocker lock(&m_lock);
     QList<QByteArray> fields = {m_stationId};
     int onCall = 0;
-    for (int n = 1; n <= 16; ++n) {
-        if (n > m_options.instances) {
+    for (int position = 0; position < 16; ++position) {
+        if (position >= m_instances.size()) {
             fields.append("EmptyStatus");
             continue;
         }
-        // In the demo the levels swing and instance 1 is on a call every other
-        // ten announcements.
-        const bool call = m_options.demo && n == 1 && (m_round / 10) % 2 == 1;
-        const int level = m_options.demo ? int(50 + 45 * std::sin((m_round + n) * 0.7)) : 0;
-        onCall += call;
-        fields.append(InstanceStatus(n, call, level, m_options.demo ? 100 - level : 0));
+        Instance i = m_instances.at(position);
+        int level = 0;
+        if (m_options.demo) {
+            // The levels swing; instance 1 is on a call every other ten
+            // announcements and instance 2 logged out every other fifteen.
+            level = int(50 + 45 * std::sin((m_round + i.number) * 0.7));
+            if (i.number == 1) {
+                i.onCall = (m_round / 10) % 2 == 1;
+                i.partner = "reporter01";
+            }
+            if (i.number == 2)
+                i.online = (m_round / 15) % 2 == 0;
+        }
+        onCall += i.onCall;
+        fields.append(InstanceStatus(i, level, m_options.demo ? 100 - level : 0));
     }
-    fields.append(QByteArray::number(m_options.instances));
+    fields.append(QByteArray::number(m_instances.size()));
     fields.append(QByteArray::number(onCall));
-    fields.append("1");
+    fields.append(m_controlsEnabled ? "1" : "0");
     return fields.join('$');
 }
 
@@ -151,34 +235,130 @@ void StationStandin::onMessage(QTcpSocket *s)
         const QByteArray idField = buffer.mid(2, 16);
         const QByteArray id = idField.left(idField.indexOf('\0') < 0 ? 16 : idField.indexOf('\0'));
         buffer.remove(0, int(HeaderSize + length));
-        ProbeAnswer answer;
+        std::pair<AckAnswer, int> answer{AckAnswer::Refuse, 0};
         {
             QMutexLocker lock(&m_lock);
             m_log.append({QDateTime::currentMSecsSinceEpoch() - m_startMs, type, id});
-            answer = m_probeAnswer;
+            answer = m_ackAnswers.value(type, answer);
         }
         emit messageReceived(type, id);
-        if (type != StatusProbe) {
-            s->write(ack(false, type, m_stationId, 1));
-            continue;
-        }
-        switch (answer) {
-        case ProbeAnswer::Accept:
-            s->write(ack(true, type, m_stationId, 0));
+        const QByteArray accepted = ack(true, type, m_stationId, 0);
+        switch (answer.first) {
+        case AckAnswer::Accept:
+            s->write(accepted);
             break;
-        case ProbeAnswer::Refuse:
+        case AckAnswer::Refuse:
             s->write(ack(false, type, m_stationId, 1));
             break;
-        case ProbeAnswer::Silent:
+        case AckAnswer::Silent:
             break;
-        case ProbeAnswer::ForeignThenAccept:
+        case AckAnswer::ForeignThenAccept:
             s->write(ack(true, type, "otherStation", 0));
-            s->write(ack(true, type, m_stationId, 0));
+            s->write(accepted);
             break;
-        case ProbeAnswer::Close:
+        case AckAnswer::Close:
+            s->disconnectFromHost();
+            return;
+        case AckAnswer::Late: {
+            QPointer<QTcpSocket> socket(s);
+            QTimer::singleShot(answer.second, s, [socket, accepted] {
+                if (socket)
+                    socket->write(accepted);
+            });
+            break;
+        }
+        case AckAnswer::Short:
+            s->write(accepted.left(ShortAckSize));
             s->disconnectFromHost();
             return;
         }
     }
     s->setProperty("buffer", buffer);
+}
+
+EngineStandin::Response StationStandin::serviceResponse(const QByteArray &received)
+{
+    QByteArray command = received;
+    if (command.endsWith('\0'))
+        command.chop(1);
+    QMutexLocker lock(&m_lock);
+    auto numbers = [this] {
+        QList<int> n;
+        for (const Instance &i : qAsConst(m_instances))
+            n << i.number;
+        return n;
+    };
+    if (command == "SERVICE_LAUNCH_ORVI") {
+        const QList<int> used = numbers();
+        for (int n = 1; n <= 16; ++n) {
+            if (!used.contains(n)) {
+                m_instances.append({n, false, false, QByteArray(), 0});
+                break;
+            }
+        }
+    } else if (command == "SERVICE_LOAD_ORVI_CONFIG") {
+        QByteArray list;
+        for (const QByteArray &name : qAsConst(m_configOrder))
+            list += name + '$';
+        return reply(list);
+    } else if (command.startsWith("SERVICE_LOAD_SELECTED_ORVI_CONFIG$")) {
+        const QByteArray name = command.mid(command.indexOf('$') + 1);
+        if (m_configs.contains(name)) {
+            m_instances.clear();
+            for (int n : m_configs.value(name))
+                m_instances.append({n, false, false, QByteArray(), 0});
+        }
+    } else if (command.startsWith("SERVICE_DELETE_SELECTED_ORVI_CONFIG$")) {
+        const QByteArray name = command.mid(command.indexOf('$') + 1);
+        const bool removed = m_configs.remove(name) > 0;
+        m_configOrder.removeAll(name);
+        return reply(removed ? "01" : "00");
+    } else if (command == "SERVICE_SAVE_ORVI_CONFIG") {
+        if (m_instances.isEmpty())
+            return reply("NotSaved");
+        const QByteArray name = "Config" + QByteArray::number(m_nextConfig++);
+        m_configs.insert(name, numbers());
+        m_configOrder.append(name);
+        return reply(name);
+    } else if (command == "SERVICE_DELETE_ALL_ORVI_INSTANCES") {
+        m_instances.clear();
+    } else if (command.startsWith("SERVICE_RESTART_ORVI,")) {
+        // A restarted engine comes back logged out.
+        if (Instance *i = instanceLocked(numberAfter(command, ',')))
+            *i = {i->number, false, false, QByteArray(), 0};
+    } else if (command.startsWith("SERVICE_DELETE_ORVI,")) {
+        const int n = numberAfter(command, ',');
+        m_instances.erase(std::remove_if(m_instances.begin(), m_instances.end(),
+                                         [n](const Instance &i) { return i.number == n; }),
+                          m_instances.end());
+    } else if (command == "SERVICE_SHOW_DIR_PATH") {
+        return reply(QByteArray("C:\\ProgramData", 15));
+    } else if (command == "STATION_VERSION") {
+        return reply(QByteArray("5.7.2.0", 8));
+    }
+    // The other commands (and "SERVICE_FTP_SETTINGS,...") are only logged.
+    return reply(QByteArray());
+}
+
+EngineStandin::Response StationStandin::engineResponse(int n, const QByteArray &command)
+{
+    QMutexLocker lock(&m_lock);
+    Instance *i = instanceLocked(n);
+    if (!i)
+        return EngineStandin::Response::refuse();
+    const QByteArray code = EngineStandin::codeOf(command);
+    if (code == "31") {
+        i->onCall = false;
+        i->partner.clear();
+    } else if (code == "49") {
+        *i = {n, false, false, QByteArray(), i->stlMode};
+    } else if (code == "53") {
+        return EngineStandin::Response::accept(PhoneBook);
+    } else if (code == "54") {
+        i->onCall = true;
+        i->partner = command.mid(command.indexOf('$') + 1);
+    } else if (code != "50" && code != "51" && code != "52") {
+        return EngineStandin::Response::refuse();
+    }
+    return EngineStandin::Response::accept();
 }

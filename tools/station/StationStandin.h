@@ -1,27 +1,41 @@
 #pragma once
+#include "EngineStandin.h"
 #include "StandinServer.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QHostAddress>
 #include <QList>
+#include <QMap>
 #include <QMutex>
 #include <QObject>
 #include <QTimer>
+#include <array>
+#include <memory>
 
 class QTcpSocket;
 class QUdpSocket;
 
-// A stand-in for a station on the network. It announces itself with a discovery
-// datagram on its interval, from its own address (127.0.0.2 and up on one
-// machine), and answers the framed station messages on its message port.
+// A stand-in for a station on the network, with its engine instances.
 //
-// The datagram: station identifier, the sixteen instance status texts (or
-// "EmptyStatus"), instances running, instances on a call, 1 (controls enabled),
-// joined by "$". A station message: byte 0 flags, byte 1 type, bytes 2-17 the
-// station identifier, bytes 18-21 the payload length (big-endian), then the
-// payload; the answer is a 24-byte acknowledgement (byte 0 0x40 accepted or 0x80
-// refused, byte 1 the type, bytes 2-17 the identifier, 18-21 a value, 22-23 a
-// code, big-endian). Every message is logged with a time stamp.
+// - Discovery: it announces itself with a datagram on its interval, from its own
+//   address (127.0.0.2 and up on one machine): station identifier, the sixteen
+//   instance status texts (or "EmptyStatus"), instances running, instances on a
+//   call, 1 when its instance controls are enabled, joined by "$".
+// - Framed messages on its message port: byte 0 flags, byte 1 type, bytes 2-17
+//   the station identifier, bytes 18-21 the payload length (big-endian), then the
+//   payload. The answer is a 24-byte acknowledgement (byte 0 0x40 accepted or 0x80
+//   refused, byte 1 the type, bytes 2-17 the identifier, 18-21 a value, 22-23 a
+//   code, big-endian); how it comes is scriptable per type.
+// - Service commands on its service port: one text per connection, the reply
+//   (where the command has one), then it closes. Launching, restarting and
+//   deleting instances and saving, listing, loading and deleting configurations
+//   change what it announces.
+// - The engine of instance n on port engine base + n: the two-digit
+//   acknowledgement ("00" for an instance that is not running), the phone book
+//   for "53"; "31", "49" and "54$<contact>" change the instance's state.
+// Every message and command is logged with a time stamp; the service and each
+// engine are EngineStandin objects that can be scripted per command.
 class StationStandin : public QObject
 {
     Q_OBJECT
@@ -29,32 +43,48 @@ public:
     struct Options {
         QHostAddress address = QHostAddress(QStringLiteral("127.0.0.2"));
         QByteArray stationId;            // empty: "orviStation" and the last octet in three digits
-        int instances = 0;               // engine instances running, 0..16
-        bool demo = false;               // levels move and instance 1 goes on and off a call
+        int instances = 0;               // engine instances running (1..n, online), 0..16
+        bool demo = false;               // levels move, instance 1 goes on and off a call,
+                                         // instance 2 logs out and in again
         QHostAddress target = QHostAddress(QHostAddress::LocalHost);   // where the datagrams go
         quint16 discoveryPort = 37589;
         int intervalMs = 1000;
         quint16 messagePort = 34852;     // 0: no framed messages
+        quint16 servicePort = 0;         // 0: no service commands (the program uses 34851)
+        int engineBase = 0;              // 0: no engines (the program uses 36874)
     };
-    // How a status probe (type 15) is answered.
-    enum class ProbeAnswer { Accept, Refuse, Silent, ForeignThenAccept, Close };
-    Q_ENUM(ProbeAnswer)
+    // How an acknowledgement of a framed message comes.
+    enum class AckAnswer { Accept, Refuse, Silent, ForeignThenAccept, Close, Late, Short };
+    Q_ENUM(AckAnswer)
+    using ProbeAnswer = AckAnswer;
     struct LogEntry {
         qint64 ms = 0;                   // since start()
         int type = 0;
         QByteArray stationId;
     };
+    struct Instance {
+        int number = 0;                  // 1..16
+        bool online = true;              // login state "2" (online) or "0"
+        bool onCall = false;
+        QByteArray partner;
+        int stlMode = 0;
+    };
 
     explicit StationStandin(const Options &options, QObject *parent = nullptr);
     ~StationStandin() override;
 
-    // Announces at once and then on the interval, and listens for messages.
+    // Announces at once and then on the interval, and listens on its ports.
     bool start();
     void stop();
     void setAnnouncing(bool announcing);
     bool isAnnouncing() const { return m_timer.isActive(); }
     bool setListening(bool listening);
-    void setProbeAnswer(ProbeAnswer answer);
+    // The answer to messages of `type`; Late answers after `delayMs`. By default
+    // the status probe (15) is accepted and every other type refused with code 1.
+    void setAckAnswer(int type, AckAnswer answer, int delayMs = 0);
+    void setProbeAnswer(ProbeAnswer answer) { setAckAnswer(15, answer); }
+    // The third count of the datagram: 1 enables the instance controls, 0 not.
+    void setControlsEnabled(bool enabled);
 
     QByteArray stationId() const { return m_stationId; }
     QHostAddress address() const { return m_options.address; }
@@ -62,11 +92,23 @@ public:
     QByteArray datagram() const;
     QList<LogEntry> log() const;
 
-    // The status text of instance n (1..16) as the datagram carries it:
-    // number, two unused fields, login state, ID, name, three unused fields,
-    // on-call flag, call partner, unused, two levels, two indicators, the name
-    // shown, twelve statistics separated by ";", STL mode.
-    static QByteArray InstanceStatus(int n, bool onCall, int level1, int level2);
+    QList<Instance> instances() const;
+    // Adds the instance or replaces the one with its number.
+    void setInstance(const Instance &instance);
+    // Names of the saved configurations, in the order they were saved.
+    QList<QByteArray> configurations() const;
+
+    // The service and the engine of instance n (1..16); null when not served.
+    EngineStandin *service() { return m_service.get(); }
+    EngineStandin *engine(int n) { return n >= 1 && n <= 16 ? m_engines[size_t(n - 1)].get() : nullptr; }
+
+    // The status text of an instance as the datagram carries it: number, two
+    // unused fields, login state, ID, name, three unused fields, on-call flag, call
+    // partner, unused, two levels, two indicators, the name shown, twelve
+    // statistics separated by ";", STL mode.
+    static QByteArray InstanceStatus(const Instance &instance, int level1, int level2);
+    // What the engine of every instance answers to "53".
+    static const char *const PhoneBook;
 
 signals:
     void announced(const QByteArray &datagram);
@@ -76,6 +118,9 @@ signals:
 private:
     void announce();
     void onMessage(QTcpSocket *socket);   // server thread
+    EngineStandin::Response serviceResponse(const QByteArray &command);           // service thread
+    EngineStandin::Response engineResponse(int n, const QByteArray &command);     // engine threads
+    Instance *instanceLocked(int n);
 
     Options m_options;
     QByteArray m_stationId;
@@ -83,8 +128,17 @@ private:
     QTimer m_timer;
     int m_round = 0;
     StandinServer m_server;
+    std::unique_ptr<EngineStandin> m_service;
+    std::array<std::unique_ptr<EngineStandin>, 16> m_engines;
     qint64 m_startMs = 0;
+
     mutable QMutex m_lock;
-    ProbeAnswer m_probeAnswer = ProbeAnswer::Accept;   // guarded by m_lock
-    QList<LogEntry> m_log;                             // guarded by m_lock
+    // Guarded by m_lock:
+    QHash<int, std::pair<AckAnswer, int>> m_ackAnswers;
+    QList<LogEntry> m_log;
+    QList<Instance> m_instances;                 // in position order
+    QMap<QByteArray, QList<int>> m_configs;       // saved configuration -> instance numbers
+    QList<QByteArray> m_configOrder;
+    int m_nextConfig = 1;
+    bool m_controlsEnabled = true;
 };

@@ -6,11 +6,38 @@
 #include <QHostAddress>
 #include <cstdio>
 
+namespace {
+QString envOr(const char *name, const char *fallback)
+{
+    return qEnvironmentVariableIsEmpty(name) ? QString::fromLatin1(fallback) : qEnvironmentVariable(name);
+}
+
+// The FTP settings carry a password; the printed log never shows it.
+QByteArray printable(QByteArray command)
+{
+    while (command.endsWith('\0'))
+        command.chop(1);
+    if (!command.startsWith("SERVICE_FTP_SETTINGS,"))
+        return command;
+    QList<QByteArray> fields = command.split(',');
+    if (fields.size() > 4)
+        fields[4] = "****";
+    return fields.join(',');
+}
+
+void print(const QString &what)
+{
+    std::printf("%s %s\n", qPrintable(QDateTime::currentDateTime().toString(Qt::ISODateWithMs)), qPrintable(what));
+    std::fflush(stdout);
+}
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription("Stand-in for a station: discovery datagrams and framed station messages.");
+    parser.setApplicationDescription(
+        "Stand-in for a station: discovery datagrams, framed station messages, service commands and engines.");
     parser.addHelpOption();
     parser.addOption({"address", "The station's own address.", "address", "127.0.0.2"});
     parser.addOption({"instances", "Engine instances running (0 to 16).", "n", "0"});
@@ -18,10 +45,13 @@ int main(int argc, char **argv)
     parser.addOption({"id", "Station identifier (at most 15 characters).", "id"});
     parser.addOption({"target", "Where the discovery datagrams go.", "address", "127.0.0.1"});
     parser.addOption({"discovery-port", "UDP port of the discovery datagrams.", "port",
-                      qEnvironmentVariableIsEmpty("ORVI_DISCOVERY_PORT") ? "37589"
-                                                                         : qEnvironmentVariable("ORVI_DISCOVERY_PORT")});
+                      envOr("ORVI_DISCOVERY_PORT", "37589")});
     parser.addOption({"interval", "Milliseconds between two announcements.", "ms", "1000"});
     parser.addOption({"message-port", "TCP port of the framed station messages (0: none).", "port", "34852"});
+    parser.addOption({"service-port", "TCP port of the service commands (0: none).", "port",
+                      envOr("ORVI_SERVICE_PORT", "34851")});
+    parser.addOption({"engine-base", "The engine of instance n listens on this port + n (0: no engines).", "port",
+                      envOr("ORVI_ENGINE_BASE_PORT", "36874")});
     parser.process(app);
 
     StationStandin::Options o;
@@ -33,23 +63,32 @@ int main(int argc, char **argv)
     o.discoveryPort = quint16(parser.value("discovery-port").toUInt());
     o.intervalMs = qMax(10, parser.value("interval").toInt());
     o.messagePort = quint16(parser.value("message-port").toUInt());
+    o.servicePort = quint16(parser.value("service-port").toUInt());
+    o.engineBase = parser.value("engine-base").toInt();
     if (o.address.protocol() != QAbstractSocket::IPv4Protocol || o.stationId.size() > 15 || o.instances < 0
-        || o.instances > 16) {
-        std::fprintf(stderr, "orvi-station-standin: bad --address, --id or --instances\n");
+        || o.instances > 16 || o.engineBase < 0 || o.engineBase > 65535 - 16) {
+        std::fprintf(stderr, "orvi-station-standin: bad --address, --id, --instances or --engine-base\n");
         return 2;
     }
 
     StationStandin station(o);
     QObject::connect(&station, &StationStandin::messageReceived, [](int type, const QByteArray &id) {
-        std::printf("%s message type %d for %s\n", qPrintable(QDateTime::currentDateTime().toString(Qt::ISODateWithMs)),
-                    type, id.constData());
-        std::fflush(stdout);
+        print(QStringLiteral("message type %1 for %2").arg(type).arg(QString::fromLatin1(id)));
     });
     if (!station.start()) {
-        std::fprintf(stderr, "orvi-station-standin: cannot use %s (message port %u)\n",
-                     qPrintable(o.address.toString()), unsigned(o.messagePort));
+        std::fprintf(stderr, "orvi-station-standin: cannot use %s (message port %u, service port %u, engines %d+n)\n",
+                     qPrintable(o.address.toString()), unsigned(o.messagePort), unsigned(o.servicePort), o.engineBase);
         return 1;
     }
+    if (EngineStandin *service = station.service())
+        QObject::connect(service, &EngineStandin::received, [](const QByteArray &command) {
+            print(QStringLiteral("service: ") + QString::fromLatin1(printable(command)));
+        });
+    for (int n = 1; n <= 16; ++n)
+        if (EngineStandin *engine = station.engine(n))
+            QObject::connect(engine, &EngineStandin::received, [n](const QByteArray &command) {
+                print(QStringLiteral("engine %1: %2").arg(n).arg(QString::fromLatin1(command)));
+            });
     std::printf("%s station %s on %s announcing to %s:%u\n",
                 qPrintable(QDateTime::currentDateTime().toString(Qt::ISODateWithMs)), station.stationId().constData(),
                 qPrintable(o.address.toString()), qPrintable(o.target.toString()), unsigned(o.discoveryPort));

@@ -10,7 +10,11 @@
 #include "StationLists.h"
 #include "Timings.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QMenu>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -28,7 +32,11 @@ ManagerWindow::ManagerWindow(const QByteArray &serversIni)
         Timings::set(t.first, t.second);
     m_discoveryPort = TestEnv::freeUdpPort();
     m_messagePort = TestEnv::freePort();
+    m_servicePort = TestEnv::freePort();
+    m_engineBase = TestEnv::freePortBlock(17);
     qputenv("ORVI_DISCOVERY_PORT", QByteArray::number(m_discoveryPort));
+    qputenv("ORVI_SERVICE_PORT", QByteArray::number(m_servicePort));
+    qputenv("ORVI_ENGINE_BASE_PORT", QByteArray::number(m_engineBase));
     Config::setOverride(QStringLiteral("Station/MessagePort"), m_messagePort);
     if (!serversIni.isNull()) {
         QDir().mkpath(QFileInfo(serversIniPath()).path());
@@ -57,7 +65,8 @@ ManagerWindow::~ManagerWindow()
     // next test's lists.
     QCoreApplication::removePostedEvents(&PlayThread());
     Stations().clear();
-    qunsetenv("ORVI_DISCOVERY_PORT");
+    for (const char *name : {"ORVI_DISCOVERY_PORT", "ORVI_SERVICE_PORT", "ORVI_ENGINE_BASE_PORT"})
+        qunsetenv(name);
 }
 
 StartScreenUi &ManagerWindow::ui() const
@@ -72,11 +81,47 @@ std::unique_ptr<StationStandin> ManagerWindow::station(const char *address, int 
     o.instances = instances;
     o.discoveryPort = m_discoveryPort;
     o.messagePort = m_messagePort;
+    o.servicePort = m_servicePort;
+    o.engineBase = m_engineBase;
     o.intervalMs = 50;
     auto s = std::make_unique<StationStandin>(o);
     if (!s->start())
         qWarning("stand-in station on %s did not start", address);
     return s;
+}
+
+std::unique_ptr<StationStandin> ManagerWindow::openStation(const char *address, int instances)
+{
+    auto s = station(address, instances);
+    if (!QTest::qWaitFor([this, address] { return tileFor(QString::fromLatin1(address)) != nullptr; }, 10000))
+        qWarning("station %s was not listed", address);
+    else
+        click(tileFor(QString::fromLatin1(address)));
+    return s;
+}
+
+void ManagerWindow::chooseFromContextMenu(QWidget *widget, const QString &text)
+{
+    // The menu runs modally: the entry is clicked from inside it.
+    bool chosen = false;
+    QTimer::singleShot(0, [&chosen, text] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *action : menu->actions()) {
+            if (action->text() == text) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                chosen = true;
+                return;
+            }
+        }
+        menu->close();
+    });
+    const QPoint at = widget->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &event);
+    if (!chosen)
+        qWarning("no entry \"%s\" in the context menu", qPrintable(text));
 }
 
 int ManagerWindow::tileCount() const

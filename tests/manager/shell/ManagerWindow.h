@@ -11,7 +11,8 @@ class ServerDialog;
 struct StartScreenUi;
 
 // The manager's windows built as start-up builds them, in a test folder of their
-// own, with short timings, a discovery port and a message port of their own.
+// own, with short timings, and a discovery port, message port, service port and
+// engine ports of their own.
 class ManagerWindow
 {
 public:
@@ -24,10 +25,14 @@ public:
     TestEnv &env() { return m_env; }
     quint16 discoveryPort() const { return m_discoveryPort; }
     quint16 messagePort() const { return m_messagePort; }
+    quint16 servicePort() const { return m_servicePort; }
+    int engineBase() const { return m_engineBase; }
 
     // A stand-in station on `address` that announces to this manager and
-    // answers on its message port; started.
+    // answers on its message port, its service port and its engine ports; started.
     std::unique_ptr<StationStandin> station(const char *address, int instances = 0);
+    // The same, waited for until the manager lists it, and its tile clicked.
+    std::unique_ptr<StationStandin> openStation(const char *address, int instances);
 
     int tileCount() const;
     QToolButton *tile(int row) const;
@@ -38,6 +43,9 @@ public:
     static bool shows(QToolButton *tile, const char *path);
     // Clicks a tile as the user does.
     static void click(QToolButton *tile);
+    // Opens the context menu of `widget` as a right click does and clicks the
+    // entry `text` in it.
+    static void chooseFromContextMenu(QWidget *widget, const QString &text);
 
     static QString serversIniPath();
     static QByteArray serversIni();
@@ -46,5 +54,7 @@ private:
     TestEnv m_env;
     quint16 m_discoveryPort = 0;
     quint16 m_messagePort = 0;
+    quint16 m_servicePort = 0;
+    int m_engineBase = 0;
     ServerDialog *m_window = nullptr;
 };

@@ -1,0 +1,69 @@
+#include "InstanceEngine.h"
+
+#include "Ports.h"
+#include "Server.h"
+
+#include <QtDebug>
+
+namespace InstanceEngine {
+
+namespace {
+constexpr int PhoneBookSize = 1000;
+}
+
+QByteArray Text(Code code, const QByteArray &argument)
+{
+    QByteArray text = QByteArray::number(int(code));
+    if (code == Call)
+        text += '$' + argument;
+    return text;
+}
+
+Result Send(const QString &address, int instance, Code code, const QByteArray &argument)
+{
+    Result result;
+    if (instance < 1 || instance > 16)
+        return result;
+    const QByteArray text = Text(code, argument);
+    Server server;
+    server.Open(Ports::engineBase() + instance, address.toLatin1().constData(), Server::TcpClient);
+    if (!server.Connect()) {
+        server.Close();
+        qInfo("Engine of instance %d on %s: no connection", instance, qPrintable(address));
+        return result;
+    }
+    result.connected = true;
+    if (!server.Send(text.constData(), text.size()) || code == Call) {
+        server.Close();
+        return result;
+    }
+    result.ack = server.ReceiveAck();
+    if (code == PhoneBook && result.ack == 1) {
+        QByteArray buffer(PhoneBookSize, '\0');
+        const int n = server.Receive(buffer.data(), PhoneBookSize);
+        result.reply = buffer.left(qMax(0, n));
+    }
+    server.Close();
+    return result;
+}
+
+QList<Contact> ParsePhoneBook(const QByteArray &reply)
+{
+    QList<QByteArray> entries = reply.split('#');
+    entries.removeLast();
+    QList<Contact> contacts;
+    for (const QByteArray &entry : qAsConst(entries)) {
+        const QList<QByteArray> fields = entry.split('$');
+        if (fields.size() < 2) {
+            qInfo("Phone book: entry \"%s\" without a name dropped", entry.constData());
+            continue;
+        }
+        Contact c;
+        c.id = fields.at(0);
+        c.name = QString::fromLatin1(fields.size() == 3 ? fields.at(1) + ' ' + fields.at(2) : fields.at(1));
+        contacts.append(c);
+    }
+    return contacts;
+}
+
+}

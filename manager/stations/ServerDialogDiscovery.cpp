@@ -1,0 +1,68 @@
+// The "Discoverability Settings" dialog: broadcast or a multicast group, and the
+// UDP port discovery listens on.
+
+#include "CSettings.h"
+#include "DialogSeam.h"
+#include "DiscoverSettingDialog.h"
+#include "DiscoverSettingsFile.h"
+#include "DiscoveryDatagram.h"
+#include "PlayController.h"
+#include "ServerDialog.h"
+
+void ServerDialog::OpenDiscoverSettingsDialog()
+{
+    delete m_pDiscoverSettingDialog;
+    m_pDiscoverSettingDialog = new DiscoverSettingDialog;
+    DiscoverSettingDialog &d = *m_pDiscoverSettingDialog;
+
+    // Opening the dialog also hands the file's current content to the listener.
+    const DiscoverySettings settings = DiscoverSettingsFile::Load();
+    PlayThread().SetSettings(settings);
+    d.qPortEdit->setText(QString::number(settings.port));
+    d.qIpAddrEdit->setText(QString::fromLatin1(settings.group));
+    d.qProtocolCB->setCurrentIndex(qMax(0, d.qProtocolCB->findText(QString::fromLatin1(settings.mode),
+                                                                    Qt::MatchExactly | Qt::MatchCaseSensitive)));
+    DiscoverSettings(d.qProtocolCB->currentIndex());
+
+    QObject::connect(d.closeTb, &QToolButton::clicked, d.dialog(), &QDialog::close);
+    QObject::connect(d.qApplyBtn, &QToolButton::clicked, this, &ServerDialog::CloseDiscoverSettingsPanel);
+    QObject::connect(d.qProtocolCB, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                     &ServerDialog::DiscoverSettings);
+    DialogSeam::exec(d.dialog());
+}
+
+void ServerDialog::DiscoverSettings(int index)
+{
+    if (!m_pDiscoverSettingDialog)
+        return;
+    QLineEdit *address = m_pDiscoverSettingDialog->qIpAddrEdit;
+    address->setEnabled(index == 1);
+    if (index != 1)
+        address->clear();
+}
+
+void ServerDialog::CloseDiscoverSettingsPanel()
+{
+    if (!m_pDiscoverSettingDialog)
+        return;
+    const DiscoverSettingDialog &d = *m_pDiscoverSettingDialog;
+    DiscoverySettings settings;
+    // Read as C's atoi reads it: a port that is not a number is kept as 0, on
+    // which nothing is heard.
+    settings.port = DiscoveryDatagram::LeadingNumber(d.qPortEdit->text().toLatin1());
+    settings.group = d.qIpAddrEdit->text().left(15).toLatin1();
+    settings.mode = d.qProtocolCB->currentText().toLatin1();
+    if (settings.group.isEmpty())
+        settings.group = "NULL";
+    DiscoverSettingsFile::Save(settings);
+    PlayThread().SetSettings(settings);
+    d.dialog()->hide();
+}
+
+void ServerDialog::ReleaseStationDialogs()
+{
+    delete m_pDiscoverSettingDialog;
+    m_pDiscoverSettingDialog = nullptr;
+    delete m_pFtpSettings;
+    m_pFtpSettings = nullptr;
+}

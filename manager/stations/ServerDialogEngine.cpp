@@ -1,0 +1,218 @@
+// Engine commands to the open station's instances, their statistics dialogs,
+// the phone book of an instance, and the console of an instance: started on this
+// machine, or brought to the front when it already runs.
+
+#include "ui_StartScreenDialog.h"
+
+#include "CBufferStatistics.h"
+#include "CMsgBox.h"
+#include "ConsoleLaunch.h"
+#include "ConsoleWindowLink.h"
+#include "DialogSeam.h"
+#include "DiscoveryDatagram.h"
+#include "InstanceEngine.h"
+#include "LevelsDisplay.h"
+#include "ProcessControl.h"
+#include "ServerDialog.h"
+#include "StartScreenUi.h"
+#include "StationDialogs.h"
+#include "StationLists.h"
+#include "Timings.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QtDebug>
+
+namespace {
+
+bool isConsoleSlot(const QString &slot, qint64 *pid)
+{
+    const QStringList parts = slot.split('$');
+    if (parts.size() != 2)
+        return false;
+    *pid = DiscoveryDatagram::LeadingNumber(parts.at(1).toLatin1());
+    return true;
+}
+
+}
+
+bool ServerDialog::DisconnectCall(int n)
+{
+    const ServerInfo *station = SelectedStation();
+    return station && InstanceEngine::Send(station->address, n, InstanceEngine::Disconnect).accepted();
+}
+
+bool ServerDialog::LogoutORVI(int n)
+{
+    const ServerInfo *station = SelectedStation();
+    return station && InstanceEngine::Send(station->address, n, InstanceEngine::Logout).accepted();
+}
+
+void ServerDialog::ResetBufferStatistics(int n)
+{
+    if (const ServerInfo *station = SelectedStation())
+        ResetEngineStatistics(station->address, n);
+}
+
+void ServerDialog::GenerateTone()
+{
+    const int n = InstanceOfRow(RowOfSender());
+    if (const ServerInfo *station = SelectedStation(); station && n > 0)
+        InstanceEngine::Send(station->address, n, InstanceEngine::Tone);
+}
+
+void ServerDialog::GenerateMsg()
+{
+    const int n = InstanceOfRow(RowOfSender());
+    if (const ServerInfo *station = SelectedStation(); station && n > 0)
+        InstanceEngine::Send(station->address, n, InstanceEngine::Message);
+}
+
+void ServerDialog::QuickCallStartStop()
+{
+    auto *button = qobject_cast<QPushButton *>(sender());
+    if (button && button->property("STLMode").toInt() == 1) {
+        CMsgBox box(QStringLiteral("Information"), QStringLiteral("In STL mode Call status change is not allowed..\n "
+                                                                  "Please use Config screen for Changes."));
+        return;
+    }
+    const int row = RowOfSender();
+    const int n = InstanceOfRow(row);
+    const QString state = StateOfRow(row);
+    const ServerInfo *station = SelectedStation();
+    if (n == 0 || !station)
+        return;
+    if (state == QLatin1String("On Call")) {
+        CMsgBox ask(QStringLiteral("Yes_No"), QStringLiteral("Do you want to disconnect the call?"));
+        if (ask.result == 1)
+            DisconnectCall(n);
+        return;
+    }
+    if (state == QLatin1String("Offline")) {
+        CMsgBox box(QStringLiteral("Information"), QStringLiteral("Please use Config screen for Login first.."));
+        return;
+    }
+    if (state != QLatin1String("Online"))
+        return;
+    const InstanceEngine::Result result = InstanceEngine::Send(station->address, n, InstanceEngine::PhoneBook);
+    if (!result.accepted())
+        return;
+    const QList<InstanceEngine::Contact> contacts = InstanceEngine::ParsePhoneBook(result.reply);
+    if (contacts.isEmpty()) {
+        CMsgBox box(QStringLiteral("Information"), QStringLiteral("No person is Online in your contacts list.."));
+        return;
+    }
+    auto *book = new CPhoneBookDetails;
+    m_pPhoneBook = book;
+    book->setProperty("InstanceIndex", n);
+    for (const InstanceEngine::Contact &c : contacts)
+        connect(book->AddContact(c.id, c.name), &QToolButton::clicked, this, &ServerDialog::StartCallImm);
+    QPointer<QDialog> guard(book);
+    DialogSeam::exec(book);
+    if (guard)
+        guard->close();
+}
+
+void ServerDialog::StartCallImm()
+{
+    auto *button = qobject_cast<QToolButton *>(sender());
+    CPhoneBookDetails *book = m_pPhoneBook;
+    const ServerInfo *station = SelectedStation();
+    if (!button || !book || !station)
+        return;
+    const int n = book->property("InstanceIndex").toInt();
+    const QByteArray id = button->property("OrviId").toString().toLatin1();
+    if (InstanceEngine::Send(station->address, n, InstanceEngine::Call, id).connected)
+        book->close();
+}
+
+void ServerDialog::GenerateStatistics()
+{
+    const int row = RowOfSender();
+    const int n = InstanceOfRow(row);
+    if (n == 0)
+        return;
+    CBufferStatistics *dialog = m_bufferStatistics[size_t(n - 1)];
+    if (!dialog)
+        return;
+    const QString state = StateOfRow(row);
+    if (state == QLatin1String("Online") || state == QLatin1String("Offline")) {
+        if (dialog->isVisible())
+            dialog->close();
+        CMsgBox box(QStringLiteral("Information"), QStringLiteral("This Instance is not in Call mode"));
+        return;
+    }
+    dialog->ui.qInstanceNoLabel->setText(QString::number(n));
+    if (dialog->isVisible()) {
+        dialog->raise();
+        dialog->activateWindow();
+    } else {
+        dialog->show();
+    }
+}
+
+bool ServerDialog::IsProcessRunning(qint64 pid)
+{
+    return ProcessControl::IsLaunchedAndRunning(pid);
+}
+
+bool ServerDialog::GetProcessMainWindows(qint64 pid, int n)
+{
+    return ConsoleWindowLink::Raise(n, pid, Timings::ms(Timings::ConnectAttempt));
+}
+
+void ServerDialog::LaunchORVIReplica()
+{
+    const int row = RowOfSender();
+    const int n = InstanceOfRow(row);
+    ServerInfo *station = SelectedStation();
+    if (n == 0 || !station)
+        return;
+    QString &slot = station->consoleSlots[size_t(n)];
+    qint64 pid = 0;
+    if (isConsoleSlot(slot, &pid) && IsProcessRunning(pid)) {
+        if (!GetProcessMainWindows(pid, n))
+            qInfo("Console of instance %d (process %lld) did not answer", n, pid);
+        return;
+    }
+    const QString program = ConsoleLaunch::Program();
+    if (program.isEmpty()) {
+        qInfo("Console launch: no console program \"%s\" found", ConsoleLaunch::ProgramName);
+        return;
+    }
+    QString error;
+    const qint64 started =
+        ProcessControl::Launch(program, ConsoleLaunch::Arguments(n, station->address, StateOfRow(row)), &error);
+    if (started == 0) {
+        qInfo("Console launch: %s did not start: %s", qPrintable(program), qPrintable(error));
+        return;
+    }
+    slot = "JUX$" + QString::number(started);
+}
+
+QTableWidget *ServerDialog::CreateLevelsDisplay(int row)
+{
+    QTableWidget *instances = g_StartScreenUi.channelsDetailsTable;
+    auto *table = new QTableWidget(instances);
+    table->setStyleSheet(QStringLiteral("border:0"));
+    table->horizontalHeader()->hide();
+    table->verticalHeader()->hide();
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setColumnCount(1);
+    table->setRowCount(2);
+    table->setRowHeight(0, 15);
+    table->setRowHeight(1, 15);
+    table->setShowGrid(false);
+    instances->setRowHeight(row, 25);
+    const int values[2] = {100, 95};
+    for (int i = 0; i < 2; ++i) {
+        auto *display = new LevelsDisplay;
+        display->setValue(0);
+        display->setValue(values[i]);
+        table->setCellWidget(i, 0, display);
+    }
+    return table;
+}

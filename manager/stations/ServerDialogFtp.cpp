@@ -1,0 +1,146 @@
+// The stations' FTP log upload: kept in "FTPPanelSettings.txt" and sent to every
+// station that is alive when the operator saves.
+
+#include "CMsgBox.h"
+#include "CSettings.h"
+#include "DialogSeam.h"
+#include "DiscoveryDatagram.h"
+#include "FtpPanelSettings.h"
+#include "Ports.h"
+#include "Separators.h"
+#include "ServerDialog.h"
+#include "ServiceCommand.h"
+#include "StationLists.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace {
+
+FtpPanelSettings &record()
+{
+    static FtpPanelSettings settings;
+    return settings;
+}
+
+// The host as the stations want it: "ftp" (any case) removed wherever it stands,
+// then every ":" and "/".
+QString cleanHost(QString host)
+{
+    host.remove(QStringLiteral("ftp"), Qt::CaseInsensitive);
+    host.remove(':');
+    host.remove('/');
+    return host;
+}
+
+// A field goes into a ","-separated command and a 256-byte text of the record.
+bool acceptable(const QString &value, const QString &field)
+{
+    if (!Separators::checkField(value, field, {QStringLiteral(",")}))
+        return false;
+    if (value.size() > FtpPanelSettings::MaxText) {
+        CMsgBox box(QStringLiteral("Information"),
+                    QStringLiteral("%1 must not be longer than %2 characters.").arg(field).arg(int(FtpPanelSettings::MaxText)));
+        return false;
+    }
+    return true;
+}
+
+}
+
+void ServerDialog::OptionsInsideTools()
+{
+    delete m_pFtpSettings;
+    m_pFtpSettings = nullptr;
+    FtpPanelSettings &r = record();
+    r.Load();
+
+    auto *d = new CSettings;
+    m_pFtpSettings = d;
+    d->uploadCheck->setChecked(r.enabled());
+    d->hostEdit->setText(r.host());
+    d->userEdit->setText(r.user());
+    d->passwordEdit->setText(r.password());
+    d->portEdit->setText(QString::number(r.port()));
+    d->directoryEdit->setText(r.directory());
+    d->frequencyCombo->setCurrentIndex(r.frequency() - 1);
+    d->archiveRadio->setChecked(r.archive());
+    d->clearRadio->setChecked(!r.archive());
+    connect(d->saveButton, &QToolButton::clicked, this, &ServerDialog::SaveSettings);
+    connect(d->cancelButton, &QToolButton::clicked, this, &ServerDialog::CloseSettings);
+    DialogSeam::exec(d);
+}
+
+void ServerDialog::SaveSettings()
+{
+    CSettings *d = m_pFtpSettings;
+    if (!d)
+        return;
+    const bool enabled = d->uploadCheck->isChecked();
+    QString host = d->hostEdit->text();
+    const QString user = d->userEdit->text();
+    const QString password = d->passwordEdit->text();
+    QString port = d->portEdit->text();
+    QString directory = d->directoryEdit->text();
+    int frequency = d->frequencyCombo->currentIndex() + 1;
+    bool archive = d->archiveRadio->isChecked();
+
+    if (enabled) {
+        host = cleanHost(host);
+        const std::pair<const QString &, const char *> required[] = {
+            {host, "Please enter correct FTP host to upload logs."},
+            {user, "Please enter correct FTP User ID to upload logs."},
+            {password, "Please enter correct FTP Password to upload logs."},
+        };
+        for (const auto &field : required) {
+            if (field.first.isEmpty()) {
+                CMsgBox box(QStringLiteral("Information"), QString::fromLatin1(field.second));
+                return;
+            }
+        }
+        if (port.isEmpty())
+            port = QStringLiteral("21");
+        if (directory.isEmpty())
+            directory = QStringLiteral("/");
+        if (frequency < 1 || frequency > 24)
+            frequency = 6;
+        if (!d->archiveRadio->isChecked() && !d->clearRadio->isChecked())
+            archive = true;
+    }
+    const std::pair<const QString &, const char *> fields[] = {
+        {host, "FTP Host"}, {user, "FTP User ID"}, {password, "FTP Password"}, {port, "Port"}, {directory, "Directory"},
+    };
+    for (const auto &field : fields)
+        if (!acceptable(field.first, QString::fromLatin1(field.second)))
+            return;
+
+    FtpPanelSettings &r = record();
+    r.setEnabled(enabled);
+    r.setHost(host);
+    r.setUser(user);
+    r.setPassword(password);
+    r.setDirectory(directory);
+    r.setPort(DiscoveryDatagram::LeadingNumber(port.toLatin1()));
+    r.setFrequency(frequency);
+    r.setArchive(archive);
+    r.Save();
+
+    const QByteArray command = ServiceCommand::FtpSettings({enabled ? "1" : "0", host, user, password, port, directory,
+                                                            QString::number(frequency), archive ? "1" : "0"});
+    CSocketUtil socket;
+    socket.Startup();
+    for (const ServerInfo &station : qAsConst(Stations().serverList))
+        if (station.alive == 1)
+            socket.SendText(Ports::service(), station.address, command);
+    socket.Cleanup();
+    CloseSettings();
+}
+
+void ServerDialog::CloseSettings()
+{
+    if (m_pFtpSettings)
+        m_pFtpSettings->close();
+}

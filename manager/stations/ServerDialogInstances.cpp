@@ -1,0 +1,216 @@
+// The open station's instance table, refreshed from the status texts discovery
+// keeps current, and the station record's device lists.
+
+#include "ui_StartScreenDialog.h"
+
+#include "CBufferStatistics.h"
+#include "InstanceStatusText.h"
+#include "ServerDialog.h"
+#include "ServerDialogWiring.h"
+#include "StartScreenUi.h"
+#include "StationLists.h"
+#include "StationText.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+
+namespace {
+
+const QColor kOnCallColour(191, 33, 33);
+const QColor kOfflineColour(158, 158, 158);
+const QColor kOnlineColour(52, 195, 0);
+
+QTableWidgetItem *itemAt(QTableWidget *t, int row, int column)
+{
+    QTableWidgetItem *item = t->item(row, column);
+    if (!item) {
+        item = new QTableWidgetItem;
+        t->setItem(row, column, item);
+    }
+    return item;
+}
+
+void setCentred(QTableWidgetItem *item, const QString &text)
+{
+    item->setText(text);
+    item->setTextAlignment(Qt::AlignCenter);
+}
+
+QList<QPushButton *> buttonsOf(const InstanceRowWidgets &r)
+{
+    return {r.config, r.remove, r.refresh, r.call, r.statistics, r.tone, r.message};
+}
+
+}
+
+ServerInfo *ServerDialog::SelectedStation()
+{
+    StationLists &s = Stations();
+    if (m_selectedIndex < 0 || m_selectedIndex >= s.serverList.size())
+        return nullptr;
+    return &s.serverList[m_selectedIndex];
+}
+
+void ServerDialog::AddInputDevice(DeviceEntry entry)
+{
+    if (ServerInfo *station = SelectedStation())
+        station->inputDevices.append(entry);
+}
+
+void ServerDialog::AddOutputDevice(DeviceEntry entry)
+{
+    if (ServerInfo *station = SelectedStation())
+        station->outputDevices.append(entry);
+}
+
+void ServerDialog::UpdateSecondScreen()
+{
+    StartScreenUi &f = g_StartScreenUi;
+    QTableWidget *t = f.channelsDetailsTable;
+    const ServerInfo *station = SelectedStation();
+    if (!station)
+        return;
+
+    // Rows are rebuilt only when the number of instances changed; the controls
+    // of the old rows went with them.
+    const int count = qBound(0, station->firstCount, int(InstanceSlots));
+    if (count != m_instanceCount) {
+        m_instanceCount = count;
+        t->clearContents();
+        t->setRowCount(0);
+        t->setRowCount(count);
+        for (int row = 0; row < count; ++row) {
+            for (int column = 0; column < t->columnCount() - 1; ++column)
+                t->setItem(row, column, new QTableWidgetItem(QStringLiteral("--")));
+            m_instanceRows[size_t(row)] = BuildInstanceRowWidgets(QStringLiteral("Change Call Status"));
+            t->setCellWidget(row, 4, LayOutInstanceRow(m_instanceRows[size_t(row)], false));
+        }
+        for (int row = count; row < InstanceSlots; ++row)
+            m_instanceRows[size_t(row)] = InstanceRowWidgets();
+        ConnectRows(this, InstanceTableConnections(this));
+    }
+
+    // The station decides whether its instances may be controlled: 0 disables
+    // every control, 1 enables them again, other values change nothing.
+    QToolButton *const tools[] = {f.addChannelTb, f.loadConfigTb, f.saveConfigTb, f.deleteallTb};
+    const bool toolsOn = f.addChannelTb->isEnabled();
+    if ((station->thirdCount == 0 && toolsOn) || (station->thirdCount == 1 && !toolsOn))
+        for (QToolButton *b : tools)
+            b->setEnabled(station->thirdCount == 1);
+    if (m_instanceCount > 0 && m_instanceRows[0].call) {
+        const bool rowsOn = m_instanceRows[0].call->isEnabled();
+        if ((station->thirdCount == 0 && rowsOn) || (station->thirdCount == 1 && !rowsOn))
+            for (int row = 0; row < m_instanceCount; ++row)
+                for (QPushButton *b : buttonsOf(m_instanceRows[size_t(row)]))
+                    if (b)
+                        b->setEnabled(station->thirdCount == 1);
+    }
+
+    // Rows hold the non-empty status texts in their stored order.
+    QStringList present;
+    int row = 0;
+    for (const QByteArray &text : station->instanceStatus) {
+        if (text.isEmpty() || row >= t->rowCount())
+            continue;
+        FillInstanceRow(row++, text);
+        present << InstanceStatusText(text).field(InstanceStatusText::Number);
+    }
+    for (int n = 1; n <= InstanceSlots; ++n)
+        if (!present.contains(QString::number(n)))
+            CloseStatisticsDialog(n);
+}
+
+void ServerDialog::FillInstanceRow(int row, const QByteArray &statusText)
+{
+    QTableWidget *t = g_StartScreenUi.channelsDetailsTable;
+    const InstanceStatusText f(statusText);
+    using F = InstanceStatusText;
+    setCentred(itemAt(t, row, 0), f.field(F::Number));
+    setCentred(itemAt(t, row, 1), f.field(F::Id));
+    QTableWidgetItem *name = itemAt(t, row, 2);
+    setCentred(name, f.field(F::ShownName));
+    name->setToolTip(StationText::Plain(f.field(F::Name)));
+    const int n = f.number(F::Number);
+
+    QTableWidgetItem *state = itemAt(t, row, 3);
+    const F::State s = f.state();
+    setCentred(state, F::StateText(s));
+    if (s == F::State::OnCall) {
+        state->setForeground(kOnCallColour);
+        state->setToolTip(StationText::Plain(QStringLiteral("With ") + f.field(F::Partner)));
+    } else {
+        state->setForeground(s == F::State::Offline ? kOfflineColour : kOnlineColour);
+        CloseStatisticsDialog(n);
+    }
+
+    const InstanceRowWidgets &r = m_instanceRows[size_t(row)];
+    if (r.meters) {
+        r.meters->SetLevel1(f.number(F::Level1));
+        r.meters->SetLevel3(f.number(F::Level2));
+    }
+    if (r.status) {
+        const bool on = f.number(F::Indicator1) == 1 || f.number(F::Indicator2) == 1;
+        const QString image = on ? QStringLiteral(":images/noton.png") : QStringLiteral(":images/notoff.png");
+        if (r.status->property("image").toString() != image) {
+            r.status->setPixmap(QPixmap(image));
+            r.status->setProperty("image", image);
+        }
+    }
+    if (n >= 1 && n <= InstanceSlots) {
+        CBufferStatistics *dialog = m_bufferStatistics[size_t(n - 1)];
+        if (dialog && dialog->isVisible())
+            dialog->ApplyStationStatistics(f.field(F::Statistics));
+    }
+    if (r.call)
+        r.call->setProperty("STLMode", f.number(F::StlMode) >= 1 ? 1 : 0);
+}
+
+void ServerDialog::CloseStatisticsDialog(int n)
+{
+    if (n < 1 || n > InstanceSlots)
+        return;
+    CBufferStatistics *dialog = m_bufferStatistics[size_t(n - 1)];
+    if (dialog && dialog->isVisible())
+        dialog->close();
+}
+
+void ServerDialog::CloseStatisticsDialogs()
+{
+    for (int n = 1; n <= InstanceSlots; ++n)
+        CloseStatisticsDialog(n);
+}
+
+int ServerDialog::RowOfSender() const
+{
+    auto *button = qobject_cast<QWidget *>(sender());
+    QTableWidget *t = g_StartScreenUi.channelsDetailsTable;
+    if (!button || !t)
+        return -1;
+    for (int row = 0; row < t->rowCount(); ++row) {
+        QWidget *cell = t->cellWidget(row, 4);
+        if (cell && (cell == button || cell->isAncestorOf(button)))
+            return row;
+    }
+    return -1;
+}
+
+int ServerDialog::InstanceOfRow(int row) const
+{
+    QTableWidget *t = g_StartScreenUi.channelsDetailsTable;
+    const QTableWidgetItem *item = row >= 0 && t ? t->item(row, 0) : nullptr;
+    if (!item)
+        return 0;
+    // Only a decimal instance number 1..16 names an instance; "--" names none.
+    bool ok = false;
+    const int n = item->text().toInt(&ok);
+    return ok && n >= 1 && n <= InstanceSlots && item->text() == QString::number(n) ? n : 0;
+}
+
+QString ServerDialog::StateOfRow(int row) const
+{
+    QTableWidget *t = g_StartScreenUi.channelsDetailsTable;
+    const QTableWidgetItem *item = row >= 0 && t ? t->item(row, 3) : nullptr;
+    return item ? item->text() : QString();
+}

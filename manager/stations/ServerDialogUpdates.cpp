@@ -1,0 +1,96 @@
+// The manager's about box and the update of the station service and of the
+// manager from the maker's update host.
+
+#include "CMsgBox.h"
+#include "Config.h"
+#include "Paths.h"
+#include "ServerDialog.h"
+#include "SetupDownload.h"
+#include "Timings.h"
+#include "VersionInfo.h"
+
+namespace {
+
+QByteArray updateBase()
+{
+    QString base = Config::text(QStringLiteral("Web/UpdateHost"), QStringLiteral("https://update.orvi.example"));
+    while (base.endsWith('/'))
+        base.chop(1);
+    return base.toUtf8();
+}
+
+QString updateFolder()
+{
+    const QString folder = Paths::commonData() + "/JUXLabs/ORVIManager";
+    Paths::ensureFolder(folder);
+    return folder;
+}
+
+// One update: the setup program at `path` on the update host, written as `file`
+// into the update folder, run only when complete, verified and newer than
+// `installed`.
+void runUpdate(const char *path, const char *file, const char *title, const QString &installed)
+{
+    const SetupTarget target{updateFolder() + '/' + QLatin1String(file), QString::fromLatin1(title),
+                             QStringLiteral(":/images/orviIconSmall.png")};
+    const DownloadProgress percent = [](quint32 total, quint32 done) {
+        // The share held so far; the progress dialog shows it.
+        return total ? quint64(done) * 100 / total : 0;
+    };
+    const SetupOutcome outcome = InstallNewerSetup(updateBase() + path, target, installed, percent);
+    const char *text = nullptr;
+    switch (outcome) {
+    case SetupOutcome::Started:
+        PauseFor(Timings::UpdateRunPause);
+        return;
+    case SetupOutcome::FileError:
+        return;
+    case SetupOutcome::NotNewer:
+        text = "CurrentVersion is Latest.";
+        break;
+    case SetupOutcome::DownloadFailed:
+    case SetupOutcome::NotVerified:
+        text = "Download Error!";
+        break;
+    case SetupOutcome::VersionUnknown:
+    case SetupOutcome::StartFailed:
+        text = "Update Error!!!";
+        break;
+    }
+    PauseFor(Timings::UpdateMessagePause);
+    CMsgBox box(QStringLiteral("Information"), QString::fromLatin1(text));
+}
+
+}
+
+QString ServerDialog::GetORVIVersionNumber(const QString &path)
+{
+    return VersionInfo::ofFile(path);
+}
+
+void ServerDialog::ShowORVIVersion()
+{
+    CMsgBox box(QStringLiteral("Information"),
+                "<center>ORVI Multi Instance Manager<sup>TM</sup> Version " + VersionInfo::installed()
+                    + "<br>The multi-instance manager of the ORVI contribution suite<br>All rights reserved</center>");
+}
+
+void ServerDialog::CheckForUpdates()
+{
+    static bool running = false;
+    if (running)
+        return;
+    running = true;
+    CheckForServiceUpdates();
+    runUpdate("/OrviUpgradeSetup/ORVIManagerSetup.exe", "ORVIManagerSetup.exe", "Update ORVI Manager",
+              VersionInfo::installed());
+    running = false;
+}
+
+void ServerDialog::CheckForServiceUpdates()
+{
+    // The station service installed on this machine, when there is one.
+    const QString service =
+        Config::text(QStringLiteral("Update/ServiceProgram"), QStringLiteral("/opt/ORVI/ORVIServer/ORVIService.exe"));
+    runUpdate("/OrviUpgradeSetup/ORVISetup.exe", "ORVISetup.exe", "Update ORVI", GetORVIVersionNumber(service));
+}

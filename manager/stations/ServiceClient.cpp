@@ -1,0 +1,228 @@
+#include "ServiceClient.h"
+
+#include "Server.h"
+#include "StationLists.h"
+#include "Timings.h"
+
+#include <QDeadlineTimer>
+#include <QTcpSocket>
+#include <QtDebug>
+#include <QtEndian>
+
+namespace {
+// Longest single wait, so a stop request is seen soon.
+constexpr int Slice = 50;
+
+int sliceOf(const QDeadlineTimer &deadline)
+{
+    return int(qBound<qint64>(1, deadline.remainingTime(), Slice));
+}
+}
+
+ServiceClient::ServiceClient() = default;
+
+ServiceClient::~ServiceClient()
+{
+    Close();
+}
+
+bool ServiceClient::Init(int port, const QString &address, const QByteArray &stationId)
+{
+    Close();
+    m_port = port;
+    m_address = address;
+    m_stationId = stationId.left(StationMessage::IdSize);
+    m_frame.clear();
+    m_peerClosed = false;
+    if (port <= 0 || port > 65535 || !IsIPv4Text(address)) {
+        qInfo("Station client: cannot use %s:%d", qPrintable(address), port);
+        return false;
+    }
+    m_socket = std::make_unique<QTcpSocket>();
+    return true;
+}
+
+bool ServiceClient::Connect(int attempts)
+{
+    if (!m_socket)
+        return false;
+    for (int attempt = 0; attempt < attempts && !stopped(); ++attempt) {
+        m_socket->abort();
+        m_socket->connectToHost(m_address, quint16(m_port));
+        QDeadlineTimer deadline(Timings::ms(Timings::ConnectAttempt));
+        while (m_socket->state() != QAbstractSocket::ConnectedState
+               && m_socket->state() != QAbstractSocket::UnconnectedState && !deadline.hasExpired() && !stopped())
+            m_socket->waitForConnected(sliceOf(deadline));
+        if (m_socket->state() == QAbstractSocket::ConnectedState)
+            return true;
+    }
+    m_socket->abort();
+    return false;
+}
+
+bool ServiceClient::Send(const QByteArray &bytes)
+{
+    if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState)
+        return false;
+    if (m_socket->write(bytes) != bytes.size())
+        return false;
+    QDeadlineTimer deadline(Timings::ms(Timings::StationReceive));
+    while (m_socket->bytesToWrite() > 0 && !deadline.hasExpired() && !stopped())
+        if (!m_socket->waitForBytesWritten(sliceOf(deadline)) && m_socket->state() != QAbstractSocket::ConnectedState)
+            break;
+    return m_socket->bytesToWrite() == 0;
+}
+
+QByteArray ServiceClient::readExactly(int size, int limitMs, bool nulEnds)
+{
+    QByteArray out;
+    m_peerClosed = false;
+    if (!m_socket || size <= 0)
+        return out;
+    QDeadlineTimer deadline(limitMs);
+    while (out.size() < size) {
+        if (m_socket->bytesAvailable() > 0) {
+            const QByteArray part = m_socket->read(size - out.size());
+            out += part;
+            if (nulEnds && part.contains('\0'))
+                break;
+            continue;
+        }
+        if (m_socket->state() != QAbstractSocket::ConnectedState) {
+            m_peerClosed = true;
+            break;
+        }
+        if (deadline.hasExpired() || stopped())
+            break;
+        m_socket->waitForReadyRead(sliceOf(deadline));
+    }
+    return out;
+}
+
+QByteArray ServiceClient::Receive(int size, const char *timing)
+{
+    return readExactly(size, Timings::ms(timing ? timing : Timings::StationReceive));
+}
+
+QByteArray ServiceClient::ReceiveText(int cap, bool nulEnds, const char *timing)
+{
+    return readExactly(cap, Timings::ms(timing), nulEnds);
+}
+
+bool ServiceClient::recvStationAck(quint32 *value, const QByteArray &stationId, const char *timing)
+{
+    QDeadlineTimer deadline(Timings::ms(timing));
+    const QByteArray wanted = stationId.left(StationMessage::IdSize);
+    for (;;) {
+        const QByteArray frame = readExactly(AckFrame::StationSize, int(qMax<qint64>(0, deadline.remainingTime())));
+        if (frame.size() != AckFrame::StationSize) {
+            if (frame.isEmpty())
+                qInfo("Station client: no acknowledgement from %s in time", qPrintable(m_address));
+            else
+                qInfo("Station client: acknowledgement of %d bytes from %s refused", frame.size(), qPrintable(m_address));
+            *value = 99;
+            return false;
+        }
+        m_frame = frame;
+        const AckFrame ack = AckFrame::FromStation(frame);
+        if (ack.stationId != wanted) {
+            qInfo("Station client: acknowledgement of station \"%s\" dropped, waiting for \"%s\"",
+                  ack.stationId.constData(), wanted.constData());
+            continue;
+        }
+        switch (ack.kind) {
+        case AckFrame::Accepted:
+        case AckFrame::ShortAccepted:
+            *value = ack.value;
+            return true;
+        case AckFrame::Refused:
+            *value = ack.code;
+            return false;
+        case AckFrame::Invalid:
+            qInfo("Station client: invalid acknowledgement from %s", qPrintable(m_address));
+            return true;
+        }
+    }
+}
+
+bool ServiceClient::RecvAck(quint32 *value)
+{
+    return recvStationAck(value, m_stationId, Timings::StationAck);
+}
+
+bool ServiceClient::RecvAckFor(quint32 *value, const QByteArray &stationId)
+{
+    return recvStationAck(value, stationId, Timings::ProbeAck);
+}
+
+bool ServiceClient::RecvChannelAck(quint32 *value)
+{
+    const QByteArray frame = readExactly(AckFrame::ProcessingSize, Timings::ms(Timings::StationReceive));
+    if (frame.size() != AckFrame::ProcessingSize) {
+        qInfo("Station client: processing acknowledgement from %s incomplete (%d bytes)", qPrintable(m_address),
+              frame.size());
+        return false;
+    }
+    const AckFrame ack = AckFrame::FromProcessing(frame);
+    if (ack.kind == AckFrame::Accepted)
+        *value = ack.value;
+    else if (ack.kind == AckFrame::Refused)
+        *value = ack.code;
+    else
+        qInfo("Station client: invalid processing acknowledgement from %s", qPrintable(m_address));
+    return ack.kind != AckFrame::Refused;
+}
+
+bool ServiceClient::SendAck(int code)
+{
+    m_frame = AckFrame::Reply(m_frame, m_stationId, quint16(code));
+    return Send(m_frame);
+}
+
+bool ServiceClient::SendValueAck(quint32 value, quint16 code)
+{
+    return Send(AckFrame::ValueReply(m_frame, m_stationId, value, code));
+}
+
+qint64 ServiceClient::ReceiveHeader(int *word)
+{
+    const QByteArray header = readExactly(StationMessage::HeaderSize, Timings::ms(Timings::StationReceive));
+    if (header.size() != StationMessage::HeaderSize)
+        return -1;
+    m_frame = header;
+    const auto *b = reinterpret_cast<const uchar *>(header.constData());
+    if (word)
+        *word = qFromBigEndian<quint16>(b);
+    return qFromBigEndian<quint32>(b + 18);
+}
+
+void ServiceClient::Close()
+{
+    if (!m_socket)
+        return;
+    if (m_socket->state() == QAbstractSocket::ConnectedState) {
+        m_socket->disconnectFromHost();
+        if (m_socket->state() != QAbstractSocket::UnconnectedState)
+            m_socket->waitForDisconnected(Slice);
+    }
+    m_socket->abort();
+    m_socket.reset();
+}
+
+bool ServiceClient::CloseSocket()
+{
+    if (m_socket)
+        m_socket->abort();
+    m_socket.reset();
+    return true;
+}
+
+QByteArray ServiceClient::AddChunkDigests(const QByteArray &data, int headerSize)
+{
+    return Server::AddChunkDigests(data, headerSize);
+}
+
+bool ServiceClient::VerifyChunks(QByteArray &data, int headerSize)
+{
+    return Server::VerifyChunks(data, headerSize);
+}

@@ -1,0 +1,7 @@
+#include "UpdateProfileThread.h"
+
+UpdateProfileThread &ProfileUpdateThread()
+{
+    static UpdateProfileThread thread;
+    return thread;
+}

@@ -1,0 +1,168 @@
+#include "VUMeter.h"
+
+#include <QHeaderView>
+#include <QProgressBar>
+
+namespace {
+
+// Setup styles: bars 1-3 (upper meter) and 4-6 (lower meter).
+const char *const kSetupStyles[6] = {
+    "QProgressBar:horizontal {background: rgb(247, 238, 225); border:0px; margin-top: 1px;} QProgressBar::chunk "
+    "{background-color: #55ff00;width: 3px; border:0.5px solid black;}",
+    "QProgressBar:horizontal {background: rgb(247, 238, 225); border:0; margin-top: 1px;} QProgressBar::chunk "
+    "{background-color: #fce702;width: 3px; border:0.5px solid black;}",
+    "QProgressBar:horizontal {background: rgb(247, 238, 225); border:0; margin-top: 1px;} QProgressBar::chunk "
+    "{background-color: red;width: 3px; border:0.5px solid black;}",
+    "QProgressBar:horizontal {background: rgb(247, 238, 225); margin-bottom: 0px;} QProgressBar::chunk "
+    "{background-color: #55ff00;width: 3px; border:0.5px solid black;}",
+    "QProgressBar:horizontal {background: rgb(247, 238, 225); margin-bottom: 0px;} QProgressBar::chunk "
+    "{background-color: #fce702;width: 3px; border:0.5px solid black;}",
+    "QProgressBar:horizontal {background: rgb(247, 238, 225); margin-bottom: 0px;} QProgressBar::chunk "
+    "{background-color: red;width: 3px; border:0.5px solid black;}",
+};
+
+const char *const kUpperScheme = "QProgressBar:horizontal {background: black; border:0; margin-top: 1px;} "
+                                 "QProgressBar::chunk {background-color: %1;width: 3px;margin: 0.5px;}";
+const char *const kLowerScheme = "QProgressBar:horizontal {background: black; margin-bottom: 0px;} "
+                                 "QProgressBar::chunk {background-color: %1;width: 3px;margin: 0.5px;}";
+
+const int kRanges[3] = {VUMeter::Green, VUMeter::Yellow, VUMeter::Red};
+
+}
+
+VUMeter::VUMeter() = default;
+
+void VUMeter::Setup()
+{
+    setStyleSheet(QStringLiteral("border:0px; background: rgb(247, 238, 225); border-radius: 0px;"));
+    setMaximumWidth(100);
+    for (int i = 0; i < 6; ++i) {
+        auto *bar = new QProgressBar(this);
+        bar->setStyleSheet(QString::fromLatin1(kSetupStyles[i]));
+        bar->setTextVisible(false);
+        bar->setRange(0, kRanges[i % 3]);
+        bar->setValue(0);
+        bar->setMaximumWidth(kRanges[i % 3]);
+        bar->setMaximumHeight(10);
+        m_bars[size_t(i)] = bar;
+    }
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFocusPolicy(Qt::NoFocus);
+    setShowGrid(false);
+    setColumnCount(3);
+    setRowCount(2);
+    for (int c = 0; c < 3; ++c)
+        setColumnWidth(c, kRanges[c]);
+    setRowHeight(0, 12);
+    setRowHeight(1, 10);
+    for (int i = 0; i < 6; ++i)
+        setCellWidget(i / 3, i % 3, m_bars[size_t(i)]);
+    m_amber = false;
+}
+
+void VUMeter::setLevel(int first, int level)
+{
+    int segments[3];
+    if (level <= Green) {
+        segments[0] = level;
+        segments[1] = 0;
+        segments[2] = 0;
+    } else if (level <= Green + Yellow - 1) {
+        segments[0] = Green;
+        segments[1] = level - Green;
+        segments[2] = 0;
+    } else {
+        segments[0] = Green;
+        segments[1] = Yellow;
+        segments[2] = level - (Green + Yellow);
+    }
+    // A segment outside its bar's range (levels below 0 or above 100) leaves
+    // that bar as it was.
+    for (int i = 0; i < 3; ++i) {
+        QProgressBar *bar = m_bars[size_t(first + i)];
+        if (bar && segments[i] >= 0 && segments[i] <= kRanges[i])
+            bar->setValue(segments[i]);
+    }
+}
+
+void VUMeter::SetLevel1(int level)
+{
+    setLevel(0, level);
+}
+
+void VUMeter::SetLevel3(int level)
+{
+    setLevel(3, level);
+}
+
+void VUMeter::SetLevel2(int level)
+{
+    setLevel(6, level);
+}
+
+void VUMeter::SetLevel4(int level)
+{
+    setLevel(9, level);
+}
+
+void VUMeter::setScheme(bool scheme)
+{
+    if (scheme == m_amber)
+        return;
+    m_amber = scheme;
+    ApplyColourScheme();
+}
+
+void VUMeter::ShowFirstRows(bool scheme)
+{
+    m_rowsHidden = false;
+    showRow(0);
+    showRow(1);
+    setScheme(scheme);
+}
+
+void VUMeter::HideFirstRows(bool scheme)
+{
+    m_rowsHidden = true;
+    hideRow(0);
+    hideRow(1);
+    setScheme(scheme);
+}
+
+void VUMeter::ApplyColourScheme()
+{
+    const QString green = m_amber ? QStringLiteral("#fce702") : QStringLiteral("#55ff00");
+    const QString red = m_amber ? QStringLiteral("#fce702") : QStringLiteral("red");
+    const std::pair<int, QString> styles[4] = {
+        {1, QString::fromLatin1(kUpperScheme).arg(green)},
+        {3, QString::fromLatin1(kUpperScheme).arg(red)},
+        {4, QString::fromLatin1(kLowerScheme).arg(green)},
+        {6, QString::fromLatin1(kLowerScheme).arg(red)},
+    };
+    for (const auto &s : styles)
+        if (QProgressBar *bar = Bar(s.first))
+            bar->setStyleSheet(s.second);
+}
+
+int VUMeter::total(int first) const
+{
+    int sum = 0;
+    for (int i = 0; i < 3; ++i)
+        if (QProgressBar *bar = m_bars[size_t(first + i)])
+            sum += bar->value();
+    return sum;
+}
+
+int VUMeter::Level1Total() const
+{
+    return total(0);
+}
+
+int VUMeter::Level3Total() const
+{
+    return total(3);
+}

@@ -1,0 +1,89 @@
+#include "ConsoleWindowLink.h"
+
+#include <QCoreApplication>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QWidget>
+#include <QtDebug>
+
+namespace {
+constexpr int MaxRequest = 64;
+const QByteArray kRaise = "raise\n";
+}
+
+namespace ConsoleWindowLink {
+
+QString SocketName(int instance)
+{
+    return QStringLiteral("orvi-console-%1").arg(instance);
+}
+
+bool Raise(int instance, qint64 pid, int timeoutMs)
+{
+    QLocalSocket socket;
+    socket.connectToServer(SocketName(instance));
+    if (!socket.waitForConnected(timeoutMs))
+        return false;
+    QByteArray answer;
+    while (!answer.contains('\n') && answer.size() <= MaxRequest) {
+        if (!socket.bytesAvailable() && !socket.waitForReadyRead(timeoutMs))
+            return false;
+        answer += socket.readAll();
+    }
+    if (answer.left(answer.indexOf('\n')) != QByteArray::number(pid))
+        return false;
+    socket.write(kRaise);
+    const bool sent = socket.waitForBytesWritten(timeoutMs);
+    socket.disconnectFromServer();
+    return sent;
+}
+
+}
+
+ConsoleWindowServer::ConsoleWindowServer(QWidget *window)
+    : QObject(window), m_window(window), m_server(new QLocalServer(this))
+{
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket *s = m_server->nextPendingConnection()) {
+            connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+            connect(s, &QLocalSocket::readyRead, s, [this, s] {
+                QByteArray request = s->property("request").toByteArray() + s->readAll();
+                if (request.contains(kRaise)) {
+                    m_window->showNormal();
+                    m_window->raise();
+                    m_window->activateWindow();
+                    s->disconnectFromServer();
+                    emit Raised();
+                    return;
+                }
+                if (request.size() > MaxRequest) {
+                    s->abort();
+                    return;
+                }
+                s->setProperty("request", request);
+            });
+            s->write(QByteArray::number(QCoreApplication::applicationPid()) + '\n');
+        }
+    });
+}
+
+ConsoleWindowServer::~ConsoleWindowServer() = default;
+
+bool ConsoleWindowServer::Listen(int instance)
+{
+    const QString name = ConsoleWindowLink::SocketName(instance);
+    if (m_server->listen(name))
+        return true;
+    // A socket left behind by a console that ended without closing it answers
+    // nobody and may be replaced; one that answers belongs to a running console.
+    QLocalSocket probe;
+    probe.connectToServer(name);
+    if (!probe.waitForConnected(200)) {
+        QLocalServer::removeServer(name);
+        if (m_server->listen(name))
+            return true;
+    }
+    qWarning("Console: cannot serve %s: %s", qPrintable(name), qPrintable(m_server->errorString()));
+    return false;
+}

@@ -1,0 +1,43 @@
+#pragma once
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+class QWidget;
+
+// How the manager brings a console it started to the front. Every console of an
+// instance serves the local socket "orvi-console-<instance>" (for the current user
+// only). A peer that connects is sent the console's process id as decimal text and
+// a line feed; if it then writes "raise" and a line feed, the console shows its
+// window normally and activates it.
+namespace ConsoleWindowLink {
+
+QString SocketName(int instance);
+
+// Manager side: true when the console of `instance` answered with `pid` and was
+// asked to come to the front, each step within `timeoutMs`. A console of the
+// same instance with another process id is left alone.
+bool Raise(int instance, qint64 pid, int timeoutMs);
+
+}
+
+// Console side: serves the socket of one instance for `window`.
+class ConsoleWindowServer : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ConsoleWindowServer(QWidget *window);
+    ~ConsoleWindowServer() override;
+
+    // False (with a trace) when the socket cannot be served, e.g. because another
+    // console of the same instance already serves it.
+    bool Listen(int instance);
+
+signals:
+    // The window was brought to the front at a peer's request.
+    void Raised();
+
+private:
+    QWidget *m_window;
+    QLocalServer *m_server;
+};

@@ -1,0 +1,368 @@
+#include "SetupDownload.h"
+
+#include "CMsgBox.h"
+#include "Timings.h"
+#include "VersionInfo.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QIcon>
+#include <QCryptographicHash>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+const int kChunk = 10240;
+const char *const kErrorText = "Update Error!!!";
+
+class ProcessSetupRunner : public SetupRunner
+{
+public:
+    bool Start(const QString &program, const QStringList &arguments) override
+    {
+        QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
+        return QProcess::startDetached(program, arguments);
+    }
+};
+
+SetupRunner *g_runner = nullptr;
+
+SetupRunner *runner()
+{
+    static ProcessSetupRunner real;
+    return g_runner ? g_runner : &real;
+}
+
+QNetworkRequest requestFor(const QByteArray &url, qint64 from)
+{
+    QNetworkRequest request(QUrl::fromEncoded(url));
+    request.setHeader(QNetworkRequest::UserAgentHeader, "Downloader");
+    request.setRawHeader("Range", "bytes=" + QByteArray::number(from) + "-");
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setTransferTimeout(Timings::ms(Timings::WebTransfer));
+    return request;
+}
+
+int statusOf(QNetworkReply *reply)
+{
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+// A non-negative decimal number of at most 18 digits (so sums of two stay in
+// 64 bits), nothing else around it but blanks.
+bool parseCount(const QByteArray &text, qint64 *value)
+{
+    const QByteArray t = text.trimmed();
+    if (t.isEmpty() || t.size() > 18)
+        return false;
+    for (const char c : t)
+        if (c < '0' || c > '9')
+            return false;
+    *value = t.toLongLong();
+    return true;
+}
+
+// "bytes 100-199/200" -> first 100, last 199, total 200; "bytes */200" -> first
+// and last -1, total 200.
+bool parseContentRange(const QByteArray &header, qint64 *first, qint64 *last, qint64 *total)
+{
+    static const QRegularExpression re(QStringLiteral("^bytes (?:(\\d+)-(\\d+)|\\*)/(\\d+)$"));
+    const QRegularExpressionMatch m = re.match(QString::fromLatin1(header.trimmed()));
+    if (!m.hasMatch() || !parseCount(m.captured(3).toLatin1(), total))
+        return false;
+    if (m.captured(1).isEmpty()) {
+        *first = *last = -1;
+        return true;
+    }
+    return parseCount(m.captured(1).toLatin1(), first) && parseCount(m.captured(2).toLatin1(), last)
+           && *first <= *last && *last < *total;
+}
+
+QString progressLabel(int counter)
+{
+    static const char *const labels[11] = {"Downloading",   "Downloading.", "Downloading..", "Downloading...",
+                                           "Downloading",   "Downloading",  "Downloading",   "Downloading",
+                                           "Downloading..", "Downloading.", "Downloading"};
+    return QString::fromLatin1(labels[counter % 11]);
+}
+
+void setUpProgressDialog(QProgressDialog &dialog, const SetupTarget &target)
+{
+    dialog.setMinimumWidth(220);
+    dialog.setWindowFlags(dialog.windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    dialog.setStyleSheet("QProgressBar {border: 1px solid grey; border-radius: 3px; text-align: center;}"
+                         "QProgressBar::chunk {background-color: #b08838; width: 20px; margin: 0.5px;}"
+                         "QLabel {border: 0px solid #380202; font: bold 12px; color: rgb(0, 0, 0);}");
+    dialog.setWindowIcon(QIcon(target.windowIcon));
+    dialog.setWindowTitle(target.dialogTitle);
+    dialog.setWindowModality(Qt::WindowModal);
+}
+
+}
+
+DLExc::DLExc(const char *message)
+{
+    qstrncpy(m_message, message, sizeof m_message);
+}
+
+void SetSetupRunner(SetupRunner *r)
+{
+    g_runner = r;
+}
+
+SetupRunner &CurrentSetupRunner()
+{
+    return *runner();
+}
+
+bool IsHttpUrl(const QByteArray &url)
+{
+    return url.left(4).toLower() == "http";
+}
+
+qint64 OpenSetupFileAt(const QString &path, bool startOver, QFile &file)
+{
+    file.setFileName(path);
+    const QIODevice::OpenMode mode = startOver ? QIODevice::WriteOnly | QIODevice::Truncate
+                                               : QIODevice::WriteOnly | QIODevice::Append;
+    if (!file.open(mode))
+        throw DLExc("Can't open output file");
+    return file.pos();
+}
+
+bool FetchSmall(const QByteArray &url, QByteArray *body, int cap)
+{
+    QNetworkAccessManager manager;
+    QNetworkReply *reply = manager.get(requestFor(url, 0));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+    const int status = statusOf(reply);
+    const bool ok = reply->error() == QNetworkReply::NoError && (status == 200 || status == 206);
+    *body = reply->read(cap + 1);
+    delete reply;
+    return ok && body->size() <= cap;
+}
+
+bool DownloadSetupFile(const QByteArray &url, bool startOver, const SetupTarget &target, const DownloadProgress &progress,
+                       bool *errorShown)
+{
+    if (errorShown)
+        *errorShown = false;
+    if (!IsHttpUrl(url))
+        return false;
+    QFile file;
+    qint64 resume = 0;
+    try {
+        resume = OpenSetupFileAt(target.file, startOver, file);
+    } catch (const DLExc &) {
+        file.close();
+        CMsgBox box("Information", kErrorText);
+        if (errorShown)
+            *errorShown = true;
+        return false;
+    }
+
+    QNetworkAccessManager manager;
+    QPointer<QNetworkReply> reply = manager.get(requestFor(url, resume));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+
+    // What the answer's head says: the bytes this answer carries (length) and the
+    // size of the whole resource (total).
+    bool headOk = false, headSeen = false, failed = false, cancelled = false, complete = false;
+    qint64 length = 0, total = 0, received = 0;
+    int counter = 0;
+    std::unique_ptr<QProgressDialog> dialog;
+    bool draining = false;
+
+    auto readHead = [&] {
+        headSeen = true;
+        const DownloadHead head = ReadDownloadHead(statusOf(reply), reply->rawHeader("Content-Length"),
+                                                   reply->rawHeader("Content-Range"), resume);
+        complete = head.complete;
+        if (!head.ok)
+            return;
+        if (head.restart) {
+            // The host sent the whole resource instead of the rest: start the file over.
+            if (!file.resize(0))
+                return;
+            file.seek(0);
+            resume = 0;
+        }
+        length = head.length;
+        total = head.total;
+        headOk = true;
+        if (complete)
+            return;
+        dialog = std::make_unique<QProgressDialog>(QStringLiteral("Downloading"), QStringLiteral("&Abort"), 0, 100);
+        setUpProgressDialog(*dialog, target);
+        QObject::connect(dialog.get(), &QProgressDialog::canceled, &loop, [&] {
+            cancelled = true;
+            if (reply)
+                reply->abort();
+        });
+    };
+
+    auto drain = [&] {
+        if (draining || !reply)
+            return;
+        draining = true;
+        if (!headSeen)
+            readHead();
+        while (headOk && !failed && !cancelled && reply && reply->bytesAvailable() > 0) {
+            const QByteArray chunk = reply->read(kChunk);
+            if (file.write(chunk) != chunk.size()) {
+                failed = true;
+                reply->abort();
+                break;
+            }
+            received += chunk.size();
+            if (progress && dialog) {
+                progress(quint32(resume + length), quint32(resume + received));
+                dialog->setValue(ProgressPercent(resume + received, resume + length));
+                dialog->setLabelText(progressLabel(counter));
+                counter = (counter + 1) % 11;
+            }
+        }
+        if (!headOk && reply)
+            reply->abort();
+        draining = false;
+    };
+
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
+        if (!headSeen)
+            readHead();
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, &loop, drain);
+    if (!reply->isFinished())
+        loop.exec();
+    drain();
+
+    const bool networkOk = reply && reply->error() == QNetworkReply::NoError;
+    delete reply;
+    if (dialog) {
+        // Closing the dialog reports a cancellation of its own.
+        QObject::disconnect(dialog.get(), &QProgressDialog::canceled, nullptr, nullptr);
+        dialog->close();
+    }
+    file.close();
+
+    if (complete && !failed && !cancelled) {
+        if (progress)
+            progress(quint32(resume), quint32(resume));
+        return true;
+    }
+    return headOk && networkOk && !failed && !cancelled && received == length
+           && QFile(target.file).size() == total;
+}
+
+DownloadHead ReadDownloadHead(int status, const QByteArray &contentLength, const QByteArray &contentRange,
+                              qint64 resume)
+{
+    DownloadHead head;
+    qint64 length = 0, first = 0, last = 0, total = 0;
+    const bool hasLength = parseCount(contentLength, &length);
+    const bool hasRange = parseContentRange(contentRange, &first, &last, &total);
+    if (resume < 0)
+        return head;
+    if (status == 416) {
+        // Nothing is left to fetch when the file already holds the whole resource.
+        head.complete = hasRange && resume > 0 && total == resume;
+        return head;
+    }
+    // The numbers are below 10^18, so these sums cannot overflow.
+    if (status == 206 && hasLength && hasRange && first == resume && last - first + 1 == length
+        && last == total - 1) {
+        head.ok = true;
+    } else if (status == 200 && hasLength) {
+        head.ok = true;
+        head.restart = resume > 0;
+        resume = 0;
+    }
+    if (!head.ok)
+        return head;
+    head.length = length;
+    head.total = resume + length;
+    head.complete = length == 0;
+    return head;
+}
+
+int ProgressPercent(qint64 done, qint64 total)
+{
+    if (total <= 0 || done <= 0)
+        return 0;
+    if (done >= total)
+        return 100;
+    return int(double(done) * 100.0 / double(total));
+}
+
+QByteArray PublishedDigest(const QByteArray &body)
+{
+    const QByteArray word = body.simplified().split(' ').value(0).toLower();
+    if (word.size() != 64)
+        return QByteArray();
+    for (const char c : word)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return QByteArray();
+    return word;
+}
+
+bool MatchesPublishedDigest(const QString &path, const QByteArray &digestUrl)
+{
+    QByteArray body;
+    if (!FetchSmall(digestUrl, &body, 4096))
+        return false;
+    const QByteArray published = PublishedDigest(body);
+    if (published.isEmpty())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file))
+        return false;
+    return hash.result().toHex() == published;
+}
+
+void PauseFor(const char *timing)
+{
+    QEventLoop loop;
+    QTimer::singleShot(Timings::ms(timing), &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+SetupOutcome InstallNewerSetup(const QByteArray &setupUrl, const SetupTarget &target, const QString &installedVersion,
+                               const DownloadProgress &progress)
+{
+    auto outcome = [&target](SetupOutcome o) {
+        if (o != SetupOutcome::Started)
+            QFile::remove(target.file);
+        return o;
+    };
+    bool errorShown = false;
+    if (!DownloadSetupFile(setupUrl, true, target, progress, &errorShown))
+        return outcome(errorShown ? SetupOutcome::FileError : SetupOutcome::DownloadFailed);
+    if (!MatchesPublishedDigest(target.file, setupUrl + ".sha256"))
+        return outcome(SetupOutcome::NotVerified);
+    const QVector<int> offered = VersionInfo::parse(VersionInfo::ofFile(target.file));
+    const QVector<int> installed = VersionInfo::parse(installedVersion);
+    if (offered.isEmpty() || installed.isEmpty())
+        return outcome(SetupOutcome::VersionUnknown);
+    if (VersionInfo::compare(offered, installed) <= 0)
+        return outcome(SetupOutcome::NotNewer);
+    if (!CurrentSetupRunner().Start(target.file, QStringList()))
+        return outcome(SetupOutcome::StartFailed);
+    return SetupOutcome::Started;
+}

@@ -1,0 +1,113 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QFile;
+
+// Downloading and starting setup programs, for both programs' update checks. A
+// setup program is started only after it arrived whole (HTTP 200 or 206 and the
+// resource's full length) and matches the SHA-256 published beside it
+// ("<setup URL>.sha256", hexadecimal); the callers also make sure it is newer
+// than what is installed.
+
+// The downloader's exception: "Can't open output file" when the setup file
+// cannot be written.
+class DLExc
+{
+public:
+    explicit DLExc(const char *message);
+    const char *what() const { return m_message; }
+
+private:
+    char m_message[81];
+};
+
+// Starts a verified setup program. The real one starts it as a detached process
+// with an argument list; tests put a stub in its place.
+class SetupRunner
+{
+public:
+    virtual ~SetupRunner() = default;
+    virtual bool Start(const QString &program, const QStringList &arguments) = 0;
+};
+
+// The runner the checks use; null restores the real one. Not owned.
+void SetSetupRunner(SetupRunner *runner);
+SetupRunner &CurrentSetupRunner();
+
+// Expected total bytes and bytes so far, both as unsigned 32-bit numbers.
+using DownloadProgress = std::function<void(quint32 total, quint32 done)>;
+
+// True when the first four characters, lower-cased, are "http".
+bool IsHttpUrl(const QByteArray &url);
+
+// Where a download goes and how its progress dialog looks.
+struct SetupTarget {
+    QString file;          // the setup file written
+    QString dialogTitle;   // "Update ORVI Professional", "Update ORVI Manager", ...
+    QString windowIcon;
+};
+
+// Opens `path`: truncated with startOver, else for appending. Returns the resume
+// offset (the bytes already there). Throws DLExc when it cannot be opened.
+qint64 OpenSetupFileAt(const QString &path, bool startOver, QFile &file);
+
+// Downloads url into target.file in 10240-byte chunks, asking for the bytes from
+// the resume offset on ("Range: bytes=R-"), behind the progress dialog ("&Abort"
+// cancels). True only when the answer was 200 or 206 and the file now holds the
+// resource's full length. When the file cannot be opened, "Update Error!!!" is
+// shown here and *errorShown set.
+bool DownloadSetupFile(const QByteArray &url, bool startOver, const SetupTarget &target,
+                       const DownloadProgress &progress, bool *errorShown = nullptr);
+
+// A small GET read whole: false for no answer, an answer other than 200 or 206,
+// or a body longer than `cap`.
+bool FetchSmall(const QByteArray &url, QByteArray *body, int cap);
+
+// What the head of a download answer says, judged against the resume offset
+// (the bytes of the setup file already there).
+struct DownloadHead {
+    bool ok = false;        // the body that follows goes into the file
+    bool complete = false;  // nothing is left to fetch
+    bool restart = false;   // the whole resource comes again: the file starts over
+    qint64 length = 0;      // bytes this answer carries
+    qint64 total = 0;       // size of the whole resource
+};
+// status, the Content-Length and Content-Range values as they arrived (empty when
+// absent). 206 counts only with a range that starts at the resume offset and ends
+// the resource; 200 sends the whole resource; 416 with a range whose size is the
+// resume offset means the file is whole. Lengths that are not plain decimal
+// numbers, or whose sum with the offset leaves 64 bits, make the head unusable.
+DownloadHead ReadDownloadHead(int status, const QByteArray &contentLength, const QByteArray &contentRange,
+                              qint64 resume);
+// The progress dialog's value for `done` of `total` bytes: 0 to 100.
+int ProgressPercent(qint64 done, qint64 total);
+// The digest a ".sha256" file publishes: its first word, lower-cased, when that is
+// 64 hexadecimal digits; else empty.
+QByteArray PublishedDigest(const QByteArray &body);
+
+// True when the file's SHA-256 equals the digest published at digestUrl.
+bool MatchesPublishedDigest(const QString &file, const QByteArray &digestUrl);
+
+// Lets the event loop run for the time of `timing` (a Timings name).
+void PauseFor(const char *timing);
+
+// What InstallNewerSetup came to.
+enum class SetupOutcome {
+    Started,          // verified, newer, and started
+    NotNewer,         // verified, but not newer than the installed version
+    DownloadFailed,   // not whole, not 200/206, aborted, or not an http URL
+    FileError,        // the setup file could not be written ("Update Error!!!" was shown)
+    NotVerified,      // its SHA-256 differs from the published one, or none is published
+    VersionUnknown,   // no version in the setup program, or the installed one unknown
+    StartFailed,
+};
+
+// Downloads setupUrl into target.file (anew), checks it against the digest at
+// setupUrl + ".sha256", compares its version with `installedVersion` and starts
+// it, with no arguments, only when it is newer. The setup file is removed on
+// every outcome but Started.
+SetupOutcome InstallNewerSetup(const QByteArray &setupUrl, const SetupTarget &target, const QString &installedVersion,
+                               const DownloadProgress &progress);

@@ -1,0 +1,244 @@
+// The station client against a peer that answers with bytes written by hand,
+// and against the stand-in station.
+
+#include "ServiceClient.h"
+#include "StationStandin.h"
+#include "TestEnv.h"
+#include "Timings.h"
+
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <functional>
+#include <thread>
+
+class TestServiceClient : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup() { Timings::reset(); }
+    void acknowledgements_data();
+    void acknowledgements();
+    void replyAndOwnAcknowledgement();
+    void processingAcknowledgement_data();
+    void processingAcknowledgement();
+    void standinAnswers_data();
+    void standinAnswers();
+};
+
+namespace {
+
+QByteArray frame(char kind, const QByteArray &id, const QByteArray &tail = QByteArray(6, '\0'))
+{
+    return QByteArray(1, kind) + '\x0f' + id.leftJustified(16, '\0') + tail;
+}
+
+// Runs `client` on a thread of its own while this thread plays the peer: it
+// accepts the connection, reads `requestSize` bytes, writes each piece of
+// `answer` separately and closes unless `keepOpen`. Returns the request.
+QByteArray exchange(const std::function<void(quint16 port)> &client, int requestSize, const QList<QByteArray> &answer,
+                    bool keepOpen = false)
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    std::thread t([&] { client(server.serverPort()); });
+    QByteArray request;
+    if (server.waitForNewConnection(5000)) {
+        QTcpSocket *s = server.nextPendingConnection();
+        while (request.size() < requestSize && s->waitForReadyRead(5000))
+            request += s->readAll();
+        for (const QByteArray &piece : answer) {
+            s->write(piece);
+            s->waitForBytesWritten(5000);
+        }
+        if (!keepOpen) {
+            s->disconnectFromHost();
+            if (s->state() != QAbstractSocket::UnconnectedState)
+                s->waitForDisconnected(5000);
+        }
+        t.join();
+        delete s;
+    } else {
+        t.join();
+    }
+    return request;
+}
+
+}
+
+void TestServiceClient::init()
+{
+    Timings::set(Timings::StationAck, 400);
+    Timings::set(Timings::StationReceive, 400);
+    Timings::set(Timings::ConnectAttempt, 400);
+}
+
+void TestServiceClient::acknowledgements_data()
+{
+    QTest::addColumn<QList<QByteArray>>("answer");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<quint32>("value");
+    const QByteArray value5("\x00\x00\x00\x05\x00\x00", 6);
+    const QByteArray own = frame('\x40', "studioA", value5);
+    QTest::newRow("accepted") << QList<QByteArray>{own} << true << quint32(5);
+    QTest::newRow("another station's first") << QList<QByteArray>{frame('\x40', "studioB"), own} << true << quint32(5);
+    QTest::newRow("only another station's") << QList<QByteArray>{frame('\x40', "studioB")} << false << quint32(99);
+    QTest::newRow("identifier that only begins alike") << QList<QByteArray>{frame('\x40', "studioAB")} << false
+                                                       << quint32(99);
+    QTest::newRow("refused") << QList<QByteArray>{frame('\x80', "studioA", QByteArray("\0\0\0\0\0\x03", 6))} << false
+                             << quint32(3);
+    QTest::newRow("short accepted") << QList<QByteArray>{frame('\xC0', "studioA", QByteArray("\x01\x02\0\0\0\0", 6))}
+                                    << true << quint32(0x0102);
+    QTest::newRow("invalid kind keeps the value") << QList<QByteArray>{frame('\x00', "studioA", value5)} << true
+                                                  << quint32(77);
+    QTest::newRow("in three pieces") << QList<QByteArray>{own.left(1), own.mid(1, 10), own.mid(11)} << true
+                                     << quint32(5);
+    QTest::newRow("short, then closed") << QList<QByteArray>{own.left(20)} << false << quint32(99);
+    QTest::newRow("closed without answer") << QList<QByteArray>{} << false << quint32(99);
+}
+
+// Exactly 24 bytes are read per acknowledgement, only the addressed station's
+// counts, and a closed connection ends the wait at once.
+void TestServiceClient::acknowledgements()
+{
+    QFETCH(QList<QByteArray>, answer);
+    QFETCH(bool, accepted);
+    QFETCH(quint32, value);
+    Timings::set(Timings::StationAck, 20000);
+    bool result = !accepted;
+    quint32 got = 77;
+    QElapsedTimer clock;
+    clock.start();
+    const QByteArray request = exchange(
+        [&](quint16 port) {
+            ServiceClient c;
+            if (c.Init(port, QStringLiteral("127.0.0.1"), "studioA") && c.Connect()
+                && c.Send(StationMessage::Build(15, "studioA")))
+                result = c.RecvAck(&got);
+        },
+        22, answer);
+    QCOMPARE(request.size(), 22);
+    QCOMPARE(result, accepted);
+    QCOMPARE(got, value);
+    QVERIFY(clock.elapsed() < 10000);
+}
+
+// An accepted acknowledgement announces the reply, which is read whole though it
+// comes in pieces; the manager's own acknowledgement echoes the station's frame.
+void TestServiceClient::replyAndOwnAcknowledgement()
+{
+    const QByteArray ack = frame('\x40', "studioA", QByteArray("\x00\x00\x00\x0a\x00\x00", 6));
+    QByteArray reply;
+    bool sent = false;
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    std::thread t([&] {
+        ServiceClient c;
+        quint32 value = 0;
+        if (c.Init(server.serverPort(), QStringLiteral("127.0.0.1"), "studioA") && c.Connect()
+            && c.Send(StationMessage::Build(16, "studioA")) && c.RecvAck(&value)) {
+            reply = c.Receive(int(value));
+            sent = c.SendAck(0);
+        }
+    });
+    QVERIFY(server.waitForNewConnection(5000));
+    QTcpSocket *s = server.nextPendingConnection();
+    QByteArray request;
+    while (request.size() < 22 && s->waitForReadyRead(5000))
+        request += s->readAll();
+    for (const QByteArray &piece : {ack + "01234", QByteArray("56789")}) {
+        s->write(piece);
+        s->waitForBytesWritten(5000);
+    }
+    QByteArray own;
+    while (own.size() < 24 && s->waitForReadyRead(5000))
+        own += s->readAll();
+    t.join();
+    delete s;
+    QCOMPARE(reply, QByteArray("0123456789"));
+    QVERIFY(sent);
+    QCOMPARE(own.toHex(), frame('\x40', "studioA").toHex());
+}
+
+void TestServiceClient::processingAcknowledgement_data()
+{
+    QTest::addColumn<QList<QByteArray>>("answer");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<quint32>("value");
+    const QByteArray head = QByteArray(1, '\0') + '\x01' + QByteArray(16 + 8, '\0');
+    auto ack = [&head](char kind, const QByteArray &tail) { return QByteArray(1, kind) + head.mid(1) + tail; };
+    QTest::newRow("accepted") << QList<QByteArray>{ack('\x40', QByteArray("\0\0\0\x09\0\0", 6))} << true << quint32(9);
+    QTest::newRow("profile not found") << QList<QByteArray>{ack('\x80', QByteArray("\0\0\0\0\0\x06", 6))} << false
+                                       << quint32(6);
+    QTest::newRow("31 bytes") << QList<QByteArray>{ack('\x40', QByteArray("\0\0\0\x09\0", 5))} << false << quint32(77);
+}
+
+void TestServiceClient::processingAcknowledgement()
+{
+    QFETCH(QList<QByteArray>, answer);
+    QFETCH(bool, accepted);
+    QFETCH(quint32, value);
+    bool result = !accepted;
+    quint32 got = 77;
+    const QByteArray request = exchange(
+        [&](quint16 port) {
+            ServiceClient c;
+            if (c.Init(port, QStringLiteral("127.0.0.1"), "studioA") && c.Connect()
+                && c.Send(PreprocRequest::BuildStop("studioA", 42)))
+                result = c.RecvChannelAck(&got);
+        },
+        26, answer);
+    QCOMPARE(request.size(), 26);
+    QCOMPARE(result, accepted);
+    QCOMPARE(got, value);
+}
+
+void TestServiceClient::standinAnswers_data()
+{
+    QTest::addColumn<StationStandin::AckAnswer>("answer");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<quint32>("value");
+    QTest::addColumn<bool>("waitsForDeadline");
+    using A = StationStandin::AckAnswer;
+    QTest::newRow("accepted") << A::Accept << true << quint32(0) << false;
+    QTest::newRow("late") << A::Late << false << quint32(99) << true;
+    QTest::newRow("silent") << A::Silent << false << quint32(99) << true;
+    QTest::newRow("short, then closed") << A::Short << false << quint32(99) << false;
+    QTest::newRow("refused") << A::Refuse << false << quint32(1) << false;
+}
+
+// A late or missing acknowledgement fails at the injected deadline, one cut short
+// at once; neither holds the caller longer.
+void TestServiceClient::standinAnswers()
+{
+    QFETCH(StationStandin::AckAnswer, answer);
+    QFETCH(bool, accepted);
+    QFETCH(quint32, value);
+    QFETCH(bool, waitsForDeadline);
+    StationStandin::Options o;
+    o.messagePort = TestEnv::freePort();
+    o.discoveryPort = TestEnv::freeUdpPort();
+    StationStandin station(o);
+    QVERIFY(station.start());
+    station.setAnnouncing(false);
+    station.setAckAnswer(16, answer, 3000);
+    ServiceClient c;
+    QVERIFY(c.Init(o.messagePort, QStringLiteral("127.0.0.2"), station.stationId()));
+    QVERIFY(c.Connect());
+    QVERIFY(c.Send(StationMessage::Build(16, station.stationId())));
+    QElapsedTimer clock;
+    clock.start();
+    quint32 got = 77;
+    QCOMPARE(c.RecvAck(&got), accepted);
+    QCOMPARE(got, value);
+    if (waitsForDeadline)
+        QVERIFY(clock.elapsed() >= 400);
+    QVERIFY(clock.elapsed() < 2500);
+    QTRY_COMPARE(station.log().size(), 1);
+    QCOMPARE(station.log().at(0).type, 16);
+}
+
+QTEST_MAIN(TestServiceClient)
+#include "tst_service_client.moc"

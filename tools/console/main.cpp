@@ -1,0 +1,49 @@
+// A stand-in for the operator console as the manager starts it: it notes its
+// command line, shows a small window and serves the console's local socket, and
+// notes every time the manager brings it to the front. The notes go, one line
+// each with a time stamp, to the file named by ORVI_CONSOLE_STANDIN_LOG (or to
+// standard output):
+//   <stamp> started <pid> <argument>|<argument>|...
+//   <stamp> raised <pid>
+
+#include "ConsoleWindowLink.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QLabel>
+#include <cstdio>
+
+namespace {
+void note(const QString &line)
+{
+    const QByteArray text =
+        (QDateTime::currentDateTime().toString(Qt::ISODateWithMs) + ' ' + line + '\n').toUtf8();
+    QFile log(qEnvironmentVariable("ORVI_CONSOLE_STANDIN_LOG"));
+    if (!log.fileName().isEmpty() && log.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        log.write(text);
+        return;
+    }
+    std::fputs(text.constData(), stdout);
+    std::fflush(stdout);
+}
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QStringList arguments = app.arguments().mid(1);
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    note("started " + pid + ' ' + arguments.join('|'));
+
+    // The instance follows "-i" as the console reads it.
+    const int at = arguments.indexOf(QStringLiteral("-i"));
+    const int instance = at >= 0 ? arguments.value(at + 1).toInt() : 0;
+    QLabel window(QStringLiteral("Console stand-in, instance %1").arg(instance));
+    window.show();
+    ConsoleWindowServer server(&window);
+    QObject::connect(&server, &ConsoleWindowServer::Raised, [&pid] { note("raised " + pid); });
+    if (instance >= 1 && instance <= 16)
+        server.Listen(instance);
+    return app.exec();
+}
