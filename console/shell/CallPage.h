@@ -24,6 +24,9 @@ public:
 
     QMenu* m_pPopupMenu = nullptr;       // null on the recording page
     QLabel* m_pRecordingLabel = nullptr; // recording page only
+    // The phonebook rows of the participants, given when the page is built; a
+    // conference call's chat is formed from them.
+    QList<int> ParticipantRows;
 
     // The line's audio controls, made by the call page's constructor and reached
     // by the main window's audio slots while the page is shown; null until made.

@@ -4,9 +4,9 @@
 // console is a placeholder.
 //
 // Menu slots of the logged-in screen that no part defines yet, so their actions
-// stay unconnected (LoggedInScreen::MissingMenuSlots): OnChatMenu, OnCallMenu, FileReport,
+// stay unconnected (LoggedInScreen::MissingMenuSlots): OnCallMenu, FileReport,
 // OpenPreviewOfflineReportDialog, OpenPlaylistManagerDialog, OpenReportListDialog,
-// SendFile, OnSettings.
+// OnSettings.
 
 #include "MainForm.h"
 #include "MainScreen.h"
@@ -54,12 +54,9 @@ void MainScreen::LoadSettings()
 }
 
 // --- Worker thread bodies -----------------------------------------------------
-void RecvIMThread::run() {}                // receives console-to-console texts into the LAN inbox
 void SendRecordedDataThread::run() {}      // streams a report into the current call
-void LibLANTransferThread::run() {}        // waits for a received library file to reach its size
 void PlaylistThread::run() {}              // plays the chosen playlist into the call
 void DecodeAudioThread::run() {}           // decodes SourcePath into TargetPath
-void FileShareProcThread::run() {}         // receives one offered file
 void DbThread::run() {}                    // server-side login check (never started)
 void TCPMsgReceiverThread::run() {}        // TCP message receiver (never started)
 void FindSIPServerThread::run() {}         // LAN server search (never started)

@@ -175,4 +175,5 @@ void MainScreen::InstallShellHooks()
             w->UserDetailsPopup->hide();
     };
     InstallContactHooks();
+    InstallChatHooks();
 }

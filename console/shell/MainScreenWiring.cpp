@@ -12,8 +12,6 @@
 //       OnCallTypeSelectionOK, OnCallTypeSelectionClose, SetCallAutoReconnectMode,
 //       OnTalkbackCB (TALK box, SetUpLayout); timers AutoDialSelectedList,
 //       ReconnectCall, ReconnectParticipant
-//   contacts and chat (console/contacts): AdjustChatArea, OnChatSelection,
-//       CloseAddToChatPhoneBookMode, AddToChat; timer SetPIP
 //   reports and playlists (console/reports): CreateNewPlaylist,
 //       CreatePlaylistErrorResolve, CreatePlaylistCancel, SavePlaylist,
 //       SavePlaylistCancel, SavePlaylistErrorResolve (name prompts); timers
@@ -48,11 +46,8 @@
 //       ShowOrHidePlayMode
 //   server management dialog CManageServersDialog: created by CreateStartupObjects
 //
-// Operations of the small widgets (ShellHooks) still unset: ExpandCurrentCallPage,
-// SendFileByDragDropOnCallWindow (calls);
-// DispatchFileDrop, SendFileByDragDropOnChatWindow, SendChatMessageOnReturn
-// (contacts and chat);
-// SeekPreviewByThumb (reports).
+// Operations of the small widgets (ShellHooks) still unset: ExpandCurrentCallPage
+// (calls); SeekPreviewByThumb (reports).
 
 #include "AcceptanceFrame.h"
 #include "AccountForms.h"

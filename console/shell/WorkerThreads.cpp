@@ -112,5 +112,4 @@ void LocalInitThread::run()
         msleep(10);
 }
 
-void SendFileThread::run() {}
 void FileShareThread::run() {}
