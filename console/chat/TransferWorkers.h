@@ -11,6 +11,8 @@ class SendFileThread : public WorkerThread
 {
 public:
     SendFileThread() = default;
+    // Its dialog may go while the thread is still finishing its empty run.
+    ~SendFileThread() override { wait(); }
 
     QString Recipient;
     QString FilePath;           // "/" separators

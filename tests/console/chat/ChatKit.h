@@ -16,6 +16,9 @@
 // A signed-in main window with the chat area's view of it: the tabs, their
 // pages, and the operator's ways into a chat and a file offer.
 struct ChatBench : PhonebookBench {
+    // A sign-in to "Local Login" listens for peer texts: on a port of this test's own.
+    ChatBench() { qputenv("ORVI_PEER_PORT", QByteArray::number(TestEnv::freePort())); }
+
     // Signs in with fixed-IP contacts (name, address) beside the demo's four server contacts.
     bool signInWith(const QList<QPair<QString, QString>> &fixedIp = {}, const QString &server = "Demo Server")
     {
