@@ -53,6 +53,23 @@ bool MayOfferDropped(const QString &path, qint64 size)
     return AskBlankFile(size, StandardBlankQuestion) && path.contains(QLatin1Char('/'));
 }
 
+// The file dialog, then the checks before a chosen file is offered: a readable
+// file, the blank-file question, a path with "/". Nothing when any of them stops.
+struct ChosenFile {
+    QString path;
+    qint64 size = 0;
+};
+std::optional<ChosenFile> ChooseFileToOffer(MainScreen *window, const char *blankQuestion)
+{
+    const QString path = ChooseFileToSend(window);
+    if (path.isEmpty())
+        return std::nullopt;
+    const std::optional<qint64> size = OfferableSize(path);
+    if (!size || !AskBlankFile(*size, blankQuestion) || !path.contains(QLatin1Char('/')))
+        return std::nullopt;
+    return ChosenFile{path, *size};
+}
+
 }
 
 bool MainScreen::SetPIP()
@@ -84,23 +101,22 @@ void MainScreen::SendFile()
             CMsgBox box(QStringLiteral("Information"), QStringLiteral("Cannot send file to an offline contact"));
             return;
         }
-        const QString path = ChooseFileToSend(this);
-        if (path.isEmpty())
+        const std::optional<ChosenFile> file = ChooseFileToOffer(this, StandardBlankQuestion);
+        if (!file)
             return;
-        const std::optional<qint64> size = OfferableSize(path);
-        if (!size || !AskBlankFile(*size, StandardBlankQuestion) || !path.contains(QLatin1Char('/')))
-            return;
+        const QString &path = file->path;
+        const qint64 size = file->size;
         if (!identity.contains(QLatin1Char(','))) {
-            OpenOutgoingTransfer(this, identity, BeforeAt(identity), path, *size, AddressListFor(identity),
-                                 ScaledSizeText(*size), false);
+            OpenOutgoingTransfer(this, identity, BeforeAt(identity), path, size, AddressListFor(identity),
+                                 ScaledSizeText(size), false);
             return;
         }
         // Each part is a recipient; the first carries the whole identity as its address.
         const QStringList parts = identity.split(QLatin1Char(','));
         for (int i = 0; i < parts.size(); ++i) {
             const QStringList addresses = i == 0 ? QStringList{QString(), identity} : QStringList();
-            OpenOutgoingTransfer(this, parts.at(i), BeforeAt(parts.at(i)), path, *size, addresses,
-                                 ScaledSizeText(*size), false);
+            OpenOutgoingTransfer(this, parts.at(i), BeforeAt(parts.at(i)), path, size, addresses,
+                                 ScaledSizeText(size), false);
         }
         return;
     }
@@ -119,20 +135,19 @@ void MainScreen::SendFile()
     const QList<ChatSessionInfo> recipients = CallSelection.isEmpty() ? ChatSelection : CallSelection;
     CallSelection.clear();
     ChatSelection.clear();
-    const QString path = ChooseFileToSend(this);
-    if (path.isEmpty())
+    const std::optional<ChosenFile> file = ChooseFileToOffer(this, CallModeBlankQuestion);
+    if (!file)
         return;
-    const std::optional<qint64> size = OfferableSize(path);
-    if (!size || !AskBlankFile(*size, CallModeBlankQuestion) || !path.contains(QLatin1Char('/')))
-        return;
+    const QString &path = file->path;
+    const qint64 size = file->size;
     // One at a time: the next recipient's dialog opens once the previous one has closed.
     for (const ChatSessionInfo &entry : recipients) {
         if (entry.ContactIndex < 0 || entry.ContactIndex >= PhonebookContacts.size())
             continue;
         const QString identity = PhonebookContacts.at(entry.ContactIndex).Identity;
         const QString recipient = BeforeAt(identity);
-        OpenOutgoingTransfer(this, recipient, recipient, path, *size, {QString(), WithoutSuffix(identity)},
-                             ScaledSizeText(*size), true);
+        OpenOutgoingTransfer(this, recipient, recipient, path, size, {QString(), WithoutSuffix(identity)},
+                             ScaledSizeText(size), true);
     }
 }
 
