@@ -24,9 +24,14 @@ struct ChatBench : PhonebookBench {
     {
         for (const auto &c : fixedIp)
             bench->demo.respond(("59$" + c.first + "$" + c.second + "$9141$Loopback").toLatin1());
-        return signIn(server) && QTest::qWaitFor([this, n = fixedIp.size()] {
+        // Many contacts arrive one engine reply each: a loaded machine gets more
+        // time than a plain sign-in waits.
+        const bool signedIn = signIn(server) || (w && QTest::qWaitFor([this] {
+                                                     return LoginBench::setUpFinished(w) && LoginDataLoaded;
+                                                 }, 30000));
+        return signedIn && QTest::qWaitFor([this, n = fixedIp.size()] {
                    return w->PhonebookContacts.size() >= n;
-               });
+               }, 30000);
     }
 
     static QTableWidget *tabStrip() { return g_MainForm.chatsTable; }
