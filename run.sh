@@ -10,7 +10,8 @@ source scripts/deps.sh
 
 if [ "${1:-}" = "manager" ]; then
   orvi_install_missing
-  orvi_build
+  # Only the programs started here; ./test.sh builds the rest.
+  orvi_build ORVIManager orvi-station-standin
   # Two stand-in stations, each on a loopback address of its own, announce
   # themselves to the manager on the discovery port as stations on a network do.
   stations=()
@@ -42,28 +43,59 @@ if [ "${1:-}" = "manager" ]; then
 fi
 
 orvi_install_missing
-orvi_build
 
 instance=1
 port=$((36874 + instance))
-build/tools/engine/orvi-engine-standin --demo --address 127.0.0.1 --port "$port" &
-standin=$!
-stop_standins() {
-  kill "$standin" ${web:-} 2>/dev/null || true
-  wait "$standin" ${web:-} 2>/dev/null || true
-}
-trap stop_standins EXIT
+web_port=$((port + 1000))
+run_dir=build/run
+engine_bin=build/tools/engine/orvi-engine-standin
+web_bin=build/tools/web/orvi-web-standin
 
 # The maker's web service: the update check finds the installed version, the
 # login page's account requests are answered. The console reads its hosts from a
-# configuration of this run, not from the user's own.
-web_port=$((port + 1000))
-run_dir=build/run
-mkdir -p "$run_dir/web/ORVIUpgrade"
+# configuration of this run, not from the user's own. The stand-ins write what
+# they are asked into build/run/*.log, not into this terminal.
+start_standins() {
+  mkdir -p "$run_dir/web/ORVIUpgrade"
+  "$engine_bin" --demo --address 127.0.0.1 --port "$port" > "$run_dir/engine.log" &
+  standin=$!
+  "$web_bin" --port "$web_port" --dir "$run_dir/web" > "$run_dir/web.log" &
+  web=$!
+}
+stop_standins() {
+  [ -n "${standin:-}" ] || return 0
+  kill "$standin" "$web" 2>/dev/null || true
+  wait "$standin" "$web" 2>/dev/null || true
+  standin= web=
+}
+trap stop_standins EXIT
+stamp() { stat -c %Y "$engine_bin" "$web_bin" 2>/dev/null || true; }
+
+# The stand-ins of the last build start while this one is checked; they are
+# started again only when the build renews them.
+before=$(stamp)
+[ -n "$before" ] && start_standins
+
+# Only the programs this script starts (./test.sh builds the rest). Once build/
+# exists, the compiler's output is shown only when the build fails.
+programs=(ORVIProfessional orvi-engine-standin orvi-web-standin)
+if [ -f build/build.ninja ]; then
+  mkdir -p "$run_dir"
+  if ! orvi_build "${programs[@]}" > "$run_dir/build.log" 2>&1; then
+    cat "$run_dir/build.log" >&2
+    echo "The build failed; its output is in $run_dir/build.log." >&2
+    exit 1
+  fi
+else
+  orvi_build "${programs[@]}"
+fi
+if [ -z "$before" ] || [ "$(stamp)" != "$before" ]; then
+  stop_standins
+  start_standins
+fi
+
 version=$(sed -n 's/^project(ORVI VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 printf '%s' "$version" > "$run_dir/web/ORVIUpgrade/version.ver"
-build/tools/web/orvi-web-standin --port "$web_port" --dir "$run_dir/web" > "$run_dir/web.log" &
-web=$!
 cat > "$run_dir/orvi.conf" <<EOF
 [Web]
 UpdateHost=http://127.0.0.1:$web_port
@@ -73,10 +105,10 @@ export ORVI_CONFIG="$PWD/$run_dir/orvi.conf"
 
 # The console asks the engine for its interfaces as it starts: wait until the
 # stand-in listens.
-for _ in $(seq 50); do
+for _ in $(seq 100); do
   kill -0 "$standin" 2>/dev/null || { echo "The stand-in engine could not start on port $port." >&2; exit 1; }
   (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
-  sleep 0.1
+  sleep 0.05
 done
 
 console=(build/console/ORVIProfessional -i "$instance" -ip 127.0.0.1 -port "$port" -status Offline)

@@ -6,5 +6,5 @@ source scripts/deps.sh
 orvi_install_missing
 orvi_build
 export QT_QPA_PLATFORM=offscreen
-# Benchmarks are run on demand only (ctest --test-dir build -L bench).
-ctest --test-dir build --output-on-failure -j"$(nproc)" -LE bench
+# Benchmarks and fuzzing run on demand only (ctest --test-dir build -L bench, -L fuzz).
+ctest --test-dir build --output-on-failure -j"$(nproc)" -LE "bench|fuzz"

@@ -32,8 +32,10 @@ function(orvi_tests)
     target_include_directories(${_n} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests/common)
     target_link_libraries(${_n} PRIVATE orvi_testcommon ${ARG_LIBS} Qt5::Test)
     add_test(NAME ${_n} COMMAND ${_n})
+    # In a sanitizer build undefined behaviour fails the test, and leaks inside Qt
+    # are not reported (tests/lsan.supp); other builds ignore both settings.
     set_tests_properties(${_n} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp"
       TIMEOUT 300)
     if(ARG_LABELS)
       set_tests_properties(${_n} PROPERTIES LABELS "${ARG_LABELS}")

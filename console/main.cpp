@@ -1,6 +1,7 @@
 #include "ConsoleStart.h"
 #include "MainScreen.h"
 #include "Program.h"
+#include "WorkerThreads.h"
 
 #include <QApplication>
 
@@ -23,9 +24,11 @@ int main(int argc, char **argv)
         // and the window before the application object it belongs to.
         if (MainScreen *window = MainScreen::existingInstance())
             window->StopWorkerThreadsForShutdown(false);
+        StopAllWorkerThreads();
         MainScreen::ReleaseInstance();
         MainScreen::ReleaseShellServices();
     } catch (...) {
+        StopAllWorkerThreads();
         if (g_pApplication)
             g_pApplication->quit();
     }

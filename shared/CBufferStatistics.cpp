@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QtDebug>
 
+#include <limits>
+
 namespace {
 const char *const kConsoleStyle =
     "background-color: qlineargradient(spread:pad, x1:1, y1:0.057, x2:1, y2:0.955, stop:0.409091 rgba(255, 255, "
@@ -101,7 +103,7 @@ void CBufferStatistics::Reset()
         m_reporterClock.start();
 }
 
-bool CBufferStatistics::ApplyStationStatistics(const QString &field)
+bool CBufferStatistics::ParseStationStatistics(const QString &field, qint64 *elapsedMs, QStringList *values)
 {
     const QStringList parts = field.split(QLatin1Char(';'));
     if (parts.size() != 12) {
@@ -110,7 +112,7 @@ bool CBufferStatistics::ApplyStationStatistics(const QString &field)
     }
     bool ok = false;
     const qlonglong seconds = parts[0].toLongLong(&ok);
-    if (!ok || seconds < 0) {
+    if (!ok || seconds < 0 || seconds > std::numeric_limits<qint64>::max() / 1000) {
         qWarning("Buffer statistics ignored: bad time \"%s\"", qPrintable(parts[0]));
         return false;
     }
@@ -121,13 +123,24 @@ bool CBufferStatistics::ApplyStationStatistics(const QString &field)
             return false;
         }
     }
-    ui.qTimeLabel->setText(ElapsedText(seconds * 1000));
+    *elapsedMs = seconds * 1000;
+    *values = parts.mid(1);
+    return true;
+}
+
+bool CBufferStatistics::ApplyStationStatistics(const QString &field)
+{
+    qint64 elapsed = 0;
+    QStringList values;
+    if (!ParseStationStatistics(field, &elapsed, &values))
+        return false;
+    ui.qTimeLabel->setText(ElapsedText(elapsed));
     QLabel *const targets[] = {ui.qMicValueLabel, ui.qJitterBufferValueLabel, ui.qDecoderValueLabel,
                                ui.qMicSRValueLabel, ui.qEncoderValueLabel, ui.qDropPacketValueLabel,
                                ui.qSpeakerValueLabel, ui.qSpkrSRValueLabel, ui.qJitterBufferResetValueLabel,
                                ui.qMicUnderflowValueLabel, ui.qSpeakerBufferResetValueLabel};
     for (int i = 0; i < 11; ++i)
-        targets[i]->setText(parts[i + 1]);
+        targets[i]->setText(values[i]);
     return true;
 }
 

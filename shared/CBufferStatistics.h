@@ -52,6 +52,10 @@ public:
     // Speaker Buffer Reset. Anything but twelve numbers leaves the dialog as it is
     // and returns false.
     bool ApplyStationStatistics(const QString &field);
+    // The parse behind it: the elapsed time in ms and the eleven value texts, or
+    // false (with a warning naming the fault) for anything but twelve numbers or a
+    // time beyond what a duration in ms can hold.
+    static bool ParseStationStatistics(const QString &field, qint64 *elapsedMs, QStringList *values);
 
     // "hh:mm:ss" of a duration, each part at least two digits.
     static QString ElapsedText(qint64 ms);

@@ -259,7 +259,7 @@ int Server::ReceiveAck()
     return value;
 }
 
-int Server::Receive(char *buffer, int size)
+int Server::Receive(char *buffer, int size, int quietMs)
 {
     if (size <= 0)
         return 0;
@@ -273,13 +273,15 @@ int Server::Receive(char *buffer, int size)
         return int(r);
     }
     // A reply may arrive in several segments: read until the peer closes, the buffer
-    // is full, or the time limit passes.
+    // is full, the time limit passes or, with a quiet interval, the reply has begun
+    // and nothing more arrives for that long (a peer that keeps the connection open).
     int got = 0;
     QElapsedTimer t;
     t.start();
     const int limit = Timings::ms(Timings::ReceiveLimit);
     while (got < size) {
-        if (!waitReadable(m_dataSocket, remaining(t, limit))) {
+        const int wait = got > 0 && quietMs > 0 ? qMin(quietMs, remaining(t, limit)) : remaining(t, limit);
+        if (!waitReadable(m_dataSocket, wait)) {
             if (got == 0) {
                 fail("Server::Error in receiving TCP: %d", ETIMEDOUT);
                 return -1;

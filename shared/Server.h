@@ -50,7 +50,10 @@ public:
     bool Connect();
     bool Send(const char *data, int count);
     int ReceiveAck();
-    int Receive(char *buffer, int size);
+    // TCP: reads until the peer closes, `size` bytes arrived or the receive limit
+    // passes; with quietMs > 0 also once bytes have arrived and none follows for
+    // quietMs. UDP: one datagram. The byte count; -1 when nothing arrived in time.
+    int Receive(char *buffer, int size, int quietMs = 0);
     void Close();
 
     // Parses an acknowledgement as the engine sends it: at most two characters,

@@ -8,6 +8,7 @@
 namespace {
 
 struct Table {
+    QMutex lock;
     QHash<QString, int> defaults;
     QHash<QString, int> overrides;
     Table()
@@ -15,6 +16,7 @@ struct Table {
         defaults = {
             {Timings::ConnectAttempt, 2000},
             {Timings::ReceiveLimit, 15000},
+            {Timings::ReplyQuiet, 50},
             {Timings::UdpReceive, 2000},
             {Timings::StatusPoll, 250},
             {Timings::ThreadStop, 5000},
@@ -58,11 +60,13 @@ struct Table {
     }
 };
 
-QMutex g_lock;
+// Made on first use and never destroyed: the process-wide thread objects are
+// destroyed after main() returns, and a thread still running then is stopped
+// with a wait read from this table.
 Table &table()
 {
-    static Table t;
-    return t;
+    static Table *const t = new Table;
+    return *t;
 }
 
 }
@@ -71,8 +75,8 @@ namespace Timings {
 
 int ms(const char *name)
 {
-    QMutexLocker lock(&g_lock);
     Table &t = table();
+    QMutexLocker lock(&t.lock);
     const QString key = QString::fromLatin1(name);
     auto o = t.overrides.constFind(key);
     if (o != t.overrides.constEnd())
@@ -82,15 +86,17 @@ int ms(const char *name)
 
 void set(const char *name, int value)
 {
-    QMutexLocker lock(&g_lock);
-    table().overrides.insert(QString::fromLatin1(name), value);
+    Table &t = table();
+    QMutexLocker lock(&t.lock);
+    t.overrides.insert(QString::fromLatin1(name), value);
 }
 
 void reset()
 {
-    QMutexLocker lock(&g_lock);
-    table().overrides.clear();
-    table().loadEnvironment();
+    Table &t = table();
+    QMutexLocker lock(&t.lock);
+    t.overrides.clear();
+    t.loadEnvironment();
 }
 
 }

@@ -334,6 +334,8 @@ void MainScreen::AudioCaptureDeviceSelection3(const QString &source)
     }
 }
 
+// The Options dialog's multicast pseudo-devices ask for their stream; the on-air
+// output does so from its in-use check, once the choice has passed it.
 void MainScreen::OnInputCBIndexChanged()
 {
     const QComboBox *box = OptionsControl<QComboBox>(sender(), "qInputSorceComboBox");

@@ -2,14 +2,14 @@
 // checked and stored. The panels send nothing; the device commands carry the
 // records (MainScreenDeviceRouting.cpp).
 
-#include "MainForm.h"
 #include "MainScreen.h"
 
 #include "CMsgBox.h"
 #include "DialogSeam.h"
 #include "MulticastChecks.h"
-#include "MulticastSettingsForms.h"
+#include "MulticastForms.h"
 #include "NetworkInterfaces.h"
+#include "SettingsHolders.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -19,6 +19,9 @@
 #include <QRegularExpressionValidator>
 
 namespace {
+
+QPushButton *OkButton(CMulticastInputSettings *holder) { return holder->qMulticastInputOKButton; }
+QPushButton *OkButton(CMulticastOutputSettings *holder) { return holder->qMulticastOutputOKButton; }
 
 void SelectText(QComboBox *box, const QString &text)
 {
@@ -32,7 +35,7 @@ template <typename Holder>
 void OpenPanel(MainScreen *w, Holder *&holder, const MulticastSettings &record, void (MainScreen::*ok)(),
                void (MainScreen::*close)())
 {
-    delete holder;
+    DestroyHolder(holder);
     holder = new Holder;
 
     const QStringList interfaces = InterfaceIpList.isEmpty() ? QStringList{QStringLiteral("default")} : InterfaceIpList;
@@ -61,15 +64,16 @@ void OpenPanel(MainScreen *w, Holder *&holder, const MulticastSettings &record, 
     fill(holder->qChannelsCB, record.NC, record.NC == QLatin1String("2") ? "Stereo" : "Mono");
     fill(holder->qEndiannessCB, record.EN, record.EN == QLatin1String("0") ? "Little" : "Big");
 
-    QObject::connect(holder->OkButton, &QPushButton::clicked, w, ok);
+    QObject::connect(OkButton(holder), &QPushButton::clicked, w, ok);
     QObject::connect(holder->qCloseButton, &QPushButton::clicked, w, close);
-    DialogSeam::exec(holder->Dialog);
+    DialogSeam::exec(holder->dialog);
 }
 
 // Checks the form and stores it into the record; a refused form stays open.
-void TakeOver(MulticastSettingsForm *holder, MulticastSettings *record)
+template <typename Holder>
+void TakeOver(Holder *holder, MulticastSettings *record)
 {
-    if (!holder || !holder->Dialog || !record)
+    if (!holder || !holder->dialog || !record)
         return;
     const QString address = holder->qIPAddressEdit->text();
     if (!IsMulticastGroupAddress(address)) {
@@ -88,30 +92,22 @@ void TakeOver(MulticastSettingsForm *holder, MulticastSettings *record)
     record->BD = holder->qBitDepthCB->currentText();
     record->NC = QString::number(holder->qChannelsCB->currentIndex() + 1);
     record->EN = QString::number(holder->qEndiannessCB->currentIndex());
-    holder->Dialog->close();
-}
-
-void ClosePanel(MulticastSettingsForm *holder)
-{
-    if (holder && holder->Dialog)
-        holder->Dialog->close();
+    holder->dialog->close();
 }
 
 }
 
 void MainScreen::OpenMulticastInputSettingsPanel()
 {
-    OpenPanel(this, g_MainForm.pMulticastInputSettings, *m_pInputMulticast, &MainScreen::GetMulticastInputSettings,
+    OpenPanel(this, MulticastInputSettingsHolder, *m_pInputMulticast, &MainScreen::GetMulticastInputSettings,
               &MainScreen::CloseMulticastInputSettingsPanel);
 }
 
 void MainScreen::OpenMulticastOutputSettingsPanel()
 {
-    OpenPanel(this, g_MainForm.pMulticastOutputSettings, *m_pOutputMulticast, &MainScreen::GetMulticastOutputSettings,
+    OpenPanel(this, MulticastOutputSettingsHolder, *m_pOutputMulticast, &MainScreen::GetMulticastOutputSettings,
               &MainScreen::CloseMulticastOutputSettingsPanel);
 }
 
-void MainScreen::GetMulticastInputSettings() { TakeOver(g_MainForm.pMulticastInputSettings, m_pInputMulticast); }
-void MainScreen::GetMulticastOutputSettings() { TakeOver(g_MainForm.pMulticastOutputSettings, m_pOutputMulticast); }
-void MainScreen::CloseMulticastInputSettingsPanel() { ClosePanel(g_MainForm.pMulticastInputSettings); }
-void MainScreen::CloseMulticastOutputSettingsPanel() { ClosePanel(g_MainForm.pMulticastOutputSettings); }
+void MainScreen::GetMulticastInputSettings() { TakeOver(MulticastInputSettingsHolder, m_pInputMulticast); }
+void MainScreen::GetMulticastOutputSettings() { TakeOver(MulticastOutputSettingsHolder, m_pOutputMulticast); }

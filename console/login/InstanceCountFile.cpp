@@ -6,9 +6,14 @@
 #include <QFile>
 #include <QLockFile>
 
+#include <algorithm>
+
 namespace InstanceCountFile {
 
 namespace {
+// Window positions and sizes beyond this (in pixels) are not a window of any screen.
+constexpr qint64 kMaxPlace = 1000000;
+
 // The whole read-change-write runs under one lock, so two consoles never take one slot.
 template <class F>
 auto underLock(const QString &path, F change)
@@ -49,6 +54,12 @@ bool Read(const QString &path, QList<Slot> *slotList)
                              f[3].toLongLong(&ok[3]), f[4].toLongLong(&ok[4]), f[5].toLongLong(&ok[5]),
                              f[6].toLongLong(&ok[6]), f[7].toLongLong(&ok[7])};
         if (std::find(ok, ok + 8, false) != ok + 8 || v[0] != slotList->size() + 1)
+            continue;
+        // A line no console could have written (the window far off any screen, a
+        // port or flag out of range) is dropped like a malformed one.
+        const auto within = [](qint64 value, qint64 low, qint64 high) { return value >= low && value <= high; };
+        if (!within(v[1], 0, 1) || !within(v[2], 0, 65535) || v[3] < -1 || !within(v[4], -kMaxPlace, kMaxPlace)
+            || !within(v[5], -kMaxPlace, kMaxPlace) || !within(v[6], 0, kMaxPlace) || !within(v[7], 0, kMaxPlace))
             continue;
         slotList->append({int(v[0]), v[1] == 1, int(v[2]), v[3], QRect(int(v[4]), int(v[5]), int(v[6]), int(v[7]))});
     }

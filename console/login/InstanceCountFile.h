@@ -24,7 +24,9 @@ struct Slot {
 QString Path();
 // Every slot free, the window centred with the console's width.
 QList<Slot> FreshSlots(const QSize &screen, int consoleWidth);
-// False when the file cannot be read or does not hold 16 well-formed lines.
+// False when the file cannot be read or does not hold 16 well-formed lines; a line
+// whose window lies beyond a million pixels, or whose flag or port is out of
+// range, is not well-formed.
 bool Read(const QString &path, QList<Slot> *slotList);
 bool Write(const QString &path, const QList<Slot> &slotList);
 

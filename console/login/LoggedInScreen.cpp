@@ -1,5 +1,6 @@
 #include "LoggedInScreen.h"
 #include "LoginData.h"
+#include "WindowWiring.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -211,10 +212,10 @@ Menus BuildMenus(QMenuBar *bar, QWidget *actionParent, QObject *receiver, bool l
             a->setCheckable(e.flags & Checkable);
             a->setChecked(e.flags & Checked);
             a->setEnabled(!(e.flags & Disabled) && (!(e.flags & AdminOnly) || isStationAdmin));
-            // A slot whose part of the console is not built yet leaves its action
-            // unconnected (MissingMenuSlots lists them).
-            if (receiver && receiver->metaObject()->indexOfSlot(e.slot) >= 0)
-                QObject::connect(a, SIGNAL(triggered()), receiver, QByteArray("1") + e.slot);
+            // A slot whose part of the console is not built yet (PendingSlots.cpp)
+            // leaves its action unconnected.
+            if (receiver)
+                WindowWiring::Connect(a, "triggered()", receiver, e.slot);
             menu->addAction(a);
             if (e.keep)
                 m.*(e.keep) = a;
@@ -232,38 +233,35 @@ QStringList MenuSlots(bool localLoginMode)
     return names;
 }
 
-QStringList MissingMenuSlots(const QObject *receiver, bool localLoginMode)
-{
-    QStringList missing;
-    for (const QString &slot : MenuSlots(localLoginMode))
-        if (receiver->metaObject()->indexOfSlot(slot.toLatin1().constData()) < 0)
-            missing << slot;
-    return missing;
-}
-
 void DeleteMenu(QMenu *&menu, QObject *actionOwner)
 {
     if (!menu)
         return;
-    QList<QAction *> owned;
-    QList<QMenu *> orphans;   // submenus made without a parent go with their menu too
+    QList<QObject *> doomed{menu};
     QList<QMenu *> pending{menu};
     while (!pending.isEmpty()) {
         QMenu *m = pending.takeFirst();
         for (QAction *a : m->actions()) {
             if (QMenu *sub = a->menu()) {
                 pending << sub;
-                if (!sub->parent())
-                    orphans << sub;
+                if (!sub->parent())   // submenus made without a parent go with their menu too
+                    doomed << sub;
             } else if (a->parent() == actionOwner) {
-                owned << a;
+                doomed << a;
             }
         }
     }
-    delete menu;
+    // The menu leaves its bar at once, so the bar shows the menus that replace it.
+    QAction *entry = menu->menuAction();
+    for (QWidget *holder : entry->associatedWidgets())
+        if (holder != menu)
+            holder->removeAction(entry);
+    menu->hide();
+    // Deleted once control is back in the event loop: the entry that asked for the
+    // deletion (LogOut in the &ORVI menu) is still delivering its click.
+    for (QObject *o : doomed)
+        o->deleteLater();
     menu = nullptr;
-    qDeleteAll(orphans);
-    qDeleteAll(owned);
 }
 
 void ClearChats(QStackedWidget *chatAreaStackedWidget, QTableWidget *chatsTable)

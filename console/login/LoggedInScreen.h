@@ -76,11 +76,11 @@ struct Menus {
 Menus BuildMenus(QMenuBar *bar, QWidget *actionParent, QObject *receiver, bool localLoginMode, bool isStationAdmin);
 // The slots of the window that BuildMenus connects, as normalised signatures.
 QStringList MenuSlots(bool localLoginMode);
-// Those of MenuSlots that `receiver` does not have; BuildMenus leaves their actions unconnected.
-QStringList MissingMenuSlots(const QObject *receiver, bool localLoginMode);
 
-// Deletes a menu of the menu bar with its submenus and the actions that `actionOwner`
-// owns for it (the menu bar's frame keeps them otherwise), and clears the pointer.
+// Takes a menu off its menu bar at once and deletes it, its submenus and the
+// actions that `actionOwner` owns for it (the menu bar's frame keeps them
+// otherwise) once control is back in the event loop, so an entry of the menu may
+// ask for it; clears the pointer.
 void DeleteMenu(QMenu *&menu, QObject *actionOwner);
 
 // Logout's clean-up of the chat displays: every chat page removed and deleted, the chats table emptied.

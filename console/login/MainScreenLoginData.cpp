@@ -324,18 +324,7 @@ void MainScreen::PhonebookUpdateLocalIPSlot()
         }
     }
 
-    QLabel *stl = g_MainForm.STLlabel;
-    if (m_nStlMode) {
-        stl->show();
-        stl->setText(QStringLiteral("       STL Studio"));
-    } else if (m_nStlTransmitter) {
-        stl->show();
-        stl->setText(QStringLiteral("  STL Transmitter"));
-    } else {
-        stl->clear();
-        stl->hide();
-        g_MainForm.qSaveChangesTb->show();
-    }
+    ShowStlIndicator();
     if (m_pLocalIpTimer)
         m_pLocalIpTimer->stop();
 

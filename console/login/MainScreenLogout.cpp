@@ -84,6 +84,7 @@ void MainScreen::LogOut()
     }
     ClearPhonebookSelections();
     SettingsLoaded = false;
+    ServerTimeSynced = ServerTimeElapsed = ServerTimeReference = ServerTimeLocalReference = 0;
 
     StopWorkerThreadsForLogout();
     StopReports(false);

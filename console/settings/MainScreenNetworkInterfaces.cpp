@@ -1,4 +1,5 @@
 #include "ui_MainWindow.h"
+#include "CMsgBox.h"
 #include "EngineCommand.h"
 #include "MainForm.h"
 #include "MainScreen.h"
@@ -9,18 +10,24 @@ QStringList InterfaceBroadcastList;
 QStringList InterfaceNameList;
 QStringList ServerLocationList;
 
+const char *const NetworkInterfacesFailedText = "Failed to get network interfaces.";
+
 NetworkInterfaceReply ParseNetworkInterfaceReply(const QByteArray &reply)
 {
     NetworkInterfaceReply r;
     const QStringList parts = QString::fromLatin1(reply).split(QStringLiteral("#@"));
+    if (parts.size() < 2)
+        return r;
+    r.wellFormed = true;
     for (const QString &entry : parts.at(0).split(QLatin1Char('$'))) {
         const QStringList fields = entry.split(QLatin1Char(':'));
-        r.ip << fields.value(0);
-        r.broadcast << fields.value(1);
-        r.name << fields.value(2);
+        if (fields.size() < 3)
+            continue;
+        r.ip << fields.at(0);
+        r.broadcast << fields.at(1);
+        r.name << fields.at(2);
     }
-    if (parts.size() > 1)
-        r.servers = parts.at(1).split(QLatin1Char('$'));
+    r.servers = parts.at(1).split(QLatin1Char('$'));
     return r;
 }
 
@@ -30,10 +37,15 @@ void MainScreen::GetNetworkInterfaces()
     InterfaceBroadcastList.clear();
     InterfaceNameList.clear();
     ServerLocationList.clear();
+    // A connection failure or a refusal has been shown by the exchange.
     const EngineCommand::Result result = EngineCommand::Send(EngineCommand::GetNetworkInterfaces());
     if (!result.accepted() || result.reply.isEmpty())
         return;
     const NetworkInterfaceReply r = ParseNetworkInterfaceReply(result.reply);
+    if (!r.wellFormed) {
+        CMsgBox box("Information", NetworkInterfacesFailedText);
+        return;
+    }
     InterfaceIpList = r.ip;
     InterfaceBroadcastList = r.broadcast;
     InterfaceNameList = r.name;
@@ -50,4 +62,19 @@ void MainScreen::GetNetworkInterfaces()
     g_MainForm.serverLocationCb->clear();
     for (const QString &server : ServerLocationList)
         g_MainForm.serverLocationCb->addItem(QIcon(), server);
+}
+
+// Would hide the login page's interface choice; its timer is never started.
+void MainScreen::UpdateNetworkInterface()
+{
+    if (g_MainForm.startUpStackedWidget->currentIndex() != 0)
+        return;
+    if (NetworkInterfaceFirstRun) {
+        NetworkInterfaceFirstRun = 0;
+        g_MainForm.qInterfaceIpCB->clear();
+    }
+    if (g_MainForm.qInterfaceIpCB->isVisible()) {
+        g_MainForm.qInterfaceIPLabel->hide();
+        g_MainForm.qInterfaceIpCB->hide();
+    }
 }

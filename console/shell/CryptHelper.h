@@ -37,6 +37,5 @@ private:
     CCryptHelper();
 
     int m_ready = 0;
-    const char *m_empty = "";
     QByteArray m_keyText;
 };

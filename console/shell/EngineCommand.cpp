@@ -2,6 +2,7 @@
 
 #include "CMsgBox.h"
 #include "Server.h"
+#include "Timings.h"
 #include "ValueRecords.h"
 
 #include <QMutexLocker>
@@ -140,7 +141,8 @@ Result Send(const QByteArray &command, int replySize, const QString &refusalText
     result.outcome = Outcome::Accepted;
     if (replySize > 0) {
         QByteArray buffer(replySize, '\0');
-        const int n = server.Receive(buffer.data(), replySize);
+        // An engine may keep the connection open once it has replied.
+        const int n = server.Receive(buffer.data(), replySize, Timings::ms(Timings::ReplyQuiet));
         if (n > 0)
             result.reply = buffer.left(n);
     }

@@ -201,12 +201,17 @@ void CLanMessageChannel::Receive(QString &text, QString *senderAddress)
 
 bool CLanMessageChannel::Send(QString peerAddress, QString text)
 {
-    QHostAddress address;
-    if (!address.setAddress(peerAddress) || address.protocol() != QAbstractSocket::IPv4Protocol)
+    return SendTextByTcp(peerAddress, Ports::peerMessage(), text);
+}
+
+bool SendTextByTcp(const QString &address, quint16 port, const QString &text)
+{
+    QHostAddress host;
+    if (!host.setAddress(address) || host.protocol() != QAbstractSocket::IPv4Protocol || port == 0)
         return false;
     const int limit = Timings::ms(Timings::PeerConnect);
     QTcpSocket socket;
-    socket.connectToHost(address, Ports::peerMessage());
+    socket.connectToHost(host, port);
     if (!socket.waitForConnected(limit))
         return false;
     const QByteArray bytes = text.toLatin1();

@@ -48,6 +48,11 @@ private:
     int m_wake[2] = {-1, -1};
 };
 
+// One text over its own TCP connection: connects to `address` (dotted IPv4) at
+// `port` within the connect time limit, writes the text's Latin-1 bytes, closes.
+// True only when the connection was made and the whole text written.
+bool SendTextByTcp(const QString &address, quint16 port, const QString &text);
+
 // The text forms of console-to-console messages.
 namespace PeerMessage {
 extern const char *const StatusProbe;           // "J?U?X?LSA"

@@ -14,6 +14,8 @@ class EditPhonebookForm;
 class AuthorizeUserForm;
 class AboutOrvi;
 class CSettingsDialog;
+class CMulticastInputSettings;
+class CMulticastOutputSettings;
 class CallTypeSelectionForm;
 class CPlayListManagerDialog;
 class CPreviewOfflineReportProgress;
@@ -22,8 +24,6 @@ class AddServerForm;
 class AdminPanelForm;
 class CInviteUser;
 class SearchIdForm;
-struct CMulticastInputSettings;
-struct CMulticastOutputSettings;
 
 // The main window's form object: the generated widgets of the main window
 // (applied once by start-up) and the current holder of each dialog, null until
@@ -40,6 +40,8 @@ struct MainForm : Ui_MainWindow {
     AuthorizeUserForm *pAuthorizeUserForm = nullptr;
     AboutOrvi *pAboutOrvi = nullptr;
     CSettingsDialog *pSettingsDialog = nullptr;
+    CMulticastInputSettings *pMulticastInputSettings = nullptr;
+    CMulticastOutputSettings *pMulticastOutputSettings = nullptr;
     CallTypeSelectionForm *pCallTypeSelectionForm = nullptr;
     CPlayListManagerDialog *pPlayListManagerDialog = nullptr;
     CPreviewOfflineReportProgress *pPreviewOfflineReportProgress = nullptr;
@@ -50,9 +52,6 @@ struct MainForm : Ui_MainWindow {
     AdminPanelForm *pAdminPanelForm = nullptr;
     CInviteUser *pInviteUser = nullptr;
     SearchIdForm *pSearchIdForm = nullptr;
-    // The multicast stream panels, made anew at each opening.
-    CMulticastInputSettings *pMulticastInputSettings = nullptr;
-    CMulticastOutputSettings *pMulticastOutputSettings = nullptr;
 
     MainForm() = default;
     MainForm(const MainForm &) = delete;

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMutexLocker>
 #include <QScreen>
+#include <QTimer>
 
 QApplication *g_pApplication = nullptr;
 const int g_nMinWindowWidth = 365;
@@ -191,8 +192,19 @@ QByteArray MainScreen::EscapeStatement(const QByteArray &statement)
 
 void MainScreen::WaitForPhonebookLoad()
 {
+    // The thread waits on the timers' state, which only this thread may read: a
+    // watch here hands it over each millisecond.
+    auto loading = [this] {
+        auto active = [](const QTimer *t) { return t && t->isActive(); };
+        g_WaitForPhoneBookLoadThread.SetLoading(active(m_pPhonebookUpdateTimer) || active(m_pLocalIpTimer));
+    };
+    loading();
+    QTimer watch;
+    watch.setInterval(1);
+    connect(&watch, &QTimer::timeout, this, loading);
     QEventLoop loop;
     connect(&g_WaitForPhoneBookLoadThread, &QThread::finished, &loop, &QEventLoop::quit);
+    watch.start();
     g_WaitForPhoneBookLoadThread.start();
     loop.exec();
 }

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QFont>
 #include <QMenuBar>
 #include <QPointer>
 #include <QRecursiveMutex>
@@ -25,6 +26,7 @@ class QAction;
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
+class QListWidgetItem;
 class QMouseEvent;
 class QSlider;
 class QToolButton;
@@ -180,16 +182,16 @@ public:
     QRecursiveMutex m_csSavedAudioSettings;  // m_pSavedAudioSettings
     QRecursiveMutex m_csAudioSettings;       // m_pAudioSettings
     QRecursiveMutex m_csReconnect;           // m_nAutoReconnect, reconnect and auto-dial timers
-    QRecursiveMutex m_csCallOptionA;         // single call options while settings are saved or loaded
-    QRecursiveMutex m_csCallOptionB;
-    QRecursiveMutex m_csCallOptionC;
+    QRecursiveMutex m_csCallOptionA;         // m_nStlMode
+    QRecursiveMutex m_csCallOptionB;         // m_nAutoAns
+    QRecursiveMutex m_csCallOptionC;         // m_nStlTransmitter
     QRecursiveMutex m_csCallPages;           // the call pages and call lines
     QRecursiveMutex m_csPresenceStatus;      // m_nCurrentStatus and the own status character
     QRecursiveMutex m_csConference;          // the conference participants
     QRecursiveMutex m_csCallCount;           // the running-call counter
     QRecursiveMutex m_csRemoveParty;         // a participant while it is removed
-    QRecursiveMutex m_csSettingsExtra1;      // settings values while the login settings load
-    QRecursiveMutex m_csSettingsExtra2;
+    QRecursiveMutex m_csSettingsExtra1;      // m_nAdSender and m_nAdSenderPort
+    QRecursiveMutex m_csSettingsExtra2;      // m_nAdReceiver and m_nAdReceiverPort
 
     // The small dialog whose frame and three labels the processing panel fills.
     QDialog *m_pProcessingInfoDialog = nullptr;
@@ -450,12 +452,6 @@ public:
     // Stops the report recorder, closes the report file and closes (logout) or
     // deletes (shutdown) the report dialogs.
     void StopReports(bool shutdown);
-    // Settings
-    void LoadSettings();                      // the settings of the login data
-    bool SettingsLoaded = false;
-    QStringList AutoDialList;
-    QAbstractButton *AutoLoginCheckBox();     // the Options dialog's auto-login box; null without the dialog
-    void ExpandCollapseSettingsPanel();
 
 public slots:
     void ApplicationCustomShutdown();
@@ -759,8 +755,6 @@ public slots:
     // Multicast panels.
     void GetMulticastInputSettings();
     void GetMulticastOutputSettings();
-    void CloseMulticastInputSettingsPanel();
-    void CloseMulticastOutputSettingsPanel();
     // Talkback and on-air mixes.
     void SetTalkbackPANLeft();
     void SetTalkbackPANCenter();
@@ -792,6 +786,104 @@ public:
     // ===================================================================
     // Asks the engine ("57") for its network interfaces and server locations.
     void GetNetworkInterfaces();
+
+    // The settings of the login data (sixth): the 64 positional values and the
+    // two contact lists. Refused whole unless all of it can be applied.
+    void LoadSettings();
+    bool SettingsLoaded = false;
+    // Identities of the STL auto-dial list and of the callers allowed when
+    // anonymous calls are not (AllowAnonymousCalls 0).
+    QStringList AutoDialList;
+    QStringList AllowedCallerList;
+    // The chat font in use, the one last picked in the Options font dialog, and
+    // the playlist repeat choice (not sent to the engine).
+    QFont ChatFont = QFont(QStringLiteral("MS Shell Dlg 2"), 8, 50);
+    QFont ChatFontChoice = QFont(QStringLiteral("MS Shell Dlg 2"), 8, 50);
+    int PlaylistRepeat = 0;
+    // 1 writes the start-with-the-session entry, anything else removes it.
+    void SetAutoStart(int on);
+    // Fill `list` with the identities (tool tips) of the Options dialog's
+    // auto-dial list or allowed-callers list, top to bottom.
+    void CollectDialList(QStringList &list);
+    void CollectAllowCallList(QStringList &list);
+    // The STL end this console is, beside the status label (or the Save button).
+    void ShowStlIndicator();
+    // The Options dialog's auto-login box; null without the dialog.
+    QAbstractButton *AutoLoginCheckBox();
+
+    // Locks of single settings: the STL mode, auto answer and STL transmitter
+    // flags, and the PAD sender and receiver with their ports.
+    QRecursiveMutex *GetCallPagesLock() { return &m_csCallPages; }
+    QRecursiveMutex *GetStlModeLock() { return &m_csCallOptionA; }
+    QRecursiveMutex *GetAutoAnswerLock() { return &m_csCallOptionB; }
+    QRecursiveMutex *GetStlTransmitterLock() { return &m_csCallOptionC; }
+    QRecursiveMutex *GetAdSenderLock() { return &m_csSettingsExtra1; }
+    QRecursiveMutex *GetAdReceiverLock() { return &m_csSettingsExtra2; }
+
+    // Present but not called: the allowed-callers file, the server-synchronised
+    // clock, the SIP port of the sign-in and the texts of the two device boxes.
+    void SaveAllowCallFile();
+    QString GetServerTimeText();
+    void ApplyLoginSipPort(int unused);
+    int GetSipPort() const { return SipPort; }
+    QString CurrentInputDeviceBoxText() const;
+    QString CurrentOutputDeviceText() const;
+    // The clock's state: synchronised flag, last elapsed seconds, the server's
+    // time of day and the local UTC time of day when it was taken (seconds).
+    int ServerTimeSynced = 0;
+    int ServerTimeElapsed = 0;
+    int ServerTimeReference = 0;
+    int ServerTimeLocalReference = 0;
+    // Set until UpdateNetworkInterface first runs.
+    int NetworkInterfaceFirstRun = 1;
+
+public slots:
+    // Options dialog.
+    void OnSettings();
+    void OnSettingsSave();
+    void OnSettingsCancel();
+    void OnSettingsShowSelected(QListWidgetItem *item);
+    void OnOutputCbIndexChanged();
+    void OnRingOutCBIndexChanged();
+    void OnMonitoringOutputCbIndexChanged();
+    void OnCallTypeDialogShowChecked(int state);
+    void OnAutoLoginChecked(int state);
+    void OnAutoLaunchChecked(int state);
+    void OnEstimateDeviceSR(int state);
+    void OnAudioStrechCBClicked(int state);
+    void OnMuteRingtone(int state);
+    void OnUseErrorConcealment(int state);   // nothing connects it
+    void OnSTLAutoLoginChecked(int state);
+    void OnSTLAutoLaunchChecked(int state);
+    void OnSTLstudioChecked(int state);
+    void OnSTLtransmitterChecked(int state);
+    void OnADSendChecked(int state);
+    void OnADReceiveChecked(int state);
+    void OnPTSUpdateChecked(int state);
+    void OnInsertIntoDialList();
+    void OnRemoveFromDialList();
+    void OnInsertIntoAllowCallList();
+    void OnRemoveFromAllowCallList();
+    void OnAllowCallFromChange();
+    void OnSetAutoReconnectMode(bool fieldReporter);
+    void SetDefaultNetworkSettings(bool manual);
+    void OnChangeFontStyle();
+    void OnChangeFontColor();
+    void SetFixedRTCPPort();
+    // Multicast stream dialogs and the add-own-server dialog: close without storing.
+    void CloseMulticastInputSettingsPanel();
+    void CloseMulticastOutputSettingsPanel();
+    void OnManageServerDialogCancel();
+    // Panels of the main window.
+    void ExpandCollapseSettingsPanel();
+    void ExpandCollapseTalkbackPanel();
+    void ExpandCollapseCallsDisplayPanel();
+    void CurrentDisplayPageChanged(int page);
+    void CloseAddToCallPhoneBookMode();
+    void ReinitDevices();             // its timer is never started
+    void UpdateNetworkInterface();    // its timer is never started
+
+public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -1,12 +1,8 @@
 // Members whose owners are not built yet. Each definition is empty, or in the
 // least form the sign-in needs, and names what fills it; the owner moves it into
 // its own file (console/<area>/...) and deletes it here. Nothing else in the
-// console is a placeholder.
-//
-// Menu slots of the logged-in screen that no part defines yet, so their actions
-// stay unconnected (LoggedInScreen::MissingMenuSlots): OnCallMenu, FileReport,
-// OpenPreviewOfflineReportDialog, OpenPlaylistManagerDialog, OpenReportListDialog,
-// OnSettings.
+// console is a placeholder. The slots that the window's wiring names but no part
+// defines yet are listed in PendingSlots.cpp.
 
 #include "MainForm.h"
 #include "MainScreen.h"
@@ -34,27 +30,9 @@ QStringList MainScreen::OpenReportListDialog() { return {}; }   // fills and sho
 QWidget *MainScreen::ReportManagerWindow() { return nullptr; }  // the Report Manager once it is built
 void MainScreen::ChoosePlaylistToPlay() {}          // playlist file dialog, then PlaylistThread
 
-// --- Settings -----------------------------------------------------------------
-QAbstractButton *MainScreen::AutoLoginCheckBox() { return nullptr; }   // the Options dialog's auto-login box
-void MainScreen::ExpandCollapseSettingsPanel() {}   // shows or hides radioStationSettingsGb
-
-// Least form: checks the three sections and takes the auto-dial list; the 64
-// positional values are the settings' own.
-void MainScreen::LoadSettings()
-{
-    const std::optional<QStringList> sections = LoginData::ParseSettingsSections(LoginDataParts.value(5));
-    if (!sections) {
-        CMsgBox box("Information", "Incorrect Parameters Recv : Load Settings");
-        return;
-    }
-    AutoDialList = sections->at(1).split(QLatin1Char('$'));
-    SettingsLoaded = true;
-}
-
 // --- Worker thread bodies -----------------------------------------------------
 void SendRecordedDataThread::run() {}      // streams a report into the current call
 void PlaylistThread::run() {}              // plays the chosen playlist into the call
 void DecodeAudioThread::run() {}           // decodes SourcePath into TargetPath
 void DbThread::run() {}                    // server-side login check (never started)
 void TCPMsgReceiverThread::run() {}        // TCP message receiver (never started)
-void FindSIPServerThread::run() {}         // LAN server search (never started)

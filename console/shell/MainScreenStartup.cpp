@@ -10,9 +10,9 @@
 #include "KeyFilters.h"
 #include "MainForm.h"
 #include "MainScreen.h"
-#include "MulticastSettingsForms.h"
 #include "NetworkInterfaces.h"
 #include "RequestUserIdForm.h"
+#include "SettingsHolders.h"
 #include "ShellHooks.h"
 #include "UserDetailsFrame.h"
 #include "ViewState.h"
@@ -30,8 +30,9 @@ void MainScreen::CreateStartupObjects()
     for (const ServerHostEntry &entry : this->ServerHostList)
         hosts.append({entry.DisplayName, entry.HostName});
 
-    // The server management dialog is made first once the settings code has it.
     MainForm &f = g_MainForm;
+    if (!f.pManageServersDialog)
+        f.pManageServersDialog = CreateManageServersDialog();
     f.pCreateAccountForm = new CreateAccountForm(hosts);
     f.pRequestUserIdForm = new RequestUserIdForm;
     f.pForgotPasswordForm = new ForgotPasswordForm(hosts);
@@ -47,10 +48,9 @@ void MainScreen::CreateStartupObjects()
 
 void MainForm::DestroyDialogHolders()
 {
-    // The server management and Options dialogs take their places in this order
-    // (second and second to last) once the settings code has them.
     delete pAcceptanceFrame;
     pAcceptanceFrame = nullptr;
+    DestroyHolder(pManageServersDialog);
     delete pAddContactForm;
     pAddContactForm = nullptr;
     delete pCreateAccountForm;
@@ -71,6 +71,9 @@ void MainForm::DestroyDialogHolders()
     pCallTypeSelectionForm = nullptr;
     delete pSearchIdForm;
     pSearchIdForm = nullptr;
+    DestroyHolder(pSettingsDialog);
+    DestroyHolder(pMulticastInputSettings);
+    DestroyHolder(pMulticastOutputSettings);
     // Made on demand by the login page and the account slots.
     delete pAddServerForm;
     pAddServerForm = nullptr;
@@ -78,10 +81,6 @@ void MainForm::DestroyDialogHolders()
     pAdminPanelForm = nullptr;
     delete pInviteUser;
     pInviteUser = nullptr;
-    delete pMulticastInputSettings;
-    pMulticastInputSettings = nullptr;
-    delete pMulticastOutputSettings;
-    pMulticastOutputSettings = nullptr;
 }
 
 namespace {

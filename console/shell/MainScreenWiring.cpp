@@ -1,25 +1,10 @@
 // The main window's signal and slot connections.
 //
-// Every connection names the window's slot by name and is made only when the
-// window has that slot (MainScreen::ConnectToWindow), so the features add their
-// slots to MainScreen and the wiring below reaches them without further edits.
-//
-// Waiting for the parts of the console that are not built yet. Their rows are
-// in place and connect as soon as the slot exists:
-//   calls (console/calls):      OnConnectPressed, OnDisconnectPressed (incoming-call
-//       frame, connectTb, disconnectTb), SetAutoReconnectMode, EmitOnCallSelection,
-//       CloseAddToCallPhoneBookMode, AddToCall, CurrentDisplayPageChanged,
-//       OnCallTypeSelectionOK, OnCallTypeSelectionClose, SetCallAutoReconnectMode,
-//       OnTalkbackCB (TALK box, SetUpLayout); timers AutoDialSelectedList,
-//       ReconnectCall, ReconnectParticipant
-//   reports and playlists (console/reports): CreateNewPlaylist,
-//       CreatePlaylistErrorResolve, CreatePlaylistCancel, SavePlaylist,
-//       SavePlaylistCancel, SavePlaylistErrorResolve (name prompts); timers
-//       ShowReportPreviewProgress, ShowOfflineReportPreviewProgress,
-//       AnimateReportSending, OnShowDecodingProcess
-//   settings (console/settings): ExpandCollapseSettingsPanel, ExpandCollapseTalkbackPanel,
-//       ExpandCollapseCallsDisplayPanel, OnSettings ("Options"),
-//       SetStyleSheetOnButton (request-ID form); timer UpdateNetworkInterface
+// Every connection names the window's slot by name (MainScreen::ConnectToWindow,
+// WindowWiring::Connect), so the features add their slots to MainScreen and the
+// wiring below reaches them without further edits. Slots still waiting for their
+// part of the console are listed, once, in PendingSlots.cpp; any other row whose
+// slot is missing is a wiring fault.
 //
 // Waiting for their senders (rows to add here once the dialog classes exist):
 //   playlist manager CPlayListManagerDialog: m_pBrowseReportpushButton ->
@@ -44,7 +29,6 @@
 //       PlaySelectedReport, qPauseReportBtn -> PauseSelectedReport,
 //       m_pStopReportDialogBtn -> StopSelectedReport, qRepeatOnRB toggled(bool) ->
 //       ShowOrHidePlayMode
-//   server management dialog CManageServersDialog: created by CreateStartupObjects
 //
 // Operations of the small widgets (ShellHooks) still unset: ExpandCurrentCallPage
 // (calls); SeekPreviewByThumb (reports).
@@ -54,6 +38,7 @@
 #include "CallTypeSelectionForm.h"
 #include "MainForm.h"
 #include "MainScreen.h"
+#include "PendingSlots.h"
 #include "WindowWiring.h"
 
 #include <QAction>
@@ -83,18 +68,97 @@ QMetaMethod FindReceiverSlot(const QMetaObject *receiver, const QMetaMethod &sig
 
 bool MainScreen::ConnectToWindow(QObject *sender, const char *signal, const char *slotName, bool direct)
 {
-    if (!sender)
-        return false;
-    const QMetaObject *mo = sender->metaObject();
-    const int index = mo->indexOfSignal(QMetaObject::normalizedSignature(signal).constData());
-    if (index < 0)
-        return false;
-    const QMetaMethod sig = mo->method(index);
-    const QMetaMethod slot = FindReceiverSlot(metaObject(), sig, slotName);
-    if (!slot.isValid())
-        return false;
     const auto type = Qt::ConnectionType((direct ? Qt::DirectConnection : Qt::AutoConnection) | Qt::UniqueConnection);
-    return bool(QObject::connect(sender, sig, this, slot, type));
+    return WindowWiring::Connect(sender, signal, this, slotName, type) == WindowWiring::Outcome::Connected;
+}
+
+namespace WindowWiring {
+
+namespace {
+
+struct Record {
+    QStringList faults;
+    QStringList pendingNamed;
+};
+
+// Written and read on the GUI thread only.
+Record &record()
+{
+    static Record r;
+    return r;
+}
+
+QByteArray bareName(const char *slot)
+{
+    const QByteArray text(slot);
+    const int paren = text.indexOf('(');
+    return paren < 0 ? text : text.left(paren);
+}
+
+}
+
+Outcome Check(const QMetaObject *receiver, const QMetaMethod &signal, const char *slotName)
+{
+    const QByteArray name = bareName(slotName);
+    if (signal.isValid()) {
+        if (FindReceiverSlot(receiver, signal, name.constData()).isValid())
+            return Outcome::Connected;
+    } else {
+        for (int i = 0; i < receiver->methodCount(); ++i)
+            if (receiver->method(i).methodType() == QMetaMethod::Slot && receiver->method(i).name() == name)
+                return Outcome::Connected;
+    }
+    return PendingSlots::Contains(name.constData()) ? Outcome::Pending : Outcome::Missing;
+}
+
+Outcome Connect(QObject *sender, const char *signal, QObject *receiver, const char *slotName, Qt::ConnectionType type)
+{
+    QMetaMethod sig;
+    if (sender) {
+        const QMetaObject *mo = sender->metaObject();
+        const int index = mo->indexOfSignal(QMetaObject::normalizedSignature(signal).constData());
+        if (index >= 0)
+            sig = mo->method(index);
+    }
+    const Outcome found = Check(receiver->metaObject(), sig, slotName);
+    const QString row = QStringLiteral("%1 -> %2").arg(QLatin1String(signal), QLatin1String(slotName));
+    if (found == Outcome::Missing) {
+        record().faults << row;
+#ifndef QT_NO_DEBUG
+        qCritical("Window wiring fault: %s of %s reaches no slot of %s, and the slot is not pending "
+                  "(console/shell/PendingSlots.cpp)",
+                  qPrintable(row), sender ? qPrintable(sender->objectName()) : "a missing sender",
+                  receiver->metaObject()->className());
+#endif
+        return found;
+    }
+    if (found == Outcome::Pending) {
+        const QString name = QString::fromLatin1(bareName(slotName));
+        if (!record().pendingNamed.contains(name))
+            record().pendingNamed << name;
+        return found;
+    }
+    if (!sig.isValid())
+        return Outcome::NoSender;
+    const QMetaMethod slot = FindReceiverSlot(receiver->metaObject(), sig, bareName(slotName).constData());
+    return QObject::connect(sender, sig, receiver, slot, type) ? Outcome::Connected : Outcome::Missing;
+}
+
+QStringList Faults()
+{
+    return record().faults;
+}
+
+QStringList PendingNamed()
+{
+    return record().pendingNamed;
+}
+
+void ClearRecord()
+{
+    record() = Record();
+}
+
 }
 
 QVector<WindowConnection> WindowConnections(MainScreen *w)

@@ -100,16 +100,34 @@ QString stripLineEnd(QString text)
     return text;
 }
 
-// "bytes 100-199/200" -> first 100, total 200; "bytes */200" -> first -1, total 200.
-bool parseContentRange(const QByteArray &header, qint64 *first, qint64 *total)
+// A non-negative decimal number of at most 18 digits (so sums of two stay in
+// 64 bits), nothing else around it but blanks.
+bool parseCount(const QByteArray &text, qint64 *value)
+{
+    const QByteArray t = text.trimmed();
+    if (t.isEmpty() || t.size() > 18)
+        return false;
+    for (const char c : t)
+        if (c < '0' || c > '9')
+            return false;
+    *value = t.toLongLong();
+    return true;
+}
+
+// "bytes 100-199/200" -> first 100, last 199, total 200; "bytes */200" -> first
+// and last -1, total 200.
+bool parseContentRange(const QByteArray &header, qint64 *first, qint64 *last, qint64 *total)
 {
     static const QRegularExpression re(QStringLiteral("^bytes (?:(\\d+)-(\\d+)|\\*)/(\\d+)$"));
     const QRegularExpressionMatch m = re.match(QString::fromLatin1(header.trimmed()));
-    if (!m.hasMatch())
+    if (!m.hasMatch() || !parseCount(m.captured(3).toLatin1(), total))
         return false;
-    *first = m.captured(1).isEmpty() ? -1 : m.captured(1).toLongLong();
-    *total = m.captured(3).toLongLong();
-    return true;
+    if (m.captured(1).isEmpty()) {
+        *first = *last = -1;
+        return true;
+    }
+    return parseCount(m.captured(1).toLatin1(), first) && parseCount(m.captured(2).toLatin1(), last)
+           && *first <= *last && *last < *total;
 }
 
 QString progressLabel(int counter)
@@ -223,33 +241,23 @@ bool DownloadSetup(const QByteArray &url, bool startOver, const DownloadProgress
 
     auto readHead = [&] {
         headSeen = true;
-        const int status = statusOf(reply);
-        const bool hasLength = reply->header(QNetworkRequest::ContentLengthHeader).isValid();
-        length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-        qint64 first = 0;
-        if (status == 416 && parseContentRange(reply->rawHeader("Content-Range"), &first, &total)) {
-            // Nothing is left to fetch when the file already holds the whole resource.
-            complete = resume > 0 && total == resume;
+        const DownloadHead head = ReadDownloadHead(statusOf(reply), reply->rawHeader("Content-Length"),
+                                                   reply->rawHeader("Content-Range"), resume);
+        complete = head.complete;
+        if (!head.ok)
             return;
-        }
-        if (status == 206 && hasLength && parseContentRange(reply->rawHeader("Content-Range"), &first, &total)
-            && first == resume && total == resume + length) {
-            headOk = true;
-        } else if (status == 200 && hasLength) {
+        if (head.restart) {
             // The host sent the whole resource instead of the rest: start the file over.
-            if (resume > 0 && !file.resize(0))
+            if (!file.resize(0))
                 return;
             file.seek(0);
             resume = 0;
-            total = length;
-            headOk = true;
         }
-        if (!headOk)
+        length = head.length;
+        total = head.total;
+        headOk = true;
+        if (complete)
             return;
-        if (length == 0) {
-            complete = true;
-            return;
-        }
         dialog = std::make_unique<QProgressDialog>(QStringLiteral("Downloading"), QStringLiteral("&Abort"), 0, 100);
         setUpProgressDialog(*dialog);
         QObject::connect(dialog.get(), &QProgressDialog::canceled, &loop, [&] {
@@ -273,9 +281,9 @@ bool DownloadSetup(const QByteArray &url, bool startOver, const DownloadProgress
                 break;
             }
             received += chunk.size();
-            if (progress) {
+            if (progress && dialog) {
                 progress(quint32(resume + length), quint32(resume + received));
-                dialog->setValue(int(double(quint32(resume + received)) * 100 / double(quint32(resume + length))));
+                dialog->setValue(ProgressPercent(resume + received, resume + length));
                 dialog->setLabelText(progressLabel(counter));
                 counter = (counter + 1) % 11;
             }
@@ -312,14 +320,64 @@ bool DownloadSetup(const QByteArray &url, bool startOver, const DownloadProgress
            && QFile(UpdatePaths::SetupFile()).size() == total;
 }
 
+DownloadHead ReadDownloadHead(int status, const QByteArray &contentLength, const QByteArray &contentRange,
+                              qint64 resume)
+{
+    DownloadHead head;
+    qint64 length = 0, first = 0, last = 0, total = 0;
+    const bool hasLength = parseCount(contentLength, &length);
+    const bool hasRange = parseContentRange(contentRange, &first, &last, &total);
+    if (resume < 0)
+        return head;
+    if (status == 416) {
+        // Nothing is left to fetch when the file already holds the whole resource.
+        head.complete = hasRange && resume > 0 && total == resume;
+        return head;
+    }
+    // The numbers are below 10^18, so these sums cannot overflow.
+    if (status == 206 && hasLength && hasRange && first == resume && last - first + 1 == length
+        && last == total - 1) {
+        head.ok = true;
+    } else if (status == 200 && hasLength) {
+        head.ok = true;
+        head.restart = resume > 0;
+        resume = 0;
+    }
+    if (!head.ok)
+        return head;
+    head.length = length;
+    head.total = resume + length;
+    head.complete = length == 0;
+    return head;
+}
+
+int ProgressPercent(qint64 done, qint64 total)
+{
+    if (total <= 0 || done <= 0)
+        return 0;
+    if (done >= total)
+        return 100;
+    return int(double(done) * 100.0 / double(total));
+}
+
+QByteArray PublishedDigest(const QByteArray &body)
+{
+    const QByteArray word = body.simplified().split(' ').value(0).toLower();
+    if (word.size() != 64)
+        return QByteArray();
+    for (const char c : word)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return QByteArray();
+    return word;
+}
+
 bool MatchesPublishedDigest(const QString &path, const QByteArray &digestUrl)
 {
     QByteArray body;
     if (!fetchSmall(digestUrl, &body, 4096))
         return false;
-    const QByteArray published = body.simplified().split(' ').value(0).toLower();
-    static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{64}$"));
-    if (!hex.match(QString::fromLatin1(published)).hasMatch())
+    const QByteArray published = PublishedDigest(body);
+    if (published.isEmpty())
         return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

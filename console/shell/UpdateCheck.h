@@ -72,6 +72,28 @@ qint64 OpenSetupFile(const QByteArray &url, bool startOver, QFile &file);
 bool DownloadSetup(const QByteArray &url, bool startOver, const DownloadProgress &progress,
                    bool *errorShown = nullptr);
 
+// What the head of a download answer says, judged against the resume offset
+// (the bytes of the setup file already there).
+struct DownloadHead {
+    bool ok = false;        // the body that follows goes into the file
+    bool complete = false;  // nothing is left to fetch
+    bool restart = false;   // the whole resource comes again: the file starts over
+    qint64 length = 0;      // bytes this answer carries
+    qint64 total = 0;       // size of the whole resource
+};
+// status, the Content-Length and Content-Range values as they arrived (empty when
+// absent). 206 counts only with a range that starts at the resume offset and ends
+// the resource; 200 sends the whole resource; 416 with a range whose size is the
+// resume offset means the file is whole. Lengths that are not plain decimal
+// numbers, or whose sum with the offset leaves 64 bits, make the head unusable.
+DownloadHead ReadDownloadHead(int status, const QByteArray &contentLength, const QByteArray &contentRange,
+                              qint64 resume);
+// The progress dialog's value for `done` of `total` bytes: 0 to 100.
+int ProgressPercent(qint64 done, qint64 total);
+// The digest a ".sha256" file publishes: its first word, lower-cased, when that is
+// 64 hexadecimal digits; else empty.
+QByteArray PublishedDigest(const QByteArray &body);
+
 // True when the file's SHA-256 equals the digest published at digestUrl.
 bool MatchesPublishedDigest(const QString &file, const QByteArray &digestUrl);
 

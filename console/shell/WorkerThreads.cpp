@@ -2,6 +2,7 @@
 
 #include "EngineCommand.h"
 #include "EngineStatusReply.h"
+#include "LanMessageChannel.h"
 #include "MainForm.h"
 #include "MainScreen.h"
 #include "Timings.h"
@@ -97,13 +98,23 @@ bool StopStatusPoll()
 
 void WaitForPhoneBookLoadThread::run()
 {
-    auto active = [](QTimer *t) { return t && t->isActive(); };
-    for (;;) {
-        MainScreen *w = MainScreen::existingInstance();
-        if (StopRequested() || !w || (!active(w->m_pPhonebookUpdateTimer) && !active(w->m_pLocalIpTimer)))
-            return;
+    while (!StopRequested() && m_loading)
         msleep(1);
-    }
+}
+
+void StopAllWorkerThreads()
+{
+    g_bStatusPollRunning = false;
+    if (g_RecvIMThread.isRunning())
+        CLanMessageChannel::instance()->CloseSocket();
+    // The reverse of the order of construction.
+    for (WorkerThread *t : std::initializer_list<WorkerThread *>{
+             &g_SendRecordedDataThread, &g_DbThread, &g_PresenceThread, &g_SipInitializeThread,
+             &g_WaitForPhoneBookLoadThread, &g_TCPMsgReceiverThread, &g_InstanceInitStatusThread,
+             &g_OrviManagerReceiverThread, &g_LoginStatusThread, &g_LocalInitThread, &g_FindSIPServerThread,
+             &g_RecvIMThread, &g_GetCurrentStatusThread, &g_LibLANTransferThread})
+        if (t->isRunning() && !t->Stop())
+            qWarning("A worker thread did not end within %d ms", Timings::ms(Timings::ThreadStop));
 }
 
 void LocalInitThread::run()

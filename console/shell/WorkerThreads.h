@@ -71,9 +71,18 @@ class DbThread : public WorkerThread { protected: void run() override; };
 class TCPMsgReceiverThread : public WorkerThread { protected: void run() override; };
 class FindSIPServerThread : public WorkerThread { protected: void run() override; };
 
-// Returns once neither post-login timer of the main window is active; callers
-// run a local event loop until its finished().
-class WaitForPhoneBookLoadThread : public WorkerThread { protected: void run() override; };
+// Returns once neither post-login timer of the main window is active. The
+// timers live on the GUI thread, which hands their state over through
+// SetLoading; callers run a local event loop until finished().
+class WaitForPhoneBookLoadThread : public WorkerThread
+{
+public:
+    void SetLoading(bool loading) { m_loading = loading; }
+protected:
+    void run() override;
+private:
+    std::atomic<bool> m_loading{false};
+};
 
 // Sleeps 10 ms at a time until g_nLocalInitStatus becomes 1.
 class LocalInitThread : public WorkerThread { protected: void run() override; };
@@ -82,6 +91,11 @@ extern std::atomic<int> g_nLocalInitStatus;
 // SendFileThread, the worker of one file offer: console/chat/TransferWorkers.h.
 // An offered file: the thread ends at once.
 class FileShareThread : public WorkerThread { protected: void run() override; };
+
+// Stops every process-wide thread that still runs, the message receiver after
+// its socket has been closed. main() calls it before it returns, so no thread
+// runs into the destruction of the objects below or of what they use.
+void StopAllWorkerThreads();
 
 // The process-wide thread objects, constructed before main in this order and
 // destroyed in the reverse order at exit.

@@ -178,6 +178,11 @@ private slots:
         QTest::newRow("malformed count") << "3725;1;2;3;48000.0;5;x6;7;44100.5;9;10;11" << before;
         QTest::newRow("malformed time") << "1h;1;2;3;48000.0;5;6;7;44100.5;9;10;11" << before;
         QTest::newRow("empty field") << "" << before;
+        QTest::newRow("time beyond a duration in ms") << "9337036854775807;1;2;3;48000.0;5;6;7;44100.5;9;10;11"
+                                                      << before;
+        QTest::newRow("largest time") << "9223372036854775;1;2;3;4;5;6;7;8;9;10;11"
+                                      << QStringList{"2562047788015:12:55", "1", "2", "3", "4", "5", "6", "7", "8",
+                                                     "9", "10", "11"};
     }
     void stationStatistics()
     {

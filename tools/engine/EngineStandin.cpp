@@ -21,7 +21,11 @@ void EngineStandin::onRequest(QTcpSocket *s)
     }
     s->setProperty("answered", true);
     const QByteArray command = s->readAll();
-    const EngineStandin::Response r = responseFor(command);
+    EngineStandin::Response r = responseFor(command);
+    {
+        QMutexLocker l(&m_lock);
+        r.keepOpen = r.keepOpen || m_keepOpen;
+    }
     if (r.silent)
         return;
     QPointer<QTcpSocket> sock(s);
@@ -37,16 +41,18 @@ void EngineStandin::onRequest(QTcpSocket *s)
             sock->write(r.reply.left(r.splitAt));
             sock->flush();
             const QByteArray rest = r.reply.mid(r.splitAt);
-            QTimer::singleShot(r.splitGapMs, sock, [sock, rest] {
+            QTimer::singleShot(r.splitGapMs, sock, [sock, rest, keepOpen = r.keepOpen] {
                 if (!sock)
                     return;
                 sock->write(rest);
-                sock->disconnectFromHost();
+                if (!keepOpen)
+                    sock->disconnectFromHost();
             });
             return;
         }
         sock->write(r.reply);
-        sock->disconnectFromHost();
+        if (!r.keepOpen)
+            sock->disconnectFromHost();
     };
     if (r.delayMs > 0)
         QTimer::singleShot(r.delayMs, s, answer);
@@ -104,6 +110,12 @@ void EngineStandin::clearScripts()
     QMutexLocker l(&m_lock);
     m_scripts.clear();
     m_once.clear();
+}
+
+void EngineStandin::setKeepOpen(bool keepOpen)
+{
+    QMutexLocker l(&m_lock);
+    m_keepOpen = keepOpen;
 }
 
 void EngineStandin::setResponder(Responder responder)

@@ -12,7 +12,8 @@ class QTcpSocket;
 
 // A stand-in for the engine process. It speaks the engine's command channel: one
 // TCP connection per command, the request text without terminator, then two ASCII
-// digits of acknowledgement, the reply where the command has one, and a close.
+// digits of acknowledgement, the reply where the command has one, and a close (or,
+// in keep-open mode, nothing more until the caller closes).
 //
 // Each command can be scripted (acknowledgement, reply, delay, split reply, close
 // without answer, silence); unscripted commands go to the responder (accept with
@@ -31,6 +32,7 @@ public:
         int splitGapMs = 20;        // pause between the two pieces
         bool closeWithoutAnswer = false;
         bool silent = false;        // keep the connection open and answer nothing
+        bool keepOpen = false;      // answer, then leave the connection open for the caller to close
         static Response accept(const QByteArray &reply = QByteArray()) { Response r; r.reply = reply; return r; }
         static Response refuse() { Response r; r.ack = "00"; return r; }
     };
@@ -58,6 +60,9 @@ public:
     void scriptOnce(const QByteArray &codeOrCommand, const Response &response);
     void clearScripts();
     void setResponder(Responder responder);
+    // Every answer leaves its connection open for the caller to close, as an engine
+    // may that does not close first.
+    void setKeepOpen(bool keepOpen);
 
     QList<LogEntry> log() const;
     QList<QByteArray> commands() const;
@@ -75,6 +80,7 @@ private:
     QHash<QByteArray, Response> m_scripts;
     QHash<QByteArray, QList<Response>> m_once;
     Responder m_responder;
+    bool m_keepOpen = false;
     QList<LogEntry> m_log;
     qint64 m_startMs = 0;
     // Runs on the server thread.

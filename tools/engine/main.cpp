@@ -28,10 +28,12 @@ int main(int argc, char **argv)
     parser.addOption({"port", "TCP port to listen on.", "port", "36875"});
     parser.addOption({"address", "Address to listen on.", "address", "127.0.0.1"});
     parser.addOption({"demo", "Answer like a demo station: login, contacts, presence, levels, calls."});
+    parser.addOption({"keep-open", "Leave each connection open after answering, until the caller closes it."});
     parser.process(app);
 
     EngineStandin engine;
     DemoStation demo;
+    engine.setKeepOpen(parser.isSet("keep-open"));
     if (parser.isSet("demo"))
         engine.setResponder([&demo](const QByteArray &command) { return demo.respond(command); });
     QObject::connect(&engine, &EngineStandin::received, [](const QByteArray &command) {

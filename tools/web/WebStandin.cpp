@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTcpSocket>
@@ -34,8 +35,18 @@ bool parseRange(const QByteArray &value, qint64 size, qint64 *first, qint64 *las
     const QRegularExpressionMatch m = re.match(QString::fromLatin1(value.trimmed()));
     if (!m.hasMatch())
         return false;
-    *first = m.captured(1).toLongLong();
-    *last = m.captured(2).isEmpty() ? size - 1 : qMin(m.captured(2).toLongLong(), size - 1);
+    bool ok = false;
+    *first = m.captured(1).toLongLong(&ok);
+    if (!ok)
+        return false;
+    if (m.captured(2).isEmpty()) {
+        *last = size - 1;
+        return true;
+    }
+    *last = m.captured(2).toLongLong(&ok);
+    if (!ok || *last < *first)
+        return false;   // not a range: the whole body is sent
+    *last = qMin(*last, size - 1);
     return true;
 }
 
@@ -236,16 +247,29 @@ bool WebStandin::resourceFor(const QString &path, Resource *resource) const
         }
         directory = m_directory;
     }
-    if (directory.isEmpty())
+    const QString local = FileUnder(directory, path);
+    if (local.isEmpty())
         return false;
-    const QString relative = QUrl::fromPercentEncoding(path.toLatin1());
-    if (relative.split('/').contains(QStringLiteral("..")))
-        return false;
-    QFile file(QDir(directory).filePath(relative.mid(1)));
+    QFile file(local);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     resource->body = file.readAll();
     return true;
+}
+
+QString WebStandin::FileUnder(const QString &directory, const QString &path)
+{
+    if (directory.isEmpty())
+        return QString();
+    const QString decoded = QUrl::fromPercentEncoding(path.toLatin1());
+    if (decoded.contains(QChar(0)) || decoded.split('/').contains(QStringLiteral("..")))
+        return QString();
+    // Joined, not resolved: "//tmp/x" and "/%2Ftmp/x" name a file under the folder.
+    const QString root = QFileInfo(directory).canonicalFilePath();
+    const QString file = QFileInfo(QDir::cleanPath(root + '/' + decoded)).canonicalFilePath();
+    if (root.isEmpty() || !file.startsWith(root + '/') || !QFileInfo(file).isFile())
+        return QString();
+    return file;
 }
 
 void WebStandin::log(const Request &request)

@@ -60,6 +60,10 @@ public:
     QList<Request> requestsFor(const QString &path) const;
     void clearRequests();
 
+    // The file a request path names under `directory`, as a canonical path; empty
+    // when it names none or would leave the folder ("..", a link pointing out).
+    static QString FileUnder(const QString &directory, const QString &path);
+
     // Used by the server thread: the resource for a path, false when none.
     bool resourceFor(const QString &path, Resource *resource) const;
     void log(const Request &request);

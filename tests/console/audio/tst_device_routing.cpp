@@ -1,7 +1,8 @@
 #include <QtTest>
 
 #include "AudioBench.h"
-#include "MulticastSettingsForms.h"
+#include "../settings/OptionsKit.h"
+#include "MulticastForms.h"
 #include "NetworkInterfaces.h"
 
 #include <QDialog>
@@ -185,17 +186,22 @@ private slots:
         QCOMPARE(g_MainForm.outputDeviceCb->currentIndex(), 2);
     }
 
-    // Refused: the selectors and the record keep the new device, the window's members do not.
+    // Refused: the selectors and the record keep the new device, the window's
+    // members keep the device the sign-in's settings gave them.
     void refusedPageOnAirDevice()
     {
         ScriptedDialogs dialogs;
         line.build(w);
+        const QString applied = w->GetOnAirMixOutputSource();
+        const int appliedIndex = w->GetOnAirMixOutputSourceIndex();
+        QCOMPARE(applied, QString("Speakers (Demo)"));
         bench.engine.script("44", EngineStandin::Response::refuse());
         QVERIFY(Choose(line.page->m_pOnAirDeviceCombo, "Headphones (Demo)"));
         QCOMPARE(dialogs.texts(), QStringList{"On Air Device Command Failed!!!"});
         QCOMPARE(g_MainForm.outputDeviceCb->currentText(), QString("Headphones (Demo)"));
         QCOMPARE(bench.settings().OnAir.DeviceText, QString("Headphones (Demo)"));
-        QCOMPARE(w->GetOnAirMixOutputSource(), QString());
+        QCOMPARE(w->GetOnAirMixOutputSource(), applied);
+        QCOMPARE(w->GetOnAirMixOutputSourceIndex(), appliedIndex);
     }
 
     // On-air and monitoring never share a device; "Off" switches the monitoring group off.
@@ -290,46 +296,53 @@ private slots:
         QCOMPARE(bench.sent(), QList<QByteArray>());
     }
 
-    // The Options dialog's selectors: the multicast pseudo-devices open their
-    // panels; the protocol fills the destination address.
+    // The Options dialog opened from its menu: the multicast pseudo-devices ask
+    // for their stream, the on-air output only for a choice its in-use check
+    // passes; the protocol fills the destination address. Nothing is sent.
     void optionsDialog()
     {
         ScriptedDialogs dialogs;
-        QDialog options;
-        auto *input = new QComboBox(&options);
-        input->setObjectName("qInputSorceComboBox");
-        input->addItems(InputDeviceNames);
-        auto *output = new QComboBox(&options);
-        output->setObjectName("qOutputSourceComboBox");
-        output->addItems(OutputDeviceNames);
-        auto *iface = new QComboBox(&options);
-        iface->setObjectName("qSelectInterfaceComboBox");
-        iface->addItems(InterfaceIpList);
-        auto *protocol = new QComboBox(&options);
-        protocol->setObjectName("qSelectProtocolComboBox");
-        protocol->addItems({"Unicast", "Broadcast"});
-        auto *destination = new QLineEdit("10.1.1.1", &options);
-        destination->setObjectName("qDestinationIPLineEdit");
-        destination->setReadOnly(true);
-        QObject::connect(input, &QComboBox::textActivated, w, &MainScreen::OnInputCBIndexChanged);
-        QObject::connect(output, &QComboBox::textActivated, w, &MainScreen::OnOutputCBIndexChanged);
-        for (QComboBox *box : {iface, protocol})
-            QObject::connect(box, &QComboBox::textActivated, w, &MainScreen::OnInterfaceSelection);
+        QStringList panels;
+        QString onAir, broadcast, unicast;
+        bool broadcastReadOnly = false, unicastReadOnly = true;
+        OpenOptions(w, dialogs, [&](CSettingsDialog &d) {
+            // What each choice brought up: a message by its text, a panel by its
+            // name (read before the next opening replaces it).
+            int seen = 1;
+            auto choose = [&](QComboBox *box, const QString &entry) {
+                QVERIFY(Choose(box, entry));
+                for (; seen < dialogs.count(); ++seen) {
+                    const DialogSeam::Request &r = dialogs.requests().at(seen);
+                    panels << (r.text.isEmpty() && r.dialog ? r.dialog->objectName() : r.text);
+                }
+            };
+            choosePage(d, 3);
+            choose(d.qInputSorceComboBox, "Line In (Demo)");
+            choose(d.qInputSorceComboBox, "MULTICAST_IN");
+            choose(d.qOutputSourceComboBox, "MULTICAST_OUT");
+            // Refused, the on-air output goes back to the stream without asking again.
+            choose(d.qMonitoringOutputSourceComboBox, "Headphones (Demo)");
+            choose(d.qOutputSourceComboBox, "Headphones (Demo)");
+            onAir = d.qOutputSourceComboBox->currentText();
 
-        QVERIFY(Choose(input, "Line In (Demo)"));
-        QVERIFY(Choose(input, "MULTICAST_IN"));
-        QVERIFY(Choose(output, "MULTICAST_OUT"));
-        QCOMPARE(dialogs.requests().size(), 2);
-        QCOMPARE(dialogs.requests().at(0).dialog->objectName(), QString("MulticastInputSettingsDialog"));
-        QCOMPARE(dialogs.requests().at(1).dialog->objectName(), QString("MulticastOutputSettingsDialog"));
-
-        QVERIFY(Choose(iface, InterfaceIpList.value(1)));
-        QVERIFY(Choose(protocol, "Broadcast"));
-        QCOMPARE(destination->text(), InterfaceBroadcastList.value(1));
-        QVERIFY(destination->isReadOnly());
-        QVERIFY(Choose(protocol, "Unicast"));
-        QVERIFY(!destination->isReadOnly());
-        QCOMPARE(destination->text(), InterfaceBroadcastList.value(1));
+            choosePage(d, 6);
+            QVERIFY(Choose(d.qSelectInterfaceComboBox, InterfaceIpList.value(1)));
+            QVERIFY(Choose(d.qSelectProtocolComboBox, "Broadcast"));
+            broadcast = d.qDestinationIPLineEdit->text();
+            broadcastReadOnly = d.qDestinationIPLineEdit->isReadOnly();
+            QVERIFY(Choose(d.qSelectProtocolComboBox, "Unicast"));
+            unicast = d.qDestinationIPLineEdit->text();
+            unicastReadOnly = d.qDestinationIPLineEdit->isReadOnly();
+            click(d.qCancelButton);
+        });
+        QCOMPARE(panels, (QStringList{"MulticastInputSettingsDialog", "MulticastOutputSettingsDialog",
+                                      "Device already in use for monitoring. \nPlease select another device or "
+                                      "change monitoring device."}));
+        QCOMPARE(onAir, QString("MULTICAST_OUT"));
+        QCOMPARE(broadcast, InterfaceBroadcastList.value(1));
+        QVERIFY(broadcastReadOnly);
+        QVERIFY(!unicastReadOnly);
+        QCOMPARE(unicast, broadcast);
         QCOMPARE(bench.sent(), QList<QByteArray>());
     }
 };

@@ -3,7 +3,7 @@
 #include "MainForm.h"
 #include "MainScreen.h"
 #include "MulticastChecks.h"
-#include "MulticastSettingsForms.h"
+#include "MulticastForms.h"
 #include "NetworkInterfaces.h"
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"

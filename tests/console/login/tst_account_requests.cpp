@@ -283,14 +283,14 @@ private slots:
         QCOMPARE(stored.format(), QByteArray("jpeg"));
         QCOMPARE(stored.size(), QSize(100, 50));
         QCOMPARE(w->PictureDirectory, env.root());
-        QVERIFY(!g_MainForm.pEditProfileForm->qImageLabel->pixmap()->isNull());
-        QVERIFY(!g_MainForm.qUserPicture->pixmap() || g_MainForm.qUserPicture->pixmap()->isNull());   // "Close"
+        QVERIFY(!g_MainForm.pEditProfileForm->qImageLabel->pixmap(Qt::ReturnByValue).isNull());
+        QVERIFY(g_MainForm.qUserPicture->pixmap(Qt::ReturnByValue).isNull());   // "Close"
 
         update = true;
         w->OnEditProfileDialogOK();
         QCOMPARE(w->EditedFirstName, QString("Ann"));
         QCOMPARE(w->UserPicturePath, picture);
-        QVERIFY(!g_MainForm.qUserPicture->pixmap()->isNull());
+        QVERIFY(!g_MainForm.qUserPicture->pixmap(Qt::ReturnByValue).isNull());
 
         dialogs.clear();
         w->LocalLoginMode = true;

@@ -227,7 +227,8 @@ private slots:
     void returnInTheUserBoxSignsIn()
     {
         bench.build();
-        g_MainForm.qUserNameCB->installEventFilter(new CUserNameCBEnterEvent);
+        CUserNameCBEnterEvent filter;
+        g_MainForm.qUserNameCB->installEventFilter(&filter);
         g_MainForm.qUserNameCB->setEditText("demo-user");
         g_MainForm.passwdLineEdit->setText("secret");
         QTest::keyClick(g_MainForm.qUserNameCB, Qt::Key_Enter, Qt::KeypadModifier);

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "InstanceCountFile.h"
+#include "LocalFiles.h"
 #include "ManagerLinkThreads.h"
 #include "TestEnv.h"
 
@@ -122,6 +123,39 @@ private slots:
 
         // A small screen gives the shorter window.
         QCOMPARE(FreshSlots(QSize(1024, 768), 1000).first().window.height(), 730);
+    }
+
+    // A slot line no console could have written leaves the file unreadable, so
+    // the allocation starts from fresh slots.
+    void instanceFileWithBrokenLines_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("as written") << QByteArray("7:0:9147:-1:460:155:1000:770") << true;
+        QTest::newRow("width beyond int") << QByteArray("7:0:9147:-1:7:155:2147483647:770") << false;
+        QTest::newRow("x at the int limit") << QByteArray("7:0:9147:-1:2147483647:155:1000:770") << false;
+        QTest::newRow("negative height") << QByteArray("7:0:9147:-1:460:155:1000:-2") << false;
+        QTest::newRow("port beyond 16 bits") << QByteArray("7:0:70000:-1:460:155:1000:770") << false;
+        QTest::newRow("flag other than 0 or 1") << QByteArray("7:2:9147:-1:460:155:1000:770") << false;
+        QTest::newRow("number beyond 64 bits") << QByteArray("7:0:9147:-1:99999999999999999999:155:1000:770")
+                                               << false;
+    }
+    void instanceFileWithBrokenLines()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(bool, readable);
+        using namespace InstanceCountFile;
+        QList<QByteArray> lines;
+        for (const Slot &s : FreshSlots(QSize(1920, 1080), 1000))
+            lines << QStringLiteral("%1:0:%2:-1:460:155:1000:770").arg(s.instance).arg(s.sipPort).toLatin1();
+        lines[6] = line;
+        QVERIFY(LocalFiles::WriteLines(Path(), lines, false));
+        QList<Slot> slotList;
+        QCOMPARE(Read(Path(), &slotList), readable);
+        Slot taken;
+        QCOMPARE(Allocate(Path(), 7, 100, QSize(1920, 1080), 1000, [](qint64) { return false; }, &taken),
+                 Outcome::Taken);
+        QCOMPARE(taken.window, QRect(460, 155, 1000, 770));
     }
 };
 

@@ -30,9 +30,12 @@ class TstConsoleStartup : public QObject
         QByteArray state = "Save";
         for (int i = 1; i < 41; ++i)
             state += "$0";
-        return QByteArray("u$p$F$L$S$1.2.3.4$Demo$9141$?*JUX*?a$A$B$?*JUX*?mic?*JUX*?spk?*JUX*?AAC128?*JUX*?"
-                          "%&%&?*JUX*?Input Device Index:0?*JUX*?")
-            + state;
+        // The settings: all 64 values, both contact lists empty.
+        QByteArray settings = "0";
+        for (int i = 1; i < 64; ++i)
+            settings += "$0";
+        return QByteArray("u$p$F$L$S$1.2.3.4$Demo$9141$?*JUX*?a$A$B$?*JUX*?mic?*JUX*?spk?*JUX*?AAC128?*JUX*?")
+            + settings + "%&%&?*JUX*?Input Device Index:0?*JUX*?" + state;
     }
     void useEngine()
     {

@@ -173,24 +173,33 @@ private slots:
     }
 
     // How a reply is read: split segments are joined, a long reply is cut at the
-    // command's cap, an engine that accepts and then says nothing leaves it empty.
+    // command's cap, an engine that accepts and then says nothing leaves it empty,
+    // and an engine that keeps the connection open after its reply costs only the
+    // quiet interval, not the receive limit.
     void replies_data()
     {
         QTest::addColumn<QByteArray>("code");
         QTest::addColumn<QByteArray>("sent");
         QTest::addColumn<int>("splitAt");
         QTest::addColumn<bool>("keepOpen");
+        QTest::addColumn<int>("receiveLimit");
         QTest::addColumn<QByteArray>("expected");
         const QByteArray big(7000, 'x');
-        QTest::newRow("split call reply") << QByteArray("12") << QByteArray("Call Success") << 4 << false
+        const QByteArray loginData = QByteArray("id?*JUX*?a?*JUX*?b?*JUX*?c?*JUX*?d?*JUX*?e?*JUX*?f?*JUX*?g");
+        QTest::newRow("split call reply") << QByteArray("12") << QByteArray("Call Success") << 4 << false << 300
                                           << QByteArray("Call Success");
-        QTest::newRow("login reply cut at 1000") << QByteArray("0") << big << -1 << false << big.left(1000);
-        QTest::newRow("call state cut at 5000") << QByteArray("14") << big << 3000 << false << big.left(5000);
-        QTest::newRow("accepted, no reply") << QByteArray("57") << QByteArray() << -1 << false << QByteArray();
-        QTest::newRow("accepted, reply never comes") << QByteArray("43") << QByteArray() << -1 << true
+        QTest::newRow("login reply cut at 1000") << QByteArray("0") << big << -1 << false << 300 << big.left(1000);
+        QTest::newRow("call state cut at 5000") << QByteArray("14") << big << 3000 << false << 300 << big.left(5000);
+        QTest::newRow("accepted, no reply") << QByteArray("57") << QByteArray() << -1 << false << 300 << QByteArray();
+        QTest::newRow("accepted, reply never comes") << QByteArray("43") << QByteArray() << 0 << true << 300
                                                      << QByteArray();
-        QTest::newRow("no reply read for 31") << QByteArray("31") << QByteArray("junk") << -1 << false
+        QTest::newRow("no reply read for 31") << QByteArray("31") << QByteArray("junk") << -1 << false << 300
                                               << QByteArray();
+        QTest::newRow("kept open: login data") << QByteArray("43") << loginData << -1 << true << 15000 << loginData;
+        QTest::newRow("kept open: split reply") << QByteArray("57") << QByteArray("10.0.0.2:10.0.0.255:LAN") << 6
+                                                << true << 15000 << QByteArray("10.0.0.2:10.0.0.255:LAN");
+        QTest::newRow("kept open: status") << QByteArray("42") << QByteArray("-1+1$2$3$4$5+a+b+c+d") << -1 << true
+                                           << 15000 << QByteArray("-1+1$2$3$4$5+a+b+c+d");
     }
     void replies()
     {
@@ -198,15 +207,20 @@ private slots:
         QFETCH(QByteArray, sent);
         QFETCH(int, splitAt);
         QFETCH(bool, keepOpen);
+        QFETCH(int, receiveLimit);
         QFETCH(QByteArray, expected);
-        Timings::set(Timings::ReceiveLimit, 300);
+        Timings::set(Timings::ReceiveLimit, receiveLimit);
         EngineStandin::Response r = EngineStandin::Response::accept(sent);
         r.splitAt = splitAt;
-        if (keepOpen) {
+        r.splitGapMs = 5;
+        r.keepOpen = keepOpen;
+        if (keepOpen && sent.isEmpty()) {
             // Acknowledge, then hold the connection; the reply comes too late.
             r.reply = "late";
-            r.splitAt = 0;
             r.splitGapMs = 5000;
+        } else if (splitAt >= 0) {
+            // The pause between the pieces lies well inside the quiet interval.
+            Timings::set(Timings::ReplyQuiet, 300);
         }
         engine.script(code, r);
         ScriptedDialogs dialogs;
@@ -216,7 +230,7 @@ private slots:
         QVERIFY(result.accepted());
         QCOMPARE(result.reply, expected);
         QCOMPARE(dialogs.count(), 0);
-        QVERIFY(t.elapsed() < 3000);
+        QVERIFY2(t.elapsed() < (keepOpen && !sent.isEmpty() ? 1000 : 3000), qPrintable(QString::number(t.elapsed())));
     }
 
     void callStateFields_data()

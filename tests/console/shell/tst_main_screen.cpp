@@ -108,18 +108,40 @@ private slots:
         QCOMPARE(MainScreen::EscapeStatement(in), out);
     }
 
-    // The phonebook wait returns once neither post-login timer runs.
+    // The phonebook wait runs while the GUI thread reports a post-login timer
+    // running, and ends once it reports none.
     void phonebookWaitEndsWithTheTimers()
     {
-        MainScreen *w = MainScreen::instance();
-        w->m_pPhonebookUpdateTimer = new QTimer(w);
-        w->m_pLocalIpTimer = new QTimer(w);
-        w->m_pLocalIpTimer->start(60000);
+        g_WaitForPhoneBookLoadThread.SetLoading(true);
         g_WaitForPhoneBookLoadThread.start();
         QTest::qWait(100);
         QVERIFY(g_WaitForPhoneBookLoadThread.isRunning());
-        w->m_pLocalIpTimer->stop();
+        g_WaitForPhoneBookLoadThread.SetLoading(false);
         QVERIFY(g_WaitForPhoneBookLoadThread.wait(2000));
+    }
+
+    // Before main() returns every thread still running is stopped, so none
+    // outlives the objects it uses.
+    void exitStopsEveryThread()
+    {
+        EngineStandin engine;
+        QVERIFY(engine.start());
+        EngineAddress = "127.0.0.1";
+        EnginePort = engine.port();
+        g_bStatusPollRunning = true;
+        g_nLocalInitStatus = 0;
+        g_WaitForPhoneBookLoadThread.SetLoading(true);
+        const QList<WorkerThread *> threads{&g_GetCurrentStatusThread, &g_LocalInitThread,
+                                            &g_WaitForPhoneBookLoadThread};
+        for (WorkerThread *t : threads)
+            t->start();
+        QTRY_VERIFY(engine.count("42") > 0);
+        QElapsedTimer clock;
+        clock.start();
+        StopAllWorkerThreads();
+        QVERIFY(clock.elapsed() < 2000);
+        for (WorkerThread *t : threads)
+            QVERIFY(!t->isRunning());
     }
 
     // Logout stops a running status poll without terminating it; a stopped

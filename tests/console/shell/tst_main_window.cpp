@@ -8,6 +8,7 @@
 #include "EngineStandin.h"
 #include "MainForm.h"
 #include "MainScreen.h"
+#include "PendingSlots.h"
 #include "ProfilePage.h"
 #include "RequestUserIdForm.h"
 #include "ScriptedDialogs.h"
@@ -87,6 +88,7 @@ private slots:
         EnginePort = engine.port();
         InstanceNumber = 3;
         StartStatusText = "Offline";
+        WindowWiring::ClearRecord();
         w = BuildMainWindow();
         ShowMainWindow(w);
         QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -481,6 +483,8 @@ private slots:
         const QMetaMethod target = FindReceiverSlot(w->metaObject(), timeout, slot.toLatin1().constData());
         if (target.isValid())
             QVERIFY(QObject::disconnect(t, timeout, w, target));
+        else
+            QVERIFY2(PendingSlots::Contains(slot.toLatin1().constData()), qPrintable(slot));
     }
 
     void loadingAnimation()
@@ -504,24 +508,58 @@ private slots:
     }
 
     // Every row of the wiring names a sender that exists and a signal it has, and
-    // reaches its slot whenever the window has one.
+    // reaches its slot, unless that slot is still waiting for its part of the console.
     void wiringTable()
     {
-        const QVector<WindowConnection> rows = WindowConnections(w);
-        int connected = 0;
-        for (const WindowConnection &c : rows) {
+        for (const WindowConnection &c : WindowConnections(w)) {
             const QString row = QString("%1 -> %2").arg(c.signal, c.slot);
             QVERIFY2(c.sender, qPrintable(row));
             const int index = c.sender->metaObject()->indexOfSignal(QMetaObject::normalizedSignature(c.signal));
             QVERIFY2(index >= 0, qPrintable(row));
             const QMetaMethod signal = c.sender->metaObject()->method(index);
-            const QMetaMethod slot = FindReceiverSlot(w->metaObject(), signal, c.slot);
-            if (!slot.isValid())
-                continue;
-            QVERIFY2(QObject::disconnect(c.sender, signal, w, slot), qPrintable(row));
-            ++connected;
+            const WindowWiring::Outcome outcome = WindowWiring::Check(w->metaObject(), signal, c.slot);
+            QVERIFY2(outcome != WindowWiring::Outcome::Missing, qPrintable(row + " names no slot and is not pending"));
+            if (outcome == WindowWiring::Outcome::Connected)
+                QVERIFY2(QObject::disconnect(c.sender, signal, w, FindReceiverSlot(w->metaObject(), signal, c.slot)),
+                         qPrintable(row));
         }
-        QVERIFY(connected > 0);
+        QVERIFY2(WindowWiring::Faults().isEmpty(), qPrintable(WindowWiring::Faults().join(", ")));
+    }
+
+    // How one row by slot name turns out; a misspelt slot is a fault.
+    void wiringOutcome_data()
+    {
+        QTest::addColumn<bool>("sender");
+        QTest::addColumn<QString>("signal");
+        QTest::addColumn<QString>("slot");
+        QTest::addColumn<int>("outcome");
+        using O = WindowWiring::Outcome;
+        QTest::newRow("defined") << true << "triggered()" << "LogOut" << int(O::Connected);
+        QTest::newRow("defined, by signature") << true << "triggered()" << "LogOut()" << int(O::Connected);
+        QTest::newRow("pending") << true << "triggered()" << "OnSettings" << int(O::Pending);
+        QTest::newRow("misspelt") << true << "triggered()" << "LogOutt" << int(O::Missing);
+        QTest::newRow("arguments the signal lacks") << true << "triggered()" << "LocalLoginSlot" << int(O::Missing);
+        QTest::newRow("signal the sender lacks") << true << "clicked()" << "LogOut" << int(O::NoSender);
+        QTest::newRow("no sender") << false << "triggered()" << "LogOut" << int(O::NoSender);
+        QTest::newRow("no sender, misspelt") << false << "triggered()" << "LogOutt" << int(O::Missing);
+    }
+    void wiringOutcome()
+    {
+        QFETCH(bool, sender);
+        QFETCH(QString, signal);
+        QFETCH(QString, slot);
+        QFETCH(int, outcome);
+        QAction action;
+        const bool fault = outcome == int(WindowWiring::Outcome::Missing);
+#ifndef QT_NO_DEBUG
+        if (fault)
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Window wiring fault: "));
+#endif
+        const QStringList before = WindowWiring::Faults();
+        QCOMPARE(int(WindowWiring::Connect(sender ? &action : nullptr, signal.toLatin1(), w, slot.toLatin1())),
+                 outcome);
+        QCOMPARE(WindowWiring::Faults().size(), before.size() + (fault ? 1 : 0));
+        QCOMPARE(QObject::disconnect(&action, nullptr, w, nullptr), outcome == int(WindowWiring::Outcome::Connected));
     }
 
     // Connections whose effect shows, from the sender's side.

@@ -1,21 +1,25 @@
 #include <QtTest>
 
 #include "LanMessageChannel.h"
+#include "TcpMessageChannel.h"
 #include "TestEnv.h"
 #include "WorkerThreads.h"
 #include "Timings.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QUdpSocket>
 #include <thread>
 
 namespace {
-// One Receive on a thread of its own, so the test thread can play the peer.
+// One receive on a thread of its own, so the test thread can play the peer: the
+// peer channel's by default, or one of the second channel's on a given port.
 struct Receiver {
     QString text = "untouched";
     QString sender;
     std::atomic<bool> done{false};
     std::thread thread;
+    bool second = false;
     void start()
     {
         thread = std::thread([this] {
@@ -23,10 +27,21 @@ struct Receiver {
             done = true;
         });
     }
+    void start(void (CTcpMessageChannel::*receive)(QString &, int), quint16 port)
+    {
+        second = true;
+        thread = std::thread([this, receive, port] {
+            (CTcpMessageChannel::instance()->*receive)(text, port);
+            done = true;
+        });
+    }
     ~Receiver()
     {
         if (thread.joinable()) {
-            CLanMessageChannel::instance()->CloseSocket();
+            if (second)
+                CTcpMessageChannel::instance()->CloseSocket();
+            else
+                CLanMessageChannel::instance()->CloseSocket();
             thread.join();
         }
     }
@@ -37,10 +52,10 @@ bool listening()
     return CLanMessageChannel::instance()->GetSocket() >= 0;
 }
 
-void sendRaw(const QByteArray &bytes, bool close = true)
+void sendRaw(const QByteArray &bytes, bool close = true, quint16 port = 0)
 {
     QTcpSocket s;
-    s.connectToHost(QHostAddress::LocalHost, qEnvironmentVariable("ORVI_PEER_PORT").toUShort());
+    s.connectToHost(QHostAddress::LocalHost, port ? port : qEnvironmentVariable("ORVI_PEER_PORT").toUShort());
     QVERIFY(s.waitForConnected(2000));
     s.write(bytes);
     QVERIFY(s.waitForBytesWritten(2000) || bytes.isEmpty());
@@ -65,7 +80,11 @@ private slots:
         Timings::set(Timings::PeerRead, 1000);
         Timings::set(Timings::PeerBindRetryMax, 200);
     }
-    void cleanup() { CLanMessageChannel::ReleaseInstance(); }
+    void cleanup()
+    {
+        CLanMessageChannel::ReleaseInstance();
+        CTcpMessageChannel::ReleaseInstance();
+    }
 
     void receivesOneText_data()
     {
@@ -89,6 +108,15 @@ private slots:
         QCOMPARE(r.text, text);
         QCOMPARE(r.sender, QString("127.0.0.1"));
         QTRY_VERIFY(!listening());
+
+        // The second channel receives the same way on the port it is given.
+        const quint16 port = TestEnv::freePort();
+        Receiver second;
+        second.start(&CTcpMessageChannel::Receive, port);
+        QTRY_VERIFY(!QTcpServer().listen(QHostAddress::AnyIPv4, port));   // it holds the port
+        sendRaw(sent, true, port);
+        QTRY_VERIFY(second.done);
+        QCOMPARE(second.text, text);
     }
 
     void textWrittenInPiecesArrivesWhole()
@@ -242,6 +270,74 @@ private slots:
             QTRY_COMPARE(in->bytesAvailable(), qint64(14));
             QCOMPARE(in->readAll(), QByteArray("CALL_END*alice"));
         }
+    }
+
+    // The second channel: sends by TCP, UDP and UDP broadcast, receives of
+    // datagrams, and a stop that ends a waiting receive.
+    void tcpChannelStopEndsAWaitingReceive()
+    {
+        const quint16 port = TestEnv::freePort();
+        Receiver r;
+        r.start(&CTcpMessageChannel::Receive, port);
+        QTRY_VERIFY(!QTcpServer().listen(QHostAddress::AnyIPv4, port));
+        CTcpMessageChannel::ReleaseInstance();
+        QVERIFY(r.done);
+        QCOMPARE(r.text, QString());
+    }
+
+    void tcpChannelSends_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QByteArray>("arrives");
+        QTest::newRow("TCP") << "tcp" << QByteArray("CALL_END*ann");
+        QTest::newRow("UDP") << "udp" << QByteArray("CALL_END*ann");
+        QTest::newRow("broadcast, with its NUL") << "broadcast" << QByteArray("CALL_END*ann\0", 13);
+    }
+    void tcpChannelSends()
+    {
+        QFETCH(QString, way);
+        QFETCH(QByteArray, arrives);
+        const quint16 port = TestEnv::freePort();
+        CTcpMessageChannel *channel = CTcpMessageChannel::instance();
+        QByteArray got;
+        if (way == "tcp") {
+            QVERIFY(!channel->Send("127.0.0.1", port, "CALL_END*ann"));   // nobody listens yet
+            QTcpServer peer;
+            QVERIFY(peer.listen(QHostAddress::LocalHost, port));
+            QVERIFY(channel->Send("127.0.0.1", port, "CALL_END*ann"));
+            QVERIFY(peer.hasPendingConnections() || peer.waitForNewConnection(1000));
+            QTcpSocket *in = peer.nextPendingConnection();
+            QTRY_COMPARE(in->bytesAvailable(), qint64(arrives.size()));
+            got = in->readAll();
+        } else {
+            QUdpSocket peer;
+            QVERIFY(peer.bind(QHostAddress::AnyIPv4, port));
+            QVERIFY(way == "udp" ? channel->SendUdp("127.0.0.1", port, "CALL_END*ann")
+                                 : channel->SendBroadcast(port, "CALL_END*ann", "127.0.0.1"));
+            QTRY_VERIFY(peer.hasPendingDatagrams());
+            got.resize(int(peer.pendingDatagramSize()));
+            peer.readDatagram(got.data(), got.size());
+        }
+        QCOMPARE(got, arrives);
+        QVERIFY(!channel->Send("peer.example", port, "x"));
+    }
+
+    void tcpChannelReceivesDatagrams_data()
+    {
+        QTest::addColumn<bool>("broadcast");
+        QTest::newRow("UDP") << false;
+        QTest::newRow("broadcast") << true;
+    }
+    void tcpChannelReceivesDatagrams()
+    {
+        QFETCH(bool, broadcast);
+        const quint16 port = TestEnv::freePort();
+        Receiver r;
+        r.start(broadcast ? &CTcpMessageChannel::ReceiveBroadcast : &CTcpMessageChannel::ReceiveUdp, port);
+        QUdpSocket sender;
+        // Sent until the receiver is bound and has taken one.
+        QTRY_VERIFY((sender.writeDatagram(QByteArray("LSA\0tail", 8), QHostAddress::LocalHost, port), r.done.load()));
+        QCOMPARE(r.text, QString("LSA"));
     }
 
     void messageForms()

@@ -141,6 +141,29 @@ private slots:
         QCOMPARE(engine.count("42"), after);
     }
 
+    // An engine that leaves the connection open after each reply: the poll reads
+    // the reply and goes on at its pace, twenty polls well inside ten seconds.
+    void pollKeepsItsPaceWhenTheEngineKeepsConnectionsOpen()
+    {
+        engine.clearLog();
+        engine.setKeepOpen(true);
+        engine.script("42", EngineStandin::Response::accept("b$2$0+4$4$4$4$4+Idle+AAC96++"));
+        g_bStatusPollRunning = true;
+        QElapsedTimer clock;
+        clock.start();
+        g_GetCurrentStatusThread.start();
+        QTRY_VERIFY_WITH_TIMEOUT(engine.count("42") >= 21, 10000);
+        QVERIFY(StopStatusPoll());
+        engine.setKeepOpen(false);
+        const QList<EngineStandin::LogEntry> log = engine.log();
+        const qint64 twenty = log.at(20).ms - log.at(0).ms;
+        QVERIFY2(twenty < 10000, qPrintable(QString::number(twenty)));
+        QVERIFY2(twenty < 20 * 450, qPrintable(QString::number(twenty)));
+        QCOMPARE(stored().levels, (QList<int>{4, 4, 4, 4, 4}));
+        QCOMPARE(stored().presence, (QStringList{"b", "2", "0"}));
+        QVERIFY(clock.elapsed() < 15000);
+    }
+
     void pollDoesNotStartWhenFlagIsClear()
     {
         engine.clearLog();

@@ -278,6 +278,84 @@ private slots:
         QVERIFY(value >= 0 && value <= 100);
     }
 
+    // The head of a download answer, including what a broken or hostile host sends.
+    void downloadHead_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("length");
+        QTest::addColumn<QByteArray>("range");
+        QTest::addColumn<qint64>("resume");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<bool>("complete");
+        QTest::addColumn<bool>("restart");
+        QTest::addColumn<qint64>("total");
+        QTest::newRow("whole resource") << 200 << QByteArray("51234") << QByteArray() << qint64(0) << true << false
+                                        << false << qint64(51234);
+        QTest::newRow("the rest") << 206 << QByteArray("31234") << QByteArray("bytes 20000-51233/51234")
+                                  << qint64(20000) << true << false << false << qint64(51234);
+        QTest::newRow("range ignored: start over") << 200 << QByteArray("51234") << QByteArray() << qint64(20000)
+                                                   << true << false << true << qint64(51234);
+        QTest::newRow("already whole") << 416 << QByteArray("0") << QByteArray("bytes */51234") << qint64(51234)
+                                       << false << true << false << qint64(0);
+        QTest::newRow("empty resource") << 200 << QByteArray("0") << QByteArray() << qint64(0) << true << true << false
+                                        << qint64(0);
+        QTest::newRow("length 2^32") << 200 << QByteArray("4294967296") << QByteArray() << qint64(0) << true << false
+                                     << false << qint64(4294967296LL);
+        QTest::newRow("negative length") << 200 << QByteArray("-5") << QByteArray() << qint64(0) << false << false
+                                         << false << qint64(0);
+        QTest::newRow("length beyond 64 bits") << 200 << QByteArray("9223372036854775807") << QByteArray()
+                                               << qint64(0) << false << false << false << qint64(0);
+        QTest::newRow("resume plus length overflows") << 206 << QByteArray("9223372036854775807")
+                                                      << QByteArray("bytes 1-1/2") << qint64(1) << false << false
+                                                      << false << qint64(0);
+        QTest::newRow("range that is not the rest") << 206 << QByteArray("10") << QByteArray("bytes 5-14/15")
+                                                    << qint64(4) << false << false << false << qint64(0);
+        QTest::newRow("range backwards") << 206 << QByteArray("1") << QByteArray("bytes 9-1/10") << qint64(9)
+                                         << false << false << false << qint64(0);
+        QTest::newRow("no length") << 200 << QByteArray() << QByteArray() << qint64(0) << false << false << false
+                                   << qint64(0);
+        QTest::newRow("length with junk") << 200 << QByteArray("12x") << QByteArray() << qint64(0) << false << false
+                                          << false << qint64(0);
+        QTest::newRow("error status") << 500 << QByteArray("10") << QByteArray() << qint64(0) << false << false
+                                      << false << qint64(0);
+    }
+    void downloadHead()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, length);
+        QFETCH(QByteArray, range);
+        QFETCH(qint64, resume);
+        QFETCH(bool, ok);
+        QFETCH(bool, complete);
+        QFETCH(bool, restart);
+        QFETCH(qint64, total);
+        const DownloadHead head = ReadDownloadHead(status, length, range, resume);
+        QCOMPARE(head.ok, ok);
+        QCOMPARE(head.complete, complete);
+        QCOMPARE(head.restart, restart);
+        if (ok)
+            QCOMPARE(head.total, total);
+    }
+
+    void progressPercent_data()
+    {
+        QTest::addColumn<qint64>("done");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<int>("percent");
+        QTest::newRow("half") << qint64(5) << qint64(10) << 50;
+        QTest::newRow("total 0") << qint64(0) << qint64(0) << 0;
+        QTest::newRow("past 4 GiB") << qint64(4294967296LL) << qint64(8589934592LL) << 50;
+        QTest::newRow("more than promised") << qint64(20) << qint64(10) << 100;
+        QTest::newRow("negative total") << qint64(5) << qint64(-1) << 0;
+    }
+    void progressPercent()
+    {
+        QFETCH(qint64, done);
+        QFETCH(qint64, total);
+        QFETCH(int, percent);
+        QCOMPARE(ProgressPercent(done, total), percent);
+    }
+
     void urlsAndHelpers()
     {
         QVERIFY(IsHttpUrl("HTTP://x"));
@@ -291,6 +369,10 @@ private slots:
         QVERIFY(IsHttpVersionAboveOneZero("HTTP/1.1 200 OK"));
         QVERIFY(!IsHttpVersionAboveOneZero("HTTP/1.0 200 OK"));
         QCOMPARE(QString(DLExc(QByteArray(100, 'x').constData()).what()).size(), 80);
+        const QByteArray digest(64, 'a');
+        QCOMPARE(PublishedDigest(digest.toUpper() + "  OrviProfessionalSetup.exe\n"), digest);
+        QCOMPARE(PublishedDigest(digest.left(63)), QByteArray());
+        QCOMPARE(PublishedDigest(digest.left(63) + 'g'), QByteArray());
     }
 };
 

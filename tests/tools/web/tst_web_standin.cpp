@@ -65,6 +65,11 @@ private slots:
                                    << QByteArray("0123456789") << QByteArray("Content-Range: bytes 0-9/10");
         QTest::newRow("past the end") << QByteArray("/file") << QByteArray("Range: bytes=10-\r\n") << 416
                                       << QByteArray() << QByteArray("Content-Range: bytes */10");
+        QTest::newRow("backwards range: whole") << QByteArray("/file") << QByteArray("Range: bytes=5-2\r\n") << 200
+                                                << QByteArray("0123456789") << QByteArray("Content-Length: 10");
+        QTest::newRow("range beyond 64 bits: whole")
+            << QByteArray("/file") << QByteArray("Range: bytes=99999999999999999999-\r\n") << 200
+            << QByteArray("0123456789") << QByteArray("Content-Length: 10");
         QTest::newRow("unknown") << QByteArray("/none") << QByteArray() << 404 << QByteArray("Not Found")
                                  << QByteArray("Connection: close");
         QTest::newRow("web form") << QByteArray("/phpnew/use/OrviNewUser/process.php?Name=a%26b") << QByteArray()
@@ -144,6 +149,19 @@ private slots:
         QCOMPARE(get(web.port(), "/ORVIUpgrade/version.ver").body, QByteArray("18.1.1.3"));
         QCOMPARE(get(web.port(), "/ORVIUpgrade/../ORVIUpgrade/version.ver").status, 404);
         QCOMPARE(get(web.port(), "/ORVIUpgrade").status, 404);
+        // Paths that spell a file outside the served folder.
+        web.setDirectory(dir.path() + "/ORVIUpgrade");
+        QFile outside(dir.path() + "/secret");
+        QVERIFY(outside.open(QIODevice::WriteOnly));
+        outside.write("secret");
+        outside.close();
+        const QString absolute = QFileInfo(outside).absoluteFilePath();
+        for (const QString &path : {"/" + absolute, "/%2F" + absolute.mid(1), QString("/%2e%2e/secret"),
+                                    QString("/..%2Fsecret"), QString("/version.ver%00")})
+            QCOMPARE(get(web.port(), path.toLatin1()).status, 404);
+        QVERIFY(QFile::link(absolute, dir.path() + "/ORVIUpgrade/link"));
+        QCOMPARE(get(web.port(), "/link").status, 404);
+        QCOMPARE(get(web.port(), "/version.ver").body, QByteArray("18.1.1.3"));
     }
 };
 

@@ -1,0 +1,402 @@
+// The settings list: what Save sends to the engine ("16$") and what the login
+// data brings back, position by position, and the start-with-the-session entry.
+
+#include "ui_MainWindow.h"
+#include "MainForm.h"
+#include "MainScreen.h"
+
+#include "AudioObjects.h"
+#include "AudioSettings.h"
+#include "CMsgBox.h"
+#include "EngineCommand.h"
+#include "LoggedInScreen.h"
+#include "RegistryAccess.h"
+#include "Separators.h"
+#include "SettingsDialog.h"
+#include "SettingsList.h"
+#include "SettingsState.h"
+
+#include <QDialog>
+#include <QMutexLocker>
+#include <QStackedWidget>
+#include <QTimer>
+#include <array>
+#include <functional>
+
+namespace {
+
+using SettingsList::Number;
+using SettingsList::Count;
+namespace P = SettingsList;
+
+// How one position of the list reads and writes the console's state.
+struct Binding {
+    std::function<QString(const MainScreen &)> get;
+    std::function<void(MainScreen &, const QString &)> set;
+};
+
+Binding text(QString MainScreen::*member)
+{
+    return {[member](const MainScreen &w) { return w.*member; },
+            [member](MainScreen &w, const QString &v) { w.*member = v; }};
+}
+
+// Written under `lock` when one is given; the other code touching the value takes it too.
+Binding number(int MainScreen::*member, QRecursiveMutex MainScreen::*lock = nullptr)
+{
+    return {[member](const MainScreen &w) { return QString::number(w.*member); },
+            [member, lock](MainScreen &w, const QString &v) {
+                if (!lock) {
+                    w.*member = Number(v);
+                    return;
+                }
+                QMutexLocker locker(&(w.*lock));
+                w.*member = Number(v);
+            }};
+}
+
+Binding global(int *value)
+{
+    return {[value](const MainScreen &) { return QString::number(*value); },
+            [value](MainScreen &, const QString &v) { *value = Number(v); }};
+}
+
+Binding multicast(MulticastSettings *MainScreen::*record, QString MulticastSettings::*field)
+{
+    return {[record, field](const MainScreen &w) { return w.*record ? (w.*record)->*field : QString(); },
+            [record, field](MainScreen &w, const QString &v) {
+                if (w.*record)
+                    (w.*record)->*field = v;
+            }};
+}
+
+using M = MainScreen;
+using MC = MulticastSettings;
+
+const std::array<Binding, Count> &Bindings()
+{
+    static const std::array<Binding, Count> b = {
+        text(&M::m_strIncomingCodec), number(&M::m_nIncomingCodecIndex),                  // 0, 1
+        text(&M::m_strOutgoingCodec), number(&M::m_nOutgoingCodecIndex),                  // 2, 3
+        number(&M::m_nCallType), number(&M::m_nCallTypeDialog),                           // 4, 5
+        text(&M::m_strInputSource), number(&M::m_nInputSourceIndex),                      // 6, 7
+        text(&M::m_strRingOutputSource), number(&M::m_nRingOutputSourceIndex),            // 8, 9
+        text(&M::m_strOnAirMixOutputSource), number(&M::m_nOnAirMixOutputSourceIndex),    // 10, 11
+        text(&M::m_strMonitoringOutputSource), number(&M::m_nMonitoringOutputSourceIndex), // 12, 13
+        number(&M::m_nStlMode, &M::m_csCallOptionA), number(&M::m_nStlTransmitter, &M::m_csCallOptionC), // 14, 15
+        text(&M::m_strMetadataInterface), number(&M::m_nMetadataInterfaceIndex),          // 16, 17
+        text(&M::m_strMetadataProtocol), number(&M::m_nMetadataProtocolIndex),            // 18, 19
+        text(&M::m_strMetadataDestination),                                               // 20
+        number(&M::m_nAdSender, &M::m_csSettingsExtra1), number(&M::m_nAdSenderPort, &M::m_csSettingsExtra1),
+        number(&M::m_nAdReceiver, &M::m_csSettingsExtra2), number(&M::m_nAdReceiverPort, &M::m_csSettingsExtra2),
+        number(&M::m_nAutoDial), number(&M::m_nAutoAns, &M::m_csCallOptionB),             // 25, 26
+        number(&M::m_nAutoReconnect, &M::m_csReconnect), number(&M::m_nAutoLaunchStatus), // 27, 28
+        number(&M::m_nAllowAnonymousCalls), number(&M::m_nCurrentStatus, &M::m_csPresenceStatus), // 29, 30
+        number(&M::m_nCallAutoReconnect), number(&M::m_nAutoCallMode), number(&M::m_nCallStatus), // 31..33
+        text(&M::m_strChatColor), text(&M::m_strChatFont), text(&M::m_strJitterTolerance2), // 34..36
+        {[](const M &) { return QString::number(::UseRandomPorts); },                      // 37: the low 8 bits
+         [](M &, const QString &v) { ::UseRandomPorts = quint8(Number(v) & 0xff); }},
+        global(&::RTPFixedPort), global(&::RTCPFixedPort), global(&::UseEstimatedSR),     // 38..40
+        number(&M::m_nMuteRingtone), global(&::UseErrorConcealment),                      // 41, 42
+        number(&M::m_nAutoLoginStatus), number(&M::m_nMetadataPtsUpdate),                 // 43, 44
+        text(&M::m_strAudioDelay), number(&M::m_nAudioDelayIndex),                        // 45, 46
+        text(&M::m_strJitterTolerance), number(&M::m_nJitterToleranceIndex),              // 47, 48
+        multicast(&M::m_pInputMulticast, &MC::BD), multicast(&M::m_pInputMulticast, &MC::EN),
+        multicast(&M::m_pInputMulticast, &MC::InterfaceIP), multicast(&M::m_pInputMulticast, &MC::MulticastIP),
+        multicast(&M::m_pInputMulticast, &MC::NC), multicast(&M::m_pInputMulticast, &MC::Port),
+        multicast(&M::m_pInputMulticast, &MC::SR),                                        // 49..55
+        multicast(&M::m_pOutputMulticast, &MC::BD), multicast(&M::m_pOutputMulticast, &MC::EN),
+        multicast(&M::m_pOutputMulticast, &MC::InterfaceIP), multicast(&M::m_pOutputMulticast, &MC::MulticastIP),
+        multicast(&M::m_pOutputMulticast, &MC::NC), multicast(&M::m_pOutputMulticast, &MC::Port),
+        multicast(&M::m_pOutputMulticast, &MC::SR),                                       // 56..62
+        global(&::UseAudioStretching),                                                    // 63
+    };
+    return b;
+}
+
+QStringList currentValues(const MainScreen &w)
+{
+    QStringList values;
+    for (const Binding &b : Bindings())
+        values << b.get(w);
+    return values;
+}
+
+void applyValues(MainScreen &w, const QStringList &values)
+{
+    for (int i = 0; i < Count && i < values.size(); ++i)
+        Bindings()[i].set(w, values[i]);
+}
+
+QString checked(const QAbstractButton *box) { return box->isChecked() ? "1" : "0"; }
+QString state(const QCheckBox *box) { return QString::number(int(box->checkState())); }
+
+QString fieldName(int position)
+{
+    QString key = P::Key(position);
+    key.chop(1);   // the key's colon
+    return key;
+}
+
+// Refuses text that would shift the positions the engine reads; shows why.
+bool separatorsAbsent(const QStringList &values, const QStringList &autoDial, const QStringList &allowed)
+{
+    for (int i = 0; i < values.size(); ++i)
+        if (!Separators::checkField(values[i], fieldName(i), P::ValueSeparators()))
+            return false;
+    for (const QString &id : autoDial)
+        if (!Separators::checkField(id, QStringLiteral("Auto Dial List entry"), P::IdentitySeparators()))
+            return false;
+    for (const QString &id : allowed)
+        if (!Separators::checkField(id, QStringLiteral("Allowed caller"), P::IdentitySeparators()))
+            return false;
+    return true;
+}
+
+}
+
+void MainScreen::ShowStlIndicator()
+{
+    QLabel *stl = g_MainForm.STLlabel;
+    if (m_nStlMode == 1) {
+        stl->show();
+        stl->setText(QStringLiteral("       STL Studio"));
+    } else if (m_nStlTransmitter == 1) {
+        stl->show();
+        stl->setText(QStringLiteral("  STL Transmitter"));
+    } else {
+        stl->clear();
+        stl->hide();
+        g_MainForm.qSaveChangesTb->show();
+    }
+}
+
+QAbstractButton *MainScreen::AutoLoginCheckBox()
+{
+    return CurrentSettingsDialog ? CurrentSettingsDialog->qAutoLoginCheckBox : nullptr;
+}
+
+void MainScreen::CollectDialList(QStringList &list)
+{
+    list.clear();
+    if (CurrentSettingsDialog)
+        for (int i = 0; i < CurrentSettingsDialog->qDialList->count(); ++i)
+            list << CurrentSettingsDialog->qDialList->item(i)->toolTip();
+}
+
+void MainScreen::CollectAllowCallList(QStringList &list)
+{
+    list.clear();
+    if (CurrentSettingsDialog)
+        for (int i = 0; i < CurrentSettingsDialog->qSelectedContactList->count(); ++i)
+            list << CurrentSettingsDialog->qSelectedContactList->item(i)->toolTip();
+}
+
+void MainScreen::SetAutoStart(int on)
+{
+    // The session's autostart entry stands in for the Run value; failures are not reported.
+    CRegistryKey *key = CRegistryKey::instance();
+    if (on == 1) {
+        if (key->Create(Registry::Hive::CurrentUser, QStringLiteral("SOFTWARE\\MICROSOFT\\WINDOWS\\CurrentVersion")))
+            key->SetTextValue(QStringLiteral("Run"), QLatin1String(RunValueName), ConsoleStartCommand());
+    } else if (key->Create(Registry::Hive::CurrentUser, QLatin1String(RunKey))) {
+        key->DeleteValue(QLatin1String(RunValueName));
+    }
+    key->Close();
+}
+
+void MainScreen::LoadSettings()
+{
+    const std::optional<P::Stored> stored = P::ParseStored(LoginDataParts.value(5));
+    if (!stored) {
+        CMsgBox box("Information", "Incorrect Parameters Recv : Load Settings");
+        return;
+    }
+    SettingsValueBuffer = stored->values;
+    AutoDialList = stored->autoDial;
+    AllowedCallerList = stored->allowedCallers;
+    applyValues(*this, stored->values);
+
+    MainForm &f = g_MainForm;
+    f.codecCb->setCurrentIndex(m_nOutgoingCodecIndex);
+    f.incomingCodecCb->setCurrentIndex(m_nIncomingCodecIndex);
+    const int input = f.audioDeviceCb->findText(m_strInputSource, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    f.audioDeviceCb->setCurrentIndex(input < 0 ? 0 : input);
+    f.audioDeviceCb->setToolTip(m_strInputSource);
+    const int onAir = f.outputDeviceCb->findText(m_strOnAirMixOutputSource, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (onAir >= 0)
+        f.outputDeviceCb->setCurrentIndex(onAir);
+    f.outputDeviceCb->setToolTip(m_strOnAirMixOutputSource);
+    m_bHostCall = m_nCallType == 1;
+    if (P::ApplyFontText(m_strChatFont, ChatFont))
+        ChatFontChoice = ChatFont;
+
+    // A save made before this login gets its start-up choices applied now.
+    if (CurrentSettingsDialog && CurrentSettingsDialog->pendingOfflineSave)
+        OnSettingsSave();
+    SettingsLoaded = true;
+}
+
+void MainScreen::OnSettingsSave()
+{
+    CSettingsDialog *d = CurrentSettingsDialog;
+    if (!d)
+        return;
+
+    // Logged out only the two start-up choices are kept; the next login applies them.
+    if (LoginState != 1) {
+        d->pendingOfflineSave = true;
+        m_nAutoLaunchStatus = d->qAutoLaunchCheckBox->isChecked() ? 1 : 0;
+        m_nAutoLoginStatus = d->qAutoLoginCheckBox->isChecked() ? 1 : 0;
+        d->dialog->close();
+        return;
+    }
+    if (d->pendingOfflineSave) {
+        m_nAutoLoginStatus = d->qAutoLoginCheckBox->isChecked() ? 1 : 0;
+        m_nAutoLaunchStatus = d->qAutoLaunchCheckBox->isChecked() ? 1 : 0;
+        ::SampleRate = Number(d->qSampleRateCB->currentText());
+        SipPort = Number(d->qSIPPortCB->currentText());
+        d->pendingOfflineSave = false;
+        return;
+    }
+
+    // Everything is gathered first and stored only once the engine has taken it,
+    // so the console never holds settings its engine does not.
+    QStringList autoDial = AutoDialList;
+    if (!(m_pPhonebookUpdateTimer && m_pPhonebookUpdateTimer->isActive())) {
+        if (d->qSTLstudioCb->isChecked() && d->qDialList->count() == 0) {
+            CMsgBox box("Information", "Dial List is empty");
+            return;
+        }
+        CollectDialList(autoDial);
+    }
+
+    QStringList v = currentValues(*this);
+    auto combo = [&v](int textPos, const QComboBox *box) {
+        v[textPos] = box->currentText();
+        v[textPos + 1] = QString::number(box->currentIndex());
+    };
+    combo(P::IncomingCodec, d->qSelectCodecComboBox);
+    combo(P::OutgoingCodec, d->qSelectOutgoingCodecComboBox);
+    combo(P::AudioDelay, d->qSelectAudioDelayComboBox);
+    combo(P::JitterTolerance, d->qSelectJitterToleranceComboBox);
+    v[P::CallType] = d->qStationHostRadio->isChecked() ? "1" : "2";
+    v[P::AutoCallMode] = d->qStationHostRadiocallmode->isChecked() ? "1" : "2";
+    v[P::CallStatus] = d->qOnCallStatus->isChecked() ? "3" : "2";
+    v[P::CallTypeDialog] = checked(d->qCallTypeDialogShowCheckBox);
+    v[P::CallAutoReconnect] = checked(d->qAutoReconnectCheckBox);
+    combo(P::MetadataInterface, d->qSelectInterfaceComboBox);
+    combo(P::MetadataProtocol, d->qSelectProtocolComboBox);
+    combo(P::InputSource, d->qInputSorceComboBox);
+    combo(P::RingOutputSource, d->qRingOutComboBox);
+    combo(P::OnAirMixOutputSource, d->qOutputSourceComboBox);
+    combo(P::MonitoringOutputSource, d->qMonitoringOutputSourceComboBox);
+    v[P::UseEstimatedSR] = state(d->qEstimateDeviceSR);
+    v[P::UseAudioStretching] = state(d->qAudioStrechcheckBox);
+    v[P::MuteRingtone] = state(d->qMuteRingtoneCheckBox);
+    v[P::ADSender] = state(d->qSendCB);
+    v[P::ADReceiver] = state(d->qReceiveCB);
+    v[P::MetadataPTSUpdate] = state(d->qPTSUpdateCb);
+    v[P::UseErrorConcealment] = state(d->qUseErrorConcealment);
+    v[P::AutoLoginStatus] = checked(d->qAutoLoginCheckBox);
+    v[P::AutoLaunchStatus] = checked(d->qAutoLaunchCheckBox);
+    v[P::STLMode] = checked(d->qSTLstudioCb);
+    v[P::AutoAns] = d->qAutoAnsCb->isChecked() || d->qAutoAnsCheckBox->isChecked() ? "1" : "0";
+    v[P::AutoDial] = checked(d->qAutoDialCb);
+    v[P::STLTransmitter] = checked(d->qSTLtransmitterCb);
+    v[P::AutoReconnect] = checked(d->qAutoReconnectCb);
+    v[P::AllowAnonymousCalls] = checked(d->qCallFromAnyoneRadioButton);
+    v[P::ChatColor] = d->qColorDisplayLabel->text();
+    v[P::ChatFontText] = P::FontText(ChatFontChoice);
+    v[P::UseRandomPorts] = checked(d->qEnableRadioButton);
+
+    QStringList allowed = AllowedCallerList;
+    if (v[P::AllowAnonymousCalls] == QLatin1String("0"))
+        CollectAllowCallList(allowed);
+
+    // The fields the operator types, in this order; the first that fails gets the focus.
+    struct FieldCheck {
+        QLineEdit *field;
+        bool (*valid)(const QString &);
+        const char *message;
+    };
+    const FieldCheck checks[] = {
+        {d->qFixedRTPPortLineEdit, P::IsPort, "Only Number Allowed!!!"},
+        {d->qDestinationIPLineEdit, P::IsDestinationAddress, "Enter IP Correctly!!!"},
+        {d->qSendPortLineEdit, P::IsPort, "Only Number Allowed!!!"},
+        {d->qReceivePortLineEdit, P::IsPort, "Only Number Allowed!!!"},
+    };
+    for (const FieldCheck &c : checks) {
+        if (!c.valid(c.field->text())) {
+            c.field->setFocus();
+            CMsgBox box("Information", c.message);
+            return;
+        }
+    }
+    const int rtp = d->qFixedRTPPortLineEdit->text().toInt();   // leading zeros go
+    v[P::RTPFixedPort] = QString::number(rtp);
+    v[P::RTCPFixedPort] = QString::number(rtp + 1);
+    v[P::MetadataDestination] = d->qDestinationIPLineEdit->text();
+    v[P::ADSenderPort] = QString::number(d->qSendPortLineEdit->text().toInt());
+    v[P::ADReceiverPort] = QString::number(d->qReceivePortLineEdit->text().toInt());
+
+    if (!separatorsAbsent(v, autoDial, allowed))
+        return;
+    QStringList sent = v;
+    if (v[P::STLMode] == QLatin1String("1"))
+        sent[P::AutoDial] = QStringLiteral("1");
+    // A connection failure or a refusal has been shown; the dialog stays open as it is.
+    if (!EngineCommand::Send(EngineCommand::SaveSettings(sent, autoDial, allowed)).accepted())
+        return;
+
+    applyValues(*this, v);
+    AutoDialList = autoDial;
+    AllowedCallerList = allowed;
+    ChatFont = ChatFontChoice;
+    PlaylistRepeat = d->qRepearOnRB->isChecked() ? 1 : 0;
+
+    MainForm &f = g_MainForm;
+    FilterPhonebookByAutoDialList();
+    ShowStlIndicator();
+    d->dialog->close();
+
+    f.codecCb->setCurrentIndex(m_nOutgoingCodecIndex);
+    {
+        QMutexLocker lock(&m_csAudioSettings);
+        if (m_pAudioSettings && m_pAudioSettings->OutgoingCodecIndex != m_nOutgoingCodecIndex) {
+            m_pAudioSettings->OutgoingCodecIndex = m_nOutgoingCodecIndex;
+            m_pAudioSettings->OutgoingCodecText = m_strOutgoingCodec;
+        }
+        if (m_pAudioSettings && m_pAudioSettings->NetworkLatencyText != m_strJitterTolerance)
+            m_pAudioSettings->NetworkLatencyText = m_strJitterTolerance;
+    }
+    // The first call page carries its own jitter tolerance selector.
+    if (f.phoneAreaStackWidget->currentIndex() == 2)
+        if (auto *jitter = f.phoneAreaStackWidget->currentWidget()->findChild<QComboBox *>("m_pJitterToleranceCombo"))
+            jitter->setCurrentIndex(m_nJitterToleranceIndex);
+    f.audioDeviceCb->setCurrentIndex(m_nInputSourceIndex);
+    m_bHostCall = m_nCallType == 1;
+    SetAutoStart(m_nAutoLaunchStatus);
+    d->pendingOfflineSave = false;
+    f.incomingCodecCb->setCurrentIndex(m_nIncomingCodecIndex);
+    {
+        QMutexLocker lock(&m_csAudioSettings);
+        if (m_pAudioSettings && m_pAudioSettings->IncomingCodecIndex != m_nIncomingCodecIndex) {
+            m_pAudioSettings->IncomingCodecIndex = m_nIncomingCodecIndex;
+            m_pAudioSettings->IncomingCodecText = m_strIncomingCodec;
+            m_pAudioSettings->IncomingCodecLabel = m_strIncomingCodec;
+        }
+    }
+    f.outputDeviceCb->setCurrentIndex(m_nOnAirMixOutputSourceIndex);
+    // The chat pages take the new font and colour (when the chat code is present).
+    QMetaObject::invokeMethod(this, "ChangeChatFormat", Qt::DirectConnection);
+    {
+        QMutexLocker lock(&m_csAudioSettings);
+        if (m_pAudioSettings && m_pAudioSettings->Monitoring.DeviceText != m_strMonitoringOutputSource) {
+            m_pAudioSettings->Monitoring.DeviceText = m_strMonitoringOutputSource;
+            m_pAudioSettings->Monitoring.DeviceIndex = m_nMonitoringOutputSourceIndex;
+        }
+    }
+    if (f.qSaveChangesTb->text() == QLatin1String("Save*"))
+        f.qSaveChangesTb->setText(QStringLiteral("Save"));
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include "FormHolder.h"
+#include "ui_SettingsForm.h"
+
+class QDialog;
+class QWidget;
+
+// One Options dialog: the form on a parentless dialog, its device, interface,
+// codec, delay, jitter and protocol lists filled (every item with its own text as
+// tool tip). It neither shows the dialog nor connects it: the Options slot does.
+class CSettingsDialog : public FormHolder<Ui_qSettingsDialog>
+{
+public:
+    CSettingsDialog();
+    // Set by a save while logged out; the next login applies the two start-up
+    // choices of that save.
+    bool pendingOfflineSave = false;
+};
+
+// The holder of the open or last opened Options dialog; null when there is none.
+// It is the main form's settings holder, so the shutdown frees it with the others.
+extern CSettingsDialog *&CurrentSettingsDialog;
+
+// The console's fixed looks for a combo box, a tool button and a table (each
+// replaces the widget's style sheet).
+void ApplyComboBoxStyle(QWidget *widget);
+void ApplyToolButtonStyle(QWidget *widget);
+void ApplyTableWidgetStyle(QWidget *widget);

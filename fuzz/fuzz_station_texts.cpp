@@ -1,0 +1,34 @@
+// Texts a station sends that both programs read: the twelve-number buffer
+// statistics of an instance and the digest-guarded blocks of the framed protocol.
+// Input: a first byte giving the blocks' header size, then the text.
+
+#include "FuzzSupport.h"
+
+#include "CBufferStatistics.h"
+#include "Server.h"
+
+#include <QStringList>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    FuzzQuiet();
+    const QByteArray input = FuzzBytes(data, size);
+
+    qint64 elapsed = -1;
+    QStringList values;
+    if (CBufferStatistics::ParseStationStatistics(QString::fromLatin1(input), &elapsed, &values)) {
+        FUZZ_EXPECT(elapsed >= 0 && values.size() == 11);
+        FUZZ_EXPECT(!CBufferStatistics::ElapsedText(elapsed).isEmpty());
+    }
+
+    if (!input.isEmpty()) {
+        const int headerSize = quint8(input[0]);
+        QByteArray blocks = input.mid(1);
+        const QByteArray before = blocks;
+        if (Server::VerifyChunks(blocks, headerSize))
+            FUZZ_EXPECT(blocks == before);   // damaged: left as it was
+        else
+            FUZZ_EXPECT(Server::AddChunkDigests(blocks, headerSize) == before);
+    }
+    return 0;
+}

@@ -1,0 +1,445 @@
+#include <QtTest>
+
+#include "OptionsKit.h"
+
+#include "AudioObjects.h"
+#include "Autostart.h"
+#include "RegistryAccess.h"
+#include "SettingsList.h"
+#include "SettingsState.h"
+
+#include <QGroupBox>
+#include <QRadioButton>
+
+// The Options dialog driven like the operator drives it, against the stand-in
+// engine: Save sends the settings list, the checks refuse bad fields, and the
+// login data brings the settings back.
+class TstOptionsDialog : public QObject
+{
+    Q_OBJECT
+    TestEnv env;
+
+    static QStringList fieldsOf(const QByteArray &command) { return QString::fromLatin1(command).split('$'); }
+
+    // The demo station's login data with its settings part replaced.
+    static QByteArray loginDataWithSettings(const QString &part)
+    {
+        DemoStation demo;
+        QStringList parts = QString::fromLatin1(demo.loginData()).split("?*JUX*?");
+        parts[5] = part;
+        return parts.join("?*JUX*?").toLatin1();
+    }
+
+private slots:
+    void init()
+    {
+        qputenv("XDG_CONFIG_HOME", (env.root() + "/config").toLocal8Bit());
+    }
+
+    // With RTP port p the list carries p and p + 1; the payload holds 64 values and
+    // ends in "$$" while both contact lists are empty.
+    void saveSendsTheSixtyFourValues_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("rtp");
+        QTest::addColumn<QString>("rtcp");
+        QTest::newRow("defaults") << QString() << "16384" << "16385";
+        QTest::newRow("16384 typed") << "16384" << "16384" << "16385";
+        QTest::newRow("5004") << "5004" << "5004" << "5005";
+        QTest::newRow("leading zeros") << "00080" << "80" << "81";
+    }
+    void saveSendsTheSixtyFourValues()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, rtp);
+        QFETCH(QString, rtcp);
+        OptionsBench o;
+        QVERIFY(o.start());
+        QVERIFY(o.logIn());
+        QString rtcpShown;
+        bool closed = false;
+        o.openOptions([&](CSettingsDialog &d) {
+            if (!typed.isNull())
+                typeInto(d.qFixedRTPPortLineEdit, typed);
+            rtcpShown = d.qFixedRTCPPortLineEdit->text();
+            click(d.qSaveButton);
+            closed = !d.dialog->isVisible();
+        });
+        QCOMPARE(o.messages(), QStringList());
+        QTRY_COMPARE(o.saves().size(), 1);
+        const QByteArray sent = o.saves().first();
+        QVERIFY(sent.endsWith("$$"));
+        const QStringList fields = fieldsOf(sent);
+        QCOMPARE(fields.size(), 1 + 64 + 2);
+        QCOMPARE(fields.at(1 + SettingsList::RTPFixedPort), rtp);
+        QCOMPARE(fields.at(1 + SettingsList::RTCPFixedPort), rtcp);
+        QCOMPARE(fields.at(1 + SettingsList::IncomingCodec), QString("AAC128"));
+        QCOMPARE(fields.at(1 + SettingsList::InputSource), QString("Microphone (Demo)"));
+        QCOMPARE(fields.at(1 + SettingsList::MetadataDestination), QString("255.255.255.255"));
+        QCOMPARE(fields.at(1 + SettingsList::ChatFontText), QString("0*0*0*MS Shell Dlg 2*8*50"));
+        QCOMPARE(rtcpShown, rtcp);
+        QVERIFY(closed);
+        QCOMPARE(RTPFixedPort, rtp.toInt());
+        QCOMPARE(RTCPFixedPort, rtcp.toInt());
+    }
+
+    // Each refused field: its text, the focus on it, nothing sent, nothing stored.
+    void badFieldsAreRefused_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        const QString number = "Only Number Allowed!!!", address = "Enter IP Correctly!!!";
+        QTest::newRow("RTP letters") << "qFixedRTPPortLineEdit" << "rtp" << number;
+        QTest::newRow("RTP empty") << "qFixedRTPPortLineEdit" << "" << number;
+        QTest::newRow("RTP 0") << "qFixedRTPPortLineEdit" << "0" << number;
+        QTest::newRow("RTP 99999") << "qFixedRTPPortLineEdit" << "99999" << number;
+        QTest::newRow("letters for dots") << "qDestinationIPLineEdit" << "1a1b1c1" << address;
+        QTest::newRow("first number 0") << "qDestinationIPLineEdit" << "0.1.2.3" << address;
+        QTest::newRow("send port letters") << "qSendPortLineEdit" << "x1" << number;
+        QTest::newRow("receive port 70000") << "qReceivePortLineEdit" << "70000" << number;
+    }
+    void badFieldsAreRefused()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        OptionsBench o;
+        QVERIFY(o.start());
+        QVERIFY(o.logIn());
+        const int codec = o.w->m_nOutgoingCodecIndex;
+        QWidget *focused = nullptr;
+        QLineEdit *edit = nullptr;
+        bool open = false;
+        o.openOptions([&](CSettingsDialog &d) {
+            chooseEntry(d.qSelectOutgoingCodecComboBox, "AAC32");
+            edit = d.dialog->findChild<QLineEdit *>(field);
+            typeInto(edit, text);
+            click(d.qSaveButton);
+            focused = d.dialog->focusWidget();
+            open = d.dialog->isVisible();
+        });
+        QCOMPARE(o.messages(), QStringList{message});
+        QCOMPARE(focused, static_cast<QWidget *>(edit));
+        QVERIFY(open);
+        QCOMPARE(o.saves().size(), 0);
+        QCOMPARE(o.w->m_nOutgoingCodecIndex, codec);
+    }
+
+    void stlStudioNeedsADialList()
+    {
+        OptionsBench o;
+        QVERIFY(o.start());
+        QVERIFY(o.logIn());
+        o.openOptions([&](CSettingsDialog &d) {
+            choosePage(d, 6);
+            click(d.qSTLstudioCb);
+            click(d.qSaveButton);
+        });
+        QCOMPARE(o.messages(), QStringList{"Dial List is empty"});
+        QCOMPARE(o.saves().size(), 0);
+        QCOMPARE(o.w->m_nStlMode, 0);
+    }
+
+    // An engine that refuses or cannot be reached keeps the dialog open as it was
+    // and the console's settings as they were.
+    void engineFailureKeepsEverything_data()
+    {
+        QTest::addColumn<bool>("listening");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("refused") << true << "Save Settings Command Failed!!!";
+        QTest::newRow("unreachable") << false << QString(EngineCommand::ConnectFailureText);
+    }
+    void engineFailureKeepsEverything()
+    {
+        QFETCH(bool, listening);
+        QFETCH(QString, message);
+        OptionsBench o;
+        QVERIFY(o.start());
+        QVERIFY(o.logIn());
+        o.engine().script("16", EngineStandin::Response::refuse());
+        const int codec = o.w->m_nOutgoingCodecIndex;
+        bool open = false;
+        QString shownCodec;
+        o.openOptions([&](CSettingsDialog &d) {
+            chooseEntry(d.qSelectOutgoingCodecComboBox, "AAC32");
+            choosePage(d, 4);
+            click(d.qAutoLaunchCheckBox);
+            if (!listening)
+                o.engine().setListening(false);
+            click(d.qSaveButton);
+            o.engine().setListening(true);
+            open = d.dialog->isVisible();
+            shownCodec = d.qSelectOutgoingCodecComboBox->currentText();
+        });
+        QCOMPARE(o.messages(), QStringList{message});
+        QVERIFY(open);
+        QCOMPARE(shownCodec, QString("AAC32"));
+        QCOMPARE(o.w->m_nOutgoingCodecIndex, codec);
+        QCOMPARE(o.w->m_nAutoLaunchStatus, 0);
+        QVERIFY(!Autostart::isEnabled(RunValueName));
+    }
+
+    // A value or an identity holding a separator would shift what follows it.
+    void separatorsAreRefused()
+    {
+        OptionsBench o;
+        QVERIFY(o.start());
+        QVERIFY(o.logIn());
+        OptionsBench::addPhonebookRow("Dave", "da#ve");
+        o.openOptions([&](CSettingsDialog &d) {
+            choosePage(d, 2);
+            o.dialogs.answer(QVariant::fromValue(QFont("Studio$Font", 9)));
+            click(d.qChangeFontBtn);
+            click(d.qSaveButton);
+            // The font back to one the list can carry; the identity is refused next.
+            o.dialogs.answer(QVariant::fromValue(QFont("Verdana", 9)));
+            click(d.qChangeFontBtn);
+            choosePage(d, 6);
+            click(d.qSTLstudioCb);
+            d.qPhonebookList->findItems("Dave", Qt::MatchExactly).value(0)->setSelected(true);
+            click(d.qInsertPB);
+            click(d.qSaveButton);
+        });
+        QCOMPARE(o.messages(), (QStringList{"Chat Font must not contain \"$\".",
+                                            "Auto Dial List entry must not contain \"#\"."}));
+        QCOMPARE(o.saves().size(), 0);
+    }
+
+    // Save while logged out keeps the two start-up choices; the next login applies
+    // them over the engine's values and sends nothing.
+    void loggedOutSaveIsAppliedAtLogin()
+    {
+        OptionsBench o;
+        QVERIFY(o.start());
+        bool onlyStartup = false;
+        QString title;
+        o.openOptions([&](CSettingsDialog &d) {
+            onlyStartup = d.qStartUpSettingsGB->isVisible() && !d.qCodecSettingsGB->isVisible()
+                          && !d.qSIPPortGB->isVisible() && !d.qSTUNOptionsGB->isVisible();
+            for (int row = 0; row < 7; ++row)
+                onlyStartup = onlyStartup && d.listWidget->item(row)->isHidden() == (row != 4);
+            title = d.qStartUpSettingsGB->title();
+            click(d.qAutoLoginCheckBox);
+            click(d.qAutoLaunchCheckBox);
+            click(d.qSaveButton);
+        });
+        QVERIFY(onlyStartup);
+        QCOMPARE(title, QString("Startup Settings"));
+        QVERIFY(CurrentSettingsDialog->pendingOfflineSave);
+        QVERIFY(!CurrentSettingsDialog->dialog->isVisible());
+        QCOMPARE(o.w->m_nAutoLoginStatus, 1);
+
+        QVERIFY(o.logIn());
+        QCOMPARE(o.w->m_nAutoLoginStatus, 1);
+        QCOMPARE(o.w->m_nAutoLaunchStatus, 1);
+        QCOMPARE(SampleRate.load(), 32000);
+        QCOMPARE(o.w->SipPort, 9141);
+        QVERIFY(!CurrentSettingsDialog->pendingOfflineSave);
+        QCOMPARE(o.saves().size(), 0);
+        QCOMPARE(o.messages(), QStringList());
+    }
+
+    // The settings of the login data: read whole or not at all.
+    void loginSettings_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<bool>("loaded");
+        QStringList values;
+        for (int i = 0; i < 64; ++i)
+            values << "0";
+        values[SettingsList::IncomingCodec] = "AAC96";
+        values[SettingsList::IncomingCodecIndex] = "two";
+        values[SettingsList::InputSource] = "Line In (Demo)";
+        QTest::newRow("64 values") << values.join('$') + "%&bob%&" << true;
+        QTest::newRow("63 values") << values.mid(1).join('$') + "%&bob%&" << false;
+        QTest::newRow("65 values") << (values + QStringList{"0"}).join('$') + "%&bob%&" << false;
+        QTest::newRow("two sections") << values.join('$') + "%&bob" << false;
+    }
+    void loginSettings()
+    {
+        QFETCH(QString, part);
+        QFETCH(bool, loaded);
+        OptionsBench o;
+        QVERIFY(o.start());
+        o.engine().scriptOnce("43", EngineStandin::Response::accept(loginDataWithSettings(part)));
+        o.w->m_strIncomingCodec = "kept";
+        o.w->AutoDialList = QStringList{"kept"};
+        LoginBench::logIn("demo-user", "secret");
+        if (loaded) {
+            QTRY_VERIFY(o.w->SettingsLoaded && LoginBench::setUpFinished(o.w));
+            QCOMPARE(o.w->m_strIncomingCodec, QString("AAC96"));
+            QCOMPARE(o.w->m_nIncomingCodecIndex, 0);   // not a number
+            QCOMPARE(o.w->m_strInputSource, QString("Line In (Demo)"));
+            QCOMPARE(g_MainForm.audioDeviceCb->toolTip(), QString("Line In (Demo)"));
+            QCOMPARE(o.w->AutoDialList, QStringList{"bob"});
+            QCOMPARE(o.messages(), QStringList());
+        } else {
+            QTRY_COMPARE(o.engine().count("49"), 1);   // logged out again
+            QCOMPARE(o.messages(),
+                     (QStringList{"Incorrect Parameters Recv : Load Settings", "LogOut : Failed to Load Settings!"}));
+            QCOMPARE(o.w->m_strIncomingCodec, QString("kept"));
+            QVERIFY(!o.w->SettingsLoaded);
+        }
+    }
+
+    // Opening fills the dialog from the settings, with the interlocks in force.
+    void opensFromTheSettings()
+    {
+        OptionsBench o;
+        QVERIFY(o.start());
+        QVERIFY(o.logIn());
+        o.w->m_nCallType = 2;
+        o.w->m_nStlMode = 1;
+        o.w->m_strOnAirMixOutputSource = "Headphones (Demo)";
+        o.w->m_strMonitoringOutputSource = "Headphones (Demo)";
+        o.w->m_nAllowAnonymousCalls = 0;
+        struct Seen {
+            bool codecPage, fieldReporter, reconnectOff, studioLocks, contactsOn, monitoringRow0;
+            QString startupTitle;
+            bool stunShown, hostLocked;
+        } seen{};
+        o.openOptions([&](CSettingsDialog &d) {
+            seen.codecPage = d.qCodecSettingsGB->isVisible() && d.listWidget->item(0)->isSelected()
+                             && d.listWidget->item(5)->isHidden();
+            seen.fieldReporter = d.qFieldReporterRadio->isChecked();
+            seen.reconnectOff = !d.qAutoReconnectCheckBox->isEnabled() && !d.qAutoReconnectCheckBox->isChecked();
+            seen.studioLocks = d.qSTLstudioCb->isChecked() && d.qAutoDialCb->isChecked() && !d.qAutoDialCb->isEnabled()
+                               && d.qDialListGB->isEnabled() && d.qAutoLoginCheckBox->isChecked();
+            seen.contactsOn = d.qCallFromContactRadioButton->isChecked() && d.qCallGroupBox->isEnabled();
+            seen.monitoringRow0 = d.qOutputSourceComboBox->currentText() == "Headphones (Demo)"
+                                  && d.qMonitoringOutputSourceComboBox->currentIndex() == 0;
+            choosePage(d, 4);
+            seen.startupTitle = d.qStartUpSettingsGB->title();
+            seen.stunShown = d.qSTUNOptionsGB->isVisible() && !d.qSIPPortGB->isVisible()
+                             && d.qStartupGB->geometry() == QRect(60, 280, 271, 101);
+            choosePage(d, 1);
+            seen.hostLocked = d.qStationHostRadio->isChecked() && !d.qStationHostRadio->isEnabled()
+                              && !d.qCallTypeDialogShowCheckBox->isEnabled() && !d.qCallModeGB->isVisible();
+            click(d.qCancelButton);
+        });
+        QVERIFY(seen.codecPage);
+        QVERIFY(seen.fieldReporter);
+        QVERIFY(seen.reconnectOff);
+        QVERIFY(seen.studioLocks);
+        QVERIFY(seen.contactsOn);
+        QVERIFY(seen.monitoringRow0);
+        QCOMPARE(seen.startupTitle, QString("STUN && Startup Settings"));
+        QVERIFY(seen.stunShown);
+        QVERIFY(seen.hostLocked);
+        QCOMPARE(o.w->m_nCallTypeDialog, 0);   // changed by showing the call page in STL mode
+        QCOMPARE(o.saves().size(), 0);
+    }
+
+    // The STL boxes exclude each other; in STL mode auto login cannot be turned off.
+    void stlInterlocks()
+    {
+        OptionsBench o;
+        QVERIFY(o.start());
+        QVERIFY(o.logIn());
+        bool onlyStudio = false, loginKept = false, released = false;
+        o.openOptions([&](CSettingsDialog &d) {
+            choosePage(d, 6);
+            click(d.qSTLtransmitterCb);
+            click(d.qSTLstudioCb);
+            onlyStudio = d.qSTLstudioCb->isChecked() && !d.qSTLtransmitterCb->isChecked() && d.qDialListGB->isEnabled()
+                         && !d.qAutoAnsCb->isChecked() && d.qAutoLoginCheckBox->toolTip() == "STL is On";
+            choosePage(d, 4);
+            click(d.qAutoLoginCheckBox);
+            loginKept = d.qAutoLoginCheckBox->isChecked();
+            choosePage(d, 6);
+            click(d.qSTLstudioCb);
+            released = !d.qDialListGB->isEnabled() && d.qAutoLoginCb->isEnabled()
+                       && d.qAutoLoginCheckBox->toolTip().isEmpty();
+            click(d.qCancelButton);
+        });
+        QVERIFY(onlyStudio);
+        QVERIFY(loginKept);
+        QVERIFY(released);
+    }
+
+    // The auto-dial list holds three; rows move by name with their identity (without
+    // the server suffix), and the list travels in the save. The phonebook holds the
+    // demo station's contacts (Alice Archer, Bob Baker, Carol Cole, Dave Dunn) and
+    // the two rows added here.
+    void autoDialList()
+    {
+        OptionsBench o;
+        QVERIFY(o.start());
+        QVERIFY(o.logIn());
+        ServerAddress = "@10.1.1.1";
+        OptionsBench::addPhonebookRow("Erin", "erin@10.1.1.1");
+        OptionsBench::addPhonebookRow("Frank", "frank");
+        o.w->AutoDialList = QStringList{"bob", "erin"};
+        QStringList dialFirst, phonebookLeft;
+        o.openOptions([&](CSettingsDialog &d) {
+            choosePage(d, 6);
+            click(d.qSTLstudioCb);
+            for (int i = 0; i < d.qDialList->count(); ++i)
+                dialFirst << d.qDialList->item(i)->text() + "=" + d.qDialList->item(i)->toolTip();
+            for (int i = 0; i < d.qPhonebookList->count(); ++i)
+                d.qPhonebookList->item(i)->setSelected(true);
+            click(d.qInsertPB);
+            for (int i = 0; i < d.qPhonebookList->count(); ++i)
+                phonebookLeft << d.qPhonebookList->item(i)->text();
+            click(d.qSaveButton);
+        });
+        QCOMPARE(dialFirst, (QStringList{"Bob Baker=bob", "Erin=erin"}));
+        QCOMPARE(phonebookLeft, (QStringList{"Carol Cole", "Dave Dunn", "Frank"}));
+        QCOMPARE(o.messages(), QStringList{"Cannot add more than three participants in the auto dial list"});
+        QTRY_COMPARE(o.saves().size(), 1);
+        const QStringList fields = fieldsOf(o.saves().first());
+        QCOMPARE(fields.at(1 + 64), QString("alice#bob#erin"));
+        QCOMPARE(fields.at(1 + SettingsList::AutoDial), QString("1"));
+        QCOMPARE(o.w->AutoDialList, (QStringList{"alice", "bob", "erin"}));
+        QCOMPARE(o.w->m_nStlMode, 1);
+        QCOMPARE(g_MainForm.STLlabel->text(), QString("       STL Studio"));
+    }
+
+    // The monitoring output cannot take the on-air device, nor the other way round.
+    void devicesInUseAreRefused()
+    {
+        OptionsBench o;
+        QVERIFY(o.start());
+        QVERIFY(o.logIn());
+        QString monitoring, onAir;
+        o.openOptions([&](CSettingsDialog &d) {
+            choosePage(d, 3);
+            chooseEntry(d.qOutputSourceComboBox, "Headphones (Demo)");
+            chooseEntry(d.qMonitoringOutputSourceComboBox, "Headphones (Demo)");
+            monitoring = d.qMonitoringOutputSourceComboBox->currentText();
+            chooseEntry(d.qMonitoringOutputSourceComboBox, "MULTICAST_OUT");
+            chooseEntry(d.qOutputSourceComboBox, "MULTICAST_OUT");
+            onAir = d.qOutputSourceComboBox->currentText();
+            click(d.qCancelButton);
+        });
+        QCOMPARE(monitoring, QString("Speakers (Demo)"));
+        QCOMPARE(onAir, QString("Headphones (Demo)"));
+        QCOMPARE(o.messages(),
+                 (QStringList{"Device already in use for on air output. \nPlease select another device.",
+                              "Device already in use for monitoring. \nPlease select another device or change "
+                              "monitoring device."}));
+    }
+
+    // Auto Launch saved writes the session's autostart entry; unchecked, it goes.
+    void autoLaunchFollowsTheSave()
+    {
+        OptionsBench o;
+        QVERIFY(o.start());
+        QVERIFY(o.logIn());
+        for (bool on : {true, false}) {
+            o.openOptions([&](CSettingsDialog &d) {
+                choosePage(d, 4);
+                click(d.qAutoLaunchCheckBox);
+                click(d.qSaveButton);
+            });
+            QCOMPARE(Autostart::isEnabled(RunValueName), on);
+            QCOMPARE(o.w->m_nAutoLaunchStatus, on ? 1 : 0);
+        }
+        QCOMPARE(o.saves().size(), 2);
+        QCOMPARE(o.messages(), QStringList());
+    }
+};
+
+QTEST_MAIN(TstOptionsDialog)
+#include "tst_options_dialog.moc"
