@@ -142,7 +142,6 @@ bool MainScreen::AddPhonebookRow(const friendsProfile &profile)
     actions->setSpacing(0);
     actions->setContentsMargins(0, 0, 2, 0);
     w.chatButton = RowButton<CButtonForChat>(key, ":/ORVI/Images/orviChat2.png");
-    w.chatButton->setEnabled(false);
     w.callButton = RowButton<CButtonForCall>(key, ":/ORVI/Images/orviCall.png");
     w.chatCheckBox = SelectionBox(table, profile, 0);
     w.callCheckBox = SelectionBox(table, profile, 1);

@@ -383,6 +383,9 @@ void MainScreen::AddName()
         connect(search->addButton, &QPushButton::clicked, search->dialog, [search] { AccountSlots::SearchSave(*search); });
         connect(search->cancelButton, &QPushButton::clicked, search->dialog,
                 [search] { AccountSlots::SearchCancel(*search); });
+        connect(search->foundResultTable, &QTableWidget::itemClicked, this, &MainScreen::OnNameSelection);
+        connect(search->searchButton, &QPushButton::clicked, this, &MainScreen::SearchName);
+        connect(search->phone, &QLineEdit::returnPressed, this, &MainScreen::SearchName);
         search->dialog->resize(361, 70);
         search->foundResultTable->hide();
         DialogSeam::exec(search->dialog);

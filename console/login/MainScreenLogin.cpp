@@ -3,6 +3,7 @@
 #include "MainScreen.h"
 
 #include "AccountSlots.h"
+#include "ChatArea.h"
 #include "CMsgBox.h"
 #include "DialogSeam.h"
 #include "EngineCommand.h"
@@ -197,6 +198,7 @@ void MainScreen::CleanUpGui()
     if (m_pDecodingTimer)
         m_pDecodingTimer->stop();
     LoggedInScreen::ClearChats(g_MainForm.chatAreaStackedWidget, g_MainForm.chatsTable);
+    ChatArea::Reset();
     for (QWidget *w : {static_cast<QWidget *>(g_MainForm.currentChatGroupBox), static_cast<QWidget *>(g_MainForm.chatFrame),
                        static_cast<QWidget *>(g_MainForm.chatAreaStackedWidget),
                        static_cast<QWidget *>(g_MainForm.chatsGroupBox_min), static_cast<QWidget *>(g_MainForm.chatsTable)})

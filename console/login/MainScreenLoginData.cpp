@@ -187,6 +187,7 @@ void MainScreen::CommonPostLoginSetUp()
     g_MainForm.qSaveChangesTb->show();
     g_MainForm.qSaveChangesTb->setText(QStringLiteral("Save"));
     g_MainForm.qSaveChangesTb->setToolTip(QStringLiteral("Save Session Config..."));
+    QTimer::singleShot(0, this, &MainScreen::InvitationSendAndRecieve);
 }
 
 void MainScreen::ApplyDeviceState(const LoginData::DeviceState &state)

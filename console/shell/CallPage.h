@@ -50,6 +50,9 @@ public:
 
     QMenu* m_pPopupMenu = nullptr;       // null on the recording page
     QLabel* m_pRecordingLabel = nullptr; // recording page only
+    // The phonebook rows of the participants, given when the page is built; a
+    // conference call's chat is formed from them.
+    QList<int> ParticipantRows;
     QCheckBox* m_pPreProcessCheck = nullptr;   // "Pre Process"; built with the call page's controls
 
     // The processing panel of this call, as it was last left.

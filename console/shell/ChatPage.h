@@ -1,4 +1,5 @@
 #pragma once
+#include <QStringList>
 #include <QWidget>
 
 class QMenu;
@@ -16,6 +17,11 @@ class ChatPage : public QWidget
 
 public:
     explicit ChatPage(QWidget* parent = nullptr);
+    // The whole page of one chat (console/chat): the conversation, a tile per
+    // participant other than the operator, for conference chats the button that
+    // adds participants, and the input row. parent is the main window, which
+    // receives every signal of the page.
+    ChatPage(QWidget* parent, const QStringList& participants, bool isConference);
     ~ChatPage() override;
 
     // Owned parts, in the order they are released. A part that holds others

@@ -43,6 +43,7 @@ class QTimer;
 class CVUMeter;
 class CallPage;
 struct AudioSettings;
+struct ChatInfo;
 class CPreProcessingPanel;
 
 // The application object, created by main() and kept for the life of the process.
@@ -624,6 +625,48 @@ public slots:
     void AddFixedIPErrorResolve();
     void OnDeleteMenu();
     void DisplayProfileToolTip(int row, int column);
+
+public:
+    // ===================================================================
+    // Chats and file offers (console/chat). Chats stay inside the console and a
+    // file offer waits in its dialog until it is cancelled: nothing of either
+    // leaves the console.
+    // ===================================================================
+    // Chat area (the counters are ChatArea's, console/chat/ChatArea.h).
+    void AddChatTab(ChatInfo info);
+    void UpdateChatUserInterface(QString qConfChatID, QString qNewParticipant, bool bUpdateStatus);
+    // Conference chat.
+    void StartConferenceChat();
+    void AddUsersToConfChat();
+    void NotifyChatParticipantLeft(QString chatId, QStringList members, QString participant);
+    int GenerateChatId();
+    // Gives the chat pages and the drop targets their window operations (ShellHooks).
+    void InstallChatHooks();
+    // Where the file dialog of "Send File" opens: the folder of the last file chosen.
+    QString LastSendFileFolder;
+
+public slots:
+    void ManageChat();
+    void OnChatSelection();
+    void AdjustChatArea();
+    void CloseAddToChatPhoneBookMode();
+    void AddToChatFromPhonebook();
+    void AddToChat();
+    void AddUserToConferenceChat(QString qChatConfId, QStringList qConfChatMembers, QStringList qAddedUserSIPIDList);
+    void DropConfChatParticipant();
+    void StartConferenceChatViaConfCall(QString qPrivateMsgID);
+    void SendPrivateMessage();
+    void StartChatOnCallPage();
+    void IM();
+    void ChangeChatFormat();
+    void ShowContextMenuForViewMessageTextBox(const QPoint &pos);
+    void InvitationSendAndRecieve();
+    bool SetPIP();
+    void SendFileByDragDropOnPhonebook(QString path);
+    void SendFileByDragDropOnChatWindow(QString path);
+    void SendFileByDragDropOnCallWindow(QString path);
+    void SendFile();
+    void SendFileOnChatPage();
 
 public:
 

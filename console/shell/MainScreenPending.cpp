@@ -59,11 +59,8 @@ QWidget *MainScreen::ReportManagerWindow() { return nullptr; }  // the Report Ma
 void MainScreen::ChoosePlaylistToPlay() {}          // playlist file dialog, then PlaylistThread
 
 // --- Worker thread bodies -----------------------------------------------------
-void RecvIMThread::run() {}                // receives console-to-console texts into the LAN inbox
 void SendRecordedDataThread::run() {}      // streams a report into the current call
-void LibLANTransferThread::run() {}        // waits for a received library file to reach its size
 void PlaylistThread::run() {}              // plays the chosen playlist into the call
 void DecodeAudioThread::run() {}           // decodes SourcePath into TargetPath
-void FileShareProcThread::run() {}         // receives one offered file
 void DbThread::run() {}                    // server-side login check (never started)
 void TCPMsgReceiverThread::run() {}        // TCP message receiver (never started)

@@ -175,4 +175,5 @@ void MainScreen::InstallShellHooks()
     };
     InstallContactHooks();
     InstallCallHooks();
+    InstallChatHooks();
 }

@@ -11,6 +11,8 @@ void MainScreen::StopWorkerThreadsForLogout()
     for (WorkerThread *t : std::initializer_list<WorkerThread *>{&g_DbThread, &g_SipInitializeThread, &g_PresenceThread})
         t->Stop();
     if (g_RecvIMThread.isRunning()) {
+        // Asked first, so a receive that the closed socket ends is its last.
+        g_RecvIMThread.RequestStop();
         CloseLanMessageSocket();
         g_RecvIMThread.Stop();
     }
@@ -33,6 +35,8 @@ void MainScreen::StopWorkerThreadsForShutdown(bool throughCloseMessage)
     if (throughCloseMessage)
         g_PresenceThread.Stop();
     if (g_RecvIMThread.isRunning()) {
+        // Asked first, so a receive that the closed socket ends is its last.
+        g_RecvIMThread.RequestStop();
         CloseLanMessageSocket();
         g_RecvIMThread.Stop();
     }

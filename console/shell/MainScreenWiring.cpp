@@ -30,11 +30,8 @@
 //       m_pStopReportDialogBtn -> StopSelectedReport, qRepeatOnRB toggled(bool) ->
 //       ShowOrHidePlayMode
 //
-// Operations of the small widgets (ShellHooks) still unset: SendFileByDragDropOnCallWindow
-// (chat);
-// DispatchFileDrop, SendFileByDragDropOnChatWindow, SendChatMessageOnReturn
-// (contacts and chat);
-// SeekPreviewByThumb (reports).
+// Operations of the small widgets (ShellHooks) still unset: SeekPreviewByThumb
+// (reports).
 
 #include "AcceptanceFrame.h"
 #include "AccountForms.h"

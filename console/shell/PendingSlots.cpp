@@ -20,15 +20,6 @@ const char *const kPending[] = {
     // Calls and conference (console/calls)
     "OnTalkbackCB",
 
-    // Contacts, presence and chat (console/contacts)
-    "AdjustChatArea",
-    "OnChatSelection",
-    "CloseAddToChatPhoneBookMode",
-    "AddToChat",
-    "SetPIP",
-    "SendFile",
-    "ManageChat",
-
     // Reports and playlists (console/reports)
     "CreateNewPlaylist",
     "CreatePlaylistErrorResolve",

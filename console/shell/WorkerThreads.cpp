@@ -123,5 +123,4 @@ void LocalInitThread::run()
         msleep(10);
 }
 
-void SendFileThread::run() {}
 void FileShareThread::run() {}

@@ -88,8 +88,7 @@ private:
 class LocalInitThread : public WorkerThread { protected: void run() override; };
 extern std::atomic<int> g_nLocalInitStatus;
 
-// A file sent to a contact: nothing leaves the console, the thread ends at once.
-class SendFileThread : public WorkerThread { protected: void run() override; };
+// SendFileThread, the worker of one file offer: console/chat/TransferWorkers.h.
 // An offered file: the thread ends at once.
 class FileShareThread : public WorkerThread { protected: void run() override; };
 

@@ -63,7 +63,7 @@ private slots:
         QCOMPARE(bob.nameLabel->text(), QString("     Bob Baker"));
         QCOMPARE(bob.chatButton->GetContactKey(), QString("bob"));
         QCOMPARE(bob.callButton->GetContactKey(), QString("bob"));
-        QVERIFY(!bob.chatButton->isEnabled() && bob.callButton->isEnabled());
+        QVERIFY(bob.chatButton->isEnabled() && bob.callButton->isEnabled());
         QVERIFY(!bob.chatCheckBox->isEnabled() && !bob.callCheckBox->isEnabled());
         QCOMPARE(bob.chatCheckBox->property("Type").toInt(), 0);
         QCOMPARE(bob.callCheckBox->property("Type").toInt(), 1);

@@ -7,6 +7,7 @@
 #include "DemoStation.h"
 #include "EngineCommand.h"
 #include "EngineStandin.h"
+#include "LanMessageChannel.h"
 #include "LocalFiles.h"
 #include "LoggedInScreen.h"
 #include "LoginData.h"
@@ -86,7 +87,12 @@ struct LoginBench {
     {
         StopStatusPoll();
         g_PresenceThread.Stop();
-        g_RecvIMThread.Stop();
+        if (g_RecvIMThread.isRunning()) {
+            // A receiver waits for a peer until its socket is closed.
+            g_RecvIMThread.RequestStop();
+            CLanMessageChannel::instance()->CloseSocket();
+            g_RecvIMThread.Stop();
+        }
         MainScreen::ReleaseInstance();
         MainScreen::EndProcess = nullptr;
         // Holders outlive a window; the next window makes its own.

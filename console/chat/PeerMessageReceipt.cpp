@@ -1,0 +1,52 @@
+// The receiving side of console-to-console texts, and the receiving side of
+// file offers, which this console does not have.
+
+#include "PeerMessageReceipt.h"
+
+#include "LanMessageChannel.h"
+#include "LoggedInScreen.h"
+#include "TransferWorkers.h"
+#include "WorkerThreads.h"
+
+#include <QMutexLocker>
+
+CLanMessageQueue LanMessageQueue;
+
+void CLanMessageQueue::Append(const QString &text)
+{
+    QMutexLocker lock(&m_lock);
+    m_texts.append(text);
+    while (m_texts.size() > Limit)
+        m_texts.removeFirst();
+}
+
+QStringList CLanMessageQueue::Texts() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_texts;
+}
+
+// Runs while the console is signed in to "Local Login". Each pass takes one text
+// from one peer (the channel caps its size and the time it may take) and keeps
+// it; an empty text (a peer that sent nothing, a failed receive, the release by
+// logout) is dropped. Logout and shutdown close the listening socket and ask the
+// thread to stop, which ends a waiting receive at once.
+void RecvIMThread::run()
+{
+    while (LoginState != 0 && !StopRequested()) {
+        QString text;
+        CLanMessageChannel::instance()->Receive(text);
+        if (!text.isEmpty())
+            LanMessageQueue.Append(text);
+        if (StopRequested())
+            return;
+        msleep(10);
+    }
+}
+
+// The console has no receiving side for offered files or media libraries:
+// nothing starts these two.
+void LibLANTransferThread::run() {}
+void FileShareProcThread::run() {}
+
+void SendFileThread::run() {}

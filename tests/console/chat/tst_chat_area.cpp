@@ -1,0 +1,304 @@
+#include <QtTest>
+
+#include "ChatKit.h"
+
+#include "CallLink.h"
+#include "CallPage.h"
+#include "ViewState.h"
+
+#include <QLabel>
+
+// The chat area of a signed-in console: a chat opened from a contact row, reused
+// for the same members, its tabs selected and closed in any order, members
+// added through the phonebook and dropped from their tiles, and the chat of a
+// conference call.
+class TstChatArea : public QObject
+{
+    Q_OBJECT
+    TestEnv env;
+    std::unique_ptr<ChatBench> cb;
+
+    // Chats opened from the rows' chat buttons, one per name, in order.
+    void openChats(const QStringList &names)
+    {
+        for (const QString &name : names)
+            cb->chatWith(name);
+    }
+
+private slots:
+    void init()
+    {
+        cb = std::make_unique<ChatBench>();
+        QVERIFY(cb->signInWith());
+    }
+    void cleanup() { cb.reset(); }
+
+    // A row's chat button opens a chat of the operator and that contact and makes
+    // it current; the same button again only marks the open chat.
+    void chatButtonOpensOneChatPerMembers()
+    {
+        MainScreen *w = cb->w;
+        const int narrow = w->width();
+        cb->chatWith("Alice Archer");
+        QCOMPARE(ChatBench::tabCount(), 1);
+        QCOMPARE(ChatBench::info(0), (ChatInfo{"0", {"demo-user", "alice"}, true}));
+        QCOMPARE(ChatBench::tab(0)->text(), QString("Chat 1"));
+        QCOMPARE(ChatBench::tab(0)->toolTip(), QString("demo-user alice "));
+        QCOMPARE(w->width(), narrow + 365);
+        QVERIFY(g_MainForm.chatsTable->isVisible() && g_MainForm.chatAreaStackedWidget->isVisible());
+        ChatPage *page = ChatBench::currentPage();
+        QCOMPARE(page, ChatBench::page(0));
+        QCOMPARE(ChatBench::tileNames(page), QStringList{"alice"});
+        QVERIFY(page->AddParticipantButton && ChatBench::dropButtonOf(page, "alice"));
+        QCOMPARE(page->InputBox->property("SIPID").toString(), QString("-1"));
+        QVERIFY(!cb->rowOf("Alice Archer").chatCheckBox->isChecked());
+
+        cb->chatWith("Bob Baker");
+        QCOMPARE(ChatBench::tabCount(), 2);
+        QCOMPARE(w->width(), narrow + 365);   // only the first chat widens the window
+        QCOMPARE(ChatArea::CurrentChatIndex, 1);
+
+        cb->chatWith("Alice Archer");
+        QCOMPARE(ChatBench::tabCount(), 2);
+        QCOMPARE(ChatArea::CurrentChatIndex, 1);   // found, marked, not made current
+        QCOMPARE(ChatBench::tab(0)->styleSheet(), QString::fromLatin1(ChatArea::SelectedTabLook));
+        QCOMPARE(ChatBench::currentPage(), ChatBench::page(1));
+        QCOMPARE(ChatArea::ConferenceChatRecords.size(), 2);
+        QVERIFY(ChatBench::consistent());
+    }
+
+    // The members are compared as a set: picking Bob and then Alice finds the
+    // chat of Alice and Bob; a chat of more members is another chat.
+    void membersAreComparedAsASet()
+    {
+        cb->chatWith("Alice Archer");
+        // Bob joins through the phonebook's add-to-chat mode.
+        QTest::mouseClick(ChatBench::currentPage()->AddParticipantButton, Qt::LeftButton);
+        QVERIFY(g_MainForm.addToChatApplyTb->isVisibleTo(cb->w));
+        QVERIFY(cb->rowOf("Alice Archer").chatCheckBox->isChecked());
+        QVERIFY(!cb->rowOf("Alice Archer").chatCheckBox->isEnabled());
+        QVERIFY(cb->rowOf("Bob Baker").chatCheckBox->isEnabled());
+        cb->tickChat("Bob Baker");
+        QTest::mouseClick(g_MainForm.addToChatApplyTb, Qt::LeftButton);
+        QCOMPARE(ChatBench::info(0).Participants, (QStringList{"demo-user", "alice", "bob"}));
+        QCOMPARE(ChatBench::tileNames(ChatBench::page(0)), (QStringList{"alice", "bob"}));
+        QVERIFY(!g_MainForm.addToChatApplyTb->isVisibleTo(cb->w));
+        QVERIFY(cb->rowOf("Bob Baker").chatCheckBox->isEnabled());   // the mode has ended
+
+        // Bob and Alice ticked, then Actions > Chat: the open chat is found.
+        cb->tickChat("Bob Baker");
+        cb->tickChat("Alice Archer");
+        QVERIFY(PhonebookBench::choose(cb->w->qMenuActions, "Chat"));
+        QCOMPARE(ChatBench::tabCount(), 1);
+        QVERIFY(!cb->rowOf("Bob Baker").chatCheckBox->isChecked());
+
+        // Alice alone is another chat.
+        cb->chatWith("Alice Archer");
+        QCOMPARE(ChatBench::tabCount(), 2);
+        QVERIFY(ChatBench::consistent());
+    }
+
+    // Closing tabs in any order keeps the count, the current index, the tab
+    // numbers and the pages in step.
+    void tabsCloseInAnyOrder_data()
+    {
+        QTest::addColumn<QList<int>>("closes");   // the tab selected before each close; -1: none selected
+        QTest::addColumn<QList<int>>("currents"); // CurrentChatIndex after each close
+        QTest::addColumn<QStringList>("left");    // captions left at the end
+        QTest::newRow("newest each time") << QList<int>{-1, -1, -1} << QList<int>{1, 0, -1} << QStringList{};
+        QTest::newRow("middle of three selects its left") << QList<int>{1} << QList<int>{0} << QStringList{"Chat 1", "Chat 3"};
+        QTest::newRow("first shows the new first") << QList<int>{0, 0} << QList<int>{0, 0} << QStringList{"Chat 3"};
+        QTest::newRow("first, last, middle") << QList<int>{0, 1, 0} << QList<int>{0, 0, -1} << QStringList{};
+    }
+    void tabsCloseInAnyOrder()
+    {
+        QFETCH(QList<int>, closes);
+        QFETCH(QList<int>, currents);
+        QFETCH(QStringList, left);
+        const int narrow = cb->w->width();
+        openChats({"Alice Archer", "Bob Baker", "Carol Cole"});
+        QCOMPARE(cb->w->width(), narrow + 365);
+        QVERIFY(ChatBench::consistent());
+        for (int i = 0; i < closes.size(); ++i) {
+            if (closes[i] >= 0)
+                ChatBench::selectTab(closes[i]);
+            ChatBench::closeCurrentChat();
+            QCOMPARE(ChatArea::CurrentChatIndex, currents[i]);
+            QVERIFY2(ChatBench::consistent(), qPrintable(QString("after close %1").arg(i)));
+            if (ChatBench::tabCount() > 0)
+                QCOMPARE(ChatBench::currentPage(), ChatBench::page(ChatArea::CurrentChatIndex));
+        }
+        QStringList captions;
+        for (int c = 0; c < ChatBench::tabCount(); ++c)
+            captions << ChatBench::tab(c)->text();
+        QCOMPARE(captions, left);
+        if (left.isEmpty()) {
+            QVERIFY(!g_MainForm.chatsTable->isVisibleTo(cb->w));
+            QCOMPARE(cb->w->width(), (narrow + 365) / 2);
+            QCOMPARE(ChatArea::ChatTabCounter, 0);
+            // Closing with no chat open changes nothing.
+            ChatBench::closeCurrentChat();
+            QVERIFY(ChatBench::consistent());
+        }
+    }
+
+    // Captions count on across closes and start again once every chat closed;
+    // the first chat left after closing the first has the plain tab look.
+    void captionsAndLooks()
+    {
+        openChats({"Alice Archer", "Bob Baker"});
+        ChatBench::selectTab(0);
+        QCOMPARE(ChatBench::tab(0)->styleSheet(), QString::fromLatin1(ChatArea::SelectedTabLook));
+        QCOMPARE(ChatBench::tab(1)->styleSheet(), QString::fromLatin1(ChatArea::NormalTabLook));
+        QCOMPARE(PhoneAreaView, 0);
+        ChatBench::closeCurrentChat();
+        QCOMPARE(ChatBench::tab(0)->styleSheet(), QString::fromLatin1(ChatArea::NormalTabLook));
+        cb->chatWith("Carol Cole");
+        QCOMPARE(ChatBench::tab(1)->text(), QString("Chat 3"));
+        ChatBench::closeCurrentChat();
+        ChatBench::closeCurrentChat();
+        cb->chatWith("Dave Dunn");
+        QCOMPARE(ChatBench::tab(0)->text(), QString("Chat 1"));
+        // A press on the strip outside any tab selects chat 0.
+        cb->chatWith("Alice Archer");
+        g_MainForm.chatsTable->setColumnCount(3);   // an empty cell to press on
+        QTest::mouseClick(g_MainForm.chatsTable->viewport(), Qt::LeftButton, {},
+                          g_MainForm.chatsTable->visualRect(g_MainForm.chatsTable->model()->index(0, 2)).center());
+        QCOMPARE(ChatArea::CurrentChatIndex, 0);
+        QCOMPARE(ChatBench::currentPage(), ChatBench::page(0));
+    }
+
+    // A dropped member's tile goes and the record is rebuilt from the tiles;
+    // dropping the last other member closes the chat.
+    void droppingMembers()
+    {
+        cb->chatWith("Alice Archer");
+        QTest::mouseClick(ChatBench::currentPage()->AddParticipantButton, Qt::LeftButton);
+        cb->tickChat("Bob Baker");
+        cb->tickChat("Carol Cole");
+        QTest::mouseClick(g_MainForm.addToChatApplyTb, Qt::LeftButton);
+        ChatPage *page = ChatBench::page(0);
+        QCOMPARE(ChatBench::tileNames(page), (QStringList{"alice", "bob", "carol"}));
+
+        QTest::mouseClick(ChatBench::dropButtonOf(page, "alice"), Qt::LeftButton);
+        QTRY_COMPARE(ChatBench::tileNames(page), (QStringList{"bob", "carol"}));
+        QCOMPARE(ChatBench::info(0).Participants, (QStringList{"demo-user", "bob", "carol"}));
+        QTest::mouseClick(ChatBench::dropButtonOf(page, "carol"), Qt::LeftButton);
+        QTRY_COMPARE(ChatBench::tileNames(page), QStringList{"bob"});
+
+        QPointer<ChatPage> closing(page);
+        QTest::mouseClick(ChatBench::dropButtonOf(page, "bob"), Qt::LeftButton);
+        QCOMPARE(ChatBench::tabCount(), 0);
+        QTRY_VERIFY(!closing);
+        QVERIFY(ChatBench::consistent());
+    }
+
+    // Membership changes stay in the chat they were made in, although every chat
+    // has the chat ID "0".
+    void addingChangesOnlyTheCurrentChat()
+    {
+        openChats({"Alice Archer", "Bob Baker"});
+        QTest::mouseClick(ChatBench::currentPage()->AddParticipantButton, Qt::LeftButton);
+        cb->tickChat("Carol Cole");
+        QTest::mouseClick(g_MainForm.addToChatApplyTb, Qt::LeftButton);
+        QCOMPARE(ChatBench::info(1).Participants, (QStringList{"demo-user", "bob", "carol"}));
+        QCOMPARE(ChatBench::info(0).Participants, (QStringList{"demo-user", "alice"}));
+        QCOMPARE(ChatBench::tileNames(ChatBench::page(0)), QStringList{"alice"});
+        QTest::mouseClick(ChatBench::dropButtonOf(ChatBench::page(1), "carol"), Qt::LeftButton);
+        QCOMPARE(ChatBench::info(0).Participants, (QStringList{"demo-user", "alice"}));
+    }
+
+    // A tile shows the contact's picture and name, a name longer than six
+    // characters cut to five and ".."; an ID the phonebook lacks is "Anonymous".
+    void participantTiles()
+    {
+        // Only the first own (or empty) entry goes: an empty one before the own ID
+        // leaves the own ID a tile.
+        ChatPage page(cb->w, {"", "demo-user", "alice", "stranger"}, false);
+        QCOMPARE(ChatBench::tileNames(&page), (QStringList{"demo-user", "alice", "stranger"}));
+        QVERIFY(!page.AddParticipantButton);
+        QVERIFY(page.findChildren<QToolButton *>("DropParticipantButton").isEmpty());
+        QStringList shown, tips;
+        for (int r = 0; r < page.ParticipantsTable->rowCount(); ++r) {
+            const QList<QLabel *> labels = page.ParticipantsTable->cellWidget(r, 0)->findChildren<QLabel *>();
+            shown << labels.last()->text();
+            tips << labels.last()->toolTip();
+        }
+        QCOMPARE(shown, (QStringList{"Anony..", "Alice..", "Anony.."}));
+        QCOMPARE(tips, (QStringList{"Anonymous", "Alice Archer", "Anonymous"}));
+    }
+
+    // Adding through the phonebook takes at most 31 others: beyond that every
+    // tick goes and nobody is added.
+    void addToChatLimit()
+    {
+        cb.reset();
+        cb = std::make_unique<ChatBench>();
+        QList<QPair<QString, QString>> studios;
+        for (int i = 1; i <= 29; ++i)
+            studios << qMakePair(QString("S%1").arg(i), QString("10.0.1.%1").arg(i));
+        QVERIFY(cb->signInWith(studios));
+        cb->chatWith("Alice Archer");
+        QTest::mouseClick(ChatBench::currentPage()->AddParticipantButton, Qt::LeftButton);
+        for (const PhonebookRowWidgets &row : cb->w->PhonebookRows) {
+            if (row.chatCheckBox->isEnabled())
+                ChatBench::toggle(row.chatCheckBox);
+        }
+        QCOMPARE(cb->w->PhonebookRows.size(), 33);
+        QTest::mouseClick(g_MainForm.addToChatApplyTb, Qt::LeftButton);   // 33 ticked: too many
+        QCOMPARE(ChatBench::info(0).Participants, (QStringList{"demo-user", "alice"}));
+        for (const PhonebookRowWidgets &row : cb->w->PhonebookRows)
+            QVERIFY(!row.chatCheckBox->isChecked());
+        QVERIFY(g_MainForm.addToChatApplyTb->isVisibleTo(cb->w));   // still in the mode
+
+        cb->tickChat("Bob Baker");
+        QTest::mouseClick(g_MainForm.addToChatApplyTb, Qt::LeftButton);
+        QCOMPARE(ChatBench::info(0).Participants, (QStringList{"demo-user", "alice", "bob"}));
+    }
+
+    // A conference call with several chat contacts opens a chat of its people tied
+    // to its page; the same members already chatting are only marked.
+    void chatOfAConferenceCall()
+    {
+        MainScreen *w = cb->w;
+        auto *callPage = new CallPage(g_MainForm.phoneAreaStackWidget);
+        callPage->setProperty("ChatConferenceID", -1);
+        callPage->ParticipantRows = {cb->row("Alice Archer"), cb->row("Bob Baker")};
+        g_MainForm.phoneAreaStackWidget->addWidget(callPage);
+        g_MainForm.callsTable->setColumnCount(1);
+        auto *callTab = new QLabel;
+        callTab->setProperty("ConferenceIndex", "7");
+        g_MainForm.callsTable->setCellWidget(0, 0, callTab);
+        CurrentCallColumn = 0;
+        w->RunningCallCount = 1;
+        CallLink::ConferenceLineIds = [](const QString &index) {
+            return index == "7" ? QStringList{"alice@x", "bob@x"} : QStringList();
+        };
+
+        w->StartConferenceChatViaConfCall("-1");   // as the connect action does
+        QCOMPARE(ChatBench::tabCount(), 1);
+        QCOMPARE(ChatBench::info(0), (ChatInfo{"0", {"demo-user", "alice", "bob"}, true}));
+        QCOMPARE(callPage->property("ChatConferenceID").toString(), QString("0"));
+        QCOMPARE(ChatBench::tileNames(ChatBench::page(0)), (QStringList{"alice", "bob"}));
+
+        // The chat start that follows for the same contacts finds it.
+        cb->chatWith("Carol Cole");
+        w->StartConferenceChatViaConfCall("-1");
+        QCOMPARE(ChatBench::tabCount(), 2);
+        QCOMPARE(ChatBench::tab(0)->styleSheet(), QString::fromLatin1(ChatArea::MarkedTabLook));
+        QCOMPARE(ChatArea::CurrentChatIndex, 1);
+        QCOMPARE(ChatBench::page(0)->InputBox->property("SIPID").toString(), QString("-1"));
+
+        // Without a running call nothing opens.
+        w->RunningCallCount = 0;
+        ChatBench::closeCurrentChat();
+        ChatBench::closeCurrentChat();
+        w->StartConferenceChatViaConfCall("-1");
+        QCOMPARE(ChatBench::tabCount(), 0);
+        CallLink::ConferenceLineIds = nullptr;
+        CurrentCallColumn = -1;
+    }
+};
+
+QTEST_MAIN(TstChatArea)
+#include "tst_chat_area.moc"

@@ -1,0 +1,386 @@
+#include <QtTest>
+
+#include "ChatKit.h"
+
+#include "CallLink.h"
+#include "CallPage.h"
+#include "ViewState.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+
+// File offers: "Send File" and files dropped on a contact, a chat or a call open
+// one waiting dialog and one worker per recipient, after the network check, the
+// blank-file question and the file check; the dialog waits until it is ended.
+class TstFileOffers : public QObject
+{
+    Q_OBJECT
+    TestEnv env;
+    std::unique_ptr<ChatBench> cb;
+
+    QString file(const QString &name, qint64 size) const
+    {
+        const QString path = env.root() + "/" + name;
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || !f.resize(size))
+            qFatal("cannot make %s", qPrintable(path));
+        return path;
+    }
+    QString takeWav() const { return file("take.wav", 1536); }
+
+    bool signIn(const QString &server)
+    {
+        cb = std::make_unique<ChatBench>();
+        return cb->signInWith({{"Studio", "10.0.0.5"}, {"Booth", "10.0.0.6"}}, server);
+    }
+    void dropOnRow(const QString &name, const QList<QUrl> &urls) const
+    {
+        ChatBench::dropUrls(cb->rowOf(name).nameLabel, urls);
+    }
+    static FileTransferDialog *offer(int i) { return OutgoingTransferDialogs.value(i); }
+    static SendFileThread *worker(int i) { return offer(i)->findChild<SendFileThread *>(); }
+
+    // A call line shown in the calls table: one party, or conference `index`.
+    static CallPage *showCall(const QString &party, const QString &conference = QString())
+    {
+        auto *page = new CallPage(g_MainForm.phoneAreaStackWidget);
+        g_MainForm.phoneAreaStackWidget->addWidget(page);
+        g_MainForm.callsTable->setColumnCount(1);
+        auto *tab = new QLabel;
+        tab->setProperty("ConferenceTab", conference.isEmpty() ? 0 : 1);
+        tab->setProperty("ConferenceIndex", conference);
+        auto *name = new QLabel;
+        name->setProperty("ProfileID", party);
+        g_MainForm.callsTable->setCellWidget(0, 0, tab);
+        g_MainForm.callsTable->setCellWidget(1, 0, name);
+        CurrentCallColumn = 0;
+        return page;
+    }
+
+private slots:
+    void cleanup()
+    {
+        cb.reset();
+        CurrentCallColumn = -1;
+        PhoneAreaView = 2;
+        CallLink::ConferenceRecordIds = nullptr;
+    }
+
+    // A dropped file's offer: waiting, the path, the size, only Cancel to press;
+    // its worker holds the offer and has ended.
+    void aWaitingOffer()
+    {
+        QVERIFY(signIn("Local Login"));
+        const QString path = takeWav();
+        dropOnRow("Studio", {QUrl::fromLocalFile(path)});
+        QCOMPARE(SelectedRow, cb->row("Studio"));
+        QCOMPARE(OutgoingTransferDialogs.size(), 1);
+        FileTransferDialog *d = offer(0);
+        QVERIFY(d->isVisible());
+        QCOMPARE(d->parent(), cb->w);
+        QCOMPARE(d->StatusLabel->text(), QString("Waiting for acceptance"));
+        QCOMPARE(d->FileLabel->text(), path);
+        QCOMPARE(d->SizeLabel->text(), QString("File Size : 1536 bytes."));
+        QCOMPARE(d->ProgressBar->value(), -1);
+        QVERIFY(d->CancelButton->isVisible() && d->CancelButton->text() == "Cancel");
+        QVERIFY(!d->SaveButton->isVisible() && !d->AcceptButton->isVisible() && !d->OpenFileLocationButton->isVisible());
+        QVERIFY(!d->CloseWhenDoneCheck->isChecked());
+        QCOMPARE(d->TransferKey, "10.0.0.5$*@" + path);
+        QCOMPARE(d->FileSize, qint64(1536));
+        QTRY_VERIFY(worker(0)->isFinished());
+        QCOMPARE(worker(0)->Recipient, QString("10.0.0.5"));
+        QCOMPARE(worker(0)->FilePath, path);
+        QCOMPARE(worker(0)->TransferNumber, QString("0"));
+        QCOMPARE(worker(0)->AddressList, (QStringList{"", "10.0.0.5"}));
+        QCOMPARE(worker(0)->FileSize, qint64(1536));
+
+        // Ticking the box changes nothing.
+        QTest::mouseClick(d->CloseWhenDoneCheck, Qt::LeftButton);
+        QCOMPARE(OutgoingTransferDialogs.size(), 1);
+        QCOMPARE(d->StatusLabel->text(), QString("Waiting for acceptance"));
+    }
+
+    // Cancel, the window's close button and Escape each end the offer: it
+    // leaves the open offers and goes; another offer of the same file stays.
+    void endingAnOffer_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Cancel") << "cancel";
+        QTest::newRow("close button") << "close";
+        QTest::newRow("Escape") << "escape";
+    }
+    void endingAnOffer()
+    {
+        QFETCH(QString, how);
+        QVERIFY(signIn("Local Login"));
+        const QUrl take = QUrl::fromLocalFile(takeWav());
+        dropOnRow("Studio", {take});
+        dropOnRow("Booth", {take});
+        QCOMPARE(ChatBench::offers().size(), 2);
+        QPointer<FileTransferDialog> second = offer(1);
+        if (how == "cancel")
+            QTest::mouseClick(second->CancelButton, Qt::LeftButton);
+        else if (how == "close")
+            second->close();
+        else
+            QTest::keyClick(second, Qt::Key_Escape);
+        QCOMPARE(ChatBench::offers(), QStringList{"10.0.0.5 <- " + take.toLocalFile()});
+        QTRY_VERIFY(!second);
+        QVERIFY(offer(0)->isVisible());
+    }
+
+    // Pressing on the dialog's background and moving drags it.
+    void draggingTheDialog()
+    {
+        QVERIFY(signIn("Local Login"));
+        dropOnRow("Studio", {QUrl::fromLocalFile(takeWav())});
+        FileTransferDialog *d = offer(0);
+        QTest::mousePress(d->StatusLabel, Qt::LeftButton, {}, QPoint(10, 10) - d->StatusLabel->mapTo(d, QPoint()));
+        QVERIFY(d->Dragging);
+        QCOMPARE(d->DragOffset, QPoint(10, 10));
+        QMouseEvent move(QEvent::MouseMove, QPointF(40, 40), QPointF(300, 200), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(d, &move);
+        QCOMPARE(d->pos(), QPoint(290, 190));
+        QTest::mouseRelease(d, Qt::LeftButton, {}, QPoint(10, 10));
+        QVERIFY(!d->Dragging);
+        QMouseEvent later(QEvent::MouseMove, QPointF(40, 40), QPointF(500, 500), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(d, &later);
+        QCOMPARE(d->pos(), QPoint(290, 190));
+    }
+
+    // What a drop on a contact row offers, under "Local Login".
+    void dropsOnARow_data()
+    {
+        QTest::addColumn<QString>("drop");
+        QTest::addColumn<int>("answer");            // to the blank-file question: 1 YES, 2 NO
+        QTest::addColumn<QStringList>("boxes");     // the message boxes shown
+        QTest::addColumn<QString>("sizeText");      // of the one offer; empty: no offer
+        const QString blank = "You are trying to send a blank file. Do you stil want to continue?";
+        QTest::newRow("local file") << "take" << 0 << QStringList{} << "File Size : 1536 bytes.";
+        QTest::newRow("several files: the first") << "two files" << 0 << QStringList{} << "File Size : 1536 bytes.";
+        QTest::newRow("web address") << "web" << 0 << QStringList{} << "";
+        QTest::newRow("folder") << "folder" << 0 << QStringList{"%1 is not a readable file and cannot be sent."} << "";
+        QTest::newRow("missing file") << "missing" << 0 << QStringList{"%1 is not a readable file and cannot be sent."} << "";
+        QTest::newRow("0 bytes, NO") << "blank" << 2 << QStringList{blank} << "";
+        QTest::newRow("0 bytes, YES") << "blank" << 1 << QStringList{blank} << "File Size : 0 bytes.";
+        QTest::newRow("over 3 GB") << "big" << 0 << QStringList{} << "File Size : 3221225473 bytes.";
+    }
+    void dropsOnARow()
+    {
+        QFETCH(QString, drop);
+        QFETCH(int, answer);
+        QFETCH(QStringList, boxes);
+        QFETCH(QString, sizeText);
+        QVERIFY(signIn("Local Login"));
+        QString path;
+        QList<QUrl> urls;
+        if (drop == "take" || drop == "two files") {
+            path = takeWav();
+            urls = {QUrl::fromLocalFile(path)};
+            if (drop == "two files")
+                urls << QUrl::fromLocalFile(file("other.wav", 10));
+        } else if (drop == "web") {
+            urls = {QUrl("http://example.com/take.wav")};
+        } else if (drop == "folder" || drop == "missing") {
+            path = env.root() + "/" + drop;
+            if (drop == "folder")
+                QDir().mkpath(path);
+            urls = {QUrl::fromLocalFile(path)};
+        } else {
+            path = file(drop + ".wav", drop == "big" ? qint64(3221225473) : 0);
+            urls = {QUrl::fromLocalFile(path)};
+        }
+        ScriptedDialogs dialogs;
+        dialogs.answer(answer);
+        dropOnRow("Booth", urls);
+        QStringList expected;
+        for (const QString &b : boxes)
+            expected << (b.contains("%1") ? b.arg(path) : b);
+        QCOMPARE(dialogs.texts(), expected);
+        if (sizeText.isEmpty()) {
+            QVERIFY(OutgoingTransferDialogs.isEmpty());
+            return;
+        }
+        QCOMPARE(ChatBench::offers(), QStringList{"10.0.0.6 <- " + path});
+        QCOMPARE(offer(0)->SizeLabel->text(), sizeText);
+    }
+
+    // Two drops on one row are two offers; paths outside Latin-1 reach the
+    // offer with "?" in their place while the size is the file's.
+    void twoDropsAndForeignNames()
+    {
+        QVERIFY(signIn("Local Login"));
+        const QString take = takeWav();
+        const QString foreign = file("\u0442\u0435\u0439\u043a.wav", 700);
+        dropOnRow("Studio", {QUrl::fromLocalFile(take)});
+        dropOnRow("Studio", {QUrl::fromLocalFile(foreign)});
+        QCOMPARE(ChatBench::offers(), (QStringList{"10.0.0.5 <- " + take, "10.0.0.5 <- " + env.root() + "/????.wav"}));
+        QCOMPARE(offer(1)->SizeLabel->text(), QString("File Size : 700 bytes."));
+    }
+
+    // The station-settings and profile tables send to the selected row, and to
+    // nobody without one.
+    void dropsOnTheOtherTables()
+    {
+        QVERIFY(signIn("Local Login"));
+        const QUrl take = QUrl::fromLocalFile(takeWav());
+        ChatBench::dropUrls(g_MainForm.radioStationSettingsGb->viewport(), {take});
+        QVERIFY(OutgoingTransferDialogs.isEmpty());
+        cb->select("Booth");
+        ChatBench::dropUrls(g_MainForm.editProfileGroupBox->viewport(), {take});
+        QCOMPARE(ChatBench::offers(), QStringList{"10.0.0.6 <- " + take.toLocalFile()});
+    }
+
+    // A drop on the current chat offers the file to every member but the
+    // operator, with no network check; a blank file is asked about per member.
+    void dropsOnAChat()
+    {
+        QVERIFY(signIn("Demo Server"));
+        cb->chatWith("Alice Archer");
+        QTest::mouseClick(ChatBench::currentPage()->AddParticipantButton, Qt::LeftButton);
+        cb->tickChat("Bob Baker");
+        QTest::mouseClick(g_MainForm.addToChatApplyTb, Qt::LeftButton);
+        cb->chatWith("Carol Cole");   // another chat is current; its tab is not the drop's target
+
+        const QString take = takeWav();
+        ChatBench::selectTab(0);
+        ChatBench::dropUrls(ChatBench::page(0), {QUrl::fromLocalFile(take)});
+        QCOMPARE(ChatBench::offers(), (QStringList{"alice <- " + take, "bob <- " + take}));
+        QCOMPARE(offer(0)->SizeLabel->text(), QString("File Size : 1536 bytes."));
+        QVERIFY(worker(0)->AddressList.isEmpty());
+        ChatBench::cancelAllOffers();
+
+        // On the strip, the current chat is the target, whichever tab is hit.
+        ScriptedDialogs dialogs;
+        dialogs.answer(1);
+        dialogs.answer(2);
+        ChatBench::dropUrls(g_MainForm.chatsTable->viewport(), {QUrl::fromLocalFile(file("blank.wav", 0))});
+        QCOMPARE(dialogs.count(), 2);
+        QCOMPARE(ChatBench::offers().size(), 1);
+
+        // The page's own "Send File" makes the network check first.
+        dialogs.clear();
+        QTest::mouseClick(ChatBench::page(0), Qt::RightButton, {}, QPoint(2, 2));
+        QVERIFY(PhonebookBench::choose(ChatBench::page(0)->m_pPopupMenu, "Send File"));
+        QCOMPARE(dialogs.texts(), QStringList{"N/W Error : File Transfer will not continue."});
+    }
+
+    // A drop on a call goes to its one party or to every identity of its
+    // conference, the operator's own included.
+    void dropsOnACall_data()
+    {
+        QTest::addColumn<QString>("conference");
+        QTest::addColumn<QStringList>("recipients");
+        QTest::newRow("one party") << "" << QStringList{"10.0.0.5"};
+        QTest::newRow("conference") << "3" << QStringList{"demo-user", "10.0.0.6"};
+        QTest::newRow("unknown conference") << "9" << QStringList{};
+    }
+    void dropsOnACall()
+    {
+        QFETCH(QString, conference);
+        QFETCH(QStringList, recipients);
+        QVERIFY(signIn("Local Login"));
+        CallLink::ConferenceRecordIds = [](const QString &index) {
+            return index == "3" ? QStringList{"demo-user", "10.0.0.6"} : QStringList();
+        };
+        CallPage *page = showCall("10.0.0.5", conference);
+        const QString take = takeWav();
+        ChatBench::dropUrls(page, {QUrl::fromLocalFile(take)});
+        QStringList expected;
+        for (const QString &r : recipients)
+            expected << r + " <- " + take;
+        QCOMPARE(ChatBench::offers(), expected);
+    }
+
+    // Under a server sign-in every sender but the chat drop stops at the network
+    // check: one box, no file dialog, no offer.
+    void serverSignInStopsAtTheNetworkCheck()
+    {
+        QVERIFY(signIn("Demo Server"));
+        ScriptedDialogs dialogs;
+        cb->select("Alice Archer");
+        QVERIFY(PhonebookBench::choose(cb->w->qMenuActions, "Send File"));
+        dropOnRow("Bob Baker", {QUrl::fromLocalFile(takeWav())});
+        ChatBench::dropUrls(showCall("alice"), {QUrl::fromLocalFile(takeWav())});
+        const QString refusal = "N/W Error : File Transfer will not continue.";
+        QCOMPARE(dialogs.texts(), (QStringList{refusal, refusal, refusal}));
+        QVERIFY(OutgoingTransferDialogs.isEmpty());
+        QVERIFY(!cb->w->SetPIP());
+    }
+
+    // "Send File" with no call up offers a chosen file to the selected contact;
+    // the file dialog opens where the last chosen file was.
+    void sendFileToTheSelectedContact()
+    {
+        QVERIFY(signIn("Local Login"));
+        ScriptedDialogs dialogs;
+        QMenu *rowMenu = cb->rowOf("Studio").nameLabel->GetMenu();
+        QVERIFY(PhonebookBench::choose(rowMenu, "Send File"));
+        QCOMPARE(dialogs.texts(), QStringList{"Please select atleast one contact to share file!"});
+        QCOMPARE(g_MainForm.statusLabel->text(), QString("Please select atleast one contact to share file!"));
+
+        cb->select("Studio");
+        dialogs.clear();
+        QVERIFY(PhonebookBench::choose(rowMenu, "Send File"));   // file dialog cancelled
+        QCOMPARE(dialogs.requests().size(), 1);
+        QCOMPARE(dialogs.requests().at(0).kind, DialogSeam::Kind::OpenFile);
+        QCOMPARE(dialogs.requests().at(0).title, QString("Choose a file to send.. "));
+        QVERIFY(cb->w->LastSendFileFolder.isEmpty());
+        QVERIFY(QDir(env.documents() + "/ORVI Files/Documents").exists());
+
+        const QString take = takeWav();
+        dialogs.clear();
+        dialogs.answer(take);
+        QVERIFY(PhonebookBench::choose(cb->w->qMenuActions, "Send File"));
+        QCOMPARE(ChatBench::offers(), QStringList{"10.0.0.5 <- " + take});
+        QCOMPARE(offer(0)->SizeLabel->text(), QString("File Size : 1.5 KB."));
+        QCOMPARE(offer(0)->TransferKey, "10.0.0.5$*@" + take);
+        QCOMPARE(worker(0)->AddressList, (QStringList{"", "10.0.0.5"}));
+        QCOMPARE(cb->w->LastSendFileFolder, env.root());
+        dialogs.clear();
+        QVERIFY(PhonebookBench::choose(rowMenu, "Send File"));
+        QCOMPARE(dialogs.requests().at(0).text, env.root());
+    }
+
+    // With a call up, "Send File" offers to the ticked contacts, one waiting
+    // dialog at a time; the boxes are unticked afterwards.
+    void sendFileWhileACallIsUp()
+    {
+        QVERIFY(signIn("Local Login"));
+        PhoneAreaView = 1;
+        for (const QString &name : {"Studio", "Booth"}) {
+            QCheckBox *box = cb->rowOf(name).callCheckBox;
+            box->setEnabled(true);   // as the add-to-call mode leaves them
+            ChatBench::toggle(box);
+        }
+        const QString blank = file("blank.wav", 0);
+        ScriptedDialogs dialogs;
+        QStringList shown;
+        dialogs.onExec([&shown](QDialog *d) {
+            auto *offerDialog = qobject_cast<FileTransferDialog *>(d);
+            if (!offerDialog)
+                return;
+            shown << QString::number(OutgoingTransferDialogs.size()) + " " + offerDialog->SizeLabel->text();
+            QTest::mouseClick(offerDialog->CancelButton, Qt::LeftButton);
+        });
+        dialogs.answer(blank);
+        dialogs.answer(1);   // YES to the blank-file question
+        cb->select("Studio");
+        QVERIFY(PhonebookBench::choose(cb->w->qMenuActions, "Send File"));
+        QCOMPARE(dialogs.texts().at(1), QString("You are trying to send a blank file. Do you still want to continue?"));
+        QCOMPARE(shown, (QStringList{"1 File Size : 0 bytes.", "1 File Size : 0 bytes."}));
+        QVERIFY(OutgoingTransferDialogs.isEmpty());
+        QVERIFY(!cb->rowOf("Studio").callCheckBox->isChecked() && !cb->rowOf("Booth").callCheckBox->isChecked());
+
+        dialogs.clear();
+        QVERIFY(PhonebookBench::choose(cb->w->qMenuActions, "Send File"));
+        QCOMPARE(dialogs.texts(), QStringList{"Please select atleast one contact to share!"});
+    }
+};
+
+QTEST_MAIN(TstFileOffers)
+#include "tst_file_offers.moc"
