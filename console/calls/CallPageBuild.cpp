@@ -531,17 +531,17 @@ CallPage::CallPage(MainScreen *mainWindow, QList<int> contactIndices, bool hostM
     pageLayout->setContentsMargins(0, 0, 0, 0);
     setProperty("ChatConferenceID", -1);
 
-    m_pPageMenu = new QMenu(this);
-    m_pPageMenu->setStyleSheet(QStringLiteral("background-color:white;border: 1px solid gray;"));
-    m_pPageMenu->addAction(QIcon(QStringLiteral(":/ORVI/Images/sendFileIcon.png")), QStringLiteral("Send File"));
+    m_pPopupMenu = new QMenu(this);
+    m_pPopupMenu->setStyleSheet(QStringLiteral("background-color:white;border: 1px solid gray;"));
+    m_pPopupMenu->addAction(QIcon(QStringLiteral(":/ORVI/Images/sendFileIcon.png")), QStringLiteral("Send File"));
     if (!hostMode) {
-        m_pPageMenu->addAction(QIcon(QStringLiteral(":/ORVI/Images/chatIconSmall.png")), QStringLiteral("Start Chat"));
-        m_pPageMenu->addAction(QIcon(QStringLiteral(":/ORVI/Images/previewOfflineRpt.png")),
+        m_pPopupMenu->addAction(QIcon(QStringLiteral(":/ORVI/Images/chatIconSmall.png")), QStringLiteral("Start Chat"));
+        m_pPopupMenu->addAction(QIcon(QStringLiteral(":/ORVI/Images/previewOfflineRpt.png")),
                                QStringLiteral("Buffer Statistics"));
     }
-    for (QAction *a : m_pPageMenu->actions())
+    for (QAction *a : m_pPopupMenu->actions())
         a->setEnabled(false);
-    m_pPageMenu->hide();
+    m_pPopupMenu->hide();
 
     const bool monitoringOn = m_pMonitoringDeviceCombo->currentIndex() != 0;
     for (QWidget *control : {static_cast<QWidget *>(m_pMonitoringSpeakerButton),

@@ -4,6 +4,8 @@
 #include "ui_MainWindow.h"
 #include "CallPage.h"
 
+#include "CAudioCaptureMonitor.h"
+#include "CReportRecorder.h"
 #include "MainForm.h"
 #include "MainScreen.h"
 #include "TraceLog.h"
@@ -64,7 +66,10 @@ void CallPage::CloseCallPage()
     f.phoneButtonsFrame->show();
     if (w->m_pRecordingTimer)
         w->m_pRecordingTimer->stop();
-    w->StopReportCapture();
+    if (CReportRecorder *recorder = CReportRecorder::existingInstance())
+        recorder->Stop();
+    if (CAudioCaptureMonitor *monitor = CAudioCaptureMonitor::existingInstance())
+        monitor->Stop();
     QStackedWidget *stack = f.phoneAreaStackWidget;
     for (int i = 1; i < stack->count(); ++i) {
         QWidget *page = stack->widget(i);

@@ -46,10 +46,10 @@ void CallPage::ShowRecording()
 
 void CallPage::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::RightButton || !m_pPageMenu)
+    if (event->button() != Qt::RightButton || !m_pPopupMenu)
         return;
-    m_pPageMenu->show();
-    m_pPageMenu->move(event->globalPos());
+    m_pPopupMenu->show();
+    m_pPopupMenu->move(event->globalPos());
 }
 
 void CallPage::dragEnterEvent(QDragEnterEvent* event)

@@ -48,15 +48,20 @@ public:
     // and cleared before it goes itself.
     static std::function<void(CallPage* page)> WindowTeardown;
 
+    QMenu* m_pPopupMenu = nullptr;       // null on the recording page
+    QLabel* m_pRecordingLabel = nullptr; // recording page only
+    QCheckBox* m_pPreProcessCheck = nullptr;   // "Pre Process"; built with the call page's controls
+
+    // The processing panel of this call, as it was last left.
+    int DrcDialValue = 0;     // position of the DRC dial, a multiple of 5
+    int EqMasterValue = 0;    // last accepted position of the equaliser's pre-gain
+    int ProfileIndex = 0;     // the profile last chosen in the panel's selector
+
     QList<int> m_ParticipantIndices;
     int m_nParticipantCount = 0;
-    int DrcDialValue = 0;
-    int EqMasterValue = 0;
-    int ProfileIndex = 0;
     int m_nInputSource2Collapsed = 1;
     int m_nOnAirCollapsed = 0;
     int m_nMonitoringCollapsed = 1;
-    QLabel* m_pRecordingLabel = nullptr;   // recording bar only
     QLabel* m_pIncomingCodecCaption = nullptr;
     QLabel* m_pIncomingCodecLabel = nullptr;
     QLabel* m_pNetworkCompLabel = nullptr;
@@ -90,7 +95,6 @@ public:
     QCheckBox* m_pOnAirMixMicCheck = nullptr;
     QCheckBox* m_pMonitoringMixMicCheck = nullptr;
     QCheckBox* m_pOnAirDelayCheck = nullptr;
-    QCheckBox* m_pPreProcessCheck = nullptr;
     QCheckBox* m_pInputAgcCheck = nullptr;
     QCheckBox* m_pOutputAgcCheck = nullptr;
     QCheckBox* m_pMonitoringAgcCheck = nullptr;
@@ -110,7 +114,6 @@ public:
     QLabel* m_pContactNameLabel = nullptr;
     QLabel* m_pContactPictureLabel = nullptr;
     MainScreen* m_pMainWindow = nullptr;
-    QMenu* m_pPageMenu = nullptr;          // null on the recording bar
 
     // Set while the line watch's probe of this page is out.
     bool m_bProbeRunning = false;

@@ -21,9 +21,6 @@
 #include <QTableWidget>
 
 
-// --- Audio objects -------------------------------------------------------------
-void MainScreen::ReleaseAudioObjects() {}           // mixer watcher, recorder, WAV source, capture monitor, player, renderer
-void MainScreen::StopReportCapture() {}             // CReportRecorder::Stop, CAudioCaptureMonitor::Stop
 
 // --- Reports and playlists ----------------------------------------------------
 void MainScreen::SaveFilePaths() {}                 // the last-used folders into "ORVIFilePaths.orvi"

@@ -3,6 +3,7 @@
 // box, the status lines and the selectors.
 #include "BuilderRows.h"
 
+#include "GenrePresets.h"
 #include "OrviThermo.h"
 #include "ThumbLabel.h"
 #include "ZIVButton.h"
@@ -213,12 +214,9 @@ void buildSelectors(Ui &ui)
     ui.genreCombo->setGeometry(360, 325, 150, 15);
     ui.genreCombo->setEnabled(true);
     ui.genreCombo->setToolTip(QStringLiteral("Genres:Target Statistics"));
-    ui.genreCombo->insertItems(0, {QStringLiteral("Soft Rock"), QStringLiteral("Hard Rock"),
-                                   QStringLiteral("Classical"), QStringLiteral("Jazz & Blues"),
-                                   QStringLiteral("Country"), QStringLiteral("Pop"),
-                                   QStringLiteral("Light Instrumental"), QStringLiteral("Talk,News,NPR"),
-                                   QStringLiteral("Sport Broadcasting"), QStringLiteral("Rock"),
-                                   QStringLiteral("Dance"), QStringLiteral("HipHop"), QStringLiteral("Comedy")});
+    // The item index is the genre index of the presets.
+    for (int g = 0; g < GenreCount; ++g)
+        ui.genreCombo->insertItem(g, QString::fromLatin1(GenreNames[g]));
     selectorFont(ui.genreCombo);
 }
 

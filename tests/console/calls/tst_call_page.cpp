@@ -1,6 +1,8 @@
 #include <QtTest>
 
 #include "CallKit.h"
+#include "../audio/AudioTestKit.h"
+#include "CReportRecorder.h"
 #include "CBufferStatistics.h"
 #include "CVUMeter.h"
 #include "TraceLog.h"
@@ -66,7 +68,7 @@ private slots:
         QCOMPARE(page.property("ChatConferenceID").toInt(), -1);
         QCOMPARE(page.m_pOnAirGroup->title(), host ? QString("On Air Device") : QString("Output Device"));
         QCOMPARE(page.m_pIncomingCodecLabel->isHidden(), host);
-        QCOMPARE(page.m_pPageMenu->actions().size(), host ? 1 : 3);
+        QCOMPARE(page.m_pPopupMenu->actions().size(), host ? 1 : 3);
         QVERIFY(!page.LineWatchTimer->isActive());
     }
 
@@ -169,12 +171,16 @@ private slots:
         QCOMPARE(cb->w->TalkbackCheckBox->isChecked(), !talk);
     }
 
-    // "Stop Recording" ends the recording bar alone and brings the phonebook back.
+    // "Stop Recording" ends the recording and the recording bar alone, and brings
+    // the phonebook back.
     void recordingBar()
     {
         QVERIFY(cb->signIn());
         ScriptedDialogs dialogs;
         CriticalLogging = true;
+        FakeBackendScope fake;
+        const int mic = fake.backend.AddEndpoint(Audio::Flow::Capture, "Mic", 44100, 2);
+        QVERIFY(CReportRecorder::instance()->Record(mic, env.root() + "/report.wav", false));
         cb->connectTo({"Bob Baker"});
         CallPage *line = cb->shownPage();
         auto *bar = new CallPage(cb->w);
@@ -191,6 +197,8 @@ private slots:
 
         QPointer<CallPage> gone(bar);
         QTest::mouseClick(bar->m_pSaveButton, Qt::LeftButton);
+        QVERIFY(!CReportRecorder::instance()->IsRecording());
+        CReportRecorder::DestroyInstance();
         QVERIFY(!cb->w->m_pRecordingTimer || !cb->w->m_pRecordingTimer->isActive());
         QVERIFY(!g_MainForm.phoneButtonsFrame->isHidden());
         QCOMPARE(stack->currentIndex(), 0);

@@ -68,7 +68,7 @@ private slots:
         } else {
             auto* p = new CallPage(&window);
             if (withMenu)
-                p->m_pPageMenu = menu = new QMenu(p);
+                p->m_pPopupMenu = menu = new QMenu(p);
             page = p;
         }
         if (menu)
