@@ -6,8 +6,7 @@
 //
 // Waiting for the parts of the console that are not built yet. Their rows are
 // in place and connect as soon as the slot exists:
-//   calls, conference part (console/calls): CloseAddToCallPhoneBookMode,
-//       CurrentDisplayPageChanged, OnTalkbackCB (TALK box, SetUpLayout)
+//   calls (console/calls): CloseAddToCallPhoneBookMode, CurrentDisplayPageChanged
 //   contacts and chat (console/contacts): AdjustChatArea, OnChatSelection,
 //       CloseAddToChatPhoneBookMode, AddToChat; timer SetPIP
 //   reports and playlists (console/reports): CreateNewPlaylist,
