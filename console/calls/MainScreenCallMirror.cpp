@@ -6,6 +6,8 @@
 #include "MainForm.h"
 #include "MainScreen.h"
 
+#include "CallTrace.h"
+
 #include "CallPage.h"
 #include "ConferenceParticipantWidget.h"
 #include "ConferenceRules.h"
@@ -48,11 +50,6 @@ void setMute(QToolButton *button, bool muted)
     button->setToolTip(muted ? QStringLiteral("Unmute") : QStringLiteral("Mute"));
 }
 
-QString place(const char *method)
-{
-    return QStringLiteral(" -> in MainScreen::") + QLatin1String(method) + QStringLiteral("()");
-}
-
 }
 
 void MainScreen::LoadCallPage(QStringList &list)
@@ -62,7 +59,7 @@ void MainScreen::LoadCallPage(QStringList &list)
         return;
     const QStringList fields = QString::fromLatin1(result.reply).split(QLatin1Char('$'));
     if (fields.size() != ConferenceRules::CallStateFieldCount) {
-        TraceCritical(4301, place("LoadCallPage"),
+        TraceCritical(4301, CallMethod("LoadCallPage"),
                       QStringLiteral(" call description refused: %1 fields, not %2\n")
                           .arg(fields.size())
                           .arg(int(ConferenceRules::CallStateFieldCount)));
@@ -79,11 +76,11 @@ void MainScreen::RestoreCallPage(QStringList record)
     QString note;
     const std::optional<ConferenceRules::CallStateRecord> call = ConferenceRules::ParseCallState(record, &error, &note);
     if (!call) {
-        TraceCritical(4340, place("RestoreCallPage"), QStringLiteral(" call description refused: ") + error + QStringLiteral("\n"));
+        TraceCritical(4340, CallMethod("RestoreCallPage"), QStringLiteral(" call description refused: ") + error + QStringLiteral("\n"));
         return;
     }
     if (!note.isEmpty())
-        TraceCritical(4344, place("RestoreCallPage"), QStringLiteral(" ") + note + QStringLiteral("\n"));
+        TraceCritical(4344, CallMethod("RestoreCallPage"), QStringLiteral(" ") + note + QStringLiteral("\n"));
 
     MainForm &f = g_MainForm;
     QStackedWidget *stack = f.phoneAreaStackWidget;

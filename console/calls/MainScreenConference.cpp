@@ -7,6 +7,8 @@
 #include "MainForm.h"
 #include "MainScreen.h"
 
+#include "CallTrace.h"
+
 #include "AcceptanceFrame.h"
 #include "CMsgBox.h"
 #include "CallPage.h"
@@ -28,17 +30,6 @@
 namespace {
 
 const int MaxConferences = 2;
-
-QString place(const char *method)
-{
-    return QStringLiteral(" -> in MainScreen::") + QLatin1String(method) + QStringLiteral("()");
-}
-
-QString engineState()
-{
-    QMutexLocker lock(&g_GetCurrentStatusThread.m_csStatus);
-    return g_GetCurrentStatusThread.m_strCallState;
-}
 
 }
 
@@ -104,7 +95,7 @@ static QString BuildConferenceLine(MainScreen *w, bool hostMode, bool anonymousC
 
 void MainScreen::StartOutgoingConferenceCall()
 {
-    const QString method = place("StartOutgoingConferenceCall");
+    const QString method = CallMethod("StartOutgoingConferenceCall");
     if (m_nStlTransmitter == 1) {
         CMsgBox box("Information", "Cannot complete the call : STL Transmitter is ON");
         return;
@@ -113,7 +104,7 @@ void MainScreen::StartOutgoingConferenceCall()
         CMsgBox box("Information", "Cannot complete the call : Max number of conference calls reached.");
         return;
     }
-    const QString state = engineState();
+    const QString state = EngineCallState();
     {
         QMutexLocker lock(&Calls.CallLineCountLock);
         if (Calls.CallLineCount < 0) {
@@ -153,7 +144,7 @@ void MainScreen::StartIncomingConferenceCall()
 {
     MainForm &f = g_MainForm;
     QTableWidget *table = f.callsTable;
-    const QString state = engineState();
+    const QString state = EngineCallState();
     f.codecCb->setEnabled(false);
 
     // The same conference offered again replaces its earlier line.
@@ -179,7 +170,7 @@ void MainScreen::StartIncomingConferenceCall()
             Calls.ConferenceCaptionCounter = 0;
         }
     }
-    const QString single = place("StartIncomingSingleCall");
+    const QString single = CallMethod("StartIncomingSingleCall");
     if (state == QLatin1String("Alerting")) {
         CMsgBox box("Information", "Call is already in progress. Cannot start a new call.");
         TraceCritical(35700, single, QStringLiteral(" incoming conference call already in progress\n"));
@@ -193,7 +184,7 @@ void MainScreen::StartIncomingConferenceCall()
             return;
         }
         if (box.result == 1)
-            TraceCritical(35720, place("StartIncomingConferenceCall"), QStringLiteral(" put current call on hold\n"));
+            TraceCritical(35720, CallMethod("StartIncomingConferenceCall"), QStringLiteral(" put current call on hold\n"));
     }
     if (m_nStlTransmitter == 1) {
         // A transmitter answers the same conference only once: its older lines go.

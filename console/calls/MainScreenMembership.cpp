@@ -7,6 +7,10 @@
 #include "MainForm.h"
 #include "MainScreen.h"
 
+#include "ConferenceRecords.h"
+
+#include "CallTrace.h"
+
 #include "CMsgBox.h"
 #include "CallPage.h"
 #include "ContactRules.h"
@@ -25,11 +29,6 @@
 #include <QTimer>
 
 namespace {
-
-QString place(const char *method)
-{
-    return QStringLiteral(" -> in MainScreen::") + QLatin1String(method) + QStringLiteral("()");
-}
 
 bool hasUserPart(const QStringList &identities, const QString &identity)
 {
@@ -92,10 +91,7 @@ void MainScreen::FinishPendingLineRemoval(bool)
             continue;
         }
         RemoveUserFromConferenceCall(r.Name, r.Identities, r.Identities.value(j), pending, false);
-        r.Identities.removeAt(j);
-        r.BackendIndexes.removeAt(j);
-        if (j < r.States.size())
-            r.States.removeAt(j);
+        RemoveParticipantAt(r, j);
         if (!r.Identities.isEmpty()) {
             ++i;
             continue;
@@ -155,7 +151,7 @@ void MainScreen::AddUsersToConfCall()
     QString list;
     for (const QString &id : checked)
         list += id + QLatin1Char(' ');
-    const QString method = place("AddUsersToConfCall");
+    const QString method = CallMethod("AddUsersToConfCall");
 
     if (tab->property("ConferenceTab").toInt() != 0) {
         const QString conference = tab->property("ConferenceIndex").toString();
@@ -281,11 +277,7 @@ void MainScreen::RemoveConfCallParticipant(QString conferenceName, QString ident
         for (int j = 0; j < r.Identities.size(); ++j) {
             if (CallRules::UserPart(r.Identities.at(j)) != CallRules::UserPart(identity))
                 continue;
-            r.Identities.removeAt(j);
-            if (j < r.BackendIndexes.size())
-                r.BackendIndexes.removeAt(j);
-            if (j < r.States.size())
-                r.States.removeAt(j);
+            RemoveParticipantAt(r, j);
             break;
         }
         if (r.Identities.isEmpty()) {

@@ -6,6 +6,8 @@
 #include "MainForm.h"
 #include "MainScreen.h"
 
+#include "CallTrace.h"
+
 #include "AudioSettings.h"
 #include "CBufferStatistics.h"
 #include "CallPage.h"
@@ -29,11 +31,6 @@ namespace {
 
 // The statistics window shows the time it has been open, refreshed this often.
 const int StatisticsRefreshMs = 500;
-
-QString place(const char *method)
-{
-    return QStringLiteral(" -> in MainScreen::") + QLatin1String(method) + QStringLiteral("()");
-}
 
 CallPage *shownPage()
 {
@@ -63,7 +60,7 @@ void MainScreen::ChangeIncomingCodec()
                 && EngineCommand::Send(EngineCommand::ChangeIncomingCodec(sipId, index, codec)).accepted();
     }
     if (taken) {
-        TraceCritical(4135, place("ChangeIncomingCodec"),
+        TraceCritical(4135, CallMethod("ChangeIncomingCodec"),
                       QStringLiteral(" incoming codec changed for participant with SIPID ") + sipId + QStringLiteral(" to ")
                           + codec + QStringLiteral("\n"));
         combo->setProperty("IncomingCodecIndex", index);
@@ -71,7 +68,7 @@ void MainScreen::ChangeIncomingCodec()
         // The engine keeps the codec it had: so does the selector.
         combo->setCurrentIndex(previous);
         combo->setProperty("IncomingCodecIndex", previous);
-        TraceCritical(4141, place("ChangeIncomingCodec"),
+        TraceCritical(4141, CallMethod("ChangeIncomingCodec"),
                       QStringLiteral(" incoming codec of participant with SIPID ") + sipId + QStringLiteral(" stays ")
                           + combo->currentText() + QStringLiteral(": ") + codec + QStringLiteral(" not taken\n"));
     }
@@ -130,7 +127,7 @@ void MainScreen::CallRecord()
             const QSignalBlocker blocker(clicked);
             clicked->setChecked(!clicked->isChecked());
         }
-        TraceCritical(4420, place("CallRecord"), QStringLiteral(" call recording not switched by the engine\n"));
+        TraceCritical(4420, CallMethod("CallRecord"), QStringLiteral(" call recording not switched by the engine\n"));
         return;
     }
     CallPage *page = g_MainForm.phoneAreaStackWidget->currentIndex() != 0 ? shownPage() : nullptr;
