@@ -1,5 +1,6 @@
 #pragma once
 #include "CallRules.h"
+#include "ConferenceRules.h"
 
 #include <QHash>
 #include <QList>
@@ -78,6 +79,9 @@ struct CallState {
     int ConferenceCaptionCounter = 0;     // numbers the "Conf" captions
     QRecursiveMutex ConferenceCaptionLock;
     QList<ConfCallParticipant> ConferenceRecords;
+    // The name the next conference line is given; empty unless a conference
+    // start from a ConfCallUsers value set it.
+    QString PendingConferenceName;
 
     // Engine index of the line whose removal is pending, -1 when none.
     int PendingRemovedLine = -1;

@@ -13,9 +13,8 @@ void ApplyToolButtonStyle(QToolButton *button); // maroon gradient
 //   shell: ExpandCollapseCallsDisplayPanel()
 //   reports: ClosePMDialog(), ClosePreviewDialog(), CloseReportDialog()
 //   chat: CloseAddToChatPhoneBookMode(), StartConferenceChat(), StartConferenceChatViaConfCall(QString)
-// and the call page connects its controls by name to ChangeIncomingCodec,
-// ToggleSendToMainSpkr, OnBufferStatistics, CallRecord (conference part) and
-// SetPreProcessingAudioParams, SetAudioParams (processing panel).
+// and the call page connects its controls by name to SetPreProcessingAudioParams,
+// SetAudioParams (processing panel).
 //
 // Runs the window's slot `signature` (normalized, e.g. "AudioCaptureDeviceSelection2(QString,bool)")
 // when the window has it; false when it has not, because the part of the console

@@ -6,6 +6,8 @@
 #include "MainForm.h"
 #include "MainScreen.h"
 
+#include "ConferenceRecords.h"
+
 #include "CBufferStatistics.h"
 #include "CMsgBox.h"
 #include "CallPage.h"
@@ -101,11 +103,7 @@ void MainScreen::DropParticipantFromLine(int column, const QString &identity, bo
         }
         for (int j = 0; j < r.Identities.size(); ++j) {
             if (CallRules::UserPart(r.Identities.at(j)) == userPart) {
-                r.Identities.removeAt(j);
-                if (j < r.BackendIndexes.size())
-                    r.BackendIndexes.removeAt(j);
-                if (j < r.States.size())
-                    r.States.removeAt(j);
+                RemoveParticipantAt(r, j);
                 break;
             }
         }

@@ -6,6 +6,8 @@
 #include "MainForm.h"
 #include "MainScreen.h"
 
+#include "CallTrace.h"
+
 #include "AcceptanceFrame.h"
 #include "AudioSettings.h"
 #include "CMsgBox.h"
@@ -32,17 +34,6 @@ namespace {
 
 const int MaxReporterCalls = 8;
 const int MaxConferences = 2;
-
-QString place(const char *method)
-{
-    return QStringLiteral(" -> in MainScreen::") + QLatin1String(method) + QStringLiteral("()");
-}
-
-QString engineCallState()
-{
-    QMutexLocker lock(&g_GetCurrentStatusThread.m_csStatus);
-    return g_GetCurrentStatusThread.m_strCallState;
-}
 
 }
 
@@ -157,7 +148,7 @@ void MainScreen::StartOutgoingSingleCall()
         CMsgBox box("Information", "Cannot complete the call : STL Transmitter is ON");
         return;
     }
-    const QString engineState = engineCallState();
+    const QString engineState = EngineCallState();
     CallTypeSelectionForm *form = g_MainForm.pCallTypeSelectionForm;
     if (form)
         form->qCallTypeSelectionOKButton->setChecked(true);
@@ -200,7 +191,7 @@ void MainScreen::StartOutgoingSingleCall()
     if (form && !form->qCallTypeSelectionOKButton->isChecked())
         return;
     if (host) {
-        TraceCritical(35010, place("StartOutgoingSingleCall"),
+        TraceCritical(35010, CallMethod("StartOutgoingSingleCall"),
                       QStringLiteral(" start single call as host i.e. start as conference call with single participant \n"));
         StartOutgoingConferenceCall();
         return;
@@ -214,15 +205,15 @@ void MainScreen::StartOutgoingSingleCall()
     if (engineState != QLatin1String("Alerting") && engineState != QLatin1String("Hold") && Calls.CallLineCount > 0) {
         CMsgBox box("Yes_No", "Do you want to put current call on hold?");
         if (box.result == 2) {
-            TraceCritical(35060, place("StartOutgoingSingleCall"), QStringLiteral(" refuse to put current call on hold \n"));
+            TraceCritical(35060, CallMethod("StartOutgoingSingleCall"), QStringLiteral(" refuse to put current call on hold \n"));
             return;
         }
         if (box.result == 1)
-            TraceCritical(35048, place("StartOutgoingSingleCall"), QStringLiteral(" put current call on hold \n"));
+            TraceCritical(35048, CallMethod("StartOutgoingSingleCall"), QStringLiteral(" put current call on hold \n"));
     }
     if (SingleCallLineWith(contact.Identity) >= 0) {
         CMsgBox box("Information", "Call is already on with this contact.");
-        TraceCritical(35102, place("StartOutgoingSingleCall"),
+        TraceCritical(35102, CallMethod("StartOutgoingSingleCall"),
                       QStringLiteral(" call already exists with") + contact.Identity + QStringLiteral("\n"));
         return;
     }
@@ -251,7 +242,7 @@ void MainScreen::StartOutgoingSingleCall()
         Calls.ReconnectSuppressed = true;
     }
     AudioCaptureDeviceSelection2(QStringLiteral("Off"), false);
-    TraceCritical(35220, place("StartOutgoingSingleCall"),
+    TraceCritical(35220, CallMethod("StartOutgoingSingleCall"),
                   QStringLiteral(" single outgoing call started with ") + contact.Name + QStringLiteral("\n"));
 }
 

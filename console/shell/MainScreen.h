@@ -753,15 +753,25 @@ public:
     // Gives the small widgets and the call pages the window's call operations.
     void InstallCallHooks();
 
-    // Conferences and mirroring (console/calls, conference part; least forms in
-    // MainScreenPending.cpp until it is built).
+    // The engine's current call ("14") mirrored on a page of its own
+    // (MainScreenCallMirror.cpp): the 41 fields, or `list` left as it was.
     void LoadCallPage(QStringList &list);
     void RestoreCallPage(QStringList record);
+
+    // Conference membership (MainScreenMembership.cpp).
     void FinishPendingLineRemoval(bool unused = true);
     void RemoveUserFromConferenceCall(const QString &conferenceName, const QStringList &participants,
                                       const QString &identity, int backendIndex, bool unused);
-    void OnRemoveParty(int backendIndex);
     void AddUsersToConfCall();
+    void AddUserToConferenceCall(const QString &conferenceName, const QStringList &participants,
+                                 const QString &identity, int backendIndex);
+    // The column of conference line `name` whose page exists, -1 when none.
+    int ConferenceLineColumn(const QString &name) const;
+    // The first record named `name`, null when none.
+    ConfCallParticipant *ConferenceRecord(const QString &name);
+    // Composes the members' status texts after a state change; they stay here.
+    void SendConferenceStatus(const QString &name, const QStringList &identities, const QStringList &newStates,
+                              const QStringList &oldStates);
 
 public slots:
     void OnConnectPressed();
@@ -796,6 +806,24 @@ public slots:
     void ToggleMode();
     void StartOutgoingConferenceCall();
     void StartIncomingConferenceCall();
+
+    // Conference lines (MainScreenConference*.cpp, MainScreenMembership.cpp).
+    void UpdateCallUserInterface(QString qConfCallID, QString qNewParticipant, bool bAddedStatus, int iRemoveIndex);
+    void UpdateCallUserInterface(QString qConfCallID, QString qNewParticipant, bool bAddedStatus);
+    void OnRemoveParty(int backendIndex);
+    int NewConferenceCall(ConfCallUsers selectedConfCallUsers);
+    void UpdateConferenceDisplay(int iBackendIndex, QString qConfID);
+    void UpdateMembersConferenceCallStatus(QString qConfId, QStringList qUsersList, QStringList qStatusList);
+    void CreateConferenceCall(QString conferenceName, QString identity);
+    void RemoveConfCallParticipant(QString conferenceName, QString identity);
+    void AddConfCallParticipant(QString conferenceName, QString identity);
+
+    // Participant controls, talkback and recording (MainScreenParticipants.cpp).
+    void ChangeIncomingCodec();
+    void ToggleSendToMainSpkr();
+    void OnTalkbackCB(int state);
+    void CallRecord();
+    void OnBufferStatistics();
 
 public:
 

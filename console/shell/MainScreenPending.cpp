@@ -17,37 +17,6 @@
 #include <QTableWidget>
 
 
-// --- Calls and conference: the conference part ----------------------------------
-void MainScreen::LoadCallPage(QStringList &) {}     // "14": the engine's current call (EngineCommand::CallStateFields)
-void MainScreen::RestoreCallPage(QStringList) {}    // rebuilds the call page from those 41 fields
-void MainScreen::StartOutgoingConferenceCall() {}   // a conference line with a tile per selected contact
-void MainScreen::StartIncomingConferenceCall() {}   // the pending incoming conference answered
-void MainScreen::RemoveUserFromConferenceCall(const QString &, const QStringList &, const QString &, int, bool) {}
-void MainScreen::OnRemoveParty(int) {}              // a conference line whose record says it is over
-void MainScreen::AddUsersToConfCall() {}            // the checked contacts added to the current line
-
-// Least form: the pending line's removal when it is a line of its own; the
-// participants of conferences are the conference part's.
-void MainScreen::FinishPendingLineRemoval(bool)
-{
-    int pending = -1;
-    {
-        QMutexLocker lock(&Calls.PendingRemovalLock);
-        pending = Calls.PendingRemovedLine;
-        Calls.PendingRemovedLine = -1;
-    }
-    if (pending == -1 || Calls.CallLineCount == 0)
-        return;
-    QTableWidget *table = g_MainForm.callsTable;
-    for (int c = 0; c < table->columnCount(); ++c) {
-        QLabel *tab = CallLineMap::TabAt(table, c);
-        QLabel *name = CallLineMap::NameAt(table, c);
-        if (tab && name && name->property("BackendIndex").toInt() == pending) {
-            ClearCallPage(c);
-            return;
-        }
-    }
-}
 
 // --- Reports and playlists ----------------------------------------------------
 void MainScreen::SaveFilePaths() {}                 // the last-used folders into "ORVIFilePaths.orvi"

@@ -18,7 +18,6 @@ namespace {
 
 const char *const kPending[] = {
     // Calls and conference (console/calls)
-    "OnTalkbackCB",
 
     // Reports and playlists (console/reports)
     "CreateNewPlaylist",
@@ -34,7 +33,6 @@ const char *const kPending[] = {
     "FileReport",
     "OpenPreviewOfflineReportDialog",
     "OpenPlaylistManagerDialog",
-    "OpenReportListDialog",
 };
 
 QByteArray bareName(const char *slot)

@@ -214,7 +214,13 @@ QByteArray DemoStation::callStateLocked() const
     const bool onCall = m_callee != -1;
     f[0] = "Save";
     f[1] = m_hostCall ? "1" : "2";
-    f[3] = onCall ? QString::number(phonebookIndexLocked()) : QString();
+    // A call placed as host station runs as a conference: the callee and the
+    // first other contact of the phonebook.
+    const int callee = onCall ? phonebookIndexLocked() : -1;
+    const bool conference = onCall && m_hostCall;
+    f[3] = onCall ? QString::number(callee) : QString();
+    if (conference)
+        f[3] += "*" + QString::number(callee == 0 ? 1 : 0);
     f[4] = kInput;
     f[7] = "8";
     f[9].clear();
@@ -227,6 +233,8 @@ QByteArray DemoStation::callStateLocked() const
     f[35].clear();
     f[39] = m_recording ? "1" : "0";
     f[40] = onCall ? "x+AAC128+Connected" : "";
+    if (conference)
+        f[40] += "*JUX*1+66+x+Hold+0+0";
     return latin1(f.join('$'));
 }
 

@@ -221,13 +221,11 @@ private slots:
         QStackedWidget *stack = g_MainForm.phoneAreaStackWidget;
         QPointer<CallPage> lines[2] = {cb->w->Calls.Lines.PageAt(cb->calls(), 0), cb->w->Calls.Lines.PageAt(cb->calls(), 1)};
         QCOMPARE(stack->indexOf(lines[1]), 2);
-        QPointer<CallPage> mirrored = new CallPage(cb->w, {2}, true, true);
-        stack->insertWidget(2, mirrored);
-        stack->setCurrentWidget(mirrored);
-        cb->w->Calls.MirroredPage = mirrored;
-
         const QByteArray presence = CallBench::Everyone;
         cb->engine().script("42", EngineStandin::Response::accept(presence + "+5$20$40$60$80+On Call+Connected+AAC64+AAC128"));
+        QTRY_VERIFY(cb->w->Calls.MirroredPage);
+        QPointer<CallPage> mirrored = cb->w->Calls.MirroredPage.data();
+        QCOMPARE(stack->indexOf(mirrored), 2);
         QTRY_COMPARE(CallBench::tile(mirrored, 0)->GetStatusLabel()->text(), QString("Connected"));
         QCOMPARE(mirrored->m_pIncomingCodecLabel->text(), QString("AAC64"));
         auto green = [](QWidget *meter) { return meter->findChildren<QProgressBar *>().value(0); };

@@ -157,8 +157,9 @@ private slots:
         QCOMPARE(s.status6, QString("AAC128"));
         const QStringList call = EngineCommand::CallStateFields(EngineCommand::Send(EngineCommand::LoadCallPage()).reply);
         QCOMPARE(call.size(), 41);
-        QCOMPARE(call.at(3), QString("0"));
-        QCOMPARE(call.at(40).split('+').size(), 3);
+        // A host call runs as a conference of the callee and one more contact.
+        QCOMPARE(call.at(3), QString("0*1"));
+        QCOMPARE(call.at(40), QString("x+AAC128+Connected*JUX*1+66+x+Hold+0+0"));
         QVERIFY(EngineCommand::Send(EngineCommand::Disconnect()).accepted());
         QCOMPARE(status().callState, QString("Idle"));
         QCOMPARE(dialogs.count(), 0);
@@ -171,24 +172,26 @@ private slots:
         QTest::addColumn<QByteArray>("command");
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<QString>("pageMode");
-        QTest::newRow("reporter") << QByteArray("12$2$alice") << true << "2";
-        QTest::newRow("host") << QByteArray("12$1$alice") << true << "1";
-        QTest::newRow("no target") << QByteArray("12$2$") << false << "";
-        QTest::newRow("unknown call type") << QByteArray("12$3$alice") << false << "";
-        QTest::newRow("extra field") << QByteArray("12$2$alice$x") << false << "";
+        QTest::addColumn<QString>("participants");
+        QTest::newRow("reporter") << QByteArray("12$2$alice") << true << "2" << "0";
+        QTest::newRow("host") << QByteArray("12$1$dave") << true << "1" << "3*0";
+        QTest::newRow("no target") << QByteArray("12$2$") << false << "" << "";
+        QTest::newRow("unknown call type") << QByteArray("12$3$alice") << false << "" << "";
+        QTest::newRow("extra field") << QByteArray("12$2$alice$x") << false << "" << "";
     }
     void placeCallForms()
     {
         QFETCH(QByteArray, command);
         QFETCH(bool, accepted);
         QFETCH(QString, pageMode);
+        QFETCH(QString, participants);
         ScriptedDialogs dialogs;
         QCOMPARE(EngineCommand::Send(EngineCommand::Describe(command)).accepted(), accepted);
         QCOMPARE(status().callState, accepted ? QString("On Call") : QString("Idle"));
         if (accepted) {
             const QStringList call = EngineCommand::CallStateFields(EngineCommand::Send(EngineCommand::LoadCallPage()).reply);
             QCOMPARE(call.at(1), pageMode);
-            QCOMPARE(call.at(3), QString("0"));
+            QCOMPARE(call.at(3), participants);
         }
         QVERIFY(EngineCommand::Send(EngineCommand::Disconnect()).accepted());
         QCOMPARE(status().callState, QString("Idle"));

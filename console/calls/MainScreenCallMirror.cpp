@@ -1,0 +1,135 @@
+// The engine's current call mirrored on a call page of its own: "14" asks for
+// its 41-field description, and the page, the input group and the codecs are set
+// from it. The page belongs to no call line.
+
+#include "ui_MainWindow.h"
+#include "MainForm.h"
+#include "MainScreen.h"
+
+#include "CallTrace.h"
+
+#include "CallPage.h"
+#include "ConferenceParticipantWidget.h"
+#include "ConferenceRules.h"
+#include "EngineCommand.h"
+#include "Timings.h"
+#include "TraceLog.h"
+#include "ViewState.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+const char *const SpeakerIcon = ":/ORVI/Images/speakerIcon.png";
+const char *const SpeakerMuteIcon = ":/ORVI/Images/speakerMuteIcon.png";
+
+void setSelector(QComboBox *combo, int index, const QString &toolTip)
+{
+    combo->setCurrentIndex(index);
+    combo->setProperty("Current_Device", combo->currentIndex());
+    combo->setToolTip(toolTip);
+}
+
+void setLevel(QSlider *slider, int value)
+{
+    slider->setValue(value);
+    slider->setToolTip(QString::number(slider->value() * 10) + QStringLiteral("%"));
+}
+
+void setMute(QToolButton *button, bool muted)
+{
+    button->setProperty("Mute", muted ? 1 : 0);
+    button->setIcon(QIcon(QString::fromLatin1(muted ? SpeakerMuteIcon : SpeakerIcon)));
+    button->setToolTip(muted ? QStringLiteral("Unmute") : QStringLiteral("Mute"));
+}
+
+}
+
+void MainScreen::LoadCallPage(QStringList &list)
+{
+    const EngineCommand::Result result = EngineCommand::Send(EngineCommand::LoadCallPage());
+    if (!result.accepted() || result.reply.isEmpty())
+        return;
+    const QStringList fields = QString::fromLatin1(result.reply).split(QLatin1Char('$'));
+    if (fields.size() != ConferenceRules::CallStateFieldCount) {
+        TraceCritical(4301, CallMethod("LoadCallPage"),
+                      QStringLiteral(" call description refused: %1 fields, not %2\n")
+                          .arg(fields.size())
+                          .arg(int(ConferenceRules::CallStateFieldCount)));
+        return;
+    }
+    list = fields;
+}
+
+void MainScreen::RestoreCallPage(QStringList record)
+{
+    if (record.isEmpty())
+        return;
+    QString error;
+    QString note;
+    const std::optional<ConferenceRules::CallStateRecord> call = ConferenceRules::ParseCallState(record, &error, &note);
+    if (!call) {
+        TraceCritical(4340, CallMethod("RestoreCallPage"), QStringLiteral(" call description refused: ") + error + QStringLiteral("\n"));
+        return;
+    }
+    if (!note.isEmpty())
+        TraceCritical(4344, CallMethod("RestoreCallPage"), QStringLiteral(" ") + note + QStringLiteral("\n"));
+
+    MainForm &f = g_MainForm;
+    QStackedWidget *stack = f.phoneAreaStackWidget;
+    // One mirrored page at a time: a second description replaces the first page.
+    if (CallPage *old = Calls.MirroredPage) {
+        stack->removeWidget(old);
+        delete old;
+    }
+    const bool host = call->pageMode == 1;
+    auto *page = new CallPage(this, call->contactIndices, host, host);
+    stack->insertWidget(qMin(2, stack->count()), page);
+    stack->setCurrentWidget(page);
+    Calls.MirroredPage = page;
+
+    setSelector(f.audioDeviceCb, call->inputDeviceIndex, call->inputDeviceName);
+    setLevel(f.inputDev1VolSlider, call->inputVolume);
+    setMute(f.inputDev1SpeakerTb, call->inputMuted);
+
+    setSelector(page->m_pOnAirDeviceCombo, call->outputDeviceIndex, call->outputDeviceName);
+    setLevel(page->m_pOnAirVolumeSlider, call->outputVolume);
+    setMute(page->m_pOnAirSpeakerButton, call->outputMuted);
+
+    f.codecCb->setCurrentIndex(call->outgoingCodec);
+    f.incomingCodecCb->setCurrentIndex(call->incomingCodec);
+    page->m_pJitterToleranceCombo->setCurrentIndex(
+        page->m_pJitterToleranceCombo->findText(call->jitterTolerance, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    page->m_pInputAgcCheck->setChecked(call->inputAgc);
+    page->m_pOutputAgcCheck->setChecked(call->outputAgc);
+    if (call->recording) {
+        page->m_pRecordButton->setChecked(true);
+        page->m_pRecordButton->setIcon(QIcon(QStringLiteral(":/ORVI/Images/recordStop.png")));
+        page->m_pRecordButton->setToolTip(QStringLiteral("Stop Recording"));
+    } else {
+        page->m_pRecordButton->setChecked(false);
+    }
+
+    QTableWidget *tiles = page->m_pParticipantsTable;
+    for (int i = 0; i < call->participants.size(); ++i) {
+        const ConferenceRules::MirroredParticipant &p = call->participants.at(i);
+        if (!p.used)
+            continue;
+        if (p.hasCodec)
+            page->m_pIncomingCodecLabel->setText(p.codec);
+        if (auto *tile = dynamic_cast<ConferenceParticipantWidget *>(tiles->cellWidget(i / 4, i % 4)))
+            tile->GetStatusLabel()->setText(p.state);
+    }
+
+    PhoneAreaView = 1;
+    f.qSaveChangesTb->setText(call->caption);
+    if (CallVUMeterTimer)
+        CallVUMeterTimer->start(Timings::ms(Timings::CallMeter));
+}

@@ -1,0 +1,166 @@
+// The controls of a running call: a participant's incoming codec ("48$"), the
+// participant sent to the main speaker, the TALK box, the call recording ("58")
+// and a participant's buffer-statistics window.
+
+#include "ui_MainWindow.h"
+#include "MainForm.h"
+#include "MainScreen.h"
+
+#include "CallTrace.h"
+
+#include "AudioSettings.h"
+#include "CBufferStatistics.h"
+#include "CallPage.h"
+#include "ConferenceParticipantWidget.h"
+#include "EngineCommand.h"
+#include "TraceLog.h"
+#include "ViewState.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMutexLocker>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+// The statistics window shows the time it has been open, refreshed this often.
+const int StatisticsRefreshMs = 500;
+
+CallPage *shownPage()
+{
+    return qobject_cast<CallPage *>(g_MainForm.phoneAreaStackWidget->currentWidget());
+}
+
+}
+
+void MainScreen::ChangeIncomingCodec()
+{
+    auto *combo = qobject_cast<QComboBox *>(sender());
+    if (!combo)
+        return;
+    combo->setEnabled(false);
+    const int index = combo->currentIndex();
+    const QString codec = combo->currentText();
+    const QString sipId = combo->property("SIPID").toString();
+    const QVariant before = combo->property("IncomingCodecIndex");
+    const int previous = before.isValid() ? before.toInt() : m_nIncomingCodecIndex;
+
+    bool taken = true;
+    if (PhoneAreaView != 2) {
+        const QString composed = QStringLiteral("J?U?X?INCODEC$*@") + QString::number(index) + QStringLiteral("$*@") + codec;
+        Q_UNUSED(composed)   // composed for the participant and not sent
+        // An identity holding the command's separator would change the command.
+        taken = !sipId.contains(QLatin1Char('$'))
+                && EngineCommand::Send(EngineCommand::ChangeIncomingCodec(sipId, index, codec)).accepted();
+    }
+    if (taken) {
+        TraceCritical(4135, CallMethod("ChangeIncomingCodec"),
+                      QStringLiteral(" incoming codec changed for participant with SIPID ") + sipId + QStringLiteral(" to ")
+                          + codec + QStringLiteral("\n"));
+        combo->setProperty("IncomingCodecIndex", index);
+    } else {
+        // The engine keeps the codec it had: so does the selector.
+        combo->setCurrentIndex(previous);
+        combo->setProperty("IncomingCodecIndex", previous);
+        TraceCritical(4141, CallMethod("ChangeIncomingCodec"),
+                      QStringLiteral(" incoming codec of participant with SIPID ") + sipId + QStringLiteral(" stays ")
+                          + combo->currentText() + QStringLiteral(": ") + codec + QStringLiteral(" not taken\n"));
+    }
+    combo->setEnabled(true);
+}
+
+void MainScreen::ToggleSendToMainSpkr()
+{
+    QObject *chosen = sender();
+    CallPage *page = shownPage();
+    if (!chosen || !page || !page->m_pParticipantsTable)
+        return;
+    QTableWidget *table = page->m_pParticipantsTable;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        for (int c = 0; c < table->columnCount(); ++c) {
+            auto *tile = dynamic_cast<ConferenceParticipantWidget *>(table->cellWidget(r, c));
+            if (tile && tile->GetOnSpeakerRadio())
+                tile->GetOnSpeakerRadio()->setChecked(tile->GetOnSpeakerRadio() == chosen);
+        }
+    }
+}
+
+void MainScreen::OnTalkbackCB(int state)
+{
+    auto *box = qobject_cast<QCheckBox *>(sender());
+    if (!box || Calls.CallLineCount == 0)
+        return;
+    const QLabel *tab = CallLineMap::TabAt(g_MainForm.callsTable, CurrentCallColumn);
+    if (!shownPage() || !tab)
+        return;
+    const bool conference = tab->property("ConferenceTab").toInt() != 0;
+    const bool host = tab->property("IsHost").toInt() != 0;
+    const QString composed = QStringLiteral("J?U?X?TALKBACKSTATUS$*@") + (state == Qt::Checked ? "1" : "0");
+    Q_UNUSED(composed)   // composed for the participants and not sent
+
+    const bool on = state == Qt::Checked;
+    if (on) {
+        AudioCaptureDeviceSelection3(g_MainForm.TalkbackDeviceCb->currentText());
+    } else {
+        if (box->checkState() != Qt::Unchecked)
+            box->setCheckState(Qt::Unchecked);
+        if (conference && host)
+            AudioCaptureDeviceSelection3(QStringLiteral("Off"));
+    }
+    QMutexLocker lock(&m_csAudioSettings);
+    if (m_pAudioSettings && m_pAudioSettings->Talkback.Status != on)
+        m_pAudioSettings->Talkback.Status = on;
+}
+
+void MainScreen::CallRecord()
+{
+    auto *clicked = qobject_cast<QToolButton *>(sender());
+    if (!EngineCommand::Send(EngineCommand::ToggleCallRecording()).accepted()) {
+        // The engine did not switch its recording: the button shows what it does.
+        if (clicked && clicked->isCheckable()) {
+            const QSignalBlocker blocker(clicked);
+            clicked->setChecked(!clicked->isChecked());
+        }
+        TraceCritical(4420, CallMethod("CallRecord"), QStringLiteral(" call recording not switched by the engine\n"));
+        return;
+    }
+    CallPage *page = g_MainForm.phoneAreaStackWidget->currentIndex() != 0 ? shownPage() : nullptr;
+    if (!page || !page->m_pRecordButton)
+        return;
+    const bool recording = page->m_pRecordButton->isChecked();
+    page->m_pRecordButton->setIcon(QIcon(recording ? QStringLiteral(":/ORVI/Images/recordStop.png")
+                                                   : QStringLiteral(":/ORVI/Images/recordStart.png")));
+    page->m_pRecordButton->setToolTip(recording ? QStringLiteral("Stop Recording") : QStringLiteral("Start Recording"));
+}
+
+void MainScreen::OnBufferStatistics()
+{
+    auto *action = qobject_cast<QAction *>(sender());
+    if (!action)
+        return;
+    const int slot = action->property("BufferObjectIndex").toInt();
+    if (slot < 0 || slot >= CallState::BufferStatisticsSlots)
+        return;
+    QPointer<CBufferStatistics> &held = Calls.BufferStatisticsDialogs[slot];
+    delete held.data();
+    auto *dialog = new CBufferStatistics;
+    held = dialog;
+    const QString sipId = action->property("SIPID").toString();
+    dialog->m_participant = sipId == QLatin1String("Anonymous") ? QString() : sipId;
+    dialog->m_isCallLine = true;
+    dialog->m_callClock.restart();
+    delete dialog->m_callTimer.data();
+    dialog->Reset();
+    auto *timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, dialog, &CBufferStatistics::BufferStatisticsValueUpdate);
+    connect(dialog, &QObject::destroyed, timer, &QObject::deleteLater);
+    dialog->m_callTimer = timer;
+    timer->start(StatisticsRefreshMs);
+    dialog->show();
+}

@@ -1,0 +1,180 @@
+#include <QtTest>
+
+#include "CallKit.h"
+
+#include <QSlider>
+
+// Conference lines: the outgoing conference built from the ticked contacts, its
+// refusals, and the page rebuilt when a participant leaves with every other
+// control's and tile's state kept.
+class TstConference : public CallTest
+{
+    Q_OBJECT
+
+    static QString sipIdOf(ConferenceParticipantWidget *tile)
+    {
+        return tile->GetIncomingCodecCombo()->property("SIPID").toString();
+    }
+
+    // The engine's call state of the status poll; settled once the window has it.
+    bool engineReports(const QByteArray &state)
+    {
+        cb->engine().script("42", EngineStandin::Response::accept(QByteArray(CallBench::Everyone) + "+0$0$0$0$0+" + state
+                                                                   + "+++AAC128"));
+        return QTest::qWaitFor([&] { return cb->w->LastEngineCallState == QLatin1String(state); });
+    }
+
+private slots:
+    void outgoingConference()
+    {
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        cb->connectTo({"Alice Archer", "Bob Baker"});
+
+        QCOMPARE(cb->calls()->columnCount(), 1);
+        QCOMPARE(cb->w->Calls.CallLineCount, 1);
+        QCOMPARE(cb->name(0)->text(), QString("Conf1"));
+        QCOMPARE(cb->tab(0)->toolTip(), QString("Conf1"));
+        QCOMPARE(cb->tab(0)->property("ConferenceTab").toInt(), 1);
+        QCOMPARE(cb->tab(0)->property("IsHost").toBool(), true);
+        QCOMPARE(cb->tab(0)->property("ConferenceIndex").toString(), QString());
+        QCOMPARE(cb->name(0)->property("BackendIndex").toInt(), -1);
+        QCOMPARE(cb->name(0)->property("ActivityStatus").toBool(), true);
+        CallPage *page = cb->shownPage();
+        QVERIFY(page);
+        QCOMPARE(cb->w->Calls.Lines.PageAt(cb->calls(), 0), page);
+        QVERIFY(page->m_bHostMode);
+        QCOMPARE(page->m_nParticipantCount, 2);
+        QCOMPARE(page->toolTip(), QString("Alice Archer,Bob Baker"));
+        QVERIFY(!page->LineWatchTimer->isActive());
+        QVERIFY(cb->w->Calls.ConferenceRecords.isEmpty());
+        QVERIFY(cb->sent("12").isEmpty());   // the conference is the console's display only
+        QVERIFY(dialogs.texts().isEmpty());
+        QCOMPARE(PhoneAreaView, 1);
+    }
+
+    void refusedConferences_data()
+    {
+        QTest::addColumn<int>("stlTransmitter");
+        QTest::addColumn<QByteArray>("engineState");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("STL transmitter") << 1 << QByteArray("Idle") << "Cannot complete the call : STL Transmitter is ON";
+        QTest::newRow("engine alerting") << 0 << QByteArray("Alerting")
+                                         << "Call is already in progress. Cannot start a new call.";
+    }
+    void refusedConferences()
+    {
+        QFETCH(int, stlTransmitter);
+        QFETCH(QByteArray, engineState);
+        QFETCH(QString, text);
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        QVERIFY(engineReports(engineState));
+        cb->w->m_nStlTransmitter = stlTransmitter;
+        cb->connectTo({"Alice Archer", "Bob Baker"});
+        QVERIFY(dialogs.texts().contains(text));
+        QCOMPARE(cb->calls()->columnCount(), 0);
+        QCOMPARE(cb->w->Calls.CallLineCount, 0);
+    }
+
+    // The hold question before a conference joins a running line; NO keeps it all.
+    void holdQuestion_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("yes") << 1 << 2;
+        QTest::newRow("no") << 2 << 1;
+    }
+    void holdQuestion()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, columns);
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        cb->connectTo({"Alice Archer", "Bob Baker"});
+        QCOMPARE(cb->w->Calls.CallLineCount, 1);
+        // A new conference is built from the phonebook.
+        g_MainForm.phoneAreaStackWidget->setCurrentIndex(0);
+        dialogs.answer(answer);
+        cb->connectTo({"Carol Cole", "Dave Dunn"});
+        QVERIFY(dialogs.texts().contains("Do you want to put current call on hold?"));
+        QCOMPARE(cb->calls()->columnCount(), columns);
+        QCOMPARE(cb->w->Calls.CallLineCount, columns);
+        if (columns == 2) {
+            QCOMPARE(cb->name(1)->text(), QString("Conf2"));
+            QCOMPARE(cb->name(0)->property("ActivityStatus").toBool(), false);
+        }
+    }
+
+    // A participant whose line drops (the studio's line watch) leaves the page:
+    // the page is rebuilt without its tile, and every other tile and control
+    // keeps what the operator had set.
+    void participantLeavingKeepsTheOtherStates()
+    {
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        cb->w->m_nStlMode = 1;
+        cb->w->AutoDialList.clear();
+        cb->connectTo({"Alice Archer", "Bob Baker", "Carol Cole"});
+        QPointer<CallPage> before = cb->shownPage();
+        QVERIFY(before && before->LineWatchTimer->isActive());
+        before->LineWatchTimer->stop();
+        QCOMPARE(before->m_nParticipantCount, 3);
+        ConferenceParticipantWidget *alice = CallBench::tile(before, 0);
+        ConferenceParticipantWidget *carol = CallBench::tile(before, 2);
+        const QString aliceId = sipIdOf(alice);
+        const QString carolId = sipIdOf(carol);
+        // The line's record, as the membership operations keep it.
+        ConfCallParticipant record;
+        record.Hosted = true;
+        record.Identities = QStringList{aliceId, sipIdOf(CallBench::tile(before, 1)), carolId};
+        record.BackendIndexes = QStringList{"3", "4", "5"};
+        record.States = QStringList{"Connected", "Connected", "Connected"};
+        cb->w->Calls.ConferenceRecords.append(record);
+
+        // What the operator has set: a tile's codec and volume, the states the
+        // tiles show, the on-air level and the recording.
+        QTest::keyClick(alice->GetIncomingCodecCombo(), Qt::Key_Down);
+        const int aliceCodec = alice->GetIncomingCodecCombo()->currentIndex();
+        QTRY_COMPARE(cb->sent("48").size(), 1);
+        alice->GetVolumeSlider()->setValue(3);
+        alice->GetStatusLabel()->setText("Hold");
+        carol->GetStatusLabel()->setText("Trying");
+        before->m_pOnAirVolumeSlider->setValue(4);
+        QTest::mouseClick(before->m_pRecordButton, Qt::LeftButton);
+        QVERIFY(before->m_pRecordButton->isChecked());
+        const int commands = cb->engine().commands().size();
+
+        CallBench::tile(before, 1)->GetStatusLabel()->setText("Connected");
+        before->LineWatchTimer->start();
+        QTRY_VERIFY(!before);
+
+        CallPage *after = cb->shownPage();
+        QVERIFY(after);
+        QCOMPARE(cb->w->Calls.Lines.PageAt(cb->calls(), 0), after);
+        QCOMPARE(after->m_nParticipantCount, 2);
+        ConferenceParticipantWidget *a = CallBench::tile(after, 0);
+        ConferenceParticipantWidget *c = CallBench::tile(after, 1);
+        QCOMPARE(sipIdOf(a), aliceId);
+        QCOMPARE(sipIdOf(c), carolId);
+        QCOMPARE(a->GetIncomingCodecCombo()->currentIndex(), aliceCodec);
+        QCOMPARE(a->GetVolumeSlider()->value(), 3);
+        QCOMPARE(a->GetStatusLabel()->text(), QString("Hold"));
+        QCOMPARE(c->GetStatusLabel()->text(), QString("Trying"));
+        QCOMPARE(after->m_pOnAirVolumeSlider->value(), 4);
+        QCOMPARE(after->m_pOnAirVolumeSlider->toolTip(), QString("40%"));
+        QVERIFY(after->m_pRecordButton->isChecked());
+        QCOMPARE(after->m_pRecordButton->toolTip(), QString("Stop Recording"));
+        QVERIFY(after->LineWatchTimer->isActive());
+        QCOMPARE(cb->w->Calls.CallLineCount, 1);
+        QCOMPARE(cb->calls()->columnCount(), 1);
+        QCOMPARE(cb->w->Calls.ConferenceRecords.value(0).Identities, (QStringList{aliceId, carolId}));
+        QCOMPARE(cb->w->Calls.ConferenceRecords.value(0).BackendIndexes, (QStringList{"3", "5"}));
+        // Carried states are not sent to the engine again.
+        for (const QByteArray &sent : cb->engine().commands().mid(commands))
+            QCOMPARE(EngineStandin::codeOf(sent), QByteArray("42"));
+    }
+};
+
+QTEST_MAIN(TstConference)
+#include "tst_conference.moc"
