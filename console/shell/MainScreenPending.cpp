@@ -4,8 +4,7 @@
 // console is a placeholder.
 //
 // Menu slots of the logged-in screen that no part defines yet, so their actions
-// stay unconnected (LoggedInScreen::MissingMenuSlots): OnChatMenu, OnCallMenu, FileReport,
-// OpenPreviewOfflineReportDialog, OpenPlaylistManagerDialog, OpenReportListDialog,
+// stay unconnected (LoggedInScreen::MissingMenuSlots): OnChatMenu, OnCallMenu,
 // SendFile, OnSettings.
 
 #include "MainForm.h"
@@ -27,13 +26,6 @@ void MainScreen::ResetCallDisplay() {}              // call meter timer stopped,
 void MainScreen::UpdateCallPageStatus(const QString &, const QString &) {}   // the shown call page's tiles and codec label
 
 
-// --- Reports and playlists ----------------------------------------------------
-void MainScreen::SaveFilePaths() {}                 // the last-used folders into "ORVIFilePaths.orvi"
-void MainScreen::StopReports(bool) {}               // recorder stopped, report file closed, report dialogs closed or deleted
-QStringList MainScreen::OpenReportListDialog() { return {}; }   // fills and shows the Report Manager
-QWidget *MainScreen::ReportManagerWindow() { return nullptr; }  // the Report Manager once it is built
-void MainScreen::ChoosePlaylistToPlay() {}          // playlist file dialog, then PlaylistThread
-
 // --- Settings -----------------------------------------------------------------
 QAbstractButton *MainScreen::AutoLoginCheckBox() { return nullptr; }   // the Options dialog's auto-login box
 void MainScreen::ExpandCollapseSettingsPanel() {}   // shows or hides radioStationSettingsGb
@@ -53,10 +45,7 @@ void MainScreen::LoadSettings()
 
 // --- Worker thread bodies -----------------------------------------------------
 void RecvIMThread::run() {}                // receives console-to-console texts into the LAN inbox
-void SendRecordedDataThread::run() {}      // streams a report into the current call
 void LibLANTransferThread::run() {}        // waits for a received library file to reach its size
-void PlaylistThread::run() {}              // plays the chosen playlist into the call
-void DecodeAudioThread::run() {}           // decodes SourcePath into TargetPath
 void FileShareProcThread::run() {}         // receives one offered file
 void DbThread::run() {}                    // server-side login check (never started)
 void TCPMsgReceiverThread::run() {}        // TCP message receiver (never started)

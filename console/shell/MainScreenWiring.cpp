@@ -14,38 +14,11 @@
 //       ReconnectCall, ReconnectParticipant
 //   contacts and chat (console/contacts): AdjustChatArea, OnChatSelection,
 //       CloseAddToChatPhoneBookMode, AddToChat; timer SetPIP
-//   reports and playlists (console/reports): CreateNewPlaylist,
-//       CreatePlaylistErrorResolve, CreatePlaylistCancel, SavePlaylist,
-//       SavePlaylistCancel, SavePlaylistErrorResolve (name prompts); timers
-//       ShowReportPreviewProgress, ShowOfflineReportPreviewProgress,
-//       AnimateReportSending, OnShowDecodingProcess
 //   settings (console/settings): ExpandCollapseSettingsPanel, ExpandCollapseTalkbackPanel,
 //       ExpandCollapseCallsDisplayPanel, OnSettings ("Options"),
 //       SetStyleSheetOnButton (request-ID form); timer UpdateNetworkInterface
 //
 // Waiting for their senders (rows to add here once the dialog classes exist):
-//   playlist manager CPlayListManagerDialog: m_pBrowseReportpushButton ->
-//       OpenReportToAddInReportList, m_pAddNewPlaylistButton -> AddNewPlaylist,
-//       m_pSavePlaylistButton -> SaveReportsAsPlaylist, m_pStartReportButton ->
-//       PlayReportInPreview, m_pPauseReportButton -> PauseReportInPreview,
-//       m_pStopReportButton -> StopReportInPreview, m_pSetStartButton ->
-//       SetPlayPointForReport, m_pSetStopButton -> SetEndPointForReport,
-//       m_pResetButton -> ResetPlayPointsToPreviewReport, m_pDeletePlaylistButton ->
-//       DeleteSelectedPlaylist, m_pRemoveReportFromListButton ->
-//       RemoveReportFromReportList, m_pSavePlaylistBtn -> SaveModifiedPlaylist,
-//       m_pClosePMDialogButton, m_pClosePMDialogButton2,
-//       m_pClosePlaylistManagerDialogButton1..3 -> ClosePMDialog (all clicked());
-//       the two name prompts then take its window as their parent
-//   offline preview CPreviewOfflineReportProgress: m_pOpenReportButton ->
-//       OpenReportToPreview, m_pStartPreviewButton -> StartPlayOfflineReport,
-//       m_pStopPreviewButton -> StopPlayOfflineReport, m_pPausePreviewButton ->
-//       PauseOfflineReportInPreview, m_pClosePreviewDailogButton and its other close
-//       button -> ClosePreviewDialog
-//   report manager CReportListDialog: its close button -> CloseReportDialog,
-//       m_pBrowseReportBtn -> OpenReportFileDialog, m_pPlayReportDialogBtn ->
-//       PlaySelectedReport, qPauseReportBtn -> PauseSelectedReport,
-//       m_pStopReportDialogBtn -> StopSelectedReport, qRepeatOnRB toggled(bool) ->
-//       ShowOrHidePlayMode
 //   server management dialog CManageServersDialog: created by CreateStartupObjects
 //
 // Operations of the small widgets (ShellHooks) still unset: ExpandCurrentCallPage,
