@@ -354,14 +354,15 @@ void MainScreen::OpenReportToAddInReportList()
         Inform("The report cannot be read.");
         return;
     }
-    PCMWAVEFORMAT format;
-    const quint32 size = ReadWavDataSize(&file, &format);
+    WavWalk walk;
+    const int result = WalkWavChunks(&file, &walk, true);
     file.close();
-    if (size >= WavNotRiff && size <= WavIncomplete) {
-        Inform(WavResultText(int(size)));
+    if (result != WavOk) {
+        Inform(WavResultText(result));
         return;
     }
-    const PlaylistRecord record = PlaylistFiles::NewRecord(chosen, size, SampleRate);
+    const quint32 byteRate = walk.Format.nAvgBytesPerSec ? walk.Format.nAvgBytesPerSec : quint32(SampleRate) * 4u;
+    const PlaylistRecord record = PlaylistFiles::NewRecord(chosen, walk.DataSize, byteRate);
 
     const QString name = PlaylistUnderEdit();
     Playlist *p = MatchingPlaylist(name);

@@ -112,12 +112,11 @@ bool PathFits(const QString &path)
     return path.toLocal8Bit().size() <= PlaylistRecord::PathSize - 1;
 }
 
-PlaylistRecord NewRecord(const QString &reportPath, quint32 dataSize, int sampleRate)
+PlaylistRecord NewRecord(const QString &reportPath, quint32 dataSize, quint32 bytesPerSecond)
 {
     PlaylistRecord r;
     r.StartPoint = 0;
-    const quint32 bytesPerSecond = quint32(qMax(1, sampleRate)) * 4u;
-    r.EndPoint = qint32(dataSize / bytesPerSecond);
+    r.EndPoint = qint32(dataSize / qMax(1u, bytesPerSecond));
     r.ReportPath = reportPath.toLocal8Bit().left(PlaylistRecord::PathSize - 1);
     return r;
 }

@@ -64,8 +64,8 @@ QString BaseName(const QString &fileName);
 // A report path fits a record when its 8-bit form leaves room for the NUL.
 bool PathFits(const QString &path);
 // The record of a report added to a playlist: start 0, end the whole seconds of
-// its audio data at `sampleRate` (16-bit stereo, 4 bytes a frame).
-PlaylistRecord NewRecord(const QString &reportPath, quint32 dataSize, int sampleRate);
+// its audio data at the report's own `bytesPerSecond`.
+PlaylistRecord NewRecord(const QString &reportPath, quint32 dataSize, quint32 bytesPerSecond);
 
 // The last component of a path, split at "\" or, when there is none, at "/".
 QString LastComponent(const QString &path);

@@ -124,17 +124,18 @@ private slots:
     void endPointOfAnAddedReport_data()
     {
         QTest::addColumn<quint32>("dataSize");
-        QTest::addColumn<int>("rate");
+        QTest::addColumn<quint32>("rate");
         QTest::addColumn<int>("end");
-        QTest::newRow("10 s at 44.1 kHz") << 1764000u << 44100 << 10;
-        QTest::newRow("10.2 s drops the rest") << 1800000u << 44100 << 10;
-        QTest::newRow("9.19 s at 48 kHz") << 1764000u << 48000 << 9;
-        QTest::newRow("empty") << 0u << 44100 << 0;
+        QTest::newRow("10 s at 44.1 kHz") << 1764000u << 176400u << 10;
+        QTest::newRow("10.2 s drops the rest") << 1800000u << 176400u << 10;
+        QTest::newRow("9.19 s at 48 kHz") << 1764000u << 192000u << 9;
+        QTest::newRow("10 s mono at 44.1 kHz") << 882000u << 88200u << 10;
+        QTest::newRow("empty") << 0u << 176400u << 0;
     }
     void endPointOfAnAddedReport()
     {
         QFETCH(quint32, dataSize);
-        QFETCH(int, rate);
+        QFETCH(quint32, rate);
         QFETCH(int, end);
         const PlaylistRecord r = PlaylistFiles::NewRecord("/r/a.wav", dataSize, rate);
         QCOMPARE(r.StartPoint, 0);
