@@ -196,9 +196,9 @@ void MainScreen::PlayReportToCall(QString path)
     m_pReportSendingTimer->start(Timings::ms(Timings::ReportDisplay));
 }
 
-// Reads the named file a quarter of a second at a time (at the file's own rate,
-// from its first sample to the end of its data or of the playlist item) and
-// counts the frames read. The samples go nowhere: the engine has no report input.
+// Reads the named file a quarter of a second of audio per tick (at the file's
+// own rate, from its first sample to the end of its data or of the playlist
+// item) and counts the frames read. The samples go nowhere: the engine has no report input.
 void SendRecordedDataThread::run()
 {
     MainScreen *w = MainScreen::existingInstance();
@@ -247,7 +247,7 @@ void SendRecordedDataThread::run()
             continue;
         }
         const qint64 frame = qMax<qint64>(1, source->Walk.Format.nBlockAlign);
-        const qint64 framesPerTick = qMax<qint64>(1, qint64(source->FileRate) * tick / 1000);
+        const qint64 framesPerTick = qMax<qint64>(1, qint64(source->FileRate) / 4);
         const qint64 want = qMin(framesPerTick * frame, remaining);
         if (qint64(block.size()) < want)
             block.resize(size_t(want));
