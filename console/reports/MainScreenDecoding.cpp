@@ -1,5 +1,6 @@
 // Converting compressed reports and the last-used folders file.
 
+#include "CMsgBox.h"
 #include "CallLines.h"
 #include "CallPage.h"
 #include "MainForm.h"
@@ -86,6 +87,22 @@ bool MainScreen::RunDecode(const QString &source, const QString &target)
     if (m_DecodeAudioThread.isRunning())
         loop.exec();
     return DecodeResult != -1 && m_DecodeAudioThread.SourcePath == source;
+}
+
+bool MainScreen::DecodeForPlay(const QString &source, const QString &target, QWidget *window)
+{
+    if (window)
+        window->setEnabled(false);
+    const bool ours = RunDecode(source, target);
+    if (window)
+        window->setEnabled(true);
+    if (!ours)
+        return false;
+    if (DecodeResult != 1) {
+        CMsgBox box("Information", "Unsupported Report Format.");
+        return false;
+    }
+    return true;
 }
 
 void MainScreen::OnShowDecodingProcess()

@@ -103,15 +103,8 @@ void MainScreen::StartPlayOfflineReport()
     if (!suffix.isEmpty()) {
         playable = ReportFiles::ConvertedWavPath(OfflineReportPath, suffix, GetTempFolderPath());
         OfflinePlayPath = playable;
-        op->Dialog->setEnabled(false);
-        const bool ours = RunDecode(OfflineReportPath, playable);
-        op->Dialog->setEnabled(true);
-        if (!ours)
+        if (!DecodeForPlay(OfflineReportPath, playable, op->Dialog))
             return;
-        if (DecodeResult != 1) {
-            Inform("Unsupported Report Format.");
-            return;
-        }
     }
     PCMWAVEFORMAT format;
     if (!MeasurePreviewFile(playable, &format))

@@ -144,20 +144,9 @@ void MainScreen::PreviewSelectedReport()
     pm->m_pPreviewReportName->setText(name + ':' + PlaylistFiles::LastComponent(path));
     pm->m_pPreviewReportName->setToolTip(path);
 
-    QString playable = path;
-    const QString suffix = ReportFiles::CompressedSuffix(path);
-    if (!suffix.isEmpty()) {
-        playable = PlayableFileFor(path);
-        pm->Window->setEnabled(false);
-        const bool ours = RunDecode(path, playable);
-        pm->Window->setEnabled(true);
-        if (!ours)
-            return;
-        if (DecodeResult != 1) {
-            Inform("Unsupported Report Format.");
-            return;
-        }
-    }
+    const QString playable = PlayableFileFor(path);
+    if (playable != path && !DecodeForPlay(path, playable, pm->Window))
+        return;
     PCMWAVEFORMAT format;
     if (!MeasurePreviewFile(playable, &format))
         return;
@@ -313,7 +302,9 @@ void MainScreen::ShowReportPreviewProgress()
         StopReportInPreview();
 }
 
-void MainScreen::SetPlayPointForReport()
+// Sets the start (or end) point of the first record of the report under preview
+// to the preview's position in whole seconds; marks the playlist modified.
+void MainScreen::SetPointForReport(bool start)
 {
     CPlayListManagerDialog *pm = Pm();
     if (!pm->m_pPreviewReportName->text().contains(':'))
@@ -325,43 +316,32 @@ void MainScreen::SetPlayPointForReport()
             if (record.ReportPath != raw)
                 continue;
             const qint64 played = qMax<qint64>(0, CWavFilePlayer::instance()->PlayPosition - PreviewDataStart);
-            const quint32 t = pm->m_pStopReportButton->isEnabled() ? quint32(played / qMax<quint32>(1, PreviewByteRate)) : 0;
-            if (Seconds(pm->m_pReportEndPointEdit) < t) {
+            const bool active = pm->m_pStopReportButton->isEnabled();
+            const quint32 t = active ? quint32(played / qMax<quint32>(1, PreviewByteRate)) : (start ? 0 : PreviewLengthSecs);
+            if (start && Seconds(pm->m_pReportEndPointEdit) < t) {
                 Inform("Start point should be less than stop point");
                 return;
             }
-            record.StartPoint = qint32(t);
-            pm->m_pReportStartPointEdit->setText(QString::number(t));
+            if (!start && Seconds(pm->m_pReportStartPointEdit) > t) {
+                Inform("Stop point should be greater than start point");
+                return;
+            }
+            (start ? record.StartPoint : record.EndPoint) = qint32(t);
+            (start ? pm->m_pReportStartPointEdit : pm->m_pReportEndPointEdit)->setText(QString::number(t));
             break;
         }
     }
     MarkPlaylistModified(name);
 }
 
+void MainScreen::SetPlayPointForReport()
+{
+    SetPointForReport(true);
+}
+
 void MainScreen::SetEndPointForReport()
 {
-    CPlayListManagerDialog *pm = Pm();
-    if (!pm->m_pPreviewReportName->text().contains(':'))
-        return;
-    const QString name = PlaylistUnderEdit();
-    if (Playlist *playlist = MatchingPlaylist(name)) {
-        const QByteArray raw = pm->m_pPreviewReportName->toolTip().toLocal8Bit();
-        for (PlaylistRecord &record : playlist->Records) {
-            if (record.ReportPath != raw)
-                continue;
-            const qint64 played = qMax<qint64>(0, CWavFilePlayer::instance()->PlayPosition - PreviewDataStart);
-            const quint32 t = pm->m_pStopReportButton->isEnabled() ? quint32(played / qMax<quint32>(1, PreviewByteRate))
-                                                                    : PreviewLengthSecs;
-            if (Seconds(pm->m_pReportStartPointEdit) > t) {
-                Inform("Stop point should be greater than start point");
-                return;
-            }
-            record.EndPoint = qint32(t);
-            pm->m_pReportEndPointEdit->setText(QString::number(t));
-            break;
-        }
-    }
-    MarkPlaylistModified(name);
+    SetPointForReport(false);
 }
 
 void MainScreen::ResetPlayPointsToPreviewReport()

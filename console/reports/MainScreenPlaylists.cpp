@@ -337,15 +337,8 @@ void MainScreen::OpenReportToAddInReportList()
     if (!suffix.isEmpty()) {
         pm->m_pBrowseReportpushButton->setProperty("SelectedRow", -1);
         const QString target = ReportFiles::ConvertedWavPath(chosen, suffix, GetTempFolderPath());
-        pm->Window->setEnabled(false);
-        const bool ours = RunDecode(chosen, target);
-        pm->Window->setEnabled(true);
-        if (!ours)
+        if (!DecodeForPlay(chosen, target, pm->Window))
             return;
-        if (DecodeResult != 1) {
-            Inform("Unsupported Report Format.");
-            return;
-        }
         measured = target;
     }
 
@@ -412,7 +405,9 @@ void MainScreen::ClosePMDialog()
     OfflineReportPath.clear();
     PreviewDataSize = 0;
     StopReportInPreview();
-    AskToSaveModifiedPlaylist();
+    // Changes that could not be written keep the manager open, so nothing is lost.
+    if (!AskToSaveModifiedPlaylist())
+        return;
     AddReportDialogOwner.clear();
     SelectedReportRow = pm->m_pBackgroundFame3->isHidden() ? -1 : FirstSelectedRow(pm->m_pReportsTable);
     SelectedPlaylistRow = pm->m_pBackgroundFame2->isHidden() ? -1 : FirstSelectedRow(pm->m_pPlaylistTable);

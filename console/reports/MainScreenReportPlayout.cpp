@@ -122,6 +122,18 @@ bool MainScreen::CurrentLineBinding(int *backendIndex, bool *hostConference)
     return false;
 }
 
+// The selector from the playout state: "Playlist" while a playlist item is
+// set, "Report" while a report still plays, else "Off".
+void MainScreen::RederiveSelector(CallPage *page)
+{
+    const int index = CWavFileSource::instance()->Resume == 1 ? 2 : (g_SendRecordedDataThread.isRunning() ? 1 : 0);
+    SetSelector(page, index);
+    if (index == 0) {
+        CheckForByPassAudioDevice2();
+        EnableInput2(page, false);
+    }
+}
+
 void MainScreen::ReportLineOff(CallPage *page)
 {
     SetSelector(page, 0);
@@ -138,12 +150,7 @@ void MainScreen::PlayReportToCall(QString path)
     CWavFileSource *source = CWavFileSource::instance();
     RequestedReportPath = path;
     if (path.isEmpty()) {
-        const int index = source->Resume == 1 ? 2 : (g_SendRecordedDataThread.isRunning() ? 1 : 0);
-        SetSelector(page, index);
-        if (index == 0) {
-            CheckForByPassAudioDevice2();
-            EnableInput2(page, false);
-        }
+        RederiveSelector(page);
         return;
     }
     source->SetResume(0);
@@ -442,12 +449,7 @@ void MainScreen::ChoosePlaylistToPlay()
     RepeatPlaylistPath = chosen;
     CWavFileSource *source = CWavFileSource::instance();
     if (chosen.isEmpty()) {
-        const int index = source->Resume == 1 ? 2 : (g_SendRecordedDataThread.isRunning() ? 1 : 0);
-        SetSelector(page, index);
-        if (index == 0) {
-            CheckForByPassAudioDevice2();
-            EnableInput2(page, false);
-        }
+        RederiveSelector(page);
         return;
     }
     CurrentPlaylistPath = chosen;

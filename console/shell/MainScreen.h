@@ -757,6 +757,9 @@ public:
     // Runs the decode thread on `source` into `target` and waits in a local
     // event loop; false when the result belongs to another request.
     bool RunDecode(const QString &source, const QString &target);
+    // RunDecode with `window` disabled meanwhile; a failed conversion is shown as
+    // "Unsupported Report Format.". True when `target` can be played.
+    bool DecodeForPlay(const QString &source, const QString &target, QWidget *window);
 
     // Playlists (the manager and its preview).
     QList<Playlist> AllPlaylists;   // entry i is row i of m_pPlaylistTable
@@ -786,6 +789,7 @@ public:
     bool AskToSaveModifiedPlaylist();
     void ResetPlaylistManagerToPlaylistsPane();
     void PlaceThumbForPoint(quint32 point, quint32 length);
+    void SetPointForReport(bool start);
     bool SeekPreviewByThumb(int x, int kind);
 
     // Offline preview.
@@ -809,6 +813,7 @@ public:
     bool CurrentLineBinding(int *backendIndex, bool *hostConference);
     // Puts input source 2 of the shown line back to "Off" after a failed start.
     void ReportLineOff(CallPage *page);
+    void RederiveSelector(CallPage *page);
     QString RequestedReportPath;    // the last report handed to PlayReportToCall; the source of a repeat
     QString CurrentPlaylistPath;
     QString RepeatPlaylistPath;     // the playlist to restart when the repeat option is on

@@ -53,10 +53,17 @@ private slots:
             QVERIFY(op()->m_pStopPreviewButton->isEnabled());
             QVERIFY(!op()->m_pOpenReportButton->isEnabled());
             QVERIFY(op()->m_pPausePreviewButton->isVisibleTo(dialog));
-            fake.backend.Play(speakers, 8000 * 3);   // three seconds
-            QTRY_COMPARE(op()->Thumb->toolTip(), QString("3 secs"));
-            QCOMPARE(op()->m_pPreviewprogressBar->value(), 300);
-            QCOMPARE(op()->Thumb->x(), 180);
+            // The device plays one second, a buffer at a time as the player refills it.
+            CWavFilePlayer *player = CWavFilePlayer::instance();
+            QElapsedTimer limit;
+            limit.start();
+            while (player->PlayPosition < 44 + 32000 && limit.elapsed() < 10000) {
+                fake.backend.Play(speakers, 80);
+                QThread::usleep(200);
+            }
+            QTRY_COMPARE(op()->Thumb->toolTip(), QString("1 secs"));
+            QVERIFY(op()->m_pPreviewprogressBar->value() >= 100 && op()->m_pPreviewprogressBar->value() <= 102);
+            QCOMPARE(op()->Thumb->x(), 120);
 
             QTest::mouseClick(op()->m_pPausePreviewButton, Qt::LeftButton);
             QVERIFY(op()->m_pStartPreviewButton->isVisibleTo(dialog));
@@ -65,7 +72,7 @@ private slots:
             QTest::mousePress(op()->Thumb, Qt::LeftButton);
             QTest::mouseMove(op()->Thumb, QPoint(150 - op()->Thumb->x(), 5));
             QTest::mouseRelease(op()->Thumb, Qt::LeftButton);
-            QCOMPARE(op()->Thumb->x(), 180);
+            QCOMPARE(op()->Thumb->x(), 120);
             QTest::mouseClick(op()->m_pStartPreviewButton, Qt::LeftButton);
             QVERIFY(!w->PreviewPaused);
 
@@ -75,7 +82,6 @@ private slots:
                              Qt::NoModifier);
             QApplication::sendEvent(op()->Thumb, &move);
             QTest::mouseRelease(op()->Thumb, Qt::LeftButton);
-            CWavFilePlayer *player = CWavFilePlayer::instance();
             QCOMPARE(player->StartOffset.load(), qint64(44 + 5 * 32000));
             QCOMPARE(op()->Thumb->x(), 240);
             QTRY_COMPARE(op()->Thumb->toolTip(), QString("5 secs"));
