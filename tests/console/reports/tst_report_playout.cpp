@@ -160,10 +160,10 @@ private slots:
     // A playlist of two reports plays both, each between its points, then ends.
     void playlistPlaysBothItems()
     {
-        Timings::set(Timings::ReportTick, 5);
+        Timings::set(Timings::ReportTick, 40);   // two-second items: 8 ticks each
         const QString a = reports.write("a.wav", 3);
         const QString b = reports.write("b.wav", 3);
-        const QString list = ReportFolder::playlist("show", {ReportFolder::item(a, 1, 2), ReportFolder::item(b, 0, 1)});
+        const QString list = ReportFolder::playlist("show", {ReportFolder::item(a, 1, 3), ReportFolder::item(b, 0, 2)});
         callLine();
         ScriptedDialogs dialogs;
         dialogs.answer(list);
@@ -185,10 +185,10 @@ private slots:
         QCOMPARE(items.size(), 2);
         QCOMPARE(items[0].name, QString("a.wav"));
         QCOMPARE(items[0].start, 44 + 32000);
-        QCOMPARE(items[0].end, 44 + 64000);
+        QCOMPARE(items[0].end, 44 + 96000);
         QCOMPARE(items[1].name, QString("b.wav"));
         QCOMPARE(items[1].start, 44);
-        QCOMPARE(items[1].end, 44 + 32000);
+        QCOMPARE(items[1].end, 44 + 64000);
         QCOMPARE(selector(), 0);
         QCOMPARE(CWavFileSource::instance()->Resume.load(), 0);
     }
