@@ -136,7 +136,7 @@ private slots:
     // " All" started on row 0 of three plays rows 0, 1, 2 and stops.
     void allPlaysEachRowOnce()
     {
-        Timings::set(Timings::ReportTick, 5);
+        Timings::set(Timings::ReportTick, 40);   // each one-second report runs four ticks
         for (const char *name : {"r0.wav", "r1.wav", "r2.wav"})
             reports.write(name, 1);
         ScriptedDialogs dialogs;
