@@ -22,6 +22,8 @@ struct Table {
             {Timings::ThreadStop, 5000},
             {Timings::PresencePoll, 2000},
             {Timings::PresenceRepaint, 2000},
+            {Timings::ReportTick, 250},
+            {Timings::ReportDisplay, 200},
             {Timings::PeerConnect, 2000},
             {Timings::PeerRead, 2000},
             {Timings::PeerBindRetryMax, 5000},

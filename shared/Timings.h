@@ -16,6 +16,8 @@ constexpr const char *StatusPoll = "statusPoll";           // pause between two 
 constexpr const char *ThreadStop = "threadStop";           // longest wait for a worker thread to end
 constexpr const char *PresencePoll = "presencePoll";       // the presence thread's pass over the status poll
 constexpr const char *PresenceRepaint = "presenceRepaint"; // repaint of the contacts' status icons
+constexpr const char *ReportTick = "reportTick";           // one block of a report played into a call
+constexpr const char *ReportDisplay = "reportDisplay";     // the call line's report display and end check
 
 // Console-to-console texts
 constexpr const char *PeerConnect = "peerConnect";         // connect of one text's sender

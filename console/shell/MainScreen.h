@@ -1,6 +1,7 @@
 #pragma once
 #include "CallState.h"
 #include "LoginData.h"
+#include "PlaylistFile.h"
 #include "PhonebookRowWidgets.h"
 #include "ProcessingBands.h"
 #include "ProcessingProfiles.h"
@@ -45,6 +46,8 @@ class CallPage;
 struct AudioSettings;
 struct ChatInfo;
 class CPreProcessingPanel;
+class CallPage;
+struct PCMWAVEFORMAT;
 
 // The application object, created by main() and kept for the life of the process.
 extern QApplication *g_pApplication;
@@ -435,23 +438,6 @@ public:
     // console/shell/MainScreenPending.cpp, empty or in the least form the sign-in
     // needs, and moves to its owner when that part is built.
     // -------------------------------------------------------------------
-    // Reports
-    void SaveFilePaths();
-    // Once the feed threads have stopped: the WAV source's read position and
-    // resume request cleared and, with `closeFile`, its open report file closed.
-    void ReleaseReportFeed(bool closeFile);
-    // With no call line left: the Report Manager's play controls disabled and its
-    // two times "00:00" (when it is shown).
-    void DisableReportPlayback();
-    QString RequestedReportPath;              // the report being sent into a call
-    QString RepeatPlaylistPath;               // the playlist being played into a call
-    int ReportLabelBlink = 0;                 // report-sending display state, 0 idle
-    QStringList OpenReportListDialog();       // fills and shows the Report Manager
-    QWidget *ReportManagerWindow();           // the Report Manager's window; null without it
-    void ChoosePlaylistToPlay();              // lets the operator choose a playlist and plays it
-    // Stops the report recorder, closes the report file and closes (logout) or
-    // deletes (shutdown) the report dialogs.
-    void StopReports(bool shutdown);
 
 public slots:
     void ApplicationCustomShutdown();
@@ -924,11 +910,161 @@ public slots:
 public:
 
     // ===================================================================
-    // Reports and playlists (console/reports)
+    // Reports and playlists (console/reports). GUI thread only, except where
+    // a member says otherwise.
     // ===================================================================
     PlaylistThread m_PlaylistThread;
     DecodeAudioThread m_DecodeAudioThread;
     int ReportLineIndex = -1;                 // BackendIndex of the line a report or playlist is fed into
+
+    // Last-used folders, in the order of "ORVIFilePaths.orvi".
+    QString ReportFolder;          // report file dialogs and the report played last
+    QString ImageFolder;           // the profile picture dialog
+    QString SendFileFolder;        // the file-sending dialogs
+    QString RecordingFolder;       // the report recording dialog
+    QString SpareFolder;           // no dialog uses it
+    QString ReportManagerFolder;   // the folder the Report Manager lists
+    // Writes the six folders at shutdown; a failed write is reported in the trace log.
+    void SaveFilePaths();
+    // The reader of that file, which the console does not call.
+    void LoadFilePaths();
+
+    // Decoding of compressed reports: DecodeResult is -1 while one is pending,
+    // then 1 (WAV written) or a failure; written by the decode thread, read after
+    // its finished().
+    std::atomic<int> DecodeResult{-1};
+    int DecodingDots = 0;
+    int DecodeReportToWav(const char *source, const char *target);
+    // Runs the decode thread on `source` into `target` and waits in a local
+    // event loop; false when the result belongs to another request.
+    bool RunDecode(const QString &source, const QString &target);
+    // RunDecode with `window` disabled meanwhile; a failed conversion is shown as
+    // "Unsupported Report Format.". True when `target` can be played.
+    bool DecodeForPlay(const QString &source, const QString &target, QWidget *window);
+
+    // Playlists (the manager and its preview).
+    QList<Playlist> AllPlaylists;   // entry i is row i of m_pPlaylistTable
+    int SelectedPlaylistRow = -1;
+    int SelectedReportRow = -1;
+    int CloseKeyPending = 0;        // set by the manager's key filter
+    QPointer<QWidget> AddReportDialogOwner;   // the manager while its add-report dialog runs
+    bool PreviewPaused = false;
+    quint32 PreviewDataSize = 0;
+    quint32 PreviewLengthSecs = 0;
+    qint64 PreviewDataStart = 0;    // file offset of the previewed report's first sample
+    quint32 PreviewByteRate = 0;    // its bytes per second, from its own header
+    int PreviewFrameBytes = 4;      // its bytes per sample frame
+    // Opens a report's playable WAV file (decoding compressed ones first) and
+    // fills PreviewDataSize, PreviewDataStart, PreviewByteRate and `format`.
+    // False, after telling the operator where it is worth telling, otherwise.
+    bool MeasurePreviewFile(const QString &playable, PCMWAVEFORMAT *format);
+    // The WAV file that plays for a report: the report or its converted file.
+    QString PlayableFileFor(const QString &reportPath) const;
+    void FillReportTable(const QString &playlistPath);
+    void LoadPlaylists();
+    QString PlaylistUnderEdit() const;        // the text of m_pPreviewReportName before its first ":"
+    Playlist *MatchingPlaylist(const QString &name);
+    void AddReportRow(const QString &path);
+    void MarkPlaylistModified(const QString &text);
+    void ClearPlaylistModified();
+    bool AskToSaveModifiedPlaylist();
+    void ResetPlaylistManagerToPlaylistsPane();
+    void PlaceThumbForPoint(quint32 point, quint32 length);
+    void SetPointForReport(bool start);
+    bool SeekPreviewByThumb(int x, int kind);
+
+    // Offline preview.
+    QString OfflineReportPath;
+    QString OfflinePlayPath;
+
+    // Report playout into a call line. ReportPaused and ReportSentSamples are
+    // shared with the send thread (one writer each).
+    std::atomic<bool> ReportPaused{false};
+    std::atomic<qint64> ReportSentSamples{0};
+    qint32 ReportLengthSecs = 0;
+    QString CurrentReportPath;      // m_csReportPath: written by the playlist thread while it runs
+    QRecursiveMutex m_csReportPath;
+    QString CurrentReportPathCopy();
+    // The line a playlist plays into, taken by the GUI thread before the
+    // playlist thread starts: whether a participant is connected, and the binding.
+    bool PlaylistLineConnected = false;
+    int PlaylistBackendIndex = 0;
+    bool PlaylistHostConference = false;
+    // Whether the current line has a connected participant; fills the binding.
+    bool CurrentLineBinding(int *backendIndex, bool *hostConference);
+    // Puts input source 2 of the shown line back to "Off" after a failed start.
+    void ReportLineOff(CallPage *page);
+    void RederiveSelector(CallPage *page);
+    // Once the feed threads of a cleared line have stopped: the WAV source's
+    // resume request cleared and, with `closeFile`, its open report file closed.
+    void ReleaseReportFeed(bool closeFile);
+    // With no call line left: the Report Manager's play controls disabled and its
+    // two times "00:00" (when it is shown).
+    void DisableReportPlayback();
+    QString RequestedReportPath;    // the last report handed to PlayReportToCall; the source of a repeat
+    QString CurrentPlaylistPath;
+    QString RepeatPlaylistPath;     // the playlist to restart when the repeat option is on
+    int PlaylistRepeat = 0;         // the Options dialog's playlist repeat choice
+    int ReportLabelBlink = 0;
+    QStringList ReportManagerFiles;
+    QStringList RepeatReportList;
+    int RepeatReportIndex = 0;
+    int RepeatCycleStart = -1;
+    void PlayReportToCall(QString path);
+    void PlayPlaylist();            // PlaylistThread's body
+    QWidget *ReportManagerWindow();
+    QWidget *PlaylistManagerWindow();         // the manager's window; null without it
+    void ChoosePlaylistToPlay();
+    // Stops the report recorder, the playout and the previews and closes
+    // (logout) or deletes (shutdown) the report dialogs.
+    void StopReports(bool shutdown);
+    // Builds the report dialogs and wires their buttons; run once at start-up.
+    void CreateReportDialogs();
+
+public slots:
+    void FileReport();
+    void OpenPreviewOfflineReportDialog();
+    void OpenReportToPreview();
+    void StartPlayOfflineReport();
+    void PauseOfflineReportInPreview();
+    void StopPlayOfflineReport();
+    void ShowOfflineReportPreviewProgress();
+    void ClosePreviewDialog();
+    void OpenPlaylistManagerDialog();
+    void PreviewSelectedPlaylist(int row, int column);
+    void OpenReportToAddInReportList();
+    void RemoveReportFromReportList();
+    void SaveModifiedPlaylist();
+    void ClosePMDialog();
+    void AddNewPlaylist();
+    void CreateNewPlaylist();
+    void CreatePlaylistCancel();
+    void CreatePlaylistErrorResolve();
+    void SaveReportsAsPlaylist();
+    void SavePlaylist();
+    void SavePlaylistCancel();
+    void SavePlaylistErrorResolve();
+    void DeleteSelectedPlaylist();
+    void PreviewSelectedReport();
+    void PlayReportInPreview();
+    void PauseReportInPreview();
+    void StopReportInPreview();
+    void ShowReportPreviewProgress();
+    void SetPlayPointForReport();
+    void SetEndPointForReport();
+    void ResetPlayPointsToPreviewReport();
+    void OnShowDecodingProcess();
+    QStringList OpenReportListDialog();
+    void OpenReportFileDialog();
+    void PlaySelectedReport();
+    void CloseReportDialog();
+    void ShowOrHidePlayMode(bool on);
+    void PauseSelectedReport();
+    void StopSelectedReport();
+    void AnimateReportSending();
+    void CloseRecorderPage();
+
+public:
 
     // ===================================================================
     // Settings (console/settings)

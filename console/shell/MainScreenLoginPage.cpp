@@ -143,9 +143,8 @@ void MainScreen::SetUpLoginPage()
         w->hide();
     statusBar()->setStyleSheet(QStringLiteral("color:white"));
 
-    // The playlist manager's window owns the two prompts once it exists; until
-    // then the main window holds them.
-    QWidget *promptParent = this;
+    // The playlist manager's window owns the two prompts.
+    QWidget *promptParent = PlaylistManagerWindow() ? PlaylistManagerWindow() : this;
     BuildNamePrompt(promptParent, QStringLiteral("Save"), SavePlaylistDialog, SavePlaylistFrame, SavePlaylistNameEdit,
                     SavePlaylistMessageLabel, SavePlaylistSaveButton, SavePlaylistCancelButton);
     BuildNamePrompt(promptParent, QStringLiteral("Create"), CreatePlaylistDialog, CreatePlaylistFrame,

@@ -41,9 +41,7 @@ void MainScreen::CreateStartupObjects()
     f.pAuthorizeUserForm = new AuthorizeUserForm;
     f.pCallTypeSelectionForm = new CallTypeSelectionForm;
     f.pAcceptanceFrame = new AcceptanceFrame;
-    // The playlist manager, the offline report preview and the report manager
-    // follow here, and the two preview members of the report code are cleared,
-    // once the report code has them.
+    CreateReportDialogs();
 }
 
 void MainForm::DestroyDialogHolders()

@@ -5,33 +5,6 @@
 // wiring below reaches them without further edits. Slots still waiting for their
 // part of the console are listed, once, in PendingSlots.cpp; any other row whose
 // slot is missing is a wiring fault.
-//
-// Waiting for their senders (rows to add here once the dialog classes exist):
-//   playlist manager CPlayListManagerDialog: m_pBrowseReportpushButton ->
-//       OpenReportToAddInReportList, m_pAddNewPlaylistButton -> AddNewPlaylist,
-//       m_pSavePlaylistButton -> SaveReportsAsPlaylist, m_pStartReportButton ->
-//       PlayReportInPreview, m_pPauseReportButton -> PauseReportInPreview,
-//       m_pStopReportButton -> StopReportInPreview, m_pSetStartButton ->
-//       SetPlayPointForReport, m_pSetStopButton -> SetEndPointForReport,
-//       m_pResetButton -> ResetPlayPointsToPreviewReport, m_pDeletePlaylistButton ->
-//       DeleteSelectedPlaylist, m_pRemoveReportFromListButton ->
-//       RemoveReportFromReportList, m_pSavePlaylistBtn -> SaveModifiedPlaylist,
-//       m_pClosePMDialogButton, m_pClosePMDialogButton2,
-//       m_pClosePlaylistManagerDialogButton1..3 -> ClosePMDialog (all clicked());
-//       the two name prompts then take its window as their parent
-//   offline preview CPreviewOfflineReportProgress: m_pOpenReportButton ->
-//       OpenReportToPreview, m_pStartPreviewButton -> StartPlayOfflineReport,
-//       m_pStopPreviewButton -> StopPlayOfflineReport, m_pPausePreviewButton ->
-//       PauseOfflineReportInPreview, m_pClosePreviewDailogButton and its other close
-//       button -> ClosePreviewDialog
-//   report manager CReportListDialog: its close button -> CloseReportDialog,
-//       m_pBrowseReportBtn -> OpenReportFileDialog, m_pPlayReportDialogBtn ->
-//       PlaySelectedReport, qPauseReportBtn -> PauseSelectedReport,
-//       m_pStopReportDialogBtn -> StopSelectedReport, qRepeatOnRB toggled(bool) ->
-//       ShowOrHidePlayMode
-//
-// Operations of the small widgets (ShellHooks) still unset: SeekPreviewByThumb
-// (reports).
 
 #include "AcceptanceFrame.h"
 #include "AccountForms.h"

@@ -14,26 +14,12 @@
 
 #include "PendingSlots.h"
 
+#include <initializer_list>
+
 namespace {
 
-const char *const kPending[] = {
-    // Calls and conference (console/calls)
-
-    // Reports and playlists (console/reports)
-    "CreateNewPlaylist",
-    "CreatePlaylistErrorResolve",
-    "CreatePlaylistCancel",
-    "SavePlaylist",
-    "SavePlaylistCancel",
-    "SavePlaylistErrorResolve",
-    "ShowReportPreviewProgress",
-    "ShowOfflineReportPreviewProgress",
-    "AnimateReportSending",
-    "OnShowDecodingProcess",
-    "FileReport",
-    "OpenPreviewOfflineReportDialog",
-    "OpenPlaylistManagerDialog",
-};
+// Every part of the console is built: no slot waits any more.
+const std::initializer_list<const char *> kPending = {};
 
 QByteArray bareName(const char *slot)
 {

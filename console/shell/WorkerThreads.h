@@ -43,7 +43,16 @@ bool StopStatusPoll();
 // Threads whose bodies belong to other parts of the console; see each run().
 class PresenceThread : public WorkerThread { protected: void run() override; };
 class RecvIMThread : public WorkerThread { protected: void run() override; };
-class SendRecordedDataThread : public WorkerThread { protected: void run() override; };
+// Reads the report or playlist item of CWavFileSource at its own pace while it
+// plays into a call line; the GUI thread binds it to a line before starting it.
+class SendRecordedDataThread : public WorkerThread
+{
+public:
+    std::atomic<int> BackendIndex{0};        // the engine backend index of the line it serves
+    std::atomic<bool> HostConference{false};
+protected:
+    void run() override;
+};
 class LibLANTransferThread : public WorkerThread { protected: void run() override; };
 class PlaylistThread : public WorkerThread { protected: void run() override; };
 class DecodeAudioThread : public WorkerThread

@@ -1,0 +1,99 @@
+// Filing a report: the main input recorded into a WAV file while the recorder
+// page shows, until "Stop Recording".
+
+#include "CAudioCaptureMonitor.h"
+#include "CMsgBox.h"
+#include "CReportRecorder.h"
+#include "CallPage.h"
+#include "DialogSeam.h"
+#include "MainForm.h"
+#include "MainScreen.h"
+#include "ReportFiles.h"
+#include "TraceLog.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The recorder page: a white rounded panel with the turning recording picture
+// and the "Stop Recording" button.
+CallPage *MakeRecorderPage(MainScreen *window)
+{
+    auto *page = new CallPage(window);
+    page->setProperty("Recorder", 1);
+    auto *panel = new QFrame(page);
+    panel->setObjectName("m_pRecorderPanel");
+    panel->setStyleSheet("QFrame#m_pRecorderPanel{background-color: white; border-radius: 10px;}");
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(panel);
+    auto *inner = new QVBoxLayout(panel);
+    page->m_pRecordingLabel = new QLabel(panel);
+    page->m_pRecordingLabel->setObjectName("m_pRecordingLabel");
+    page->m_pRecordingLabel->setPixmap(QPixmap(":/ORVI/Images/Recording.png"));
+    page->m_pRecordingLabel->setAlignment(Qt::AlignCenter);
+    inner->addWidget(page->m_pRecordingLabel);
+    auto *stop = new QToolButton(panel);
+    stop->setObjectName("m_pSaveButton");
+    stop->setText("Stop Recording");
+    inner->addWidget(stop, 0, Qt::AlignHCenter);
+    QObject::connect(stop, &QToolButton::clicked, window, &MainScreen::CloseRecorderPage);
+    return page;
+}
+
+}
+
+void MainScreen::FileReport()
+{
+    if (RunningCallCount != 0) {
+        CMsgBox box("Information", "File a Report Option is not available while your are on a call.");
+        return;
+    }
+    const QString proposed = RecordingFolder + "/Report.wav";
+    const QString name =
+        DialogSeam::saveFileName(this, "Save Recording File", proposed, "Wave Files (*.wav);;MP3 files (*.mp3)");
+    if (name.isEmpty())
+        return;
+    RecordingFolder = ReportFiles::FolderOf(name);
+    const int device = g_MainForm.audioDeviceCb->currentIndex();
+    TraceVerbose(32173, " -> in MainScreen::FileReport()", " file recording of file " + name + "requested\n");
+    if (QFileInfo::exists(name))
+        QFile::remove(name);
+    const int dot = name.lastIndexOf('.');
+    const bool mp3 = dot >= 0 && name.mid(dot + 1) == QLatin1String("mp3");
+    CReportRecorder::instance()->Record(device, name, mp3);
+
+    CallPage *page = MakeRecorderPage(this);
+    QStackedWidget *stack = g_MainForm.phoneAreaStackWidget;
+    stack->insertWidget(1, page);
+    stack->setCurrentWidget(page);
+    g_MainForm.phoneButtonsFrame->hide();
+    if (!m_pRecordingTimer)
+        m_pRecordingTimer = new QTimer(this);
+    connect(m_pRecordingTimer, &QTimer::timeout, page, &CallPage::ShowRecording, Qt::UniqueConnection);
+    m_pRecordingTimer->start(80);
+}
+
+void MainScreen::CloseRecorderPage()
+{
+    g_MainForm.phoneButtonsFrame->show();
+    if (m_pRecordingTimer)
+        m_pRecordingTimer->stop();
+    if (CReportRecorder *recorder = CReportRecorder::existingInstance())
+        recorder->Stop();
+    if (CAudioCaptureMonitor *monitor = CAudioCaptureMonitor::existingInstance())
+        monitor->Stop();
+    QStackedWidget *stack = g_MainForm.phoneAreaStackWidget;
+    for (int i = stack->count() - 1; i >= 0; --i) {
+        QWidget *page = stack->widget(i);
+        if (page->property("Recorder").toInt() == 1) {
+            stack->removeWidget(page);
+            page->deleteLater();
+        }
+    }
+    TraceVerbose(0, " -> in CallPage::CloseCallPage()", " recording stopped\n");
+}

@@ -1,0 +1,109 @@
+// The report dialogs' lifetime: made once at start-up, closed at logout,
+// deleted at shutdown.
+
+#include "CReportRecorder.h"
+#include "CWavFileSource.h"
+#include "MainForm.h"
+#include "MainScreen.h"
+#include "TraceLog.h"
+#include "ReportDialogs.h"
+#include "ShellHooks.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+
+QWidget *MainScreen::PlaylistManagerWindow()
+{
+    return g_MainForm.pPlayListManagerDialog ? g_MainForm.pPlayListManagerDialog->Window : nullptr;
+}
+
+void MainScreen::CreateReportDialogs()
+{
+    MainForm &f = g_MainForm;
+    f.pPlayListManagerDialog = new CPlayListManagerDialog;
+    f.pPreviewOfflineReportProgress = new CPreviewOfflineReportProgress;
+    f.pReportListDialog = new CReportListDialog;
+    PreviewPaused = false;
+    PreviewDataSize = 0;
+
+    CPlayListManagerDialog *pm = f.pPlayListManagerDialog;
+    connect(pm->m_pPlaylistTable, &QTableWidget::cellClicked, this, &MainScreen::PreviewSelectedPlaylist);
+    connect(pm->m_pBrowseReportpushButton, &QPushButton::clicked, this, &MainScreen::OpenReportToAddInReportList);
+    connect(pm->m_pAddNewPlaylistButton, &QPushButton::clicked, this, &MainScreen::AddNewPlaylist);
+    connect(pm->m_pSavePlaylistButton, &QPushButton::clicked, this, &MainScreen::SaveReportsAsPlaylist);
+    connect(pm->m_pDeletePlaylistButton, &QPushButton::clicked, this, &MainScreen::DeleteSelectedPlaylist);
+    connect(pm->m_pRemoveReportFromListButton, &QPushButton::clicked, this, &MainScreen::RemoveReportFromReportList);
+    connect(pm->m_pSavePlaylistBtn, &QPushButton::clicked, this, &MainScreen::SaveModifiedPlaylist);
+    connect(pm->m_pStartReportButton, &QPushButton::clicked, this, &MainScreen::PlayReportInPreview);
+    connect(pm->m_pPauseReportButton, &QPushButton::clicked, this, &MainScreen::PauseReportInPreview);
+    connect(pm->m_pStopReportButton, &QPushButton::clicked, this, &MainScreen::StopReportInPreview);
+    connect(pm->m_pSetStartButton, &QPushButton::clicked, this, &MainScreen::SetPlayPointForReport);
+    connect(pm->m_pSetStopButton, &QPushButton::clicked, this, &MainScreen::SetEndPointForReport);
+    connect(pm->m_pResetButton, &QPushButton::clicked, this, &MainScreen::ResetPlayPointsToPreviewReport);
+    // The close icons of the middle and right panes are not connected.
+    connect(pm->m_pClosePMDialogButton, &QPushButton::clicked, this, &MainScreen::ClosePMDialog);
+    connect(pm->m_pClosePMDialogButton2, &QPushButton::clicked, this, &MainScreen::ClosePMDialog);
+    connect(pm->m_pClosePlaylistManagerDialogButton1, &QToolButton::clicked, this, &MainScreen::ClosePMDialog);
+
+    CPreviewOfflineReportProgress *op = f.pPreviewOfflineReportProgress;
+    connect(op->m_pOpenReportButton, &QPushButton::clicked, this, &MainScreen::OpenReportToPreview);
+    connect(op->m_pStartPreviewButton, &QPushButton::clicked, this, &MainScreen::StartPlayOfflineReport);
+    connect(op->m_pPausePreviewButton, &QPushButton::clicked, this, &MainScreen::PauseOfflineReportInPreview);
+    connect(op->m_pStopPreviewButton, &QPushButton::clicked, this, &MainScreen::StopPlayOfflineReport);
+    connect(op->m_pClosePreviewDailogButton, &QPushButton::clicked, this, &MainScreen::ClosePreviewDialog);
+    connect(op->m_pClosePlaylistManagerDialogButton, &QToolButton::clicked, this, &MainScreen::ClosePreviewDialog);
+
+    CReportListDialog *rm = f.pReportListDialog;
+    connect(rm->m_pCloseReportDialogBtn, &QToolButton::clicked, this, &MainScreen::CloseReportDialog);
+    connect(rm->m_pBrowseReportBtn, &QPushButton::clicked, this, &MainScreen::OpenReportFileDialog);
+    connect(rm->m_pPlayReportDialogBtn, &QPushButton::clicked, this, &MainScreen::PlaySelectedReport);
+    connect(rm->qPauseReportBtn, &QPushButton::clicked, this, &MainScreen::PauseSelectedReport);
+    connect(rm->m_pStopReportDialogBtn, &QPushButton::clicked, this, &MainScreen::StopSelectedReport);
+    connect(rm->qRepeatOnRB, &QRadioButton::toggled, this, &MainScreen::ShowOrHidePlayMode);
+
+    ShellHooks::SeekPreviewByThumb = [](int x, int kind) {
+        MainScreen *w = existingInstance();
+        return w && w->SeekPreviewByThumb(x, kind);
+    };
+}
+
+void MainScreen::StopReports(bool shutdown)
+{
+    if (CWavFileSource *source = CWavFileSource::existingInstance())
+        source->Done = 1;
+    m_PlaylistThread.Stop();
+    g_SendRecordedDataThread.Stop();
+    m_DecodeAudioThread.Stop();
+    if (m_pDecodingTimer)
+        m_pDecodingTimer->stop();
+    if (m_pReportSendingTimer)
+        m_pReportSendingTimer->stop();
+    if (CReportRecorder *recorder = CReportRecorder::existingInstance(); recorder && recorder->IsRecording())
+        CloseRecorderPage();
+
+    MainForm &f = g_MainForm;
+    if (f.pPreviewOfflineReportProgress) {
+        StopPlayOfflineReport();
+        f.pPreviewOfflineReportProgress->Dialog->close();
+    }
+    if (f.pPlayListManagerDialog) {
+        StopReportInPreview();
+        f.pPlayListManagerDialog->Close();
+    }
+    if (f.pReportListDialog)
+        f.pReportListDialog->close();
+    if (!shutdown)
+        return;
+    ShellHooks::SeekPreviewByThumb = nullptr;
+    // The name prompts belong to the manager's window; they go with it.
+    SavePlaylistDialog = nullptr;
+    CreatePlaylistDialog = nullptr;
+    delete f.pPlayListManagerDialog;
+    f.pPlayListManagerDialog = nullptr;
+    delete f.pPreviewOfflineReportProgress;
+    f.pPreviewOfflineReportProgress = nullptr;
+    delete f.pReportListDialog;
+    f.pReportListDialog = nullptr;
+}

@@ -1,0 +1,172 @@
+#include "ReportDialogs.h"
+
+#include "MainScreen.h"
+#include "ThumbLabel.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace {
+
+ThumbLabel *MakeThumb(QWidget *parent, int kind, const QRect &geometry)
+{
+    auto *thumb = new ThumbLabel(parent, kind);
+    thumb->setStyleSheet("border:0px");
+    thumb->setFont(QFont("webdings", 10));
+    thumb->setText("n");
+    thumb->setGeometry(geometry);
+    return thumb;
+}
+
+}
+
+CPlaylistWindow::CPlaylistWindow()
+    : QDialog(nullptr)
+{
+}
+
+void CPlaylistWindow::mousePressEvent(QMouseEvent *event)
+{
+    m_pressX = event->pos().x();
+    m_pressY = event->pos().y();
+    m_pressed = true;
+}
+
+void CPlaylistWindow::mouseReleaseEvent(QMouseEvent *)
+{
+    m_pressed = false;
+}
+
+void CPlaylistWindow::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_pressed)
+        move(event->globalPos() - QPoint(m_pressX, m_pressY));
+}
+
+CPlayListManagerDialog::CPlayListManagerDialog()
+{
+    Window = new CPlaylistWindow;
+    setupUi(Window);
+    Window->setWindowFlags(Qt::FramelessWindowHint);
+    Window->setModal(true);
+    m_pPlaylistTable->verticalHeader()->hide();
+    m_pPlaylistTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_pPlaylistTable->horizontalHeader()->setStretchLastSection(true);
+    m_pReportsTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_pReportsTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (QWidget *w : {static_cast<QWidget *>(m_pReportStartPointEdit), static_cast<QWidget *>(m_pReportEndPointEdit),
+                       static_cast<QWidget *>(m_pStartReportButton), static_cast<QWidget *>(m_pPauseReportButton),
+                       static_cast<QWidget *>(m_pStopReportButton), static_cast<QWidget *>(m_pSetStartButton),
+                       static_cast<QWidget *>(m_pSetStopButton), static_cast<QWidget *>(m_pResetButton)})
+        w->setEnabled(false);
+    m_pPauseReportButton->hide();
+    m_pClosePMDialogButton->installEventFilter(this);
+    Thumb = MakeThumb(Window, ThumbLabel::PlaylistPreview, QRect(610, 180, 16, 16));
+    Thumb->setStyleSheet(QString());
+}
+
+CPlayListManagerDialog::~CPlayListManagerDialog()
+{
+    if (m_pClosePMDialogButton)
+        m_pClosePMDialogButton->removeEventFilter(this);
+    // The window takes every widget of the form and the thumb with it.
+    delete Window;
+    Window = nullptr;
+    Thumb = nullptr;
+}
+
+void CPlayListManagerDialog::Close()
+{
+    Window->close();
+}
+
+bool CPlayListManagerDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_pClosePMDialogButton && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (MainScreen *w = MainScreen::existingInstance())
+                w->CloseKeyPending = 1;
+        }
+    }
+    return false;
+}
+
+CReportListDialog::CReportListDialog()
+    : QDialog(nullptr)
+{
+    setupUi(this);
+    setWindowIcon(QIcon(":/ORVI/Images/orviIcon.png"));
+    setModal(false);
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    m_pReportListTable->horizontalHeader()->show();
+    m_pReportListTable->verticalHeader()->show();
+    m_pReportListTable->setColumnCount(1);
+    m_pReportListTable->setColumnWidth(0, 340);
+    auto *header = new QTableWidgetItem("Report Title");
+    header->setToolTip("Report Title");
+    header->setTextAlignment(Qt::AlignCenter);
+    m_pReportListTable->setHorizontalHeaderItem(0, header);
+    m_pReportListTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+    m_pReportListTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    qRepeatOffRB->setChecked(true);
+    qCurrentRepeatRB->setChecked(true);
+    qPlayOptionsGB->hide();
+    installEventFilter(this);
+}
+
+CReportListDialog::~CReportListDialog()
+{
+    removeEventFilter(this);
+}
+
+bool CReportListDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == this && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        event->ignore();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CReportListDialog::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_dragOffset = event->pos();
+    m_dragging = true;
+}
+
+void CReportListDialog::mouseReleaseEvent(QMouseEvent *)
+{
+    m_dragging = false;
+}
+
+void CReportListDialog::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragging)
+        move(event->globalPos() - m_dragOffset);
+}
+
+CPreviewOfflineReportProgress::CPreviewOfflineReportProgress()
+{
+    Dialog = new QDialog(nullptr);
+    setupUi(Dialog);
+    Dialog->setWindowFlags(Qt::FramelessWindowHint);
+    Dialog->setModal(true);
+    m_pStopPreviewButton->setEnabled(false);
+    m_pPausePreviewButton->setEnabled(false);
+    m_pPausePreviewButton->hide();
+    Thumb = MakeThumb(Dialog, ThumbLabel::OfflinePreview, QRect(90, 95, 16, 16));
+    m_pStartPreviewButton->setIcon(QIcon(":/ORVI/Images/play.png"));
+    m_pStopPreviewButton->setIcon(QIcon(":/ORVI/Images/stop.png"));
+}
+
+CPreviewOfflineReportProgress::~CPreviewOfflineReportProgress()
+{
+    delete Dialog;
+    Dialog = nullptr;
+    Thumb = nullptr;
+}

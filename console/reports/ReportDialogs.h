@@ -1,0 +1,78 @@
+#pragma once
+#include "ui_m_pOfflineReportPreviewProgressDialog.h"
+#include "ui_m_pPMDialog.h"
+#include "ui_m_pReportDialog.h"
+
+#include <QDialog>
+#include <QObject>
+#include <QPoint>
+
+class ThumbLabel;
+
+// The playlist manager's window: dragged by the parts of it that no child
+// widget takes (frames, title bars, labels).
+class CPlaylistWindow : public QDialog
+{
+public:
+    CPlaylistWindow();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    int m_pressX = 0;
+    int m_pressY = 0;
+    bool m_pressed = false;
+};
+
+// The Playlist Manager: its window with the three panes, the preview thumb and
+// a key filter on the first Close button. Made once at start-up.
+class CPlayListManagerDialog : public QObject, public Ui_m_pPMDialog
+{
+public:
+    CPlayListManagerDialog();
+    ~CPlayListManagerDialog() override;
+
+    // Closes the window; for the modal window this ends its run.
+    void Close();
+
+    CPlaylistWindow *Window = nullptr;
+    ThumbLabel *Thumb = nullptr;
+
+protected:
+    // Space, Return or Enter on m_pClosePMDialogButton sets the window's
+    // CloseKeyPending, so that activating Close from the keyboard keeps it open.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+// The Report Manager: a frameless window listing a folder's reports; Escape
+// does not close it.
+class CReportListDialog : public QDialog, public Ui_m_pReportDialog
+{
+public:
+    CReportListDialog();
+    ~CReportListDialog() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    QPoint m_dragOffset;
+    bool m_dragging = false;
+};
+
+// The Preview Offline Report dialog and its position thumb.
+class CPreviewOfflineReportProgress : public Ui_m_pOfflineReportPreviewProgressDialog
+{
+public:
+    CPreviewOfflineReportProgress();
+    virtual ~CPreviewOfflineReportProgress();
+
+    QDialog *Dialog = nullptr;
+    ThumbLabel *Thumb = nullptr;
+};

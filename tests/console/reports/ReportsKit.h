@@ -1,0 +1,114 @@
+#pragma once
+#include "../audio/AudioBench.h"
+#include "../audio/AudioTestKit.h"
+#include "PlaylistFile.h"
+#include "WavFormat.h"
+// uic makes the forms per target: the report dialogs use these three.
+#include "ui_m_pOfflineReportPreviewProgressDialog.h"
+#include "ui_m_pPMDialog.h"
+#include "ui_m_pReportDialog.h"
+#include "ReportDialogs.h"
+
+#include <QDir>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+
+// Reports live in their own folder; playlists in the documents folder's playlist folder.
+struct ReportFolder {
+    QString folder;
+
+    // A 16-bit stereo report of `seconds` at `rate` (small rates keep files small).
+    QString write(const QString &name, int seconds, quint32 rate = 8000)
+    {
+        QDir().mkpath(folder);
+        const QString path = folder + '/' + name;
+        Wav::Write(path, Wav::Pcm16(Wav::Ramp(int(rate) * 2 * seconds), 2, rate));
+        return path;
+    }
+    static QString playlist(const QString &name, const QList<PlaylistRecord> &records)
+    {
+        const QString path = PlaylistFiles::FileFor(name);
+        PlaylistFiles::Write(path, records);
+        return path;
+    }
+    static PlaylistRecord item(const QString &path, int start, int end)
+    {
+        PlaylistRecord r;
+        r.StartPoint = start;
+        r.EndPoint = end;
+        r.ReportPath = path.toLocal8Bit();
+        return r;
+    }
+};
+
+// Opens the menu and chooses the action the way the keyboard does.
+inline bool ChooseMenuEntry(QMenu *menu, const QString &text)
+{
+    QAction *action = nullptr;
+    for (QAction *a : menu->actions()) {
+        if (a->text() == text)
+            action = a;
+    }
+    if (!menu || !action || !action->isEnabled())
+        return false;
+    menu->popup(QPoint(20, 20));
+    if (!QTest::qWaitFor([menu] { return menu->isVisible(); }))
+        return false;
+    menu->setActiveAction(action);
+    QTest::keyClick(menu, Qt::Key_Return);
+    return true;
+}
+
+inline void ClickRow(QTableWidget *table, int row, int column = 0)
+{
+    const QRect cell = table->visualItemRect(table->item(row, column));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+}
+
+inline QStringList ColumnTexts(const QTableWidget *table, int column = 0)
+{
+    QStringList out;
+    for (int r = 0; r < table->rowCount(); ++r)
+        out << (table->item(r, column) ? table->item(r, column)->text() : QString());
+    return out;
+}
+
+// The signed-in window with its report dialogs; each test starts with an
+// empty playlist folder and no report state.
+class SignedInReportsTest : public QObject
+{
+    Q_OBJECT
+protected:
+    TestEnv env;
+    AudioBench bench;
+    CallLineFixture line;
+    MainScreen *w = nullptr;
+    ReportFolder reports;
+
+    CPlayListManagerDialog *pm() const { return g_MainForm.pPlayListManagerDialog; }
+    CReportListDialog *rm() const { return g_MainForm.pReportListDialog; }
+    CPreviewOfflineReportProgress *op() const { return g_MainForm.pPreviewOfflineReportProgress; }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(bench.start());
+        Timings::set(Timings::ReportTick, 20);
+        Timings::set(Timings::ReportDisplay, 10);
+    }
+    void init()
+    {
+        QDir(PlaylistFiles::Folder()).removeRecursively();
+        reports.folder = env.root() + "/reports";
+        QDir(reports.folder).removeRecursively();
+        QVERIFY(bench.signIn());
+        w = bench.w;
+    }
+    void cleanup()
+    {
+        line.tearDown();
+        w->StopReports(true);
+        LoginBench::reset();
+    }
+};

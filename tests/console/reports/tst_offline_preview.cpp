@@ -1,0 +1,117 @@
+#include <QtTest>
+
+#include "CWavFilePlayer.h"
+#include "Paths.h"
+#include "ReportsKit.h"
+#include "ThumbLabel.h"
+
+using Audio::Flow;
+
+// The offline preview on the main output device through the fake back-end:
+// open, play, pause, seek by the thumb, stop; and the last-used folders that a
+// shutdown writes.
+class TstOfflinePreview : public SignedInReportsTest
+{
+    Q_OBJECT
+
+private slots:
+    void refusedDuringCall()
+    {
+        ScriptedDialogs dialogs;
+        w->RunningCallCount = 1;
+        QVERIFY(ChooseMenuEntry(w->qMenuActions, "Preview offline Report"));
+        QTRY_COMPARE(dialogs.texts(), QStringList{"Report cann't be previewed while call is in progress."});
+        w->RunningCallCount = 0;
+    }
+
+    void playPauseSeekStop()
+    {
+        FakeBackendScope fake;
+        const int speakers = fake.backend.AddEndpoint(Flow::Render, "Speakers (Demo)", 8000, 2);
+        g_MainForm.outputDeviceCb->setCurrentIndex(0);
+        const QString report = reports.write("news.wav", 10);
+        const QString compressed = reports.write("old.mp3", 1);
+        ScriptedDialogs dialogs;
+        dialogs.onExec([&](QDialog *dialog) {
+            if (dialog != op()->Dialog)
+                return;
+            QVERIFY(op()->m_pStartPreviewButton->isVisibleTo(dialog));
+            QVERIFY(!op()->m_pPausePreviewButton->isVisibleTo(dialog));
+            QVERIFY(!op()->m_pStopPreviewButton->isEnabled());
+
+            dialogs.answer(compressed);
+            QTest::mouseClick(op()->m_pOpenReportButton, Qt::LeftButton);
+            QTest::mouseClick(op()->m_pStartPreviewButton, Qt::LeftButton);
+            QTRY_COMPARE(dialogs.lastText(), QString("Unsupported Report Format."));
+            QVERIFY(!op()->m_pStopPreviewButton->isEnabled());
+
+            dialogs.answer(report);
+            QTest::mouseClick(op()->m_pOpenReportButton, Qt::LeftButton);
+            QCOMPARE(op()->m_pOfflineReportNameLabel->text(), report);
+            QCOMPARE(w->ReportFolder, reports.folder);
+            QTest::mouseClick(op()->m_pStartPreviewButton, Qt::LeftButton);
+            QVERIFY(op()->m_pStopPreviewButton->isEnabled());
+            QVERIFY(!op()->m_pOpenReportButton->isEnabled());
+            QVERIFY(op()->m_pPausePreviewButton->isVisibleTo(dialog));
+            // The device plays one second, a buffer at a time as the player refills it.
+            CWavFilePlayer *player = CWavFilePlayer::instance();
+            QElapsedTimer limit;
+            limit.start();
+            while (player->PlayPosition < 44 + 32000 && limit.elapsed() < 10000) {
+                fake.backend.Play(speakers, 80);
+                QThread::usleep(200);
+            }
+            QTRY_COMPARE(op()->Thumb->toolTip(), QString("1 secs"));
+            QVERIFY(op()->m_pPreviewprogressBar->value() >= 100 && op()->m_pPreviewprogressBar->value() <= 102);
+            QCOMPARE(op()->Thumb->x(), 120);
+
+            QTest::mouseClick(op()->m_pPausePreviewButton, Qt::LeftButton);
+            QVERIFY(op()->m_pStartPreviewButton->isVisibleTo(dialog));
+            QVERIFY(w->PreviewPaused);
+            // A drag while paused is refused.
+            QTest::mousePress(op()->Thumb, Qt::LeftButton);
+            QTest::mouseMove(op()->Thumb, QPoint(150 - op()->Thumb->x(), 5));
+            QTest::mouseRelease(op()->Thumb, Qt::LeftButton);
+            QCOMPARE(op()->Thumb->x(), 120);
+            QTest::mouseClick(op()->m_pStartPreviewButton, Qt::LeftButton);
+            QVERIFY(!w->PreviewPaused);
+
+            // x 240 is half the track: five seconds, on a whole frame.
+            QTest::mousePress(op()->Thumb, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+            QMouseEvent move(QEvent::MouseMove, QPoint(240 - op()->Thumb->x(), 2), Qt::LeftButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(op()->Thumb, &move);
+            QTest::mouseRelease(op()->Thumb, Qt::LeftButton);
+            QCOMPARE(player->StartOffset.load(), qint64(44 + 5 * 32000));
+            QCOMPARE(op()->Thumb->x(), 240);
+            QTRY_COMPARE(op()->Thumb->toolTip(), QString("5 secs"));
+
+            QTest::mouseClick(op()->m_pStopPreviewButton, Qt::LeftButton);
+            QCOMPARE(op()->m_pPreviewprogressBar->value(), 0);
+            QCOMPARE(op()->Thumb->x(), 90);
+            QVERIFY(op()->m_pOpenReportButton->isEnabled());
+            QTest::mouseClick(op()->m_pClosePreviewDailogButton, Qt::LeftButton);
+            QVERIFY(w->OfflineReportPath.isEmpty());
+        });
+        QVERIFY(ChooseMenuEntry(w->qMenuActions, "Preview offline Report"));
+        QTRY_VERIFY(dialogs.count() >= 1);
+    }
+
+    // Shutdown writes the six folders, each ended by a line feed.
+    void shutdownWritesTheLastUsedFolders()
+    {
+        QList<int> exits;
+        MainScreen::EndProcess = [&exits](int code) { exits << code; };
+        w->ReportManagerFolder = "/home/op/Music";
+        w->RecordingFolder = "/home/op/Reports in progress";
+        QTest::mouseClick(g_MainForm.closeAppTb, Qt::LeftButton);
+        QCOMPARE(exits, QList<int>{0});
+        QCOMPARE(Wav::Read(Paths::tempFolder() + "ORVIFilePaths.orvi"),
+                 QByteArray("\n\n\n/home/op/Reports in progress\n\n/home/op/Music\n"));
+        QVERIFY(!g_MainForm.pPlayListManagerDialog);
+        QVERIFY(!g_MainForm.pReportListDialog);
+    }
+};
+
+QTEST_MAIN(TstOfflinePreview)
+#include "tst_offline_preview.moc"

@@ -1,0 +1,265 @@
+#include <QtTest>
+
+#include "ReportsKit.h"
+
+#include <QLineEdit>
+
+// The Playlist Manager on the signed-in window: opened from the Actions menu,
+// driven through its buttons and tables, checked against the ".pla" files.
+class TstPlaylistManager : public SignedInReportsTest
+{
+    Q_OBJECT
+
+    QString a, b, c;
+
+    // Opens the manager from its menu entry and runs `body` while it is open.
+    void openManager(ScriptedDialogs &dialogs, const std::function<void()> &body)
+    {
+        dialogs.onExec([this, body](QDialog *dialog) {
+            if (dialog == pm()->Window)
+                body();
+        });
+        QVERIFY(ChooseMenuEntry(w->qMenuActions, "Playlist Manager"));
+        QTRY_VERIFY(!dialogs.requests().isEmpty());
+    }
+    void choosePlaylist(const QString &name)
+    {
+        const int row = ColumnTexts(pm()->m_pPlaylistTable).indexOf(name);
+        QVERIFY(row >= 0);
+        ClickRow(pm()->m_pPlaylistTable, row);
+    }
+    void fixture()
+    {
+        a = reports.write("a.wav", 3);
+        b = reports.write("b.wav", 2);
+        c = reports.write("c.wav", 4);
+        ReportFolder::playlist("news", {ReportFolder::item(a, 0, 3), ReportFolder::item(b, 1, 2)});
+        ReportFolder::playlist("empty", {});
+        Wav::Write(PlaylistFiles::Folder() + "notes.txt", "x");
+    }
+
+private slots:
+    void refusedDuringCall()
+    {
+        ScriptedDialogs dialogs;
+        w->RunningCallCount = 1;
+        QVERIFY(ChooseMenuEntry(w->qMenuActions, "Playlist Manager"));
+        QTRY_COMPARE(dialogs.texts(), QStringList{"Playlists cannot be managed while call is in progress."});
+        w->RunningCallCount = 0;
+    }
+
+    // Listing, adding, refusing a duplicate, saving, removing and the save question.
+    void editAPlaylist()
+    {
+        fixture();
+        ScriptedDialogs dialogs;
+        openManager(dialogs, [&] {
+            QCOMPARE(ColumnTexts(pm()->m_pPlaylistTable), (QStringList{"empty", "news", "notes"}));
+            QCOMPARE(pm()->Window->width(), 266);
+            QVERIFY(pm()->m_pDeletePlaylistButton->isEnabled());
+            QVERIFY(!pm()->m_pSavePlaylistButton->isEnabled());
+
+            choosePlaylist("news");
+            QCOMPARE(pm()->Window->width(), 534);
+            QCOMPARE(pm()->m_pPreviewReportName->text(), QString("news"));
+            QCOMPARE(ColumnTexts(pm()->m_pReportsTable), (QStringList{"a.wav", "b.wav"}));
+            QCOMPARE(pm()->m_pReportsTable->item(1, 0)->toolTip(), b);
+
+            dialogs.answer(c);
+            QTest::mouseClick(pm()->m_pBrowseReportpushButton, Qt::LeftButton);
+            QCOMPARE(ColumnTexts(pm()->m_pReportsTable), (QStringList{"a.wav", "b.wav", "c.wav"}));
+            QCOMPARE(pm()->m_pPlaylistModifiedLabel->text(), QString("news.pla : Modified"));
+            QVERIFY(pm()->m_pSavePlaylistBtn->isEnabled());
+            dialogs.answer(c);
+            QTest::mouseClick(pm()->m_pBrowseReportpushButton, Qt::LeftButton);
+            QCOMPARE(dialogs.lastText(), QString("Report aleady present in the list."));
+            QCOMPARE(pm()->m_pReportsTable->rowCount(), 3);
+
+            QTest::mouseClick(pm()->m_pSavePlaylistBtn, Qt::LeftButton);
+            QCOMPARE(Wav::Read(PlaylistFiles::FileFor("news")),
+                     ReportFolder::item(a, 0, 3).Encode() + ReportFolder::item(b, 1, 2).Encode()
+                         + ReportFolder::item(c, 0, 4).Encode());
+            QVERIFY(pm()->m_pPlaylistModifiedLabel->text().isEmpty());
+            QVERIFY(!pm()->m_pSavePlaylistBtn->isEnabled());
+
+            ClickRow(pm()->m_pReportsTable, 0);
+            QTest::mouseClick(pm()->m_pRemoveReportFromListButton, Qt::LeftButton);
+            QCOMPARE(ColumnTexts(pm()->m_pReportsTable), (QStringList{"b.wav", "c.wav"}));
+            QCOMPARE(pm()->m_pPlaylistModifiedLabel->text(), QString("news.pla : Modified"));
+            dialogs.answer(2);   // NO: the removal is dropped
+            choosePlaylist("empty");
+            QCOMPARE(dialogs.lastText(), QString("Do you want to save modified Playlist"));
+            QCOMPARE(PlaylistFiles::ReadRecords(PlaylistFiles::FileFor("news")).size(), 3);
+            QCOMPARE(w->AllPlaylists.at(1).Records.size(), 3);
+            QCOMPARE(pm()->m_pReportsTable->rowCount(), 0);
+        });
+    }
+
+    // A report that does not fit a record, a missing report and a damaged playlist.
+    void badInput()
+    {
+        fixture();
+        Wav::Write(PlaylistFiles::FileFor("cut"), ReportFolder::item(a, 0, 3).Encode() + "z");
+        QString deep = reports.folder;
+        while (deep.size() < 400)
+            deep += '/' + QString(90, 'd');
+        deep += "/x.wav";
+        QDir().mkpath(QFileInfo(deep).path());
+        Wav::Write(deep, Wav::Read(a));
+        const QString notWav = reports.folder + "/bad.wav";
+        Wav::Write(notWav, "not a wav file at all");
+        ScriptedDialogs dialogs;
+        openManager(dialogs, [&] {
+            QVERIFY(dialogs.texts().filter("cut.pla").size() == 1);
+            QCOMPARE(ColumnTexts(pm()->m_pPlaylistTable), (QStringList{"cut", "empty", "news", "notes"}));
+            QCOMPARE(w->AllPlaylists.at(0).Records.size(), 1);
+            choosePlaylist("empty");
+            dialogs.answer(deep);
+            QTest::mouseClick(pm()->m_pBrowseReportpushButton, Qt::LeftButton);
+            QVERIFY(dialogs.lastText().contains("too long"));
+            dialogs.answer(notWav);
+            QTest::mouseClick(pm()->m_pBrowseReportpushButton, Qt::LeftButton);
+            QCOMPARE(dialogs.lastText(), WavResultText(WavNotRiff));
+            dialogs.answer(reports.folder + "/gone.wav");
+            const int asked = dialogs.count();
+            QTest::mouseClick(pm()->m_pBrowseReportpushButton, Qt::LeftButton);
+            QCOMPARE(dialogs.count(), asked + 1);   // the file dialog only
+            QCOMPARE(pm()->m_pReportsTable->rowCount(), 0);
+            QVERIFY(pm()->m_pPlaylistModifiedLabel->text().isEmpty());
+        });
+    }
+
+    // A failed write tells the operator and keeps the changes marked.
+    void failedSaveKeepsTheMark()
+    {
+        fixture();
+        ScriptedDialogs dialogs;
+        openManager(dialogs, [&] {
+            choosePlaylist("news");
+            dialogs.answer(c);
+            QTest::mouseClick(pm()->m_pBrowseReportpushButton, Qt::LeftButton);
+            QFile::remove(PlaylistFiles::FileFor("news"));
+            QDir().mkpath(PlaylistFiles::FileFor("news"));
+            QTest::mouseClick(pm()->m_pSavePlaylistBtn, Qt::LeftButton);
+            QVERIFY(dialogs.lastText().contains("could not be saved"));
+            QCOMPARE(pm()->m_pPlaylistModifiedLabel->text(), QString("news.pla : Modified"));
+            QVERIFY(pm()->m_pSavePlaylistBtn->isEnabled());
+        });
+    }
+
+    void createSaveAsAndDelete()
+    {
+        fixture();
+        ScriptedDialogs dialogs;
+        auto prompt = [&](QDialog *dialog, QLineEdit *edit, QAbstractButton *ok, const QString &name) {
+            Q_UNUSED(dialog);
+            edit->clear();
+            QTest::keyClicks(edit, name);
+            QTest::mouseClick(ok, Qt::LeftButton);
+        };
+        QStringList names{"a b", "Morning", "news"};
+        QStringList saveAs{"Copy", "empty", "empty"};
+        dialogs.onExec([&](QDialog *dialog) {
+            if (dialog == w->CreatePlaylistDialog) {
+                prompt(dialog, w->CreatePlaylistNameEdit, w->CreatePlaylistCreateButton, names.takeFirst());
+                return;
+            }
+            if (dialog == w->SavePlaylistDialog) {
+                prompt(dialog, w->SavePlaylistNameEdit, w->SavePlaylistSaveButton, saveAs.takeFirst());
+                return;
+            }
+            if (dialog != pm()->Window)
+                return;
+            QTest::mouseClick(pm()->m_pAddNewPlaylistButton, Qt::LeftButton);
+            QCOMPARE(w->CreatePlaylistMessageLabel->text(), QString("Invalid Name"));
+            QTest::mouseClick(pm()->m_pAddNewPlaylistButton, Qt::LeftButton);
+            QCOMPARE(ColumnTexts(pm()->m_pPlaylistTable).last(), QString("Morning"));
+            QCOMPARE(QFileInfo(PlaylistFiles::FileFor("Morning")).size(), 0);
+            QTest::mouseClick(pm()->m_pAddNewPlaylistButton, Qt::LeftButton);
+            QCOMPARE(w->CreatePlaylistMessageLabel->text(), QString("Playlist already exists"));
+            QCOMPARE(w->CreatePlaylistNameEdit->maxLength(), 30);
+
+            choosePlaylist("news");
+            dialogs.answer(c);
+            QTest::mouseClick(pm()->m_pBrowseReportpushButton, Qt::LeftButton);
+            // Save As under a new name: the copy holds the edits, news its file.
+            QTest::mouseClick(pm()->m_pSavePlaylistButton, Qt::LeftButton);
+            QCOMPARE(PlaylistFiles::ReadRecords(PlaylistFiles::FileFor("Copy")).size(), 3);
+            QCOMPARE(PlaylistFiles::ReadRecords(PlaylistFiles::FileFor("news")).size(), 2);
+            QCOMPARE(pm()->m_pReportsTable->rowCount(), 2);
+
+            dialogs.answer(c);
+            QTest::mouseClick(pm()->m_pBrowseReportpushButton, Qt::LeftButton);
+            dialogs.answer(2);   // NO to the replace question: nothing written, the edits stay
+            QTest::mouseClick(pm()->m_pSavePlaylistButton, Qt::LeftButton);
+            QCOMPARE(dialogs.lastText(), QString("Playlist already exist.Do you want to replace it."));
+            QCOMPARE(QFileInfo(PlaylistFiles::FileFor("empty")).size(), 0);
+            QCOMPARE(pm()->m_pPlaylistModifiedLabel->text(), QString("news.pla : Modified"));
+            dialogs.answer(1);   // YES
+            QTest::mouseClick(pm()->m_pSavePlaylistButton, Qt::LeftButton);
+            QCOMPARE(PlaylistFiles::ReadRecords(PlaylistFiles::FileFor("empty")).size(), 3);
+
+            // Deleting the playlist under edit moves the edit to the next row.
+            const int rows = pm()->m_pPlaylistTable->rowCount();
+            choosePlaylist("news");
+            QTest::mouseClick(pm()->m_pDeletePlaylistButton, Qt::LeftButton);
+            QVERIFY(!QFileInfo::exists(PlaylistFiles::FileFor("news")));
+            QCOMPARE(pm()->m_pPlaylistTable->rowCount(), rows - 1);
+            QCOMPARE(w->AllPlaylists.size(), rows - 1);
+            QCOMPARE(pm()->m_pPreviewReportName->text(), QString("notes"));
+        });
+        QVERIFY(ChooseMenuEntry(w->qMenuActions, "Playlist Manager"));
+        QTRY_VERIFY(names.isEmpty() && saveAs.isEmpty());
+    }
+
+    // Space on the first Close button keeps the manager open; a click closes it.
+    void closeByKeyIsIgnored()
+    {
+        ScriptedDialogs dialogs;
+        openManager(dialogs, [&] {
+            pm()->Window->show();
+            pm()->m_pClosePMDialogButton->setFocus();
+            QTest::keyClick(pm()->m_pClosePMDialogButton, Qt::Key_Space);
+            QVERIFY(pm()->Window->isVisible());
+            QCOMPARE(w->CloseKeyPending, 0);
+            QTest::mouseClick(pm()->m_pClosePMDialogButton, Qt::LeftButton);
+            QVERIFY(!pm()->Window->isVisible());
+        });
+    }
+
+    // Loading a report into the preview pane corrects its points; set and reset.
+    void previewPoints()
+    {
+        fixture();
+        ReportFolder::playlist("pts", {ReportFolder::item(a, 9, 0), ReportFolder::item(b, 1, 2)});
+        ScriptedDialogs dialogs;
+        openManager(dialogs, [&] {
+            choosePlaylist("pts");
+            auto *preview = qobject_cast<QPushButton *>(pm()->m_pReportsTable->cellWidget(0, 1));
+            QTest::mouseClick(preview, Qt::LeftButton);
+            QCOMPARE(pm()->Window->width(), 839);
+            QCOMPARE(pm()->m_pPreviewReportName->text(), QString("pts:a.wav"));
+            QCOMPARE(pm()->m_pReportStartPointEdit->text(), QString("0"));
+            QCOMPARE(pm()->m_pReportEndPointEdit->text(), QString("3"));
+            QCOMPARE(pm()->m_pEndPointDisplayLabel->text(), QString("3s"));
+            QVERIFY(!preview->isEnabled());
+            QVERIFY(pm()->qPreviousRB->isEnabled());
+            QCOMPARE(w->AllPlaylists.at(3).Records.at(0).EndPoint, 3);
+
+            // Reset to the points the file holds, then to the defaults.
+            pm()->qPreviousRB->setChecked(true);
+            QTest::mouseClick(pm()->m_pResetButton, Qt::LeftButton);
+            QCOMPARE(pm()->m_pReportStartPointEdit->text(), QString("9"));
+            QCOMPARE(pm()->m_pPlaylistModifiedLabel->text(), QString("pts : Modified"));
+            pm()->qDefaultRB->setChecked(true);
+            QTest::mouseClick(pm()->m_pResetButton, Qt::LeftButton);
+            QCOMPARE(pm()->m_pReportStartPointEdit->text(), QString("0"));
+            QCOMPARE(pm()->m_pReportEndPointEdit->text(), QString("3"));
+            QCOMPARE(w->AllPlaylists.at(3).Records.at(0).StartPoint, 0);
+            dialogs.answer(2);
+        });
+    }
+};
+
+QTEST_MAIN(TstPlaylistManager)
+#include "tst_playlist_manager.moc"

@@ -1,0 +1,198 @@
+#include <QtTest>
+
+#include "CReportRecorder.h"
+#include "CWavFileSource.h"
+#include "ReportsKit.h"
+
+#include <QToolButton>
+
+using Audio::Flow;
+
+// Reports on a call line: filing one through the fake back-end, listing it in
+// the Report Manager, playing it out with pause, stop and repeat, and playing a
+// playlist of two reports between their points. A tick reads a quarter second
+// of audio; the tests shorten the tick.
+class TstReportPlayout : public SignedInReportsTest
+{
+    Q_OBJECT
+
+    void callLine()
+    {
+        line.build(w);
+        line.tile->GetStatusLabel()->setText("Connected");
+        line.page->m_pInputSource2Combo->setCurrentIndex(0);
+    }
+    void browseTo(ScriptedDialogs &dialogs, const QString &folder)
+    {
+        dialogs.answer(folder);
+        QTest::mouseClick(rm()->m_pBrowseReportBtn, Qt::LeftButton);
+    }
+    void play(int row)
+    {
+        ClickRow(rm()->m_pReportListTable, row);
+        QTest::mouseClick(rm()->m_pPlayReportDialogBtn, Qt::LeftButton);
+    }
+    int selector() const { return line.page->m_pInputSource2Combo->currentIndex(); }
+
+private slots:
+    void managerListsAFolder()
+    {
+        ScriptedDialogs dialogs;
+        for (const char *name : {"b.wav", "a.mp3", "c.AAC", "notes.txt"})
+            reports.write(name, 1);
+        QVERIFY(ChooseMenuEntry(w->qMenuActions, "Open Report Manager"));
+        QTRY_VERIFY(rm()->isVisible());
+        QCOMPARE(rm()->m_pReportListTable->horizontalHeaderItem(0)->text(), QString("Report Title"));
+        QVERIFY(rm()->qRepeatOffRB->isChecked());
+        QVERIFY(rm()->qPlayOptionsGB->isHidden());
+        browseTo(dialogs, reports.folder);
+        QCOMPARE(ColumnTexts(rm()->m_pReportListTable), (QStringList{"c.AAC", "a.mp3", "b.wav"}));
+        QCOMPARE(rm()->m_pReportPathLabel->text(), reports.folder.left(30) + "....");
+        QTest::mouseClick(rm()->qRepeatOnRB, Qt::LeftButton);
+        QVERIFY(!rm()->qPlayOptionsGB->isHidden());
+        QVERIFY(rm()->qCurrentRepeatRB->isChecked());
+
+        // Off the call page, and a compressed report, and a folder that vanished.
+        callLine();
+        line.showPhonebook();
+        play(2);
+        QCOMPARE(dialogs.lastText(), QString("This functionality is available while you are on Call Page!"));
+        g_MainForm.phoneAreaStackWidget->setCurrentWidget(line.page);
+        PhoneAreaView = 1;
+        play(1);
+        QTRY_COMPARE(dialogs.lastText(), QString("Unsupported Report Format."));
+        QCOMPARE(selector(), 0);
+        QDir(reports.folder).removeRecursively();
+        QTest::keyClick(rm(), Qt::Key_Escape);
+        QVERIFY(rm()->isVisible());
+        QVERIFY(ChooseMenuEntry(w->qMenuActions, "Open Report Manager"));
+        QTRY_COMPARE(rm()->m_pReportListTable->rowCount(), 0);
+        QVERIFY(dialogs.lastText().contains("cannot be found"));
+    }
+
+    // File a report, find it in the Report Manager, play it with pause and repeat.
+    void recordedReportPlaysOut()
+    {
+        FakeBackendScope fake;
+        const int mic = fake.backend.AddEndpoint(Flow::Capture, "Microphone (Demo)", 44100, 2);
+        fake.backend.AddEndpoint(Flow::Render, "Speakers (Demo)", 44100, 2);
+        g_MainForm.audioDeviceCb->setCurrentIndex(0);
+        ScriptedDialogs dialogs;
+        QDir().mkpath(reports.folder);
+        const QString file = reports.folder + "/Interview.wav";
+        dialogs.answer(file);
+        QVERIFY(ChooseMenuEntry(w->qMenuActions, "File a Report"));
+        QTRY_VERIFY2(CReportRecorder::existingInstance() && CReportRecorder::existingInstance()->IsRecording(), qPrintable(dialogs.texts().join("|")));
+        QCOMPARE(w->RecordingFolder, reports.folder);
+        fake.backend.Feed(mic, QVector<float>(44100 * 2 * 2, 0.25f));
+        QTRY_COMPARE(fake.backend.PendingFrames(mic), 0);
+        auto *stop = g_MainForm.phoneAreaStackWidget->currentWidget()->findChild<QToolButton *>("m_pSaveButton");
+        QVERIFY(stop);
+        QCOMPARE(stop->text(), QString("Stop Recording"));
+        QTest::mouseClick(stop, Qt::LeftButton);
+        QVERIFY(!CReportRecorder::existingInstance()->IsRecording());
+        QCOMPARE(Wav::U32At(Wav::Read(file), 40), quint32(44100 * 4 * 2));
+
+        QVERIFY(ChooseMenuEntry(w->qMenuActions, "Open Report Manager"));
+        browseTo(dialogs, reports.folder);
+        QCOMPARE(ColumnTexts(rm()->m_pReportListTable), QStringList{"Interview.wav"});
+
+        Timings::set(Timings::ReportTick, 40);   // a quarter second of audio each 40 ms
+        callLine();
+        play(0);
+        QCOMPARE(selector(), 1);
+        QCOMPARE(rm()->qTrackTimeInfo->text(), QString("00:02"));
+        QTRY_COMPARE(line.page->m_pReportTimeLabel->text(), QString("Interview.wav"));
+        QCOMPARE(line.page->m_pReportTimeLabel->toolTip(), file);
+        QTRY_COMPARE(rm()->qRemainingTimeInfo->text(), QString("00:01"));
+
+        QTest::mouseClick(rm()->qPauseReportBtn, Qt::LeftButton);
+        QVERIFY(w->ReportPaused);
+        QSignalSpy ticks(w->m_pReportSendingTimer, &QTimer::timeout);
+        QVERIFY(ticks.wait());
+        const qint64 heldAt = w->ReportSentSamples;
+        QTRY_VERIFY(ticks.count() >= 10);
+        QCOMPARE(w->ReportSentSamples.load(), heldAt);
+        play(0);   // the same report resumes
+        QVERIFY(!w->ReportPaused);
+        QTRY_COMPARE(selector(), 0);   // the end returns the line to "Off"
+        QCOMPARE(rm()->qRemainingTimeInfo->text(), QString("00:00"));
+        QCOMPARE(rm()->qTrackTimeInfo->text(), QString("00:00"));
+        QVERIFY(!w->m_pReportSendingTimer->isActive());
+        QVERIFY(line.page->m_pReportTimeLabel->isHidden());
+
+        // "Current && Repeat" starts the report again after each end, until Stop.
+        QTest::mouseClick(rm()->qRepeatOnRB, Qt::LeftButton);
+        play(0);
+        QTRY_VERIFY(w->ReportSentSamples > 44100);
+        QTRY_VERIFY(w->ReportSentSamples < 20000);   // opened anew
+        QCOMPARE(selector(), 1);
+        QTest::mouseClick(rm()->m_pStopReportDialogBtn, Qt::LeftButton);
+        QCOMPARE(selector(), 0);
+        QVERIFY(w->RequestedReportPath.isEmpty());
+        QTRY_VERIFY(!g_SendRecordedDataThread.isRunning());
+    }
+
+    // " All" started on row 0 of three plays rows 0, 1, 2 and stops.
+    void allPlaysEachRowOnce()
+    {
+        Timings::set(Timings::ReportTick, 40);   // each one-second report runs four ticks
+        for (const char *name : {"r0.wav", "r1.wav", "r2.wav"})
+            reports.write(name, 1);
+        ScriptedDialogs dialogs;
+        QVERIFY(ChooseMenuEntry(w->qMenuActions, "Open Report Manager"));
+        browseTo(dialogs, reports.folder);
+        QTest::mouseClick(rm()->qRepeatOnRB, Qt::LeftButton);
+        QTest::mouseClick(rm()->qAllPlayRB, Qt::LeftButton);
+        callLine();
+        QStringList played;
+        QObject::connect(w->m_pReportSendingTimer, &QTimer::timeout, w, [&] {
+            const QString name = PlaylistFiles::LastComponent(w->CurrentReportPathCopy());
+            if (played.isEmpty() || played.last() != name)
+                played << name;
+        });
+        play(0);
+        QTRY_VERIFY(w->RequestedReportPath.isEmpty() && !w->m_pReportSendingTimer->isActive());
+        QCOMPARE(played, (QStringList{"r0.wav", "r1.wav", "r2.wav"}));
+        QCOMPARE(selector(), 0);
+    }
+
+    // A playlist of two reports plays both, each between its points, then ends.
+    void playlistPlaysBothItems()
+    {
+        Timings::set(Timings::ReportTick, 40);   // two-second items: 8 ticks each
+        const QString a = reports.write("a.wav", 3);
+        const QString b = reports.write("b.wav", 3);
+        const QString list = ReportFolder::playlist("show", {ReportFolder::item(a, 1, 3), ReportFolder::item(b, 0, 2)});
+        callLine();
+        ScriptedDialogs dialogs;
+        dialogs.answer(list);
+        struct Item {
+            QString name;
+            int start, end;
+        };
+        QList<Item> items;
+        QObject::connect(w->m_pReportSendingTimer, &QTimer::timeout, w, [&] {
+            CWavFileSource *source = CWavFileSource::instance();
+            const QString name = PlaylistFiles::LastComponent(w->CurrentReportPathCopy());
+            if (g_SendRecordedDataThread.isRunning() && (items.isEmpty() || items.last().name != name))
+                items.append({name, source->StartOffset, source->EndOffset});
+        });
+        line.page->m_pInputSource2Combo->setCurrentIndex(2);
+        w->AudioCaptureDeviceSelection2("Playlist");
+        QCOMPARE(dialogs.requests().first().title, QString("Choose playlist to play"));
+        QTRY_VERIFY(!w->m_pReportSendingTimer->isActive());
+        QCOMPARE(items.size(), 2);
+        QCOMPARE(items[0].name, QString("a.wav"));
+        QCOMPARE(items[0].start, 44 + 32000);
+        QCOMPARE(items[0].end, 44 + 96000);
+        QCOMPARE(items[1].name, QString("b.wav"));
+        QCOMPARE(items[1].start, 44);
+        QCOMPARE(items[1].end, 44 + 64000);
+        QCOMPARE(selector(), 0);
+        QCOMPARE(CWavFileSource::instance()->Resume.load(), 0);
+    }
+};
+
+QTEST_MAIN(TstReportPlayout)
+#include "tst_report_playout.moc"
