@@ -49,6 +49,7 @@ struct ChannelArea {
     QPointer<QDialog> sampleRateDialog;
     QPointer<QListWidget> sampleRateList;
     QPointer<QToolButton> sampleRateOk;
+    bool sampleRateChosen = false;      // OK of the question stored a rate
 
     // Stream settings: the form opened last and its row; the values of each row.
     QPointer<StreamSettingsForm> streamForm;

@@ -421,6 +421,7 @@ void ServerDialog::SetSampleRate()
     while (a.RowSampleRates.size() <= a.SampleRateRow)
         a.RowSampleRates.append(QString());
     a.RowSampleRates[a.SampleRateRow] = a.sampleRateList->currentItem()->text();
+    a.sampleRateChosen = true;
     if (a.sampleRateDialog)
         a.sampleRateDialog->accept();
 }

@@ -290,7 +290,10 @@ bool ServerDialog::AskSampleRate(int row, const char *listStyle)
     a.sampleRateDialog = dialog;
     a.sampleRateList = list;
     a.sampleRateOk = ok;
-    return DialogSeam::exec(dialog, QStringLiteral("Select Sample Rate")) == QDialog::Accepted;
+    // Only OK stores a rate; closing the question any other way stores none.
+    a.sampleRateChosen = false;
+    DialogSeam::exec(dialog, QStringLiteral("Select Sample Rate"));
+    return a.sampleRateChosen;
 }
 
 void ServerDialog::GetStatusOnOutputDeviceSelection()

@@ -327,7 +327,7 @@ void StationStandin::onMessage(QTcpSocket *s)
         {
             QMutexLocker lock(&m_lock);
             m_log.append({QDateTime::currentMSecsSinceEpoch() - m_startMs, type, id,
-                          StandinFrameText::DescribeStationMessage(frame)});
+                          StandinFrameText::DescribeStationMessage(frame), frame});
             answer = m_ackAnswers.value(type, answer);
             if (answer.answer == AckAnswer::Accept)
                 reply = replyLocked(type, frame, &announced);

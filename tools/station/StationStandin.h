@@ -79,6 +79,7 @@ public:
         int type = 0;
         QByteArray stationId;
         QString decoded;                 // the frame's fields, one "name=value" line each
+        QByteArray frame;                // the message as it came
     };
     struct Instance {
         int number = 0;                  // 1..16
