@@ -53,6 +53,14 @@ QToolButton *ChannelNotice::AddButton(const QString &text, const QRect &geometry
     return b;
 }
 
+ChannelNotice *ChannelNotice::Question(QWidget *parent, const QString &text, QToolButton **yes)
+{
+    auto *question = new ChannelNotice(parent, QRect(500, 300, 200, 80), text, QRect(50, 10, 250, 40));
+    *yes = question->AddButton(QStringLiteral("Yes"), QRect(30, 50, 40, 20), true);
+    question->AddButton(QStringLiteral("No"), QRect(120, 50, 40, 20));
+    return question;
+}
+
 PrescalePopup::PrescalePopup()
 {
     setGeometry(400, 300, 100, 40);

@@ -29,6 +29,9 @@ public:
     // A button that closes the notice unless `keepOpen`.
     QToolButton *AddButton(const QString &text, const QRect &geometry, bool keepOpen = false);
     QLabel *Label() const { return m_label; }
+    // The question of a row (500, 300, 200, 80): a "Yes" that stays open for the
+    // caller to connect, and a "No" that closes it.
+    static ChannelNotice *Question(QWidget *parent, const QString &text, QToolButton **yes);
 
 private:
     QLabel *m_label;

@@ -65,13 +65,11 @@ void ServerDialog::DeleteOneChannelDialog()
     a.PendingDeleteRow = row;
     a.PendingDeleteChannelID = ChannelIdOfRow(row);
     QLineEdit *name = ChannelNameField(row);
-    auto *question = new ChannelNotice(this, QRect(500, 300, 200, 80),
-                                       QStringLiteral("This will delete \"") + (name ? name->text() : QString())
-                                           + QStringLiteral("\"\n  Are you sure?"),
-                                       QRect(50, 10, 250, 40));
-    connect(question->AddButton(QStringLiteral("Yes"), QRect(30, 50, 40, 20), true), &QToolButton::clicked, this,
-            &ServerDialog::DeleteOneChannel);
-    question->AddButton(QStringLiteral("No"), QRect(120, 50, 40, 20));
+    QToolButton *yes = nullptr;
+    auto *question = ChannelNotice::Question(
+        this, QStringLiteral("This will delete \"") + (name ? name->text() : QString()) + QStringLiteral("\"\n  Are you sure?"),
+        &yes);
+    connect(yes, &QToolButton::clicked, this, &ServerDialog::DeleteOneChannel);
     a.deleteQuestion = question;
     DialogSeam::exec(question, question->Label()->text());
 }

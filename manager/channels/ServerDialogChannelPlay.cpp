@@ -370,13 +370,11 @@ void ServerDialog::UpdateConfiguredChannel(int row, ChannelRowValues &v)
         }
     } else if (glyph == kStop) {
         delete a.stopQuestion;
-        auto *question = new ChannelNotice(this, QRect(500, 300, 200, 80),
-                                           QStringLiteral("This will stop \"") + QString::fromLatin1(record.name)
-                                               + QStringLiteral("\"\n   Are you sure?"),
-                                           QRect(50, 10, 250, 40));
-        connect(question->AddButton(QStringLiteral("Yes"), QRect(30, 50, 40, 20), true), &QToolButton::clicked, this,
-                &ServerDialog::SetChannelStopped);
-        question->AddButton(QStringLiteral("No"), QRect(120, 50, 40, 20));
+        QToolButton *yes = nullptr;
+        auto *question = ChannelNotice::Question(
+            this, QStringLiteral("This will stop \"") + QString::fromLatin1(record.name) + QStringLiteral("\"\n   Are you sure?"),
+            &yes);
+        connect(yes, &QToolButton::clicked, this, &ServerDialog::SetChannelStopped);
         a.stopQuestion = question;
         DialogSeam::exec(question, question->Label()->text());
         if (!a.stopFlag) {

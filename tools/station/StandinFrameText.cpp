@@ -43,6 +43,24 @@ QString Fields::joined() const
     return lines.join('\n');
 }
 
+namespace {
+// From the custom-profile flag to the organisation tag, as both the start and the
+// restart carry them; only the stream name's width differs.
+void settingsTail(Fields &f, int at, int streamNameSize)
+{
+    f.byte("custom", at);
+    f.byte("streaming", at + 1);
+    f.byte("codec", at + 2);
+    f.byte("bitRate", at + 3);
+    f.bigEndian32("streamPort", at + 4);
+    f.byte("protocol", at + 8);
+    f.byte("backup", at + 9);
+    f.text("host", at + 10, 16);
+    f.text("streamName", at + 26, streamNameSize);
+    f.text("tag", at + 26 + streamNameSize, 80);
+}
+}
+
 QString DescribeStationMessage(const QByteArray &frame)
 {
     Fields f{frame, {}};
@@ -58,16 +76,7 @@ QString DescribeStationMessage(const QByteArray &frame)
         f.raw("delay", 243, 5);
         f.raw("prescale", 248, 6);
         f.text("profile", 254, 64);
-        f.byte("custom", 318);
-        f.byte("streaming", 319);
-        f.byte("codec", 320);
-        f.byte("bitRate", 321);
-        f.bigEndian32("streamPort", 322);
-        f.byte("protocol", 326);
-        f.byte("backup", 327);
-        f.text("host", 328, 16);
-        f.text("streamName", 344, 20);
-        f.text("tag", 364, 80);
+        settingsTail(f, 318, 20);
     }
     return f.joined();
 }
@@ -90,16 +99,7 @@ QString DescribeProcessingRequest(const QByteArray &frame)
         f.raw("delay", 231, 4);
         f.raw("prescale", 235, 6);
         f.text("profile", 241, 64);
-        f.byte("custom", 305);
-        f.byte("streaming", 306);
-        f.byte("codec", 307);
-        f.byte("bitRate", 308);
-        f.bigEndian32("streamPort", 309);
-        f.byte("protocol", 313);
-        f.byte("backup", 314);
-        f.text("host", 315, 16);
-        f.text("streamName", 331, 50);
-        f.text("tag", 381, 80);
+        settingsTail(f, 305, 50);
     } else if (code == 1) {
         f.text("profile", 30, 64);
         f.byte("custom", 94);
