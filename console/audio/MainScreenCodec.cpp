@@ -5,7 +5,7 @@
 #include "MainForm.h"
 #include "MainScreen.h"
 
-#include "AudioObjectsPending.h"
+#include "CWavFileSource.h"
 #include "AudioSlots.h"
 #include "CMsgBox.h"
 #include "CallLines.h"

@@ -8,7 +8,8 @@
 #include "MainForm.h"
 #include "MainScreen.h"
 
-#include "AudioObjectsPending.h"
+#include "CAudioCaptureMonitor.h"
+#include "CWavFileSource.h"
 #include "AudioSlots.h"
 #include "CMsgBox.h"
 #include "CallLines.h"

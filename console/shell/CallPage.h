@@ -24,6 +24,12 @@ public:
 
     QMenu* m_pPopupMenu = nullptr;       // null on the recording page
     QLabel* m_pRecordingLabel = nullptr; // recording page only
+    QCheckBox* m_pPreProcessCheck = nullptr;   // "Pre Process"; built with the call page's controls
+
+    // The processing panel of this call, as it was last left.
+    int DrcDialValue = 0;     // position of the DRC dial, a multiple of 5
+    int EqMasterValue = 0;    // last accepted position of the equaliser's pre-gain
+    int ProfileIndex = 0;     // the profile last chosen in the panel's selector
 
     // The line's audio controls, made by the call page's constructor and reached
     // by the main window's audio slots while the page is shown; null until made.

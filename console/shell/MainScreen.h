@@ -1,6 +1,8 @@
 #pragma once
 #include "LoginData.h"
 #include "PhonebookRowWidgets.h"
+#include "ProcessingBands.h"
+#include "ProcessingProfiles.h"
 #include "ValueRecords.h"
 #include "WorkerThreads.h"
 
@@ -37,6 +39,7 @@ class QMenu;
 class QTimer;
 class CVUMeter;
 struct AudioSettings;
+class CPreProcessingPanel;
 
 // The application object, created by main() and kept for the life of the process.
 extern QApplication *g_pApplication;
@@ -435,8 +438,6 @@ public:
     // While a call page is shown: its tiles' status and its incoming codec label
     // from the status poll.
     void UpdateCallPageStatus(const QString &participantStatus, const QString &incomingCodec);
-    // Audio
-    void ReleaseAudioObjects();               // the audio singletons, when they exist
     // Reports
     void SaveFilePaths();
     QString RequestedReportPath;              // the report being sent into a call
@@ -507,6 +508,52 @@ public slots:
     void OnAuthorizeUserDialogResendCode();
     // Seams of the parts not built yet (MainScreenPending.cpp).
     void OnDisconnectPressed(int reason = 0);
+    // The processing panel: opening and closing, profiles, value displays, band
+    // limits and locks (console/audio). Each acts on the panel that holds the
+    // control that sent its signal.
+    void SetAudioParams();
+    void SetPreProcessingAudioParams();
+    void CloseProcessingPanel();
+    void SavePreProcessingParams();
+    void LoadPreProcessingProfile(int index);
+    void LoadDefaultProfiles();
+    void SetRelSlider();
+    void SetAtkSlider();
+    void SetTargetSlider();
+    void SetGainSlider();
+    void SetNoiseSlider();
+    void SetEqualizerSlider1();
+    void SetEqualizerSlider2();
+    void SetEqualizerSlider3();
+    void SetEqualizerSlider4();
+    void SetEqualizerSlider5();
+    void SetEqualizerSlider6();
+    void SetEqualizerSlider7();
+    void SetEqualizerSlider8();
+    void SetEqualizerSlider9();
+    void SetEqualizerSlider10();
+    void SetEqualizerSlider11();
+    void ResetEqualizerParams();
+    void SetDrcSlider1();
+    void SetDrcSlider2();
+    void SetDrcSlider3();
+    void SetDrcSlider4();
+    void SetDrcSlider5();
+    void SetDrcSlider6();
+    void MoveAllDrcSlider(int value);
+    void ExtendParamControl();
+    void SetStereoSlider();
+    void GetAttackSliderValues();
+    void GetReleaseSliderValues();
+    void GetOpSliderValues();
+    void GetExpansionThresholdValues();
+    void GetCompressionThresholdValues();
+    void GetLimitThresholdValues();
+    void GetNoiseThresholdValues();
+    void ChangeMasterFloatingLockState();
+    void ChangeMasterLockState();
+    void ChangeFloatLockState();
+    void ChangeCoupleLockState();
 
 public:
     // ===================================================================
@@ -595,6 +642,23 @@ public:
     // ===================================================================
     // Audio routing and processing panel (console/audio)
     // ===================================================================
+    // The processing panel (MainScreenProcessing.cpp) and the profiles it edits
+    // (MainScreenProfiles.cpp). The band state and the profile table live for the
+    // whole run and are shared by every panel; GUI thread only.
+    ProcessingBandState BandState;
+    ProfileTable Profiles;
+    // Frees the audio objects that exist (MainScreenAudioObjects.cpp); a recording
+    // still running is completed first.
+    void ReleaseAudioObjects();
+    // Creates the panel, wires it, loads the current call page's profile and runs it.
+    void OpenProcessingPanel();
+    // Fills the table from a profile file; a file that is not a whole profile
+    // file is refused with a message and the table stays as it was.
+    void ReadProfileFile(const QString &path);
+    // Writes the table to "NewCustomProfiles.jux" in the Temp folder.
+    void WriteNewProfileFile();
+    void ResetCoupledBandThresholds(CPreProcessingPanel *panel, int band);
+
     // The station's audio settings of the login data into *m_pAudioSettings.
     void ParseAudioSettings();
 

@@ -26,8 +26,6 @@ void MainScreen::ResetCallAndChatState() {}         // call and chat flags and c
 void MainScreen::ResetCallDisplay() {}              // call meter timer stopped, call page removed, phonebook page shown
 void MainScreen::UpdateCallPageStatus(const QString &, const QString &) {}   // the shown call page's tiles and codec label
 
-// --- Audio objects -------------------------------------------------------------
-void MainScreen::ReleaseAudioObjects() {}           // mixer watcher, recorder, WAV source, capture monitor, player, renderer
 
 // --- Reports and playlists ----------------------------------------------------
 void MainScreen::SaveFilePaths() {}                 // the last-used folders into "ORVIFilePaths.orvi"

@@ -294,6 +294,9 @@ QToolButton *StartScreenUi::AddTileRow(int row, const QByteArray &stationId, con
     auto *paste = new QAction(QStringLiteral("Paste Config"), tile);
     auto *about = new QAction(QStringLiteral("About ORVIServer"), tile);
     auto *directory = new QAction(QStringLiteral("Directory Info"), tile);
+    // The service commands of these two go to the station the tile shows.
+    about->setProperty("IPADDR", address);
+    directory->setProperty("IPADDR", address);
     tile->addAction(about);
     tile->addAction(directory);
     auto *thermo = new OrviThermo(tile);

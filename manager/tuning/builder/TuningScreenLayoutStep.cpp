@@ -1,5 +1,9 @@
 #include "MyDialog.h"
+#include "TuningScreenUi.h"
 
-// The layout builder of the tuning screen (CreateTuningWidgets) goes here once
-// it is built.
-void BuildTuningScreenLayout(MyDialog *) {}
+// Start-up completes the hidden tuning screen once its form is applied: the layout
+// builder adds the hand-placed controls and leaves the screen with ten bands shown.
+void BuildTuningScreenLayout(MyDialog *)
+{
+    g_TuningScreenUi.CreateTuningWidgets();
+}

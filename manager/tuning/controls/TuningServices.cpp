@@ -31,6 +31,7 @@ void CoupleEqualiserBands(int id, float value) { call(table().CoupleEqualiserBan
 bool CheckParameterLimit(float master) { return call(table().CheckParameterLimit, master); }
 void NotifyThumbPlaced(float correction, int id) { call(table().NotifyThumbPlaced, correction, id); }
 float ProcessingParameter(int index) { return call(table().ProcessingParameter, index); }
+void SetProcessingParameter(int index, float value) { call(table().SetProcessingParameter, index, value); }
 void SetProcessingLevels(int index, int value) { call(table().SetProcessingLevels, index, value); }
 int UpdateWaveformDisplay(int previousInterval) { return call(table().UpdateWaveformDisplay, previousInterval); }
 void SetBandDialValue(int dial, int value) { call(table().SetBandDialValue, dial, value); }

@@ -29,6 +29,8 @@ struct Table {
     std::function<void(float correction, int id)> NotifyThumbPlaced;
     // One entry of the processing parameter block (0 to 1023).
     std::function<float(int index)> ProcessingParameter;
+    // Writes one entry of the processing parameter block (0 to 1023).
+    std::function<void(int index, float value)> SetProcessingParameter;
     // A master level dial (index 24, 25 or 26) stepped; value is the one before the step.
     std::function<void(int index, int value)> SetProcessingLevels;
     // Redraws the waveform display; returns the pause before the next turn (ms).
@@ -55,6 +57,7 @@ void CoupleEqualiserBands(int id, float value);
 bool CheckParameterLimit(float master);
 void NotifyThumbPlaced(float correction, int id);
 float ProcessingParameter(int index);
+void SetProcessingParameter(int index, float value);
 void SetProcessingLevels(int index, int value);
 int UpdateWaveformDisplay(int previousInterval);
 void SetBandDialValue(int dial, int value);

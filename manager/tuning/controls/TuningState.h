@@ -37,4 +37,9 @@ inline float PreviousThumbValue = 0;       // the dragged thumb's value before t
 inline ThresholdSnapshot OpDragSnapshot;   // the band's five thresholds before an operating-point move
 inline bool ThresholdLimitHit = false;     // a threshold drag was held at a neighbour or refused
 
+// While set, the first edit the screen copies into the parameter block marks the
+// profile name as modified. Showing a profile sets it; a genre selection clears it
+// until a profile is shown again.
+inline bool ModifiedMarkEnabled = false;
+
 }

@@ -15,6 +15,16 @@ public:
 public slots:
     // The way back: shows the main window again.
     void ApplicationShutdown();
+    // Keeps the second bass-enhancement box usable only with the first, then copies
+    // the screen's boxes, selectors and knobs into the parameter block; while an
+    // Auto profile is shown it refuses with a message and copies nothing.
+    void ChangeNoiseParamsFromGUI();
+    // The live genre slot: the genre presets by the selectors' item indexes.
+    void OnGenreSelection();
+    // The genre presets of the genre whose name the genre selector shows, for the
+    // band layout chosen on the band-count selector; then every band is locked and
+    // the screen copied. Connected to nothing: reached by name only.
+    void OnGenreSelection0();
 };
 
 // The one tuning screen, set by start-up.

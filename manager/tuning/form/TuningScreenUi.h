@@ -1,5 +1,6 @@
 #pragma once
 #include "TuningScreenForm.h"
+#include "TuningScreenLayout.h"
 
 class QDialog;
 
@@ -7,7 +8,7 @@ class QDialog;
 // sub-record (so that a builder member may carry the same name as a form member,
 // as `timeLabel` does) and the members the layout builders add beside it.
 // It owns no widget: every widget belongs to its toolkit parent.
-class TuningScreenUi
+class TuningScreenUi : public TuningScreenLayout
 {
 public:
     TuningScreenUi() = default;
@@ -19,6 +20,14 @@ public:
     void setupUi(QDialog *Dialog);
     // The form's translated texts (context "Dialog"); called by setupUi.
     void retranslateUi(QDialog *Dialog);
+
+    // The layout builder: adds the hand-placed controls to the form's panels and
+    // leaves the screen in its 10-band start layout. Runs once, after setupUi and
+    // before the window is first shown; connects no signal. CreateTuningWidgets is
+    // the entry point; it runs the second builder, which runs the third.
+    void CreateTuningWidgets();
+    void CreateTuningWidgets2();
+    void CreateTuningWidgets3();
 
     TuningScreenForm form;
 };

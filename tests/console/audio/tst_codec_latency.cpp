@@ -1,7 +1,7 @@
 #include <QtTest>
 
 #include "AudioBench.h"
-#include "AudioObjectsPending.h"
+#include "CWavFileSource.h"
 
 // The outgoing and incoming codecs, the call page's jitter tolerance and
 // automatic gain, and the end of a report feed when input source 2 is "Off".
@@ -105,15 +105,15 @@ private slots:
         CWavFileSource::instance()->Done = 0;
         line.page->m_pInputSource2Combo->setCurrentIndex(1);
         w->AudioCaptureDeviceSelection2("Report", true);
-        QCOMPARE(CWavFileSource::instance()->Done, 0);
+        QCOMPARE(CWavFileSource::instance()->Done.load(), 0);
         w->AudioCaptureDeviceSelection2("Off");
-        QCOMPARE(CWavFileSource::instance()->Done, 1);
+        QCOMPARE(CWavFileSource::instance()->Done.load(), 1);
         QVERIFY(!line.page->m_pInputSource2SpeakerButton->isEnabled());
         QVERIFY(!line.page->m_pInputSource2VolumeSlider->isEnabled());
         // A capture device lets the feeds run again.
         line.page->m_pInputSource2Combo->setCurrentText("Line In (Demo)");
         w->AudioCaptureDeviceSelection2("Line In (Demo)");
-        QCOMPARE(CWavFileSource::instance()->Done, 0);
+        QCOMPARE(CWavFileSource::instance()->Done.load(), 0);
     }
 };
 

@@ -1,0 +1,69 @@
+#pragma once
+#include "AudioSingleton.h"
+#include "AudioBackend.h"
+#include "CPcmRingBuffer.h"
+
+#include <QMutex>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+
+class QFile;
+class QThread;
+
+// Records a report: captures the input endpoint chosen by position and appends
+// its audio to a 16-bit stereo WAV file at the report rate (WavFormat.h). In MP3
+// mode the audio passes through a PCM ring in 2304-sample frames and the file
+// stays empty (no encoder is part of the system).
+//
+// A recording that cannot start, or whose file cannot be written, is reported to
+// the operator and leaves no file behind; Stop, and DestroyInstance during a
+// recording, patch the sizes so the file is a complete report.
+//
+// Threads: the GUI thread runs Record, Stop and DestroyInstance; the recording
+// thread runs the loop. Path, file, header and ring are touched by the GUI thread
+// only while no recording thread exists; `running` and the failure are atomics.
+class CReportRecorder : public AudioSingleton<CReportRecorder>
+{
+public:
+    // Starts recording the capture endpoint at `deviceIndex` into `path`
+    // (-1: nothing changes). False when it did not start (already reported).
+    bool Record(int deviceIndex, const QString &path, bool mp3);
+    // Ends the recording, releases the endpoint and, in WAV mode, patches the sizes.
+    void Stop();
+    bool IsRecording() const { return m_thread != nullptr; }
+    // The text of the last failure the operator was shown; empty when none.
+    QString LastFailure() const;
+
+    // The 44-byte header of a recording at `samplesPerSecond` (RIFF 36, data 0).
+    void WriteWavHeader(int samplesPerSecond);
+    void CopyWavHeader(unsigned char out[44]) const;
+
+private:
+    friend class AudioSingleton<CReportRecorder>;
+    CReportRecorder();
+    // A recording still running ends and its file is completed.
+    ~CReportRecorder();
+
+    void EndThread();
+    void RecordingThread();
+    // Appends one packet's samples; false when the file cannot be written.
+    bool AppendPacket(const float *data, quint32 frames);
+    void Fail(const QString &text);
+
+    QThread *m_thread = nullptr;
+    std::unique_ptr<Audio::CaptureStream> m_stream;
+    Audio::MixFormat m_mix;
+    std::atomic<bool> m_running{true};
+    bool m_mp3 = false;
+    bool m_headerWritten = false;
+    int m_deviceIndex = -1;
+    QString m_path;
+    bool m_fileExisted = false;
+    unsigned char m_header[44] = {};
+    QFile *m_file = nullptr;              // recording thread while it runs
+    CPcmRingBuffer m_mp3Ring;
+    mutable QMutex m_failureLock;
+    QString m_failure;
+};

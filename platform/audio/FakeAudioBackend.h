@@ -1,0 +1,56 @@
+#pragma once
+#include "AudioBackend.h"
+
+#include <QList>
+
+#include <memory>
+
+namespace Audio {
+
+// A deterministic back-end for tests: nothing runs in real time.
+// - A capture endpoint delivers what the test fed it (Feed), in packets of at
+//   most its buffer size, as fast as a started stream drains it.
+// - A render endpoint plays only when the test lets it (Play): the device takes
+//   frames from its buffer and keeps them (Played), so the padding a renderer
+//   sees falls only then.
+// Every call may come from the test thread while a worker thread uses a stream.
+class FakeAudioBackend : public AudioBackend
+{
+public:
+    FakeAudioBackend();
+    ~FakeAudioBackend() override;
+
+    // Adds an active endpoint at the end of its direction's list; its position.
+    int AddEndpoint(Flow flow, const QString &name, int sampleRate, int channels);
+    // Initialize of a stream on that endpoint fails.
+    void SetInitializeFails(Flow flow, int index, bool fails);
+
+    // Capture: appends interleaved samples (the endpoint's channel count each frame).
+    void Feed(int index, const QVector<float> &samples);
+    // Frames fed and not yet taken by a stream.
+    qint64 PendingFrames(int index) const;
+
+    // Render: the device plays up to `frames` frames of what was written to it.
+    void Play(int index, quint32 frames);
+    // Everything the endpoint played, interleaved.
+    QVector<float> Played(int index) const;
+    qint64 PlayedFrames(int index) const;
+
+    // Whether a stream of the endpoint is started; how many streams are open.
+    bool IsStarted(Flow flow, int index) const;
+    int OpenStreams(Flow flow, int index) const;
+
+    QVector<Endpoint> Endpoints(Flow flow) override;
+    std::unique_ptr<CaptureStream> OpenCapture(int index) override;
+    std::unique_ptr<RenderStream> OpenRender(int index) override;
+
+    struct Device;
+
+private:
+    std::shared_ptr<Device> device(Flow flow, int index) const;
+
+    QList<std::shared_ptr<Device>> m_capture;
+    QList<std::shared_ptr<Device>> m_render;
+};
+
+}

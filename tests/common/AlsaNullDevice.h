@@ -1,0 +1,36 @@
+#pragma once
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+// ALSA's null device under the name "orvi_null", in an ALSA configuration of the
+// test's own: a real device for the Qt Multimedia back-end on any machine, sound
+// card or not. Install it before the process first asks Qt for audio devices.
+class AlsaNullDevice
+{
+public:
+    bool install()
+    {
+        QFile config(m_dir.filePath("asound.conf"));
+        if (!QFile::exists("/usr/share/alsa/alsa.conf") || !config.open(QIODevice::WriteOnly))
+            return false;
+        config.write("</usr/share/alsa/alsa.conf>\n"
+                     "pcm.orvi_null { type null hint { show on description \"ORVI null device\" } }\n");
+        config.close();
+        qputenv("ALSA_CONFIG_PATH", config.fileName().toLocal8Bit());
+        return true;
+    }
+    static constexpr const char *Name = "orvi_null";
+    // Its position in a list of endpoints (anything with a FriendlyName); -1 when absent.
+    template<class Endpoints>
+    static int IndexIn(const Endpoints &endpoints)
+    {
+        for (int i = 0; i < endpoints.size(); ++i)
+            if (endpoints[i].FriendlyName == QLatin1String(Name))
+                return i;
+        return -1;
+    }
+
+private:
+    QTemporaryDir m_dir;
+};

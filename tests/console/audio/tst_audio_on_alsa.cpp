@@ -1,0 +1,83 @@
+#include <QtTest>
+
+#include "AlsaNullDevice.h"
+#include "AudioTestKit.h"
+#include "CAudioCaptureMonitor.h"
+#include "CReportRecorder.h"
+#include "CWavFilePlayer.h"
+#include "ScriptedDialogs.h"
+#include "TestEnv.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+using Audio::Flow;
+using namespace Wav;
+
+// The audio objects on the Qt Multimedia back-end with a real device (ALSA's
+// null device), as they run for the operator.
+class TstAudioOnAlsa : public QObject
+{
+    Q_OBJECT
+    TestEnv env;
+    AlsaNullDevice alsa;
+    int capture = -1, render = -1;
+
+    static int find(Flow flow) { return AlsaNullDevice::IndexIn(Audio::Backend()->Endpoints(flow)); }
+
+private slots:
+    void initTestCase()
+    {
+        if (!alsa.install() || (capture = find(Flow::Capture)) < 0 || (render = find(Flow::Render)) < 0)
+            QSKIP("Qt's ALSA plug-in or ALSA's configuration is missing");
+    }
+
+    void recordsAReport()
+    {
+        ScriptedDialogs dialogs;
+        const QString path = env.root() + "/report.wav";
+        QVERIFY(CReportRecorder::instance()->Record(capture, path, false));
+        QTRY_VERIFY(QFileInfo(path).size() >= 44 + 4410 * 4);
+        CReportRecorder::DestroyInstance();
+        QCOMPARE(dialogs.count(), 0);
+        const QByteArray file = Read(path);
+        QCOMPARE(U32At(file, 4), quint32(file.size() - 8));
+        QCOMPARE(U32At(file, 24), 44100u);
+        QCOMPARE(U32At(file, 40), quint32(file.size() - 44));
+        QCOMPARE((file.size() - 44) % 4, 0);
+        for (const auto &[option, value] : {std::pair{"-r", "44100"}, {"-c", "2"}, {"-b", "16"}}) {
+            QProcess soxi;
+            soxi.start(QStandardPaths::findExecutable("soxi"), {option, path});
+            soxi.waitForFinished();
+            QCOMPARE(soxi.readAllStandardOutput().trimmed(), QByteArray(value));
+        }
+    }
+
+    void playsAReport()
+    {
+        const QString path = env.root() + "/play.wav";
+        QVERIFY(Write(path, Pcm16(Ramp(4410 * 2))));
+        CWavFilePlayer *player = CWavFilePlayer::instance();
+        player->Play(render, path, 44100, false);
+        player->PlayPosition = 0;
+        QVERIFY(player->IsPlaying());
+        QTRY_VERIFY(player->EndOfFile);
+        QVERIFY(player->PlayPosition >= 4410 * 4);
+        QCOMPARE(player->DataSize.load(), 4410u * 4);
+        CWavFilePlayer::DestroyInstance();
+    }
+
+    void monitorsACaptureDevice()
+    {
+        CAudioCaptureMonitor *monitor = CAudioCaptureMonitor::instance();
+        monitor->Start(capture, 0, false);
+        QVERIFY(monitor->IsMonitoring());
+        QVERIFY(!monitor->RateDiffers());
+        QTRY_VERIFY(monitor->Queued() > 0);
+        QVERIFY(monitor->Queued() < 3 * CAudioCaptureMonitor::BlockSamples);
+        CAudioCaptureMonitor::DestroyInstance();
+    }
+};
+
+QTEST_MAIN(TstAudioOnAlsa)
+#include "tst_audio_on_alsa.moc"

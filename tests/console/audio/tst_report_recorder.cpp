@@ -1,0 +1,271 @@
+#include <QtTest>
+
+#include "AudioObjects.h"
+#include "AudioTestKit.h"
+#include "CPcmRingBuffer.h"
+#include "CReportRecorder.h"
+#include "ScriptedDialogs.h"
+#include "TestEnv.h"
+#include "WavFormat.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+
+using Audio::Flow;
+using namespace Wav;
+
+namespace {
+// A capture signal that differs per frame and channel and stays within ±1.
+QVector<float> Signal(int frames, int channels)
+{
+    QVector<float> v(frames * channels);
+    for (int f = 0; f < frames; ++f)
+        for (int c = 0; c < channels; ++c)
+            v[f * channels + c] = float((f * 7 + c * 13) % 2001 - 1000) / 1000.0f;
+    return v;
+}
+
+// The 16-bit stereo samples a recording of that signal holds.
+QVector<qint16> Expected(const QVector<float> &signal, int channels)
+{
+    const int frames = signal.size() / channels;
+    QVector<qint16> out(frames * 2);
+    for (int f = 0; f < frames; ++f)
+        for (int c = 0; c < 2; ++c) {
+            const float x = signal[f * channels + std::min(c, channels - 1)];
+            FloatToPcm16(&x, 1, &out[f * 2 + c]);
+        }
+    return out;
+}
+
+QString Soxi(const QString &option, const QString &path)
+{
+    QProcess p;
+    p.start(QStandardPaths::findExecutable("soxi"), {option, path});
+    p.waitForFinished();
+    return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
+}
+}
+
+// Recording a report through the fake back-end: the file's bytes, its sizes, what
+// sox reads in it, and every way a recording can fail to start or to write.
+class TstReportRecorder : public QObject
+{
+    Q_OBJECT
+    TestEnv env;
+
+    QString path(const QString &name = "report.wav") const { return env.root() + "/" + name; }
+
+    // Records `signal` from a fresh endpoint of `channels` channels to the end.
+    void recordAll(FakeBackendScope &fake, int endpoint, const QVector<float> &signal, const QString &file,
+                   bool mp3 = false)
+    {
+        QVERIFY(CReportRecorder::instance()->Record(endpoint, file, mp3));
+        fake.backend.Feed(endpoint, signal);
+        QTRY_COMPARE(fake.backend.PendingFrames(endpoint), 0);
+    }
+
+private slots:
+    void cleanup()
+    {
+        CReportRecorder::DestroyInstance();
+        QFile::remove(path());
+    }
+
+    void recordsWholeFrames_data()
+    {
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<int>("frames");
+        QTest::newRow("stereo, one second and a part packet") << 2 << 44100 + 123;
+        QTest::newRow("mono, duplicated into both channels") << 1 << 20000;
+        QTest::newRow("six channels, the first two kept") << 6 << 4410;
+    }
+    void recordsWholeFrames()
+    {
+        QFETCH(int, channels);
+        QFETCH(int, frames);
+        FakeBackendScope fake;
+        const int mic = fake.backend.AddEndpoint(Flow::Capture, "Mic", 44100, channels);
+        const QVector<float> signal = Signal(frames, channels);
+        recordAll(fake, mic, signal, path());
+        CReportRecorder::instance()->Stop();
+        QVERIFY(!fake.backend.IsStarted(Flow::Capture, mic));
+        QCOMPARE(fake.backend.OpenStreams(Flow::Capture, mic), 0);
+
+        const QByteArray file = Read(path());
+        QCOMPARE(file.size(), 44 + frames * 4);
+        unsigned char header[44];
+        FillWavHeader(header, 44100);
+        QCOMPARE(file.left(4), QByteArray("RIFF"));
+        QCOMPARE(U32At(file, 4), quint32(file.size() - 8));
+        QCOMPARE(file.mid(8, 32), QByteArray(reinterpret_cast<char *>(header) + 8, 32));
+        QCOMPARE(U32At(file, 40), quint32(file.size() - 44));
+        QCOMPARE(file.mid(44), Samples(Expected(signal, channels)));
+
+        QVERIFY2(!QStandardPaths::findExecutable("soxi").isEmpty(), "soxi (package sox) reads the recordings");
+        QCOMPARE(Soxi("-t", path()), QString("wav"));
+        QCOMPARE(Soxi("-r", path()), QString("44100"));
+        QCOMPARE(Soxi("-c", path()), QString("2"));
+        QCOMPARE(Soxi("-b", path()), QString("16"));
+        QCOMPARE(Soxi("-s", path()), QString::number(frames));
+    }
+
+    void refusedStarts_data()
+    {
+        QTest::addColumn<int>("endpointRate");
+        QTest::addColumn<bool>("initializeFails");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("message");
+        const QString report = "report.wav";
+        QTest::newRow("no such endpoint") << 44100 << false << 3 << report << "the input device is not available";
+        QTest::newRow("device refuses to open")
+            << 44100 << true << 0 << report << "This Input Device Cannot Be Used. As it failed to open !";
+        QTest::newRow("48 kHz device for 44.1 kHz reports") << 48000 << false << 0 << report << "delivers 48000 Hz";
+        QTest::newRow("folder missing") << 44100 << false << 0 << "missing/report.wav" << "cannot be written";
+    }
+    void refusedStarts()
+    {
+        QFETCH(int, endpointRate);
+        QFETCH(bool, initializeFails);
+        QFETCH(int, index);
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        FakeBackendScope fake;
+        fake.backend.AddEndpoint(Flow::Capture, "Mic", endpointRate, 2);
+        fake.backend.SetInitializeFails(Flow::Capture, 0, initializeFails);
+        ScriptedDialogs dialogs;
+        QVERIFY(!CReportRecorder::instance()->Record(index, path(file), false));
+        QCOMPARE(dialogs.count(), 1);
+        QCOMPARE(dialogs.requests().first().title, QString("ORVIProfessional"));
+        QVERIFY2(dialogs.lastText().contains(message), qPrintable(dialogs.lastText()));
+        QCOMPARE(CReportRecorder::instance()->LastFailure(), dialogs.lastText());
+        QVERIFY(!CReportRecorder::instance()->IsRecording());
+        QVERIFY(!QFile::exists(path(file)));
+        QCOMPARE(fake.backend.OpenStreams(Flow::Capture, 0), 0);
+    }
+
+    void realBackendWithoutCaptureDevicesRefusesCleanly()
+    {
+        if (!Audio::Backend()->Endpoints(Flow::Capture).isEmpty())
+            QSKIP("this machine has capture devices");
+        ScriptedDialogs dialogs;
+        QVERIFY(!CReportRecorder::instance()->Record(0, path(), false));
+        QVERIFY(dialogs.lastText().contains("not available"));
+        QVERIFY(!QFile::exists(path()));
+    }
+
+    void noDeviceChosenChangesNothing()
+    {
+        FakeBackendScope fake;
+        fake.backend.AddEndpoint(Flow::Capture, "Mic", 44100, 2);
+        ScriptedDialogs dialogs;
+        QVERIFY(!CReportRecorder::instance()->Record(-1, path(), false));
+        QCOMPARE(dialogs.count(), 0);
+        QVERIFY(!fake.backend.IsStarted(Flow::Capture, 0));
+    }
+
+    void writeFailureRemovesTheFileAndTells()
+    {
+        FakeBackendScope fake;
+        const int mic = fake.backend.AddEndpoint(Flow::Capture, "Mic", 44100, 2);
+        ScriptedDialogs dialogs;
+        QDir(env.root()).mkdir("gone");
+        const QString file = path("gone/report.wav");
+        QVERIFY(CReportRecorder::instance()->Record(mic, file, false));
+        QVERIFY(QDir(env.root() + "/gone").removeRecursively());
+        fake.backend.Feed(mic, Signal(4410, 2));
+        QTRY_COMPARE(dialogs.count(), 1);
+        QVERIFY(dialogs.lastText().contains("cannot be written"));
+        CReportRecorder::instance()->Stop();
+        QVERIFY(!QFile::exists(file));
+    }
+
+    void stoppedBeforeTheFirstPacketLeavesNoFile()
+    {
+        FakeBackendScope fake;
+        const int mic = fake.backend.AddEndpoint(Flow::Capture, "Mic", 44100, 2);
+        QVERIFY(CReportRecorder::instance()->Record(mic, path(), false));
+        QVERIFY(fake.backend.IsStarted(Flow::Capture, mic));
+        CReportRecorder::instance()->Stop();
+        QVERIFY(!QFile::exists(path()));
+    }
+
+    // A recording ended by the next one, or by the console's shutdown, is as
+    // complete as one ended by Stop.
+    void recordingsEndedOtherwiseAreComplete_data()
+    {
+        QTest::addColumn<bool>("byShutdown");
+        QTest::newRow("a second recording starts") << false;
+        QTest::newRow("the recorder is released") << true;
+    }
+    void recordingsEndedOtherwiseAreComplete()
+    {
+        QFETCH(bool, byShutdown);
+        FakeBackendScope fake;
+        const int mic = fake.backend.AddEndpoint(Flow::Capture, "Mic", 44100, 2);
+        recordAll(fake, mic, Signal(441 * 3, 2), path());
+        if (byShutdown) {
+            CReportRecorder::DestroyInstance();
+        } else {
+            QVERIFY(CReportRecorder::instance()->Record(mic, path("second.wav"), false));
+            CReportRecorder::instance()->Stop();
+        }
+        const QByteArray file = Read(path());
+        QCOMPARE(file.size(), 44 + 441 * 3 * 4);
+        QCOMPARE(U32At(file, 4), quint32(file.size() - 8));
+        QCOMPARE(U32At(file, 40), quint32(file.size() - 44));
+    }
+
+    void recordingOverAnOlderFileReplacesIt()
+    {
+        FakeBackendScope fake;
+        const int mic = fake.backend.AddEndpoint(Flow::Capture, "Mic", 44100, 2);
+        QVERIFY(Write(path(), QByteArray(5000, 'o')));
+        recordAll(fake, mic, Signal(441, 2), path());
+        CReportRecorder::instance()->Stop();
+        QCOMPARE(Read(path()).size(), 44 + 441 * 4);
+    }
+
+    void mp3ModeLeavesAnEmptyFile()
+    {
+        FakeBackendScope fake;
+        const int mic = fake.backend.AddEndpoint(Flow::Capture, "Mic", 44100, 1);
+        recordAll(fake, mic, Signal(44100, 1), path("report.mp3"), true);
+        CReportRecorder::instance()->Stop();
+        QVERIFY(QFile::exists(path("report.mp3")));
+        QCOMPARE(QFileInfo(path("report.mp3")).size(), 0);
+    }
+
+    void pcmRing()
+    {
+        CPcmRingBuffer ring;
+        QVector<qint16> in = Ramp(18000);
+        QCOMPARE(ring.Write(in.constData(), 18000 * 2), 0);
+        QCOMPARE(ring.Write(Ramp(1000, 18000).constData(), 1000 * 2), 1);   // 432 taken
+        QCOMPARE(ring.Queued(), CPcmRingBuffer::Capacity);
+        QVector<qint16> out(18432);
+        QVERIFY(ring.Read(out.data(), 18432));
+        QCOMPARE(out, Ramp(18432));
+        QCOMPARE(ring.Queued(), 0);
+
+        // A read of more than is queued takes nothing; a write past the end wraps.
+        QCOMPARE(ring.Write(Ramp(2000).constData(), 2000 * 2), 0);
+        QVERIFY(!ring.Read(out.data(), 2304));
+        QCOMPARE(ring.Queued(), 2000);
+        ring.Reset(0);
+        QCOMPARE(ring.Queued(), 0);
+        ring.Reset(4608);
+        QCOMPARE(ring.Queued(), 2304);
+        QVERIFY(ring.Read(out.data(), 2304));
+        QCOMPARE(out.mid(0, 2304), QVector<qint16>(2304, 0));
+        ring.Reset(2 * 18000);
+        QCOMPARE(ring.Write(Ramp(432).constData(), 432 * 2), 0);
+        QCOMPARE(ring.WriteIndex(), 0);
+        QCOMPARE(ring.Write(Ramp(10).constData(), 10 * 2), 1);   // full: nothing more fits
+    }
+};
+
+QTEST_MAIN(TstReportRecorder)
+#include "tst_report_recorder.moc"

@@ -1,0 +1,231 @@
+// The row buttons of the instance table against the stand-in station's engines,
+// and the console of an instance started (and brought to the front) as the
+// operator does it with "Config".
+
+#include "CBufferStatistics.h"
+#include "Config.h"
+#include "ManagerWindow.h"
+#include "ScriptedDialogs.h"
+#include "ServerDialog.h"
+#include "StartScreenUi.h"
+#include "StationDialogs.h"
+#include "StationLists.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+class TestEngineCommands : public QObject
+{
+    Q_OBJECT
+private slots:
+    void rowButtons_data();
+    void rowButtons();
+    void phoneBookCall();
+    void resetStatistics();
+    void callStateRefused_data();
+    void callStateRefused();
+    void consoleLaunch_data();
+    void consoleLaunch();
+};
+
+namespace {
+
+using Button = QPointer<QPushButton> InstanceRowWidgets::*;
+
+QString stateOf(int row)
+{
+    QTableWidgetItem *item = g_StartScreenUi.channelsDetailsTable->item(row, 3);
+    return item ? item->text() : QString();
+}
+
+// Three instances; instance 2 on a call with reporter09; the table filled.
+std::unique_ptr<StationStandin> openThree(ManagerWindow &m)
+{
+    auto station = m.openStation("127.0.0.2", 3);
+    station->setInstance({2, true, true, "reporter09", 0});
+    if (!QTest::qWaitFor([] { return stateOf(1) == QLatin1String("On Call") && stateOf(2) == "Online"; }, 10000))
+        qWarning("the instance table was not filled");
+    return station;
+}
+
+QByteArrayList commandsOf(StationStandin &station, int n)
+{
+    return station.engine(n)->commands();
+}
+
+}
+
+Q_DECLARE_METATYPE(Button)
+
+void TestEngineCommands::rowButtons_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<Button>("button");
+    QTest::addColumn<QVariantList>("answers");
+    QTest::addColumn<QByteArrayList>("commands");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("T: tone") << 0 << &InstanceRowWidgets::tone << QVariantList() << QByteArrayList{"50"}
+                             << QStringList();
+    QTest::newRow("M: message") << 2 << &InstanceRowWidgets::message << QVariantList() << QByteArrayList{"51"}
+                                << QStringList();
+    QTest::newRow("C on a call, YES: disconnect")
+        << 1 << &InstanceRowWidgets::call << QVariantList{1} << QByteArrayList{"31"}
+        << QStringList{"Do you want to disconnect the call?"};
+    QTest::newRow("C on a call, NO") << 1 << &InstanceRowWidgets::call << QVariantList{2} << QByteArrayList()
+                                     << QStringList{"Do you want to disconnect the call?"};
+}
+
+// Each button's command arrives byte for byte at the engine of its row's instance
+// and nowhere else.
+void TestEngineCommands::rowButtons()
+{
+    QFETCH(int, row);
+    QFETCH(Button, button);
+    QFETCH(QVariantList, answers);
+    QFETCH(QByteArrayList, commands);
+    QFETCH(QStringList, texts);
+    ManagerWindow m;
+    auto station = openThree(m);
+    ScriptedDialogs dialogs;
+    for (const QVariant &a : answers)
+        dialogs.answer(a);
+    QTest::mouseClick(m.window()->m_instanceRows[size_t(row)].*button, Qt::LeftButton);
+    QCOMPARE(dialogs.texts(), texts);
+    QTRY_COMPARE(commandsOf(*station, row + 1), commands);
+    for (int n = 1; n <= 3; ++n)
+        if (n != row + 1)
+            QVERIFY(commandsOf(*station, n).isEmpty());
+}
+
+// " C " on an online instance shows its phone book; "Call" calls the contact
+// from that instance and closes the book.
+void TestEngineCommands::phoneBookCall()
+{
+    ManagerWindow m;
+    auto station = openThree(m);
+    ScriptedDialogs dialogs;
+    QStringList rows;
+    dialogs.onExec([&rows](QDialog *dialog) {
+        auto *book = qobject_cast<CPhoneBookDetails *>(dialog);
+        if (!book)
+            return;
+        QTableWidget *t = book->table();
+        for (int r = 0; r < t->rowCount(); ++r)
+            rows << t->item(r, 1)->text() + '/' + t->item(r, 1)->toolTip();
+        QCOMPARE(book->property("InstanceIndex").toInt(), 3);
+        QTest::mouseClick(qobject_cast<QToolButton *>(t->cellWidget(1, 2)), Qt::LeftButton);
+    });
+    QTest::mouseClick(m.window()->m_instanceRows[2].call, Qt::LeftButton);
+    QCOMPARE(rows, (QStringList{"Ann Lee/orviHost07", "Field/reporter02"}));
+    QTRY_COMPARE(commandsOf(*station, 3), (QByteArrayList{"53", "54$reporter02"}));
+    QTRY_VERIFY(!m.window()->m_pPhoneBook);
+    QTRY_COMPARE(stateOf(2), QStringLiteral("On Call"));
+}
+
+// The statistics dialog of a call resets the counters of its instance.
+void TestEngineCommands::resetStatistics()
+{
+    ManagerWindow m;
+    auto station = openThree(m);
+    QTest::mouseClick(m.window()->m_instanceRows[1].statistics, Qt::LeftButton);
+    CBufferStatistics *dialog = m.window()->m_bufferStatistics[1];
+    QVERIFY(dialog->isVisible());
+    QTest::mouseClick(dialog->ui.qResetButton, Qt::LeftButton);
+    QTRY_COMPARE(commandsOf(*station, 2), QByteArrayList{"52"});
+    dialog->close();
+}
+
+void TestEngineCommands::callStateRefused_data()
+{
+    QTest::addColumn<bool>("online");
+    QTest::addColumn<int>("stl");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("offline") << false << 0 << "Please use Config screen for Login first..";
+    QTest::newRow("STL mode") << true << 1
+                              << "In STL mode Call status change is not allowed..\n Please use Config screen for Changes.";
+}
+
+// " C " tells why it does nothing and sends nothing.
+void TestEngineCommands::callStateRefused()
+{
+    QFETCH(bool, online);
+    QFETCH(int, stl);
+    QFETCH(QString, text);
+    ManagerWindow m;
+    auto station = m.openStation("127.0.0.2", 1);
+    station->setInstance({1, online, false, QByteArray(), stl});
+    QPointer<QPushButton> call;
+    QTRY_VERIFY((call = m.window()->m_instanceRows[0].call)
+                && call->property("STLMode").toInt() == stl && stateOf(0) == (online ? "Online" : "Offline"));
+    ScriptedDialogs dialogs;
+    QTest::mouseClick(call, Qt::LeftButton);
+    QCOMPARE(dialogs.texts(), QStringList{text});
+    QTest::qWait(0);
+    QVERIFY(commandsOf(*station, 1).isEmpty());
+}
+
+void TestEngineCommands::consoleLaunch_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("state");
+    QTest::newRow("instance 3, online") << 2 << "Online";
+    QTest::newRow("instance 2, on a call") << 1 << "On Call";
+}
+
+// "Config" starts the console with the instance's command line; pressed again it
+// brings that console to the front and starts none.
+void TestEngineCommands::consoleLaunch()
+{
+    QFETCH(int, row);
+    QFETCH(QString, state);
+    ManagerWindow m;
+    // The consoles' local sockets live in this test's own folder.
+    qputenv("TMPDIR", QFile::encodeName(m.env().root()));
+    const QString log = m.env().root() + "/consoles.log";
+    qputenv("ORVI_CONSOLE_STANDIN_LOG", QFile::encodeName(log));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Config::setOverride(QStringLiteral("Manager/ConsoleProgram"), QStringLiteral(ORVI_CONSOLE_STANDIN));
+    auto station = openThree(m);
+    const int n = row + 1;
+    auto lines = [&log] {
+        QFile f(log);
+        f.open(QIODevice::ReadOnly);
+        QStringList out;
+        for (const QByteArray &line : f.readAll().split('\n'))
+            if (!line.isEmpty())
+                out << QString::fromUtf8(line).section(' ', 1);
+        return out;
+    };
+
+    QTest::mouseClick(m.window()->m_instanceRows[size_t(row)].config, Qt::LeftButton);
+    const QString slot = Stations().serverList.at(m.window()->m_selectedIndex).consoleSlots[size_t(n)];
+    QVERIFY(slot.startsWith("JUX$"));
+    const QString pid = slot.mid(4);
+    const QString arguments = QStringList{"-i", QString::number(n), "-ip", "127.0.0.2", "-port",
+                                          QString::number(m.engineBase() + n), "-status", state}
+                                  .join('|');
+    QTRY_COMPARE(lines(), QStringList{"started " + pid + ' ' + arguments});
+
+    // The second press reaches the running console once it serves its socket.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            QTest::mouseClick(m.window()->m_instanceRows[size_t(row)].config, Qt::LeftButton);
+            return QTest::qWaitFor([&] { return lines().size() > 1; }, 300);
+        }(),
+        10000);
+    QCOMPARE(lines().value(1), "raised " + pid);
+    QVERIFY(lines().filter("started").size() == 1);
+    QCOMPARE(Stations().serverList.at(m.window()->m_selectedIndex).consoleSlots[size_t(n)], slot);
+
+    QVERIFY(m.window()->KillConsoleProcess(pid.toLongLong()));
+    Config::clearOverrides();
+    qunsetenv("ORVI_CONSOLE_STANDIN_LOG");
+    qunsetenv("TMPDIR");
+}
+
+QTEST_MAIN(TestEngineCommands)
+#include "tst_engine_commands.moc"

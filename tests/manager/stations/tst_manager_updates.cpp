@@ -1,0 +1,140 @@
+// "Check For Updates": the station service, then the manager, against the web
+// stand-in, with a stub in place of starting a setup program.
+
+#include "Config.h"
+#include "ManagerWindow.h"
+#include "Paths.h"
+#include "ScriptedDialogs.h"
+#include "ServerDialog.h"
+#include "SetupDownload.h"
+#include "StartScreenUi.h"
+#include "Timings.h"
+#include "VersionInfo.h"
+#include "WebStandin.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QMenu>
+#include <QTest>
+#include <QtEndian>
+
+class TestManagerUpdates : public QObject
+{
+    Q_OBJECT
+private slots:
+    void check_data();
+    void check();
+};
+
+namespace {
+
+// A setup program: "MZ", filler and a version resource.
+QByteArray setupProgram(const QString &version)
+{
+    QByteArray bytes = "MZ" + QByteArray(3000, 'a');
+    const QStringList parts = version.split('.');
+    QByteArray info(52, '\0');
+    auto put = [&info](int at, quint32 v) { qToLittleEndian(v, reinterpret_cast<uchar *>(info.data() + at)); };
+    put(0, 0xFEEF04BD);
+    put(4, 0x00010000);
+    put(8, (parts.value(0).toUInt() << 16) | parts.value(1).toUInt());
+    put(12, (parts.value(2).toUInt() << 16) | parts.value(3).toUInt());
+    return bytes + info + QByteArray(3000, 'b');
+}
+
+struct StubRunner : SetupRunner {
+    QStringList started;
+    bool Start(const QString &program, const QStringList &) override
+    {
+        started << QFileInfo(program).fileName();
+        return true;
+    }
+};
+
+// One notch above `version` in its last part.
+QString newer(const QString &version)
+{
+    QStringList parts = version.split('.');
+    while (parts.size() < 4)
+        parts << "0";
+    parts[3] = QString::number(parts[3].toInt() + 1);
+    return parts.join('.');
+}
+
+}
+
+void TestManagerUpdates::check_data()
+{
+    QTest::addColumn<QString>("service");   // version of the served service setup; "-": none served
+    QTest::addColumn<QString>("manager");   // the same for the manager's setup; "+": newer than this one
+    QTest::addColumn<bool>("badDigest");    // the manager's published digest is wrong
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QStringList>("started");
+    QTest::newRow("both up to date") << "5.7.2.0" << "=" << false
+                                     << QStringList{"CurrentVersion is Latest.", "CurrentVersion is Latest."}
+                                     << QStringList();
+    QTest::newRow("service missing, manager newer")
+        << "-" << "+" << false << QStringList{"Download Error!"} << QStringList{"ORVIManagerSetup.exe"};
+    QTest::newRow("service newer, manager older") << "5.8.0.0" << "0.0.0.1" << false
+                                                  << QStringList{"CurrentVersion is Latest."}
+                                                  << QStringList{"ORVISetup.exe"};
+    QTest::newRow("manager newer, digest wrong") << "5.7.2.0" << "+" << true
+                                                 << QStringList{"CurrentVersion is Latest.", "Download Error!"}
+                                                 << QStringList();
+}
+
+// Only a complete, verified and newer setup program is started; each check ends
+// with its own message otherwise.
+void TestManagerUpdates::check()
+{
+    QFETCH(QString, service);
+    QFETCH(QString, manager);
+    QFETCH(bool, badDigest);
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, started);
+    ManagerWindow m;
+    WebStandin web;
+    QVERIFY(web.start());
+    StubRunner runner;
+    SetSetupRunner(&runner);
+    Config::setOverride(QStringLiteral("Web/UpdateHost"), web.baseUrl());
+    const QString installedService = m.env().root() + "/ORVIService.exe";
+    Config::setOverride(QStringLiteral("Update/ServiceProgram"), installedService);
+    QFile f(installedService);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(setupProgram("5.7.2.0"));
+    f.close();
+    for (const auto &t : {Timings::UpdateMessagePause, Timings::UpdateRunPause})
+        Timings::set(t, 0);
+    Timings::set(Timings::WebTransfer, 3000);
+
+    auto publish = [&web](const QString &name, const QByteArray &bytes, bool wrongDigest) {
+        web.serve("/OrviUpgradeSetup/" + name, bytes);
+        const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+        web.serve("/OrviUpgradeSetup/" + name + ".sha256", wrongDigest ? QByteArray(64, '0') : digest);
+    };
+    if (service != "-")
+        publish("ORVISetup.exe", setupProgram(service), false);
+    const QString managerVersion = manager == "=" ? VersionInfo::installed()
+                                   : manager == "+" ? newer(VersionInfo::installed())
+                                                    : manager;
+    publish("ORVIManagerSetup.exe", setupProgram(managerVersion), badDigest);
+
+    ScriptedDialogs dialogs;
+    QMenu *help = m.ui().helpMenu;
+    help->popup(QPoint(10, 10));
+    QTRY_VERIFY(help->isVisible());
+    for (QAction *a : help->actions())
+        if (a->text() == QLatin1String("Check For Updates"))
+            QTest::mouseClick(help, Qt::LeftButton, {}, help->actionGeometry(a).center());
+    QTRY_COMPARE(dialogs.texts(), texts);
+    QCOMPARE(runner.started, started);
+    const QString folder = Paths::commonData() + "/JUXLabs/ORVIManager/";
+    QCOMPARE(QFile::exists(folder + "ORVISetup.exe"), started.contains("ORVISetup.exe"));
+    QCOMPARE(QFile::exists(folder + "ORVIManagerSetup.exe"), started.contains("ORVIManagerSetup.exe"));
+    SetSetupRunner(nullptr);
+    Config::clearOverrides();
+}
+
+QTEST_MAIN(TestManagerUpdates)
+#include "tst_manager_updates.moc"

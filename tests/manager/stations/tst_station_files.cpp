@@ -1,0 +1,225 @@
+// The manager's two station setting files, byte for byte, and the dialogs that
+// edit them, opened from their menus.
+
+#include "CSettings.h"
+#include "DiscoverSettingsFile.h"
+#include "FtpPanelSettings.h"
+#include "ManagerWindow.h"
+#include "PlayController.h"
+#include "ScriptedDialogs.h"
+#include "ServerDialog.h"
+#include "StartScreenUi.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+class TestStationFiles : public QObject
+{
+    Q_OBJECT
+private slots:
+    void discoverSettingsCreated();
+    void discoverDialog_data();
+    void discoverDialog();
+    void ftpFirstOpening();
+    void ftpSave_data();
+    void ftpSave();
+};
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray zeros(int n)
+{
+    return QByteArray(n, '\0');
+}
+
+// Opens `menu` as a click on the menu bar does and clicks the entry `text`.
+void chooseFromMenu(QMenu *menu, const QString &text)
+{
+    menu->popup(QPoint(10, 10));
+    if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000))
+        qWarning("menu did not open");
+    for (QAction *a : menu->actions())
+        if (a->text() == text)
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+}
+
+// The FTP record as written by hand.
+QByteArray ftpRecord(char enabled, const QByteArray &host, const QByteArray &user, const QByteArray &password,
+                     const QByteArray &portLE, const QByteArray &directory, char frequency, char archive)
+{
+    auto text = [](const QByteArray &t) { return t + zeros(256 - t.size()); };
+    return QByteArray(1, enabled) + text(host) + text(user) + text(password) + zeros(3) + portLE + text(directory)
+           + QByteArray(1, frequency) + zeros(3) + QByteArray(1, archive) + zeros(3);
+}
+
+}
+
+// A first start writes the defaults: "Broadcast/UDP", "NULL", 37589.
+void TestStationFiles::discoverSettingsCreated()
+{
+    TestEnv env;
+    qunsetenv("ORVI_DISCOVERY_PORT");
+    const DiscoverySettings s = DiscoverSettingsFile::Load();
+    QCOMPARE(s.port, 37589);
+    const QByteArray expected = "Broadcast/UDP" + zeros(7) + "NULL" + zeros(12) + QByteArray("\xD5\x92\x00\x00", 4);
+    QCOMPARE(fileBytes(DiscoverSettingsFile::Path()).toHex(), expected.toHex());
+    // A damaged file is left as it is and listens as the defaults do.
+    QFile f(DiscoverSettingsFile::Path());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("Multicast");
+    f.close();
+    QCOMPARE(DiscoverSettingsFile::Load(), DiscoverSettingsFile::Defaults());
+    QCOMPARE(fileBytes(DiscoverSettingsFile::Path()), QByteArray("Multicast"));
+}
+
+void TestStationFiles::discoverDialog_data()
+{
+    QTest::addColumn<int>("protocol");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("multicast group") << 1 << "239.1.2.3" << "40000"
+                                     << QByteArray("Multicast" + zeros(11) + "239.1.2.3" + zeros(7) + "\x40\x9c" + zeros(2));
+    QTest::newRow("multicast, no group") << 1 << "" << "40000"
+                                         << QByteArray("Multicast" + zeros(11) + "NULL" + zeros(12) + "\x40\x9c"
+                                                       + zeros(2));
+    QTest::newRow("broadcast, port not a number")
+        << 0 << "239.1.2.3" << "x1" << QByteArray("Broadcast/UDP" + zeros(7) + "NULL" + zeros(12) + zeros(4));
+}
+
+// "Discoverability Settings": the choice goes to the file and to the listener.
+void TestStationFiles::discoverDialog()
+{
+    QFETCH(int, protocol);
+    QFETCH(QString, address);
+    QFETCH(QString, port);
+    QFETCH(QByteArray, file);
+    ManagerWindow m;
+    ScriptedDialogs dialogs;
+    bool shown = false;
+    dialogs.onExec([&](QDialog *d) {
+        auto *portEdit = d->findChild<QLineEdit *>("qPortEdit");
+        auto *addressEdit = d->findChild<QLineEdit *>("qIpAddrEdit");
+        auto *protocolBox = d->findChild<QComboBox *>("qProtocolCB");
+        QVERIFY(portEdit && addressEdit && protocolBox);
+        shown = true;
+        QCOMPARE(portEdit->text(), QString::number(m.discoveryPort()));
+        QCOMPARE(protocolBox->currentText(), QStringLiteral("Broadcast/UDP"));
+        QVERIFY(!addressEdit->isEnabled());
+        protocolBox->setCurrentIndex(1);
+        QVERIFY(addressEdit->isEnabled());
+        QTest::keyClicks(addressEdit, address);
+        protocolBox->setCurrentIndex(protocol);
+        QCOMPARE(addressEdit->isEnabled(), protocol == 1);
+        portEdit->clear();
+        QTest::keyClicks(portEdit, port);
+        QTest::mouseClick(d->findChild<QToolButton *>("qApplyBtn"), Qt::LeftButton);
+    });
+    chooseFromMenu(m.ui().orviMenu, "Discoverability Settings");
+    QTRY_VERIFY(shown);
+    QCOMPARE(fileBytes(DiscoverSettingsFile::Path()).toHex(), file.toHex());
+    QCOMPARE(PlayThread().Settings(), *DiscoverSettingsFile::Decode(file));
+}
+
+// The first opening writes the defaults and shows them.
+void TestStationFiles::ftpFirstOpening()
+{
+    ManagerWindow m;
+    ScriptedDialogs dialogs;
+    QStringList shown;
+    dialogs.onExec([&](QDialog *) {
+        CSettings *d = m.window()->m_pFtpSettings;
+        shown << QString::number(d->uploadCheck->isChecked()) << d->hostEdit->text() << d->portEdit->text()
+              << d->directoryEdit->text() << d->frequencyCombo->currentText()
+              << QString::number(d->archiveRadio->isChecked()) << QString::number(d->clearRadio->isChecked());
+    });
+    chooseFromMenu(m.ui().toolsMenu, "FTP Panel");
+    QTRY_COMPARE(shown, (QStringList{"0", "", "21", "/", "6 Hours", "1", "0"}));
+    const QByteArray expected = ftpRecord(0, "", "", "", QByteArray("\x15\0\0\0", 4), "/", 6, 1);
+    QCOMPARE(expected.size(), 1040);
+    QCOMPARE(fileBytes(FtpPanelSettings::Path()).toHex(), expected.toHex());
+    QCOMPARE(QFile::permissions(FtpPanelSettings::Path()),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+}
+
+void TestStationFiles::ftpSave_data()
+{
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QStringList>("fields");   // host, user, password, port, directory
+    QTest::addColumn<QString>("message");      // empty: saved
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<QByteArray>("record");
+    QTest::newRow("off, all empty") << false << QStringList{"", "", "", "", ""} << QString()
+                                    << QByteArray("SERVICE_FTP_SETTINGS,0,,,,,,6,1")
+                                    << ftpRecord(0, "", "", "", zeros(4), "", 6, 1);
+    QTest::newRow("on, host cleaned, port defaulted")
+        << true << QStringList{"FTP://Files.Example:21/", "logs", "s3cret", "", ""} << QString()
+        << QByteArray("SERVICE_FTP_SETTINGS,1,Files.Example21,logs,s3cret,21,/,6,1")
+        << ftpRecord(1, "Files.Example21", "logs", "s3cret", QByteArray("\x15\0\0\0", 4), "/", 6, 1);
+    QTest::newRow("on, no host") << true << QStringList{"ftp://", "logs", "s3cret", "21", "/"}
+                                 << "Please enter correct FTP host to upload logs." << QByteArray() << QByteArray();
+    QTest::newRow("on, no password") << true << QStringList{"files", "logs", "", "21", "/"}
+                                     << "Please enter correct FTP Password to upload logs." << QByteArray()
+                                     << QByteArray();
+    QTest::newRow("comma in the password") << true << QStringList{"files", "logs", "a,b", "21", "/"} << "*"
+                                           << QByteArray() << QByteArray();
+}
+
+// "Save" stores the record and sends the settings to the stations alive now, in
+// list order; a refused field stores and sends nothing.
+void TestStationFiles::ftpSave()
+{
+    QFETCH(bool, enabled);
+    QFETCH(QStringList, fields);
+    QFETCH(QString, message);
+    QFETCH(QByteArray, command);
+    QFETCH(QByteArray, record);
+    ManagerWindow m("dead 127.0.0.9\n");
+    auto first = m.station("127.0.0.2");
+    auto second = m.station("127.0.0.3");
+    QTRY_VERIFY(m.tileFor("127.0.0.2") && m.tileFor("127.0.0.3"));
+    ScriptedDialogs dialogs;
+    dialogs.onExec([&](QDialog *dialog) {
+        auto *d = qobject_cast<CSettings *>(dialog);
+        if (!d)
+            return;
+        d->uploadCheck->setChecked(enabled);
+        QLineEdit *edits[] = {d->hostEdit, d->userEdit, d->passwordEdit, d->portEdit, d->directoryEdit};
+        for (int i = 0; i < 5; ++i) {
+            edits[i]->clear();
+            QTest::keyClicks(edits[i], fields.at(i));
+        }
+        QTest::mouseClick(d->saveButton, Qt::LeftButton);
+    });
+    chooseFromMenu(m.ui().toolsMenu, "FTP Panel");
+    QTRY_VERIFY(dialogs.count() >= 1);
+    if (message.isEmpty()) {
+        QCOMPARE(dialogs.count(), 1);
+        QTRY_COMPARE(first->service()->commands(), QByteArrayList{command});
+        QTRY_COMPARE(second->service()->commands(), QByteArrayList{command});
+        QCOMPARE(fileBytes(FtpPanelSettings::Path()).toHex(), record.toHex());
+    } else {
+        QCOMPARE(dialogs.count(), 2);
+        if (message != "*")
+            QCOMPARE(dialogs.lastText(), message);
+        QVERIFY(dialogs.lastText().contains(message == "*" ? "," : message));
+        QCOMPARE(fileBytes(FtpPanelSettings::Path()), ftpRecord(0, "", "", "", QByteArray("\x15\0\0\0", 4), "/", 6, 1));
+        QTest::qWait(0);
+        QVERIFY(first->service()->commands().isEmpty());
+    }
+}
+
+QTEST_MAIN(TestStationFiles)
+#include "tst_station_files.moc"
