@@ -82,7 +82,11 @@ bool createKey(Hive hive, const QString &path)
     return w->status() == QSettings::NoError;
 }
 
-bool readText(Hive hive, const QString &path, const QString &name, QString *value)
+namespace {
+
+// The stored value of `name` (matched without regard to case); false when the
+// key or the value does not exist.
+bool readStored(Hive hive, const QString &path, const QString &name, QVariant *value)
 {
     auto s = open(hive);
     if (!enterKey(*s, path, false))
@@ -90,15 +94,12 @@ bool readText(Hive hive, const QString &path, const QString &name, QString *valu
     const QString stored = matchIn(s->childKeys(), name);
     if (stored.isEmpty() || stored == kKeyMarker)
         return false;
-    if (value) {
-        // A hand-written file may hold an unquoted list; it is still one text.
-        const QVariant v = s->value(stored);
-        *value = v.type() == QVariant::StringList ? v.toStringList().join(',') : v.toString();
-    }
+    *value = s->value(stored);
     return true;
 }
 
-bool writeText(Hive hive, const QString &path, const QString &name, const QString &value)
+// Writes `name` (under the spelling already stored, if any), creating the key.
+bool writeStored(Hive hive, const QString &path, const QString &name, const QVariant &value)
 {
     auto s = open(hive);
     enterKey(*s, path, true);
@@ -107,6 +108,24 @@ bool writeText(Hive hive, const QString &path, const QString &name, const QStrin
     s->remove(kKeyMarker);
     s->sync();
     return s->status() == QSettings::NoError;
+}
+
+}
+
+bool readText(Hive hive, const QString &path, const QString &name, QString *value)
+{
+    QVariant v;
+    if (!readStored(hive, path, name, &v))
+        return false;
+    // A hand-written file may hold an unquoted list; it is still one text.
+    if (value)
+        *value = v.type() == QVariant::StringList ? v.toStringList().join(',') : v.toString();
+    return true;
+}
+
+bool writeText(Hive hive, const QString &path, const QString &name, const QString &value)
+{
+    return writeStored(hive, path, name, value);
 }
 
 bool removeValue(Hive hive, const QString &path, const QString &name)
@@ -137,28 +156,17 @@ QStringList valueNames(Hive hive, const QString &path)
 
 bool readRaw(Hive hive, const QString &path, const QString &name, QByteArray *value)
 {
-    auto s = open(hive);
-    if (!enterKey(*s, path, false))
+    QVariant v;
+    if (!readStored(hive, path, name, &v))
         return false;
-    const QString stored = matchIn(s->childKeys(), name);
-    if (stored.isEmpty() || stored == kKeyMarker)
-        return false;
-    if (value) {
-        const QVariant v = s->value(stored);
+    if (value)
         *value = v.type() == QVariant::ByteArray ? v.toByteArray() : v.toString().toUtf8();
-    }
     return true;
 }
 
 bool writeRaw(Hive hive, const QString &path, const QString &name, const QByteArray &value)
 {
-    auto s = open(hive);
-    enterKey(*s, path, true);
-    const QString stored = matchIn(s->childKeys(), name);
-    s->setValue(stored.isEmpty() ? name : stored, value);
-    s->remove(kKeyMarker);
-    s->sync();
-    return s->status() == QSettings::NoError;
+    return writeStored(hive, path, name, value);
 }
 
 QStringList subKeys(Hive hive, const QString &path)

@@ -288,6 +288,8 @@ private:
     // Closes the visible statistics dialogs: all, or the one of instance n.
     void CloseStatisticsDialogs();
     void CloseStatisticsDialog(int n);
+    // Closes the statistics dialog of instance n and ends its console, if any.
+    void EndInstanceConsole(ServerInfo &station, int n);
     // The selected station's record, or null.
     ServerInfo *SelectedStation();
     void ConnectTiles();

@@ -48,6 +48,17 @@ bool selectedConfig(CLoadConfigDetails *dialog, QString *name)
     return true;
 }
 
+// A command with its NUL to the station of the tile action `sender` ("IPADDR"),
+// its reply read up to its NUL within the receive time.
+ServiceCommand::Reply askTileStation(QObject *sender, const QByteArray &command, int cap)
+{
+    auto *action = qobject_cast<QAction *>(sender);
+    if (!action)
+        return {};
+    return ServiceCommand::Exchange(action->property("IPADDR").toString(), command, cap, true,
+                                    Timings::StationReceive);
+}
+
 // Runs a dialog that deletes itself when closed; one that a scripted answer left
 // open is closed (and so deleted) afterwards.
 void runSelfDeletingDialog(QDialog *dialog)
@@ -191,11 +202,17 @@ void ServerDialog::RestoreORVIEngine()
                 QStringLiteral("This ORVI Instance will be relaunched. Do you want to continue?"));
     if (ask.result != 1)
         return;
+    EndInstanceConsole(*station, n);
+    sendToService(station->address, ServiceCommand::RestartOrvi(n));
+}
+
+void ServerDialog::EndInstanceConsole(ServerInfo &station, int n)
+{
     CloseStatisticsDialog(n);
-    const QStringList slot = station->consoleSlots[size_t(n)].split('$');
+    // The slot keeps its text: the next "Config" finds the console gone.
+    const QStringList slot = station.consoleSlots[size_t(n)].split('$');
     if (slot.size() == 2)
         KillConsoleProcess(DiscoveryDatagram::LeadingNumber(slot.at(1).toLatin1()));
-    sendToService(station->address, ServiceCommand::RestartOrvi(n));
 }
 
 void ServerDialog::DeleteThisORVI()
@@ -204,21 +221,14 @@ void ServerDialog::DeleteThisORVI()
     ServerInfo *station = SelectedStation();
     if (n == 0 || !station)
         return;
-    CloseStatisticsDialog(n);
-    const QStringList slot = station->consoleSlots[size_t(n)].split('$');
-    if (slot.size() == 2)
-        KillConsoleProcess(DiscoveryDatagram::LeadingNumber(slot.at(1).toLatin1()));
+    EndInstanceConsole(*station, n);
     sendToService(station->address, ServiceCommand::DeleteOrvi(n));
 }
 
 void ServerDialog::ShowdirPath()
 {
-    auto *action = qobject_cast<QAction *>(sender());
-    if (!action)
-        return;
     const ServiceCommand::Reply reply =
-        ServiceCommand::Exchange(action->property("IPADDR").toString(), ServiceCommand::ShowDirPath(),
-                                 ServiceCommand::DirPathReplySize, true, Timings::StationReceive);
+        askTileStation(sender(), ServiceCommand::ShowDirPath(), ServiceCommand::DirPathReplySize);
     if (!reply.complete || reply.bytes.isEmpty())
         return;
     CMsgBox box(QStringLiteral("Information"),
@@ -227,12 +237,8 @@ void ServerDialog::ShowdirPath()
 
 void ServerDialog::ShowProperties()
 {
-    auto *action = qobject_cast<QAction *>(sender());
-    if (!action)
-        return;
     const ServiceCommand::Reply reply =
-        ServiceCommand::Exchange(action->property("IPADDR").toString(), ServiceCommand::StationVersion(),
-                                 ServiceCommand::VersionReplySize, true, Timings::StationReceive);
+        askTileStation(sender(), ServiceCommand::StationVersion(), ServiceCommand::VersionReplySize);
     if (!reply.complete || reply.bytes.isEmpty())
         return;
     CMsgBox box(QStringLiteral("Information"),
