@@ -53,6 +53,8 @@ struct Table {
             {Timings::DiscoveryRetry, 1000},
             {Timings::StationAck, 20000},
             {Timings::StationReceive, 2000},
+            {Timings::ChannelSettle, 200},
+            {Timings::LoadingStatusPause, 300},
             {Timings::DialResetPause, 3000},
         };
         loadEnvironment();

@@ -56,6 +56,8 @@ constexpr const char *ProbeAck = "probeAck";                     // acknowledgem
 constexpr const char *DiscoveryRetry = "discoveryRetry";         // next try to open the discovery socket
 constexpr const char *StationAck = "stationAck";                 // acknowledgement of a station message
 constexpr const char *StationReceive = "stationReceive";         // one reply or processing acknowledgement read
+constexpr const char *ChannelSettle = "channelSettle";           // after a channel was restarted or stopped
+constexpr const char *LoadingStatusPause = "loadingStatusPause"; // after a progress text of the channel jobs
 
 // Manager tuning screen
 constexpr const char *DialResetPause = "dialResetPause";   // before the parameter-list worker resets its dial

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QList>
 #include <QPushButton>
 #include <QPointer>
 #include <QPoint>
@@ -18,8 +19,10 @@ class DiscoverSettingDialog;
 class StationAdmin;
 class QProgressBar;
 class QTimer;
+class QLineEdit;
 class QTableWidget;
 class QToolButton;
+struct ChannelRowValues;
 struct DeviceEntry;
 struct ServerInfo;
 
@@ -83,6 +86,28 @@ public:
     bool GetProcessMainWindows(qint64 pid, int n);
     // Two level thermometers in a small table for instance row `row`; nothing calls it.
     QTableWidget *CreateLevelsDisplay(int row);
+
+    // --- Channel table (manager/channels) ------------------------------------------
+    // Columns of a channel row.
+    enum ChannelColumn { PlayColumn, NameColumn, InputColumn, OutputColumn, StreamColumn, DelayColumn,
+                         PrescaleColumn, ProfileColumn, FineTuneColumn, MeterColumn, DeleteColumn, ChannelColumns };
+    // Refills every row's device selectors with all of the station's devices.
+    void FillDeviceCombos();
+    // Station message 27; the count and the two records go to the channel area.
+    void QueryNetworkInterfaces();
+    // The first IPv4 address of `host`, `host` itself when ValidateIP holds, else "".
+    QString ResolveStreamHost(const QString &host);
+    QString LookupHostName(const QString &address);
+    static bool ValidateIP(const QString &text);
+    // Services of the row profiles to the tuning screen.
+    void ApplyProfileToRunningChannels(const char *matchName, const char *newName);
+    void ApplyProfileNameChanges();
+    void RefreshProfileCombo(const char *name);
+    void ShiftProfileCombos(int k);
+    bool CheckProfileInUse(int k);
+    // Rows from the window's channel-id list; nothing calls them.
+    void ShowStationChannels();
+    quint32 GetRandomNumber();
 
     // --- Manager version ---------------------------------------------------------
     // The version text of a program file ("" when it has none).
@@ -189,6 +214,40 @@ public slots:
     void ShowORVIVersion();
     void CheckForUpdates();
     void CheckForServiceUpdates();
+    // Channel table and device query
+    void AddNewRowInChannelsTable();
+    void GetStatusOnInputDeviceSelection();
+    void GetStatusOnOutputDeviceSelection();
+    void GetVuMeter();
+    void GetCurrentServerChannelsInfo();
+    void OpenGPIOSettingsPanel();
+    // Starting, updating and stopping a channel
+    void Play();
+    void SetChannelStopped();
+    void Stop();
+    void SendParametersToService();
+    // Stream settings of a channel
+    void OpenStreamingSettingsPanel();
+    void CloseStreamingPanel();
+    void ValidatePort();
+    void BackupStream(int state);
+    void SetServerIP(int index);
+    // Profiles of the channel rows
+    void OnProfileSelection();
+    void ChangeProfileForTheChannel();
+    // Channel configuration files and the tuning screen
+    void OpenTonemillScreen();
+    void DeleteOneChannelDialog();
+    void DeleteOneChannel();
+    void DeleteAllChannels();
+    void SetSampleRate();
+    void LoadChannelsConfig();
+    void SaveChannelsConfig();
+    void DeleteCurrentlyConfiguredChannels();
+    void DeleteAllConfiguredChannels();
+    void DeleteChannels();
+    void ShowLoadChannelStatusDialog();
+    void CancelLoading();
     // Without effect: nothing connects them, or the channel rows reach them.
     void SetLevelsFlag();
     void CheckDelayValue();
@@ -238,6 +297,21 @@ private:
     // (0 healthy, 1 dead), connected; the timers pause meanwhile.
     void RebuildFilteredTiles(bool (*pass)(const ServerInfo &), bool dead);
     void ApplyProbeResult(const QString &address, const QByteArray &stationId, bool acknowledged);
+
+    // Channel rows: the widget of a column, the name field, the channel id.
+    QWidget *ChannelCell(int row, int column) const;
+    QLineEdit *ChannelNameField(int row) const;
+    quint64 ChannelIdOfRow(int row) const;
+    // Builds one row's widgets in `row` (device selectors empty).
+    void BuildChannelRow(int row, const ServerInfo &station);
+    void FillProfileSelector(int row);
+    // The sample-rate question for `row`: true when OK stored a rate.
+    bool AskSampleRate(int row, const char *listStyle);
+    void ShowChannelMessage(const QString &text, int width);
+    void SetChannelRowLook(int row, const QList<int> &disabled);
+    void StartChannel(int row, ChannelRowValues &values);
+    void UpdateConfiguredChannel(int row, ChannelRowValues &values);
+    void OpenTonemillScreenForRow(int row);
 };
 
 // The one main window, set by start-up.

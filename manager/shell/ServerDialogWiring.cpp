@@ -12,10 +12,7 @@
 
 const QStringList &PendingServerDialogSlots()
 {
-    static const QStringList pending = {
-        // Channel configuration files
-        QStringLiteral("CancelLoading"),
-    };
+    static const QStringList pending = {};
     return pending;
 }
 

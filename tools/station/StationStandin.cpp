@@ -1,5 +1,7 @@
 #include "StationStandin.h"
 
+#include "StandinFrameText.h"
+
 #include <QDateTime>
 #include <QPointer>
 #include <QTcpSocket>
@@ -15,6 +17,33 @@ constexpr int AckSize = 24;
 constexpr quint32 MaxPayload = 1 << 20;
 constexpr int StatusProbe = 15;
 constexpr int ShortAckSize = 10;
+constexpr int DeviceQuery = 2;
+constexpr int StartChannel = 4;
+constexpr int DeviceEntrySize = 108;
+
+QByteArray littleEndian32(quint32 v)
+{
+    QByteArray b(4, '\0');
+    qToLittleEndian<quint32>(v, b.data());
+    return b;
+}
+
+// Two counted lists of 108-byte entries: flag, three reserved bytes, an int32,
+// a 100-byte name; the counts little-endian.
+QByteArray deviceLists(const QList<StationStandin::Device> &inputs, const QList<StationStandin::Device> &outputs)
+{
+    QByteArray out;
+    for (const auto *list : {&inputs, &outputs}) {
+        out += littleEndian32(quint32(list->size()));
+        for (const StationStandin::Device &d : *list) {
+            QByteArray e(DeviceEntrySize, '\0');
+            e[0] = char(d.flag);
+            e.replace(8, qMin(d.name.size(), 100), d.name.left(100));
+            out += e;
+        }
+    }
+    return out;
+}
 
 QByteArray ack(bool accepted, int type, const QByteArray &stationId, quint16 code)
 {
@@ -57,7 +86,13 @@ StationStandin::StationStandin(const Options &options, QObject *parent)
     m_options.instances = qBound(0, options.instances, 16);
     for (int n = 1; n <= m_options.instances; ++n)
         m_instances.append({n, true, false, QByteArray(), 0});
-    m_ackAnswers.insert(StatusProbe, {AckAnswer::Accept, 0});
+    m_ackAnswers.insert(StatusProbe, {AckAnswer::Accept, 0, 0});
+    m_ackAnswers.insert(DeviceQuery, {AckAnswer::Accept, 0, 0});
+    m_ackAnswers.insert(StartChannel, {AckAnswer::Accept, 0, 0});
+    m_inputs = {{0, "Microphone (USB Audio)"}, {0, "Line In (HD Audio)"}};
+    m_outputs = {{0, "Speakers (HD Audio)"}, {1, "Digital Out (HD Audio)"}, {0, "Line Out (USB Audio)"}};
+    // Channel ids of a station look random; these are recognisable in a log.
+    m_nextChannelId = (quint64(m_options.address.toIPv4Address() & 0xff) << 40) | 0x5100000001ULL;
     connect(&m_timer, &QTimer::timeout, this, &StationStandin::announce);
 }
 
@@ -75,6 +110,11 @@ bool StationStandin::start()
         return false;
     if (m_options.messagePort && !m_server.start(m_options.messagePort, m_options.address))
         return false;
+    if (m_options.processingPort >= 0) {
+        m_processing = std::make_unique<ProcessingStandin>();
+        if (!m_processing->start(quint16(m_options.processingPort), m_options.address))
+            return false;
+    }
     if (m_options.servicePort) {
         m_service = std::make_unique<EngineStandin>();
         m_service->setResponder([this](const QByteArray &command) { return serviceResponse(command); });
@@ -96,6 +136,7 @@ void StationStandin::stop()
 {
     m_timer.stop();
     m_server.stop();
+    m_processing.reset();
     m_service.reset();
     for (auto &engine : m_engines)
         engine.reset();
@@ -120,10 +161,54 @@ bool StationStandin::setListening(bool listening)
     return m_server.setListening(listening);
 }
 
-void StationStandin::setAckAnswer(int type, AckAnswer answer, int delayMs)
+void StationStandin::setAckAnswer(int type, AckAnswer answer, int delayMs, quint16 code)
 {
     QMutexLocker lock(&m_lock);
-    m_ackAnswers.insert(type, {answer, delayMs});
+    m_ackAnswers.insert(type, {answer, delayMs, code});
+}
+
+void StationStandin::setReply(int type, const QByteArray &reply, int announced)
+{
+    QMutexLocker lock(&m_lock);
+    m_replies.insert(type, {reply, announced});
+}
+
+void StationStandin::setDevices(const QList<Device> &inputs, const QList<Device> &outputs)
+{
+    QMutexLocker lock(&m_lock);
+    m_inputs = inputs;
+    m_outputs = outputs;
+}
+
+QList<StationStandin::Channel> StationStandin::channels() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_channels;
+}
+
+QByteArray StationStandin::replyLocked(int type, const QByteArray &frame, quint32 *announced)
+{
+    QByteArray reply;
+    if (m_replies.contains(type)) {
+        const auto scripted = m_replies.value(type);
+        *announced = quint32(scripted.second < 0 ? scripted.first.size() : scripted.second);
+        return scripted.first;
+    }
+    if (type == DeviceQuery) {
+        reply = deviceLists(m_inputs, m_outputs);
+    } else if (type == StartChannel && m_processing) {
+        // The processing port, then the new channel's id least significant byte first.
+        QByteArray name = frame.mid(HeaderSize, 20);
+        if (name.indexOf('\0') >= 0)
+            name.truncate(name.indexOf('\0'));
+        const quint64 id = m_nextChannelId++;
+        m_channels.append({id, name});
+        reply = QByteArray(12, '\0');
+        qToBigEndian<qint32>(m_processing->port(), reply.data());
+        qToLittleEndian<quint64>(id, reply.data() + 4);
+    }
+    *announced = quint32(reply.size());
+    return reply;
 }
 
 void StationStandin::setControlsEnabled(bool enabled)
@@ -234,21 +319,28 @@ void StationStandin::onMessage(QTcpSocket *s)
         const int type = quint8(buffer.at(1));
         const QByteArray idField = buffer.mid(2, 16);
         const QByteArray id = idField.left(idField.indexOf('\0') < 0 ? 16 : idField.indexOf('\0'));
+        const QByteArray frame = buffer.left(int(HeaderSize + length));
         buffer.remove(0, int(HeaderSize + length));
-        std::pair<AckAnswer, int> answer{AckAnswer::Refuse, 0};
+        Scripted answer;
+        QByteArray reply;
+        quint32 announced = 0;
         {
             QMutexLocker lock(&m_lock);
-            m_log.append({QDateTime::currentMSecsSinceEpoch() - m_startMs, type, id});
+            m_log.append({QDateTime::currentMSecsSinceEpoch() - m_startMs, type, id,
+                          StandinFrameText::DescribeStationMessage(frame), frame});
             answer = m_ackAnswers.value(type, answer);
+            if (answer.answer == AckAnswer::Accept)
+                reply = replyLocked(type, frame, &announced);
         }
         emit messageReceived(type, id);
-        const QByteArray accepted = ack(true, type, m_stationId, 0);
-        switch (answer.first) {
+        QByteArray accepted = ack(true, type, m_stationId, 0);
+        switch (answer.answer) {
         case AckAnswer::Accept:
-            s->write(accepted);
+            qToBigEndian<quint32>(announced, accepted.data() + 18);
+            s->write(accepted + reply);
             break;
         case AckAnswer::Refuse:
-            s->write(ack(false, type, m_stationId, 1));
+            s->write(ack(false, type, m_stationId, answer.code));
             break;
         case AckAnswer::Silent:
             break;
@@ -261,7 +353,7 @@ void StationStandin::onMessage(QTcpSocket *s)
             return;
         case AckAnswer::Late: {
             QPointer<QTcpSocket> socket(s);
-            QTimer::singleShot(answer.second, s, [socket, accepted] {
+            QTimer::singleShot(answer.delayMs, s, [socket, accepted] {
                 if (socket)
                     socket->write(accepted);
             });

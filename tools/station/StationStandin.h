@@ -1,5 +1,6 @@
 #pragma once
 #include "EngineStandin.h"
+#include "ProcessingStandin.h"
 #include "StandinServer.h"
 
 #include <QByteArray>
@@ -26,7 +27,11 @@ class QUdpSocket;
 //   the station identifier, bytes 18-21 the payload length (big-endian), then the
 //   payload. The answer is a 24-byte acknowledgement (byte 0 0x40 accepted or 0x80
 //   refused, byte 1 the type, bytes 2-17 the identifier, 18-21 a value, 22-23 a
-//   code, big-endian); how it comes is scriptable per type.
+//   code, big-endian); how it comes is scriptable per type. The device query (2)
+//   is answered with the station's device lists and the channel start (4) with
+//   the processing port and a new channel id, each announced by the
+//   acknowledgement's value.
+// - The processing program of its channels (ProcessingStandin), on its own port.
 // - Service commands on its service port: one text per connection, the reply
 //   (where the command has one), then it closes. Launching, restarting and
 //   deleting instances and saving, listing, loading and deleting configurations
@@ -52,6 +57,18 @@ public:
         quint16 messagePort = 34852;     // 0: no framed messages
         quint16 servicePort = 0;         // 0: no service commands (the program uses 34851)
         int engineBase = 0;              // 0: no engines (the program uses 36874)
+        int processingPort = 0;          // -1: no processing program; 0: a free port
+    };
+    // An audio device of the station; a flag other than 0 keeps an output out of
+    // a new channel's choice.
+    struct Device {
+        quint8 flag = 0;
+        QByteArray name;
+    };
+    // A channel the station started.
+    struct Channel {
+        quint64 id = 0;
+        QByteArray name;
     };
     // How an acknowledgement of a framed message comes.
     enum class AckAnswer { Accept, Refuse, Silent, ForeignThenAccept, Close, Late, Short };
@@ -61,6 +78,8 @@ public:
         qint64 ms = 0;                   // since start()
         int type = 0;
         QByteArray stationId;
+        QString decoded;                 // the frame's fields, one "name=value" line each
+        QByteArray frame;                // the message as it came
     };
     struct Instance {
         int number = 0;                  // 1..16
@@ -79,9 +98,17 @@ public:
     void setAnnouncing(bool announcing);
     bool isAnnouncing() const { return m_timer.isActive(); }
     bool setListening(bool listening);
-    // The answer to messages of `type`; Late answers after `delayMs`. By default
-    // the status probe (15) is accepted and every other type refused with code 1.
-    void setAckAnswer(int type, AckAnswer answer, int delayMs = 0);
+    // The answer to messages of `type`; Late answers after `delayMs`, Refuse
+    // with `code`. By default the status probe (15), the device query (2) and the
+    // channel start (4) are accepted and every other type refused with code 1.
+    void setAckAnswer(int type, AckAnswer answer, int delayMs = 0, quint16 code = 1);
+    // The reply sent after an accepted message of `type` in place of the
+    // station's own, announced as `announced` bytes (-1: its size).
+    void setReply(int type, const QByteArray &reply, int announced = -1);
+    void setDevices(const QList<Device> &inputs, const QList<Device> &outputs);
+    QList<Channel> channels() const;
+    // The processing program of the station's channels; null when not served.
+    ProcessingStandin *processing() { return m_processing.get(); }
     void setProbeAnswer(ProbeAnswer answer) { setAckAnswer(15, answer); }
     // The third count of the datagram: 1 enables the instance controls, 0 not.
     void setControlsEnabled(bool enabled);
@@ -121,6 +148,7 @@ private:
     EngineStandin::Response serviceResponse(const QByteArray &command);           // service thread
     EngineStandin::Response engineResponse(int n, const QByteArray &command);     // engine threads
     Instance *instanceLocked(int n);
+    QByteArray replyLocked(int type, const QByteArray &frame, quint32 *announced);
 
     Options m_options;
     QByteArray m_stationId;
@@ -130,11 +158,22 @@ private:
     StandinServer m_server;
     std::unique_ptr<EngineStandin> m_service;
     std::array<std::unique_ptr<EngineStandin>, 16> m_engines;
+    std::unique_ptr<ProcessingStandin> m_processing;
     qint64 m_startMs = 0;
 
     mutable QMutex m_lock;
     // Guarded by m_lock:
-    QHash<int, std::pair<AckAnswer, int>> m_ackAnswers;
+    struct Scripted {
+        AckAnswer answer = AckAnswer::Refuse;
+        int delayMs = 0;
+        quint16 code = 1;
+    };
+    QHash<int, Scripted> m_ackAnswers;
+    QHash<int, std::pair<QByteArray, int>> m_replies;
+    QList<Device> m_inputs;
+    QList<Device> m_outputs;
+    QList<Channel> m_channels;
+    quint64 m_nextChannelId = 0;
     QList<LogEntry> m_log;
     QList<Instance> m_instances;                 // in position order
     QMap<QByteArray, QList<int>> m_configs;       // saved configuration -> instance numbers

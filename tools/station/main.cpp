@@ -52,6 +52,8 @@ int main(int argc, char **argv)
                       envOr("ORVI_SERVICE_PORT", "34851")});
     parser.addOption({"engine-base", "The engine of instance n listens on this port + n (0: no engines).", "port",
                       envOr("ORVI_ENGINE_BASE_PORT", "36874")});
+    parser.addOption({"processing-port", "TCP port of the channels' processing program (0: a free port, -1: none).",
+                      "port", "0"});
     parser.process(app);
 
     StationStandin::Options o;
@@ -65,20 +67,34 @@ int main(int argc, char **argv)
     o.messagePort = quint16(parser.value("message-port").toUInt());
     o.servicePort = quint16(parser.value("service-port").toUInt());
     o.engineBase = parser.value("engine-base").toInt();
+    o.processingPort = parser.value("processing-port").toInt();
     if (o.address.protocol() != QAbstractSocket::IPv4Protocol || o.stationId.size() > 15 || o.instances < 0
-        || o.instances > 16 || o.engineBase < 0 || o.engineBase > 65535 - 16) {
-        std::fprintf(stderr, "orvi-station-standin: bad --address, --id, --instances or --engine-base\n");
+        || o.instances > 16 || o.engineBase < 0 || o.engineBase > 65535 - 16 || o.processingPort < -1
+        || o.processingPort > 65535) {
+        std::fprintf(stderr, "orvi-station-standin: bad --address, --id, --instances, --engine-base or --processing-port\n");
         return 2;
     }
 
     StationStandin station(o);
-    QObject::connect(&station, &StationStandin::messageReceived, [](int type, const QByteArray &id) {
-        print(QStringLiteral("message type %1 for %2").arg(type).arg(QString::fromLatin1(id)));
+    QObject::connect(&station, &StationStandin::messageReceived, [&station](int type, const QByteArray &id) {
+        const QList<StationStandin::LogEntry> log = station.log();
+        const QString fields = log.isEmpty() ? QString() : log.last().decoded;
+        print(QStringLiteral("message type %1 for %2\n  %3")
+                  .arg(type)
+                  .arg(QString::fromLatin1(id), QString(fields).replace('\n', QLatin1String("\n  "))));
     });
     if (!station.start()) {
         std::fprintf(stderr, "orvi-station-standin: cannot use %s (message port %u, service port %u, engines %d+n)\n",
                      qPrintable(o.address.toString()), unsigned(o.messagePort), unsigned(o.servicePort), o.engineBase);
         return 1;
+    }
+    if (ProcessingStandin *processing = station.processing()) {
+        QObject::connect(processing, &ProcessingStandin::requestReceived, [](int code, const QString &fields) {
+            print(QStringLiteral("processing request %1\n  %2")
+                      .arg(code)
+                      .arg(QString(fields).replace('\n', QLatin1String("\n  "))));
+        });
+        print(QStringLiteral("processing program on port %1").arg(processing->port()));
     }
     if (EngineStandin *service = station.service())
         QObject::connect(service, &EngineStandin::received, [](const QByteArray &command) {

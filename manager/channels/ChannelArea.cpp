@@ -1,0 +1,61 @@
+#include "ChannelArea.h"
+
+#include "Paths.h"
+#include "StationMessage.h"
+
+#include <QFile>
+#include <QtEndian>
+
+namespace {
+TuningScreenOpener g_opener = nullptr;
+constexpr int ProfileRecordSize = 4148;
+constexpr int ProfileNameAt = 4096;
+constexpr int ProfileNameSize = 52;
+}
+
+ChannelArea &Channels()
+{
+    static ChannelArea area;
+    return area;
+}
+
+void ResetChannelArea()
+{
+    Channels() = ChannelArea();
+}
+
+void SetTuningScreenOpener(TuningScreenOpener opener)
+{
+    g_opener = opener;
+}
+
+void InitTuningScreen()
+{
+    if (g_opener)
+        g_opener();
+}
+
+QString CustomProfilesPath()
+{
+    const QString folder = Paths::commonData() + "/JUXLabs/ORVIManager";
+    Paths::ensureFolder(folder);
+    return folder + "/CustomProfiles.jux";
+}
+
+QList<QByteArray> ReadCustomProfileNames()
+{
+    QList<QByteArray> names;
+    QFile file(CustomProfilesPath());
+    // Opened for appending as well, which makes an empty file when it is missing.
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Append))
+        return names;
+    file.seek(0);
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() < 4)
+        return names;
+    const qint64 count = qFromLittleEndian<qint32>(bytes.constData());
+    const qint64 present = (bytes.size() - 4) / ProfileRecordSize;
+    for (qint64 k = 0; k < qMin(count, present); ++k)
+        names.append(FixedText::Of(bytes.mid(int(4 + k * ProfileRecordSize + ProfileNameAt), ProfileNameSize)));
+    return names;
+}

@@ -1,0 +1,428 @@
+// The Play button of a channel row: it starts a new channel on the station,
+// restarts a configured one with the row's settings on its processing program,
+// or stops a running one after a question.
+
+#include "ui_StartScreenDialog.h"
+
+#include "ChannelArea.h"
+#include "ChannelRequests.h"
+#include "ChannelRowValues.h"
+#include "ChannelRowWidgets.h"
+#include "DialogSeam.h"
+#include "ServerDialog.h"
+#include "ServiceClient.h"
+#include "StartScreenUi.h"
+#include "StationLists.h"
+#include "StreamSettingsForm.h"
+#include "Timings.h"
+
+#include <QComboBox>
+#include <QHash>
+#include <QLabel>
+#include <QListWidget>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QThread>
+#include <QToolButton>
+
+namespace {
+
+const QString kPlay = QStringLiteral("4");
+const QString kStop = QStringLiteral("<");
+const QString kConfigure = QStringLiteral("@");
+
+float numberOf(const QString &text)
+{
+    return text.isEmpty() ? 0.0f : text.toFloat();
+}
+
+void setButton(QToolButton *b, const QString &glyph, const QString &tip)
+{
+    b->setText(glyph);
+    b->setToolTip(tip);
+}
+
+// The shortest decimal form with up to six significant digits (2.5 -> "2.5").
+QString shortForm(float v)
+{
+    return QString::number(double(v), 'g', 6);
+}
+
+}
+
+namespace ChannelRates {
+int IndexOf(const QString &rate)
+{
+    static const QStringList rates = {QStringLiteral("32000"), QStringLiteral("44100"), QStringLiteral("48000")};
+    return rates.indexOf(rate);
+}
+QString TextOf(int index)
+{
+    static const QStringList rates = {QStringLiteral("32000"), QStringLiteral("44100"), QStringLiteral("48000")};
+    return rates.value(index);
+}
+}
+
+void ServerDialog::ShowChannelMessage(const QString &text, int width)
+{
+    // The widest notice places its label and button apart from the others.
+    const bool wide = width == 290;
+    auto *notice = new ChannelNotice(this, QRect(370, 300, width, 100), text,
+                                     wide ? QRect(28, 10, 280, 30) : QRect(30, 10, width, 30));
+    notice->AddButton(QStringLiteral("OK"), wide ? QRect(100, 60, 50, 20) : QRect(70, 60, 50, 20));
+    DialogSeam::exec(notice, text);
+}
+
+void ServerDialog::SetChannelRowLook(int row, const QList<int> &disabled)
+{
+    for (int c : {NameColumn, InputColumn, OutputColumn, StreamColumn, DelayColumn, PrescaleColumn})
+        if (QWidget *w = ChannelCell(row, c))
+            w->setEnabled(!disabled.contains(c));
+}
+
+void ServerDialog::Play()
+{
+    ServerInfo *station = SelectedStation();
+    if (!station || station->stationType == 2)
+        return;
+    ChannelArea &a = Channels();
+    const int row = sender() ? sender()->property("ROWNUM").toInt() : -1;
+
+    ChannelRowValues v;
+    v.play = qobject_cast<QToolButton *>(ChannelCell(row, PlayColumn));
+    v.nameField = ChannelNameField(row);
+    if (!v.nameField || !v.play)
+        return;
+    auto *input = qobject_cast<QComboBox *>(ChannelCell(row, InputColumn));
+    auto *output = qobject_cast<QComboBox *>(ChannelCell(row, OutputColumn));
+    auto *profile = qobject_cast<QComboBox *>(ChannelCell(row, ProfileColumn));
+    auto *delay = qobject_cast<QLineEdit *>(ChannelCell(row, DelayColumn));
+    auto *prescale = qobject_cast<QLineEdit *>(ChannelCell(row, PrescaleColumn));
+    v.inputDevice = input ? input->currentText().toLatin1() : QByteArray();
+    v.outputDevice = output ? output->currentText().toLatin1() : QByteArray();
+    v.profile = profile ? profile->currentText().toLatin1().left(ChannelInfo::ProfileSize) : QByteArray();
+    v.customProfile = profile && profile->currentIndex() >= a.FactoryPresetCount ? 1 : 0;
+    v.delayText = delay ? delay->text() : QString();
+    v.delay = numberOf(v.delayText);
+    v.prescaleText = prescale ? prescale->text() : QString();
+    v.prescale = numberOf(v.prescaleText);
+    v.sampleRateText = a.RowSampleRates.value(row);
+    v.channelId = ChannelIdOfRow(row);
+
+    QString name = v.nameField->toolTip();
+    if (name.isEmpty()) {
+        name = v.nameField->text();
+        v.nameField->setToolTip(name);
+    }
+    name = name.trimmed();
+    const QString glyph = v.play->text();
+    if (glyph == kConfigure
+        && (name.isEmpty() || v.outputDevice.isEmpty() || v.inputDevice.isEmpty() || v.profile.isEmpty())) {
+        ShowChannelMessage(QStringLiteral("Incomplete information, channel can't be configured."), 290);
+        return;
+    }
+    name.remove(' ');
+    v.nameField->setToolTip(name);
+    v.nameField->setText(name);
+    if (glyph == kConfigure) {
+        for (const ChannelInfo &c : qAsConst(station->channels)) {
+            if (c.name == name.toLatin1().left(ChannelInfo::NameSize)) {
+                ShowChannelMessage(QStringLiteral("Channel With this name is already running."), 250);
+                v.nameField->setToolTip(QString());
+                return;
+            }
+        }
+    }
+    if (glyph == kPlay) {
+        const QString text = v.nameField->text();
+        for (int r = 0; r < g_StartScreenUi.channelsDetailsTable->rowCount(); ++r) {
+            QLineEdit *other = r == row ? nullptr : ChannelNameField(r);
+            if (other && other->text() == text) {
+                ShowChannelMessage(QStringLiteral("Channel With this name is already running."), 250);
+                v.nameField->setToolTip(QString());
+                return;
+            }
+        }
+        name = text;
+        v.nameField->setToolTip(name);
+    }
+    v.name = name.toLatin1().left(ChannelInfo::NameSize);
+    v.nameField->setReadOnly(true);
+
+    if (v.channelId == 0)
+        StartChannel(row, v);
+    else
+        UpdateConfiguredChannel(row, v);
+}
+
+void ServerDialog::StartChannel(int row, ChannelRowValues &v)
+{
+    ChannelArea &a = Channels();
+    ServerInfo *station = SelectedStation();
+    a.TuningSampleRate.clear();
+    auto finish = [&] {
+        OnChannelRowUpdated(row);
+        a.TuningSampleRate.clear();
+        if (a.TuningScreenOpen)
+            OpenTonemillScreenForRow(row);
+    };
+
+    ServiceClient client;
+    const QByteArray stationId = m_selectedStationId.toLatin1();
+    if (!ChannelRequests::Connect(client, m_selectedAddress, m_selectedPort, stationId)) {
+        ShowChannelMessage(QStringLiteral("Unable to connect to the service."), 250);
+        for (int c : {PrescaleColumn, DelayColumn, StreamColumn, OutputColumn, NameColumn, InputColumn})
+            if (QWidget *w = ChannelCell(row, c))
+                w->setEnabled(true);
+        if (auto *prescale = qobject_cast<QLineEdit *>(ChannelCell(row, PrescaleColumn)))
+            prescale->setReadOnly(false);
+        client.Close();
+        finish();
+        return;
+    }
+    // The rate comes from the question; leaving it without OK abandons the start.
+    if (!AskSampleRate(row, "background-color:solid white;border:1px solid black;")
+        || ChannelRates::IndexOf(a.RowSampleRates.value(row)) < 0) {
+        client.Close();
+        finish();
+        return;
+    }
+    v.sampleRateText = a.RowSampleRates.value(row);
+
+    const StreamValues stream = a.rowStreams.value(row);
+    ChannelFrames::ChannelSettings s;
+    s.name = v.name;
+    s.inputDevice = v.inputDevice;
+    s.outputDevice = v.outputDevice;
+    s.sampleRateIndex = quint8(qMax(0, ChannelRates::IndexOf(v.sampleRateText)));
+    s.delay = v.delay;
+    s.prescale = v.prescale;
+    s.profile = v.profile;
+    s.customProfile = v.customProfile;
+    s.streamingOn = stream.streamingOn;
+    s.backup = stream.backup;
+    s.codec = stream.codec;
+    s.bitRate = stream.bitRate;
+    s.streamHost = ResolveStreamHost(stream.host).toLatin1();
+    if (s.streamHost.isEmpty())
+        s.streamHost = StreamDefaults::ServerAddress().toLatin1();
+    s.streamName = stream.streamName;
+    s.streamPort = stream.streamPort == 0 ? 8000 : stream.streamPort;
+    s.protocol = stream.protocol;
+    s.organisationTag = stream.organisationTag;
+
+    ChannelFrames::StartReply reply;
+    const ChannelRequests::Result result = ChannelRequests::StartChannel(client, stationId, s, &reply);
+    if (result.outcome == ChannelRequests::Outcome::Refused
+        || result.outcome == ChannelRequests::Outcome::NoAcknowledgement) {
+        if (result.outcome == ChannelRequests::Outcome::Refused && result.value == 1)
+            ShowChannelMessage(QStringLiteral("Sampling rate not supported"), 200);
+        else if (result.outcome == ChannelRequests::Outcome::Refused && result.value == 2)
+            ShowChannelMessage(QStringLiteral("Device Can't be selected"), 200);
+        else
+            ShowChannelMessage(QStringLiteral("Unknown Error, try different configuration for output device"), 350);
+        client.Close();
+        finish();
+        return;
+    }
+    if (!result.accepted() || result.value == 0) {
+        if (!result.error.isEmpty())
+            qInfo("Channel start: %s", qPrintable(result.error));
+        ShowChannelMessage(QStringLiteral("Unknown Error in starting channel."), 350);
+        client.Close();
+        finish();
+        return;
+    }
+
+    setButton(v.play, kStop, QStringLiteral("Stop"));
+    ChannelInfo c;
+    c.name = v.name;
+    c.state = ChannelInfo::Running;
+    c.processingPort = reply.processingPort;
+    c.inputDevice = v.inputDevice;
+    c.outputDevice = v.outputDevice;
+    c.sampleRateIndex = s.sampleRateIndex;
+    c.customProfile = v.customProfile;
+    c.profile = v.profile;
+    c.channelId = reply.channelId;
+    c.delay = v.delay;
+    c.streamingOn = s.streamingOn;
+    c.codec = s.codec;
+    c.bitRate = s.bitRate;
+    c.streamPort = s.streamPort;
+    c.protocol = s.protocol;
+    c.streamHost = s.streamHost;
+    c.streamName = s.streamName;
+    c.backupStream = s.backup;
+    c.organisationTag = s.organisationTag;
+    c.prescale = v.prescale;
+    station->channels.insert(reply.channelId, c);
+    a.channelIds.append(reply.channelId);
+    v.nameField->setProperty("ChannelID", QVariant::fromValue<qulonglong>(reply.channelId));
+    SetChannelRowLook(row, {NameColumn, InputColumn, OutputColumn, DelayColumn, PrescaleColumn});
+    if (auto *prescale = qobject_cast<QLineEdit *>(ChannelCell(row, PrescaleColumn)))
+        prescale->setReadOnly(false);
+    OnChannelStarted(stationId, m_selectedIndex);
+    a.TuningSampleRate.clear();
+    client.Close();
+    finish();
+}
+
+void ServerDialog::UpdateConfiguredChannel(int row, ChannelRowValues &v)
+{
+    ChannelArea &a = Channels();
+    ServerInfo *station = SelectedStation();
+    auto finish = [&] {
+        OnChannelRowUpdated(row);
+        a.TuningSampleRate.clear();
+        if (a.TuningScreenOpen)
+            OpenTonemillScreenForRow(row);
+    };
+    if (!station->channels.contains(v.channelId)) {
+        finish();
+        return;
+    }
+    ChannelInfo record = station->channels.value(v.channelId);
+    if (record.name != v.name) {
+        OnRunningChannelRenamed(row);
+        record.name = v.name;
+        station->channels.insert(v.channelId, record);
+    }
+    if (record.delay != v.delay || record.prescale != v.prescale) {
+        record.delay = v.delay;
+        record.prescale = v.prescale;
+        station->channels.insert(v.channelId, record);
+    }
+
+    ServiceClient client;
+    const QByteArray stationId = m_selectedStationId.toLatin1();
+    if (!ChannelRequests::Connect(client, m_selectedAddress, record.processingPort, stationId)) {
+        ShowChannelMessage(QStringLiteral("Unable to connect to the Preproc"), 220);
+        client.Close();
+        finish();
+        return;
+    }
+    auto *delay = qobject_cast<QLineEdit *>(ChannelCell(row, DelayColumn));
+    auto *prescale = qobject_cast<QLineEdit *>(ChannelCell(row, PrescaleColumn));
+    const QString glyph = v.play->text();
+    const int rateIndex = ChannelRates::IndexOf(v.sampleRateText);
+
+    if (glyph == kConfigure || glyph == kPlay) {
+        a.stopFlag = false;
+        ChannelFrames::ChannelSettings s;
+        s.inputDevice = v.inputDevice;
+        s.outputDevice = v.outputDevice;
+        s.sampleRateIndex = quint8(qMax(0, rateIndex));
+        s.delayText = v.delayText.toLatin1();
+        s.prescaleText = v.prescaleText.toLatin1();
+        s.profile = v.profile;
+        s.customProfile = v.customProfile;
+        s.streamingOn = quint8(record.streamingOn);
+        s.codec = record.codec;
+        s.bitRate = record.bitRate;
+        s.streamPort = record.streamPort;
+        s.protocol = record.protocol;
+        s.backup = quint8(record.backupStream);
+        s.streamHost = record.streamHost;
+        s.streamName = record.streamName;
+        s.organisationTag = record.organisationTag;
+        const ChannelRequests::Result result = ChannelRequests::RestartChannel(client, stationId, v.channelId, s);
+        const bool refusedZero = result.outcome == ChannelRequests::Outcome::Refused && result.value == 0;
+        if (result.accepted() || refusedZero) {
+            setButton(v.play, kStop, QStringLiteral("Stop"));
+            record.inputDevice = v.inputDevice;
+            record.outputDevice = v.outputDevice;
+            record.name = v.name;
+            record.delay = v.delay;
+            record.prescale = v.prescale;
+            record.profile = v.profile;
+            record.customProfile = v.customProfile;
+            if (rateIndex >= 0)
+                record.sampleRateIndex = rateIndex;
+            record.state = ChannelInfo::Running;
+            station->channels.insert(v.channelId, record);
+            SetChannelRowLook(row, {NameColumn, InputColumn, OutputColumn, DelayColumn, PrescaleColumn});
+            if (refusedZero) {
+                if (prescale)
+                    prescale->setReadOnly(true);
+                if (delay)
+                    delay->setToolTip(shortForm(v.delay) + QStringLiteral(" secs"));
+                if (prescale)
+                    prescale->setToolTip(shortForm(v.prescale) + QStringLiteral(" dB"));
+            }
+            a.stopFlag = false;
+            QThread::msleep(ulong(Timings::ms(Timings::ChannelSettle)));
+        } else if (result.outcome == ChannelRequests::Outcome::NoAcknowledgement) {
+            ShowChannelMessage(QStringLiteral("No acknowledgement from the Preproc"), 250);
+        } else {
+            static const QHash<quint32, std::pair<const char *, int>> refusals = {
+                {1, {"Sampling rate not supported", 220}},
+                {2, {"Device Can't be selected", 200}},
+                {3, {"Selected Device not found at the station", 200}},
+                {5, {"Unknown Error, try different configuration for output device", 350}},
+                {6, {"Selected Profile not found", 200}},
+            };
+            const auto it = refusals.constFind(result.value);
+            if (it != refusals.constEnd()) {
+                ShowChannelMessage(QString::fromLatin1(it->first), it->second);
+                SetChannelRowLook(row, {PrescaleColumn});
+            }
+        }
+    } else if (glyph == kStop) {
+        delete a.stopQuestion;
+        QToolButton *yes = nullptr;
+        auto *question = ChannelNotice::Question(
+            this, QStringLiteral("This will stop \"") + QString::fromLatin1(record.name) + QStringLiteral("\"\n   Are you sure?"),
+            &yes);
+        connect(yes, &QToolButton::clicked, this, &ServerDialog::SetChannelStopped);
+        a.stopQuestion = question;
+        DialogSeam::exec(question, question->Label()->text());
+        if (!a.stopFlag) {
+            client.Close();
+            return;
+        }
+        const ChannelRequests::Result result = ChannelRequests::StopChannel(client, stationId, v.channelId);
+        if (result.accepted()) {
+            SetChannelRowLook(row, {PrescaleColumn});
+            v.nameField->setReadOnly(false);
+            v.nameField->setMaxLength(ChannelInfo::NameSize);
+            if (delay)
+                delay->setToolTip(QStringLiteral("Enter additional I/O delay values in the range 0.0-15.0 secs"));
+            if (prescale)
+                prescale->setToolTip(QStringLiteral("Enter additional Prescale values in the range -10.0 - 20.0 dB"));
+            a.stopFlag = false;
+            setButton(v.play, kPlay, QStringLiteral("Play"));
+            record.state = ChannelInfo::Stopped;
+            station->channels.insert(v.channelId, record);
+            QThread::msleep(ulong(Timings::ms(Timings::ChannelSettle)));
+        } else if (result.outcome == ChannelRequests::Outcome::NoAcknowledgement) {
+            ShowChannelMessage(QStringLiteral("No acknowledgement from the Preproc"), 250);
+        }
+    }
+    client.Close();
+    finish();
+}
+
+void ServerDialog::SetChannelStopped()
+{
+    ChannelArea &a = Channels();
+    a.stopFlag = true;
+    if (a.stopQuestion)
+        a.stopQuestion->close();
+}
+
+void ServerDialog::SetSampleRate()
+{
+    ChannelArea &a = Channels();
+    if (!a.sampleRateList || !a.sampleRateList->currentItem() || a.SampleRateRow < 0)
+        return;
+    while (a.RowSampleRates.size() <= a.SampleRateRow)
+        a.RowSampleRates.append(QString());
+    a.RowSampleRates[a.SampleRateRow] = a.sampleRateList->currentItem()->text();
+    a.sampleRateChosen = true;
+    if (a.sampleRateDialog)
+        a.sampleRateDialog->accept();
+}
+
+void ServerDialog::Stop() {}
+void ServerDialog::SendParametersToService() {}

@@ -1,0 +1,221 @@
+// The stream settings dialog of a channel row. A configured channel takes the
+// values into its record when the dialog closes; every row keeps its own values,
+// which a later start of that row sends.
+
+#include "ChannelArea.h"
+#include "DialogSeam.h"
+#include "ServerDialog.h"
+#include "StartScreenUi.h"
+#include "StationLists.h"
+#include "StationMessage.h"
+#include "StreamSettingsForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHostAddress>
+#include <QHostInfo>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QToolButton>
+
+namespace {
+
+void information(QWidget *parent, const QString &text)
+{
+    DialogSeam::messageBox(QMessageBox::Information, parent, QStringLiteral("ORVI Manager"), text);
+}
+
+void fillInterfaces(QComboBox *box, const ChannelArea &a)
+{
+    for (int i = 0; i < qBound(0, a.interfaceCount, 2); ++i)
+        box->addItem(QString::fromLatin1(FixedText::Of(a.interfaces[size_t(i)].mid(260, 260))));
+}
+
+}
+
+void ServerDialog::OpenStreamingSettingsPanel()
+{
+    ChannelArea &a = Channels();
+    const ServerInfo *station = SelectedStation();
+    if (!station)
+        return;
+    delete a.streamForm;
+    auto *form = new StreamSettingsForm;
+    a.streamForm = form;
+    const int row = sender() ? sender()->property("ROWNUM").toInt() : -1;
+    a.streamRow = row;
+
+    QLineEdit *name = ChannelNameField(row);
+    if ((station->modelText.contains("7305") || station->modelText.contains("7315")
+         || station->modelText.contains("7361"))
+        && name && name->text() == QLatin1String("path1"))
+        return;
+    const quint64 id = ChannelIdOfRow(row);
+    connect(form->qStreamingcheckBox, &QCheckBox::stateChanged, this, &ServerDialog::BackupStream);
+
+    auto *play = qobject_cast<QToolButton *>(ChannelCell(row, PlayColumn));
+    if (play && play->text() == QLatin1String("@")) {
+        form->qStreamingcheckBox->setChecked(true);
+        fillInterfaces(form->qStreamingInterfaceComboBox, a);
+        form->coedccomboBox->setCurrentIndex(1);
+        form->bitratecomboBox->setCurrentIndex(1);
+        form->portlineEdit->setText(QStringLiteral("8000"));
+        form->protocolcomboBox->setCurrentIndex(2);
+        form->IpaddresslineEdit->setText(StreamDefaults::NewChannelHost());
+        form->StreamNameEdit->setText(QStringLiteral("stream"));
+        form->StreamNameEdit->setEnabled(true);
+        form->StreamNameEdit_2->setText(QStringLiteral("mp3 128 kbps"));
+        form->StreamNameEdit_2->setEnabled(false);
+        form->StreamTag->setText(QStringLiteral("JUX Labs Radio"));
+        form->StreamTag->setEnabled(true);
+        form->qStreamingcheckBox->setChecked(false);
+        // A row not started yet shows what was last chosen for it.
+        if (a.rowStreams.contains(row)) {
+            const StreamValues v = a.rowStreams.value(row);
+            form->qStreamingcheckBox->setChecked(v.streamingOn != 0);
+            form->qMP3StreamingcheckBox->setChecked(v.backup != 0);
+            form->coedccomboBox->setCurrentIndex(v.codec);
+            form->bitratecomboBox->setCurrentIndex(v.bitRate);
+            form->portlineEdit->setText(QString::number(v.streamPort));
+            form->protocolcomboBox->setCurrentIndex(v.protocol);
+            form->IpaddresslineEdit->setText(v.host);
+            form->StreamNameEdit->setText(QString::fromLatin1(v.streamName));
+            form->StreamTag->setText(QString::fromLatin1(v.organisationTag));
+        }
+    } else {
+        const ChannelInfo record = station->channels.value(id);
+        form->qStreamingcheckBox->setChecked(record.streamingOn == 1);
+        form->StreamNameEdit_2->setEnabled(false);
+        form->qMP3StreamingcheckBox->setChecked(record.backupStream == 1);
+        if (a.interfaceCount == 0)
+            form->qStreamingInterfaceComboBox->addItem(QStringLiteral("Default Ethernet Interface"));
+        fillInterfaces(form->qStreamingInterfaceComboBox, a);
+        form->coedccomboBox->setCurrentIndex(record.codec);
+        form->bitratecomboBox->setCurrentIndex(record.bitRate);
+        form->protocolcomboBox->setCurrentIndex(record.protocol);
+        form->portlineEdit->setText(QString::number(record.streamPort));
+        form->IpaddresslineEdit->setText(QString::fromLatin1(record.streamHost));
+        if (record.protocol == 2)
+            form->StreamNameEdit->setText(record.streamName.isEmpty() ? QStringLiteral("stream")
+                                                                      : QString::fromLatin1(record.streamName));
+        form->StreamTag->setEnabled(true);
+        form->StreamTag->setText(QString::fromLatin1(record.organisationTag));
+    }
+    connect(form->qOkStreamingButton, &QToolButton::clicked, this, &ServerDialog::CloseStreamingPanel);
+    connect(form->closeTb, &QToolButton::clicked, this, &ServerDialog::CloseStreamingPanel);
+    connect(form->portlineEdit, &QLineEdit::editingFinished, this, &ServerDialog::ValidatePort);
+    DialogSeam::exec(form, QStringLiteral("Streaming Panel"));
+}
+
+void ServerDialog::CloseStreamingPanel()
+{
+    ChannelArea &a = Channels();
+    StreamSettingsForm *form = a.streamForm;
+    if (!form)
+        return;
+    if (form->StreamNameEdit->text().isEmpty()) {
+        information(this, QStringLiteral("Please specify stream name"));
+        return;
+    }
+    StreamValues v;
+    v.streamingOn = form->qStreamingcheckBox->isChecked() ? 1 : 0;
+    v.backup = form->qMP3StreamingcheckBox->isChecked() ? 1 : 0;
+    v.codec = form->coedccomboBox->currentIndex();
+    v.bitRate = form->bitratecomboBox->currentIndex();
+    v.protocol = form->protocolcomboBox->currentIndex();
+    v.streamPort = form->portlineEdit->text().toInt();
+    if (v.streamPort == 0)
+        v.streamPort = 8000;
+    v.host = form->IpaddresslineEdit->text();
+    v.streamName = form->StreamNameEdit->text().toLatin1();
+    v.organisationTag = form->StreamTag->text().toLatin1();
+    a.rowStreams.insert(a.streamRow, v);
+
+    ServerInfo *station = SelectedStation();
+    const quint64 id = ChannelIdOfRow(a.streamRow);
+    if (station && station->channels.contains(id)) {
+        ChannelInfo record = station->channels.value(id);
+        const QByteArray host = ResolveStreamHost(v.host).toLatin1();
+        if (record.state == ChannelInfo::Running
+            && (record.protocol != v.protocol || record.streamingOn != v.streamingOn
+                || record.streamPort != v.streamPort || record.streamHost != host.left(ChannelInfo::HostSize)
+                || record.streamName != v.streamName.left(ChannelInfo::StreamNameSize) || record.codec != v.codec
+                || record.bitRate != v.bitRate || record.backupStream != v.backup
+                || record.organisationTag != v.organisationTag.left(ChannelInfo::TagSize))) {
+            OnRunningStreamChanged(a.streamRow);
+            OnRunningStreamChanged2(a.streamRow);
+        }
+        record.streamingOn = v.streamingOn;
+        record.codec = v.codec;
+        record.bitRate = v.bitRate;
+        record.streamPort = v.streamPort;
+        record.protocol = v.protocol;
+        record.streamHost = host.left(ChannelInfo::HostSize);
+        record.streamName = v.streamName.left(ChannelInfo::StreamNameSize);
+        record.backupStream = v.backup;
+        record.organisationTag = v.organisationTag.left(ChannelInfo::TagSize);
+        record.streamingInterface.clear();
+        station->channels.insert(id, record);
+    }
+    form->close();
+}
+
+QString ServerDialog::ResolveStreamHost(const QString &host)
+{
+    if (!host.isEmpty()) {
+        const QHostInfo info = QHostInfo::fromName(host);
+        for (const QHostAddress &address : info.addresses())
+            if (address.protocol() == QAbstractSocket::IPv4Protocol)
+                return address.toString();
+    }
+    return ValidateIP(host) ? host : QString();
+}
+
+QString ServerDialog::LookupHostName(const QString &address)
+{
+    const QHostInfo info = QHostInfo::fromName(address);
+    return info.error() == QHostInfo::NoError && info.hostName() != address ? info.hostName() : QString();
+}
+
+bool ServerDialog::ValidateIP(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    // The leading decimal number of the text, as a C conversion reads it: 192 for
+    // "192.168.1.10", 0 for text that starts with no number.
+    const QString t = text.trimmed();
+    int i = 0;
+    const bool negative = i < t.size() && t.at(i) == '-';
+    if (i < t.size() && (t.at(i) == '-' || t.at(i) == '+'))
+        ++i;
+    qlonglong number = 0;
+    for (; i < t.size() && t.at(i).isDigit() && number <= 255; ++i)
+        number = number * 10 + t.at(i).digitValue();
+    if (negative)
+        number = -number;
+    if (number < 0 || number > 255)
+        return false;
+    return !(text.size() == 1 && text.at(0).isLetter() && text.at(0).unicode() < 128);
+}
+
+void ServerDialog::ValidatePort()
+{
+    ChannelArea &a = Channels();
+    if (!a.streamForm)
+        return;
+    static const QRegularExpression digits(QStringLiteral("^([0-9]+)$"));
+    if (!digits.match(a.streamForm->portlineEdit->text()).hasMatch()) {
+        information(this, QStringLiteral("Please enter a valid Port Number"));
+        a.streamForm->portlineEdit->setFocus();
+    }
+}
+
+void ServerDialog::BackupStream(int state)
+{
+    ChannelArea &a = Channels();
+    if (a.streamForm)
+        a.streamForm->StreamNameEdit_2->setText(state == Qt::Checked ? QStringLiteral("mp3 128 kbps")
+                                                                     : QStringLiteral("null"));
+}
+
+void ServerDialog::SetServerIP(int) {}

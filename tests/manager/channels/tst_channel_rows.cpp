@@ -1,0 +1,640 @@
+// Channel rows of the main window against a stand-in station and its stand-in
+// processing program: the device query that builds a row, the Play button's
+// start, restart and stop, the stream settings of each row, the profile
+// selector, the saved configuration file and the tuning link.
+
+#include "ChannelArea.h"
+#include "ChannelConfigFile.h"
+#include "Config.h"
+#include "ManagerWindow.h"
+#include "ScriptedDialogs.h"
+#include "ServerDialog.h"
+#include "StartScreenUi.h"
+#include "StationLists.h"
+#include "StationMessage.h"
+#include "StreamSettingsForm.h"
+#include "Timings.h"
+#include "VUMeter.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QtEndian>
+
+Q_DECLARE_METATYPE(ProcessingStandin::Answer)
+
+class TestChannelRows : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void rowBuiltFromTheDeviceQuery();
+    void deviceQueryFailuresDropTheRow_data();
+    void deviceQueryFailuresDropTheRow();
+    void startStopRestart();
+    void startAbandonedOrRefused_data();
+    void startAbandonedOrRefused();
+    void restartAnswers_data();
+    void restartAnswers();
+    void stopNeedsYesAndAnAcknowledgement();
+    void streamValuesKeptPerRow();
+    void profileSelection();
+    void savedConfigurationFollowsTheRows();
+    void tuningLinkAndDeleteQuestion();
+    void meterFollowsTheRecords();
+    void channelAreaOfAStation();
+};
+
+namespace {
+
+struct Desk {
+    ManagerWindow manager;
+    std::unique_ptr<StationStandin> station;
+    ScriptedDialogs dialogs;
+    QString rate = QStringLiteral("48000");   // chosen in the sample-rate question; empty: closed
+    bool yes = true;                           // answer to the stop question
+
+    Desk()
+    {
+        ResetChannelArea();
+        station = manager.openStation("127.0.0.2", 0);
+        QTRY_VERIFY(manager.window()->m_selectedIndex >= 0);
+        manager.window()->m_pInstanceTableTimer->stop();
+        dialogs.onExec([this](QDialog *d) {
+            if (d->windowTitle() == QLatin1String("Select Sample Rate")) {
+                if (rate.isEmpty())
+                    return;
+                auto *list = d->findChild<QListWidget *>();
+                list->setCurrentItem(list->findItems(rate, Qt::MatchExactly).value(0));
+                d->show();
+                QTest::mouseClick(d->findChild<QToolButton *>(), Qt::LeftButton);
+            } else if (yes) {
+                for (QToolButton *b : d->findChildren<QToolButton *>())
+                    if (b->text() == QLatin1String("Yes")) {
+                        d->show();
+                        QTest::mouseClick(b, Qt::LeftButton);
+                    }
+            }
+        });
+    }
+    ServerDialog *w() const { return manager.window(); }
+    QTableWidget *table() const { return manager.ui().channelsDetailsTable; }
+    template <typename W>
+    W *cell(int row, int column) const
+    {
+        return qobject_cast<W *>(table()->cellWidget(row, column));
+    }
+    QToolButton *play(int row) const { return cell<QToolButton>(row, ServerDialog::PlayColumn); }
+    QLineEdit *name(int row) const { return cell<QLineEdit>(row, ServerDialog::NameColumn); }
+    ServerInfo &record() const { return Stations().serverList[w()->m_selectedIndex]; }
+    ProcessingStandin *processing() const { return station->processing(); }
+
+    // A row added as the channel area adds it, named as the user types it.
+    int addRow(const QString &typed)
+    {
+        const int before = table()->rowCount();
+        w()->AddNewRowInChannelsTable();
+        if (table()->rowCount() != before + 1)
+            return -1;
+        QTest::keyClicks(name(before), typed);
+        return before;
+    }
+    QList<StationStandin::LogEntry> messages(int type) const
+    {
+        QList<StationStandin::LogEntry> out;
+        for (const auto &e : station->log())
+            if (e.type == type)
+                out << e;
+        return out;
+    }
+    QList<ProcessingStandin::LogEntry> requests(int code) const
+    {
+        QList<ProcessingStandin::LogEntry> out;
+        for (const auto &e : processing()->log())
+            if (e.code == code)
+                out << e;
+        return out;
+    }
+    quint64 idOf(int row) const { return name(row)->property("ChannelID").toULongLong(); }
+};
+
+void writeProfiles(const QList<QByteArray> &names)
+{
+    QFile f(CustomProfilesPath());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QByteArray bytes(4, '\0');
+    qToLittleEndian<qint32>(names.size(), bytes.data());
+    for (const QByteArray &n : names) {
+        QByteArray r(4148, '\0');
+        r.replace(4096, n.size(), n);
+        bytes += r;
+    }
+    f.write(bytes);
+}
+
+QByteArray station16(const QByteArray &id)
+{
+    return id + QByteArray(16 - id.size(), '\0');
+}
+
+QByteArray le64(quint64 v)
+{
+    QByteArray b(8, '\0');
+    qToLittleEndian(v, b.data());
+    return b;
+}
+
+}
+
+void TestChannelRows::init()
+{
+    Timings::set(Timings::ChannelSettle, 0);
+    Timings::set(Timings::LoadingStatusPause, 0);
+    Timings::set(Timings::StationAck, 1500);
+    Timings::set(Timings::StationReceive, 700);
+    Config::setOverride(QStringLiteral("Streaming/FormHost"), QStringLiteral("10.1.2.4"));
+    Config::setOverride(QStringLiteral("Streaming/NewChannelHost"), QStringLiteral("10.1.2.3"));
+    Config::setOverride(QStringLiteral("Streaming/ServerAddress"), QStringLiteral("192.0.2.10"));
+}
+
+void TestChannelRows::cleanup()
+{
+    SetTuningScreenOpener(nullptr);
+    ResetChannelArea();
+}
+
+void TestChannelRows::rowBuiltFromTheDeviceQuery()
+{
+    Desk d;
+    writeProfiles({"Talk", "Music"});
+    d.station->setDevices({{0, "Mic A"}, {0, QByteArray(100, 'M')}}, {{0, "Out A"}, {1, "Flagged"}, {0, "Out B"}});
+    QCOMPARE(d.addRow(QString()), 0);
+
+    QCOMPARE(d.messages(StationMessage::DeviceQuery).size(), 1);
+    const StationStandin::LogEntry query = d.messages(StationMessage::DeviceQuery).first();
+    QCOMPARE(query.frame.toHex(), (QByteArray("\x00\x02", 2) + station16(d.station->stationId()) + QByteArray(4, '\0')).toHex());
+
+    QToolButton *play = d.play(0);
+    QCOMPARE(play->text(), QString("@"));
+    QCOMPARE(play->toolTip(), QString("Configure"));
+    QCOMPARE(play->font().family(), QString("webdings"));
+    QCOMPARE(play->property("ROWNUM").toInt(), 0);
+    QCOMPARE(d.name(0)->maxLength(), 20);
+    QCOMPARE(d.idOf(0), 0ULL);
+    auto items = [](QComboBox *box) {
+        QStringList out;
+        for (int i = 0; i < box->count(); ++i)
+            out << box->itemText(i);
+        return out;
+    };
+    QCOMPARE(items(d.cell<QComboBox>(0, ServerDialog::InputColumn)), QStringList({"Mic A", QString(100, 'M')}));
+    QCOMPARE(items(d.cell<QComboBox>(0, ServerDialog::OutputColumn)), QStringList({"Out A", "Out B"}));
+    QCOMPARE(items(d.cell<QComboBox>(0, ServerDialog::ProfileColumn)), QStringList({"Talk", "Music"}));
+    QCOMPARE(d.cell<QToolButton>(0, ServerDialog::StreamColumn)->text(), QString(QChar(0xC2)));
+    QCOMPARE(d.cell<QToolButton>(0, ServerDialog::FineTuneColumn)->text(), QString("U"));
+    QCOMPARE(d.cell<QToolButton>(0, ServerDialog::DeleteColumn)->toolTip(), QString("Delete Channel"));
+    QCOMPARE(d.cell<QLineEdit>(0, ServerDialog::DelayColumn)->text(), QString("0.0"));
+    QCOMPARE(d.record().outputDevices.size(), 3);
+    QCOMPARE(d.table()->columnWidth(ServerDialog::InputColumn), 109);
+
+    // The wheel over a selector scrolls the table, the choice stays.
+    auto *profile = d.cell<QComboBox>(0, ServerDialog::ProfileColumn);
+    QWheelEvent wheel(QPointF(5, 5), QPointF(profile->mapToGlobal(QPoint(5, 5))), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(profile, &wheel);
+    QCOMPARE(profile->currentIndex(), 0);
+
+    // From the 23rd row on the device columns narrow.
+    for (int r = 1; r < 23; ++r)
+        d.w()->AddNewRowInChannelsTable();
+    QCOMPARE(d.table()->rowCount(), 23);
+    QCOMPARE(d.table()->columnWidth(ServerDialog::OutputColumn), 102);
+}
+
+void TestChannelRows::deviceQueryFailuresDropTheRow_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("refused") << "refuse" << "QUERY_DEVICE: Unable to retrieve device list";
+    QTest::newRow("no acknowledgement") << "silent" << "QUERY_DEVICES (Spurious data)";
+    QTest::newRow("reply shorter than announced") << "short" << "QUERY_DEVICE: (incomplete data packet recieved)";
+    QTest::newRow("count beyond the reply") << "count" << "QUERY_DEVICE: (incomplete data packet recieved)";
+    QTest::newRow("station not listening") << "down" << "DEVICE:Unable to connect to the service";
+}
+
+void TestChannelRows::deviceQueryFailuresDropTheRow()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    Desk d;
+    QCOMPARE(d.addRow("First"), 0);
+    if (fault == "refuse")
+        d.station->setAckAnswer(StationMessage::DeviceQuery, StationStandin::AckAnswer::Refuse, 0, 4);
+    else if (fault == "silent")
+        d.station->setAckAnswer(StationMessage::DeviceQuery, StationStandin::AckAnswer::Silent);
+    else if (fault == "short")
+        d.station->setReply(StationMessage::DeviceQuery, QByteArray(8, '\0'), 20);
+    else if (fault == "count")
+        d.station->setReply(StationMessage::DeviceQuery, QByteArray("\x03\x00\x00\x00", 4) + QByteArray(108, 'a'));
+    else
+        d.station->setListening(false);
+    d.dialogs.clear();
+
+    d.w()->AddNewRowInChannelsTable();
+    QCOMPARE(d.dialogs.lastText(), message);
+    QCOMPARE(d.table()->rowCount(), 1);
+    QCOMPARE(Channels().ChannelRowCount, 1);
+    QCOMPARE(d.name(0)->text(), QString("First"));
+}
+
+void TestChannelRows::startStopRestart()
+{
+    Desk d;
+    writeProfiles({"Talk"});
+    QCOMPARE(d.addRow(" Mor ning "), 0);
+    d.cell<QLineEdit>(0, ServerDialog::DelayColumn)->clear();
+    QTest::keyClicks(d.cell<QLineEdit>(0, ServerDialog::DelayColumn), "2.5");
+
+    QTest::mouseClick(d.play(0), Qt::LeftButton);
+    QCOMPARE(d.messages(StationMessage::StartChannel).size(), 1);
+    const StationStandin::LogEntry start = d.messages(StationMessage::StartChannel).first();
+    QCOMPARE(start.frame.size(), 444);
+    QVERIFY2(start.decoded.contains("name=\"Morning\"\n"), qPrintable(start.decoded));
+    QVERIFY(start.decoded.contains("rateIndex=2\n"));
+    QVERIFY(start.decoded.contains("delay=\"2.500\"\n"));
+    QVERIFY(start.decoded.contains("prescale=\"0.0000\"\n"));
+    QVERIFY(start.decoded.contains("profile=\"Talk\"\ncustom=1\n"));
+    QVERIFY(start.decoded.contains("streaming=0\ncodec=1\nbitRate=1\nstreamPort=8000\nprotocol=2\nbackup=0\n"));
+    QVERIFY(start.decoded.contains("host=\"192.0.2.10\"\nstreamName=\"stream\"\ntag=\"JUX Labs Radio\""));
+
+    const quint64 id = d.station->channels().value(0).id;
+    QVERIFY(id != 0);
+    QCOMPARE(d.idOf(0), id);
+    QCOMPARE(d.name(0)->text(), QString("Morning"));
+    QCOMPARE(d.play(0)->text(), QString("<"));
+    QCOMPARE(d.play(0)->toolTip(), QString("Stop"));
+    QVERIFY(!d.name(0)->isEnabled());
+    QVERIFY(d.cell<QToolButton>(0, ServerDialog::StreamColumn)->isEnabled());
+    const ChannelInfo running = d.record().channels.value(id);
+    QCOMPARE(running.state, 1);
+    QCOMPARE(running.processingPort, int(d.processing()->port()));
+    QCOMPARE(running.sampleRateIndex, 2);
+    QCOMPARE(running.delay, 2.5f);
+    QCOMPARE(Channels().RowSampleRates.value(0), QString("48000"));
+
+    // Stop, after "Yes": the 26 bytes go to the processing program.
+    QTest::mouseClick(d.play(0), Qt::LeftButton);
+    QCOMPARE(d.requests(3).size(), 1);
+    QCOMPARE(d.requests(3).first().frame.toHex(),
+             (QByteArray("\x00\x03", 2) + station16(d.station->stationId()) + le64(id)).toHex());
+    QCOMPARE(d.play(0)->text(), QString("4"));
+    QCOMPARE(d.play(0)->toolTip(), QString("Play"));
+    QCOMPARE(d.record().channels.value(id).state, 2);
+    QVERIFY(d.name(0)->isEnabled());
+    QVERIFY(!d.name(0)->isReadOnly());
+
+    // Play again restarts it with the row's settings.
+    QTest::mouseClick(d.play(0), Qt::LeftButton);
+    QCOMPARE(d.requests(0).size(), 1);
+    const ProcessingStandin::LogEntry restart = d.requests(0).first();
+    QCOMPARE(restart.frame.size(), 461);
+    QCOMPARE(restart.channelId, id);
+    QVERIFY2(restart.decoded.contains("length=431\n"), qPrintable(restart.decoded));
+    QVERIFY(restart.decoded.contains("rateIndex=2\n"));
+    QVERIFY(restart.decoded.contains("delay=\"2.5\\0\"\n"));
+    QVERIFY(restart.decoded.contains("prescale=\"0.0\\0\\0\\0\"\n"));
+    QVERIFY(restart.decoded.contains("host=\"192.0.2.10\"\nstreamName=\"stream\"\n"));
+    QCOMPARE(d.play(0)->text(), QString("<"));
+    QCOMPARE(d.record().channels.value(id).state, 1);
+    // A second start with the running name is refused locally.
+    QCOMPARE(d.addRow("Morning"), 1);
+    QTest::mouseClick(d.play(1), Qt::LeftButton);
+    QCOMPARE(d.dialogs.lastText(), QString("Channel With this name is already running."));
+    QCOMPARE(d.messages(StationMessage::StartChannel).size(), 1);
+}
+
+void TestChannelRows::startAbandonedOrRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<int>("refusal");     // 0: accepted
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("starts");
+    QTest::newRow("no name") << "" << "48000" << 0 << "Incomplete information, channel can't be configured." << 0;
+    QTest::newRow("sample rate question closed") << "News" << "" << 0 << "Select Sample Rate" << 0;
+    QTest::newRow("rate refused") << "News" << "32000" << 1 << "Sampling rate not supported" << 1;
+    QTest::newRow("device refused") << "News" << "32000" << 2 << "Device Can't be selected" << 1;
+    QTest::newRow("other refusal") << "News" << "32000" << 7
+                                   << "Unknown Error, try different configuration for output device" << 1;
+}
+
+void TestChannelRows::startAbandonedOrRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, rate);
+    QFETCH(int, refusal);
+    QFETCH(QString, message);
+    QFETCH(int, starts);
+    Desk d;
+    writeProfiles({"Talk"});
+    d.rate = rate;
+    if (refusal)
+        d.station->setAckAnswer(StationMessage::StartChannel, StationStandin::AckAnswer::Refuse, 0, quint16(refusal));
+    QCOMPARE(d.addRow(name), 0);
+    QTest::mouseClick(d.play(0), Qt::LeftButton);
+    QCOMPARE(d.dialogs.lastText(), message);
+    QCOMPARE(d.messages(StationMessage::StartChannel).size(), starts);
+    QCOMPARE(d.play(0)->text(), QString("@"));
+    QCOMPARE(d.idOf(0), 0ULL);
+    QVERIFY(d.record().channels.isEmpty());
+}
+
+void TestChannelRows::restartAnswers_data()
+{
+    QTest::addColumn<ProcessingStandin::Answer>("answer");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");    // empty: none
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("glyph");
+    using A = ProcessingStandin::Answer;
+    QTest::newRow("accepted") << A::Accept << 0 << "" << 1 << "<";
+    QTest::newRow("refused with code 0") << A::Refuse << 0 << "" << 1 << "<";
+    QTest::newRow("rate") << A::Refuse << 1 << "Sampling rate not supported" << 2 << "4";
+    QTest::newRow("device missing") << A::Refuse << 3 << "Selected Device not found at the station" << 2 << "4";
+    QTest::newRow("profile missing") << A::Refuse << 6 << "Selected Profile not found" << 2 << "4";
+    QTest::newRow("no acknowledgement") << A::Silent << 0 << "No acknowledgement from the Preproc" << 2 << "4";
+    QTest::newRow("closed unanswered") << A::Close << 0 << "No acknowledgement from the Preproc" << 2 << "4";
+}
+
+void TestChannelRows::restartAnswers()
+{
+    QFETCH(ProcessingStandin::Answer, answer);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    QFETCH(int, state);
+    QFETCH(QString, glyph);
+    Desk d;
+    writeProfiles({"Talk"});
+    QCOMPARE(d.addRow("News"), 0);
+    QTest::mouseClick(d.play(0), Qt::LeftButton);
+    QTest::mouseClick(d.play(0), Qt::LeftButton);
+    QCOMPARE(d.play(0)->text(), QString("4"));
+    d.processing()->setAnswer(0, answer, quint16(code));
+    d.dialogs.clear();
+
+    QTest::mouseClick(d.play(0), Qt::LeftButton);
+    QCOMPARE(d.requests(0).size(), 1);
+    QCOMPARE(d.dialogs.lastText(), message);
+    QCOMPARE(d.record().channels.value(d.idOf(0)).state, state);
+    QCOMPARE(d.play(0)->text(), glyph);
+    if (QTest::currentDataTag() == QByteArray("refused with code 0"))
+        QCOMPARE(d.cell<QLineEdit>(0, ServerDialog::DelayColumn)->toolTip(), QString("0 secs"));
+}
+
+void TestChannelRows::stopNeedsYesAndAnAcknowledgement()
+{
+    Desk d;
+    writeProfiles({"Talk"});
+    QCOMPARE(d.addRow("News"), 0);
+    QTest::mouseClick(d.play(0), Qt::LeftButton);
+    const quint64 id = d.idOf(0);
+
+    d.yes = false;
+    d.dialogs.clear();
+    QTest::mouseClick(d.play(0), Qt::LeftButton);
+    QCOMPARE(d.dialogs.lastText(), QString("This will stop \"News\"\n   Are you sure?"));
+    QVERIFY(d.requests(3).isEmpty());
+    QCOMPARE(d.play(0)->text(), QString("<"));
+
+    d.yes = true;
+    d.processing()->setAnswer(3, ProcessingStandin::Answer::Silent);
+    QTest::mouseClick(d.play(0), Qt::LeftButton);
+    QCOMPARE(d.requests(3).size(), 1);
+    QCOMPARE(d.dialogs.lastText(), QString("No acknowledgement from the Preproc"));
+    QCOMPARE(d.record().channels.value(id).state, 1);
+    QCOMPARE(d.play(0)->text(), QString("<"));
+
+    d.processing()->setAnswer(3, ProcessingStandin::Answer::Refuse, 4);
+    d.dialogs.clear();
+    QTest::mouseClick(d.play(0), Qt::LeftButton);
+    QCOMPARE(d.requests(3).size(), 2);
+    QCOMPARE(d.dialogs.count(), 1);          // the question only
+    QCOMPARE(d.play(0)->text(), QString("<"));
+}
+
+void TestChannelRows::streamValuesKeptPerRow()
+{
+    Desk d;
+    writeProfiles({"Talk"});
+    QCOMPARE(d.addRow("One"), 0);
+    QCOMPARE(d.addRow("Two"), 1);
+    auto setStream = [&d](int row, const QString &host, const QString &port, int protocol, bool ok) {
+        d.dialogs.onExec([=](QDialog *dialog) {
+            auto *form = qobject_cast<StreamSettingsForm *>(dialog);
+            QVERIFY(form);
+            QCOMPARE(form->StreamNameEdit_2->text(), QString("null"));
+            QTest::mouseClick(form->qStreamingcheckBox, Qt::LeftButton);
+            QCOMPARE(form->StreamNameEdit_2->text(), QString("mp3 128 kbps"));
+            form->IpaddresslineEdit->setText(host);
+            form->portlineEdit->setText(port);
+            form->protocolcomboBox->setCurrentIndex(protocol);
+            dialog->show();
+            QTest::mouseClick(ok ? form->qOkStreamingButton : form->closeTb, Qt::LeftButton);
+        });
+        QTest::mouseClick(d.cell<QToolButton>(row, ServerDialog::StreamColumn), Qt::LeftButton);
+    };
+    setStream(0, "10.9.8.7", "9001", 1, true);
+    setStream(1, "", "0", 0, false);
+    d.dialogs.onExec([&d](QDialog *dialog) {
+        if (dialog->windowTitle() == QLatin1String("Select Sample Rate")) {
+            dialog->show();
+            QTest::mouseClick(dialog->findChild<QToolButton *>(), Qt::LeftButton);
+        }
+    });
+    QTest::mouseClick(d.play(0), Qt::LeftButton);
+    QTest::mouseClick(d.play(1), Qt::LeftButton);
+    const auto starts = d.messages(StationMessage::StartChannel);
+    QCOMPARE(starts.size(), 2);
+    QVERIFY2(starts.at(0).decoded.contains("streaming=1\ncodec=1\nbitRate=1\nstreamPort=9001\nprotocol=1\nbackup=0\n"
+                                            "host=\"10.9.8.7\""),
+             qPrintable(starts.at(0).decoded));
+    QVERIFY2(starts.at(1).decoded.contains("streamPort=8000\nprotocol=0\nbackup=0\nhost=\"192.0.2.10\""),
+             qPrintable(starts.at(1).decoded));
+    QCOMPARE(d.record().channels.value(d.idOf(0)).streamPort, 9001);
+
+    // A configured channel takes the dialog's values into its record.
+    d.dialogs.onExec([](QDialog *dialog) {
+        auto *form = qobject_cast<StreamSettingsForm *>(dialog);
+        QCOMPARE(form->portlineEdit->text(), QString("9001"));
+        QCOMPARE(form->qStreamingInterfaceComboBox->itemText(0), QString("Default Ethernet Interface"));
+        form->portlineEdit->setText("7000");
+        dialog->show();
+        QTest::mouseClick(form->qOkStreamingButton, Qt::LeftButton);
+    });
+    QTest::mouseClick(d.cell<QToolButton>(0, ServerDialog::StreamColumn), Qt::LeftButton);
+    QCOMPARE(d.record().channels.value(d.idOf(0)).streamPort, 7000);
+    QCOMPARE(d.record().channels.value(d.idOf(1)).streamPort, 8000);
+}
+
+void TestChannelRows::profileSelection()
+{
+    Desk d;
+    writeProfiles({"Talk", "Music", "Night"});
+    QCOMPARE(d.addRow("News"), 0);
+    QTest::mouseClick(d.play(0), Qt::LeftButton);
+    const quint64 id = d.idOf(0);
+    auto *box = d.cell<QComboBox>(0, ServerDialog::ProfileColumn);
+    auto choose = [box](int index) {
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    };
+
+    choose(1);
+    QCOMPARE(d.requests(1).size(), 1);
+    QCOMPARE(d.requests(1).first().frame.size(), 95);
+    QVERIFY(d.requests(1).first().decoded.contains("profile=\"Music\"\ncustom=1"));
+    QCOMPARE(d.record().channels.value(id).profile, QByteArray("Music"));
+    QCOMPARE(box->toolTip(), QString("Music"));
+
+    d.processing()->setAnswer(1, ProcessingStandin::Answer::Refuse, 6);
+    choose(2);
+    QCOMPARE(d.dialogs.lastText(), QString("Profile not found"));
+    QCOMPARE(box->currentText(), QString("Music"));
+    QCOMPARE(d.record().channels.value(id).profile, QByteArray("Music"));
+
+    d.processing()->setAnswer(1, ProcessingStandin::Answer::Silent);
+    choose(0);
+    QCOMPARE(d.dialogs.lastText(), QString("No acknowledgement from the Preproc"));
+    QCOMPARE(box->currentText(), QString("Music"));
+
+    // The tuning screen's services.
+    QVERIFY(!d.w()->CheckProfileInUse(1));
+    QCOMPARE(d.dialogs.lastText(), QString("Profile in use ,can not be deleted."));
+    QVERIFY(d.w()->CheckProfileInUse(2));
+    d.w()->ShiftProfileCombos(0);
+    QCOMPARE(box->count(), 2);
+    QCOMPARE(box->currentText(), QString("Music"));
+}
+
+void TestChannelRows::savedConfigurationFollowsTheRows()
+{
+    Desk d;
+    writeProfiles({"Talk"});
+    QCOMPARE(d.addRow("One"), 0);
+    QCOMPARE(d.addRow("Unstarted"), 1);
+    QCOMPARE(d.addRow("Three"), 2);
+    QTest::mouseClick(d.play(2), Qt::LeftButton);
+    QTest::mouseClick(d.play(0), Qt::LeftButton);
+    const QString path = d.manager.env().documents() + "/saved.tmc";
+
+    d.dialogs.clear();
+    d.w()->SaveChannelsConfig();
+    QVERIFY(!QFile::exists(path));        // the question was cancelled
+    QCOMPARE(d.dialogs.requests().value(0).kind, DialogSeam::Kind::SaveFile);
+    QVERIFY(d.dialogs.requests().value(0).text.endsWith(
+        "/ORVIManager/" + QString::fromLatin1(d.station->stationId()) + "_ChannelConfig.tmc"));
+
+    d.dialogs.answer(path);
+    d.w()->SaveChannelsConfig();
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    const QByteArray expected = ChannelConfigFile::Header() + QByteArray(24, '\0')
+        + d.record().channels.value(d.idOf(0)).Encode() + d.record().channels.value(d.idOf(2)).Encode();
+    QCOMPARE(bytes.size(), 74 + 2 * 3104);
+    QCOMPARE(bytes.toHex(), expected.toHex());
+    QCOMPARE(QByteArray(bytes.constData() + 74, 3), QByteArray("One"));
+}
+
+namespace {
+int g_tuningOpened = 0;
+}
+
+void TestChannelRows::tuningLinkAndDeleteQuestion()
+{
+    Desk d;
+    writeProfiles({"Talk", "Music"});
+    SetTuningScreenOpener([] { ++g_tuningOpened; });
+    g_tuningOpened = 0;
+    QCOMPARE(d.addRow("News"), 0);
+    QTest::mouseClick(d.cell<QToolButton>(0, ServerDialog::FineTuneColumn), Qt::LeftButton);
+    QCOMPARE(d.dialogs.lastText(), QString("Tuning Screen is not available for unconfigured channel"));
+    QCOMPARE(g_tuningOpened, 0);
+    QVERIFY(!Channels().TuningScreenOpen);
+    QCOMPARE(Channels().TuningRow, 0);
+
+    QTest::mouseClick(d.play(0), Qt::LeftButton);
+    d.cell<QComboBox>(0, ServerDialog::ProfileColumn)->setCurrentIndex(1);
+    QTest::mouseClick(d.cell<QToolButton>(0, ServerDialog::FineTuneColumn), Qt::LeftButton);
+    QCOMPARE(g_tuningOpened, 1);
+    const ChannelArea &a = Channels();
+    QVERIFY(a.TuningScreenOpen);
+    QCOMPARE(quint64(a.TuningChannelID), d.idOf(0));
+    QCOMPARE(a.TuningInputDevice, QByteArray("Microphone (USB Audio)"));
+    QCOMPARE(a.TuningOutputDevice, QByteArray("Speakers (HD Audio)"));
+    QCOMPARE(a.TuningProfileName, QByteArray("Music"));
+    QCOMPARE(a.TuningProfileIndex, 1);
+    QCOMPARE(a.TuningSampleRate, QString("48000"));
+    QCOMPARE(a.TuningChannelTip, QString("News"));
+
+    // While the tuning screen is open, Play re-targets it at the row.
+    QTest::mouseClick(d.play(0), Qt::LeftButton);
+    QCOMPARE(g_tuningOpened, 2);
+    QCOMPARE(a.TuningRow, 0);
+
+    QTest::mouseClick(d.cell<QToolButton>(0, ServerDialog::DeleteColumn), Qt::LeftButton);
+    QCOMPARE(d.dialogs.lastText(), QString("This will delete \"News\"\n  Are you sure?"));
+    QCOMPARE(a.PendingDeleteRow, 0);
+    QCOMPARE(a.PendingDeleteChannelID, d.idOf(0));
+}
+
+void TestChannelRows::meterFollowsTheRecords()
+{
+    Desk d;
+    writeProfiles({"Talk"});
+    QCOMPARE(d.addRow("News"), 0);
+    QCOMPARE(d.addRow("Sport"), 1);
+    QTest::mouseClick(d.play(0), Qt::LeftButton);
+    QTest::mouseClick(d.play(1), Qt::LeftButton);
+    ChannelInfo &news = d.record().channels[d.idOf(0)];
+    news.levels[2] = 63.9f;
+    news.levels[3] = 12.2f;
+    d.record().channels[d.idOf(1)].state = ChannelInfo::Dead;
+    d.w()->GetVuMeter();
+    auto *meter = d.cell<VUMeter>(0, ServerDialog::MeterColumn);
+    QCOMPARE(meter->Level1Total(), 63);
+    QCOMPARE(meter->Level3Total(), 12);
+    QCOMPARE(d.play(1)->toolTip(), QString("Dead"));
+    QCOMPARE(d.play(1)->text(), QString("4"));
+    QVERIFY(!d.cell<QComboBox>(1, ServerDialog::ProfileColumn)->isEnabled());
+    QVERIFY(d.cell<QComboBox>(0, ServerDialog::ProfileColumn)->isEnabled());
+}
+
+void TestChannelRows::channelAreaOfAStation()
+{
+    Desk d;
+    QCOMPARE(d.addRow("News"), 0);
+    d.record().modelText = "7305";
+    d.w()->GetCurrentServerChannelsInfo();
+    QVERIFY(Channels().channelAreaFlag);
+    QCOMPARE(d.messages(StationMessage::InterfaceQuery).size(), 1);
+
+    d.record().alive = 0;
+    d.w()->GetCurrentServerChannelsInfo();
+    QCOMPARE(d.dialogs.lastText(), QString("Can't Show Channels of Dead Server"));
+    QCOMPARE(d.table()->rowCount(), 0);
+    QCOMPARE(Channels().ChannelRowCount, 0);
+    QVERIFY(!Channels().channelAreaFlag);
+}
+
+QTEST_MAIN(TestChannelRows)
+#include "tst_channel_rows.moc"

@@ -1,0 +1,110 @@
+#include "StandinFrameText.h"
+
+#include <QStringList>
+#include <QtEndian>
+
+namespace StandinFrameText {
+
+void Fields::text(const char *name, int offset, int size)
+{
+    QByteArray f = frame.mid(offset, size);
+    const int end = f.indexOf('\0');
+    if (end >= 0)
+        f.truncate(end);
+    lines << QStringLiteral("%1=\"%2\"").arg(QLatin1String(name), QString::fromLatin1(f));
+}
+
+void Fields::byte(const char *name, int offset)
+{
+    lines << QStringLiteral("%1=%2").arg(QLatin1String(name)).arg(offset < frame.size() ? int(quint8(frame.at(offset))) : -1);
+}
+
+void Fields::bigEndian32(const char *name, int offset)
+{
+    const qint64 v = offset + 4 <= frame.size() ? qint64(qFromBigEndian<quint32>(frame.constData() + offset)) : -1;
+    lines << QStringLiteral("%1=%2").arg(QLatin1String(name)).arg(v);
+}
+
+void Fields::littleEndian64(const char *name, int offset)
+{
+    const quint64 v = offset + 8 <= frame.size() ? qFromLittleEndian<quint64>(frame.constData() + offset) : 0;
+    lines << QStringLiteral("%1=%2").arg(QLatin1String(name)).arg(v);
+}
+
+void Fields::raw(const char *name, int offset, int size)
+{
+    QByteArray f = frame.mid(offset, size);
+    f.replace('\0', "\\0");
+    lines << QStringLiteral("%1=\"%2\"").arg(QLatin1String(name), QString::fromLatin1(f));
+}
+
+QString Fields::joined() const
+{
+    return lines.join('\n');
+}
+
+namespace {
+// From the custom-profile flag to the organisation tag, as both the start and the
+// restart carry them; only the stream name's width differs.
+void settingsTail(Fields &f, int at, int streamNameSize)
+{
+    f.byte("custom", at);
+    f.byte("streaming", at + 1);
+    f.byte("codec", at + 2);
+    f.byte("bitRate", at + 3);
+    f.bigEndian32("streamPort", at + 4);
+    f.byte("protocol", at + 8);
+    f.byte("backup", at + 9);
+    f.text("host", at + 10, 16);
+    f.text("streamName", at + 26, streamNameSize);
+    f.text("tag", at + 26 + streamNameSize, 80);
+}
+}
+
+QString DescribeStationMessage(const QByteArray &frame)
+{
+    Fields f{frame, {}};
+    f.byte("flags", 0);
+    f.byte("type", 1);
+    f.text("station", 2, 16);
+    f.bigEndian32("length", 18);
+    if (quint8(frame.size() > 1 ? frame.at(1) : 0) == 4) {
+        f.text("name", 22, 20);
+        f.text("input", 42, 100);
+        f.byte("rateIndex", 142);
+        f.text("output", 143, 100);
+        f.raw("delay", 243, 5);
+        f.raw("prescale", 248, 6);
+        f.text("profile", 254, 64);
+        settingsTail(f, 318, 20);
+    }
+    return f.joined();
+}
+
+QString DescribeProcessingRequest(const QByteArray &frame)
+{
+    Fields f{frame, {}};
+    const int code = quint8(frame.size() > 1 ? frame.at(1) : 0);
+    f.byte("flags", 0);
+    f.byte("code", 1);
+    f.text("station", 2, 16);
+    f.littleEndian64("channel", 18);
+    if (code == 3)
+        return f.joined();
+    f.bigEndian32("length", 26);
+    if (code == 0) {
+        f.text("input", 30, 100);
+        f.byte("rateIndex", 130);
+        f.text("output", 131, 100);
+        f.raw("delay", 231, 4);
+        f.raw("prescale", 235, 6);
+        f.text("profile", 241, 64);
+        settingsTail(f, 305, 50);
+    } else if (code == 1) {
+        f.text("profile", 30, 64);
+        f.byte("custom", 94);
+    }
+    return f.joined();
+}
+
+}
