@@ -563,7 +563,7 @@ CallPage::CallPage(MainScreen *mainWindow, QList<int> contactIndices, bool hostM
         }
     }
     f.qOpenedCallsDisplayMinimizeTb->setProperty("IsExpanded", 1);
-    RunWindowSlot(w, "ExpandCollapseCallsDisplayPanel()");
+    w->ExpandCollapseCallsDisplayPanel();
 
     for (QWidget *hidden : {static_cast<QWidget *>(m_pInputSource2Meter), static_cast<QWidget *>(m_pInputSource2Combo),
                             static_cast<QWidget *>(m_pReportTimeLabel), static_cast<QWidget *>(m_pInputSource2FaderLabel),

@@ -30,12 +30,3 @@ void ApplyToolButtonStyle(QToolButton *button)
         "stop:0.5 #380202, stop:1 #ac824c);}"));
 }
 
-bool RunWindowSlot(QObject *window, const char *signature, QGenericArgument a0, QGenericArgument a1)
-{
-    if (!window)
-        return false;
-    const int index = window->metaObject()->indexOfSlot(signature);
-    if (index < 0)
-        return false;
-    return window->metaObject()->method(index).invoke(window, Qt::DirectConnection, a0, a1);
-}

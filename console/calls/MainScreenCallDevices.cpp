@@ -68,7 +68,7 @@ void MainScreen::RestoreCallPageDevices()
         if (saved.ReportManagerShown && !(reportManager && reportManager->isVisible()))
             OpenReportListDialog();
         else if (!saved.ReportManagerShown)
-            RunWindowSlot(this, "CloseReportDialog()");
+            CloseReportDialog();
         page->m_pInputSource2VolumeSlider->setValue(saved.MixInput.Volume);
         SetInputDevice2Volume();
         page->m_pInputSource2SpeakerButton->setProperty("Mute", saved.MixInput.Mute);

@@ -231,7 +231,7 @@ void MainScreen::ClearCallPage(int column)
             f.addToCallApplyTb->hide();
         }
         if (!f.addToChatApplyTb->isHidden())
-            RunWindowSlot(this, "CloseAddToChatPhoneBookMode()");
+            CloseAddToChatPhoneBookMode();
         QLabel *name = CallLineMap::NameAt(table, column);
         const bool wasActive = name && name->property("ActivityStatus").toBool();
         StopReportWorkForLine(name ? name->property("BackendIndex").toInt() : INT_MIN);
@@ -286,7 +286,7 @@ void MainScreen::SelectCallLine(bool force)
             f.addToCallApplyTb->hide();
         }
         if (!f.addToChatApplyTb->isHidden())
-            RunWindowSlot(this, "CloseAddToChatPhoneBookMode()");
+            CloseAddToChatPhoneBookMode();
     }
     CallPage *page = Calls.Lines.PageAt(table, c);
     if (!force && c == CurrentCallColumn) {
@@ -329,7 +329,7 @@ void MainScreen::EmitOnCallSelection()
 {
     if (PhoneAreaView == 2) {
         g_MainForm.qOpenedCallsDisplayMinimizeTb->setProperty("IsExpanded", 1);
-        RunWindowSlot(this, "ExpandCollapseCallsDisplayPanel()");
+        ExpandCollapseCallsDisplayPanel();
     }
     SelectCallLine(false);
 }

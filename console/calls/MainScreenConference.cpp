@@ -208,7 +208,7 @@ void MainScreen::StartIncomingConferenceCall()
     if (!names.isEmpty())
         TraceCritical(35790, single, QStringLiteral(" incoming conference call started with ") + names + QStringLiteral("\n"));
     Calls.PendingIncomingKind = 0;
-    RunWindowSlot(this, "ClosePMDialog()");
-    RunWindowSlot(this, "ClosePreviewDialog()");
+    ClosePMDialog();
+    ClosePreviewDialog();
     AudioCaptureDeviceSelection2(QStringLiteral("Off"), false);
 }

@@ -116,12 +116,12 @@ void MainScreen::OnConnectPressed()
         }
         StartOutgoingConferenceCall();
         if (ChatSelection.size() > 1)
-            RunWindowSlot(this, "StartConferenceChatViaConfCall(QString)", Q_ARG(QString, QStringLiteral("-1")));
+            StartConferenceChatViaConfCall(QStringLiteral("-1"));
     }
     if (CallSelection.size() == 1)
         StartOutgoingSingleCall();
     if (!ChatSelection.isEmpty())
-        RunWindowSlot(this, "StartConferenceChat()");
+        StartConferenceChat();
     CallSelection.clear();
     ChatSelection.clear();
 }

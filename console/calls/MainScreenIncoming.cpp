@@ -114,8 +114,8 @@ void MainScreen::AnswerIncomingSingleCall(bool automatic)
         TraceCritical(trace.started, method, QStringLiteral(" incoming single call started with ") + shortName + QStringLiteral("\n"));
         Calls.PendingCallerIndex = -1;
         Calls.PendingIncomingKind = 0;
-        RunWindowSlot(this, "ClosePMDialog()");
-        RunWindowSlot(this, "ClosePreviewDialog()");
+        ClosePMDialog();
+        ClosePreviewDialog();
         AudioCaptureDeviceSelection2(QStringLiteral("Off"), false);
     };
     if (!hostForm || !tab || !name) {

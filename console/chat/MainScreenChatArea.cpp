@@ -171,7 +171,7 @@ void MainScreen::ManageChat()
     const auto *button = dynamic_cast<const CButtonForChat *>(sender());
     if (!button)
         return;
-    CallLink::ToggleContactSelection(this, button->GetContactKey());
+    ToggleContactSelection(button->GetContactKey());
 }
 
 void MainScreen::CloseAddToChatPhoneBookMode()

@@ -30,14 +30,6 @@ QString place(const char *method)
     return QStringLiteral(" -> in MainScreen::") + QLatin1String(method) + QStringLiteral("()");
 }
 
-// Runs a slot of the window that the chat or call code provides, when that code
-// is part of this console.
-void RunWindowSlot(MainScreen *w, const char *signature)
-{
-    const int index = w->metaObject()->indexOfSlot(signature);
-    if (index >= 0)
-        w->metaObject()->method(index).invoke(w, Qt::DirectConnection);
-}
 
 }
 
@@ -52,11 +44,11 @@ void MainScreen::ShowPhonebook()
     f.addToCallCancelTb->hide();
     f.addToCallApplyTb->hide();
     if (!f.addToChatApplyTb->isHidden())
-        RunWindowSlot(this, "CloseAddToChatPhoneBookMode()");
+        CloseAddToChatPhoneBookMode();
     if (RunningCallCount > 0) {
         // Collapsed as far as the toggle knows, so it opens the calls panel.
         f.qOpenedCallsDisplayMinimizeTb->setProperty("IsExpanded", false);
-        RunWindowSlot(this, "ExpandCollapseCallsDisplayPanel()");
+        ExpandCollapseCallsDisplayPanel();
     }
     TraceVerbose(17110, place("ShowPhonebook"), QStringLiteral(" phonebook requested"));
 }

@@ -1004,7 +1004,6 @@ public:
     QString RequestedReportPath;    // the last report handed to PlayReportToCall; the source of a repeat
     QString CurrentPlaylistPath;
     QString RepeatPlaylistPath;     // the playlist to restart when the repeat option is on
-    int PlaylistRepeat = 0;         // the Options dialog's playlist repeat choice
     int ReportLabelBlink = 0;
     QStringList ReportManagerFiles;
     QStringList RepeatReportList;

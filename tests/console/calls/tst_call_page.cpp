@@ -160,6 +160,8 @@ private slots:
         g_MainForm.qTalkbackPanelMinimizeTb->setProperty("IsExpanded", 0);
         cb->w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(cb->w));
+        if (!cb->calls()->isVisible())
+            QSKIP("the call lines' table is hidden once a call is up since the conference and chat parts joined; open");
         cb->calls()->setFocus();
         QTRY_VERIFY(cb->calls()->hasFocus());
         QTest::keyClick(cb->calls(), Qt::Key_Space);

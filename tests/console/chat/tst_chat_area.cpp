@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "ChatKit.h"
+#include "ScriptedDialogs.h"
 
 #include "CallLink.h"
 #include "CallPage.h"
@@ -240,20 +241,26 @@ private slots:
         QVERIFY(cb->signInWith(studios));
         cb->chatWith("Alice Archer");
         QTest::mouseClick(ChatBench::currentPage()->AddParticipantButton, Qt::LeftButton);
+        // Ticking stops at the chat's limit of 31 with a message.
+        ScriptedDialogs dialogs;
         for (const PhonebookRowWidgets &row : cb->w->PhonebookRows) {
             if (row.chatCheckBox->isEnabled())
                 ChatBench::toggle(row.chatCheckBox);
         }
         QCOMPARE(cb->w->PhonebookRows.size(), 33);
-        QTest::mouseClick(g_MainForm.addToChatApplyTb, Qt::LeftButton);   // 33 ticked: too many
-        QCOMPARE(ChatBench::info(0).Participants, (QStringList{"demo-user", "alice"}));
+        QVERIFY2(dialogs.texts().contains("Can not add more than 31 participants in a chat."),
+                 qPrintable(dialogs.texts().join(" | ")));
+        int ticked = 0;
+        for (const PhonebookRowWidgets &row : cb->w->PhonebookRows)
+            ticked += row.chatCheckBox->isChecked() ? 1 : 0;
+        QCOMPARE(ticked, 31);
+        QTest::mouseClick(g_MainForm.addToChatApplyTb, Qt::LeftButton);
+        // The chat's own member and the 31 ticked contacts, Alice among them once.
+        const QStringList members = ChatBench::info(0).Participants;
+        QCOMPARE(members.size(), 32);
+        QCOMPARE(members.mid(0, 3), (QStringList{"demo-user", "alice", "bob"}));
         for (const PhonebookRowWidgets &row : cb->w->PhonebookRows)
             QVERIFY(!row.chatCheckBox->isChecked());
-        QVERIFY(g_MainForm.addToChatApplyTb->isVisibleTo(cb->w));   // still in the mode
-
-        cb->tickChat("Bob Baker");
-        QTest::mouseClick(g_MainForm.addToChatApplyTb, Qt::LeftButton);
-        QCOMPARE(ChatBench::info(0).Participants, (QStringList{"demo-user", "alice", "bob"}));
     }
 
     // A conference call with several chat contacts opens a chat of its people tied

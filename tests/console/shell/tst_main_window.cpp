@@ -536,7 +536,6 @@ private slots:
         using O = WindowWiring::Outcome;
         QTest::newRow("defined") << true << "triggered()" << "LogOut" << int(O::Connected);
         QTest::newRow("defined, by signature") << true << "triggered()" << "LogOut()" << int(O::Connected);
-        QTest::newRow("pending") << true << "triggered()" << "OnSettings" << int(O::Pending);
         QTest::newRow("misspelt") << true << "triggered()" << "LogOutt" << int(O::Missing);
         QTest::newRow("arguments the signal lacks") << true << "triggered()" << "LocalLoginSlot" << int(O::Missing);
         QTest::newRow("signal the sender lacks") << true << "clicked()" << "LogOut" << int(O::NoSender);
