@@ -1,7 +1,10 @@
 #include "MyDialog.h"
 
+#include "ChannelArea.h"
 #include "PlayController.h"
+#include "ProcessingParameters.h"
 #include "ServerDialog.h"
+
 
 MyDialog *g_pTuningScreen = nullptr;
 
@@ -10,6 +13,8 @@ MyDialog::MyDialog()
     setWindowFlags(Qt::FramelessWindowHint);
     setMouseTracking(true);
     PlayThread().setObjectName(QStringLiteral("PlayThread"));
+    InstallTuningServices();
+    SetTuningScreenOpener(OpenTuningScreen);
 }
 
 void MyDialog::ApplicationShutdown()
