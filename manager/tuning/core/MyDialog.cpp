@@ -4,6 +4,7 @@
 #include "PlayController.h"
 #include "ProcessingParameters.h"
 #include "ServerDialog.h"
+#include "TuningCore.h"
 
 
 MyDialog *g_pTuningScreen = nullptr;
@@ -13,6 +14,7 @@ MyDialog::MyDialog()
     setWindowFlags(Qt::FramelessWindowHint);
     setMouseTracking(true);
     PlayThread().setObjectName(QStringLiteral("PlayThread"));
+    Tuning() = TuningCore();
     InstallTuningServices();
     SetTuningScreenOpener(OpenTuningScreen);
 }

@@ -409,6 +409,15 @@ void MyDialog::ShowCustomProfile(int profileNumber)
     FormatParameterLabel(27, 100 - v[171] * 100);
     for (int b = 0; b < 24; ++b)
         setThumb(ui.EQUA1_SLIDER[b], b < 10 ? v[76 + b] : v[467 + b]);
+    if (ui.bandCountCombo) {
+        // A 10-band name tells its layout by its band count; records carry no
+        // layout index, so any other profile shows the first layout ("24").
+        const int item = r.Name().contains("Custom-10-")
+                             ? ui.bandCountCombo->findText(QString::number(int(v[90])), Qt::MatchFixedString)
+                             : 0;
+        if (item >= 0)
+            ui.bandCountCombo->setCurrentIndex(item);
+    }
     // The band thresholds and times, the plain values and the per-band offsets go
     // straight into the parameters; the thumbs show the linear ones.
     static const int direct[] = {180, 199, 200, 211, 229, 230};

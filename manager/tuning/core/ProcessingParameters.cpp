@@ -410,6 +410,7 @@ bool CheckParameterLimit(float newValue)
 
 void InstallTuningServices()
 {
+    ResetThumbIds();
     TuningServices::Table &t = TuningServices::table();
     t.GetParameterValue = GetParameterValue;
     t.FormatParameterLabel = FormatParameterLabel;
