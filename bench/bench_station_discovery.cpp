@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QNetworkDatagram>
 #include <QProcess>
 #include <QTest>
 #include <QToolButton>
@@ -26,7 +27,7 @@
 
 namespace {
 
-constexpr int Stations = 100;
+constexpr int StationCount = 100;
 constexpr int MeasureSeconds = 10;
 
 double cpuSeconds()
@@ -49,7 +50,7 @@ double measure()
 int runStations(quint16 port)
 {
     std::vector<std::unique_ptr<StationStandin>> stations;
-    for (int i = 0; i < Stations; ++i) {
+    for (int i = 0; i < StationCount; ++i) {
         StationStandin::Options o;
         o.address = QHostAddress(QStringLiteral("127.0.0.%1").arg(2 + i));
         o.instances = 16;
@@ -102,7 +103,7 @@ int main(int argc, char **argv)
     BuildTuningScreen();
     ServerDialog *window = BuildMainWindow();
     window->show();
-    if (!QTest::qWaitFor([] { return Stations().serverList.size() >= Stations; }, 20000)) {
+    if (!QTest::qWaitFor([] { return Stations().serverList.size() >= StationCount; }, 20000)) {
         std::printf("only %d stations were heard\n", int(Stations().serverList.size()));
         stations.kill();
         stations.waitForFinished(5000);

@@ -70,7 +70,6 @@ struct ChannelArea {
     bool loadingFromFile = false;       // no job of this window sets these two
     bool fileLoadPending = false;
     QPointer<QDialog> deleteQuestion;
-    int loadingDots = 0;
 
     // Values the tuning screen reads when it opens for a row.
     int TuningRow = -1;

@@ -125,18 +125,14 @@ void ServerDialog::ShowLoadChannelStatusDialog()
 {
     if (!m_pLoadingDialog)
         return;
-    ChannelArea &a = Channels();
+    const ChannelArea &a = Channels();
     m_pLoadingCancel->show();
     m_pLoadingClose->hide();
-    static const char *const dots[] = {"     .", "   .", " ."};
-    const QString suffix = QLatin1String(dots[a.loadingDots]);
-    a.loadingDots = (a.loadingDots + 1) % 3;
-    // Of the channel jobs only the station information is ever fetched here, and
-    // no job thread runs in this window: the dialog closes.
-    if (a.loadingFromFile || a.channelAreaFlag) {
-        Q_UNUSED(suffix)
+    // A progress text shows only while its job thread runs. Of the jobs only the
+    // station information is ever asked for, and no job thread runs in this
+    // window, so the dialog closes.
+    if (a.loadingFromFile || a.channelAreaFlag)
         m_pLoadingDialog->close();
-    }
     QThread::msleep(ulong(Timings::ms(Timings::LoadingStatusPause)));
 }
 

@@ -51,6 +51,7 @@ private slots:
     void savedConfigurationFollowsTheRows();
     void tuningLinkAndDeleteQuestion();
     void meterFollowsTheRecords();
+    void channelAreaOfAStation();
 };
 
 namespace {
@@ -616,6 +617,23 @@ void TestChannelRows::meterFollowsTheRecords()
     QCOMPARE(d.play(1)->text(), QString("4"));
     QVERIFY(!d.cell<QComboBox>(1, ServerDialog::ProfileColumn)->isEnabled());
     QVERIFY(d.cell<QComboBox>(0, ServerDialog::ProfileColumn)->isEnabled());
+}
+
+void TestChannelRows::channelAreaOfAStation()
+{
+    Desk d;
+    QCOMPARE(d.addRow("News"), 0);
+    d.record().modelText = "7305";
+    d.w()->GetCurrentServerChannelsInfo();
+    QVERIFY(Channels().channelAreaFlag);
+    QCOMPARE(d.messages(StationMessage::InterfaceQuery).size(), 1);
+
+    d.record().alive = 0;
+    d.w()->GetCurrentServerChannelsInfo();
+    QCOMPARE(d.dialogs.lastText(), QString("Can't Show Channels of Dead Server"));
+    QCOMPARE(d.table()->rowCount(), 0);
+    QCOMPARE(Channels().ChannelRowCount, 0);
+    QVERIFY(!Channels().channelAreaFlag);
 }
 
 QTEST_MAIN(TestChannelRows)

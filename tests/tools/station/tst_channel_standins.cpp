@@ -7,6 +7,7 @@
 
 #include <QTcpSocket>
 #include <QTest>
+#include <QtEndian>
 
 Q_DECLARE_METATYPE(ProcessingStandin::Answer)
 
@@ -76,8 +77,10 @@ void TestChannelStandins::deviceQueryAndStart()
     QCOMPARE(answer.mid(24, 4).toHex(), QByteArray("0000") + QByteArray::number(station.processing()->port(), 16).rightJustified(4, '0'));
     QCOMPARE(station.channels().size(), 1);
     QCOMPARE(station.channels().at(0).name, QByteArray("Morning"));
-    QCOMPARE(answer.mid(28, 8).toHex(), QByteArray::number(station.channels().at(0).id, 16).rightJustified(16, '0'));
-    QVERIFY(answer.mid(28, 8).at(0) == char(station.channels().at(0).id & 0xff));   // least significant first
+    // The id least significant byte first.
+    QByteArray id(8, '\0');
+    qToLittleEndian(station.channels().at(0).id, id.data());
+    QCOMPARE(answer.mid(28, 8).toHex(), id.toHex());
     QVERIFY(station.log().at(1).decoded.contains("name=\"Morning\"\ninput=\"\"\nrateIndex=0\n"));
     QVERIFY(station.log().at(1).decoded.contains("delay=\"2.500\"\n"));
 }
