@@ -345,10 +345,11 @@ void ShiftOpposedBands(float oldValue, float newValue, float *values, int count)
 
 void CoupleEqualiserBands(int id, float)
 {
-    static const float decay[24] = {0, 0.9718042f, 0.9234351f, 0.8618617f, 0.7940531f, 0.7269341f, 0.65806377f,
+    // Index: the distance in bands; 0 is never used.
+    static const float decay[24] = {0.9718042f, 0.9234351f, 0.8618617f, 0.7940531f, 0.7269341f, 0.65806377f,
                                     0.5641049f, 0.42649865f, 0.28289908f, 0.19492757f, 0.17661197f, 0.18f,
                                     0.16493663f, 0.1390248f, 0.12078971f, 0.1135357f, 0.10886474f, 0.10118879f,
-                                    0.09186174f, 0.082941964f, 0.07475234f, 0.06683789f, 0.058739994f};
+                                    0.09186174f, 0.082941964f, 0.07475234f, 0.06683789f, 0.058739994f, 0.05f};
     if (!isEqualiserId(id))
         return;
     guarded("CoupleEqualiserBands", [&] {
