@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QtEndian>
+#include <functional>
 
 namespace {
 
@@ -112,7 +113,7 @@ struct Desk {
 
     // A running channel "News" whose row shows custom profile `profile`, and the
     // tuning screen opened for it by its "Fine Tune" button.
-    void openScreen(int profile)
+    void openScreen(int profile, const std::function<void()> &beforeOpening = {})
     {
         const int before = table()->rowCount();
         w()->AddNewRowInChannelsTable();
@@ -122,6 +123,8 @@ struct Desk {
         QTRY_VERIFY(cell<QLineEdit>(0, ServerDialog::NameColumn)->property("ChannelID").toULongLong() != 0);
         cell<QComboBox>(0, ServerDialog::ProfileColumn)->setCurrentIndex(profile);
         processing()->clearLog();
+        if (beforeOpening)
+            beforeOpening();
         QTest::mouseClick(cell<QToolButton>(0, ServerDialog::FineTuneColumn), Qt::LeftButton);
         QVERIFY(g_pTuningScreen->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(g_pTuningScreen));
@@ -348,6 +351,55 @@ private slots:
         QCOMPARE(d.requests(8).first().frame.size(), 102);
         QVERIFY(d.requests(8).first().decoded.endsWith("profile=\"Custom-10-R2\""));
         QCOMPARE(d.cell<QComboBox>(0, ServerDialog::ProfileColumn)->count(), 4);
+    }
+
+    // Stations of type 2 with a 7305 or 7315 model ask the channel for its input
+    // settings while the screen opens; others are not asked.
+    void inputSettingsOnOpening_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QByteArray>("model");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("queries");
+        QTest::addColumn<int>("preEmphasis");     // selector item, -1: not looked at
+        QTest::addColumn<bool>("selectorEnabled");
+        QTest::addColumn<float>("prescale");      // parameter 21
+        QTest::newRow("50 us, 0 dB") << 2 << QByteArray("7305") << QByteArray::fromHex("0000803f00004040" "0000f041")
+                                     << 1 << 1 << false << 0.0f;
+        QTest::newRow("1.5 keeps the parameter") << 2 << QByteArray("7315")
+                                                 << QByteArray::fromHex("0000c03f00000000" "00000000") << 1 << 1
+                                                 << false << -10.0f;
+        QTest::newRow("other model") << 2 << QByteArray("7348") << QByteArray() << 0 << -1 << true << 0.0f;
+        QTest::newRow("other type") << 1 << QByteArray("7305") << QByteArray() << 0 << -1 << true << 0.0f;
+    }
+    void inputSettingsOnOpening()
+    {
+        QFETCH(int, type);
+        QFETCH(QByteArray, model);
+        QFETCH(QByteArray, reply);
+        QFETCH(int, preEmphasis);
+        Desk d;
+        writeFile(fileOf({record("Custom-10-A")}));
+        d.processing()->setReply(9, reply);
+        ProcessingParameters[248] = 0;
+        ProcessingParameters[21] = 0;
+        // No report of the stand-in carries a model: it is set on the record.
+        d.openScreen(0, [&] {
+            d.record().modelText = model;
+            d.record().stationType = type;
+        });
+        // The query is made while the screen opens: its log entry is there by now.
+        QFETCH(int, queries);
+        QCOMPARE(d.requests(9).size(), queries);
+        if (preEmphasis >= 0)
+            QCOMPARE(ui.preEmphasisCombo->currentIndex(), preEmphasis);
+        QTEST(ui.preEmphasisCombo->isEnabled(), "selectorEnabled");
+        QTEST(ProcessingParameters[21], "prescale");
+        if (queries) {
+            QCOMPARE(d.requests(9).first().frame.size(), 30);
+            QVERIFY(!ui.prescaleThumb->isEnabled());
+            QCOMPARE(ProcessingParameters[248], reply.startsWith(QByteArray::fromHex("0000803f")) ? 1.0f : 0.0f);
+        }
     }
 
     void windowDragsAndLeaves()
