@@ -10,6 +10,7 @@
 #include "ThumbLabel.h"
 #include "ZIVButton.h"
 #include "TuningCore.h"
+#include "TuningGuard.h"
 #include "TuningScreenUi.h"
 #include "TuningState.h"
 
@@ -215,22 +216,28 @@ void MyDialog::GetHardwareNewParams()
 
 void MyDialog::CloseThirdScreen()
 {
-    if (Channels().TuningChannelID != 0)
-        if (const ChannelInfo *channel = TunedChannel())
-            ProcessingParameters[21] = channel->prescale;
-    ApplicationShutdown();
+    TuningGuarded("CloseThirdScreen", [&] {
+        if (Channels().TuningChannelID != 0)
+            if (const ChannelInfo *channel = TunedChannel())
+                ProcessingParameters[21] = channel->prescale;
+        ApplicationShutdown();
+    });
 }
 
 void MyDialog::mousePressEvent(QMouseEvent *event)
 {
-    m_pressPoint = event->pos();
-    m_dragging = true;
+    TuningGuarded("mousePressEvent", [&] {
+        m_pressPoint = event->pos();
+        m_dragging = true;
+    });
 }
 
 void MyDialog::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_dragging)
-        move(event->globalPos() - m_pressPoint);
+    TuningGuarded("mouseMoveEvent", [&] {
+        if (m_dragging)
+            move(event->globalPos() - m_pressPoint);
+    });
 }
 
 void MyDialog::mouseReleaseEvent(QMouseEvent *)

@@ -3,6 +3,7 @@
 #include "OrviThermo.h"
 #include "ThumbLabel.h"
 #include "TuningScreenUi.h"
+#include "TuningGuard.h"
 #include "TuningServices.h"
 #include "TuningState.h"
 #include "ZIVCheckBox.h"
@@ -57,20 +58,10 @@ ThumbLabel *bandThumb(int kind, int band)
     return rows[kind][band];
 }
 
-// An exception that escapes a routine of the screen ends the program with a
-// failure code, after it was logged.
 template <typename F>
 void guarded(const char *where, F &&f)
 {
-    try {
-        f();
-    } catch (const std::exception &e) {
-        qCritical("Tuning screen: %s failed: %s", where, e.what());
-        QCoreApplication::exit(1);
-    } catch (...) {
-        qCritical("Tuning screen: %s failed", where);
-        QCoreApplication::exit(1);
-    }
+    TuningGuarded(where, std::forward<F>(f));
 }
 
 OrviThermo *meterOf(int id)
