@@ -249,7 +249,8 @@ void MyDialog::SaveProfileDetails(std::string profileName)
         }
         if (g_pServerDialog) {
             if (existing >= 0) {
-                g_pServerDialog->ApplyProfileToRunningChannels(name.constData(), name.constData());
+                if (Channels().TuningChannelID != 0)
+                    g_pServerDialog->ApplyProfileToRunningChannels(name.constData(), name.constData());
                 g_pServerDialog->ChangeProfileForTheChannel();
             } else {
                 g_pServerDialog->RefreshProfileCombo(name.constData());
