@@ -40,6 +40,8 @@ struct InstanceRowWidgets {
 // of the manager that uses them; their definitions live beside that part.
 class ServerDialog : public QDialog
 {
+    // The tuning screen reads the selected station and the channel rows.
+    friend struct TuningScreenLink;
     Q_OBJECT
 public:
     enum { InstanceSlots = 16 };

@@ -56,6 +56,7 @@ bool ServiceClient::Connect(int attempts)
         if (m_socket->state() == QAbstractSocket::ConnectedState)
             return true;
     }
+    m_lastError = int(m_socket->error());
     m_socket->abort();
     return false;
 }

@@ -35,6 +35,8 @@ public:
     bool Init(int port, const QString &address, const QByteArray &stationId = QByteArray());
     // Up to `attempts` connects, each within Timings::ConnectAttempt.
     bool Connect(int attempts = 4);
+    // The socket error (QAbstractSocket::SocketError) of the last failed connect; 0 before one.
+    int LastSocketError() const { return m_lastError; }
     // All bytes, within Timings::StationReceive; false when they cannot go out.
     bool Send(const QByteArray &bytes);
 
@@ -93,5 +95,6 @@ private:
     QByteArray m_stationId;
     QByteArray m_frame;
     bool m_peerClosed = false;
+    int m_lastError = 0;
     std::function<bool()> m_stop;
 };

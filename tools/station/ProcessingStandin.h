@@ -46,6 +46,9 @@ public:
 
     // How requests of `code` are answered (default: accepted with value 0).
     void setAnswer(int code, Answer answer, quint16 refusalCode = 1);
+    // Reply data sent after an accepted acknowledgement of `code`, whose value
+    // announces `announced` bytes (-1: the reply's length).
+    void setReply(int code, const QByteArray &reply, qint64 announced = -1);
     QList<LogEntry> log() const;
     void clearLog();
 
@@ -65,4 +68,5 @@ private:
     // Guarded by m_lock:
     QHash<int, std::pair<Answer, quint16>> m_answers;
     QList<LogEntry> m_log;
+    QHash<int, std::pair<QByteArray, qint64>> m_replies;
 };

@@ -103,6 +103,20 @@ QString DescribeProcessingRequest(const QByteArray &frame)
     } else if (code == 1) {
         f.text("profile", 30, 64);
         f.byte("custom", 94);
+    } else if (code == 7 || code == 8) {
+        f.bigEndian32("timeHigh", 30);
+        f.bigEndian32("timeLow", 34);
+        f.text("profile", 38, 64);
+        if (code == 7) {
+            // The parameters that are not zero, as "index:value".
+            QStringList set;
+            for (int k = 0; k < 1024 && 102 + 4 * k + 4 <= frame.size(); ++k) {
+                const float v = qFromLittleEndian<float>(frame.constData() + 102 + 4 * k);
+                if (v != 0)
+                    set << QStringLiteral("%1:%2").arg(k).arg(double(v));
+            }
+            f.lines << QStringLiteral("parameters=%1").arg(set.join(','));
+        }
     }
     return f.joined();
 }

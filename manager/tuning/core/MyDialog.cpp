@@ -1,7 +1,11 @@
 #include "MyDialog.h"
 
+#include "ChannelArea.h"
 #include "PlayController.h"
+#include "ProcessingParameters.h"
 #include "ServerDialog.h"
+#include "TuningCore.h"
+
 
 MyDialog *g_pTuningScreen = nullptr;
 
@@ -10,6 +14,9 @@ MyDialog::MyDialog()
     setWindowFlags(Qt::FramelessWindowHint);
     setMouseTracking(true);
     PlayThread().setObjectName(QStringLiteral("PlayThread"));
+    Tuning() = TuningCore();
+    InstallTuningServices();
+    SetTuningScreenOpener(OpenTuningScreen);
 }
 
 void MyDialog::ApplicationShutdown()

@@ -1,0 +1,246 @@
+// Opening the tuning screen for a channel row, dragging it, and leaving it.
+
+#include "MyDialog.h"
+
+#include "ChannelArea.h"
+#include "OrviThermo.h"
+#include "ProcessingParameters.h"
+#include "ServerDialog.h"
+#include "ServerInfo.h"
+#include "ThumbLabel.h"
+#include "ZIVButton.h"
+#include "TuningCore.h"
+#include "TuningGuard.h"
+#include "TuningScreenUi.h"
+#include "TuningState.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QToolButton>
+
+namespace {
+
+TuningScreenUi &ui = g_TuningScreenUi;
+constexpr int ChannelEntrySlots = 50;
+
+void setText(QLabel *label, const QString &text)
+{
+    if (label)
+        label->setText(text);
+}
+
+void enable(std::initializer_list<QWidget *> widgets, bool on)
+{
+    for (QWidget *w : widgets)
+        if (w)
+            w->setEnabled(on);
+}
+
+}
+
+void OpenTuningScreen()
+{
+    MyDialog *screen = g_pTuningScreen;
+    if (!screen)
+        return;
+    ChannelArea &a = Channels();
+    TuningCore &t = Tuning();
+    ServerInfo *station = TuningScreenLink::Station();
+
+    screen->setGeometry(QRect(TuningScreenLink::MainWindowPos(), QSize(977, 864)));
+    for (QWidget *w : {static_cast<QWidget *>(ui.extendedDRCButton), static_cast<QWidget *>(ui.extendedDRCHideButton)})
+        if (w)
+            w->hide();
+    a.TuningScreenOpen = true;
+    // The form's close button leaves the screen: without it no control could.
+    if (!t.closeWired && ui.form.toolButton_4) {
+        QObject::connect(ui.form.toolButton_4, &QToolButton::clicked, screen, [screen] {
+            screen->hide();
+            screen->CloseThirdScreen();
+        });
+        t.closeWired = true;
+    }
+    if (ui.menuChannels)
+        ui.menuChannels->clear();
+    for (const QPointer<QAction> &entry : qAsConst(t.channelEntries))
+        delete entry.data();
+    t.channelEntries.clear();
+
+    QString channelName = a.TuningChannelTip;
+    if (channelName.isEmpty()) {
+        QLineEdit *field = TuningScreenLink::NameField(a.TuningRow);
+        channelName = field ? field->text() : QString();
+        t.channelRunning = false;
+    } else {
+        auto *play = qobject_cast<QToolButton *>(TuningScreenLink::PlayButton(a.TuningRow));
+        t.channelRunning = play && play->text() == QLatin1String("<");
+    }
+
+    int checkedEntry = -1;
+    for (int row = 0; row < TuningScreenLink::RowCount() && station; ++row) {
+        const quint64 id = TuningScreenLink::RowChannelId(row);
+        const QByteArray name = station->channels.value(id).name;
+        if (id == 0 || name.isEmpty() || t.channelEntries.size() >= ChannelEntrySlots)
+            continue;
+        auto *entry = new QAction(QString::fromLatin1(name), ui.form.frame_6);
+        entry->setCheckable(true);
+        entry->setProperty("ChannelID", QVariant::fromValue<qlonglong>(qlonglong(id)));
+        if (ui.menuChannels)
+            ui.menuChannels->addAction(entry);
+        t.channelEntries.append(entry);
+        if (QString::fromLatin1(name) == channelName) {
+            checkedEntry = t.channelEntries.size() - 1;
+            t.selectedChannelId = double(id);
+        }
+    }
+    if (checkedEntry >= 0)
+        t.channelEntries.at(checkedEntry)->setChecked(true);
+
+    const QString header = QStringLiteral("Station  ") + QString::fromLatin1(TuningScreenLink::StationId())
+                           + QStringLiteral(" :  ") + channelName;
+    setText(ui.inputDeviceLabel, QStringLiteral("Input Device : ") + QString::fromLatin1(a.TuningInputDevice));
+    setText(ui.outputDeviceLabel, QStringLiteral("Output Device : ") + QString::fromLatin1(a.TuningOutputDevice));
+    setText(ui.currentProfileLabel, QString::fromLatin1(a.TuningProfileName));
+    setText(ui.sampleRateLabel, QStringLiteral("Sample Rate : ") + a.TuningSampleRate);
+    setText(ui.HeaderLabel, header);
+
+    // The profile entries of an earlier opening go; the menu keeps what came before.
+    if (ui.menuProfiles) {
+        for (QAction *action : {t.firstSeparator.data(), t.saveSeparator.data(), t.saveAction.data()})
+            if (action) {
+                ui.menuProfiles->removeAction(action);
+                action->deleteLater();
+            }
+        for (const QPointer<QAction> &action : qAsConst(t.customActions))
+            if (action) {
+                ui.menuProfiles->removeAction(action);
+                action->deleteLater();
+            }
+    }
+    t.customActions.clear();
+    t.profileEntryCounter = screen->FactoryPresetCount;
+    screen->LoadCustomProfiles();
+
+    const int number = a.TuningProfileIndex;
+    t.currentProfile = number;
+    if (number >= screen->FactoryPresetCount) {
+        screen->ShowCustomProfile(number);
+        screen->SetProfileChecked(number);
+        t.currentCustomProfile = number;
+        t.currentIsCustom = true;
+    } else {
+        screen->ShowDefaultProfile(number);
+        screen->SetProfileChecked(number);
+        t.currentIsCustom = false;
+    }
+
+    if (station && station->stationType == 2) {
+        if (IsRestrictedModel(station)) {
+            screen->GetHardwareNewParams();
+            enable({ui.prescaleThumb, ui.prescaleThermo}, false);
+        }
+        t.inputSettingsFlag = false;
+    } else {
+        enable({ui.prescaleThumb, ui.prescaleThermo, ui.volumeThermo2, ThumbOfId(231)}, true);
+    }
+
+    if (ui.form.waveformLabel)
+        ui.form.waveformLabel->setVisible(t.channelRunning);
+    if (!t.channelRunning) {
+        for (int b = 0; b < 10; ++b)
+            for (OrviThermo *bar : {ui.spectrumBars[b], ui.spectrumBars2[b]})
+                if (bar)
+                    bar->setValue(0);
+        for (OrviThermo *meter : {ui.form.Thermo, ui.form.Thermo_2, ui.ThermoLeftOutput, ui.ThermoRightOutput})
+            if (meter)
+                meter->setValue(0);
+    }
+    g_ModifiedMarkShown = false;
+    TuningState::ModifiedMarkEnabled = true;
+    TuningScreenLink::HideMainWindow();
+    screen->show();
+}
+
+void MyDialog::GetHardwareNewParams()
+{
+    const TuningRequests::Outcome o = SendToTunedChannel(TuningRequests::InputSettings);
+    if (!o.accepted())
+        return;
+    const auto reply = TuningRequests::DecodeInputSettings(o.reply);
+    if (!reply)
+        return;
+    float *p = ProcessingParameters;
+    const int m = int(reply->preEmphasis);
+    QComboBox *selector = ui.preEmphasisCombo;
+    if (selector && (m == 1 || m == 2)) {
+        selector->setCurrentIndex(m);
+        selector->setEnabled(false);
+        if (reply->preEmphasis == 1.0f || reply->preEmphasis == 2.0f)
+            p[248] = reply->preEmphasis;
+    } else if (selector && m == 0 && p[248] == 0) {
+        selector->setCurrentIndex(0);
+        selector->setEnabled(true);
+    } else if (selector && m == 0 && (p[248] == 1 || p[248] == 2)) {
+        const TuningCore &t = Tuning();
+        const int own = Channels().TuningProfileIndex - FactoryPresetCount;
+        const float profileValue = own >= 0 && own < t.records.size() ? t.records.at(own).values[248] : 0;
+        selector->setCurrentIndex(0);
+        if (profileValue == 0 && !t.inputSettingsFlag) {
+            selector->setEnabled(true);
+            p[248] = 0;
+        } else {
+            selector->setEnabled(false);
+        }
+    }
+    const ChannelInfo *channel = TunedChannel();
+    const bool path1 = channel && channel->name == "path1";
+    if (path1)
+        p[16] = reply->volume;
+    p[21] = reply->PrescaleDb();
+    ThumbLabel *volume = ThumbOfId(231);
+    enable({ui.volumeThermo2, volume}, !path1);
+    if (path1) {
+        if (volume)
+            volume->SetThumbValue(-reply->volume);
+        FormatParameterLabel(231, reply->volume);
+    }
+    enable({ui.prescaleThermo, ui.prescaleThumb}, false);
+    if (ui.prescaleThumb)
+        ui.prescaleThumb->SetThumbValue(p[21]);
+    FormatParameterLabel(232, p[21]);
+}
+
+void MyDialog::CloseThirdScreen()
+{
+    TuningGuarded("CloseThirdScreen", [&] {
+        if (Channels().TuningChannelID != 0)
+            if (const ChannelInfo *channel = TunedChannel())
+                ProcessingParameters[21] = channel->prescale;
+        ApplicationShutdown();
+    });
+}
+
+void MyDialog::mousePressEvent(QMouseEvent *event)
+{
+    TuningGuarded("mousePressEvent", [&] {
+        m_pressPoint = event->pos();
+        m_dragging = true;
+    });
+}
+
+void MyDialog::mouseMoveEvent(QMouseEvent *event)
+{
+    TuningGuarded("mouseMoveEvent", [&] {
+        if (m_dragging)
+            move(event->globalPos() - m_pressPoint);
+    });
+}
+
+void MyDialog::mouseReleaseEvent(QMouseEvent *)
+{
+    m_dragging = false;
+}

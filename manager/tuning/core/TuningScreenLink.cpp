@@ -1,0 +1,93 @@
+#include "TuningCore.h"
+
+#include "ServerDialog.h"
+#include "ServerInfo.h"
+#include "ChannelArea.h"
+#include "StartScreenUi.h"
+#include "ui_StartScreenDialog.h"
+
+#include <QTableWidget>
+
+ServerInfo *TuningScreenLink::Station()
+{
+    return g_pServerDialog ? g_pServerDialog->SelectedStation() : nullptr;
+}
+
+QString TuningScreenLink::Address()
+{
+    return g_pServerDialog ? g_pServerDialog->m_selectedAddress : QString();
+}
+
+QByteArray TuningScreenLink::StationId()
+{
+    return g_pServerDialog ? g_pServerDialog->m_selectedStationId.toLatin1() : QByteArray();
+}
+
+int TuningScreenLink::RowCount()
+{
+    return g_pServerDialog && g_StartScreenUi.channelsDetailsTable ? g_StartScreenUi.channelsDetailsTable->rowCount()
+                                                                   : 0;
+}
+
+quint64 TuningScreenLink::RowChannelId(int row)
+{
+    return g_pServerDialog ? g_pServerDialog->ChannelIdOfRow(row) : 0;
+}
+
+QLineEdit *TuningScreenLink::NameField(int row)
+{
+    return g_pServerDialog ? g_pServerDialog->ChannelNameField(row) : nullptr;
+}
+
+QWidget *TuningScreenLink::PlayButton(int row)
+{
+    return g_pServerDialog ? g_pServerDialog->ChannelCell(row, ServerDialog::PlayColumn) : nullptr;
+}
+
+QPoint TuningScreenLink::MainWindowPos()
+{
+    return g_LastMainWindowPos;
+}
+
+void TuningScreenLink::HideMainWindow()
+{
+    if (g_pServerDialog)
+        g_pServerDialog->hide();
+}
+
+TuningCore &Tuning()
+{
+    static TuningCore core;
+    return core;
+}
+
+ChannelInfo *TunedChannel()
+{
+    ServerInfo *station = TuningScreenLink::Station();
+    if (!station)
+        return nullptr;
+    const auto it = station->channels.find(quint64(Channels().TuningChannelID));
+    return it == station->channels.end() ? nullptr : &*it;
+}
+
+bool IsRestrictedModel(const ServerInfo *station)
+{
+    return station && (station->modelText.contains("7305") || station->modelText.contains("7315"));
+}
+
+TuningRequests::Outcome SendToTunedChannel(TuningRequests::Code code, const QByteArray &payload, bool *sent)
+{
+    const ChannelInfo *channel = TunedChannel();
+    if (sent)
+        *sent = false;
+    if (!channel || channel->processingPort <= 0 || channel->processingPort > 65535) {
+        qInfo("Tuning screen: channel %lld has no processing port; request %d not sent",
+              Channels().TuningChannelID, int(code));
+        return TuningRequests::Outcome();
+    }
+    if (sent)
+        *sent = true;
+    return TuningRequests::Exchange(TuningScreenLink::Address(), channel->processingPort,
+                                    TuningScreenLink::StationId(), quint64(Channels().TuningChannelID), code,
+                                    payload);
+}
