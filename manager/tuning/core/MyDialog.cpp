@@ -10,6 +10,7 @@ MyDialog::MyDialog()
     setWindowFlags(Qt::FramelessWindowHint);
     setMouseTracking(true);
     PlayThread().setObjectName(QStringLiteral("PlayThread"));
+    InstallDynamicsServices(this);
 }
 
 void MyDialog::ApplicationShutdown()

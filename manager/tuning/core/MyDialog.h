@@ -25,6 +25,34 @@ public slots:
     // band layout chosen on the band-count selector; then every band is locked and
     // the screen copied. Connected to nothing: reached by name only.
     void OnGenreSelection0();
+
+    // Dynamics: a threshold step carried to the linked bands, and the mappings of a
+    // follower's value (linear magnitudes, dB values, a whole linear band).
+    void UpdateSelectiveDRCBands(int id);
+    float MapOPtoOtherBandThreshHold(float previous, float master, float current, int index);
+    float MapOPtoOtherBandThreshHoldFloat(float previous, float master, float current, int index);
+    float MapOPtoOtherThreshHolds(float oldOP, float newOP, float *lt, float *ct, float *et, float *nt, int band);
+    // An operating point moved (code: band + 3): the layout is applied again and the
+    // band's other thresholds follow it.
+    void UpdateDRCUsingCurrentOP(int code);
+    // Copies the screen's boxes, selectors and knobs into the parameter block.
+    void ChangeNoiseParams();
+    // Master level knobs (dial index 24 limiting, 25 expansion, 26 noise).
+    void SetProcessingLevels(int dialIndex, int value);
+    void SetLimitingProcessingLevels();
+    void SetExpansionProcessingLevels();
+    void SetNoiseProcessingLevels();
+    void SetTransitionFrequency(int, int);
+    void SetReleaseTimeRangeLabels();
+    void SetAttackTimeRangeLabels();
+    // Band layouts: the band count on the band-count selector applied to the screen.
+    void EnableInputEqualiserNumber();
+    void ChangeFrequenciesDisplay();
+    void ChangeBandFrom10to24();
+    void ApplyConvertedBandParameters(const float *block);
+
+public:
+    void UpdateBandFrequencyLabels();
 };
 
 // The one tuning screen, set by start-up.
@@ -41,3 +69,6 @@ void BuildTuningScreenLayout(MyDialog *screen);
 void StartPlayThread();          // starts the discovery thread with inherited priority
 void StartupHook();              // empty; called once after the screen is built
 void CallApplicationShutdown();  // ApplicationShutdown on the screen
+// Points the controls' dynamics calls (threshold steps, operating-point steps,
+// master level dials) at the screen.
+void InstallDynamicsServices(MyDialog *screen);

@@ -1,0 +1,93 @@
+#include "DynamicsRows.h"
+
+#include "TuningScreenUi.h"
+#include "TuningState.h"
+#include "BandLayouts.h"
+#include "ZIVCheckBox.h"
+
+#include <QLabel>
+
+namespace DynamicsRows {
+
+ThumbLabel *const *ThresholdRow(const TuningScreenUi &ui, ThumbMapping::Threshold kind)
+{
+    using ThumbMapping::Threshold;
+    switch (kind) {
+    case Threshold::OP: return ui.opSlider;
+    case Threshold::ET: return ui.expSlider;
+    case Threshold::CT: return ui.compSlider;
+    case Threshold::LT: return ui.limbSlider;
+    case Threshold::NT: return ui.noiseSlider;
+    }
+    return ui.opSlider;
+}
+
+bool Checked(const ZIVCheckBox *box)
+{
+    return box && box->checkState() == Qt::Checked;
+}
+
+void SetChecked(ZIVCheckBox *box, bool checked)
+{
+    if (box)
+        box->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+}
+
+void EnableBand(QWidget *w, bool enabled)
+{
+    if (!w)
+        return;
+    w->setEnabled(enabled);
+    if (!enabled)
+        w->setToolTip(QStringLiteral("Disabled"));
+}
+
+int Scale(int band)
+{
+    return TuningState::BandScale(band + 1);
+}
+
+}
+
+namespace DynamicsRows {
+
+namespace {
+int RateIndex(int sampleRate)
+{
+    return sampleRate == 32000 ? 0 : sampleRate == 44100 ? 1 : sampleRate == 48000 ? 2 : -1;
+}
+}
+
+QLabel *FrequencyRow(const TuningScreenUi &ui, int sampleRate, int bandCount)
+{
+    // Per sample rate, in the selector's order 24, 10, 6, 4, 2 bands.
+    QLabel *const rows[3][BandLayouts::LayoutCount] = {
+        {ui.label10Spectrum_32, ui.label_32_10, ui.label_32_6, ui.label_32_4, ui.frequencylabel},
+        {ui.label24Spectrum_44, ui.label10Spectrum_44, ui.label_44_10, ui.label_44_6, ui.label_44_4},
+        {ui.label24Spectrum_48, ui.label10Spectrum_48, ui.label_48_10, ui.label_48_6, ui.label_48_4}};
+    const int rate = RateIndex(sampleRate), layout = BandLayouts::LayoutIndexOf(bandCount);
+    return rate < 0 || layout < 0 ? nullptr : rows[rate][layout];
+}
+
+void HideFrequencyRows(const TuningScreenUi &ui)
+{
+    for (int rate : {32000, 44100, 48000})
+        for (int n : BandLayouts::LayoutBandCounts)
+            if (QLabel *row = FrequencyRow(ui, rate, n))
+                row->hide();
+}
+
+QLabel *DrcCaptionRow(const TuningScreenUi &ui, int sampleRate, int bandCount)
+{
+    QLabel *const rows[3][BandLayouts::LayoutCount] = {
+        {ui.qLabelDRC_32000_24, ui.qLabelDRC_32000_10, ui.qLabelDRC_32000_6, ui.qLabelDRC_32000_4,
+         ui.qLabelDRC_32000_2},
+        {ui.qLabelDRC_44100_24, ui.qLabelDRC_44100_10, ui.qLabelDRC_44100_6, ui.qLabelDRC_44100_4,
+         ui.qLabelDRC_44100_2},
+        {ui.qLabelDRC_48000_24, ui.qLabelDRC_48000_10, ui.qLabelDRC_48000_6, ui.qLabelDRC_48000_4,
+         ui.qLabelDRC_48000_2}};
+    const int rate = RateIndex(sampleRate), layout = BandLayouts::LayoutIndexOf(bandCount);
+    return rate < 0 || layout < 0 ? nullptr : rows[rate][layout];
+}
+
+}
