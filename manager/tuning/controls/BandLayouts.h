@@ -55,6 +55,11 @@ inline int PlotViewMode = -1;
 // noise. The profile display sets them as it places the knobs.
 inline std::array<float, 3> PreviousLevelKnobValues{};
 
+// "Master Lock" as last applied to the bands, and each band's lock flag as it was
+// before the all-bands floating switch put it in dB mode.
+inline bool MasterLockFlag = true;
+inline std::array<bool, 24> SavedBandLockFlags{};
+
 // Channel values the screen is opened with; the profile display sets them.
 inline int TuningSampleRate = 48000;
 inline QString ChannelSampleRateText;

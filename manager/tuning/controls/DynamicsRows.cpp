@@ -91,3 +91,21 @@ QLabel *DrcCaptionRow(const TuningScreenUi &ui, int sampleRate, int bandCount)
 }
 
 }
+
+void DynamicsRows::WriteScaleLabels(const TuningScreenUi &ui)
+{
+    for (int r = 0; r <= 10; ++r)
+        for (int b = 0; b < 24; ++b) {
+            QLabel *label = ui.bandScaleLabel[r][b];
+            if (!label)
+                continue;
+            const int v = 11 * r - (TuningState::BandFloatingFlags[size_t(b)] ? 55 : 0);
+            if (b == 0 && (r == 0 || r == 10)) {
+                label->setText(QString::asprintf("%d dB", v) + QLatin1Char('-'));
+                label->setGeometry(50, 350 - 22 * r, 20, 6);
+            } else {
+                label->setText(QString::asprintf("%d", v) + QLatin1Char('-'));
+                label->setGeometry(30 * b + 62, 350 - 22 * r, 13, 6);
+            }
+        }
+}

@@ -25,6 +25,8 @@ int Scale(int band);
 // band count; null for any other pair.
 QLabel *FrequencyRow(const TuningScreenUi &ui, int sampleRate, int bandCount);
 void HideFrequencyRows(const TuningScreenUi &ui);
+// dB ticks beside each threshold column: 0..110, or -55..55 for a band in dB mode.
+void WriteScaleLabels(const TuningScreenUi &ui);
 // The dynamics panel's caption row of a sample rate and band count; null likewise.
 QLabel *DrcCaptionRow(const TuningScreenUi &ui, int sampleRate, int bandCount);
 

@@ -37,25 +37,6 @@ void LoadScaleRow(int layoutIndex)
     TuningState::BandScaleTable = BandLayouts::BandLayoutScaleTables[size_t(layoutIndex)];
 }
 
-// dB ticks beside each threshold column: 0..110, or -55..55 for a band in dB mode.
-void WriteScaleLabels(TuningScreenUi &ui)
-{
-    for (int r = 0; r <= 10; ++r)
-        for (int b = 0; b < 24; ++b) {
-            QLabel *label = ui.bandScaleLabel[r][b];
-            if (!label)
-                continue;
-            const int v = 11 * r - (TuningState::BandFloatingFlags[size_t(b)] ? 55 : 0);
-            if (b == 0 && (r == 0 || r == 10)) {
-                label->setText(QString::asprintf("%d dB", v) + QLatin1Char('-'));
-                label->setGeometry(50, 350 - 22 * r, 20, 6);
-            } else {
-                label->setText(QString::asprintf("%d", v) + QLatin1Char('-'));
-                label->setGeometry(30 * b + 62, 350 - 22 * r, 13, 6);
-            }
-        }
-}
-
 // The coloured bars of the output spectrum, one per band and threshold kind.
 void PlaceMarkers(TuningScreenUi &ui)
 {

@@ -50,6 +50,78 @@ public slots:
     void ChangeFrequenciesDisplay();
     void ChangeBandFrom10to24();
     void ApplyConvertedBandParameters(const float *block);
+    // Dynamics driven from sliders: each acts on the sending slider.
+    void SetDRCOPSlidersValue();
+    void SetDRCExpansionThresholdSlidersValue();
+    void SetDRCCompressionThresholdSlidersValue();
+    void SetDRCLimitingThresholdSlidersValue();
+    void SetDRCNoiseThresholdSlidersValue();
+    void SetDRCReleaseTimeSlidersValue();
+    void SetDRCAttackTimeSlidersValue();
+    void SetProcessingLimitingSlidersValue();
+    void SetProcessingCompressionSlidersValue();
+    void SetProcessingExpansionSlidersValue();
+    void SetProcessingNoiseSlidersValue();
+    void EqualiserCoupling();
+    // Whole rows of band controls.
+    void ResetEqualiser();
+    void LockBands();
+    void LockChildBands();
+    void EnableAllAttackBands();
+    void EnableAllReleaseBands();
+    void EnableAllLimitingBands();
+    void EnableAllExpansionBands();
+    void EnableAllNoiseBands();
+    void EnableAllBands();
+    void DisableAllOPBands();
+    void DisableOPBands();
+    void SetClippingParameters();
+    void MuteSlider();
+    void UnMuteSlider();
+    void MuteDRCSliders();
+    void UnMuteDRCSliders();
+    void ShowSlidersValue();
+    void SetDialDefaultValue();
+    void ShowSetDefaultfrequencyDialog();
+    void SetDefaultfrequencies();
+    void CancelSettingfrequencies();
+    void IncreaseBand1Value();
+    void DecreaseBand1Value();
+    void IncreaseBand2Value();
+    void DecreaseBand2Value();
+    void SetStereoTargetDisabled();
+    // Analysis views, steps and panels.
+    void DisplayNoWaveform();
+    void DisplayInputWaveform();
+    void DisplayOutputWaveform();
+    void DisplayInputSpectrum();
+    void DisplayOutputSpectrum();
+    void DisplayInputSpectogram();
+    void DisplayOutputSpectogram();
+    void ShowSelectedWaveformDown();
+    void ShowSelectedWaveformUp();
+    void UpdateTime();
+    void IncreaseDialValue();
+    void DecreaseDialValue();
+    void IncreaseDelayValue();
+    void DecreaseDelayValue();
+    void ApplyClickRemoval(int applyFlag);
+    void ChangeSpeakerStatus();
+    void MonitorTechnology();
+    void ByPassTechnology();
+    void DisplayWaitCondition();
+    void ShowAdvancedDRC();
+    void HideAdvancedDRC();
+    void DismissErrorScreen();
+    void CloseHelp();
+    void CloseAboutUs();
+    void DismissSampleRatesScreen();
+    void ChangeLowpassFilteringOptions();
+    void CheckPrempahsisBandWidthVaildity();
+
+public:
+    // "HHH:MM:SS" of a time in milliseconds.
+    static QString CalculateTimetoDisplay(qint64 timeInMS);
 
 public:
     void UpdateBandFrequencyLabels();
@@ -72,3 +144,6 @@ void CallApplicationShutdown();  // ApplicationShutdown on the screen
 // Points the controls' dynamics calls (threshold steps, operating-point steps,
 // master level dials) at the screen.
 void InstallDynamicsServices(MyDialog *screen);
+// The parameter block of the profile shown (the factory preset or the custom
+// profile); null while none is shown.
+float *ShownProfileParameters();

@@ -3,3 +3,9 @@
 // the owner moves it into its own file and deletes it here.
 
 #include "MyDialog.h"
+
+// The profile display fills this with the record of the profile it shows.
+float *ShownProfileParameters()
+{
+    return nullptr;
+}
