@@ -109,3 +109,10 @@ void DynamicsRows::WriteScaleLabels(const TuningScreenUi &ui)
             }
         }
 }
+
+void DynamicsRows::MarkModified(const QString &mark)
+{
+    QLabel *label = g_TuningScreenUi.currentProfileLabel;
+    if (TuningState::ModifiedMarkEnabled && label && !label->text().contains(QStringLiteral("(Modified)")))
+        label->setText(label->text() + mark);
+}

@@ -1,6 +1,7 @@
 #pragma once
 #include "ThumbMapping.h"
 
+#include <QString>
 #include <Qt>
 
 class QLabel;
@@ -27,6 +28,8 @@ QLabel *FrequencyRow(const TuningScreenUi &ui, int sampleRate, int bandCount);
 void HideFrequencyRows(const TuningScreenUi &ui);
 // dB ticks beside each threshold column: 0..110, or -55..55 for a band in dB mode.
 void WriteScaleLabels(const TuningScreenUi &ui);
+// The profile name gets the mark at the first change after a profile was shown.
+void MarkModified(const QString &mark);
 // The dynamics panel's caption row of a sample rate and band count; null likewise.
 QLabel *DrcCaptionRow(const TuningScreenUi &ui, int sampleRate, int bandCount);
 

@@ -29,15 +29,6 @@ void ShowBeside(ZIVSlider *s, const QString &text)
     QToolTip::showText(s->mapToGlobal(QPoint(s->width() + 7, 0)), text);
 }
 
-// The profile name gets its mark at the first change after a profile was shown.
-void MarkModified()
-{
-    const QString mark = QStringLiteral(" <font color=red> (Modified)</font>");
-    QLabel *label = g_TuningScreenUi.currentProfileLabel;
-    if (TuningState::ModifiedMarkEnabled && label && !label->text().endsWith(mark))
-        label->setText(label->text() + mark);
-}
-
 // Full scale of a threshold slider of a band.
 double FullScale(Threshold kind, int band)
 {
@@ -180,7 +171,7 @@ void LevelSlider(ZIVSlider *s, ZIVSlider *const *row, ZIVCheckBox *const *links,
     } else {
         s->setByProgram = false;
     }
-    MarkModified();
+    DynamicsRows::MarkModified(QStringLiteral(" <font color=red> (Modified)</font>"));
 }
 
 }

@@ -70,15 +70,6 @@ void ShowView(const View &v)
         DynamicsRows::HideFrequencyRows(ui);
 }
 
-// The profile name gets its mark at the first change after a profile was shown.
-void MarkModified()
-{
-    const QString mark = QStringLiteral("<font color=red>(Modified)</font>");
-    QLabel *label = g_TuningScreenUi.currentProfileLabel;
-    if (TuningState::ModifiedMarkEnabled && label && !label->text().contains(QStringLiteral("(Modified)")))
-        label->setText(label->text() + mark);
-}
-
 bool RefusedInAuto(QWidget *parent)
 {
     if (TuningState::CurrentProfileType != TuningState::AutoProfileType)
@@ -168,7 +159,7 @@ void MyDialog::IncreaseDialValue()
     if (RefusedInAuto(this))
         return;
     TuningState::DialValue = std::min(TuningState::DialValue + 45, 180);
-    MarkModified();
+    DynamicsRows::MarkModified(QStringLiteral("<font color=red>(Modified)</font>"));
 }
 
 void MyDialog::DecreaseDialValue()
@@ -177,7 +168,7 @@ void MyDialog::DecreaseDialValue()
         return;
     TuningState::DialValue = std::max(TuningState::DialValue - 45, 0);
     S::SetProcessingParameter(3, float(TuningState::DialValue / 45));
-    MarkModified();
+    DynamicsRows::MarkModified(QStringLiteral("<font color=red>(Modified)</font>"));
 }
 
 void MyDialog::IncreaseDelayValue()
