@@ -118,6 +118,16 @@ public slots:
     void DismissSampleRatesScreen();
     void ChangeLowpassFilteringOptions();
     void CheckPrempahsisBandWidthVaildity();
+    void DisplayRecording();
+    void Pause();
+    void ResetAfterPlay();
+    bool OutputFileSelect();
+    void SetChannelChecked(int index);
+    void LoadChannelProfile();
+    void ShowDefaultMailClient();
+    void ShowWebPage();
+    void ExitApplication();
+    void ChangeVolume();
 
 public:
     // "HHH:MM:SS" of a time in milliseconds.

@@ -222,6 +222,31 @@ private slots:
         QCOMPARE(MyDialog::CalculateTimetoDisplay(ms), text);
     }
 
+    // The output file always ends in ".wav".
+    void outputFile_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("no extension") << "/data/take" << "Output Device : take.wav";
+        QTest::newRow("already .wav") << "/data/take.wav" << "Output Device : take.wav";
+        QTest::newRow("another extension") << "/data/take.mp3" << "Output Device : take.mp3.wav";
+    }
+    void outputFile()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, label);
+        ScriptedDialogs dialogs;
+        dialogs.answer(answer);
+        bool chosen = false;
+        QVERIFY(QMetaObject::invokeMethod(m_screen, "OutputFileSelect", Q_RETURN_ARG(bool, chosen)));
+        QVERIFY(chosen);
+        QCOMPARE(dialogs.requests().last().title, QString("Choose a file to save"));
+        QCOMPARE(ui.outputDeviceLabel->text(), label);
+        dialogs.answer(QString());
+        QVERIFY(QMetaObject::invokeMethod(m_screen, "OutputFileSelect", Q_RETURN_ARG(bool, chosen)));
+        QVERIFY(!chosen);
+    }
+
     // The dial steps by 45 within 0..180 and is refused in Auto mode.
     void dialSteps()
     {
