@@ -207,42 +207,45 @@ void MyDialog::SetClippingParameters()
         S::SetProcessingParameter(639, float(ui.qRightClippingSlider->value()) / 100);
 }
 
-void MyDialog::MuteSlider()
+// One band's mute, by the sender's "INDEX" property; none for a sender without one.
+static void MuteSender(QObject *sender, bool muted)
 {
     bool ok = false;
-    const int b = sender() ? sender()->property("INDEX").toInt(&ok) : -1;
+    const int b = sender ? sender->property("INDEX").toInt(&ok) : -1;
     if (ok && b >= 0 && b < 24)
-        SetMute(b, true);
+        SetMute(b, muted);
+}
+
+void MyDialog::MuteSlider()
+{
+    MuteSender(sender(), true);
 }
 
 void MyDialog::UnMuteSlider()
 {
-    bool ok = false;
-    const int b = sender() ? sender()->property("INDEX").toInt(&ok) : -1;
-    if (ok && b >= 0 && b < 24)
-        SetMute(b, false);
+    MuteSender(sender(), false);
+}
+
+// All bands, and the row's own speaker buttons swap the same way.
+static void MuteAll(bool muted)
+{
+    TuningScreenUi &ui = g_TuningScreenUi;
+    for (int b = 0; b < 24; ++b)
+        SetMute(b, muted);
+    if (ui.speakerAllButton)
+        ui.speakerAllButton->setVisible(!muted);
+    if (ui.speakerOffAllButton)
+        ui.speakerOffAllButton->setVisible(muted);
 }
 
 void MyDialog::MuteDRCSliders()
 {
-    TuningScreenUi &ui = g_TuningScreenUi;
-    for (int b = 0; b < 24; ++b)
-        SetMute(b, true);
-    if (ui.speakerAllButton)
-        ui.speakerAllButton->hide();
-    if (ui.speakerOffAllButton)
-        ui.speakerOffAllButton->show();
+    MuteAll(true);
 }
 
 void MyDialog::UnMuteDRCSliders()
 {
-    TuningScreenUi &ui = g_TuningScreenUi;
-    for (int b = 0; b < 24; ++b)
-        SetMute(b, false);
-    if (ui.speakerAllButton)
-        ui.speakerAllButton->show();
-    if (ui.speakerOffAllButton)
-        ui.speakerOffAllButton->hide();
+    MuteAll(false);
 }
 
 void MyDialog::ShowSlidersValue()

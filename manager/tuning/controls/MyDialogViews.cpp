@@ -245,37 +245,32 @@ void MyDialog::DisplayWaitCondition()
         logo->setGeometry(x, 80, 500, 97);
 }
 
-void MyDialog::ShowAdvancedDRC()
+// The wide window shows the advanced dynamics panel beside the main one.
+static void ShowDRCPanel(MyDialog *screen, bool advanced)
 {
     TuningScreenUi &ui = g_TuningScreenUi;
-    setGeometry(350, 30, 1117, 864);
+    screen->setGeometry(350, 30, advanced ? 1117 : 580, 864);
     if (ui.form.drclabel)
-        ui.form.drclabel->show();
+        ui.form.drclabel->setVisible(advanced);
     if (ui.form.toolButton_4)
-        ui.form.toolButton_4->setGeometry(937, 15, 15, 15);
+        ui.form.toolButton_4->setGeometry(advanced ? 937 : 540, 15, 15, 15);
     if (ui.extendedDRCButton)
-        ui.extendedDRCButton->hide();
+        ui.extendedDRCButton->setVisible(!advanced);
     if (ui.extendedDRCHideButton)
-        ui.extendedDRCHideButton->show();
+        ui.extendedDRCHideButton->setVisible(advanced);
     if (ui.ShowDRClabel)
-        ui.ShowDRClabel->setText(QStringLiteral("MINIMIZE DRC"));
+        ui.ShowDRClabel->setText(advanced ? QStringLiteral("MINIMIZE DRC") : QStringLiteral("ADVANCED DRC"));
+}
+
+void MyDialog::ShowAdvancedDRC()
+{
+    ShowDRCPanel(this, true);
     setMouseTracking(true);
 }
 
 void MyDialog::HideAdvancedDRC()
 {
-    TuningScreenUi &ui = g_TuningScreenUi;
-    setGeometry(350, 30, 580, 864);
-    if (ui.form.drclabel)
-        ui.form.drclabel->hide();
-    if (ui.form.toolButton_4)
-        ui.form.toolButton_4->setGeometry(540, 15, 15, 15);
-    if (ui.extendedDRCButton)
-        ui.extendedDRCButton->show();
-    if (ui.extendedDRCHideButton)
-        ui.extendedDRCHideButton->hide();
-    if (ui.ShowDRClabel)
-        ui.ShowDRClabel->setText(QStringLiteral("ADVANCED DRC"));
+    ShowDRCPanel(this, false);
 }
 
 void MyDialog::DismissErrorScreen()
