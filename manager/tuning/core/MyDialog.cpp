@@ -17,6 +17,7 @@ MyDialog::MyDialog()
     Tuning() = TuningCore();
     InstallTuningServices();
     SetTuningScreenOpener(OpenTuningScreen);
+    InstallDynamicsServices(this);
 }
 
 void MyDialog::ApplicationShutdown()

@@ -52,6 +52,115 @@ public slots:
     // the screen copied. Connected to nothing: reached by name only.
     void OnGenreSelection0();
 
+    // Dynamics: a threshold step carried to the linked bands, and the mappings of a
+    // follower's value (linear magnitudes, dB values, a whole linear band).
+    void UpdateSelectiveDRCBands(int id);
+    float MapOPtoOtherBandThreshHold(float previous, float master, float current, int index);
+    float MapOPtoOtherBandThreshHoldFloat(float previous, float master, float current, int index);
+    float MapOPtoOtherThreshHolds(float oldOP, float newOP, float *lt, float *ct, float *et, float *nt, int band);
+    // An operating point moved (code: band + 3): the layout is applied again and the
+    // band's other thresholds follow it.
+    void UpdateDRCUsingCurrentOP(int code);
+    // Copies the screen's boxes, selectors and knobs into the parameter block.
+    void ChangeNoiseParams();
+    // Master level knobs (dial index 24 limiting, 25 expansion, 26 noise).
+    void SetProcessingLevels(int dialIndex, int value);
+    void SetLimitingProcessingLevels();
+    void SetExpansionProcessingLevels();
+    void SetNoiseProcessingLevels();
+    void SetTransitionFrequency(int, int);
+    void SetReleaseTimeRangeLabels();
+    void SetAttackTimeRangeLabels();
+    // Band layouts: the band count on the band-count selector applied to the screen.
+    void EnableInputEqualiserNumber();
+    void ChangeFrequenciesDisplay();
+    void ChangeBandFrom10to24();
+    void ApplyConvertedBandParameters(const float *block);
+    // Dynamics driven from sliders: each acts on the sending slider.
+    void SetDRCOPSlidersValue();
+    void SetDRCExpansionThresholdSlidersValue();
+    void SetDRCCompressionThresholdSlidersValue();
+    void SetDRCLimitingThresholdSlidersValue();
+    void SetDRCNoiseThresholdSlidersValue();
+    void SetDRCReleaseTimeSlidersValue();
+    void SetDRCAttackTimeSlidersValue();
+    void SetProcessingLimitingSlidersValue();
+    void SetProcessingCompressionSlidersValue();
+    void SetProcessingExpansionSlidersValue();
+    void SetProcessingNoiseSlidersValue();
+    void EqualiserCoupling();
+    // Whole rows of band controls.
+    void ResetEqualiser();
+    void LockBands();
+    void LockChildBands();
+    void EnableAllAttackBands();
+    void EnableAllReleaseBands();
+    void EnableAllLimitingBands();
+    void EnableAllExpansionBands();
+    void EnableAllNoiseBands();
+    void EnableAllBands();
+    void DisableAllOPBands();
+    void DisableOPBands();
+    void SetClippingParameters();
+    void MuteSlider();
+    void UnMuteSlider();
+    void MuteDRCSliders();
+    void UnMuteDRCSliders();
+    void ShowSlidersValue();
+    void SetDialDefaultValue();
+    void ShowSetDefaultfrequencyDialog();
+    void SetDefaultfrequencies();
+    void CancelSettingfrequencies();
+    void IncreaseBand1Value();
+    void DecreaseBand1Value();
+    void IncreaseBand2Value();
+    void DecreaseBand2Value();
+    void SetStereoTargetDisabled();
+    // Analysis views, steps and panels.
+    void DisplayNoWaveform();
+    void DisplayInputWaveform();
+    void DisplayOutputWaveform();
+    void DisplayInputSpectrum();
+    void DisplayOutputSpectrum();
+    void DisplayInputSpectogram();
+    void DisplayOutputSpectogram();
+    void ShowSelectedWaveformDown();
+    void ShowSelectedWaveformUp();
+    void UpdateTime();
+    void IncreaseDialValue();
+    void DecreaseDialValue();
+    void IncreaseDelayValue();
+    void DecreaseDelayValue();
+    void ApplyClickRemoval(int applyFlag);
+    void ChangeSpeakerStatus();
+    void MonitorTechnology();
+    void ByPassTechnology();
+    void DisplayWaitCondition();
+    void ShowAdvancedDRC();
+    void HideAdvancedDRC();
+    void DismissErrorScreen();
+    void CloseHelp();
+    void CloseAboutUs();
+    void DismissSampleRatesScreen();
+    void ChangeLowpassFilteringOptions();
+    void CheckPrempahsisBandWidthVaildity();
+    void DisplayRecording();
+    void Pause();
+    void ResetAfterPlay();
+    bool OutputFileSelect();
+    void SetChannelChecked(int index);
+    void LoadChannelProfile();
+    void ShowDefaultMailClient();
+    void ShowWebPage();
+    void ExitApplication();
+    void ChangeVolume();
+
+public:
+    // "HHH:MM:SS" of a time in milliseconds.
+    static QString CalculateTimetoDisplay(qint64 timeInMS);
+
+public:
+    void UpdateBandFrequencyLabels();
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -76,5 +185,11 @@ void BuildTuningScreenLayout(MyDialog *screen);
 void StartPlayThread();          // starts the discovery thread with inherited priority
 void StartupHook();              // empty; called once after the screen is built
 void CallApplicationShutdown();  // ApplicationShutdown on the screen
+// Points the controls' dynamics calls (threshold steps, operating-point steps,
+// master level dials) at the screen.
+void InstallDynamicsServices(MyDialog *screen);
+// The parameter block of the profile shown (the factory preset or the custom
+// profile); null while none is shown.
+float *ShownProfileParameters();
 // Opens the screen for the channel row the main window stored (ChannelArea).
 void OpenTuningScreen();

@@ -19,6 +19,12 @@ float DefaultThresholdConversion(int band, float level, float target);
 // 0 to 3, converts with the default.
 float ConvertThreshold(int slot, int band, float level, float target);
 
+// The change from 10 to 24 bands: leaves in the working block (1024 values) what
+// the 24-band layout is to show; the current block is read only. Nothing in the
+// program installs one; without it the 10-band values are kept.
+using BandConversionHook = void (*)(float *working, const float *current);
+inline BandConversionHook BandConversion = nullptr;
+
 }
 
 // Written only on the GUI thread; nothing in the program installs a conversion.

@@ -1,0 +1,126 @@
+// The recorder displays, the playback controls of the screen's player layout, the
+// channel menu's marks and the contact links.
+
+#include "MyDialog.h"
+
+#include "BandLayouts.h"
+#include "CWaveFormDisplay.h"
+#include "DialogSeam.h"
+#include "LinkLabel.h"
+#include "OrviThermo.h"
+#include "PlayController.h"
+#include "TuningScreenUi.h"
+#include "TuningState.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QTimer>
+#include <QUrl>
+#include <qwt_plot.h>
+
+#include <cstdlib>
+
+namespace TuningState {
+// What the recorders draw: four levels for the four-curve recorder, one for the
+// other. Nothing measures them yet, so the recorders draw zeros.
+inline std::array<float, 4> RecorderLevels{};
+inline float RecorderLevel = 0;
+// Folder of the last output file chosen, and the file.
+inline QString LastOutputFolder;
+inline QString OutputFileName;
+}
+
+void MyDialog::DisplayRecording()
+{
+    auto *timer = qobject_cast<QTimer *>(sender());
+    if (!timer)
+        return;
+    const int type = timer->property("Type").toInt();
+    CWaveFormDisplay *display = g_TuningScreenUi.waveFormDisplays[type == 0 ? 0 : 1];
+    if (!display)
+        return;
+    for (int k = 0; k < display->PlotCount(); ++k) {
+        double *x = display->XData(k), *y = display->YData(k);
+        double t = 0;
+        for (int j = 0; j < CWaveFormDisplay::Samples - 1; ++j, t += 0.04)
+            x[j] = t;
+        x[CWaveFormDisplay::Samples - 1] = 12.0;
+        for (int j = 0; j < CWaveFormDisplay::Samples - 1; ++j)
+            y[j] = y[j + 1];
+        y[CWaveFormDisplay::Samples - 1] =
+            double(type == 0 ? TuningState::RecorderLevels[size_t(k)] : TuningState::RecorderLevel);
+        if (display->Plot(k))
+            display->Plot(k)->replot();
+    }
+}
+
+void MyDialog::Pause()
+{
+    for (CWaveFormDisplay *d : g_TuningScreenUi.waveFormDisplays)
+        if (d && d->Timer())
+            d->Timer()->stop();
+    TuningState::PlaybackState = 2;
+    PlayThread().StopDiscovery();
+}
+
+void MyDialog::ResetAfterPlay()
+{
+    const int state = TuningState::PlaybackState;
+    if (state == 2 || state == 3)
+        return;
+    if (OrviThermo *meter = g_TuningScreenUi.form.horizontalThermo)
+        meter->setValue(0);
+}
+
+bool MyDialog::OutputFileSelect()
+{
+    QString name = DialogSeam::saveFileName(this, QStringLiteral("Choose a file to save"),
+                                            TuningState::LastOutputFolder, QStringLiteral("WAV Files (*.wav)"));
+    if (name.isEmpty())
+        return false;
+    const QFileInfo info(name);
+    TuningState::LastOutputFolder = info.absolutePath();
+    if (info.suffix() != QStringLiteral("wav"))
+        name += QStringLiteral(".wav");
+    TuningState::OutputFileName = name;
+    if (QLabel *label = g_TuningScreenUi.outputDeviceLabel) {
+        label->setText(QStringLiteral("Output Device : ") + QFileInfo(name).fileName());
+        label->setToolTip(name);
+    }
+    return true;
+}
+
+void MyDialog::SetChannelChecked(int index)
+{
+    QMenu *menu = g_TuningScreenUi.menuChannels;
+    if (!menu)
+        return;
+    const QList<QAction *> entries = menu->actions();
+    for (int i = 0; i < entries.size(); ++i)
+        entries[i]->setChecked(i == index);
+}
+
+// The device menus this would rebuild are never created and their per-channel
+// device lists never filled: there is nothing to rebuild.
+void MyDialog::LoadChannelProfile() {}
+
+void MyDialog::ShowDefaultMailClient()
+{
+    QDesktopServices::openUrl(LinkLabel::Target(0));
+}
+
+void MyDialog::ShowWebPage()
+{
+    QDesktopServices::openUrl(LinkLabel::Target(1));
+}
+
+void MyDialog::ExitApplication()
+{
+    std::exit(0);
+}
+
+// The volume is set by the engine's own controls; the screen keeps none.
+void MyDialog::ChangeVolume() {}
