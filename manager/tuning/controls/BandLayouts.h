@@ -60,10 +60,9 @@ inline std::array<float, 3> PreviousLevelKnobValues{};
 inline bool MasterLockFlag = true;
 inline std::array<bool, 24> SavedBandLockFlags{};
 
-// Channel values the screen is opened with; the profile display sets them.
+// The sample rate the band layouts and the cut-off checks work at: the selected
+// sample rate, or that of the input file chosen last.
 inline int TuningSampleRate = 48000;
-inline QString ChannelSampleRateText;
-inline double TuningChannelId = 0;
 // While set (the screen being prepared) an Auto profile refuses no screen read.
 inline bool AutoModeNoticeSuppressed = false;
 // Dotted version number of the station's processing program; empty: unknown.

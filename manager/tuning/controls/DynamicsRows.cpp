@@ -3,7 +3,10 @@
 #include "TuningScreenUi.h"
 #include "TuningState.h"
 #include "BandLayouts.h"
+#include "ProcessingParameters.h"
 #include "ZIVCheckBox.h"
+
+#include "DialogSeam.h"
 
 #include <QLabel>
 
@@ -113,6 +116,25 @@ void DynamicsRows::WriteScaleLabels(const TuningScreenUi &ui)
 void DynamicsRows::MarkModified(const QString &mark)
 {
     QLabel *label = g_TuningScreenUi.currentProfileLabel;
-    if (TuningState::ModifiedMarkEnabled && label && !label->text().contains(QStringLiteral("(Modified)")))
-        label->setText(label->text() + mark);
+    if (g_ModifiedMarkShown || !TuningState::ModifiedMarkEnabled || !label)
+        return;
+    label->setText(label->text() + mark);
+    g_ModifiedMarkShown = true;
+}
+
+bool DynamicsRows::RefusedInAuto(QWidget *parent, const std::function<void()> &restore)
+{
+    if (TuningState::CurrentProfileType != TuningState::AutoProfileType)
+        return false;
+    // A control put back while a profile is written into the screen is no edit.
+    if (restore && TuningState::AutoModeNoticeSuppressed)
+        return false;
+    if (restore) {
+        TuningState::AutoModeNoticeSuppressed = true;
+        restore();
+        TuningState::AutoModeNoticeSuppressed = false;
+    }
+    DialogSeam::messageBox(QMessageBox::Information, parent, QStringLiteral("ORVI Manager"),
+                           QStringLiteral("Can not fine-tune in Auto mode"), QMessageBox::Ok);
+    return true;
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <Qt>
 
+#include <functional>
+
 class QLabel;
 class QWidget;
 class ThumbLabel;
@@ -30,6 +32,11 @@ void HideFrequencyRows(const TuningScreenUi &ui);
 void WriteScaleLabels(const TuningScreenUi &ui);
 // The profile name gets the mark at the first change after a profile was shown.
 void MarkModified(const QString &mark);
+// While an Auto profile is shown nothing is fine-tuned: puts the control back
+// (`restore`, run as a profile load so the screen read refuses nothing), tells
+// the operator and returns true. A control that can be put back is not refused
+// while a profile is being loaded.
+bool RefusedInAuto(QWidget *parent, const std::function<void()> &restore = {});
 // The dynamics panel's caption row of a sample rate and band count; null likewise.
 QLabel *DrcCaptionRow(const TuningScreenUi &ui, int sampleRate, int bandCount);
 

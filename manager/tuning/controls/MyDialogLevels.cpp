@@ -5,6 +5,7 @@
 #include "BandLayouts.h"
 #include "CKnob.h"
 #include "DynamicsRows.h"
+#include "ProcessingParameters.h"
 #include "TuningScreenUi.h"
 #include "TuningServices.h"
 #include "TuningState.h"
@@ -18,31 +19,11 @@
 
 namespace {
 
-// Moves every level by one step for a master move from previous to current: up,
-// scaled so that the level with the most headroom reaches 1 with the master; down,
-// so that the highest reaches 0 with it. Levels stay within 0..1.
-void ShiftLinkedBands(float previous, float current, float *levels, int n)
-{
-    const float delta = current - previous;
-    if (delta > 0) {
-        float m = 1;
-        for (int i = 0; i < n; ++i)
-            m = std::min(m, levels[i]);
-        const float step = previous < 1 ? delta * (1 - m) / (1 - previous) : 0;
-        for (int i = 0; i < n; ++i)
-            levels[i] = std::min(levels[i] + step, 1.0f);
-    } else if (delta < 0) {
-        float m = 0;
-        for (int i = 0; i < n; ++i)
-            m = std::max(m, levels[i]);
-        const float step = previous > 0 ? delta * m / previous : 0;
-        for (int i = 0; i < n; ++i)
-            levels[i] = std::max(levels[i] + step, 0.0f);
-    }
-}
+using Shift = void (*)(float, float, float *, int);
 
-// One level row: its knob, apply box, band sliders and first block index.
-void ShiftLevelRow(int group, ZIVSlider *const *sliders, int firstIndex)
+// One level row: its knob, apply box, band sliders, first block index and the
+// band coupling that moves it.
+void ShiftLevelRow(int group, ZIVSlider *const *sliders, int firstIndex, Shift shift)
 {
     TuningScreenUi &ui = g_TuningScreenUi;
     CKnob *knob = ui.levelKnob[group];
@@ -55,7 +36,7 @@ void ShiftLevelRow(int group, ZIVSlider *const *sliders, int firstIndex)
     for (int b = 0; b < 24; ++b)
         levels[size_t(b)] = TuningServices::ProcessingParameter(firstIndex + b);
     float &previous = TuningState::PreviousLevelKnobValues[size_t(group)];
-    ShiftLinkedBands(previous, value, levels.data(), 24);
+    shift(previous, value, levels.data(), 24);
     previous = value;
     if (!DynamicsRows::Checked(ui.levelApplyCheck[group]))
         return;
@@ -95,17 +76,17 @@ void MyDialog::SetProcessingLevels(int dialIndex, int)
 
 void MyDialog::SetLimitingProcessingLevels()
 {
-    ShiftLevelRow(0, g_TuningScreenUi.limitingLevelSlider, 32);
+    ShiftLevelRow(0, g_TuningScreenUi.limitingLevelSlider, 32, ShiftLinkedBands);
 }
 
 void MyDialog::SetExpansionProcessingLevels()
 {
-    ShiftLevelRow(1, g_TuningScreenUi.expansionLevelSlider, 401);
+    ShiftLevelRow(1, g_TuningScreenUi.expansionLevelSlider, 401, ShiftLinkedBands2);
 }
 
 void MyDialog::SetNoiseProcessingLevels()
 {
-    ShiftLevelRow(2, g_TuningScreenUi.noiseLevelSlider, 425);
+    ShiftLevelRow(2, g_TuningScreenUi.noiseLevelSlider, 425, ShiftLinkedBands3);
 }
 
 void MyDialog::SetTransitionFrequency(int, int) {}

@@ -11,12 +11,15 @@
 #include "PlayController.h"
 #include "TuningScreenUi.h"
 #include "TuningState.h"
+#include "WavHeader.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QTimer>
 #include <QUrl>
 #include <qwt_plot.h>
@@ -28,9 +31,19 @@ namespace TuningState {
 // other. Nothing measures them yet, so the recorders draw zeros.
 inline std::array<float, 4> RecorderLevels{};
 inline float RecorderLevel = 0;
-// Folder of the last output file chosen, and the file.
+// Folder of the last output file chosen, and the file; the same of the input file.
 inline QString LastOutputFolder;
 inline QString OutputFileName;
+inline QString LastInputFolder;
+inline QString InputFileName;
+}
+
+namespace {
+void RefuseFileFormat(QWidget *parent)
+{
+    DialogSeam::messageBox(QMessageBox::Information, parent, QStringLiteral("ORVI Manager"),
+                           QStringLiteral("Unsupported file format"), QMessageBox::Ok);
+}
 }
 
 void MyDialog::DisplayRecording()
@@ -73,6 +86,41 @@ void MyDialog::ResetAfterPlay()
         return;
     if (OrviThermo *meter = g_TuningScreenUi.form.horizontalThermo)
         meter->setValue(0);
+}
+
+bool MyDialog::FileSelect()
+{
+    const QString name = DialogSeam::openFileName(this, QStringLiteral("Choose a file to open"),
+                                                  TuningState::LastInputFolder, QStringLiteral("Audio Files (*.wav)"));
+    if (name.isEmpty())
+        return false;
+    // A file too short to hold a header is as unusable as one of the wrong kind.
+    if (!TuningWav::ReadWavHeader(name)) {
+        RefuseFileFormat(this);
+        return false;
+    }
+    if (!ValidateFileName())
+        return false;
+    const QFileInfo info(name);
+    TuningState::LastInputFolder = info.absolutePath();
+    TuningState::InputFileName = name;
+    TuningScreenUi &ui = g_TuningScreenUi;
+    if (QLabel *label = ui.inputDeviceLabel) {
+        label->setText(QStringLiteral("Input Device : ") + info.fileName());
+        label->setToolTip(name);
+    }
+    if (QLabel *label = ui.sampleRateLabel)
+        label->setText(QStringLiteral("Sample Rate : ") + QString::number(TuningWav::LastHeader.sampleRate));
+    return true;
+}
+
+bool MyDialog::ValidateFileName()
+{
+    const TuningWav::Header &h = TuningWav::LastHeader;
+    if (h.audioFormat == 1 && h.channels == 2)
+        return true;
+    RefuseFileFormat(this);
+    return false;
 }
 
 bool MyDialog::OutputFileSelect()
@@ -121,6 +169,47 @@ void MyDialog::ExitApplication()
 {
     std::exit(0);
 }
+
+// Autoplay restarts the program where it would otherwise end: the application's
+// ending signals lead to the restart step instead of the exit, or back.
+void MyDialog::OnAutoPlaySelection(int autoPlaySelected)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return;
+    const QMetaObject *meta = metaObject();
+    const QMetaMethod exitStep = meta->method(meta->indexOfSlot("ExitApplication()"));
+    // The restart step belongs to the screen's core and does nothing yet; found by
+    // name, so the connection follows it wherever it is defined.
+    const QMetaMethod restartStep = meta->method(meta->indexOfSlot("RestartApplication()"));
+    const QMetaMethod &from = autoPlaySelected ? exitStep : restartStep;
+    const QMetaMethod &to = autoPlaySelected ? restartStep : exitStep;
+    const QMetaObject *appMeta = app->metaObject();
+    const QMetaMethod endings[] = {
+        appMeta->method(appMeta->indexOfSignal("aboutToQuit()")),
+        appMeta->method(appMeta->indexOfSignal("destroyed(QObject*)")),
+        appMeta->method(appMeta->indexOfSignal("lastWindowClosed()")),
+    };
+    for (const QMetaMethod &signal : endings) {
+        if (!signal.isValid())
+            continue;
+        if (from.isValid())
+            QObject::disconnect(app, signal, this, from);
+        if (to.isValid())
+            QObject::connect(app, signal, this, to, Qt::UniqueConnection);
+    }
+}
+
+// The player layout's steps have no player behind them in this program.
+void MyDialog::BlockSignalsForWidgets(bool) {}
+void MyDialog::InitializeBuffers() {}
+void MyDialog::InitializeSpectrogramParams() {}
+void MyDialog::ShowContactUs() {}
+void MyDialog::PlaySound() {}
+void MyDialog::NoSound() {}
+void MyDialog::EnableMonitoring(bool) {}
+void MyDialog::DigitalInput(bool) {}
+void MyDialog::LineInput(bool) {}
 
 // The volume is set by the engine's own controls; the screen keeps none.
 void MyDialog::ChangeVolume() {}

@@ -4,6 +4,7 @@
 #include "MyDialog.h"
 
 #include "BandLayouts.h"
+#include "ChannelArea.h"
 #include "DialogSeam.h"
 #include "DynamicsRows.h"
 #include "ThumbLabel.h"
@@ -77,7 +78,7 @@ void LowPassCutoff(QComboBox *combo)
     if (!combo)
         return;
     const double f = combo->currentText().toDouble();
-    const int half = TuningState::ChannelSampleRateText.toInt() / 2;
+    const int half = Channels().TuningSampleRate.toInt() / 2;
     if (f * 1000 > half || f * 1000 < 4000)
         combo->setEditText(QString::number(double(TuningServices::ProcessingParameter(247)) / 1000, 'g', 6));
     TuningServices::SetProcessingParameter(247, float(combo->currentText().toDouble() * 1000));

@@ -3,6 +3,7 @@
 #include "MyDialog.h"
 
 #include "BandLayouts.h"
+#include "ChannelArea.h"
 #include "DialogSeam.h"
 #include "DynamicsRows.h"
 #include "OrviThermo.h"
@@ -17,8 +18,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QSlider>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace S = TuningServices;
 
@@ -68,15 +72,6 @@ void ShowView(const View &v)
             S::SetProcessingParameter(i, i == v.entry ? 1.0f : 0.0f);
     if (v.hidesBandLabels)
         DynamicsRows::HideFrequencyRows(ui);
-}
-
-bool RefusedInAuto(QWidget *parent)
-{
-    if (TuningState::CurrentProfileType != TuningState::AutoProfileType)
-        return false;
-    DialogSeam::messageBox(QMessageBox::Information, parent, QStringLiteral("ORVI Manager"),
-                           QStringLiteral("Can not fine-tune in Auto mode"), QMessageBox::Ok);
-    return true;
 }
 
 void SetIconAndMask(QToolButton *button, const QString &picture)
@@ -156,7 +151,7 @@ void MyDialog::UpdateTime()
 
 void MyDialog::IncreaseDialValue()
 {
-    if (RefusedInAuto(this))
+    if (DynamicsRows::RefusedInAuto(this))
         return;
     TuningState::DialValue = std::min(TuningState::DialValue + 45, 180);
     DynamicsRows::MarkModified(QStringLiteral("<font color=red>(Modified)</font>"));
@@ -164,7 +159,7 @@ void MyDialog::IncreaseDialValue()
 
 void MyDialog::DecreaseDialValue()
 {
-    if (RefusedInAuto(this))
+    if (DynamicsRows::RefusedInAuto(this))
         return;
     TuningState::DialValue = std::max(TuningState::DialValue - 45, 0);
     S::SetProcessingParameter(3, float(TuningState::DialValue / 45));
@@ -315,19 +310,52 @@ void MyDialog::ChangeLowpassFilteringOptions()
     ChangeNoiseParams();
 }
 
+namespace {
+
+// The cut-off typed into the selector against the channel's sample rate.
+struct Cutoff {
+    double typed = 0;   // Hz
+    int half = 0;       // half the channel's sample rate
+    QString current;    // the cut-off in force, in kHz as the selector lists it
+};
+
+Cutoff ReadCutoff(const QComboBox *c)
+{
+    if (TuningState::TuningSampleRate == 0)
+        TuningState::TuningSampleRate = 48000;
+    Cutoff k;
+    k.typed = c->currentText().toDouble() * 1000;
+    k.half = Channels().TuningSampleRate.toInt() / 2;
+    k.current = QString::number(double(S::ProcessingParameter(247)) / 1000, 'g', 6);
+    return k;
+}
+
+void SelectText(QComboBox *c, const QString &text)
+{
+    const int i = c->findText(text);
+    if (i >= 0)
+        c->setCurrentIndex(i);
+    else
+        c->setEditText(text);
+}
+
+void CutoffRefused(const QString &text)
+{
+    DialogSeam::messageBox(QMessageBox::Information, nullptr, QStringLiteral("Veda Vazov Iduririv"), text,
+                           QMessageBox::Ok);
+}
+
+}
+
 void MyDialog::CheckPrempahsisBandWidthVaildity()
 {
     TuningScreenUi &ui = g_TuningScreenUi;
     QComboBox *c = ui.lowPassFilterCombo;
     if (!c)
         return;
-    if (TuningState::TuningSampleRate == 0)
-        TuningState::TuningSampleRate = 48000;
-    const double cutoff = c->currentText().toDouble() * 1000;
-    const int half = TuningState::ChannelSampleRateText.toInt() / 2;
-    const QString current = QString::number(double(S::ProcessingParameter(247)) / 1000, 'g', 6);
-    if (cutoff > half || cutoff < 4000) {
-        c->setEditText(current);
+    const Cutoff k = ReadCutoff(c);
+    if (k.typed > k.half || k.typed < 4000) {
+        c->setEditText(k.current);
         if (ui.form.frame_6)
             ui.form.frame_6->setFocus();
         ChangeNoiseParams();
@@ -335,6 +363,55 @@ void MyDialog::CheckPrempahsisBandWidthVaildity()
     }
     if (ui.form.frame_6)
         ui.form.frame_6->setFocus();
-    if (c->currentText() != current)
+    if (c->currentText() != k.current)
         ChangeNoiseParams();
+}
+
+void MyDialog::CheckPrempahsisBandWidth()
+{
+    QComboBox *c = g_TuningScreenUi.lowPassFilterCombo;
+    if (!c)
+        return;
+    const Cutoff k = ReadCutoff(c);
+    const bool open = Channels().TuningScreenOpen;
+    if (k.typed > k.half) {
+        if (open) {
+            CutoffRefused(QStringLiteral("invalid entry "));
+            SelectText(c, k.current);
+        }
+        return;
+    }
+    if (k.typed < 4000) {
+        if (open && c->count() > 0) {
+            CutoffRefused(QStringLiteral("minimum cutoff Freq 4KHz"));
+            SelectText(c, k.current);
+        }
+        return;
+    }
+    SelectText(c, c->currentText());
+    ChangeNoiseParams();
+}
+
+void MyDialog::OnProfileLock(int lockState)
+{
+    // The page asks nothing yet: it names the step and its button closes it.
+    static QPointer<QDialog> page;
+    static QPointer<QPushButton> button;
+    if (!page) {
+        page = new QDialog(this);
+        page->setObjectName(QStringLiteral("profileLockPage"));
+        button = new QPushButton(page);
+        (new QVBoxLayout(page))->addWidget(button);
+        connect(button, &QPushButton::clicked, page, &QDialog::accept);
+    }
+    const bool lock = lockState == 2;
+    page->setWindowTitle(lock ? QStringLiteral("Lock Profile") : QStringLiteral("Unlock Profile"));
+    button->setText(lock ? QStringLiteral("Lock") : QStringLiteral("Unlock"));
+    page->setProperty("Mode", lock ? 0 : 1);
+    if (lock) {
+        page->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        DialogSeam::exec(page);
+    } else {
+        page->show();
+    }
 }

@@ -154,6 +154,28 @@ public slots:
     void ShowWebPage();
     void ExitApplication();
     void ChangeVolume();
+    // Knobs that move whole band groups, the level meters, the input file, the
+    // cut-off check that tells why it refused, the profile lock page and the
+    // quit connection.
+    void ChangeMSPParams();
+    void ChangeDLFRParams();
+    void DisplayVUMeter();
+    void DisplayOutputSpectrumFromBackend();
+    bool FileSelect();
+    bool ValidateFileName();
+    void CheckPrempahsisBandWidth();
+    void OnProfileLock(int lockState);
+    void OnAutoPlaySelection(int autoPlaySelected);
+    // Steps of the screen's player layout that have nothing to act on.
+    void BlockSignalsForWidgets(bool block);
+    void InitializeBuffers();
+    void InitializeSpectrogramParams();
+    void ShowContactUs();
+    void PlaySound();
+    void NoSound();
+    void EnableMonitoring(bool monitorStatus);
+    void DigitalInput(bool val);
+    void LineInput(bool val);
 
 public:
     // "HHH:MM:SS" of a time in milliseconds.

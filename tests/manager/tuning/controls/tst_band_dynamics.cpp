@@ -3,6 +3,7 @@
 
 #include "BandLayouts.h"
 #include "CKnob.h"
+#include "ChannelArea.h"
 #include "GenrePresets.h"
 #include "ManagerStart.h"
 #include "MyDialog.h"
@@ -281,7 +282,7 @@ private slots:
         QFETCH(QString, entry);
         QFETCH(float, stored);
         QFETCH(QString, shown);
-        TuningState::ChannelSampleRateText = rate;
+        Channels().TuningSampleRate = rate;
         m_block[247] = 15000;
         QComboBox *combo = ui.lowPassFilterCombo;
         combo->setEditable(true);
@@ -330,7 +331,7 @@ private slots:
         QVERIFY(!ui.BassEnhancementcb2->isEnabled());
     }
 
-    // A master knob shifts its row of band levels every second step.
+    // A master knob shifts its row of band levels by its own change, every second step.
     void levelKnobs_data()
     {
         QTest::addColumn<int>("dial");
@@ -339,11 +340,11 @@ private slots:
         QTest::addColumn<Levels>("levels");
         QTest::addColumn<QList<int>>("positions");
         const Levels start{0.2f, 0.4f, 0.6f};
-        QTest::newRow("up, applied") << 24 << 0.55f << true << Levels{0.28f, 0.48f, 0.68f} << QList<int>{5, 9, 13};
+        QTest::newRow("up, applied") << 24 << 0.55f << true << Levels{0.25f, 0.45f, 0.65f} << QList<int>{5, 9, 13};
         QTest::newRow("up, not applied") << 24 << 0.55f << false << start << QList<int>{0, 0, 0};
         QTest::newRow("odd step") << 24 << 0.525f << true << start << QList<int>{0, 0, 0};
         QTest::newRow("another dial") << 23 << 0.55f << true << start << QList<int>{0, 0, 0};
-        QTest::newRow("down, applied") << 24 << 0.25f << true << Levels{0, 0.1f, 0.3f} << QList<int>{0, 1, 6};
+        QTest::newRow("down, applied") << 24 << 0.25f << true << Levels{0, 0.15f, 0.35f} << QList<int>{0, 3, 7};
     }
     void levelKnobs()
     {
