@@ -38,7 +38,7 @@ void MyDialog::ChangeMSPParams()
     if (!knob || DynamicsRows::RefusedInAuto(this, Restore(knob, 2)))
         return;
     const float v = float(knob->value());
-    if (int(v * 40) % 2 != 0)
+    if (int(knob->value() * 40) % 2 != 0)
         return;   // the rows follow the knob on every second step only
     DynamicsRows::MarkModified(ModifiedMark);
     // The limiting, expansion and noise levels of the 24 bands, in that order.

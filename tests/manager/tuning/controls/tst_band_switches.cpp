@@ -2,6 +2,10 @@
 #include <QtWidgets>
 
 #include "BandLayouts.h"
+#include "ChannelArea.h"
+#include "OrviThermo.h"
+#include "ProcessingParameters.h"
+#include "WavHeader.h"
 #include "ManagerStart.h"
 #include "MyDialog.h"
 #include "ScriptedDialogs.h"
@@ -13,8 +17,26 @@
 #include "ZIVCheckBox.h"
 #include "ZIVSlider.h"
 
+#include <qwt_knob.h>
+
 namespace {
 TuningScreenUi &ui = g_TuningScreenUi;
+
+// A canonical 44-byte WAV header written by hand: PCM format, channels, rate.
+QByteArray wavHeader(quint16 format, quint16 channels, qint32 rate)
+{
+    QByteArray h;
+    QDataStream out(&h, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36) ;
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << format << channels << rate << qint32(rate * channels * 2) << quint16(channels * 2)
+        << quint16(16);
+    out.writeRawData("data", 4);
+    out << quint32(0);
+    return h;
+}
 
 void check(ZIVCheckBox *box, bool on)
 {
@@ -260,6 +282,237 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(m_screen, "DecreaseDialValue"));
         QCOMPARE(dialogs.lastText(), QString("Can not fine-tune in Auto mode"));
         QCOMPARE(m_block.value(3), 2.0f);
+    }
+    // The multiband knob moves the three level rows of every band by its change,
+    // every second step; bands outside the layout show 0.
+    void multibandKnob_data()
+    {
+        QTest::addColumn<double>("knob");
+        QTest::addColumn<bool>("autoProfile");
+        QTest::addColumn<float>("limiting");   // band 1's levels after the step
+        QTest::addColumn<float>("noise");
+        QTest::addColumn<int>("slider");       // band 1's limiting slider
+        QTest::newRow("up a step") << 0.55 << false << 0.35f << 0.75f << 7;
+        QTest::newRow("down to 0") << 0.0 << false << 0.0f << 0.2f << 0;
+        QTest::newRow("odd step") << 0.525 << false << 0.3f << 0.7f << 3;
+        QTest::newRow("auto profile") << 0.55 << true << 0.3f << 0.7f << 3;
+    }
+    void multibandKnob()
+    {
+        QFETCH(double, knob);
+        QFETCH(bool, autoProfile);
+        QFETCH(float, limiting);
+        QFETCH(float, noise);
+        QFETCH(int, slider);
+        TuningState::CurrentBandCount = 6;
+        m_block[2] = 0.5f;
+        for (int b = 0; b < 24; ++b) {
+            m_block[32 + b] = 0.3f;
+            m_block[401 + b] = 0.5f;
+            m_block[425 + b] = 0.7f;
+            ui.limitingLevelSlider[b]->setValue(3);
+        }
+        TuningState::CurrentProfileType = autoProfile ? TuningState::AutoProfileType : 0;
+        ScriptedDialogs dialogs;
+        ui.drcKnob->setValue(knob);
+        QVERIFY(QMetaObject::invokeMethod(m_screen, "ChangeMSPParams"));
+        const bool moved = !autoProfile && int(knob * 40) % 2 == 0;
+        QCOMPARE(dialogs.lastText(), autoProfile ? QString("Can not fine-tune in Auto mode") : QString());
+        QCOMPARE(ui.drcKnob->value(), autoProfile ? 0.5 : knob);
+        QCOMPARE(m_block.value(2), moved ? float(knob) : 0.5f);
+        QVERIFY(qAbs(m_block.value(32) - limiting) < 1e-6f);
+        QVERIFY(qAbs(m_block.value(425) - noise) < 1e-6f);
+        QCOMPARE(ui.limitingLevelSlider[0]->value(), slider);
+        QCOMPARE(ui.limitingLevelSlider[5]->value(), slider);
+        QCOMPARE(ui.limitingLevelSlider[6]->value(), moved ? 0 : 3);
+        if (moved)
+            QCOMPARE(ui.noiseLevelSlider[0]->value(), int(20 * m_block.value(425)));   // truncated
+        QVERIFY(qAbs(m_block.value(32 + 23) - limiting) < 1e-6f);   // the block keeps every band
+    }
+
+    // The low-frequency knob moves its six values in proportion to their room;
+    // disabled thumbs stay where they are.
+    void lowFrequencyKnob()
+    {
+        const float start[6] = {0.2f, 0.5f, 0.2f, 0.2f, 0.2f, 0.2f};
+        for (int k = 0; k < 6; ++k)
+            m_block[1 + k] = start[k];
+        m_block[179] = 0.5f;
+        ThumbLabel *thumbs[6] = {ui.dlfr1Thumb, ui.dlfr2Thumb, ui.dlfr3Thumb,
+                                 ui.dlfr4Thumb, ui.dlfr5Thumb, ui.dlfr6Thumb};
+        for (ThumbLabel *t : thumbs)
+            t->SetThumbValue(0.2f);
+        thumbs[2]->setEnabled(false);
+
+        ScriptedDialogs dialogs;
+        TuningState::CurrentProfileType = TuningState::AutoProfileType;
+        ui.dlfrKnob->setValue(0.6);
+        QVERIFY(QMetaObject::invokeMethod(m_screen, "ChangeDLFRParams"));
+        QCOMPARE(dialogs.lastText(), QString("Can not fine-tune in Auto mode"));
+        QCOMPARE(ui.dlfrKnob->value(), 0.5);
+        QCOMPARE(m_block.value(1), 0.2f);
+
+        TuningState::CurrentProfileType = 0;
+        ui.dlfrKnob->setValue(0.6);
+        QVERIFY(QMetaObject::invokeMethod(m_screen, "ChangeDLFRParams"));
+        QCOMPARE(dialogs.count(), 1);
+        // s = 0.1 x (1 - 0.2) / (1 - 0.5) = 0.16
+        QVERIFY(qAbs(m_block.value(1) - 0.36f) < 1e-5f);
+        QVERIFY(qAbs(m_block.value(2) - 0.66f) < 1e-5f);
+        QCOMPARE(m_block.value(179), 0.6f);
+        QVERIFY(qAbs(thumbs[0]->ThumbValue() - 0.36f) < 0.02f);
+        QCOMPARE(thumbs[2]->ThumbValue(), 0.2f);
+        thumbs[2]->setEnabled(true);
+    }
+
+    // Bands outside the layout show a still, blank spectrum bar; the clipping
+    // shares read 0.
+    void outputSpectrum_data()
+    {
+        QTest::addColumn<int>("bands");
+        QTest::addColumn<QColor>("fill");
+        QTest::newRow("24 bands") << 24 << QColor(Qt::darkRed);
+        QTest::newRow("6 bands") << 6 << QColor(Qt::gray);
+    }
+    void outputSpectrum()
+    {
+        QFETCH(int, bands);
+        QFETCH(QColor, fill);
+        TuningState::CurrentBandCount = bands;
+        for (int b = 0; b < 24; ++b)
+            ui.spectrumBars[b]->setEnabled(true);
+        QVERIFY(QMetaObject::invokeMethod(m_screen, "DisplayOutputSpectrumFromBackend"));
+        QCOMPARE(ui.spectrumBars[0]->fillColor(), fill);
+        QCOMPARE(ui.spectrumBars[0]->value(), 0.0);
+        QCOMPARE(ui.spectrumBars2[0]->fillColor(), QColor(Qt::yellow));
+        QCOMPARE(ui.spectrumBars[23]->value(), bands == 24 ? 0.0 : 30.0);
+        QCOMPARE(ui.spectrumBars2[23]->isEnabled(), bands == 24);
+        QCOMPARE(ui.spectrumBars2[23]->fillColor(), bands == 24 ? QColor(Qt::yellow) : QColor(Qt::white));
+        QCOMPARE(ui.qClippingLeftLabel->text(), QString("L0.0%"));
+        QCOMPARE(ui.qClippingRightLabel->text(), QString("R0.0%"));
+    }
+
+    // Only a stereo PCM file is taken as input; a short or other file is refused
+    // and leaves the sample rate as it was.
+    void inputFile_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<int>("rate");   // the screen's sample rate afterwards
+        QTest::newRow("stereo PCM") << wavHeader(1, 2, 44100) + QByteArray(64, 0) << true << 44100;
+        QTest::newRow("header only") << wavHeader(1, 2, 32000) << true << 32000;
+        QTest::newRow("mono") << wavHeader(1, 1, 44100) << false << 44100;
+        QTest::newRow("float samples") << wavHeader(3, 2, 22050) << false << 22050;
+        QTest::newRow("truncated header") << wavHeader(1, 2, 44100).left(30) << false << 48000;
+        QTest::newRow("empty file") << QByteArray() << false << 48000;
+    }
+    void inputFile()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, taken);
+        QFETCH(int, rate);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("take.wav");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        TuningState::TuningSampleRate = 48000;
+        ui.inputDeviceLabel->setText("Input Device : before");
+        ScriptedDialogs dialogs;
+        dialogs.answer(path);
+        bool chosen = false;
+        QVERIFY(QMetaObject::invokeMethod(m_screen, "FileSelect", Q_RETURN_ARG(bool, chosen)));
+        QCOMPARE(chosen, taken);
+        QCOMPARE(dialogs.requests().first().title, QString("Choose a file to open"));
+        QCOMPARE(TuningState::TuningSampleRate, rate);
+        if (taken) {
+            QCOMPARE(dialogs.count(), 1);
+            QCOMPARE(ui.inputDeviceLabel->text(), QString("Input Device : take.wav"));
+            QCOMPARE(ui.inputDeviceLabel->toolTip(), path);
+            QCOMPARE(ui.sampleRateLabel->text(), QString("Sample Rate : %1").arg(rate));
+        } else {
+            QCOMPARE(dialogs.lastText(), QString("Unsupported file format"));
+            QCOMPARE(ui.inputDeviceLabel->text(), QString("Input Device : before"));
+        }
+        dialogs.answer(QString());
+        QVERIFY(QMetaObject::invokeMethod(m_screen, "FileSelect", Q_RETURN_ARG(bool, chosen)));
+        QVERIFY(!chosen);
+        TuningState::TuningSampleRate = 48000;
+    }
+
+    // The cut-off typed into the selector: above half the sample rate or below
+    // 4 kHz the operator is told and the selector goes back; else it is taken.
+    void cutoffMessages_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<float>("stored");
+        QTest::newRow("above half") << "30" << true << "invalid entry " << "15" << 15000.0f;
+        QTest::newRow("below 4 kHz") << "3" << true << "minimum cutoff Freq 4KHz" << "15" << 15000.0f;
+        QTest::newRow("taken") << "12" << true << "" << "12" << 12000.0f;
+        QTest::newRow("screen closed") << "30" << false << "" << "30" << 15000.0f;
+    }
+    void cutoffMessages()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, open);
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QFETCH(float, stored);
+        Channels().TuningSampleRate = "48000";
+        Channels().TuningScreenOpen = open;
+        m_block[247] = 15000;
+        QComboBox *combo = ui.lowPassFilterCombo;
+        combo->setEditable(true);
+        combo->clear();
+        combo->addItems({"12", "15", "20", "24"});
+        combo->setCurrentIndex(1);
+        combo->setEditText(typed);
+        ScriptedDialogs dialogs;
+        QVERIFY(QMetaObject::invokeMethod(m_screen, "CheckPrempahsisBandWidth"));
+        QCOMPARE(dialogs.lastText(), message);
+        if (!message.isEmpty())
+            QCOMPARE(dialogs.requests().last().title, QString("Veda Vazov Iduririv"));
+        QCOMPARE(combo->currentText(), shown);
+        QCOMPARE(m_block.value(247), stored);
+        ResetChannelArea();
+    }
+
+    // The lock page names the step it is opened for.
+    void profileLock()
+    {
+        ScriptedDialogs dialogs;
+        QVERIFY(QMetaObject::invokeMethod(m_screen, "OnProfileLock", Q_ARG(int, 2)));
+        QCOMPARE(dialogs.count(), 1);
+        QDialog *page = dialogs.requests().first().dialog;
+        QVERIFY(page);
+        QCOMPARE(page->windowTitle(), QString("Lock Profile"));
+        QCOMPARE(page->findChild<QPushButton *>()->text(), QString("Lock"));
+        QCOMPARE(page->property("Mode").toInt(), 0);
+        QVERIFY(QMetaObject::invokeMethod(m_screen, "OnProfileLock", Q_ARG(int, 0)));
+        QCOMPARE(dialogs.count(), 1);
+        QVERIFY(page->isVisible());
+        QCOMPARE(page->windowTitle(), QString("Unlock Profile"));
+        QCOMPARE(page->property("Mode").toInt(), 1);
+        QTest::mouseClick(page->findChild<QPushButton *>(), Qt::LeftButton);
+        QVERIFY(!page->isVisible());
+    }
+
+    // Without autoplay the application's ending signals end the program; with it
+    // they lead to the restart step, which does nothing.
+    void autoPlay()
+    {
+        const char *endings[] = {SIGNAL(aboutToQuit()), SIGNAL(destroyed(QObject*)), SIGNAL(lastWindowClosed())};
+        QVERIFY(QMetaObject::invokeMethod(m_screen, "OnAutoPlaySelection", Q_ARG(int, 0)));
+        for (const char *signal : endings)
+            QVERIFY(QObject::disconnect(qApp, signal, m_screen, SLOT(ExitApplication())));
+        QVERIFY(QMetaObject::invokeMethod(m_screen, "OnAutoPlaySelection", Q_ARG(int, 0)));
+        QVERIFY(QMetaObject::invokeMethod(m_screen, "OnAutoPlaySelection", Q_ARG(int, 1)));
+        for (const char *signal : endings)
+            QVERIFY(!QObject::disconnect(qApp, signal, m_screen, SLOT(ExitApplication())));
     }
 };
 
