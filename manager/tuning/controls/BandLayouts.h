@@ -40,32 +40,3 @@ BandFrequencies FrequenciesOf(int bandCount, int sampleRate);
 int VersionNumber(const QString &text);
 
 }
-
-// Screen-wide values of the band layouts and views, GUI thread only.
-namespace TuningState {
-
-// Band count last applied to the screen; 24 until a layout is applied.
-inline int CurrentBandCount = 24;
-inline std::array<BandLayouts::DerivedLimits, 24> BandDerivedLimits{};
-// -1 no plot, 0 input waveform, 1 output waveform, 2 input spectrum,
-// 4 input spectrogram, 5 output spectrogram.
-inline int PlotViewMode = -1;
-
-// The master level knobs' values at their previous step: limiting, expansion,
-// noise. The profile display sets them as it places the knobs.
-inline std::array<float, 3> PreviousLevelKnobValues{};
-
-// "Master Lock" as last applied to the bands, and each band's lock flag as it was
-// before the all-bands floating switch put it in dB mode.
-inline bool MasterLockFlag = true;
-inline std::array<bool, 24> SavedBandLockFlags{};
-
-// The sample rate the band layouts and the cut-off checks work at: the selected
-// sample rate, or that of the input file chosen last.
-inline int TuningSampleRate = 48000;
-// While set (the screen being prepared) an Auto profile refuses no screen read.
-inline bool AutoModeNoticeSuppressed = false;
-// Dotted version number of the station's processing program; empty: unknown.
-inline QString VersionText;
-
-}

@@ -1,4 +1,8 @@
 #pragma once
+#include "BandLayouts.h"
+
+#include <QString>
+
 #include <array>
 #include <atomic>
 
@@ -41,5 +45,33 @@ inline bool ThresholdLimitHit = false;     // a threshold drag was held at a nei
 // profile name as modified. Showing a profile sets it; a genre selection clears it
 // until a profile is shown again.
 inline bool ModifiedMarkEnabled = false;
+
+// The band layouts and views.
+
+// Band count last applied to the screen; 24 until a layout is applied.
+inline int CurrentBandCount = 24;
+inline std::array<BandLayouts::DerivedLimits, 24> BandDerivedLimits{};
+// -1 no plot, 0 input waveform, 1 output waveform, 2 input spectrum,
+// 4 input spectrogram, 5 output spectrogram.
+inline int PlotViewMode = -1;
+
+// The master level knobs' values at their previous step: limiting, expansion,
+// noise. The profile display sets them as it places the knobs.
+inline std::array<float, 3> PreviousLevelKnobValues{};
+
+// "Master Lock" as last applied to the bands, and each band's lock flag as it was
+// before the all-bands floating switch put it in dB mode.
+inline bool MasterLockFlag = true;
+inline std::array<bool, 24> SavedBandLockFlags{};
+
+// Kept here for the screen's core, which holds no copy of them yet:
+// the sample rate the band layouts and the cut-off checks work at (the selected
+// sample rate, or that of the input file chosen last);
+inline int TuningSampleRate = 48000;
+// set while a profile is written into the controls: a control put back then is
+// no edit, and an Auto profile refuses no screen read;
+inline bool AutoModeNoticeSuppressed = false;
+// the dotted version number of the station's processing program (empty: unknown).
+inline QString VersionText;
 
 }

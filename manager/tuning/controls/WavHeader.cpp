@@ -1,6 +1,6 @@
 #include "WavHeader.h"
 
-#include "BandLayouts.h"
+#include "TuningState.h"
 
 #include <QFile>
 #include <QtEndian>
