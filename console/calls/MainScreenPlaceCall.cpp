@@ -13,7 +13,6 @@
 #include "CMsgBox.h"
 #include "CallPage.h"
 #include "CallTypeSelectionForm.h"
-#include "CallWidgets.h"
 #include "ContactRules.h"
 #include "EngineCommand.h"
 #include "LanMessageChannel.h"
