@@ -7,8 +7,8 @@
 #include "MainScreen.h"
 
 #include "CVUMeter.h"
+#include "CallLink.h"
 #include "CallPage.h"
-#include "CallWidgets.h"
 #include "ConferenceParticipantWidget.h"
 #include "ContactRowWidgets.h"
 #include "ContactRules.h"
@@ -492,6 +492,15 @@ void MainScreen::InstallCallHooks()
         if (MainScreen *w = existingInstance())
             w->TalkbackShortcut();
     };
+    // The chats learn a conference's people from its record, found by the name its
+    // line's tab carries; a line without a record has no one to offer.
+    const auto conferenceIdentities = [](const QString &conference) {
+        MainScreen *w = existingInstance();
+        const ConfCallParticipant *record = w ? w->ConferenceRecord(conference) : nullptr;
+        return record ? record->Identities : QStringList();
+    };
+    CallLink::ConferenceLineIds = conferenceIdentities;
+    CallLink::ConferenceRecordIds = conferenceIdentities;
     CallPage::WindowTeardown = [this](CallPage *page) {
         for (QWidget *group : {static_cast<QWidget *>(TalkbackOutputGroupBox),
                                static_cast<QWidget *>(TalkbackInputGroupBox), static_cast<QWidget *>(TalkGroupBox)}) {
