@@ -257,19 +257,24 @@ void MainScreen::ClearCallPage(int column)
             DisableReportPlayback();
         }
     }
-    if (table->columnCount() == 0) {
-        f.phoneAreaStackWidget->setCurrentIndex(0);
-        CurrentCallColumn = -1;
-        f.callsGroupBox_min->hide();
-        table->hide();
-        Calls.CurrentCallTab = nullptr;
-        {
-            QMutexLocker lock(&Calls.ConferenceCaptionLock);
-            Calls.ConferenceCaptionCounter = 0;
-        }
-        PhoneAreaView = 2;
-    }
+    if (table->columnCount() == 0)
+        ShowNoCallLines();
     Calls.PendingIncomingKind = 0;
+}
+
+void MainScreen::ShowNoCallLines()
+{
+    MainForm &f = g_MainForm;
+    f.phoneAreaStackWidget->setCurrentIndex(0);
+    CurrentCallColumn = -1;
+    f.callsGroupBox_min->hide();
+    f.callsTable->hide();
+    Calls.CurrentCallTab = nullptr;
+    {
+        QMutexLocker lock(&Calls.ConferenceCaptionLock);
+        Calls.ConferenceCaptionCounter = 0;
+    }
+    PhoneAreaView = 2;
 }
 
 void MainScreen::SelectCallLine(bool force)
