@@ -5,7 +5,7 @@
 #include "CallPage.h"
 
 #include "CVUMeter.h"
-#include "CallWidgets.h"
+#include "WidgetStyles.h"
 #include "ConferenceParticipantWidget.h"
 #include "ContactRowWidgets.h"
 #include "LoginData.h"

@@ -9,7 +9,6 @@
 #include "AudioSettings.h"
 #include "CMsgBox.h"
 #include "CallPage.h"
-#include "CallWidgets.h"
 #include "ConferenceParticipantWidget.h"
 #include "LanMessageChannel.h"
 #include "TraceLog.h"

@@ -7,8 +7,8 @@
 #include "MainScreen.h"
 
 #include "CVUMeter.h"
+#include "CallLink.h"
 #include "CallPage.h"
-#include "CallWidgets.h"
 #include "ConferenceParticipantWidget.h"
 #include "ContactRowWidgets.h"
 #include "ContactRules.h"
@@ -257,19 +257,24 @@ void MainScreen::ClearCallPage(int column)
             DisableReportPlayback();
         }
     }
-    if (table->columnCount() == 0) {
-        f.phoneAreaStackWidget->setCurrentIndex(0);
-        CurrentCallColumn = -1;
-        f.callsGroupBox_min->hide();
-        table->hide();
-        Calls.CurrentCallTab = nullptr;
-        {
-            QMutexLocker lock(&Calls.ConferenceCaptionLock);
-            Calls.ConferenceCaptionCounter = 0;
-        }
-        PhoneAreaView = 2;
-    }
+    if (table->columnCount() == 0)
+        ShowNoCallLines();
     Calls.PendingIncomingKind = 0;
+}
+
+void MainScreen::ShowNoCallLines()
+{
+    MainForm &f = g_MainForm;
+    f.phoneAreaStackWidget->setCurrentIndex(0);
+    CurrentCallColumn = -1;
+    f.callsGroupBox_min->hide();
+    f.callsTable->hide();
+    Calls.CurrentCallTab = nullptr;
+    {
+        QMutexLocker lock(&Calls.ConferenceCaptionLock);
+        Calls.ConferenceCaptionCounter = 0;
+    }
+    PhoneAreaView = 2;
 }
 
 void MainScreen::SelectCallLine(bool force)
@@ -492,6 +497,15 @@ void MainScreen::InstallCallHooks()
         if (MainScreen *w = existingInstance())
             w->TalkbackShortcut();
     };
+    // The chats learn a conference's people from its record, found by the name its
+    // line's tab carries; a line without a record has no one to offer.
+    const auto conferenceIdentities = [](const QString &conference) {
+        MainScreen *w = existingInstance();
+        const ConfCallParticipant *record = w ? w->ConferenceRecord(conference) : nullptr;
+        return record ? record->Identities : QStringList();
+    };
+    CallLink::ConferenceLineIds = conferenceIdentities;
+    CallLink::ConferenceRecordIds = conferenceIdentities;
     CallPage::WindowTeardown = [this](CallPage *page) {
         for (QWidget *group : {static_cast<QWidget *>(TalkbackOutputGroupBox),
                                static_cast<QWidget *>(TalkbackInputGroupBox), static_cast<QWidget *>(TalkGroupBox)}) {

@@ -12,7 +12,6 @@
 #include "AcceptanceFrame.h"
 #include "CMsgBox.h"
 #include "CallPage.h"
-#include "CallWidgets.h"
 #include "LocalFiles.h"
 #include "PhonebookRowWidgets.h"
 #include "TraceLog.h"

@@ -10,7 +10,6 @@
 #include "CMsgBox.h"
 #include "CallPage.h"
 #include "CallTypeSelectionForm.h"
-#include "CallWidgets.h"
 #include "ContactRowWidgets.h"
 #include "ContactRules.h"
 #include "DialogSeam.h"

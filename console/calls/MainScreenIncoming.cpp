@@ -10,7 +10,6 @@
 #include "AcceptanceFrame.h"
 #include "CMsgBox.h"
 #include "CallPage.h"
-#include "CallWidgets.h"
 #include "ContactRules.h"
 #include "LanMessageChannel.h"
 #include "LocalFiles.h"

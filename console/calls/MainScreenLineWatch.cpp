@@ -59,16 +59,19 @@ void MainScreen::CallStatusTimer()
     WatchLine(page ? page : CurrentCallPage());
 }
 
+bool MainScreen::LineWatchRests()
+{
+    if ((m_pReconnectCallTimer && m_pReconnectCallTimer->isActive()) || (m_pAutoDialTimer && m_pAutoDialTimer->isActive())
+        || Calls.CallLineCount == 0)
+        return true;
+    QMutexLocker lock(&Calls.ReconnectSuppressedLock);
+    return Calls.ReconnectSuppressed;
+}
+
 void MainScreen::WatchLine(CallPage *page)
 {
-    if (!page || (m_pReconnectCallTimer && m_pReconnectCallTimer->isActive())
-        || (m_pAutoDialTimer && m_pAutoDialTimer->isActive()) || Calls.CallLineCount == 0)
+    if (!page || LineWatchRests())
         return;
-    {
-        QMutexLocker lock(&Calls.ReconnectSuppressedLock);
-        if (Calls.ReconnectSuppressed)
-            return;
-    }
     if (m_nStlMode != 1 && m_nStlTransmitter != 1 && (!page->m_bHostMode || m_nCallAutoReconnect == 0))
         return;
     const QLabel *tab = CallLineMap::TabAt(g_MainForm.callsTable, Calls.Lines.ColumnOf(g_MainForm.callsTable, page));
@@ -112,14 +115,8 @@ void MainScreen::WatchLine(CallPage *page)
 void MainScreen::ActOnUnreachable(CallPage *page, const QStringList &unreachable)
 {
     // A probe may have taken its time: the watch's conditions are taken again.
-    if (unreachable.isEmpty() || (m_pReconnectCallTimer && m_pReconnectCallTimer->isActive())
-        || (m_pAutoDialTimer && m_pAutoDialTimer->isActive()) || Calls.CallLineCount == 0)
+    if (unreachable.isEmpty() || LineWatchRests())
         return;
-    {
-        QMutexLocker lock(&Calls.ReconnectSuppressedLock);
-        if (Calls.ReconnectSuppressed)
-            return;
-    }
     QPointer<CallPage> watched(page);
     QTableWidget *table = g_MainForm.callsTable;
     for (const QString &sipId : unreachable) {

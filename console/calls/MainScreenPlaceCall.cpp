@@ -13,7 +13,6 @@
 #include "CMsgBox.h"
 #include "CallPage.h"
 #include "CallTypeSelectionForm.h"
-#include "CallWidgets.h"
 #include "ContactRules.h"
 #include "EngineCommand.h"
 #include "LanMessageChannel.h"
@@ -302,17 +301,8 @@ void MainScreen::CloseFlap(QString conferenceIndex)
                 current->setProperty("ActivityStatus", true);
             StyleCallTabs(CallLineMap::TabAt(table, i > 0 ? i - 1 : 0));
         } else {
-            Calls.CurrentCallTab = nullptr;
             table->setColumnCount(0);
-            f.phoneAreaStackWidget->setCurrentIndex(0);
-            CurrentCallColumn = -1;
-            f.callsGroupBox_min->hide();
-            table->hide();
-            {
-                QMutexLocker lock(&Calls.ConferenceCaptionLock);
-                Calls.ConferenceCaptionCounter = 0;
-            }
-            PhoneAreaView = 2;
+            ShowNoCallLines();
         }
     }
 }

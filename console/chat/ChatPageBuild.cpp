@@ -9,6 +9,7 @@
 #include "MainForm.h"
 #include "MainScreen.h"
 #include "SendMessageTextEdit.h"
+#include "WidgetStyles.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -36,12 +37,6 @@ const char *const TileLook =
     "QLabel{background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 white, stop:0.2 #ac824c, stop:1 #380202);"
     "border-top-left-radius: 10px; border-top-right-radius: 10px; border-bottom-left-radius: 10px; "
     "border-bottom-right-radius: 10px; border: 3px solid rgb(51,0,0);}";
-
-// Maroon gradient tool button look of the settings panel's buttons.
-const char *const ToolButtonLook =
-    "QToolButton{border: 2px solid #ac824c; border-radius: 10px; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
-    "stop:0 white, stop:0.2 #ac824c, stop:1 #380202); font: bold 11px; color: #f7f8e9;}"
-    "QToolButton:pressed{background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f0f0f0, stop:1 #c8c8c8);}";
 
 void HideHeaders(QTableWidget *table)
 {
@@ -263,7 +258,7 @@ ChatPage::ChatPage(QWidget *parent, const QStringList &participants, bool isConf
         AddParticipantButton->setIconSize(QSize(92, 25));
         AddParticipantButton->setIcon(addIcon);
         AddParticipantButton->setToolTip(QStringLiteral("Add participant to chat"));
-        AddParticipantButton->setStyleSheet(QString::fromLatin1(ToolButtonLook));
+        ApplyToolButtonStyle(AddParticipantButton);
         if (window)
             connect(AddParticipantButton, &QToolButton::clicked, window, &MainScreen::AddToChatFromPhonebook,
                     Qt::DirectConnection);

@@ -1,5 +1,6 @@
 #pragma once
 #include "FormHolder.h"
+#include "WidgetStyles.h"
 #include "ui_SettingsForm.h"
 
 class QDialog;
@@ -21,8 +22,3 @@ public:
 // It is the main form's settings holder, so the shutdown frees it with the others.
 extern CSettingsDialog *&CurrentSettingsDialog;
 
-// The console's fixed looks for a combo box, a tool button and a table (each
-// replaces the widget's style sheet).
-void ApplyComboBoxStyle(QWidget *widget);
-void ApplyToolButtonStyle(QWidget *widget);
-void ApplyTableWidgetStyle(QWidget *widget);

@@ -698,6 +698,9 @@ public:
     void UpdateCallPageStatus(const QString &participantStatus, const QString &incomingCodec);
     // Removes the line of column `column` with its page; the current line moves to column 0.
     void ClearCallPage(int column);
+    // The phone area once no call line is left: the phonebook shown, the strip
+    // hidden, no current line, the "Conf" captions counted from 1 again.
+    void ShowNoCallLines();
     // Marks the line of the engine's index `backendIndex` for removal (FinishPendingLineRemoval).
     void RemoveCallLine(int backendIndex);
     // The page of the current line and its tab, null when none.
@@ -727,6 +730,9 @@ public:
     // One pass of the line watch over the page's own line.
     void WatchLine(CallPage *page);
     void ActOnUnreachable(CallPage *page, const QStringList &unreachable);
+    // The watch rests while a redial or an auto-dial runs, with no line, and once
+    // an outgoing call has suppressed it.
+    bool LineWatchRests();
     // Answers the pending incoming single call (`automatic`: the auto-answer form).
     void AnswerIncomingSingleCall(bool automatic);
     // Sends the LAN probe to the peer's console; `delivered` tells whether it went out.

@@ -6,6 +6,7 @@
 #include "CBufferStatistics.h"
 #include "CVUMeter.h"
 #include "TraceLog.h"
+#include "WidgetStyles.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -121,6 +122,9 @@ private slots:
         QVERIFY(cb->signIn());
         CallPage host(cb->w, {0}, true, false);
         QVERIFY(host.m_pAddParticipantButton->isHidden());
+        QToolButton common;   // the console's one tool button look
+        ApplyToolButtonStyle(&common);
+        QCOMPARE(host.m_pAddParticipantButton->styleSheet(), common.styleSheet());
         QVERIFY(!CallBench::tile(&host, 0)->GetVUMeter()->isHidden());
         CallPage participant(cb->w, {0}, false, false);
         QVERIFY(CallBench::tile(&participant, 0)->GetVUMeter()->isHidden());
@@ -149,6 +153,53 @@ private slots:
         QVERIFY(cb->w->TalkGroupBox->isHidden());
     }
 
+    // A call page, however its line came, folds the call lines' strip away and
+    // leaves its button to open it; the button opens and folds it, the phonebook
+    // opens it while lines run, and a line's tab pressed there folds it again and
+    // shows that line's page.
+    void callLinesStripFolds_data()
+    {
+        QTest::addColumn<QStringList>("called");   // none: Alice's call answered as host
+        QTest::newRow("single call") << QStringList{"Bob Baker"};
+        QTest::newRow("conference") << QStringList{"Bob Baker", "Carol Cole"};
+        QTest::newRow("answered as host") << QStringList{};
+    }
+    void callLinesStripFolds()
+    {
+        QFETCH(QStringList, called);
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        QVERIFY(QTest::qWaitForWindowExposed(cb->w));
+        MainForm &f = g_MainForm;
+        QToolButton *strip = f.qOpenedCallsDisplayMinimizeTb;
+        QCOMPARE(strip->property("IsExpanded").toInt(), 1);
+        if (called.isEmpty())
+            cb->answer("Alice Archer", true);
+        else
+            cb->connectTo(called);
+        CallPage *page = cb->shownPage();
+        QVERIFY(page);
+        QVERIFY(f.callsGroupBox_min->isVisible());
+        QVERIFY(!cb->calls()->isVisible());
+        QCOMPARE(strip->property("IsExpanded").toInt(), 0);
+
+        QTest::mouseClick(strip, Qt::LeftButton);
+        QVERIFY(cb->calls()->isVisible());
+        QCOMPARE(strip->property("IsExpanded").toInt(), 1);
+        QTest::mouseClick(strip, Qt::LeftButton);
+        QVERIFY(!cb->calls()->isVisible());
+
+        QTRY_VERIFY(!cb->w->Calls.HostAnswerPending);
+        QTest::mouseClick(f.phonebookTb, Qt::LeftButton);
+        QCOMPARE(f.phoneAreaStackWidget->currentIndex(), 0);
+        QVERIFY(cb->calls()->isVisible());
+        const QRect tab = cb->calls()->visualRect(cb->calls()->model()->index(0, 0));
+        QTest::mouseClick(cb->calls()->viewport(), Qt::LeftButton, {}, tab.center());
+        QCOMPARE(cb->shownPage(), page);
+        QVERIFY(!cb->calls()->isVisible());
+        QVERIFY(dialogs.texts().isEmpty());
+    }
+
     // Space opens the talkback panel while a call page is shown, then toggles TALK.
     void talkbackShortcut()
     {
@@ -160,8 +211,9 @@ private slots:
         g_MainForm.qTalkbackPanelMinimizeTb->setProperty("IsExpanded", 0);
         cb->w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(cb->w));
-        if (!cb->calls()->isVisible())
-            QSKIP("the call lines' table is hidden once a call is up since the conference and chat parts joined; open");
+        // The operator opens the folded call lines' strip and works in it.
+        QTest::mouseClick(g_MainForm.qOpenedCallsDisplayMinimizeTb, Qt::LeftButton);
+        QVERIFY(cb->calls()->isVisible());
         cb->calls()->setFocus();
         QTRY_VERIFY(cb->calls()->hasFocus());
         QTest::keyClick(cb->calls(), Qt::Key_Space);

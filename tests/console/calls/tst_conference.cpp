@@ -2,6 +2,8 @@
 
 #include "CallKit.h"
 
+#include "ChatArea.h"
+
 #include <QSlider>
 
 // Conference lines: the outgoing conference built from the ticked contacts, its
@@ -104,6 +106,36 @@ private slots:
             QCOMPARE(cb->name(1)->text(), QString("Conf2"));
             QCOMPARE(cb->name(0)->property("ActivityStatus").toBool(), false);
         }
+    }
+
+    // A call answered as host station is a conference with a record of its
+    // people. When the connect action opens the chat of the current conference
+    // line (another conference refused at the hold question), it learns the line's
+    // people from that record and finds the chat already open with them: marked,
+    // not opened twice. The chat of the ticked contacts is opened beside it.
+    void chatOfAHostedCallFindsItsPeople()
+    {
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        cb->answer("Alice Archer", true);
+        QTRY_COMPARE(cb->w->Calls.ConferenceRecords.size(), 1);
+        QCOMPARE(cb->tab(0)->property("ConferenceIndex").toString(), cb->w->Calls.ConferenceRecords[0].Name);
+        QTest::mouseClick(cb->rowOf("Alice Archer").chatButton, Qt::LeftButton);
+        QCOMPARE(ChatArea::OpenChatCount, 1);
+        QCOMPARE(ChatArea::InfoOf(ChatArea::TabAt(0)).Participants, (QStringList{"demo-user", "alice"}));
+
+        dialogs.answer(2);
+        // Bob and Carol for call and chat: Carol's chat box follows Bob's pair.
+        cb->tick(cb->rowOf("Bob Baker").callCheckBox);
+        cb->tick(cb->rowOf("Bob Baker").chatCheckBox);
+        cb->tick(cb->rowOf("Carol Cole").callCheckBox);
+        QVERIFY(cb->rowOf("Carol Cole").chatCheckBox->isChecked());
+        QTest::mouseClick(g_MainForm.connectTb, Qt::LeftButton);
+        QCOMPARE(dialogs.texts(), QStringList{"Do you want to put current call on hold?"});
+        QCOMPARE(cb->calls()->columnCount(), 1);
+        QCOMPARE(ChatArea::OpenChatCount, 2);
+        QCOMPARE(ChatArea::TabAt(0)->styleSheet(), QString::fromLatin1(ChatArea::MarkedTabLook));
+        QCOMPARE(ChatArea::InfoOf(ChatArea::TabAt(1)).Participants, (QStringList{"demo-user", "bob", "carol"}));
     }
 
     // A participant whose line drops (the studio's line watch) leaves the page:

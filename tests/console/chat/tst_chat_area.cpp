@@ -6,6 +6,7 @@
 #include "CallLink.h"
 #include "CallPage.h"
 #include "ViewState.h"
+#include "WidgetStyles.h"
 
 #include <QLabel>
 
@@ -51,6 +52,9 @@ private slots:
         QCOMPARE(page, ChatBench::page(0));
         QCOMPARE(ChatBench::tileNames(page), QStringList{"alice"});
         QVERIFY(page->AddParticipantButton && ChatBench::dropButtonOf(page, "alice"));
+        QToolButton common;   // the console's one tool button look
+        ApplyToolButtonStyle(&common);
+        QCOMPARE(page->AddParticipantButton->styleSheet(), common.styleSheet());
         QCOMPARE(page->InputBox->property("SIPID").toString(), QString("-1"));
         QVERIFY(!cb->rowOf("Alice Archer").chatCheckBox->isChecked());
 

@@ -2,8 +2,10 @@
 
 #include "ChatKit.h"
 
+#include "AcceptanceFrame.h"
 #include "CallLink.h"
 #include "CallPage.h"
+#include "Timings.h"
 #include "ViewState.h"
 
 #include <QFile>
@@ -294,6 +296,29 @@ private slots:
         for (const QString &r : recipients)
             expected << r + " <- " + take;
         QCOMPARE(ChatBench::offers(), expected);
+    }
+
+    // A call answered as host station is a conference of this console: a file
+    // dropped on its page is offered to the caller its conference record holds.
+    void dropOnACallAnsweredAsHost()
+    {
+        QVERIFY(signIn("Local Login"));
+        ScriptedDialogs dialogs;
+        Timings::set(Timings::ConferenceJoinWait, 30);
+        MainScreen *w = cb->w;
+        AcceptanceFrame *frame = g_MainForm.pAcceptanceFrame;
+        w->Calls.PendingIncomingKind = 1;   // as a ringing call from Studio leaves them
+        w->Calls.PendingCallerIndex = cb->row("Studio");
+        frame->show();
+        QTest::mouseClick(frame->HostStationChoice(), Qt::LeftButton);
+        QTest::mouseClick(frame->AcceptButton(), Qt::LeftButton);
+        QTRY_COMPARE(w->Calls.ConferenceRecords.size(), 1);
+        auto *page = qobject_cast<CallPage *>(g_MainForm.phoneAreaStackWidget->currentWidget());
+        QVERIFY(page);
+        const QString take = takeWav();
+        ChatBench::dropUrls(page, {QUrl::fromLocalFile(take)});
+        QCOMPARE(ChatBench::offers(), QStringList{"10.0.0.5 <- " + take});
+        QVERIFY(dialogs.texts().isEmpty());
     }
 
     // Under a server sign-in every sender but the chat drop stops at the network
