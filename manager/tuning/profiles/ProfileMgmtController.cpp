@@ -143,7 +143,9 @@ void ProfileMgmtController::ShowStationSelectionView()
     if (!m_form)
         return;
     ManageProfilesUi &f = *m_form;
-    g_StartScreenUi.ShowChannelsArea(false);
+    // The main window's channel area goes while the stations are chosen.
+    if (g_StartScreenUi.channelsFrame)
+        g_StartScreenUi.ShowChannelsArea(false);
     m_stationStatuses.clear();
     m_viewMode = 1;
     f.SynchToolButton->setText(QStringLiteral("show profiles"));
