@@ -16,6 +16,8 @@
 #include "ServerDialog.h"
 #include "StartScreenUi.h"
 #include "StationLists.h"
+#include "OrviThermo.h"
+#include "ThumbLabel.h"
 #include "Timings.h"
 #include "TuningScreenUi.h"
 
@@ -29,6 +31,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QtEndian>
 #include <functional>
 
 using namespace ProfileBytes;
@@ -376,6 +379,30 @@ private slots:
         entries.at(0)->trigger();
         QCOMPARE(s.chosenInput, 0);
         qDeleteAll(entries);
+    }
+
+    void shortInputSettings()
+    {
+        Desk d;
+        writeFile(file({record("Custom-10-A")}));
+        d.openScreen(0);
+        // Pre-emphasis 75 us, then prescale code 33 (1 dB): the 8-byte form.
+        QByteArray reply(8, '\0');
+        qToLittleEndian<float>(2.0f, reply.data());
+        qToLittleEndian<float>(33.0f, reply.data() + 4);
+        d.processing()->setReply(9, reply);
+        ProcessingParameters[16] = -7;
+        // No control or code asks for this form.
+        QVERIFY(QMetaObject::invokeMethod(g_pTuningScreen, "GetHardwareParams"));
+        QTRY_COMPARE(d.requests(9).size(), 1);
+        QCOMPARE(d.requests(9).first().frame.size(), 30);
+        QCOMPARE(ui.preEmphasisCombo->currentIndex(), 2);
+        QVERIFY(!ui.preEmphasisCombo->isEnabled());
+        QCOMPARE(ProcessingParameters[248], 2.0f);
+        QCOMPARE(ProcessingParameters[21], 1.0f);
+        QCOMPARE(ProcessingParameters[16], -7.0f);
+        QVERIFY(!ui.prescaleThumb->isEnabled());
+        QVERIFY(ui.volumeThermo2->isEnabled());
     }
 
     void cutoffListFollowsTheRate_data()
