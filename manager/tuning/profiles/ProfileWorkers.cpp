@@ -41,7 +41,10 @@ void CSynchProfilesonAllStationsThread::waitStopped()
 
 void CDeleteProfilesonAllStationsThread::StopThread()
 {
-    QMutexLocker lock(&m_lock);
+    {
+        QMutexLocker lock(&m_lock);
+        requestInterruption();
+    }
     waitFor(this);
 }
 
