@@ -54,7 +54,7 @@ void writeFile(const QByteArray &bytes)
 }
 
 struct Desk {
-    ManagerWindow manager;
+    std::unique_ptr<ManagerWindow> window;
     std::unique_ptr<StationStandin> station;
     ScriptedDialogs dialogs;
     // What a test does with a dialog the screen runs; null shows nothing.
@@ -64,9 +64,18 @@ struct Desk {
     {
         ResetChannelArea();
         Screens() = ProfileScreens();
-        station = manager.openStation("127.0.0.2", 0);
-        QTRY_VERIFY(manager.window()->m_selectedIndex >= 0);
-        manager.window()->m_pInstanceTableTimer->stop();
+        // Ports found free can be taken by a test running beside this one before
+        // the stand-in binds them: a station that did not start is set up anew.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            station.reset();
+            window.reset();
+            window = std::make_unique<ManagerWindow>();
+            station = window->openStation("127.0.0.2", 0);
+            if (QTest::qWaitFor([this] { return window->window()->m_selectedIndex >= 0; }, 5000))
+                break;
+        }
+        QVERIFY(w()->m_selectedIndex >= 0);
+        w()->m_pInstanceTableTimer->stop();
         dialogs.onExec([this](QDialog *d) {
             if (d->windowTitle() == QLatin1String("Select Sample Rate")) {
                 auto *list = d->findChild<QListWidget *>();
@@ -79,8 +88,8 @@ struct Desk {
             }
         });
     }
-    ServerDialog *w() const { return manager.window(); }
-    QTableWidget *table() const { return manager.ui().channelsDetailsTable; }
+    ServerDialog *w() const { return window->window(); }
+    QTableWidget *table() const { return window->ui().channelsDetailsTable; }
     template <typename W>
     W *cell(int row, int column) const
     {
@@ -450,7 +459,7 @@ private slots:
         // No menu entry or button reaches the export.
         QVERIFY(QMetaObject::invokeMethod(d.w(), "ExportProfile"));
         QCOMPARE(offered, (QStringList{"Custom-10-A", "Custom-10-Drive Time", "Custom-10-x/y"}));
-        const QString folder = d.manager.env().documents() + "/ORVIManager";
+        const QString folder = d.window->env().documents() + "/ORVIManager";
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"Custom-10-Drive Time.zip"});
         QVector<ZipEntry> entries;
         QVERIFY(readZip(folder + "/Custom-10-Drive Time.zip", &entries));
