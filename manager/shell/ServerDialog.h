@@ -16,6 +16,7 @@ class CLoadConfigDetails;
 class CPhoneBookDetails;
 class CSettings;
 class DiscoverSettingDialog;
+class ProfileMgmtController;
 class StationAdmin;
 class QProgressBar;
 class QTimer;
@@ -155,7 +156,13 @@ public:
     QPointer<CLoadConfigDetails> m_pLoadConfigDetails;          // deletes itself when closed
     QPointer<CPhoneBookDetails> m_pPhoneBook;                   // deletes itself when closed
 
+    // --- Profile management (manager/tuning/profiles) ------------------------------
+    ProfileMgmtController *m_pProfileMgmtController = nullptr;  // nothing sets it
+
 public slots:
+    // Profile export: one custom profile packed as "<name>.zip"; the import is empty.
+    void ExportProfile();
+    void ImportProfile();
     // Start-up and window
     void CloseStartScreen();
     void StartChannelLoading();

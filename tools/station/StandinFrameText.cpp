@@ -77,6 +77,10 @@ QString DescribeStationMessage(const QByteArray &frame)
         f.raw("prescale", 248, 6);
         f.text("profile", 254, 64);
         settingsTail(f, 318, 20);
+    } else if (quint8(frame.size() > 1 ? frame.at(1) : 0) == 20) {
+        f.bigEndian32("fileTimeHigh", 22);
+        f.bigEndian32("fileTimeLow", 26);
+        f.text("profile", 30, 64);
     }
     return f.joined();
 }

@@ -19,6 +19,8 @@ constexpr int StatusProbe = 15;
 constexpr int ShortAckSize = 10;
 constexpr int DeviceQuery = 2;
 constexpr int StartChannel = 4;
+constexpr int VersionQuery = 17;
+constexpr int ProfileNotice = 20;
 constexpr int DeviceEntrySize = 108;
 
 QByteArray littleEndian32(quint32 v)
@@ -89,6 +91,8 @@ StationStandin::StationStandin(const Options &options, QObject *parent)
     m_ackAnswers.insert(StatusProbe, {AckAnswer::Accept, 0, 0});
     m_ackAnswers.insert(DeviceQuery, {AckAnswer::Accept, 0, 0});
     m_ackAnswers.insert(StartChannel, {AckAnswer::Accept, 0, 0});
+    m_ackAnswers.insert(VersionQuery, {AckAnswer::Accept, 0, 0});
+    m_ackAnswers.insert(ProfileNotice, {AckAnswer::Accept, 0, 0});
     m_inputs = {{0, "Microphone (USB Audio)"}, {0, "Line In (HD Audio)"}};
     m_outputs = {{0, "Speakers (HD Audio)"}, {1, "Digital Out (HD Audio)"}, {0, "Line Out (USB Audio)"}};
     // Channel ids of a station look random; these are recognisable in a log.
@@ -196,6 +200,11 @@ QByteArray StationStandin::replyLocked(int type, const QByteArray &frame, quint3
     }
     if (type == DeviceQuery) {
         reply = deviceLists(m_inputs, m_outputs);
+    } else if (type == VersionQuery) {
+        // Two big-endian words: major << 16 | minor, then two further numbers.
+        reply = QByteArray(8, '\0');
+        qToBigEndian<quint32>(quint32(m_version[0]) << 16 | m_version[1], reply.data());
+        qToBigEndian<quint32>(quint32(m_version[2]) << 16 | m_version[3], reply.data() + 4);
     } else if (type == StartChannel && m_processing) {
         // The processing port, then the new channel's id least significant byte first.
         QByteArray name = frame.mid(HeaderSize, 20);
@@ -209,6 +218,12 @@ QByteArray StationStandin::replyLocked(int type, const QByteArray &frame, quint3
     }
     *announced = quint32(reply.size());
     return reply;
+}
+
+void StationStandin::setProgramVersion(quint16 major, quint16 minor, quint16 third, quint16 fourth)
+{
+    QMutexLocker lock(&m_lock);
+    m_version = {major, minor, third, fourth};
 }
 
 void StationStandin::setControlsEnabled(bool enabled)

@@ -29,8 +29,9 @@ class QUdpSocket;
 //   refused, byte 1 the type, bytes 2-17 the identifier, 18-21 a value, 22-23 a
 //   code, big-endian); how it comes is scriptable per type. The device query (2)
 //   is answered with the station's device lists and the channel start (4) with
-//   the processing port and a new channel id, each announced by the
-//   acknowledgement's value.
+//   the processing port and a new channel id, the version query (17) with the
+//   program version, each announced by the acknowledgement's value; the profile
+//   notice (20) is accepted.
 // - The processing program of its channels (ProcessingStandin), on its own port.
 // - Service commands on its service port: one text per connection, the reply
 //   (where the command has one), then it closes. Launching, restarting and
@@ -110,6 +111,8 @@ public:
     // The processing program of the station's channels; null when not served.
     ProcessingStandin *processing() { return m_processing.get(); }
     void setProbeAnswer(ProbeAnswer answer) { setAckAnswer(15, answer); }
+    // The program version the version query (17) is answered with; 11.2.0.0 at start.
+    void setProgramVersion(quint16 major, quint16 minor, quint16 third = 0, quint16 fourth = 0);
     // The third count of the datagram: 1 enables the instance controls, 0 not.
     void setControlsEnabled(bool enabled);
 
@@ -180,4 +183,5 @@ private:
     QList<QByteArray> m_configOrder;
     int m_nextConfig = 1;
     bool m_controlsEnabled = true;
+    std::array<quint16, 4> m_version{11, 2, 0, 0};
 };

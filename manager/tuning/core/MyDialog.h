@@ -177,6 +177,32 @@ public slots:
     void DigitalInput(bool val);
     void LineInput(bool val);
 
+    // --- Profile screens and device slots (manager/tuning/profiles) ---
+    // The save frame, the remove page, the preset choice and the save question.
+    bool CheckProfileExists(const char *profile);
+    bool ValidateProfileName(std::string profile);
+    void SaveProfile();
+    void SaveNewProfile();
+    void CancelProfile();
+    void RemoveProfile();
+    void RemoveSelectedProfiles();
+    void CloseRemoveProfilesScreen();
+    void ShowSelectedProfile();
+    void SaveModifiedProfile();
+    void RejectProfileSave();
+    // Device menus, the sample-rate page and the low-pass cut-off list.
+    void InputDevicesDisplay();
+    void OutputDevicesDisplay();
+    void SetInputDeviceChecked(int index);
+    void SetOutputDeviceChecked(int index);
+    void ApplyInputDeviceSettings(int index);
+    void ApplyOutputDeviceSettings(int index);
+    void DeviceSelection(int index);
+    void ApplySelectedSampleRate();
+    void ChangeBandWidthListOnSampleRateSelection();
+    // The 8-byte form of the input-settings reply; nothing calls it.
+    void GetHardwareParams();
+
 public:
     // "HHH:MM:SS" of a time in milliseconds.
     static QString CalculateTimetoDisplay(qint64 timeInMS);

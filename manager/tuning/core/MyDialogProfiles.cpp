@@ -6,6 +6,7 @@
 #include "DialogSeam.h"
 #include "OrviThermo.h"
 #include "ProcessingParameters.h"
+#include "ProfileScreens.h"
 #include "ServerDialog.h"
 #include "ServerInfo.h"
 #include "ThumbLabel.h"
@@ -125,9 +126,8 @@ void MyDialog::LoadCustomProfiles()
         t.saveSeparator = ui.menuProfiles->addSeparator();
         t.saveAction = new QAction(QStringLiteral("Save Profile"), ui.form.frame_6);
         t.saveAction->setData(0);
-        // The save screen is its own slot; connected once it exists.
-        if (metaObject()->indexOfSlot("SaveProfile()") >= 0)
-            connect(t.saveAction, SIGNAL(triggered()), this, SLOT(SaveProfile()));
+        // The save screen and the profile pages beside it.
+        ConnectProfileScreens(this, t.saveAction);
         ui.menuProfiles->addAction(t.saveAction);
     });
 }

@@ -1,0 +1,245 @@
+// The profile screens of the tuning screen: the save frame, the remove page, the
+// factory preset choice and the question about a modified profile.
+
+#include "MyDialog.h"
+
+#include "ChannelArea.h"
+#include "DialogSeam.h"
+#include "ProcessingParameters.h"
+#include "ProfileScreens.h"
+#include "ServerDialog.h"
+#include "ServerInfo.h"
+#include "TuningCore.h"
+#include "TuningGuard.h"
+#include "TuningScreenUi.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QToolButton>
+
+namespace {
+
+TuningScreenUi &ui = g_TuningScreenUi;
+
+void inform(QWidget *parent, const QString &title, const QString &text)
+{
+    DialogSeam::messageBox(QMessageBox::Information, parent, title, text, QMessageBox::Ok);
+}
+
+void closeDialog(QDialog *dialog)
+{
+    if (dialog)
+        dialog->close();
+}
+
+// Leaves the screen the way its close control does: back to the main window.
+void leaveScreen(MyDialog *screen)
+{
+    Channels().TuningScreenOpen = false;
+    screen->hide();
+    screen->CloseThirdScreen();
+}
+
+}
+
+ProfileScreens &Screens()
+{
+    static ProfileScreens screens;
+    return screens;
+}
+
+QByteArray WithoutLayoutPrefix(const QByteArray &name)
+{
+    for (const char *prefix : {"Custom-24-", "Custom-10-", "Preset-24-", "Preset-10-"})
+        if (name.startsWith(prefix))
+            return name.mid(int(qstrlen(prefix)));
+    return name;
+}
+
+void ConnectProfileScreens(MyDialog *screen, QAction *saveEntry)
+{
+    if (saveEntry)
+        QObject::connect(saveEntry, &QAction::triggered, screen, &MyDialog::SaveProfile, Qt::UniqueConnection);
+    ProfileScreens &s = Screens();
+    if (s.wired)
+        return;
+    s.wired = true;
+    // A frame whose buttons did nothing could only be closed: the save would be
+    // unreachable from the menu entry that opens it.
+    const std::pair<QToolButton *, void (MyDialog::*)()> rows[] = {
+        {ui.form.saveProfileTb, &MyDialog::SaveNewProfile},
+        {ui.form.cancelProfileTb, &MyDialog::CancelProfile},
+        {ui.form.removeProfilesApplyTb, &MyDialog::RemoveSelectedProfiles},
+        {ui.form.removeProfilesCancelTb, &MyDialog::CloseRemoveProfilesScreen},
+        {ui.form.saveConfirmYesTb, &MyDialog::SaveModifiedProfile},
+        {ui.form.saveConfirmNoTb, &MyDialog::RejectProfileSave},
+    };
+    for (const auto &[button, slot] : rows)
+        if (button)
+            QObject::connect(button, &QToolButton::clicked, screen, slot, Qt::UniqueConnection);
+}
+
+bool MyDialog::CheckProfileExists(const char *profile)
+{
+    const TuningCore &t = Tuning();
+    const QByteArray wanted(profile ? profile : "");
+    for (int i = 0; i < CustomProfileCount && i < t.records.size(); ++i)
+        if (t.records.at(i).Name() == wanted)
+            return true;
+    return false;
+}
+
+bool MyDialog::ValidateProfileName(std::string profile)
+{
+    QLabel *hint = ui.form.saveProfileHintLabel;
+    auto refuse = [hint](const char *text) {
+        if (hint) {
+            hint->setText(QString::fromLatin1(text));
+            hint->show();
+        }
+        return false;
+    };
+    if (profile.empty())
+        return refuse("* Please provide a profile name");
+    if (CheckProfileExists(profile.c_str()))
+        return refuse("* Profile already exists");
+    return true;
+}
+
+void MyDialog::SaveProfile()
+{
+    TuningGuarded("SaveProfile", [&] {
+        const TuningCore &t = Tuning();
+        if (ui.form.saveProfileHintLabel)
+            ui.form.saveProfileHintLabel->hide();
+        // No factory preset exists, so every profile number names a custom entry.
+        const int i = t.currentProfile - FactoryPresetCount;
+        const QByteArray stored = i >= 0 && i < t.records.size() ? t.records.at(i).Name() : QByteArray();
+        if (ui.form.saveProfileName)
+            ui.form.saveProfileName->setText(QString::fromLatin1(WithoutLayoutPrefix(stored)));
+        if (ui.form.saveProfileFrame)
+            DialogSeam::exec(ui.form.saveProfileFrame, QStringLiteral("Save Profile"));
+    });
+}
+
+void MyDialog::SaveNewProfile()
+{
+    TuningGuarded("SaveNewProfile", [&] {
+        const QByteArray name =
+            (ui.form.saveProfileName ? ui.form.saveProfileName->text() : QString()).toLatin1().left(50);
+        // The name is checked first: the frame stays open with the reason.
+        if (!ValidateProfileName(name.toStdString()))
+            return;
+        closeDialog(ui.form.saveProfileFrame);
+        if (ui.form.saveProfileHintLabel)
+            ui.form.saveProfileHintLabel->hide();
+        SaveProfileDetails(name.toStdString());
+    });
+}
+
+void MyDialog::CancelProfile()
+{
+    TuningGuarded("CancelProfile", [&] {
+        closeDialog(ui.form.saveProfileFrame);
+        closeDialog(ui.form.saveConfirmDialog);
+    });
+}
+
+void MyDialog::RemoveProfile()
+{
+    TuningGuarded("RemoveProfile", [&] {
+        QListWidget *list = ui.form.removeProfilesLst;
+        if (!list)
+            return;
+        list->clear();
+        const TuningCore &t = Tuning();
+        for (int i = 0; i < CustomProfileCount && i < t.records.size(); ++i)
+            list->addItem(QString::fromLatin1(t.records.at(i).Name()));
+        if (ui.form.removeProfilesDialog)
+            DialogSeam::exec(ui.form.removeProfilesDialog, QStringLiteral("Remove Profile"));
+    });
+}
+
+void MyDialog::RemoveSelectedProfiles()
+{
+    TuningGuarded("RemoveSelectedProfiles", [&] {
+        QListWidget *list = ui.form.removeProfilesLst;
+        for (int i = 0; list && i < list->count(); ++i) {
+            if (!list->item(i)->isSelected())
+                continue;
+            // A profile a channel row shows stays; the row's owner tells why.
+            if (g_pServerDialog && !g_pServerDialog->CheckProfileInUse(i))
+                return;
+            // The removal itself moves the profile entry counter down.
+            ShuffleProfileMenuItems(i);
+        }
+        closeDialog(ui.form.removeProfilesDialog);
+    });
+}
+
+void MyDialog::CloseRemoveProfilesScreen()
+{
+    TuningGuarded("CloseRemoveProfilesScreen", [&] { closeDialog(ui.form.removeProfilesDialog); });
+}
+
+void MyDialog::ShowSelectedProfile()
+{
+    TuningGuarded("ShowSelectedProfile", [&] {
+        auto *entry = qobject_cast<QAction *>(sender());
+        if (!entry || Channels().TuningChannelID == 0)
+            return;
+        const QByteArray name = entry->text().toLatin1();
+        bool sent = false;
+        const TuningRequests::Outcome o =
+            SendToTunedChannel(TuningRequests::Select, TuningRequests::SelectPayload(name, false), &sent);
+        if (o.kind == TuningRequests::Outcome::Refused && o.code == TuningRequests::NotFoundCode) {
+            inform(this, QStringLiteral("ORVI Manager"), QStringLiteral("Profile not found"));
+            return;
+        }
+        if (o.kind == TuningRequests::Outcome::NotConnected || o.kind == TuningRequests::Outcome::NoAcknowledgement) {
+            if (sent)
+                inform(this, QStringLiteral("Distributed Preproc"), TuningRequests::FailureText(o));
+            return;
+        }
+        TuningCore &t = Tuning();
+        const int n = entry->data().toInt();
+        t.currentProfile = n;
+        ShowDefaultProfile(n);
+        Channels().TuningProfileIndex = n;
+        if (g_pServerDialog)
+            g_pServerDialog->ChangeProfileForTheChannel();
+        SetProfileChecked(n);
+        t.currentIsCustom = false;
+        // The channel's record follows only what the processing program took.
+        if (o.accepted())
+            if (ChannelInfo *channel = TunedChannel()) {
+                channel->profile = name;
+                channel->customProfile = 0;
+            }
+    });
+}
+
+void MyDialog::SaveModifiedProfile()
+{
+    closeDialog(ui.form.saveConfirmDialog);
+    SaveProfile();
+    g_ModifiedMarkShown = false;
+    if (!Screens().switchPending)
+        leaveScreen(this);
+}
+
+void MyDialog::RejectProfileSave()
+{
+    g_ModifiedMarkShown = false;
+    bool sent = false;
+    const TuningRequests::Outcome o = SendToTunedChannel(TuningRequests::Select, QByteArray(), &sent);
+    if (o.kind == TuningRequests::Outcome::Refused && o.code == TuningRequests::NotFoundCode)
+        inform(this, QStringLiteral("ORVI Manager"), QStringLiteral("Profile not found"));
+    else if (sent && !o.accepted() && o.kind != TuningRequests::Outcome::Refused)
+        inform(this, QStringLiteral("Distributed Preproc"), TuningRequests::FailureText(o));
+    closeDialog(ui.form.saveConfirmDialog);
+    if (!Screens().switchPending)
+        leaveScreen(this);
+}

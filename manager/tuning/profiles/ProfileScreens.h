@@ -1,0 +1,36 @@
+#pragma once
+#include <QList>
+#include <QPointer>
+#include <QtGlobal>
+
+class MyDialog;
+class QAction;
+
+// State of the tuning screen's profile screens and device slots beside the
+// window. GUI thread only.
+struct ProfileScreens {
+    // Set while the save question is shown for a profile switch: answering it
+    // then leaves the screen open.
+    bool switchPending = false;
+    // The device menus' entries (entry i carries i as its data), filled by the
+    // device-menu step of the channel profile, and the devices chosen.
+    QList<QPointer<QAction>> inputEntries;
+    QList<QPointer<QAction>> outputEntries;
+    int chosenInput = 0;
+    int chosenOutput = 0;
+    // The highest sample rate (Hz) each device supports, by device index.
+    QList<quint32> highestRates;
+    int chosenRate = 48000;
+    bool wired = false;
+};
+
+ProfileScreens &Screens();
+
+// Connects the profile menu's "Save Profile" entry to the save frame, and once
+// the buttons of the save frame, the remove page and the save question to the
+// slots beside them.
+void ConnectProfileScreens(MyDialog *screen, QAction *saveEntry);
+
+// The stored name of a profile without its layout prefix ("Custom-24-",
+// "Custom-10-", "Preset-24-", "Preset-10-"); a name without one stays whole.
+QByteArray WithoutLayoutPrefix(const QByteArray &name);

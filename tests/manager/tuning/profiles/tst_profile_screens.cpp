@@ -1,0 +1,479 @@
+// The tuning screen's profile screens against a stand-in station and its
+// processing program: the save frame opened from the profile menu and answered
+// through the dialog seam with the profile file checked byte for byte, the name
+// checks, the remove page, the save question, the preset choice, the device and
+// sample-rate slots, and the main window's profile export read back with minizip.
+
+#include "BandLayouts.h"
+#include "ChannelArea.h"
+#include "ManagerWindow.h"
+#include "MyDialog.h"
+#include "ProcessingParameters.h"
+#include "ProfileBytes.h"
+#include "ProfileFile.h"
+#include "ProfileScreens.h"
+#include "ScriptedDialogs.h"
+#include "ServerDialog.h"
+#include "StartScreenUi.h"
+#include "StationLists.h"
+#include "OrviThermo.h"
+#include "ThumbLabel.h"
+#include "Timings.h"
+#include "TuningScreenUi.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QtEndian>
+#include <functional>
+
+using namespace ProfileBytes;
+
+namespace {
+
+TuningScreenUi &ui = g_TuningScreenUi;
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QByteArray &bytes)
+{
+    QFile f(CustomProfilesPath());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+struct Desk {
+    std::unique_ptr<ManagerWindow> window;
+    std::unique_ptr<StationStandin> station;
+    ScriptedDialogs dialogs;
+    // What a test does with a dialog the screen runs; null shows nothing.
+    std::function<void(QDialog *)> onDialog;
+
+    Desk()
+    {
+        ResetChannelArea();
+        Screens() = ProfileScreens();
+        // Ports found free can be taken by a test running beside this one before
+        // the stand-in binds them: a station that did not start is set up anew.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            station.reset();
+            window.reset();
+            window = std::make_unique<ManagerWindow>();
+            station = window->openStation("127.0.0.2", 0);
+            if (QTest::qWaitFor([this] { return window->window()->m_selectedIndex >= 0; }, 5000))
+                break;
+        }
+        QVERIFY(w()->m_selectedIndex >= 0);
+        w()->m_pInstanceTableTimer->stop();
+        dialogs.onExec([this](QDialog *d) {
+            if (d->windowTitle() == QLatin1String("Select Sample Rate")) {
+                auto *list = d->findChild<QListWidget *>();
+                list->setCurrentItem(list->findItems("48000", Qt::MatchExactly).value(0));
+                d->show();
+                QTest::mouseClick(d->findChild<QToolButton *>(), Qt::LeftButton);
+            } else if (onDialog) {
+                d->show();
+                onDialog(d);
+            }
+        });
+    }
+    ServerDialog *w() const { return window->window(); }
+    QTableWidget *table() const { return window->ui().channelsDetailsTable; }
+    template <typename W>
+    W *cell(int row, int column) const
+    {
+        return qobject_cast<W *>(table()->cellWidget(row, column));
+    }
+    ServerInfo &record() const { return Stations().serverList[w()->m_selectedIndex]; }
+    ProcessingStandin *processing() const { return station->processing(); }
+    QList<ProcessingStandin::LogEntry> requests(int code) const
+    {
+        QList<ProcessingStandin::LogEntry> out;
+        for (const auto &e : processing()->log())
+            if (e.code == code)
+                out << e;
+        return out;
+    }
+    quint64 channelId() const { return quint64(Channels().TuningChannelID); }
+
+    // A running channel "News" showing custom profile `profile`, and the tuning
+    // screen opened for it by its "Fine Tune" button, in the 10-band layout.
+    void openScreen(int profile)
+    {
+        w()->AddNewRowInChannelsTable();
+        QTest::keyClicks(cell<QLineEdit>(0, ServerDialog::NameColumn), "News");
+        QTest::mouseClick(cell<QToolButton>(0, ServerDialog::PlayColumn), Qt::LeftButton);
+        QTRY_VERIFY(cell<QLineEdit>(0, ServerDialog::NameColumn)->property("ChannelID").toULongLong() != 0);
+        cell<QComboBox>(0, ServerDialog::ProfileColumn)->setCurrentIndex(profile);
+        processing()->clearLog();
+        QTest::mouseClick(cell<QToolButton>(0, ServerDialog::FineTuneColumn), Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowExposed(g_pTuningScreen));
+        ui.bandCountCombo->setCurrentIndex(ui.bandCountCombo->findText("10"));
+    }
+
+    // Opens the profile menu and clicks the entry, as the operator does.
+    void choose(const QString &text)
+    {
+        QAction *entry = nullptr;
+        for (QAction *a : ui.menuProfiles->actions())
+            if (a->text() == text)
+                entry = a;
+        QVERIFY(entry);
+        ui.menuProfiles->popup(g_pTuningScreen->mapToGlobal(QPoint(20, 20)));
+        QVERIFY(QTest::qWaitForWindowExposed(ui.menuProfiles));
+        QTest::mouseClick(ui.menuProfiles, Qt::LeftButton, {}, ui.menuProfiles->actionGeometry(entry).center());
+    }
+
+    // Types `name` into the save frame and clicks its button.
+    static void typeAndSave(const QString &name)
+    {
+        ui.form.saveProfileName->clear();
+        QTest::keyClicks(ui.form.saveProfileName, name);
+        QTest::mouseClick(ui.form.saveProfileTb, Qt::LeftButton);
+    }
+};
+
+}
+
+class TstProfileScreens : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        Timings::set(Timings::ChannelSettle, 0);
+        Timings::set(Timings::LoadingStatusPause, 0);
+        Timings::set(Timings::StationAck, 1500);
+        Timings::set(Timings::StationReceive, 700);
+    }
+    void cleanup() { ResetChannelArea(); }
+
+    void layoutPrefix_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QByteArray>("shown");
+        QTest::newRow("custom 24") << QByteArray("Custom-24-Alpha") << QByteArray("Alpha");
+        QTest::newRow("custom 10") << QByteArray("Custom-10-Beta") << QByteArray("Beta");
+        QTest::newRow("preset 10") << QByteArray("Preset-10-Gamma") << QByteArray("Gamma");
+        QTest::newRow("no prefix is kept whole") << QByteArray("Morning drive") << QByteArray("Morning drive");
+        QTest::newRow("shorter than a prefix") << QByteArray("Custom-1") << QByteArray("Custom-1");
+        QTest::newRow("prefix alone") << QByteArray("Custom-10-") << QByteArray("");
+    }
+    void layoutPrefix()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QByteArray, shown);
+        QCOMPARE(WithoutLayoutPrefix(stored), shown);
+    }
+
+    void saveFrameFromTheMenu()
+    {
+        Desk d;
+        const QByteArray talk = record("Custom-10-Talk", 70, 1.0f), wide = record("Custom-24-Wide");
+        writeFile(file({talk, wide}));
+        d.openScreen(0);
+        QString prefilled;
+        bool hintHidden = false;
+        d.onDialog = [&](QDialog *dlg) {
+            QCOMPARE(dlg, ui.form.saveProfileFrame);
+            prefilled = ui.form.saveProfileName->text();
+            hintHidden = ui.form.saveProfileHintLabel->isHidden();
+            Desk::typeAndSave("Studio A");
+        };
+        const qint64 before = QDateTime::currentSecsSinceEpoch();
+        d.choose("Save Profile");
+        QCOMPARE(prefilled, QString("Talk"));
+        QVERIFY(hintHidden);
+        QVERIFY(!ui.form.saveProfileFrame->isVisible());
+
+        const QByteArray bytes = readFile(CustomProfilesPath());
+        QCOMPARE(bytes.size(), 4 + 3 * 4148);
+        QCOMPARE(bytes.left(4 + 2 * 4148), file({talk, wide}).replace(0, 4, le32(3)));
+        const ProfileFile::Record saved = ProfileFile::Decode(bytes).records.value(2);
+        QCOMPARE(saved.Name(), QByteArray("Custom-10-Studio A"));
+        QVERIFY(ProfileFile::SaveTime(saved.values.data()) >= before);
+        QCOMPARE(saved.Encode(), bytes.mid(4 + 2 * 4148));
+        QTRY_COMPARE(d.requests(7).size(), 1);
+        QCOMPARE(d.requests(7).first().frame.size(), 4198);
+        QCOMPARE(ui.currentProfileLabel->text(), QString("Custom-10-Studio A"));
+    }
+
+    void nameChecks_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("empty") << "" << "* Please provide a profile name";
+        QTest::newRow("stored name of a profile") << "Custom-10-Talk" << "* Profile already exists";
+    }
+    void nameChecks()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, hint);
+        Desk d;
+        const QByteArray before = file({record("Custom-10-Talk")});
+        writeFile(before);
+        d.openScreen(0);
+        bool stayedOpen = false;
+        QString shownHint;
+        d.onDialog = [&](QDialog *) {
+            Desk::typeAndSave(typed);
+            stayedOpen = ui.form.saveProfileFrame->isVisible();
+            shownHint = ui.form.saveProfileHintLabel->isHidden() ? QString() : ui.form.saveProfileHintLabel->text();
+            QTest::mouseClick(ui.form.cancelProfileTb, Qt::LeftButton);
+        };
+        d.choose("Save Profile");
+        QVERIFY(stayedOpen);
+        QCOMPARE(shownHint, hint);
+        QVERIFY(!ui.form.saveProfileFrame->isVisible());
+        QCOMPARE(readFile(CustomProfilesPath()), before);
+        QCOMPARE(d.requests(7).size(), 0);
+    }
+
+    void removePage()
+    {
+        Desk d;
+        const QByteArray a = record("Custom-10-A"), b = record("Custom-10-B"), c = record("Custom-10-C");
+        writeFile(file({a, b, c}));
+        d.openScreen(0);   // the row shows A
+        QStringList listed;
+        QString inUseNotice;
+        int pick = 2;
+        d.onDialog = [&](QDialog *dlg) {
+            if (dlg != ui.form.removeProfilesDialog) {
+                inUseNotice = d.dialogs.lastText();
+                dlg->close();
+                return;
+            }
+            QListWidget *list = ui.form.removeProfilesLst;
+            listed.clear();
+            for (int i = 0; i < list->count(); ++i)
+                listed << list->item(i)->text();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(pick)).center());
+            QTest::mouseClick(ui.form.removeProfilesApplyTb, Qt::LeftButton);
+        };
+        // No control of the screen opens the page.
+        QVERIFY(QMetaObject::invokeMethod(g_pTuningScreen, "RemoveProfile"));
+        QCOMPARE(listed, (QStringList{"Custom-10-A", "Custom-10-B", "Custom-10-C"}));
+        QCOMPARE(readFile(CustomProfilesPath()), file({a, b}));
+        QVERIFY(!ui.form.removeProfilesDialog->isVisible());
+        QTRY_COMPARE(d.requests(8).size(), 1);
+
+        // The profile the channel row shows stays, and so does the page.
+        pick = 0;
+        QVERIFY(QMetaObject::invokeMethod(g_pTuningScreen, "RemoveProfile"));
+        QCOMPARE(inUseNotice, QString("Profile in use ,can not be deleted."));
+        QCOMPARE(readFile(CustomProfilesPath()), file({a, b}));
+        QVERIFY(ui.form.removeProfilesDialog->isVisible());
+        QTest::mouseClick(ui.form.removeProfilesCancelTb, Qt::LeftButton);
+        QVERIFY(!ui.form.removeProfilesDialog->isVisible());
+    }
+
+    void saveQuestion()
+    {
+        Desk d;
+        writeFile(file({record("Custom-10-A")}));
+        d.openScreen(0);
+
+        // During a profile switch the answer leaves the screen open.
+        Screens().switchPending = true;
+        int frames = 0;
+        d.onDialog = [&](QDialog *dlg) {
+            QCOMPARE(dlg, ui.form.saveProfileFrame);
+            ++frames;
+            QTest::mouseClick(ui.form.cancelProfileTb, Qt::LeftButton);
+        };
+        ui.form.saveConfirmDialog->show();
+        QTest::mouseClick(ui.form.saveConfirmYesTb, Qt::LeftButton);
+        QCOMPARE(frames, 1);
+        QVERIFY(!ui.form.saveConfirmDialog->isVisible());
+        QVERIFY(g_pTuningScreen->isVisible());
+
+        // Otherwise "No" asks the program for the empty select and leaves.
+        Screens().switchPending = false;
+        g_ModifiedMarkShown = true;
+        ui.form.saveConfirmDialog->show();
+        QTest::mouseClick(ui.form.saveConfirmNoTb, Qt::LeftButton);
+        QTRY_COMPARE(d.requests(1).size(), 1);
+        QCOMPARE(d.requests(1).first().frame.size(), 30);
+        QVERIFY(!g_ModifiedMarkShown);
+        QVERIFY(!g_pTuningScreen->isVisible());
+        QVERIFY(!Channels().TuningScreenOpen);
+        QVERIFY(d.w()->isVisible());
+    }
+
+    void presetChoice()
+    {
+        Desk d;
+        writeFile(file({record("Custom-10-A")}));
+        d.openScreen(0);
+        QAction preset(QStringLiteral("Preset-10-Classic"));
+        preset.setData(0);
+        QObject::connect(&preset, &QAction::triggered, g_pTuningScreen, &MyDialog::ShowSelectedProfile);
+
+        preset.trigger();
+        QTRY_COMPARE(d.requests(1).size(), 1);
+        QVERIFY(d.requests(1).first().decoded.endsWith("profile=\"Preset-10-Classic\"\ncustom=0"));
+        QCOMPARE(d.record().channels.value(d.channelId()).profile, QByteArray("Preset-10-Classic"));
+        QCOMPARE(d.record().channels.value(d.channelId()).customProfile, 0);
+
+        // Unknown to the program: told, and the channel keeps its profile.
+        d.processing()->setAnswer(1, ProcessingStandin::Answer::Refuse, 6);
+        preset.setText(QStringLiteral("Preset-10-Gone"));
+        preset.trigger();
+        QTRY_COMPARE(d.requests(1).size(), 2);
+        QCOMPARE(d.dialogs.lastText(), QString("Profile not found"));
+        QCOMPARE(d.record().channels.value(d.channelId()).profile, QByteArray("Preset-10-Classic"));
+
+        // Without a channel nothing is asked.
+        Channels().TuningChannelID = 0;
+        preset.trigger();
+        QCOMPARE(d.requests(1).size(), 2);
+    }
+
+    void deviceAndRateSlots()
+    {
+        Desk d;
+        writeFile(file({record("Custom-10-A")}));
+        d.openScreen(0);
+        MyDialog *screen = g_pTuningScreen;
+        ProfileScreens &s = Screens();
+        s.highestRates = {48000, 44100, 32000, 22050};
+        auto items = [] {
+            QStringList out;
+            for (int i = 0; i < ui.form.sampleRateDialogLst->count(); ++i)
+                out << ui.form.sampleRateDialogLst->item(i)->text();
+            return out;
+        };
+        const QString pad(12, QLatin1Char(' '));
+        screen->DeviceSelection(0);
+        QCOMPARE(items(), (QStringList{"32000" + pad, "44100" + pad, "48000" + pad}));
+        screen->DeviceSelection(1);
+        QCOMPARE(items(), (QStringList{"32000" + pad, "44100" + pad}));
+        screen->DeviceSelection(3);
+        QCOMPARE(items(), QStringList());
+        screen->DeviceSelection(9);
+        QCOMPARE(items(), QStringList());
+
+        screen->ApplyInputDeviceSettings(1);
+        QCOMPARE(ui.inputDeviceLabel->text(), QString("Input Device : Microphone (USB Audio)"));
+        QCOMPARE(items().size(), 2);
+        ui.form.sampleRateDialog->show();
+        ui.form.sampleRateDialogLst->setCurrentRow(1);
+        screen->ApplySelectedSampleRate();
+        QCOMPARE(ui.sampleRateLabel->text(), QString("Sample Rate : 44100"));
+        QCOMPARE(TuningState::TuningSampleRate, 44100);
+        QVERIFY(!ui.form.sampleRateDialog->isVisible());
+
+        // The device menus: the entry triggered is the device chosen.
+        QList<QAction *> entries;
+        for (int i = 0; i < 3; ++i) {
+            entries << new QAction(QStringLiteral("in %1").arg(i), screen);
+            entries.last()->setData(i);
+            s.inputEntries << entries.last();
+            QObject::connect(entries.last(), &QAction::triggered, screen, &MyDialog::InputDevicesDisplay);
+        }
+        entries.at(2)->trigger();
+        QCOMPARE(s.chosenInput, 2);
+        entries.at(0)->trigger();
+        QCOMPARE(s.chosenInput, 0);
+        qDeleteAll(entries);
+    }
+
+    void shortInputSettings()
+    {
+        Desk d;
+        writeFile(file({record("Custom-10-A")}));
+        d.openScreen(0);
+        // Pre-emphasis 75 us, then prescale code 33 (1 dB): the 8-byte form.
+        QByteArray reply(8, '\0');
+        qToLittleEndian<float>(2.0f, reply.data());
+        qToLittleEndian<float>(33.0f, reply.data() + 4);
+        d.processing()->setReply(9, reply);
+        ProcessingParameters[16] = -7;
+        // No control or code asks for this form.
+        QVERIFY(QMetaObject::invokeMethod(g_pTuningScreen, "GetHardwareParams"));
+        QTRY_COMPARE(d.requests(9).size(), 1);
+        QCOMPARE(d.requests(9).first().frame.size(), 30);
+        QCOMPARE(ui.preEmphasisCombo->currentIndex(), 2);
+        QVERIFY(!ui.preEmphasisCombo->isEnabled());
+        QCOMPARE(ProcessingParameters[248], 2.0f);
+        QCOMPARE(ProcessingParameters[21], 1.0f);
+        QCOMPARE(ProcessingParameters[16], -7.0f);
+        QVERIFY(!ui.prescaleThumb->isEnabled());
+        QVERIFY(ui.volumeThermo2->isEnabled());
+    }
+
+    void cutoffListFollowsTheRate_data()
+    {
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("32000") << "32000" << 6 << "16";
+        QTest::newRow("44100") << "44100" << 7 << "22";
+        QTest::newRow("48000") << "48000" << 8 << "24";
+        QTest::newRow("other rate leaves the list") << "96000" << 8 << "24";
+    }
+    void cutoffListFollowsTheRate()
+    {
+        QFETCH(QString, rate);
+        QFETCH(int, count);
+        QFETCH(QString, shown);
+        Desk d;
+        writeFile(file({record("Custom-10-A")}));
+        d.openScreen(0);
+        Channels().TuningSampleRate = QStringLiteral("48000");
+        g_pTuningScreen->ChangeBandWidthListOnSampleRateSelection();
+        Channels().TuningSampleRate = rate;
+        g_pTuningScreen->ChangeBandWidthListOnSampleRateSelection();
+        QCOMPARE(ui.lowPassFilterCombo->count(), count);
+        QCOMPARE(ui.lowPassFilterCombo->currentText(), shown);
+        QCOMPARE(ui.bandWidthList.size(), count);
+    }
+
+    void exportFromTheMainWindow()
+    {
+        Desk d;
+        const QByteArray a = record("Custom-10-A", 5, 1), b = record("Custom-10-Drive Time", 6, 2);
+        writeFile(file({a, b, record("Custom-10-x/y")}));
+        QStringList offered;
+        QString pick = "Custom-10-Drive Time";
+        d.onDialog = [&](QDialog *dlg) {
+            auto *names = dlg->findChild<QComboBox *>();
+            offered.clear();
+            for (int i = 0; i < names->count(); ++i)
+                offered << names->itemText(i);
+            names->setCurrentIndex(names->findText(pick));
+            QTest::mouseClick(dlg->findChild<QToolButton *>(), Qt::LeftButton);
+        };
+        // No menu entry or button reaches the export.
+        QVERIFY(QMetaObject::invokeMethod(d.w(), "ExportProfile"));
+        QCOMPARE(offered, (QStringList{"Custom-10-A", "Custom-10-Drive Time", "Custom-10-x/y"}));
+        const QString folder = d.window->env().documents() + "/ORVIManager";
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"Custom-10-Drive Time.zip"});
+        QVector<ZipEntry> entries;
+        QVERIFY(readZip(folder + "/Custom-10-Drive Time.zip", &entries));
+        QCOMPARE(entries.size(), 1);
+        QCOMPARE(entries.at(0).name, QString("Custom-10-Drive Time.jux"));
+        QCOMPARE(entries.at(0).bytes, file({b}));
+
+        // A name that would leave the folder is refused with a message.
+        pick = "Custom-10-x/y";
+        QVERIFY(QMetaObject::invokeMethod(d.w(), "ExportProfile"));
+        QVERIFY(d.dialogs.lastText().startsWith("The profile was not exported"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"Custom-10-Drive Time.zip"});
+    }
+};
+
+QTEST_MAIN(TstProfileScreens)
+#include "tst_profile_screens.moc"
