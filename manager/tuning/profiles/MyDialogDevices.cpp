@@ -3,7 +3,7 @@
 
 #include "MyDialog.h"
 
-#include "BandLayouts.h"
+#include "TuningState.h"
 #include "OrviThermo.h"
 #include "ChannelArea.h"
 #include "ProcessingParameters.h"

@@ -4,7 +4,7 @@
 // checks, the remove page, the save question, the preset choice, the device and
 // sample-rate slots, and the main window's profile export read back with minizip.
 
-#include "BandLayouts.h"
+#include "TuningState.h"
 #include "ChannelArea.h"
 #include "ManagerWindow.h"
 #include "MyDialog.h"
