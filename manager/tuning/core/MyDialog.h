@@ -155,6 +155,18 @@ public slots:
     void ExitApplication();
     void ChangeVolume();
 
+    // --- Profile display and the opening's menus (tuning core) ---
+    // Entry i of the custom-profile store from record i.
+    void MapParametersToProfileStructure(int index);
+    // Places the threshold thumbs of bands 1..bandCount from the parameters; a
+    // floating band's missing offsets are filled in the parameters and in the
+    // shown entry (`index` of the custom table when `custom` is 1, else of the
+    // factory table).
+    void PopulateThresholdsDbSliders(int bandCount, int index, int custom);
+    // Entries of the channel menu and of the View menu: nothing to do.
+    void OnChannelSelection();
+    void TestFunction();
+
 public:
     // "HHH:MM:SS" of a time in milliseconds.
     static QString CalculateTimetoDisplay(qint64 timeInMS);
