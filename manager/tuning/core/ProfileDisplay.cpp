@@ -30,6 +30,7 @@
 #include <qwt_knob.h>
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -119,6 +120,8 @@ void showEntry(MyDialog *screen, ProfileEntry &e, bool factory, int index)
     const float *v = e.values.data();
     float *p = ProcessingParameters;
     const ServerInfo *station = TuningScreenLink::Station();
+    // Writing a profile into the controls is no fine-tuning, in Auto mode neither.
+    const bool wasLoading = std::exchange(TuningState::AutoModeNoticeSuppressed, true);
 
     setKnob(ui.icsKnob, v[1]);
     setKnob(ui.drcKnob, v[2]);
@@ -338,6 +341,7 @@ void showEntry(MyDialog *screen, ProfileEntry &e, bool factory, int index)
     if (!factory)
         TuningState::CurrentProfileType = 0;
     screen->ChangeNoiseParams();
+    TuningState::AutoModeNoticeSuppressed = wasLoading;
     // The thumbs' values reach the parameters too: a save straight after the
     // display must store the profile shown, not what the thumbs held before.
     ReadParametersFromGui();
