@@ -5,6 +5,14 @@
 
 #include "TuningDesk.h"
 
+#include "CWaveFormDisplay.h"
+#include "TuningCore.h"
+#include "ZIVCheckBox.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <qwt_knob.h>
+
 
 class TstTuningScreen : public QObject
 {
@@ -19,7 +27,9 @@ private slots:
     void opensForTheChannelRow()
     {
         Desk d;
-        writeFile(fileOf({record("Custom-10-Talk"), record("Custom-10-Music", 58, 0.75f), record("Custom-24-Wide")}));
+        QByteArray music = record("Custom-10-Music", 58, 0.75f);
+        music.replace(4 * 90, 4, QByteArray::fromHex("00002041"));   // 10.0f: ten bands
+        writeFile(fileOf({record("Custom-10-Talk"), music, record("Custom-24-Wide")}));
         d.openScreen(1);
         QVERIFY(!d.w()->isVisible());
         QCOMPARE(g_pTuningScreen->size(), QSize(977, 864));
@@ -35,14 +45,45 @@ private slots:
         QCOMPARE(ui.menuChannels->actions().size(), 1);
         QVERIFY(ui.menuChannels->actions().first()->isChecked());
         QCOMPARE(ui.menuChannels->actions().first()->property("ChannelID").toULongLong(), d.channelId());
+        // The View menu's plot entries and the two recording displays, whose timers
+        // drive the recording slot.
+        QStringList view;
+        for (QAction *a : ui.menuView->actions())
+            view << a->objectName() + "/" + a->text() + "/" + a->property("Type").toString();
+        QCOMPARE(view, QStringList({"Coherence/Coherence/0", "BitConsumption/Bit Consumption/1"}));
+        QCOMPARE(ui.waveFormDisplays[1]->Type(), 1);
+        QVERIFY(QObject::disconnect(ui.waveFormDisplays[1]->Timer(), &QTimer::timeout, g_pTuningScreen,
+                                    &MyDialog::DisplayRecording));
+        // Band frequency labels: the layout's bands in kHz, "0.0" beyond it.
+        QCOMPARE(ui.bandCountCombo->currentText(), QString("10"));
+        QCOMPARE(ui.bandFrequencyLabelTop[10]->text(), QString("0.0"));
+        QVERIFY(ui.bandFrequencyLabelTop[9]->text().toDouble() > 0);
 
-        // A second opening lists each profile once.
+        // A second opening lists each profile and plot entry once.
+        const QPointer<CWaveFormDisplay> firstDisplay = ui.waveFormDisplays[0];
         QTest::mouseClick(ui.form.toolButton_4, Qt::LeftButton);
         QVERIFY(!g_pTuningScreen->isVisible());
         QVERIFY(d.w()->isVisible());
         QTest::mouseClick(d.cell<QToolButton>(0, ServerDialog::FineTuneColumn), Qt::LeftButton);
         QCOMPARE(d.profileEntries().size(), 3);
         QCOMPARE(ui.menuProfiles->actions().size(), 6);
+        QCOMPARE(ui.menuView->actions().size(), 2);
+        QVERIFY(firstDisplay.isNull());
+    }
+
+    // A station of type 2 whose processing program lacks the input filters.
+    void versionFlagDisablesTheInputFilters()
+    {
+        Desk d;
+        writeFile(fileOf({record("Custom-10-A", 56, 1.0f)}));
+        d.openScreen(0, [&] {
+            d.record().stationType = 2;
+            Tuning().stationVersionFlag = true;
+        });
+        QVERIFY(!ui.ifscb->isChecked());
+        for (QWidget *w : std::initializer_list<QWidget *>{ui.ifscb, ui.anrcb, ui.twobandLimitercb, ui.ICS_SLIDER,
+                                                           ui.icsKnob, ui.zivKnob, ui.bandCombo})
+            QVERIFY(!w->isEnabled());
     }
 
     void choosingAProfileSelectsItOnTheChannel()
@@ -74,6 +115,8 @@ private slots:
         const QByteArray music = record("Custom-10-Music");
         writeFile(fileOf({talk, music}));
         d.openScreen(0);
+        d.choose("Custom-10-Music");
+        QTRY_COMPARE(d.requests(1).size(), 1);
         QVERIFY(!ui.currentProfileLabel->text().contains("Modified"));
 
         ThumbLabel *thumb = ui.SFS_SLIDER;
