@@ -163,6 +163,8 @@ public slots:
     // shown entry (`index` of the custom table when `custom` is 1, else of the
     // factory table).
     void PopulateThresholdsDbSliders(int bandCount, int index, int custom);
+    // The input settings in the older 8-byte reply (no volume); reached by nothing.
+    void GetHardwareParams();
     // Entries of the channel menu and of the View menu: nothing to do.
     void OnChannelSelection();
     void TestFunction();

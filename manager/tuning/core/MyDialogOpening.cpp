@@ -235,28 +235,24 @@ void OpenTuningScreen()
         DisableInputFilterSections();
 }
 
-void MyDialog::GetHardwareNewParams()
+// The pre-emphasis, volume and prescale a processing program reported. The older
+// reply (`withVolume` false) carries no volume: the volume controls are enabled.
+static void ApplyInputSettings(const TuningRequests::InputSettingsReply &reply, bool withVolume, int factoryCount)
 {
-    const TuningRequests::Outcome o = SendToTunedChannel(TuningRequests::InputSettings);
-    if (!o.accepted())
-        return;
-    const auto reply = TuningRequests::DecodeInputSettings(o.reply);
-    if (!reply)
-        return;
     float *p = ProcessingParameters;
-    const int m = int(reply->preEmphasis);
+    const int m = int(reply.preEmphasis);
     QComboBox *selector = ui.preEmphasisCombo;
     if (selector && (m == 1 || m == 2)) {
         selector->setCurrentIndex(m);
         selector->setEnabled(false);
-        if (reply->preEmphasis == 1.0f || reply->preEmphasis == 2.0f)
-            p[248] = reply->preEmphasis;
+        if (reply.preEmphasis == 1.0f || reply.preEmphasis == 2.0f)
+            p[248] = reply.preEmphasis;
     } else if (selector && m == 0 && p[248] == 0) {
         selector->setCurrentIndex(0);
         selector->setEnabled(true);
     } else if (selector && m == 0 && (p[248] == 1 || p[248] == 2)) {
         const TuningCore &t = Tuning();
-        const int own = Channels().TuningProfileIndex - FactoryPresetCount;
+        const int own = Channels().TuningProfileIndex - factoryCount;
         const float profileValue = own >= 0 && own < t.entries.size() ? t.entries.at(own).values[248] : 0;
         selector->setCurrentIndex(0);
         if (profileValue == 0 && !t.inputSettingsFlag) {
@@ -267,21 +263,35 @@ void MyDialog::GetHardwareNewParams()
         }
     }
     const ChannelInfo *channel = TunedChannel();
-    const bool path1 = channel && channel->name == "path1";
+    const bool path1 = withVolume && channel && channel->name == "path1";
     if (path1)
-        p[16] = reply->volume;
-    p[21] = reply->PrescaleDb();
+        p[16] = reply.volume;
+    p[21] = reply.PrescaleDb();
     ThumbLabel *volume = ThumbOfId(231);
     enable({ui.volumeThermo2, volume}, !path1);
     if (path1) {
         if (volume)
-            volume->SetThumbValue(-reply->volume);
-        FormatParameterLabel(231, reply->volume);
+            volume->SetThumbValue(-reply.volume);
+        FormatParameterLabel(231, reply.volume);
     }
     enable({ui.prescaleThermo, ui.prescaleThumb}, false);
     if (ui.prescaleThumb)
         ui.prescaleThumb->SetThumbValue(p[21]);
     FormatParameterLabel(232, p[21]);
+}
+
+void MyDialog::GetHardwareNewParams()
+{
+    const TuningRequests::Outcome o = SendToTunedChannel(TuningRequests::InputSettings);
+    if (const auto reply = o.accepted() ? TuningRequests::DecodeInputSettings(o.reply) : std::nullopt)
+        ApplyInputSettings(*reply, true, FactoryPresetCount);
+}
+
+void MyDialog::GetHardwareParams()
+{
+    const TuningRequests::Outcome o = SendToTunedChannel(TuningRequests::InputSettings);
+    if (const auto reply = o.accepted() ? TuningRequests::DecodeShortInputSettings(o.reply) : std::nullopt)
+        ApplyInputSettings(*reply, false, FactoryPresetCount);
 }
 
 void MyDialog::CloseThirdScreen()
