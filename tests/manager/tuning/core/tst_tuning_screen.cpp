@@ -230,6 +230,16 @@ private slots:
         QCOMPARE(d.requests(8).first().frame.size(), 102);
         QVERIFY(d.requests(8).first().decoded.endsWith("profile=\"Custom-10-R2\""));
         QCOMPARE(d.cell<QComboBox>(0, ServerDialog::ProfileColumn)->count(), 4);
+
+        // Removing the profile on the screen, the first one: no preset exists to
+        // fall back on, so the blank preset is shown with its notice and selected.
+        QTRY_COMPARE(d.requests(1).size(), 0);
+        QVERIFY(QMetaObject::invokeMethod(g_pTuningScreen, "ShuffleProfileMenuItems", Q_ARG(int, 0)));
+        QVERIFY(d.dialogs.texts().contains("You will not be able to do fine-tuning with this profile."));
+        QTRY_COMPARE(d.requests(1).size(), 1);
+        QVERIFY(d.requests(1).first().decoded.endsWith("custom=0"));
+        QCOMPARE(ui.currentProfileLabel->text(), QString());
+        QCOMPARE(ShownProfileParameters(), Tuning().factoryPresets[0].values.data());
     }
 
     // Stations of type 2 with a 7305 or 7315 model ask the channel for its input
