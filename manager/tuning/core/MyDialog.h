@@ -205,5 +205,9 @@ void InstallDynamicsServices(MyDialog *screen);
 // The parameter block of the profile shown (the factory preset or the custom
 // profile); null while none is shown.
 float *ShownProfileParameters();
+// A floating band's (1..24) missing limiting, compression, expansion and noise
+// offsets get their defaults, in the parameters and in `entry` (the shown
+// profile's block; may be null).
+void FillDefaultFloatingOffsets(int band, float *entry);
 // Opens the screen for the channel row the main window stored (ChannelArea).
 void OpenTuningScreen();

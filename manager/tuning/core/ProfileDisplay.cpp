@@ -428,25 +428,7 @@ void MyDialog::PopulateThresholdsDbSliders(int bandCount, int index, int custom)
                 op->setToolTip(QStringLiteral("0.00 dB"));
             p[564 + b] = 0;
             setThumb(op, 0);
-            const bool fresh = p[639 + b] == 0;
-            auto entryValue = [&](int id) { return entry ? entry[id] : 0.0f; };
-            auto fill = [&](int id, float value) {
-                if (entry)
-                    entry[id] = value;
-                p[id] = value;
-            };
-            if (entryValue(516 + b) == 0 && fresh)
-                fill(516 + b, 22);
-            if (entryValue(540 + b) == 0 && fresh)
-                fill(540 + b, 11);
-            if (entryValue(588 + b) == 0 && fresh)
-                fill(588 + b, -11);
-            else if (p[588 + b] == 0 && !fresh)
-                fill(588 + b, -2);
-            if (entryValue(612 + b) == 0 && fresh)
-                fill(612 + b, -22);
-            else if (p[612 + b] == 0 && !fresh && p[588 + b] > -3.5f)
-                fill(612 + b, -3.5f);
+            FillDefaultFloatingOffsets(b, entry);
             for (int kind = 1; kind < 5; ++kind)
                 setThumb(thresholdThumb(kind, i), p[floatingOffset(kind, b)]);
         } else {
@@ -468,6 +450,35 @@ void MyDialog::SetProfileChecked(int profileNumber)
     for (int i = 0; i < t.customActions.size(); ++i)
         if (QAction *a = t.customActions.at(i))
             a->setIcon(FactoryPresetCount + i == profileNumber ? checked : unchecked);
+}
+
+void FillDefaultFloatingOffsets(int b, float *entry)
+{
+    if (b < 1 || b > 24)
+        return;
+    float *p = ProcessingParameters;
+    // A band never floated before (639 + b clear) takes the full defaults where
+    // the profile has none; one that floated keeps its own, bar a zero expansion
+    // or noise offset.
+    const bool fresh = p[639 + b] == 0;
+    auto entryValue = [&](int id) { return entry ? entry[id] : 0.0f; };
+    auto fill = [&](int id, float value) {
+        if (entry)
+            entry[id] = value;
+        p[id] = value;
+    };
+    if (entryValue(516 + b) == 0 && fresh)
+        fill(516 + b, 22);
+    if (entryValue(540 + b) == 0 && fresh)
+        fill(540 + b, 11);
+    if (entryValue(588 + b) == 0 && fresh)
+        fill(588 + b, -11);
+    else if (p[588 + b] == 0 && !fresh)
+        fill(588 + b, -2);
+    if (entryValue(612 + b) == 0 && fresh)
+        fill(612 + b, -22);
+    else if (p[612 + b] == 0 && !fresh && p[588 + b] > -3.5f)
+        fill(612 + b, -3.5f);
 }
 
 float *ShownProfileParameters()
