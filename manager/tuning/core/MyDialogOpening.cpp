@@ -307,16 +307,22 @@ void MyDialog::CloseThirdScreen()
 void MyDialog::mousePressEvent(QMouseEvent *event)
 {
     TuningGuarded("mousePressEvent", [&] {
+        Tuning().mouseEvent = true;
+        CheckPrempahsisBandWidthVaildity();
         m_pressPoint = event->pos();
         m_dragging = true;
+        Tuning().mouseEvent = false;
     });
 }
 
 void MyDialog::mouseMoveEvent(QMouseEvent *event)
 {
     TuningGuarded("mouseMoveEvent", [&] {
+        Tuning().mouseEvent = true;
+        CheckPrempahsisBandWidthVaildity();
         if (m_dragging)
             move(event->globalPos() - m_pressPoint);
+        Tuning().mouseEvent = false;
     });
 }
 

@@ -72,6 +72,7 @@ struct TuningCore {
     QList<QPointer<QAction>> channelEntries;   // at most 50
     bool inputSettingsFlag = false;
     bool closeWired = false;           // the close button leads out
+    bool mouseEvent = false;           // the window's own press or move is being handled
     bool presetLimit24 = false;        // restricted model: no 24-band preset
     // Set by the station version probe for stations whose processing program
     // lacks the input-filter sections; nothing else sets it.
