@@ -1,10 +1,12 @@
 #include "MyDialog.h"
 
+#include "CWaveFormDisplay.h"
 #include "ChannelArea.h"
 #include "PlayController.h"
 #include "ProcessingParameters.h"
 #include "ServerDialog.h"
 #include "TuningCore.h"
+#include "TuningScreenUi.h"
 
 
 MyDialog *g_pTuningScreen = nullptr;
@@ -15,6 +17,15 @@ MyDialog::MyDialog()
     setMouseTracking(true);
     PlayThread().setObjectName(QStringLiteral("PlayThread"));
     Tuning() = TuningCore();
+    // What an opening of an earlier screen made (tests build one screen after
+    // another): the recording displays have no parent, the View entries died with
+    // that screen's panel.
+    for (CWaveFormDisplay *&display : g_TuningScreenUi.waveFormDisplays) {
+        delete display;
+        display = nullptr;
+    }
+    g_TuningScreenUi.plotMenuCoherenceAction = nullptr;
+    g_TuningScreenUi.plotMenuBitConsumptionAction = nullptr;
     InstallTuningServices();
     SetTuningScreenOpener(OpenTuningScreen);
     InstallDynamicsServices(this);

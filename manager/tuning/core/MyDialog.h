@@ -203,6 +203,20 @@ public slots:
     // The 8-byte form of the input-settings reply; nothing calls it.
     void GetHardwareParams();
 
+    // --- Profile display and the opening's menus (tuning core) ---
+    // Entry i of the custom-profile store from record i.
+    void MapParametersToProfileStructure(int index);
+    // Places the threshold thumbs of bands 1..bandCount from the parameters; a
+    // floating band's missing offsets are filled in the parameters and in the
+    // shown entry (`index` of the custom table when `custom` is 1, else of the
+    // factory table).
+    void PopulateThresholdsDbSliders(int bandCount, int index, int custom);
+    // The input settings in the older 8-byte reply (no volume); reached by nothing.
+    void GetHardwareParams();
+    // Entries of the channel menu and of the View menu: nothing to do.
+    void OnChannelSelection();
+    void TestFunction();
+
 public:
     // "HHH:MM:SS" of a time in milliseconds.
     static QString CalculateTimetoDisplay(qint64 timeInMS);
@@ -239,5 +253,9 @@ void InstallDynamicsServices(MyDialog *screen);
 // The parameter block of the profile shown (the factory preset or the custom
 // profile); null while none is shown.
 float *ShownProfileParameters();
+// A floating band's (1..24) missing limiting, compression, expansion and noise
+// offsets get their defaults, in the parameters and in `entry` (the shown
+// profile's block; may be null).
+void FillDefaultFloatingOffsets(int band, float *entry);
 // Opens the screen for the channel row the main window stored (ChannelArea).
 void OpenTuningScreen();

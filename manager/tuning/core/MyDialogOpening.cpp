@@ -2,6 +2,8 @@
 
 #include "MyDialog.h"
 
+#include "BandLayouts.h"
+#include "CWaveFormDisplay.h"
 #include "ChannelArea.h"
 #include "OrviThermo.h"
 #include "ProcessingParameters.h"
@@ -13,6 +15,7 @@
 #include "TuningGuard.h"
 #include "TuningScreenUi.h"
 #include "TuningState.h"
+#include "ZIVCheckBox.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -20,7 +23,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QToolButton>
+#include <qwt_knob.h>
 
 namespace {
 
@@ -40,7 +45,50 @@ void enable(std::initializer_list<QWidget *> widgets, bool on)
             w->setEnabled(on);
 }
 
+// The View menu's two plot entries and the two recording displays, made anew at
+// every opening.
+void BuildViewMenu(MyDialog *screen)
+{
+    if (ui.menuView)
+        ui.menuView->clear();
+    delete ui.plotMenuBitConsumptionAction;
+    delete ui.plotMenuCoherenceAction;
+    ui.plotMenuBitConsumptionAction = new QAction(QStringLiteral("Bit Consumption"), ui.form.frame_6);
+    ui.plotMenuBitConsumptionAction->setProperty("Type", QStringLiteral("1"));
+    ui.plotMenuBitConsumptionAction->setObjectName(QStringLiteral("BitConsumption"));
+    ui.plotMenuCoherenceAction = new QAction(QStringLiteral("Coherence"), ui.form.frame_6);
+    ui.plotMenuCoherenceAction->setProperty("Type", QStringLiteral("0"));
+    ui.plotMenuCoherenceAction->setObjectName(QStringLiteral("Coherence"));
+    for (int n = 0; n < 2; ++n) {
+        delete ui.waveFormDisplays[n];
+        ui.waveFormDisplays[n] = new CWaveFormDisplay(n);
+        QObject::connect(ui.waveFormDisplays[n]->Timer(), &QTimer::timeout, screen, &MyDialog::DisplayRecording);
+    }
+    for (QAction *entry : {ui.plotMenuCoherenceAction, ui.plotMenuBitConsumptionAction}) {
+        QObject::connect(entry, &QAction::triggered, screen, &MyDialog::TestFunction);
+        if (ui.menuView)
+            ui.menuView->addAction(entry);
+    }
 }
+
+// Stations whose processing program has no input filter sections.
+void DisableInputFilterSections()
+{
+    for (ZIVCheckBox *box : {ui.ifscb, ui.anrcb, ui.twobandLimitercb})
+        if (box && box->isChecked())
+            box->setChecked(false);
+    for (QWidget *w : std::initializer_list<QWidget *>{ui.ifscb, ui.anrcb, ui.twobandLimitercb,
+                                                       ui.twoBandLimiterThermo, ui.TWOBANDFILTER_SLIDER, ui.zivKnob,
+                                                       ui.icsKnob, ui.icsThermo, ui.ICS_SLIDER, ui.bandCombo})
+        if (w)
+            w->setEnabled(false);
+}
+
+}
+
+void MyDialog::OnChannelSelection() {}
+
+void MyDialog::TestFunction() {}
 
 void OpenTuningScreen()
 {
@@ -89,16 +137,17 @@ void OpenTuningScreen()
         auto *entry = new QAction(QString::fromLatin1(name), ui.form.frame_6);
         entry->setCheckable(true);
         entry->setProperty("ChannelID", QVariant::fromValue<qlonglong>(qlonglong(id)));
+        QObject::connect(entry, &QAction::triggered, screen, &MyDialog::OnChannelSelection);
         if (ui.menuChannels)
             ui.menuChannels->addAction(entry);
         t.channelEntries.append(entry);
         if (QString::fromLatin1(name) == channelName) {
             checkedEntry = t.channelEntries.size() - 1;
             t.selectedChannelId = double(id);
+            TuningState::TuningChannelId = t.selectedChannelId;
         }
     }
-    if (checkedEntry >= 0)
-        t.channelEntries.at(checkedEntry)->setChecked(true);
+    BuildViewMenu(screen);
 
     const QString header = QStringLiteral("Station  ") + QString::fromLatin1(TuningScreenLink::StationId())
                            + QStringLiteral(" :  ") + channelName;
@@ -106,7 +155,10 @@ void OpenTuningScreen()
     setText(ui.outputDeviceLabel, QStringLiteral("Output Device : ") + QString::fromLatin1(a.TuningOutputDevice));
     setText(ui.currentProfileLabel, QString::fromLatin1(a.TuningProfileName));
     setText(ui.sampleRateLabel, QStringLiteral("Sample Rate : ") + a.TuningSampleRate);
+    if (checkedEntry >= 0)
+        screen->SetChannelChecked(checkedEntry);
     setText(ui.HeaderLabel, header);
+    TuningState::ChannelSampleRateText = a.TuningSampleRate;
 
     // The profile entries of an earlier opening go; the menu keeps what came before.
     if (ui.menuProfiles) {
@@ -125,8 +177,13 @@ void OpenTuningScreen()
     t.profileEntryCounter = screen->FactoryPresetCount;
     screen->LoadCustomProfiles();
 
+    TuningState::ModifiedMarkEnabled = false;
+    TuningState::AutoModeNoticeSuppressed = true;   // a profile is being written into the controls
     const int number = a.TuningProfileIndex;
     t.currentProfile = number;
+    // The sample rate's cut-off list is the device slots' own; used once they exist.
+    if (screen->metaObject()->indexOfSlot("ChangeBandWidthListOnSampleRateSelection()") >= 0)
+        QMetaObject::invokeMethod(screen, "ChangeBandWidthListOnSampleRateSelection", Qt::DirectConnection);
     if (number >= screen->FactoryPresetCount) {
         screen->ShowCustomProfile(number);
         screen->SetProfileChecked(number);
@@ -137,9 +194,14 @@ void OpenTuningScreen()
         screen->SetProfileChecked(number);
         t.currentIsCustom = false;
     }
+    screen->ChangeFrequenciesDisplay();
+    screen->SetReleaseTimeRangeLabels();
+    screen->SetAttackTimeRangeLabels();
 
+    t.presetLimit24 = false;
     if (station && station->stationType == 2) {
         if (IsRestrictedModel(station)) {
+            t.presetLimit24 = true;
             screen->GetHardwareNewParams();
             enable({ui.prescaleThumb, ui.prescaleThermo}, false);
         }
@@ -148,6 +210,7 @@ void OpenTuningScreen()
         enable({ui.prescaleThumb, ui.prescaleThermo, ui.volumeThermo2, ThumbOfId(231)}, true);
     }
 
+    TuningState::AutoModeNoticeSuppressed = false;
     if (ui.form.waveformLabel)
         ui.form.waveformLabel->setVisible(t.channelRunning);
     if (!t.channelRunning) {
@@ -162,32 +225,35 @@ void OpenTuningScreen()
     g_ModifiedMarkShown = false;
     TuningState::ModifiedMarkEnabled = true;
     TuningScreenLink::HideMainWindow();
+    screen->UpdateBandFrequencyLabels();
+    if (t.presetLimit24)
+        for (const QPointer<QAction> &preset : qAsConst(t.presetActions))
+            if (preset && preset->text().contains(QLatin1String("Preset-24-")))
+                preset->setEnabled(false);
     screen->show();
+    if (station && station->stationType == 2 && t.stationVersionFlag)
+        DisableInputFilterSections();
 }
 
-void MyDialog::GetHardwareNewParams()
+// The pre-emphasis, volume and prescale a processing program reported. The older
+// reply (`withVolume` false) carries no volume: the volume controls are enabled.
+static void ApplyInputSettings(const TuningRequests::InputSettingsReply &reply, bool withVolume, int factoryCount)
 {
-    const TuningRequests::Outcome o = SendToTunedChannel(TuningRequests::InputSettings);
-    if (!o.accepted())
-        return;
-    const auto reply = TuningRequests::DecodeInputSettings(o.reply);
-    if (!reply)
-        return;
     float *p = ProcessingParameters;
-    const int m = int(reply->preEmphasis);
+    const int m = int(reply.preEmphasis);
     QComboBox *selector = ui.preEmphasisCombo;
     if (selector && (m == 1 || m == 2)) {
         selector->setCurrentIndex(m);
         selector->setEnabled(false);
-        if (reply->preEmphasis == 1.0f || reply->preEmphasis == 2.0f)
-            p[248] = reply->preEmphasis;
+        if (reply.preEmphasis == 1.0f || reply.preEmphasis == 2.0f)
+            p[248] = reply.preEmphasis;
     } else if (selector && m == 0 && p[248] == 0) {
         selector->setCurrentIndex(0);
         selector->setEnabled(true);
     } else if (selector && m == 0 && (p[248] == 1 || p[248] == 2)) {
         const TuningCore &t = Tuning();
-        const int own = Channels().TuningProfileIndex - FactoryPresetCount;
-        const float profileValue = own >= 0 && own < t.records.size() ? t.records.at(own).values[248] : 0;
+        const int own = Channels().TuningProfileIndex - factoryCount;
+        const float profileValue = own >= 0 && own < t.entries.size() ? t.entries.at(own).values[248] : 0;
         selector->setCurrentIndex(0);
         if (profileValue == 0 && !t.inputSettingsFlag) {
             selector->setEnabled(true);
@@ -197,21 +263,35 @@ void MyDialog::GetHardwareNewParams()
         }
     }
     const ChannelInfo *channel = TunedChannel();
-    const bool path1 = channel && channel->name == "path1";
+    const bool path1 = withVolume && channel && channel->name == "path1";
     if (path1)
-        p[16] = reply->volume;
-    p[21] = reply->PrescaleDb();
+        p[16] = reply.volume;
+    p[21] = reply.PrescaleDb();
     ThumbLabel *volume = ThumbOfId(231);
     enable({ui.volumeThermo2, volume}, !path1);
     if (path1) {
         if (volume)
-            volume->SetThumbValue(-reply->volume);
-        FormatParameterLabel(231, reply->volume);
+            volume->SetThumbValue(-reply.volume);
+        FormatParameterLabel(231, reply.volume);
     }
     enable({ui.prescaleThermo, ui.prescaleThumb}, false);
     if (ui.prescaleThumb)
         ui.prescaleThumb->SetThumbValue(p[21]);
     FormatParameterLabel(232, p[21]);
+}
+
+void MyDialog::GetHardwareNewParams()
+{
+    const TuningRequests::Outcome o = SendToTunedChannel(TuningRequests::InputSettings);
+    if (const auto reply = o.accepted() ? TuningRequests::DecodeInputSettings(o.reply) : std::nullopt)
+        ApplyInputSettings(*reply, true, FactoryPresetCount);
+}
+
+void MyDialog::GetHardwareParams()
+{
+    const TuningRequests::Outcome o = SendToTunedChannel(TuningRequests::InputSettings);
+    if (const auto reply = o.accepted() ? TuningRequests::DecodeShortInputSettings(o.reply) : std::nullopt)
+        ApplyInputSettings(*reply, false, FactoryPresetCount);
 }
 
 void MyDialog::CloseThirdScreen()
@@ -227,16 +307,22 @@ void MyDialog::CloseThirdScreen()
 void MyDialog::mousePressEvent(QMouseEvent *event)
 {
     TuningGuarded("mousePressEvent", [&] {
+        Tuning().mouseEvent = true;
+        CheckPrempahsisBandWidthVaildity();
         m_pressPoint = event->pos();
         m_dragging = true;
+        Tuning().mouseEvent = false;
     });
 }
 
 void MyDialog::mouseMoveEvent(QMouseEvent *event)
 {
     TuningGuarded("mouseMoveEvent", [&] {
+        Tuning().mouseEvent = true;
+        CheckPrempahsisBandWidthVaildity();
         if (m_dragging)
             move(event->globalPos() - m_pressPoint);
+        Tuning().mouseEvent = false;
     });
 }
 

@@ -4,7 +4,6 @@
 
 #include "ChannelArea.h"
 #include "DialogSeam.h"
-#include "OrviThermo.h"
 #include "ProcessingParameters.h"
 #include "ProfileScreens.h"
 #include "ServerDialog.h"
@@ -14,8 +13,6 @@
 #include "TuningGuard.h"
 #include "TuningScreenUi.h"
 #include "TuningState.h"
-#include "ZIVCheckBox.h"
-#include "ZIVSlider.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -27,7 +24,6 @@
 #include <QMenu>
 #include <QSaveFile>
 #include <QToolButton>
-#include <cstring>
 
 namespace {
 
@@ -100,6 +96,9 @@ void MyDialog::LoadCustomProfiles()
         }
         const ProfileFile::Contents contents = ProfileFile::Decode(bytes);
         t.records = contents.records;
+        t.entries.clear();
+        for (int i = 0; i < t.records.size(); ++i)
+            MapParametersToProfileStructure(i);
         t.cut = contents.cut;
         t.cutProblem = contents.problem;
         CustomProfileCount = t.records.size();
@@ -195,6 +194,7 @@ void MyDialog::SaveProfileDetails(std::string profileName)
                 return;
             }
             t.records = records;
+            MapParametersToProfileStructure(existing);
             const int number = FactoryPresetCount + existing;
             SetProfileChecked(number);
             t.currentProfile = t.currentCustomProfile = number;
@@ -222,6 +222,7 @@ void MyDialog::SaveProfileDetails(std::string profileName)
                 return;
             }
             t.records = records;
+            MapParametersToProfileStructure(records.size() - 1);
             const int n = CustomProfileCount++;
             if (ui.menuProfiles) {
                 auto *action = new QAction(QString::fromLatin1(name), ui.form.frame_6);
@@ -277,6 +278,12 @@ void MyDialog::ShuffleProfileMenuItems(int deleteIndex)
             return;
         }
         t.records = records;
+        if (deleteIndex < t.entries.size())
+            t.entries.remove(deleteIndex);
+        if (t.shown == TuningCore::Shown::Custom && t.shownIndex == deleteIndex)
+            t.shown = TuningCore::Shown::None;
+        else if (t.shown == TuningCore::Shown::Custom && t.shownIndex > deleteIndex)
+            --t.shownIndex;
         if (deleteIndex < t.customActions.size()) {
             if (QAction *action = t.customActions.takeAt(deleteIndex)) {
                 if (ui.menuProfiles)
@@ -326,18 +333,6 @@ void MyDialog::ShuffleProfileMenuItems(int deleteIndex)
     });
 }
 
-void MyDialog::SetProfileChecked(int profileNumber)
-{
-    const TuningCore &t = Tuning();
-    for (int i = 0; i < t.customActions.size(); ++i)
-        if (QAction *a = t.customActions.at(i))
-            a->setIcon(QIcon(FactoryPresetCount + i == profileNumber ? QStringLiteral(":/images/check.png")
-                                                                     : QStringLiteral(":/images/uncheck.png")));
-}
-
-// No factory preset exists: there is nothing to show.
-void MyDialog::ShowDefaultProfile(int) {}
-
 void MyDialog::ShowSelectedCustomProfile()
 {
     TuningGuarded("ShowSelectedCustomProfile", [&] {
@@ -375,113 +370,5 @@ void MyDialog::ShowSelectedCustomProfile()
         Channels().TuningProfileIndex = number;
         if (g_pServerDialog)
             g_pServerDialog->ChangeProfileForTheChannel();
-    });
-}
-
-void MyDialog::ShowCustomProfile(int profileNumber)
-{
-    TuningGuarded("ShowCustomProfile", [&] {
-        const TuningCore &t = Tuning();
-        const int i = profileNumber - FactoryPresetCount;
-        if (i < 0 || i >= t.records.size())
-            return;
-        const ProfileFile::Record &r = t.records.at(i);
-        TuningState::ModifiedMarkEnabled = false;
-        g_ModifiedMarkShown = false;
-        const float *v = r.values.data();
-        auto setBox = [](ZIVCheckBox *b, bool on) {
-            if (b)
-                b->setChecked(on);
-        };
-        auto setThumb = [](ThumbLabel *th, float value) {
-            if (th)
-                th->SetThumbValue(value);
-        };
-        for (auto [b, id] : {std::pair{ui.ifscb, 56}, {ui.sfscb, 65}, {ui.anrcb, 61}, {ui.drccb, 64}, {ui.agccb, 70},
-                             {ui.equalisercb, 75}, {ui.stereoProcb, 88}, {ui.envcb, 178}, {ui.twobandLimitercb, 67},
-                             {ui.LowPassFiltercb, 69}, {ui.byPass, 94}})
-            setBox(b, v[id] == 1);
-        for (auto [th, id] : {std::pair{ui.zivThumb, 3}, {ui.TWOBANDFILTER_SLIDER, 68}, {ui.ICS_SLIDER, 57},
-                              {ui.SFS_SLIDER, 58}, {ui.stereoTargetThumb, 23}, {ui.stereoLevelThumb, 89},
-                              {ui.Multiband1Thumb, 26}, {ui.Multiband2Thumb, 28}, {ui.Multiband3Thumb, 30},
-                              {ui.AGCTIME_SLIDER, 71}, {ui.AGCLEVEL_SLIDER, 72}, {ui.AGCPROCESSINGLEVEL_SLIDER, 73},
-                              {ui.AGCNOISELEVEL_SLIDER, 74}, {ui.AGCFIFTH_SLIDER, 100}, {ui.BE_FREQ_SLIDER1, 97},
-                              {ui.BE_GAIN_SLIDER1, 98}, {ui.BE_PROCESSING_SLIDER1, 99}, {ui.BE_FREQ_SLIDER2, 474},
-                              {ui.BE_GAIN_SLIDER2, 475}, {ui.BE_PROCESSING_SLIDER2, 476}, {ui.dlfrTonalThumb, 188},
-                              {ui.dlfrRefineThumb, 187}, {ui.dlfr1Thumb, 1}, {ui.dlfr2Thumb, 2}, {ui.dlfr3Thumb, 3},
-                              {ui.dlfr4Thumb, 4}, {ui.dlfr5Thumb, 5}, {ui.dlfr6Thumb, 6},
-                              {ui.MASTEREQUALISER_SLIDER, 95}})
-            setThumb(th, v[id]);
-        for (int id : {32, 33, 34, 35, 36})
-            FormatParameterLabel(id, v[id + 39 > 74 ? 100 : id + 39]);
-        for (auto [id, p] : {std::pair{227, 97}, {228, 98}, {229, 99}, {253, 474}, {254, 475}, {255, 476}})
-            FormatParameterLabel(id, v[p]);
-        setThumb(ThumbOfId(27), 100 - v[171] * 100);
-        FormatParameterLabel(27, 100 - v[171] * 100);
-        for (int b = 0; b < 24; ++b)
-            setThumb(ui.EQUA1_SLIDER[b], b < 10 ? v[76 + b] : v[467 + b]);
-        if (ui.bandCountCombo) {
-            // A 10-band name tells its layout by its band count; records carry no
-            // layout index, so any other profile shows the first layout ("24").
-            const int item = r.Name().contains("Custom-10-")
-                                 ? ui.bandCountCombo->findText(QString::number(int(v[90])), Qt::MatchFixedString)
-                                 : 0;
-            if (item >= 0)
-                ui.bandCountCombo->setCurrentIndex(item);
-        }
-        // The band thresholds and times, the plain values and the per-band offsets go
-        // straight into the parameters; the thumbs show the linear ones.
-        static const int direct[] = {180, 199, 200, 211, 229, 230};
-        for (int id : direct)
-            ProcessingParameters[id] = v[id];
-        for (int id = 265; id <= 325; ++id)
-            if ((id <= 270) || (id >= 285 && id <= 290) || (id >= 305 && id <= 310) || id == 325)
-                ProcessingParameters[id] = v[id];
-        for (int id = 516; id <= 663; ++id)
-            ProcessingParameters[id] = v[id];
-        ThumbLabel *const *rows[5] = {ui.opSlider, ui.expSlider, ui.compSlider, ui.limbSlider, ui.noiseSlider};
-        static const int low[5] = {100, 110, 120, 130, 140};
-        static const int high[5] = {201, 220, 240, 260, 280};
-        const int bands = int(v[90]);
-        for (int b = 1; b <= 24; ++b) {
-            for (int kind = 0; kind < 5; ++kind) {
-                const int id = b <= 10 ? low[kind] + b : high[kind] + b;
-                ProcessingParameters[id] = v[id];
-                if (b <= bands || bands <= 0)
-                    setThumb(rows[kind][b - 1], v[id]);
-            }
-            if (b <= bands || bands <= 0) {
-                if (ui.attackTimeSlider[b - 1])
-                    ui.attackTimeSlider[b - 1]->SetParameterValue(v[b <= 10 ? 150 + b : 310 + b]);
-                if (ui.releaseTimeSlider[b - 1])
-                    ui.releaseTimeSlider[b - 1]->SetParameterValue(v[b <= 10 ? 160 + b : 330 + b]);
-            }
-        }
-        const auto volume = ProfileFile::LevelOf(r.Word(ProfileFile::VolumeWordId));
-        setThumb(ThumbOfId(231), volume.value_or(0));
-        FormatParameterLabel(231, -volume.value_or(0));
-        const ChannelInfo *channel = TunedChannel();
-        const ServerInfo *station = TuningScreenLink::Station();
-        const QByteArray model = station ? station->modelText : QByteArray();
-        const bool levelModel = model.contains("7315") || model.contains("7305") || model.contains("7361")
-                                || model.contains("7348");
-        if (!levelModel && channel) {
-            setThumb(ui.prescaleThumb, channel->prescale);
-            if (ui.prescaleThumb)
-                ui.prescaleThumb->setEnabled(false);
-            if (ui.prescaleThermo)
-                ui.prescaleThermo->setEnabled(false);
-            FormatParameterLabel(232, channel->prescale);
-        } else {
-            const float prescale = ProfileFile::LevelOf(r.Word(ProfileFile::PrescaleWordId)).value_or(0);
-            setThumb(ui.prescaleThumb, prescale);
-            FormatParameterLabel(232, prescale);
-        }
-        if (ui.currentProfileLabel)
-            ui.currentProfileLabel->setText(QString::fromLatin1(r.Name()));
-        TuningState::CurrentProfileType = 0;
-        // The rest of the vector as the controls now show it.
-        ReadParametersFromGui();
-        TuningState::ModifiedMarkEnabled = true;
     });
 }

@@ -6,6 +6,7 @@
 #include "TuningGuard.h"
 #include "TuningServices.h"
 #include "TuningState.h"
+#include "ThumbMapping.h"
 #include "ZIVCheckBox.h"
 #include "ZIVSlider.h"
 
@@ -304,6 +305,44 @@ void ReadParametersFromGui()
     });
 }
 
+ThumbLabel *MarkerThumb(int kind, int band)
+{
+    ThumbLabel *const *rows[5] = {ui.noiseSlider, ui.expSlider, ui.opSlider, ui.compSlider, ui.limbSlider};
+    return kind >= 0 && kind < 5 && band >= 0 && band < 24 ? rows[kind][band] : nullptr;
+}
+
+void PlaceThresholdMarkers(int baseline, const std::function<float(int band, int kind)> &height)
+{
+    QLabel *const *rows[5] = {ui.levelMarkerPink, ui.levelMarkerYellow, ui.levelMarkerBlue, ui.levelMarkerCyan,
+                              ui.levelMarkerOrange};
+    for (int i = 0; i < 24; ++i)
+        for (int kind = 0; kind < 5; ++kind)
+            if (QLabel *marker = rows[kind][i]) {
+                const int t = ThumbMapping::Trunc(double(height(i, kind)) / 110 * 155);
+                marker->setGeometry(41 + 39 * i, baseline - t, 10, 3);
+            }
+}
+
+void LayoutBandControls()
+{
+    using ThumbMapping::DisplayDb;
+    PlaceThresholdMarkers(179, [](int i, int kind) {
+        const int b = i + 1;
+        if (box(ui.floatCheck[i]) == 0)
+            return DisplayDb(thumb(MarkerThumb(kind, i)));
+        // A band in dB mode: its thresholds are offsets from the operating point.
+        const float *p = ProcessingParameters;
+        const float op = DisplayDb(p[linearEntry(0, b)]);
+        switch (kind) {
+        case 0: return std::max(0.0f, op - DisplayDb(p[612 + b]));
+        case 1: return std::max(0.0f, op - DisplayDb(p[588 + b]));
+        case 3: return std::min(110.0f, op + DisplayDb(p[540 + b]));
+        case 4: return std::min(110.0f, op + DisplayDb(p[516 + b]));
+        default: return op;
+        }
+    });
+}
+
 void ShiftLinkedBands(float o, float n, float *v, int c) { plainShift(o, n, v, c); }
 void ShiftLinkedBands2(float o, float n, float *v, int c) { plainShift(o, n, v, c); }
 void ShiftLinkedBands3(float o, float n, float *v, int c) { plainShift(o, n, v, c); }
@@ -408,6 +447,7 @@ void InstallTuningServices()
     t.FormatParameterLabel = FormatParameterLabel;
     t.SetMeterValue = SetMeterValue;
     t.ReadParametersFromGui = ReadParametersFromGui;
+    t.LayoutBandControls = LayoutBandControls;
     t.CoupleEqualiserBands = CoupleEqualiserBands;
     t.CheckParameterLimit = CheckParameterLimit;
     t.ProcessingParameter = [](int index) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 
 // The tuned channel's processing settings: 1024 values by block index, what a
 // custom profile stores and what a save sends. GUI thread only.
@@ -17,6 +18,14 @@ void SetMeterValue(int id, int value);
 void FormatParameterLabel(int id, float value);
 // Copies the screen into ProcessingParameters and marks the profile as modified.
 void ReadParametersFromGui();
+// Places the five threshold markers of every band from the parameters (a band in
+// dB mode) or from its thumbs.
+void LayoutBandControls();
+// Puts the five 10 x 3 marker rows (kind 0 NT, 1 ET, 2 OP, 3 CT, 4 LT) of every
+// band (0..23) at y = baseline - height / 110 x 155, height in dB.
+void PlaceThresholdMarkers(int baseline, const std::function<float(int band, int kind)> &height);
+// The thumb of a threshold kind (as above) of a band (0..23).
+ThumbLabel *MarkerThumb(int kind, int band);
 // Forgets the id map (the screen was rebuilt).
 void ResetThumbIds();
 

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <QVector>
+#include <array>
 
 class QAction;
 class QLineEdit;
@@ -28,10 +29,32 @@ struct TuningScreenLink {
     static void HideMainWindow();
 };
 
+// The structured form of a profile as the display reads it: the record's
+// parameters by id (the volume and cut-off fields are scaled where they are read)
+// and its name. After a load or save only the display's default floating-mode
+// offsets change it; the record, and so the file, keeps its own values.
+struct ProfileEntry {
+    QByteArray name;
+    std::array<float, ProfileFile::ParameterCount> values{};
+    int profileType = 0;       // factory presets only; 4 is Auto
+    int bandLayoutIndex = 0;   // records do not fill it: the first layout ("24")
+
+    static ProfileEntry FromRecord(const ProfileFile::Record &record);
+};
+
 // The tuning screen's own state beside the window. GUI thread only.
 struct TuningCore {
-    // The custom-profile store as read by the last load and kept by save and remove.
+    // The custom-profile store as read by the last load and kept by save and remove;
+    // entry i is the structured form of record i.
     QVector<ProfileFile::Record> records;
+    QVector<ProfileEntry> entries;
+    // Factory presets, before the custom profiles in the numbering. None exist:
+    // the table holds only blank entries a display of a preset number asks for.
+    QVector<ProfileEntry> factoryPresets;
+    QList<QPointer<QAction>> presetActions;   // the presets' menu entries; none
+    // The profile on the controls: a custom entry or a factory entry, by index.
+    enum class Shown { None, Custom, Factory } shown = Shown::None;
+    int shownIndex = -1;
     bool cut = false;                  // the file held more than was loaded: no rewrite
     QString cutProblem;
     QList<QPointer<QAction>> customActions;
@@ -49,6 +72,11 @@ struct TuningCore {
     QList<QPointer<QAction>> channelEntries;   // at most 50
     bool inputSettingsFlag = false;
     bool closeWired = false;           // the close button leads out
+    bool mouseEvent = false;           // the window's own press or move is being handled
+    bool presetLimit24 = false;        // restricted model: no 24-band preset
+    // Set by the station version probe for stations whose processing program
+    // lacks the input-filter sections; nothing else sets it.
+    bool stationVersionFlag = false;
 };
 
 TuningCore &Tuning();

@@ -69,6 +69,18 @@ std::optional<InputSettingsReply> DecodeInputSettings(const QByteArray &reply)
     return r;
 }
 
+std::optional<InputSettingsReply> DecodeShortInputSettings(const QByteArray &reply)
+{
+    if (reply.isEmpty())
+        return std::nullopt;
+    QByteArray b = reply.left(8);
+    b.append(QByteArray(8 - b.size(), '\0'));
+    InputSettingsReply r;
+    r.preEmphasis = qFromLittleEndian<float>(b.constData());
+    r.prescaleCode = qFromLittleEndian<float>(b.constData() + 4);
+    return r;
+}
+
 Outcome Exchange(const QString &address, int port, const QByteArray &stationId, quint64 channelId, Code code,
                  const QByteArray &payload)
 {

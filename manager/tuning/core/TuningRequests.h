@@ -34,6 +34,8 @@ struct InputSettingsReply {
 };
 // Up to 12 bytes; bytes that did not arrive read as 0; nothing for no byte.
 std::optional<InputSettingsReply> DecodeInputSettings(const QByteArray &reply);
+// The older 8-byte layout: float32 pre-emphasis, prescale code (no volume).
+std::optional<InputSettingsReply> DecodeShortInputSettings(const QByteArray &reply);
 
 struct Outcome {
     enum Kind { NotConnected, NoAcknowledgement, Accepted, Refused };

@@ -105,24 +105,30 @@ private slots:
 
     void inputSettingsReply_data()
     {
+        QTest::addColumn<bool>("older");   // the 8-byte layout
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<bool>("present");
         QTest::addColumn<float>("preEmphasis");
         QTest::addColumn<float>("volume");
         QTest::addColumn<float>("prescaleDb");
-        QTest::newRow("whole") << QByteArray::fromHex("0000803f" "00004040" "0000f041") << true << 1.0f << 3.0f
+        QTest::newRow("whole") << false << QByteArray::fromHex("0000803f" "00004040" "0000f041") << true << 1.0f << 3.0f
                                << 0.0f;
         QTest::newRow("longer: 12 bytes taken")
-            << QByteArray::fromHex("00000040" "00000000" "00000000" "0000803f") << true << 2.0f << 0.0f << -10.0f;
-        QTest::newRow("short: the rest reads 0") << QByteArray::fromHex("0000c03f") << true << 1.5f << 0.0f
+            << false << QByteArray::fromHex("00000040" "00000000" "00000000" "0000803f") << true << 2.0f << 0.0f << -10.0f;
+        QTest::newRow("short: the rest reads 0") << false << QByteArray::fromHex("0000c03f") << true << 1.5f << 0.0f
                                                  << -10.0f;
-        QTest::newRow("none") << QByteArray() << false << 0.0f << 0.0f << 0.0f;
+        QTest::newRow("none") << false << QByteArray() << false << 0.0f << 0.0f << 0.0f;
+        // The older reply: pre-emphasis, then the prescale code at 4; no volume.
+        QTest::newRow("8-byte layout") << true << QByteArray::fromHex("0000803f" "0000f041" "00004040") << true << 1.0f << 0.0f
+                                       << 0.0f;
+        QTest::newRow("8-byte layout, short") << true << QByteArray::fromHex("00000040") << true << 2.0f << 0.0f << -10.0f;
     }
     void inputSettingsReply()
     {
         QFETCH(QByteArray, reply);
         QFETCH(bool, present);
-        const auto r = TuningRequests::DecodeInputSettings(reply);
+        QFETCH(bool, older);
+        const auto r = older ? TuningRequests::DecodeShortInputSettings(reply) : TuningRequests::DecodeInputSettings(reply);
         QCOMPARE(r.has_value(), present);
         if (!r)
             return;

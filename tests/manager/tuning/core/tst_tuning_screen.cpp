@@ -3,168 +3,16 @@
 // custom profile from the menu, a thumb drag, saving and removing profiles with
 // the profile file checked byte for byte, the drag of the window and the way out.
 
-#include "ChannelArea.h"
-#include "ManagerWindow.h"
-#include "MyDialog.h"
-#include "ProcessingParameters.h"
-#include "ProfileFile.h"
-#include "ScriptedDialogs.h"
-#include "ServerDialog.h"
-#include "StartScreenUi.h"
-#include "StationLists.h"
-#include "ThumbLabel.h"
-#include "Timings.h"
-#include "TuningScreenUi.h"
+#include "TuningDesk.h"
 
-#include <QAction>
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QMenu>
-#include <QTableWidget>
-#include <QTest>
-#include <QToolButton>
-#include <QtEndian>
-#include <functional>
+#include "CWaveFormDisplay.h"
+#include "TuningCore.h"
+#include "ZIVCheckBox.h"
 
-namespace {
+#include <QPointer>
+#include <QTimer>
+#include <qwt_knob.h>
 
-TuningScreenUi &ui = g_TuningScreenUi;
-
-QByteArray le32(quint32 v)
-{
-    QByteArray b(4, '\0');
-    qToLittleEndian(v, b.data());
-    return b;
-}
-
-// A record by hand: parameter `id` holds `value` (little-endian float), the rest 0.
-QByteArray record(const QByteArray &name, int id = 0, float value = 0)
-{
-    QByteArray r(4148, '\0');
-    qToLittleEndian<float>(value, r.data() + 4 * id);
-    r.replace(4096, name.size(), name);
-    return r;
-}
-
-QByteArray fileOf(const QList<QByteArray> &records)
-{
-    QByteArray f = le32(quint32(records.size()));
-    for (const QByteArray &r : records)
-        f += r;
-    return f;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QByteArray &bytes)
-{
-    QFile f(CustomProfilesPath());
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-struct Desk {
-    ManagerWindow manager;
-    std::unique_ptr<StationStandin> station;
-    ScriptedDialogs dialogs;
-    bool confirm = true;   // the answer to the modification question
-
-    Desk()
-    {
-        ResetChannelArea();
-        station = manager.openStation("127.0.0.2", 0);
-        QTRY_VERIFY(manager.window()->m_selectedIndex >= 0);
-        manager.window()->m_pInstanceTableTimer->stop();
-        dialogs.onExec([this](QDialog *d) {
-            if (d->windowTitle() == QLatin1String("Select Sample Rate")) {
-                auto *list = d->findChild<QListWidget *>();
-                list->setCurrentItem(list->findItems("48000", Qt::MatchExactly).value(0));
-                d->show();
-                QTest::mouseClick(d->findChild<QToolButton *>(), Qt::LeftButton);
-            } else if (d == ui.form.updateProfileScreen) {
-                d->show();
-                QTest::mouseClick(confirm ? ui.form.yesBtn1 : ui.form.noBtn1, Qt::LeftButton);
-            }
-        });
-    }
-    ServerDialog *w() const { return manager.window(); }
-    QTableWidget *table() const { return manager.ui().channelsDetailsTable; }
-    template <typename W>
-    W *cell(int row, int column) const
-    {
-        return qobject_cast<W *>(table()->cellWidget(row, column));
-    }
-    ServerInfo &record() const { return Stations().serverList[w()->m_selectedIndex]; }
-    ProcessingStandin *processing() const { return station->processing(); }
-    QList<ProcessingStandin::LogEntry> requests(int code) const
-    {
-        QList<ProcessingStandin::LogEntry> out;
-        for (const auto &e : processing()->log())
-            if (e.code == code)
-                out << e;
-        return out;
-    }
-
-    // A running channel "News" whose row shows custom profile `profile`, and the
-    // tuning screen opened for it by its "Fine Tune" button.
-    void openScreen(int profile, const std::function<void()> &beforeOpening = {})
-    {
-        const int before = table()->rowCount();
-        w()->AddNewRowInChannelsTable();
-        QCOMPARE(table()->rowCount(), before + 1);
-        QTest::keyClicks(cell<QLineEdit>(0, ServerDialog::NameColumn), "News");
-        QTest::mouseClick(cell<QToolButton>(0, ServerDialog::PlayColumn), Qt::LeftButton);
-        QTRY_VERIFY(cell<QLineEdit>(0, ServerDialog::NameColumn)->property("ChannelID").toULongLong() != 0);
-        cell<QComboBox>(0, ServerDialog::ProfileColumn)->setCurrentIndex(profile);
-        processing()->clearLog();
-        if (beforeOpening)
-            beforeOpening();
-        QTest::mouseClick(cell<QToolButton>(0, ServerDialog::FineTuneColumn), Qt::LeftButton);
-        QVERIFY(g_pTuningScreen->isVisible());
-        QVERIFY(QTest::qWaitForWindowExposed(g_pTuningScreen));
-        // Profiles are made in the 10-band layout.
-        ui.bandCountCombo->setCurrentIndex(ui.bandCountCombo->findText("10"));
-    }
-
-    quint64 channelId() const { return quint64(Channels().TuningChannelID); }
-
-    QList<QAction *> profileEntries() const
-    {
-        QList<QAction *> out;
-        for (QAction *a : ui.menuProfiles->actions())
-            if (!a->isSeparator() && a->text() != QLatin1String("Save Profile"))
-                out << a;
-        return out;
-    }
-
-    // Opens the profile menu and clicks the entry, as the operator does.
-    void choose(const QString &text)
-    {
-        QAction *entry = nullptr;
-        for (QAction *a : ui.menuProfiles->actions())
-            if (a->text() == text)
-                entry = a;
-        QVERIFY(entry);
-        ui.menuProfiles->popup(g_pTuningScreen->mapToGlobal(QPoint(20, 20)));
-        QVERIFY(QTest::qWaitForWindowExposed(ui.menuProfiles));
-        QTest::mouseClick(ui.menuProfiles, Qt::LeftButton, {}, ui.menuProfiles->actionGeometry(entry).center());
-    }
-
-    void save(const char *name)
-    {
-        QVERIFY(QMetaObject::invokeMethod(g_pTuningScreen, "SaveProfileDetails", Q_ARG(std::string, name)));
-    }
-};
-
-}
-
-Q_DECLARE_METATYPE(std::string)
 
 class TstTuningScreen : public QObject
 {
@@ -172,18 +20,16 @@ class TstTuningScreen : public QObject
 private slots:
     void init()
     {
-        Timings::set(Timings::ChannelSettle, 0);
-        Timings::set(Timings::LoadingStatusPause, 0);
-        Timings::set(Timings::StationAck, 1500);
-        Timings::set(Timings::StationReceive, 700);
-        qRegisterMetaType<std::string>("std::string");
+        InitTuningDeskTimings();
     }
     void cleanup() { ResetChannelArea(); }
 
     void opensForTheChannelRow()
     {
         Desk d;
-        writeFile(fileOf({record("Custom-10-Talk"), record("Custom-10-Music", 58, 0.75f), record("Custom-24-Wide")}));
+        QByteArray music = record("Custom-10-Music", 58, 0.75f);
+        music.replace(4 * 90, 4, QByteArray::fromHex("00002041"));   // 10.0f: ten bands
+        writeFile(fileOf({record("Custom-10-Talk"), music, record("Custom-24-Wide")}));
         d.openScreen(1);
         QVERIFY(!d.w()->isVisible());
         QCOMPARE(g_pTuningScreen->size(), QSize(977, 864));
@@ -199,14 +45,45 @@ private slots:
         QCOMPARE(ui.menuChannels->actions().size(), 1);
         QVERIFY(ui.menuChannels->actions().first()->isChecked());
         QCOMPARE(ui.menuChannels->actions().first()->property("ChannelID").toULongLong(), d.channelId());
+        // The View menu's plot entries and the two recording displays, whose timers
+        // drive the recording slot.
+        QStringList view;
+        for (QAction *a : ui.menuView->actions())
+            view << a->objectName() + "/" + a->text() + "/" + a->property("Type").toString();
+        QCOMPARE(view, QStringList({"Coherence/Coherence/0", "BitConsumption/Bit Consumption/1"}));
+        QCOMPARE(ui.waveFormDisplays[1]->Type(), 1);
+        QVERIFY(QObject::disconnect(ui.waveFormDisplays[1]->Timer(), &QTimer::timeout, g_pTuningScreen,
+                                    &MyDialog::DisplayRecording));
+        // Band frequency labels: the layout's bands in kHz, "0.0" beyond it.
+        QCOMPARE(ui.bandCountCombo->currentText(), QString("10"));
+        QCOMPARE(ui.bandFrequencyLabelTop[10]->text(), QString("0.0"));
+        QVERIFY(ui.bandFrequencyLabelTop[9]->text().toDouble() > 0);
 
-        // A second opening lists each profile once.
+        // A second opening lists each profile and plot entry once.
+        const QPointer<CWaveFormDisplay> firstDisplay = ui.waveFormDisplays[0];
         QTest::mouseClick(ui.form.toolButton_4, Qt::LeftButton);
         QVERIFY(!g_pTuningScreen->isVisible());
         QVERIFY(d.w()->isVisible());
         QTest::mouseClick(d.cell<QToolButton>(0, ServerDialog::FineTuneColumn), Qt::LeftButton);
         QCOMPARE(d.profileEntries().size(), 3);
         QCOMPARE(ui.menuProfiles->actions().size(), 6);
+        QCOMPARE(ui.menuView->actions().size(), 2);
+        QVERIFY(firstDisplay.isNull());
+    }
+
+    // A station of type 2 whose processing program lacks the input filters.
+    void versionFlagDisablesTheInputFilters()
+    {
+        Desk d;
+        writeFile(fileOf({record("Custom-10-A", 56, 1.0f)}));
+        d.openScreen(0, [&] {
+            d.record().stationType = 2;
+            Tuning().stationVersionFlag = true;
+        });
+        QVERIFY(!ui.ifscb->isChecked());
+        for (QWidget *w : std::initializer_list<QWidget *>{ui.ifscb, ui.anrcb, ui.twobandLimitercb, ui.ICS_SLIDER,
+                                                           ui.icsKnob, ui.zivKnob, ui.bandCombo})
+            QVERIFY(!w->isEnabled());
     }
 
     void choosingAProfileSelectsItOnTheChannel()
@@ -238,6 +115,8 @@ private slots:
         const QByteArray music = record("Custom-10-Music");
         writeFile(fileOf({talk, music}));
         d.openScreen(0);
+        d.choose("Custom-10-Music");
+        QTRY_COMPARE(d.requests(1).size(), 1);
         QVERIFY(!ui.currentProfileLabel->text().contains("Modified"));
 
         ThumbLabel *thumb = ui.SFS_SLIDER;
@@ -351,6 +230,16 @@ private slots:
         QCOMPARE(d.requests(8).first().frame.size(), 102);
         QVERIFY(d.requests(8).first().decoded.endsWith("profile=\"Custom-10-R2\""));
         QCOMPARE(d.cell<QComboBox>(0, ServerDialog::ProfileColumn)->count(), 4);
+
+        // Removing the profile on the screen, the first one: no preset exists to
+        // fall back on, so the blank preset is shown with its notice and selected.
+        QTRY_COMPARE(d.requests(1).size(), 0);
+        QVERIFY(QMetaObject::invokeMethod(g_pTuningScreen, "ShuffleProfileMenuItems", Q_ARG(int, 0)));
+        QVERIFY(d.dialogs.texts().contains("You will not be able to do fine-tuning with this profile."));
+        QTRY_COMPARE(d.requests(1).size(), 1);
+        QVERIFY(d.requests(1).first().decoded.endsWith("custom=0"));
+        QCOMPARE(ui.currentProfileLabel->text(), QString());
+        QCOMPARE(ShownProfileParameters(), Tuning().factoryPresets[0].values.data());
     }
 
     // Stations of type 2 with a 7305 or 7315 model ask the channel for its input

@@ -1,0 +1,324 @@
+// A stored profile on the tuning screen's controls, chosen from the profile menu
+// as the operator does: every mapped control, the cut-off selector, the band
+// layout's time sliders, floating bands and their default offsets, the level
+// words, the prescale by station model, factory presets and Auto mode, the
+// threshold markers, and the screen's level routines.
+
+#include "TuningDesk.h"
+
+#include "CKnob.h"
+#include "DynamicsRows.h"
+#include "LevelRoutines.h"
+#include "OrviThermo.h"
+#include "ThumbMapping.h"
+#include "TuningCore.h"
+#include "TuningServices.h"
+#include "BandLayouts.h"
+#include "TuningState.h"
+#include "ZIVCheckBox.h"
+#include "ZIVSlider.h"
+
+#include <QRadioButton>
+#include <qwt_knob.h>
+
+namespace {
+
+using Values = QList<QPair<int, float>>;
+
+QByteArray recordWith(const QByteArray &name, const Values &values, const QByteArray &word16 = {},
+                      const QByteArray &word21 = {})
+{
+    QByteArray r = record(name);
+    for (const auto &[id, v] : values)
+        qToLittleEndian<float>(v, r.data() + 4 * id);
+    if (!word16.isEmpty())
+        r.replace(64, 4, word16);
+    if (!word21.isEmpty())
+        r.replace(84, 4, word21);
+    return r;
+}
+
+bool checked(const ZIVCheckBox *b) { return b->checkState() == Qt::Checked; }
+
+// The screen opened on a plain profile, then `name` chosen from the menu.
+void showChosen(Desk &d, const QList<QByteArray> &records, const QString &name,
+                const std::function<void()> &beforeOpening = {})
+{
+    writeFile(fileOf(QList<QByteArray>{record("Custom-10-Base")} + records));
+    d.openScreen(0, beforeOpening);
+    d.choose(name);
+    QTRY_COMPARE(ui.currentProfileLabel->text(), name);
+}
+
+}
+
+class TstProfileDisplay : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { InitTuningDeskTimings(); }
+    void cleanup() { ResetChannelArea(); }
+
+    void showsTheRecordOnItsControls()
+    {
+        Desk d;
+        const Values v = {{1, 0.25f},   {2, 0.5f},    {60, 0.75f},  {66, 0.5f},   {3, 0.4f},    {56, 1},
+                          {65, 1},      {61, 0},      {177, 170},   {25, 170},    {27, 2500},   {29, 0},
+                          {175, 1},     {68, 0.3f},   {67, 1},      {69, 1},      {86, 3},      {64, 1},
+                          {70, 1},      {75, 1},      {88, 1},      {178, 1},     {59, 1},      {57, 0.6f},
+                          {58, 0.7f},   {23, 0.2f},   {24, 170},    {89, 0.35f},  {26, 0.1f},   {28, 0.2f},
+                          {30, 0.3f},   {71, 1.0f},   {72, 0.5f},   {96, 1},      {473, 1},     {97, 0},
+                          {474, 0.5f},  {90, 6},      {180, 7.5f},  {325, 8.5f},  {93, 2},      {94, 1},
+                          {91, 1},      {62, 1},      {63, 2.34f},  {76, 0.15f},  {477, 0.85f}, {95, 0.45f},
+                          {171, 0.25f}, {650, 3.25f}, {32, 0.5f},   {401, 0.25f}, {425, 1.0f},  {151, 7},
+                          {156, 9},     {157, 11},    {161, 13},    {248, 2},     {187, 0.55f}, {6, 0.65f}};
+        showChosen(d, {recordWith("Custom-10-Full", v, QByteArray::fromHex("05036464"))}, "Custom-10-Full");
+
+        QCOMPARE(ui.icsKnob->value(), 0.25);
+        QCOMPARE(ui.veKnob->value(), 0.75);
+        QCOMPARE(ui.zivThumb->ThumbValue(), 0.4f);
+        QVERIFY(checked(ui.ifscb) && checked(ui.sfscb) && !checked(ui.anrcb));
+        QVERIFY(checked(ui.imageStabProcb) && checked(ui.Multibandcheckbox) && checked(ui.AutoStereoTargetcheckbox));
+        QCOMPARE(ui.band1ValueEdit->text(), QString("2500"));
+        QCOMPARE(ui.band2ValueEdit->text(), QString("5000"));
+        QCOMPARE(ui.slowFastCombo->currentText(), QString("Fast"));
+        QCOMPARE(ui.monoDownMixCombo->currentText(), QString("Right"));
+        QCOMPARE(ui.preEmphasisCombo->currentIndex(), 2);
+        QVERIFY(checked(ui.twobandLimitercb) && checked(ui.LowPassFiltercb) && checked(ui.drccb));
+        QVERIFY(checked(ui.agccb) && checked(ui.equalisercb) && checked(ui.stereoProcb) && checked(ui.envcb));
+        QVERIFY(checked(ui.clickcb) && checked(ui.byPass) && ui.mobile->isChecked());
+        QCOMPARE(ui.SFS_SLIDER->ThumbValue(), 0.7f);
+        QCOMPARE(ui.Multiband3Thumb->ThumbValue(), 0.3f);
+        QVERIFY(checked(ui.BassEnhancementcb2) && ui.BassEnhancementcb2->isEnabled());
+        QCOMPARE(ui.BE_FREQ_SLIDER2->ThumbValue(), 0.5f);
+        QCOMPARE(ui.befreqcvalue1->text(), QString("30 Hz"));
+        QCOMPARE(ui.agctargetvalue->text(), QString("-7.5 dBfs"));
+        QCOMPARE(ThumbOfId(27)->ThumbValue(), 75.0f);   // 100 - 100 x 0.25
+        QCOMPARE(ui.EQUA1_SLIDER[0]->ThumbValue(), 0.15f);
+        QCOMPARE(ui.EQUA1_SLIDER[10]->ThumbValue(), 0.85f);
+        QCOMPARE(ui.MASTEREQUALISER_SLIDER->ThumbValue(), 0.45f);
+        QCOMPARE(ui.dlfrRefineThumb->ThumbValue(), 0.55f);
+        QCOMPARE(ui.dlfr6Thumb->ThumbValue(), 0.65f);
+        QCOMPARE(ui.bandCountCombo->currentText(), QString("6"));
+        QCOMPARE(ui.genreCombo->currentIndex(), 2);
+        QCOMPARE(ui.bandCombo->currentText(), QString("1"));
+        QCOMPARE(ui.delayValueEdit->text(), QString("2.3"));
+        // The per-band level rows take twenty steps per unit.
+        QCOMPARE(ui.limitingLevelSlider[0]->value(), 10);
+        QCOMPARE(ui.expansionLevelSlider[0]->value(), 5);
+        QCOMPARE(ui.noiseLevelSlider[0]->value(), 20);
+        // A 6-band profile sets the time sliders of bands 1 to 6 only.
+        QCOMPARE(ui.attackTimeSlider[0]->ParameterValue(), 7.0f);
+        QCOMPARE(ui.attackTimeSlider[5]->ParameterValue(), 9.0f);
+        QCOMPARE(ui.releaseTimeSlider[0]->ParameterValue(), 13.0f);
+        QCOMPARE(ui.attackTimeSlider[6]->ParameterValue(), 0.0f);
+        // Level word 5, 3, 100, 100: the volume thumb shows 3.5, its label -3.5.
+        QCOMPARE(ThumbOfId(231)->ThumbValue(), 3.5f);
+        QCOMPARE(ui.digitalVolumeValue->text(), QString("-3.5 dB"));
+        // Plain values and the entries without a control reach the parameters.
+        QCOMPARE(ProcessingParameters[180], 7.5f);
+        QCOMPARE(ProcessingParameters[325], 8.5f);
+        QCOMPARE(ProcessingParameters[650], 3.25f);
+        QCOMPARE(ProcessingParameters[58], 0.7f);
+        QCOMPARE(ProcessingParameters[64], 1.0f);
+        QCOMPARE(TuningState::PreviousLevelKnobValues[0], float(ui.levelKnob[0]->value()));
+        QVERIFY(!ui.currentProfileLabel->text().contains("Modified"));
+        QCOMPARE(ShownProfileParameters()[180], 7.5f);
+
+        // A second profile with the opposite states sets them back.
+        writeFile(fileOf({record("Custom-10-Base"), recordWith("Custom-10-Full", v),
+                          recordWith("Custom-24-Plain", {{59, 0.5f}, {29, 4100}})}));
+        QTest::mouseClick(ui.form.toolButton_4, Qt::LeftButton);
+        QTest::mouseClick(d.cell<QToolButton>(0, ServerDialog::FineTuneColumn), Qt::LeftButton);
+        d.choose("Custom-24-Plain");
+        QTRY_COMPARE(ui.currentProfileLabel->text(), QString("Custom-24-Plain"));
+        QVERIFY(!checked(ui.ifscb) && !checked(ui.AutoStereoTargetcheckbox) && !ui.stereoTargetThumb->isEnabled());
+        QVERIFY(checked(ui.clickcb));   // neither 0 nor 1: left as it was
+        QCOMPARE(ui.band2ValueEdit->text(), QString("4100"));
+        QCOMPARE(ui.bandCountCombo->currentText(), QString("24"));   // not a 10-band name: the first layout
+        QCOMPARE(ThumbOfId(231)->ThumbValue(), 0.0f);                 // no level word
+    }
+
+    void cutOffSelector_data()
+    {
+        QTest::addColumn<float>("cutOff");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("listed") << 12000.0f << "12";
+        QTest::newRow("below 4 kHz: last item") << 3500.0f << "16";
+        QTest::newRow("above half the rate: last item") << 30000.0f << "16";
+        QTest::newRow("unlisted, in range: typed") << 7000.0f << "7";
+    }
+    void cutOffSelector()
+    {
+        QFETCH(float, cutOff);
+        Desk d;
+        showChosen(d, {recordWith("Custom-10-Cut", {{247, cutOff}})}, "Custom-10-Cut");
+        QTEST(ui.lowPassFilterCombo->currentText(), "shown");
+    }
+
+    // A floating band whose offsets are all 0 (and parameter 639 + b is 0) gets the
+    // default offsets, in the parameters and in the shown entry; the record on
+    // disk keeps its zeros.
+    void floatingBandsGetDefaultOffsets()
+    {
+        Desk d;
+        const QByteArray floating =
+            recordWith("Custom-10-Float", {{90, 10}, {201, 1}, {202, 1}, {641, 1}, {103, 0.25f}});
+        showChosen(d, {floating}, "Custom-10-Float");
+        const float *shown = ShownProfileParameters();
+        for (int id : {517, 541, 589, 613})
+            QCOMPARE(ProcessingParameters[id], shown[id]);
+        QCOMPARE(ProcessingParameters[517], 22.0f);
+        QCOMPARE(ProcessingParameters[541], 11.0f);
+        QCOMPARE(ProcessingParameters[589], -11.0f);
+        QCOMPARE(ProcessingParameters[613], -22.0f);
+        QCOMPARE(ui.limbSlider[0]->ThumbValue(), 22.0f);
+        QCOMPARE(ui.noiseSlider[0]->ThumbValue(), -22.0f);
+        QVERIFY(!ui.opSlider[0]->isEnabled());
+        QCOMPARE(ui.opSlider[0]->toolTip(), QString("0.00 dB"));
+        QVERIFY(!ui.bandCheck1[0]->isEnabled());
+        QVERIFY(TuningState::BandFloatingFlags[0]);
+        // Band 2 was floating before (641 set): only its expansion and noise
+        // offsets at 0 are filled, -2 and then -3.5.
+        QCOMPARE(ProcessingParameters[590], -2.0f);
+        QCOMPARE(ProcessingParameters[614], -3.5f);
+        QCOMPARE(ProcessingParameters[518], 0.0f);
+        // Band 3 is linear: its thumbs show the linear thresholds.
+        QVERIFY(ui.opSlider[2]->isEnabled());
+        QCOMPARE(ui.opSlider[2]->ThumbValue(), 0.25f);
+        QVERIFY(!TuningState::BandFloatingFlags[2]);
+        QCOMPARE(readFile(CustomProfilesPath()).mid(4 + 4148 + 4 * 517, 4), QByteArray(4, '\0'));
+    }
+
+    void prescaleByStationModel_data()
+    {
+        QTest::addColumn<QByteArray>("model");
+        QTest::addColumn<float>("shown");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("other model: the channel's") << QByteArray("7000") << 4.5f << false;
+        QTest::newRow("7348: the profile's word") << QByteArray("7348") << 12.0f << true;
+    }
+    void prescaleByStationModel()
+    {
+        QFETCH(QByteArray, model);
+        Desk d;
+        showChosen(d, {recordWith("Custom-10-Pre", {}, {}, QByteArray::fromHex("000c6464"))}, "Custom-10-Pre",
+                   [&] { d.record().modelText = model; });
+        d.record().channels[d.channelId()].prescale = 4.5f;
+        d.choose("Custom-10-Base");
+        d.choose("Custom-10-Pre");
+        QTRY_COMPARE(ui.currentProfileLabel->text(), QString("Custom-10-Pre"));
+        QTEST(ui.prescaleThumb->ThumbValue(), "shown");
+        QTEST(ui.prescaleThumb->isEnabled(), "enabled");
+    }
+
+    // No factory preset exists: the first preset number shows the blank preset
+    // with the notice; a preset of type 4 (Auto) stops fine-tuning until a custom
+    // profile is shown again.
+    void factoryPresetsAndAutoMode()
+    {
+        Desk d;
+        showChosen(d, {recordWith("Custom-10-Two", {{58, 0.5f}})}, "Custom-10-Two");
+        Tuning().factoryPresets.resize(1);
+        Tuning().factoryPresets[0].profileType = 4;
+        Tuning().factoryPresets[0].name = "Preset-10-Auto";
+        QVERIFY(QMetaObject::invokeMethod(g_pTuningScreen, "ShowDefaultProfile", Q_ARG(int, 0)));
+        QCOMPARE(d.dialogs.lastText(), QString("You will not be able to do fine-tuning with this profile."));
+        QCOMPARE(ui.currentProfileLabel->text(), QString("Preset-10-Auto"));
+        QCOMPARE(ShownProfileParameters(), Tuning().factoryPresets[0].values.data());
+        QCOMPARE(ui.stereoTargetSetLabel->text(), QString("(Set)"));
+
+        ThumbLabel *thumb = ui.SFS_SLIDER;
+        const float before = thumb->ThumbValue();
+        QWindow *window = g_pTuningScreen->windowHandle();
+        const QPoint from = thumb->mapTo(g_pTuningScreen, thumb->rect().center());
+        QTest::mouseMove(window, from);
+        QTest::mousePress(window, Qt::LeftButton, {}, from);
+        QTest::mouseMove(window, from + QPoint(25, 0));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, from + QPoint(25, 0));
+        QCOMPARE(thumb->ThumbValue(), before);
+        QCOMPARE(d.dialogs.lastText(), QString("Can not fine-tune in Auto mode"));
+
+        d.choose("Custom-10-Two");
+        QTRY_COMPARE(TuningState::CurrentProfileType, 0);
+        const QPoint at = thumb->mapTo(g_pTuningScreen, thumb->rect().center());
+        QTest::mouseMove(window, at);
+        QTest::mousePress(window, Qt::LeftButton, {}, at);
+        QTest::mouseMove(window, at + QPoint(25, 0));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at + QPoint(25, 0));
+        QVERIFY(thumb->ThumbValue() != 0.5f);
+    }
+
+    // The markers of a band in dB mode stand for the operating point plus or minus
+    // the offsets; those of a linear band for the thumbs.
+    void thresholdMarkers()
+    {
+        Desk d;
+        showChosen(d, {recordWith("Custom-10-Marks", {{90, 10}})}, "Custom-10-Marks");
+        for (ZIVCheckBox *box : {ui.floatCheck[0], ui.floatCheck[1]})
+            box->blockSignals(true);
+        DynamicsRows::SetChecked(ui.floatCheck[0], true);
+        float *p = ProcessingParameters;
+        p[101] = 10;      // OP 20 dB
+        p[613] = 0;       // NT: 20 - 0 = 20 dB        -> 179 - 28
+        p[589] = -11;     // ET: 20 - 21.58 -> 0 dB    -> 179
+        p[541] = 11;      // CT: 20 + 20.83 dB         -> 179 - 57
+        p[517] = 1000;    // LT: 20 + 60 = 80 dB       -> 179 - 112
+        DynamicsRows::SetChecked(ui.floatCheck[1], false);
+        ui.opSlider[1]->SetThumbValue(100);   // 40 dB -> 179 - 56
+        TuningServices::LayoutBandControls();
+        QCOMPARE(ui.levelMarkerPink[0]->geometry(), QRect(41, 151, 10, 3));
+        QCOMPARE(ui.levelMarkerYellow[0]->y(), 179);
+        QCOMPARE(ui.levelMarkerBlue[0]->y(), 151);
+        QCOMPARE(ui.levelMarkerCyan[0]->y(), 122);
+        QCOMPARE(ui.levelMarkerOrange[0]->y(), 67);
+        QCOMPARE(ui.levelMarkerBlue[1]->geometry(), QRect(80, 123, 10, 3));
+    }
+
+    void levelRoutines()
+    {
+        Desk d;
+        showChosen(d, {}, "Custom-10-Base");
+        using namespace LevelRoutines;
+        for (int k = 0; k < 4; ++k)
+            AnimateLogoStep();
+        QCOMPARE(ui.form.movingLogoLabel->geometry(), QRect(180, 25, 500, 97));   // phase 3
+        AnimateLogoStep();
+        QCOMPARE(ui.form.movingLogoLabel->geometry(), QRect(25, 60, 500, 97));
+        QCOMPARE(Levels().animationPhase, 1);
+
+        SetDisplayGain(50);
+        QCOMPARE(Levels().displayGain, 0.5f);
+        std::vector<qint16> block(2 * Frames, 1001);
+        block[1] = -32768;
+        ui.ThermoLeftOutput->setValue(0);
+        // The tuned channel is not the selected one: no meter moves.
+        TuningState::TuningChannelId = 0;
+        QCOMPARE(UpdateStereoLevels(block.data()), 0);
+        QCOMPARE(block[0], qint16(500));
+        QCOMPARE(block[1], qint16(-16384));
+        QCOMPARE(ui.ThermoLeftOutput->value(), 0.0);
+        // Its levels go to the output meters; a gain above 1 holds at the limit.
+        d.record().channels[d.channelId()].levels = {42, 17, 0, 0};
+        TuningState::TuningChannelId = double(d.channelId());
+        SetDisplayGain(400);
+        block.assign(2 * Frames, 20000);
+        UpdateStereoLevelsWeighted(block.data());
+        QCOMPARE(block[0], qint16(32767));
+        QCOMPARE(ui.ThermoLeftOutput->value(), 42.0);
+        QCOMPARE(ui.ThermoRightOutput->value(), 17.0);
+        QVERIFY(Levels().rightPower > Levels().leftPower);
+
+        std::vector<float> stereo(2 * Frames);
+        for (int i = 0; i < 2 * Frames; ++i)
+            stereo[size_t(i)] = float(i);
+        SplitStereoBlockForSpectrum(stereo.data());
+        QCOMPARE(Levels().left[1][3], 6.0);
+        QCOMPARE(Levels().right[1][3], 7.0);
+        const float row[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10.24f};
+        QCOMPARE(FormatLevelRow(row), QString("   1.0  2.0  3.0 4.0  5.0 6.0 7.0  8.0  9.0  10.2"));
+    }
+};
+
+QTEST_MAIN(TstProfileDisplay)
+#include "tst_profile_display.moc"
