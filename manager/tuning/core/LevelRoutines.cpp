@@ -1,6 +1,6 @@
 #include "LevelRoutines.h"
 
-#include "BandLayouts.h"
+#include "TuningState.h"
 #include "ChannelInfo.h"
 #include "OrviThermo.h"
 #include "ServerInfo.h"
@@ -44,7 +44,7 @@ void showChannelLevels()
     const ServerInfo *station = TuningScreenLink::Station();
     if (!station)
         return;
-    const auto it = station->channels.constFind(quint64(TuningState::TuningChannelId));
+    const auto it = station->channels.constFind(quint64(Tuning().selectedChannelId));
     if (it == station->channels.constEnd())
         return;
     const bool input = Levels().meterChoice;

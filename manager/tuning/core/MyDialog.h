@@ -200,8 +200,6 @@ public slots:
     void DeviceSelection(int index);
     void ApplySelectedSampleRate();
     void ChangeBandWidthListOnSampleRateSelection();
-    // The 8-byte form of the input-settings reply; nothing calls it.
-    void GetHardwareParams();
 
     // --- Profile display and the opening's menus (tuning core) ---
     // Entry i of the custom-profile store from record i.

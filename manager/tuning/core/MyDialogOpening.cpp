@@ -2,7 +2,7 @@
 
 #include "MyDialog.h"
 
-#include "BandLayouts.h"
+#include "TuningState.h"
 #include "CWaveFormDisplay.h"
 #include "ChannelArea.h"
 #include "OrviThermo.h"
@@ -144,7 +144,6 @@ void OpenTuningScreen()
         if (QString::fromLatin1(name) == channelName) {
             checkedEntry = t.channelEntries.size() - 1;
             t.selectedChannelId = double(id);
-            TuningState::TuningChannelId = t.selectedChannelId;
         }
     }
     BuildViewMenu(screen);
@@ -158,7 +157,6 @@ void OpenTuningScreen()
     if (checkedEntry >= 0)
         screen->SetChannelChecked(checkedEntry);
     setText(ui.HeaderLabel, header);
-    TuningState::ChannelSampleRateText = a.TuningSampleRate;
 
     // The profile entries of an earlier opening go; the menu keeps what came before.
     if (ui.menuProfiles) {

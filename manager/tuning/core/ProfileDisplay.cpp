@@ -4,7 +4,7 @@
 
 #include "MyDialog.h"
 
-#include "BandLayouts.h"
+#include "TuningState.h"
 #include "CKnob.h"
 #include "ChannelArea.h"
 #include "DialogSeam.h"

@@ -13,7 +13,7 @@
 #include "ThumbMapping.h"
 #include "TuningCore.h"
 #include "TuningServices.h"
-#include "BandLayouts.h"
+#include "TuningState.h"
 #include "TuningState.h"
 #include "ZIVCheckBox.h"
 #include "ZIVSlider.h"
@@ -144,8 +144,8 @@ private slots:
         QTest::addColumn<float>("cutOff");
         QTest::addColumn<QString>("shown");
         QTest::newRow("listed") << 12000.0f << "12";
-        QTest::newRow("below 4 kHz: last item") << 3500.0f << "16";
-        QTest::newRow("above half the rate: last item") << 30000.0f << "16";
+        QTest::newRow("below 4 kHz: last item") << 3500.0f << "24";   // a 48 kHz channel
+        QTest::newRow("above half the rate: last item") << 30000.0f << "24";
         QTest::newRow("unlisted, in range: typed") << 7000.0f << "7";
     }
     void cutOffSelector()
@@ -293,14 +293,14 @@ private slots:
         block[1] = -32768;
         ui.ThermoLeftOutput->setValue(0);
         // The tuned channel is not the selected one: no meter moves.
-        TuningState::TuningChannelId = 0;
+        Tuning().selectedChannelId = 0;
         QCOMPARE(UpdateStereoLevels(block.data()), 0);
         QCOMPARE(block[0], qint16(500));
         QCOMPARE(block[1], qint16(-16384));
         QCOMPARE(ui.ThermoLeftOutput->value(), 0.0);
         // Its levels go to the output meters; a gain above 1 holds at the limit.
         d.record().channels[d.channelId()].levels = {42, 17, 0, 0};
-        TuningState::TuningChannelId = double(d.channelId());
+        Tuning().selectedChannelId = double(d.channelId());
         SetDisplayGain(400);
         block.assign(2 * Frames, 20000);
         UpdateStereoLevelsWeighted(block.data());
