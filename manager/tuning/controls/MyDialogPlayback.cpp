@@ -179,8 +179,6 @@ void MyDialog::OnAutoPlaySelection(int autoPlaySelected)
         return;
     const QMetaObject *meta = metaObject();
     const QMetaMethod exitStep = meta->method(meta->indexOfSlot("ExitApplication()"));
-    // The restart step belongs to the screen's core and does nothing yet; found by
-    // name, so the connection follows it wherever it is defined.
     const QMetaMethod restartStep = meta->method(meta->indexOfSlot("RestartApplication()"));
     const QMetaMethod &from = autoPlaySelected ? exitStep : restartStep;
     const QMetaMethod &to = autoPlaySelected ? restartStep : exitStep;

@@ -214,6 +214,30 @@ public slots:
     // Entries of the channel menu and of the View menu: nothing to do.
     void OnChannelSelection();
     void TestFunction();
+    // Slots the screen keeps with nothing to do: the password frame, help and about
+    // pages, the demonstration player's play, stop and position, the restart record,
+    // the band steps and the input/output graph.
+    void DisplayChannels();
+    void CancelProfilePasswordFrame();
+    void CloseProfilePasswordFrame();
+    void SetCompressionProcessingLevels();
+    void DisplayAudioLevel();
+    void ShowSelectedItemHelp();
+    void ShowHelp();
+    void ShowAboutUs();
+    void PlayZIV();
+    void Stop();
+    void SetAudioPosition();
+    void ReadRestartInformation();
+    void SaveRestartInformation();
+    void RestartApplication();
+    void IncreaseBandValue();
+    void DecreaseBandValue();
+    void IncreaseEnvBandValue();
+    void DecreaseEnvBandValue();
+    void ShowInputOutputLinearGraph();
+    void InitializeIOGraph();
+    void ShowIOGraph();
 
 public:
     // "HHH:MM:SS" of a time in milliseconds.

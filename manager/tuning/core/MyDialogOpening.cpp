@@ -89,6 +89,27 @@ void DisableInputFilterSections()
 void MyDialog::OnChannelSelection() {}
 
 void MyDialog::TestFunction() {}
+void MyDialog::DisplayChannels() {}
+void MyDialog::CancelProfilePasswordFrame() {}
+void MyDialog::CloseProfilePasswordFrame() {}
+void MyDialog::SetCompressionProcessingLevels() {}
+void MyDialog::DisplayAudioLevel() {}
+void MyDialog::ShowSelectedItemHelp() {}
+void MyDialog::ShowHelp() {}
+void MyDialog::ShowAboutUs() {}
+void MyDialog::PlayZIV() {}
+void MyDialog::Stop() {}
+void MyDialog::SetAudioPosition() {}
+void MyDialog::ReadRestartInformation() {}
+void MyDialog::SaveRestartInformation() {}
+void MyDialog::RestartApplication() {}
+void MyDialog::IncreaseBandValue() {}
+void MyDialog::DecreaseBandValue() {}
+void MyDialog::IncreaseEnvBandValue() {}
+void MyDialog::DecreaseEnvBandValue() {}
+void MyDialog::ShowInputOutputLinearGraph() {}
+void MyDialog::InitializeIOGraph() {}
+void MyDialog::ShowIOGraph() {}
 
 void OpenTuningScreen()
 {

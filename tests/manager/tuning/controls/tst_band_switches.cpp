@@ -511,15 +511,38 @@ private slots:
             QVERIFY(QObject::disconnect(qApp, signal, m_screen, SLOT(ExitApplication())));
         QVERIFY(QMetaObject::invokeMethod(m_screen, "OnAutoPlaySelection", Q_ARG(int, 0)));
         QVERIFY(QMetaObject::invokeMethod(m_screen, "OnAutoPlaySelection", Q_ARG(int, 1)));
-        for (const char *signal : endings)
+        for (const char *signal : endings) {
             QVERIFY(!QObject::disconnect(qApp, signal, m_screen, SLOT(ExitApplication())));
+            QVERIFY(QObject::disconnect(qApp, signal, m_screen, SLOT(RestartApplication())));
+        }
     }
     // Every slot of the screen's dynamics, band, view, meter, playback and panel
-    // families is there to be reached by its signature.
+    // families, and those it keeps empty, is there to be reached by its signature.
     void screenSlots()
     {
         const char *signatures[] = {
             "LoadChannelProfile()",
+            "DisplayChannels()",
+            "CancelProfilePasswordFrame()",
+            "CloseProfilePasswordFrame()",
+            "SetCompressionProcessingLevels()",
+            "DisplayAudioLevel()",
+            "ShowSelectedItemHelp()",
+            "ShowHelp()",
+            "ShowAboutUs()",
+            "PlayZIV()",
+            "Stop()",
+            "SetAudioPosition()",
+            "ReadRestartInformation()",
+            "SaveRestartInformation()",
+            "RestartApplication()",
+            "IncreaseBandValue()",
+            "DecreaseBandValue()",
+            "IncreaseEnvBandValue()",
+            "DecreaseEnvBandValue()",
+            "ShowInputOutputLinearGraph()",
+            "InitializeIOGraph()",
+            "ShowIOGraph()",
             "ApplyClickRemoval(int)",
             "OnAutoPlaySelection(int)",
             "OnProfileLock(int)",
