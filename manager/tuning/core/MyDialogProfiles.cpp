@@ -342,7 +342,19 @@ void MyDialog::ShowSelectedCustomProfile()
         const int number = action->data().toInt();
         const QByteArray name = action->text().toLatin1();
         TuningCore &t = Tuning();
-        if (Channels().TuningChannelID != 0) {
+        // Edits not saved are offered for saving first; whatever the answer, the
+        // switch goes on and the next profile replaces them on the screen.
+        if (g_ModifiedMarkShown) {
+            t.switchPending = true;
+            if (ui.form.saveConfirmDialog)
+                DialogSeam::exec(ui.form.saveConfirmDialog, QStringLiteral("Do you want to save this profile?"));
+            g_ModifiedMarkShown = false;
+        }
+        t.switchPending = false;
+        t.currentIsCustom = true;
+        if (Channels().TuningChannelID == 0)
+            return;
+        {
             bool sent = false;
             const TuningRequests::Outcome o =
                 SendToTunedChannel(TuningRequests::Select, TuningRequests::SelectPayload(name, true), &sent);

@@ -66,6 +66,9 @@ struct TuningCore {
     int currentProfile = 0;            // set on every selection
     int currentCustomProfile = 0;      // set only when a custom profile is shown
     bool currentIsCustom = false;
+    // Set while the save question is shown for a profile switch: answering it then
+    // leaves the screen open.
+    bool switchPending = false;
     bool modificationConfirmed = false;
     bool channelRunning = true;
     double selectedChannelId = 0;

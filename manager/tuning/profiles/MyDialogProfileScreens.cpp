@@ -226,7 +226,7 @@ void MyDialog::SaveModifiedProfile()
     closeDialog(ui.form.saveConfirmDialog);
     SaveProfile();
     g_ModifiedMarkShown = false;
-    if (!Screens().switchPending)
+    if (!Tuning().switchPending)
         leaveScreen(this);
 }
 
@@ -240,6 +240,6 @@ void MyDialog::RejectProfileSave()
     else if (sent && !o.accepted() && o.kind != TuningRequests::Outcome::Refused)
         inform(this, QStringLiteral("Distributed Preproc"), TuningRequests::FailureText(o));
     closeDialog(ui.form.saveConfirmDialog);
-    if (!Screens().switchPending)
+    if (!Tuning().switchPending)
         leaveScreen(this);
 }

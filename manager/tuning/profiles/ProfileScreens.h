@@ -9,9 +9,6 @@ class QAction;
 // State of the tuning screen's profile screens and device slots beside the
 // window. GUI thread only.
 struct ProfileScreens {
-    // Set while the save question is shown for a profile switch: answering it
-    // then leaves the screen open.
-    bool switchPending = false;
     // The device menus' entries (entry i carries i as its data), filled by the
     // device-menu step of the channel profile, and the devices chosen.
     QList<QPointer<QAction>> inputEntries;

@@ -4,6 +4,7 @@
 // checks, the remove page, the save question, the preset choice, the device and
 // sample-rate slots, and the main window's profile export read back with minizip.
 
+#include "TuningCore.h"
 #include "TuningState.h"
 #include "ChannelArea.h"
 #include "ManagerWindow.h"
@@ -282,25 +283,38 @@ private slots:
     void saveQuestion()
     {
         Desk d;
-        writeFile(file({record("Custom-10-A")}));
+        writeFile(file({record("Custom-10-A"), record("Custom-10-B")}));
         d.openScreen(0);
 
-        // During a profile switch the answer leaves the screen open.
-        Screens().switchPending = true;
-        int frames = 0;
+        // Choosing another profile with edits not saved asks first; during the
+        // switch "Yes" opens the save frame and the screen stays open.
+        g_ModifiedMarkShown = true;
+        int questions = 0, frames = 0;
         d.onDialog = [&](QDialog *dlg) {
+            if (dlg == ui.form.saveConfirmDialog) {
+                ++questions;
+                QVERIFY(Tuning().switchPending);
+                QTest::mouseClick(ui.form.saveConfirmYesTb, Qt::LeftButton);
+                return;
+            }
             QCOMPARE(dlg, ui.form.saveProfileFrame);
             ++frames;
             QTest::mouseClick(ui.form.cancelProfileTb, Qt::LeftButton);
         };
-        ui.form.saveConfirmDialog->show();
-        QTest::mouseClick(ui.form.saveConfirmYesTb, Qt::LeftButton);
+        d.choose("Custom-10-B");
+        QCOMPARE(questions, 1);
         QCOMPARE(frames, 1);
+        QVERIFY(!Tuning().switchPending && !g_ModifiedMarkShown);
         QVERIFY(!ui.form.saveConfirmDialog->isVisible());
         QVERIFY(g_pTuningScreen->isVisible());
+        QTRY_COMPARE(ui.currentProfileLabel->text(), QString("Custom-10-B"));
+        // Without edits the switch asks nothing.
+        d.choose("Custom-10-A");
+        QTRY_COMPARE(ui.currentProfileLabel->text(), QString("Custom-10-A"));
+        QCOMPARE(questions, 1);
 
         // Otherwise "No" asks the program for the empty select and leaves.
-        Screens().switchPending = false;
+        d.processing()->clearLog();
         g_ModifiedMarkShown = true;
         ui.form.saveConfirmDialog->show();
         QTest::mouseClick(ui.form.saveConfirmNoTb, Qt::LeftButton);
