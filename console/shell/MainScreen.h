@@ -65,8 +65,7 @@ extern const QStringList g_CodecNames;
 //
 // The class is declared here; its members are grouped below by the part of the
 // console that owns them, and each part defines its members in its own .cpp in
-// its own folder (console/login/MainScreenLogin.cpp, ...). Members whose owner is
-// not built yet are defined, empty, in console/shell/MainScreenPending.cpp.
+// its own folder (console/login/MainScreenLogin.cpp, ...).
 class MainScreen : public QMainWindow
 {
     Q_OBJECT
@@ -432,12 +431,6 @@ public:
     QAction *StatusSubmenuOnCallAction = nullptr;
     QAction *StatusSubmenuLoginAction = nullptr;
     QAction *OfflineContactsAction = nullptr;
-
-    // -------------------------------------------------------------------
-    // What the sign-in needs of the parts not built yet. Each is defined in
-    // console/shell/MainScreenPending.cpp, empty or in the least form the sign-in
-    // needs, and moves to its owner when that part is built.
-    // -------------------------------------------------------------------
 
 public slots:
     void ApplicationCustomShutdown();
