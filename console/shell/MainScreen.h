@@ -908,7 +908,6 @@ public:
     // ===================================================================
     PlaylistThread m_PlaylistThread;
     DecodeAudioThread m_DecodeAudioThread;
-    int ReportLineIndex = -1;                 // BackendIndex of the line a report or playlist is fed into
 
     // Last-used folders, in the order of "ORVIFilePaths.orvi".
     QString ReportFolder;          // report file dialogs and the report played last
@@ -991,9 +990,11 @@ public:
     // Once the feed threads of a cleared line have stopped: the WAV source's
     // resume request cleared and, with `closeFile`, its open report file closed.
     void ReleaseReportFeed(bool closeFile);
-    // With no call line left: the Report Manager's play controls disabled and its
-    // two times "00:00" (when it is shown).
+    // With no call line left: the Report Manager's play controls, repeat choices
+    // and list disabled and its remaining time "00:00" (when it is shown). Opening
+    // the manager again enables them.
     void DisableReportPlayback();
+    void EnableReportPlayback();
     QString RequestedReportPath;    // the last report handed to PlayReportToCall; the source of a repeat
     QString CurrentPlaylistPath;
     QString RepeatPlaylistPath;     // the playlist to restart when the repeat option is on
