@@ -270,7 +270,7 @@ public:
     QTimer *m_pDecodingTimer = nullptr;
     QTimer *m_pNetworkInterfaceTimer = nullptr;
     QTimer *m_pSwitchLoginModeTimer = nullptr;
-    QTimer *m_pRecordingTimer = nullptr;      // created and stored by a recording page
+    QPointer<QTimer> m_pRecordingTimer;       // created and stored by a recording page, and gone with it
     QTimer *m_pTrayAnimationTimer = nullptr;  // created by the presence code; drives AnimateTrayIcon
     QMenuBar StatusMenuBar;                   // never shown; owns the "Status" menu
 
@@ -1055,9 +1055,10 @@ public slots:
     void PauseSelectedReport();
     void StopSelectedReport();
     void AnimateReportSending();
-    void CloseRecorderPage();
 
 public:
+    // Ends a recording in progress as "Stop Recording" does (logout, shutdown).
+    void CloseRecorderPage();
 
     // ===================================================================
     // Settings (console/settings)
