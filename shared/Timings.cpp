@@ -24,6 +24,7 @@ struct Table {
             {Timings::PresenceRepaint, 2000},
             {Timings::ReportTick, 250},
             {Timings::ReportDisplay, 200},
+            {Timings::DecodingTick, 500},
             {Timings::PeerConnect, 2000},
             {Timings::PeerRead, 2000},
             {Timings::PeerBindRetryMax, 5000},

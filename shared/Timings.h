@@ -18,6 +18,7 @@ constexpr const char *PresencePoll = "presencePoll";       // the presence threa
 constexpr const char *PresenceRepaint = "presenceRepaint"; // repaint of the contacts' status icons
 constexpr const char *ReportTick = "reportTick";           // one block of a report played into a call
 constexpr const char *ReportDisplay = "reportDisplay";     // the call line's report display and end check
+constexpr const char *DecodingTick = "decodingTick";       // one step of the report decoding indicator
 
 // Console-to-console texts
 constexpr const char *PeerConnect = "peerConnect";         // connect of one text's sender

@@ -205,7 +205,11 @@ void MainScreen::StopReportWorkForLine(int backendIndex)
         m_DecodeAudioThread.Stop();
     if (m_pDecodingTimer && m_pDecodingTimer->isActive())
         m_pDecodingTimer->stop();
-    if (backendIndex != ReportLineIndex)
+    // The feed threads serve the line their binding names (a playlist's before its
+    // first item reaches the send thread).
+    const bool fedLine = backendIndex == g_SendRecordedDataThread.BackendIndex
+                         || (m_PlaylistThread.isRunning() && PlaylistLineConnected && backendIndex == PlaylistBackendIndex);
+    if (!fedLine)
         return;
     if (m_PlaylistThread.isRunning()) {
         m_PlaylistThread.Stop();

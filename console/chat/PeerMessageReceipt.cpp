@@ -44,6 +44,10 @@ void RecvIMThread::run()
     }
 }
 
+// The receiver of broadcast texts on the Options dialog's message port. Nothing
+// starts it.
+void TCPMsgReceiverThread::run() {}
+
 // The console has no receiving side for offered files or media libraries:
 // nothing starts these two.
 void LibLANTransferThread::run() {}

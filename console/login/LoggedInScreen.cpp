@@ -212,8 +212,6 @@ Menus BuildMenus(QMenuBar *bar, QWidget *actionParent, QObject *receiver, bool l
             a->setCheckable(e.flags & Checkable);
             a->setChecked(e.flags & Checked);
             a->setEnabled(!(e.flags & Disabled) && (!(e.flags & AdminOnly) || isStationAdmin));
-            // A slot whose part of the console is not built yet (PendingSlots.cpp)
-            // leaves its action unconnected.
             if (receiver)
                 WindowWiring::Connect(a, "triggered()", receiver, e.slot);
             menu->addAction(a);

@@ -97,6 +97,10 @@ void MainScreen::AutoLogIn()
 // Its timer is never started.
 void MainScreen::LoopLogin() {}
 
+// The server-side login check. Nothing starts it, so its finished() never reaches
+// LoginSuccess and the check's outcomes (login states 2 to 5) never occur.
+void DbThread::run() {}
+
 void MainScreen::LoginSuccess()
 {
     if (LoginState == 1) {

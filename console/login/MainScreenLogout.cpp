@@ -188,7 +188,7 @@ void MainScreen::Shutdown(bool throughCloseMessage)
     for (QTimer *t : {m_pNetworkInterfaceTimer, GetStatusTimer, GetPresenceShowTimer, CallVUMeterTimer, m_pSetPipTimer,
                       m_pPhonebookUpdateTimer, m_pReportSendingTimer, m_pLocalIpTimer, m_pAutoDialTimer,
                       m_pReconnectCallTimer, m_pReconnectParticipantTimer, LoadingTimer, m_pDecodingTimer,
-                      m_pRecordingTimer})
+                      m_pRecordingTimer.data()})
         stop(t);
 
     StopReports(true);

@@ -5,6 +5,7 @@
 #include "CallPage.h"
 #include "MainForm.h"
 #include "MainScreen.h"
+#include "Timings.h"
 #include "TraceLog.h"
 #include "Paths.h"
 #include "ReportDialogs.h"
@@ -61,9 +62,9 @@ void MainScreen::LoadFilePaths()
 
 // The console carries no decoder for compressed reports: each kind is
 // recognised and refused, and nothing is written.
-int MainScreen::DecodeReportToWav(const char *, const char *)
+int MainScreen::DecodeReportToWav(const char *source, const char *target)
 {
-    return 0;
+    return ReportFiles::Converter ? ReportFiles::Converter(QByteArray(source), QByteArray(target)) : 0;
 }
 
 void DecodeAudioThread::run()
@@ -77,7 +78,7 @@ void DecodeAudioThread::run()
 bool MainScreen::RunDecode(const QString &source, const QString &target)
 {
     if (m_pDecodingTimer)
-        m_pDecodingTimer->start(500);
+        m_pDecodingTimer->start(Timings::ms(Timings::DecodingTick));
     DecodeResult = -1;
     m_DecodeAudioThread.SourcePath = source;
     m_DecodeAudioThread.TargetPath = target;

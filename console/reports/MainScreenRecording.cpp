@@ -13,39 +13,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
 #include <QTimer>
-#include <QToolButton>
-#include <QVBoxLayout>
-
-namespace {
-
-// The recorder page: a white rounded panel with the turning recording picture
-// and the "Stop Recording" button.
-CallPage *MakeRecorderPage(MainScreen *window)
-{
-    auto *page = new CallPage(window);
-    page->setProperty("Recorder", 1);
-    auto *panel = new QFrame(page);
-    panel->setObjectName("m_pRecorderPanel");
-    panel->setStyleSheet("QFrame#m_pRecorderPanel{background-color: white; border-radius: 10px;}");
-    auto *layout = new QVBoxLayout(page);
-    layout->addWidget(panel);
-    auto *inner = new QVBoxLayout(panel);
-    page->m_pRecordingLabel = new QLabel(panel);
-    page->m_pRecordingLabel->setObjectName("m_pRecordingLabel");
-    page->m_pRecordingLabel->setPixmap(QPixmap(":/ORVI/Images/Recording.png"));
-    page->m_pRecordingLabel->setAlignment(Qt::AlignCenter);
-    inner->addWidget(page->m_pRecordingLabel);
-    auto *stop = new QToolButton(panel);
-    stop->setObjectName("m_pSaveButton");
-    stop->setText("Stop Recording");
-    inner->addWidget(stop, 0, Qt::AlignHCenter);
-    QObject::connect(stop, &QToolButton::clicked, window, &MainScreen::CloseRecorderPage);
-    return page;
-}
-
-}
 
 void MainScreen::FileReport()
 {
@@ -67,15 +35,16 @@ void MainScreen::FileReport()
     const bool mp3 = dot >= 0 && name.mid(dot + 1) == QLatin1String("mp3");
     CReportRecorder::instance()->Record(device, name, mp3);
 
-    CallPage *page = MakeRecorderPage(this);
+    // The recording page brings the turning picture, "Stop Recording" (which ends
+    // the recording and removes the page) and the picture's timer.
+    auto *page = new CallPage(this);
+    page->setProperty("Recorder", 1);
     QStackedWidget *stack = g_MainForm.phoneAreaStackWidget;
     stack->insertWidget(1, page);
     stack->setCurrentWidget(page);
     g_MainForm.phoneButtonsFrame->hide();
-    if (!m_pRecordingTimer)
-        m_pRecordingTimer = new QTimer(this);
-    connect(m_pRecordingTimer, &QTimer::timeout, page, &CallPage::ShowRecording, Qt::UniqueConnection);
-    m_pRecordingTimer->start(80);
+    if (m_pRecordingTimer)
+        m_pRecordingTimer->start(80);
 }
 
 void MainScreen::CloseRecorderPage()

@@ -45,6 +45,7 @@ QStringList MainScreen::OpenReportListDialog()
     }
     if (!names.isEmpty() && table->columnWidth(0) < 340)
         table->setColumnWidth(0, 340);
+    EnableReportPlayback();
     rm->show();
     ReportManagerFiles = names;
     if (!ReportManagerFolder.isEmpty() && !QDir(ReportManagerFolder).exists())

@@ -397,9 +397,20 @@ void MainScreen::PauseSelectedReport()
 void MainScreen::ReleaseReportFeed(bool closeFile)
 {
     CWavFileSource *source = CWavFileSource::instance();
+    source->Done = 0;
     source->SetResume(0);
     if (closeFile)
         source->CloseFile();
+}
+
+namespace {
+
+QList<QWidget *> PlaybackControls(CReportListDialog *rm)
+{
+    return {rm->m_pPlayReportDialogBtn, rm->qPauseReportBtn, rm->m_pStopReportDialogBtn, rm->qRepeatReportGB,
+            rm->m_pReportListTable};
+}
+
 }
 
 void MainScreen::DisableReportPlayback()
@@ -407,10 +418,17 @@ void MainScreen::DisableReportPlayback()
     CReportListDialog *rm = Rm();
     if (!rm || !rm->isVisible())
         return;
-    for (QWidget *button : {static_cast<QWidget *>(rm->m_pPlayReportDialogBtn), static_cast<QWidget *>(rm->qPauseReportBtn),
-                            static_cast<QWidget *>(rm->m_pStopReportDialogBtn)})
-        button->setEnabled(false);
-    SetTimes("00:00", "00:00");
+    for (QWidget *control : PlaybackControls(rm))
+        control->setEnabled(false);
+    SetTimes(QString(), "00:00");
+}
+
+void MainScreen::EnableReportPlayback()
+{
+    if (CReportListDialog *rm = Rm()) {
+        for (QWidget *control : PlaybackControls(rm))
+            control->setEnabled(true);
+    }
 }
 
 void MainScreen::StopSelectedReport()

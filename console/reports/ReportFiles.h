@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Names and files around reports that need no window.
 namespace ReportFiles {
 
@@ -24,6 +26,11 @@ constexpr int FolderCount = 6;
 QByteArray EncodeFolders(const QStringList &folders);
 // The six folders of such a file, each line taken whole; missing lines are empty.
 QStringList DecodeFolders(const QByteArray &bytes);
+
+// The conversion of a compressed report into a WAV file, run on the decode
+// thread. The console carries no decoder: nothing is installed and every
+// conversion fails. A test installs a stand-in to hold a conversion open.
+inline std::function<int(const QByteArray &source, const QByteArray &target)> Converter;
 
 // "mm:ss", each part with a leading 0 below 10; the minutes are not cut.
 QString MinutesSeconds(quint32 seconds);

@@ -65,8 +65,7 @@ extern const QStringList g_CodecNames;
 //
 // The class is declared here; its members are grouped below by the part of the
 // console that owns them, and each part defines its members in its own .cpp in
-// its own folder (console/login/MainScreenLogin.cpp, ...). Members whose owner is
-// not built yet are defined, empty, in console/shell/MainScreenPending.cpp.
+// its own folder (console/login/MainScreenLogin.cpp, ...).
 class MainScreen : public QMainWindow
 {
     Q_OBJECT
@@ -271,7 +270,7 @@ public:
     QTimer *m_pDecodingTimer = nullptr;
     QTimer *m_pNetworkInterfaceTimer = nullptr;
     QTimer *m_pSwitchLoginModeTimer = nullptr;
-    QTimer *m_pRecordingTimer = nullptr;      // created and stored by a recording page
+    QPointer<QTimer> m_pRecordingTimer;       // created and stored by a recording page, and gone with it
     QTimer *m_pTrayAnimationTimer = nullptr;  // created by the presence code; drives AnimateTrayIcon
     QMenuBar StatusMenuBar;                   // never shown; owns the "Status" menu
 
@@ -432,12 +431,6 @@ public:
     QAction *StatusSubmenuOnCallAction = nullptr;
     QAction *StatusSubmenuLoginAction = nullptr;
     QAction *OfflineContactsAction = nullptr;
-
-    // -------------------------------------------------------------------
-    // What the sign-in needs of the parts not built yet. Each is defined in
-    // console/shell/MainScreenPending.cpp, empty or in the least form the sign-in
-    // needs, and moves to its owner when that part is built.
-    // -------------------------------------------------------------------
 
 public slots:
     void ApplicationCustomShutdown();
@@ -921,7 +914,6 @@ public:
     // ===================================================================
     PlaylistThread m_PlaylistThread;
     DecodeAudioThread m_DecodeAudioThread;
-    int ReportLineIndex = -1;                 // BackendIndex of the line a report or playlist is fed into
 
     // Last-used folders, in the order of "ORVIFilePaths.orvi".
     QString ReportFolder;          // report file dialogs and the report played last
@@ -1004,9 +996,11 @@ public:
     // Once the feed threads of a cleared line have stopped: the WAV source's
     // resume request cleared and, with `closeFile`, its open report file closed.
     void ReleaseReportFeed(bool closeFile);
-    // With no call line left: the Report Manager's play controls disabled and its
-    // two times "00:00" (when it is shown).
+    // With no call line left: the Report Manager's play controls, repeat choices
+    // and list disabled and its remaining time "00:00" (when it is shown). Opening
+    // the manager again enables them.
     void DisableReportPlayback();
+    void EnableReportPlayback();
     QString RequestedReportPath;    // the last report handed to PlayReportToCall; the source of a repeat
     QString CurrentPlaylistPath;
     QString RepeatPlaylistPath;     // the playlist to restart when the repeat option is on
@@ -1067,9 +1061,10 @@ public slots:
     void PauseSelectedReport();
     void StopSelectedReport();
     void AnimateReportSending();
-    void CloseRecorderPage();
 
 public:
+    // Ends a recording in progress as "Stop Recording" does (logout, shutdown).
+    void CloseRecorderPage();
 
     // ===================================================================
     // Settings (console/settings)

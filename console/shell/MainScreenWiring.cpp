@@ -2,16 +2,14 @@
 //
 // Every connection names the window's slot by name (MainScreen::ConnectToWindow,
 // WindowWiring::Connect), so the features add their slots to MainScreen and the
-// wiring below reaches them without further edits. Slots still waiting for their
-// part of the console are listed, once, in PendingSlots.cpp; any other row whose
-// slot is missing is a wiring fault.
+// wiring below reaches them without further edits. A row whose slot is missing
+// is a wiring fault.
 
 #include "AcceptanceFrame.h"
 #include "AccountForms.h"
 #include "CallTypeSelectionForm.h"
 #include "MainForm.h"
 #include "MainScreen.h"
-#include "PendingSlots.h"
 #include "WindowWiring.h"
 
 #include <QAction>
@@ -51,7 +49,6 @@ namespace {
 
 struct Record {
     QStringList faults;
-    QStringList pendingNamed;
 };
 
 // Written and read on the GUI thread only.
@@ -81,7 +78,7 @@ Outcome Check(const QMetaObject *receiver, const QMetaMethod &signal, const char
             if (receiver->method(i).methodType() == QMetaMethod::Slot && receiver->method(i).name() == name)
                 return Outcome::Connected;
     }
-    return PendingSlots::Contains(name.constData()) ? Outcome::Pending : Outcome::Missing;
+    return Outcome::Missing;
 }
 
 Outcome Connect(QObject *sender, const char *signal, QObject *receiver, const char *slotName, Qt::ConnectionType type)
@@ -98,17 +95,10 @@ Outcome Connect(QObject *sender, const char *signal, QObject *receiver, const ch
     if (found == Outcome::Missing) {
         record().faults << row;
 #ifndef QT_NO_DEBUG
-        qCritical("Window wiring fault: %s of %s reaches no slot of %s, and the slot is not pending "
-                  "(console/shell/PendingSlots.cpp)",
+        qCritical("Window wiring fault: %s of %s reaches no slot of %s",
                   qPrintable(row), sender ? qPrintable(sender->objectName()) : "a missing sender",
                   receiver->metaObject()->className());
 #endif
-        return found;
-    }
-    if (found == Outcome::Pending) {
-        const QString name = QString::fromLatin1(bareName(slotName));
-        if (!record().pendingNamed.contains(name))
-            record().pendingNamed << name;
         return found;
     }
     if (!sig.isValid())
@@ -120,11 +110,6 @@ Outcome Connect(QObject *sender, const char *signal, QObject *receiver, const ch
 QStringList Faults()
 {
     return record().faults;
-}
-
-QStringList PendingNamed()
-{
-    return record().pendingNamed;
 }
 
 void ClearRecord()

@@ -28,26 +28,23 @@ namespace WindowWiring {
 
 enum class Outcome {
     Connected,   // the receiver has a fitting slot and the connection was made
-    Pending,     // no such slot yet, and it is on the pending list (PendingSlots.h)
-    Missing,     // no fitting slot and not pending: a wiring fault
+    Missing,     // no fitting slot: a wiring fault
     NoSender     // the sender or its signal does not exist; the slot name was still checked
 };
 
 // Connects `signal` of `sender` to the slot of `receiver` named `slotName` (a bare
-// name or a signature). A slot that is neither there nor pending is a wiring
-// fault: it is remembered (Faults) and, in a debug build, logged as critical. A
-// missing sender still has its slot name checked against the receiver.
+// name or a signature). A slot that is not there is a wiring fault: it is
+// remembered (Faults) and, in a debug build, logged as critical. A missing sender
+// still has its slot name checked against the receiver.
 Outcome Connect(QObject *sender, const char *signal, QObject *receiver, const char *slotName,
                 Qt::ConnectionType type = Qt::AutoConnection);
 
 // Whether `receiver` has a slot of that name fitting `signal` (any slot of that
-// name when the signal is invalid), else whether the name is pending.
+// name when the signal is invalid).
 Outcome Check(const QMetaObject *receiver, const QMetaMethod &signal, const char *slotName);
 
 // The faults met since start or the last ClearRecord(), each "signal -> slot".
 QStringList Faults();
-// The pending names that rows have asked for since then.
-QStringList PendingNamed();
 void ClearRecord();
 
 }

@@ -2,7 +2,6 @@
 
 #include "LoginTestKit.h"
 #include "Config.h"
-#include "PendingSlots.h"
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
 #include "VersionInfo.h"
@@ -238,10 +237,8 @@ private slots:
         QVERIFY(!QApplication::activePopupWidget());
     }
 
-    // Through start-up and both kinds of sign-in every row that names a slot
-    // reaches it or waits for it on the pending list; the list names each waiting
-    // slot once, and only slots that are still missing and that some row asks for.
-    void everyRowConnectsOrWaits()
+    // Through start-up and both kinds of sign-in every row that names a slot reaches it.
+    void everyRowConnects()
     {
         WindowWiring::ClearRecord();
         for (const QString screen : {"signed in", "local sign-in"}) {
@@ -249,18 +246,6 @@ private slots:
             close();
         }
         QVERIFY2(WindowWiring::Faults().isEmpty(), qPrintable(WindowWiring::Faults().join(", ")));
-        const QStringList pending = PendingSlots::Names();
-        QCOMPARE(QSet<QString>(pending.begin(), pending.end()).size(), pending.size());
-        QStringList defined, unnamed;
-        for (const QString &name : pending) {
-            if (WindowWiring::Check(&MainScreen::staticMetaObject, QMetaMethod(), name.toLatin1())
-                != WindowWiring::Outcome::Pending)
-                defined << name;
-            else if (!WindowWiring::PendingNamed().contains(name))
-                unnamed << name;
-        }
-        QVERIFY2(defined.isEmpty(), qPrintable("defined, take them off the pending list: " + defined.join(", ")));
-        QVERIFY2(unnamed.isEmpty(), qPrintable("named by no row: " + unnamed.join(", ")));
     }
 
     // Sign in, log out from the &ORVI menu, and again: the login page each time.

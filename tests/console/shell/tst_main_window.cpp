@@ -8,7 +8,6 @@
 #include "EngineStandin.h"
 #include "MainForm.h"
 #include "MainScreen.h"
-#include "PendingSlots.h"
 #include "ProfilePage.h"
 #include "RequestUserIdForm.h"
 #include "ScriptedDialogs.h"
@@ -478,13 +477,11 @@ private slots:
         QVERIFY(!t->isActive());
         QCOMPARE(t->interval(), interval);
         QCOMPARE(t->isSingleShot(), singleShot);
-        // The timeout reaches its slot once the window has it.
+        // The timeout reaches its slot.
         const QMetaMethod timeout = QMetaMethod::fromSignal(&QTimer::timeout);
         const QMetaMethod target = FindReceiverSlot(w->metaObject(), timeout, slot.toLatin1().constData());
-        if (target.isValid())
-            QVERIFY(QObject::disconnect(t, timeout, w, target));
-        else
-            QVERIFY2(PendingSlots::Contains(slot.toLatin1().constData()), qPrintable(slot));
+        QVERIFY2(target.isValid(), qPrintable(slot));
+        QVERIFY(QObject::disconnect(t, timeout, w, target));
     }
 
     void loadingAnimation()
@@ -508,7 +505,7 @@ private slots:
     }
 
     // Every row of the wiring names a sender that exists and a signal it has, and
-    // reaches its slot, unless that slot is still waiting for its part of the console.
+    // reaches its slot.
     void wiringTable()
     {
         for (const WindowConnection &c : WindowConnections(w)) {
@@ -518,10 +515,9 @@ private slots:
             QVERIFY2(index >= 0, qPrintable(row));
             const QMetaMethod signal = c.sender->metaObject()->method(index);
             const WindowWiring::Outcome outcome = WindowWiring::Check(w->metaObject(), signal, c.slot);
-            QVERIFY2(outcome != WindowWiring::Outcome::Missing, qPrintable(row + " names no slot and is not pending"));
-            if (outcome == WindowWiring::Outcome::Connected)
-                QVERIFY2(QObject::disconnect(c.sender, signal, w, FindReceiverSlot(w->metaObject(), signal, c.slot)),
-                         qPrintable(row));
+            QVERIFY2(outcome == WindowWiring::Outcome::Connected, qPrintable(row + " names no slot"));
+            QVERIFY2(QObject::disconnect(c.sender, signal, w, FindReceiverSlot(w->metaObject(), signal, c.slot)),
+                     qPrintable(row));
         }
         QVERIFY2(WindowWiring::Faults().isEmpty(), qPrintable(WindowWiring::Faults().join(", ")));
     }

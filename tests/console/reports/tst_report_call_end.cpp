@@ -1,0 +1,89 @@
+#include <QtTest>
+
+#include "../calls/CallKit.h"
+#include "CWavFileSource.h"
+#include "ReportsKit.h"
+
+// A report playing into a call against the stand-in engine when that call
+// ends: the feed into the line stops and lets its file go, and with no call
+// left the Report Manager's playback controls are disabled until the manager
+// is opened again.
+class TstReportCallEnd : public QObject
+{
+    Q_OBJECT
+
+    TestEnv env;
+    std::unique_ptr<CallBench> cb;
+
+    static QList<QWidget *> playbackControls(CReportListDialog *rm)
+    {
+        return {rm->m_pPlayReportDialogBtn, rm->qPauseReportBtn, rm->m_pStopReportDialogBtn, rm->qRepeatReportGB,
+                rm->m_pReportListTable};
+    }
+
+private slots:
+    void init()
+    {
+        cb = std::make_unique<CallBench>();
+    }
+    void cleanup()
+    {
+        if (cb->w)
+            cb->w->StopReports(true);
+        cb.reset();
+    }
+
+    void lastCallEnds()
+    {
+        cb->pb->bench->demo.respond("59$Studio$127.0.0.5$9141$Loopback");
+        QVERIFY(cb->signIn());
+        Timings::set(Timings::ReportTick, 40);   // the minute's report plays in ten seconds
+        Timings::set(Timings::ReportDisplay, 10);
+        ScriptedDialogs dialogs;
+        ReportFolder reports{env.root() + "/reports"};
+        reports.write("long.wav", 60);
+        CWavFileSource *feed = CWavFileSource::instance();
+
+        // A call from another console, answered as field reporter.
+        cb->answer("Studio", false);
+        QCOMPARE(cb->w->Calls.CallLineCount, 1);
+        CallPage *page = cb->shownPage();
+        QVERIFY(page);
+        CallBench::tile(page, 0)->GetStatusLabel()->setText("Connected");   // the participant's state from the engine
+
+        // Play in the Report Manager feeds the report into the line.
+        QVERIFY(ChooseMenuEntry(cb->w->qMenuActions, "Open Report Manager"));
+        CReportListDialog *rm = g_MainForm.pReportListDialog;
+        QTRY_VERIFY(rm->isVisible());
+        dialogs.answer(reports.folder);
+        QTest::mouseClick(rm->m_pBrowseReportBtn, Qt::LeftButton);
+        ClickRow(rm->m_pReportListTable, 0);
+        QTest::mouseClick(rm->m_pPlayReportDialogBtn, Qt::LeftButton);
+        QCOMPARE(page->m_pInputSource2Combo->currentText(), QString("Report"));
+        QVERIFY(g_SendRecordedDataThread.isRunning());
+        QTRY_VERIFY(cb->w->ReportSentSamples > 0);
+        QCOMPARE(rm->qTrackTimeInfo->text(), QString("01:00"));
+        QTRY_VERIFY(rm->qRemainingTimeInfo->text() < QString("01:00"));   // counting down
+        QCOMPARE(g_SendRecordedDataThread.BackendIndex.load(), cb->name(0)->property("BackendIndex").toInt());
+
+        // The other console hangs up: its end-of-call notice ends the line.
+        cb->w->HandleCallEndNotice("CALL_END*127.0.0.5", "127.0.0.5");
+        QTRY_COMPARE(cb->w->Calls.CallLineCount, 0);
+        QVERIFY(!g_SendRecordedDataThread.isRunning());
+        QVERIFY(!feed->File);
+        QCOMPARE(feed->Resume.load(), 0);
+        QCOMPARE(feed->Done.load(), 0);
+        QVERIFY(rm->isVisible());
+        for (QWidget *control : playbackControls(rm))
+            QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+        QCOMPARE(rm->qRemainingTimeInfo->text(), QString("00:00"));
+
+        // Opened again, the manager plays again.
+        QVERIFY(ChooseMenuEntry(cb->w->qMenuActions, "Open Report Manager"));
+        for (QWidget *control : playbackControls(rm))
+            QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
+    }
+};
+
+QTEST_MAIN(TstReportCallEnd)
+#include "tst_report_call_end.moc"
