@@ -68,6 +68,10 @@ public:
     // The last frame read (acknowledgement or header).
     const QByteArray &LastFrame() const { return m_frame; }
 
+    // The socket error of the last failed Init or Connect (QAbstractSocket's
+    // numbering; -1 when the address or port could not be used).
+    int LastError() const { return m_lastError; }
+
     void Close();
     // Drops the connection without shutting it down; true.
     bool CloseSocket();
@@ -93,5 +97,6 @@ private:
     QByteArray m_stationId;
     QByteArray m_frame;
     bool m_peerClosed = false;
+    int m_lastError = -1;
     std::function<bool()> m_stop;
 };

@@ -44,6 +44,12 @@ void ProcessingStandin::setAnswer(int code, Answer answer, quint16 refusalCode)
     m_answers.insert(code, {answer, refusalCode});
 }
 
+void ProcessingStandin::setReply(int code, const QByteArray &reply)
+{
+    QMutexLocker lock(&m_lock);
+    m_replies.insert(code, reply);
+}
+
 QList<ProcessingStandin::LogEntry> ProcessingStandin::log() const
 {
     QMutexLocker lock(&m_lock);
@@ -94,10 +100,12 @@ void ProcessingStandin::onData(QTcpSocket *s)
         e.frame = frame;
         e.decoded = Describe(frame);
         std::pair<Answer, quint16> answer{Answer::Accept, 0};
+        QByteArray reply;
         {
             QMutexLocker lock(&m_lock);
             m_log.append(e);
             answer = m_answers.value(code, answer);
+            reply = m_replies.value(code);
         }
         emit requestReceived(code, e.decoded);
         QByteArray ack = frame.left(StopSize);
@@ -105,7 +113,8 @@ void ProcessingStandin::onData(QTcpSocket *s)
         switch (answer.first) {
         case Answer::Accept:
             ack[0] = char(0x40);
-            s->write(ack);
+            qToBigEndian<quint32>(quint32(reply.size()), ack.data() + 26);
+            s->write(ack + reply);
             break;
         case Answer::Refuse:
             ack[0] = char(0x80);

@@ -46,6 +46,9 @@ public:
 
     // How requests of `code` are answered (default: accepted with value 0).
     void setAnswer(int code, Answer answer, quint16 refusalCode = 1);
+    // An accepted request of `code` announces `reply` in its acknowledgement's
+    // value and sends it behind the acknowledgement.
+    void setReply(int code, const QByteArray &reply);
     QList<LogEntry> log() const;
     void clearLog();
 
@@ -64,5 +67,6 @@ private:
     mutable QMutex m_lock;
     // Guarded by m_lock:
     QHash<int, std::pair<Answer, quint16>> m_answers;
+    QHash<int, QByteArray> m_replies;
     QList<LogEntry> m_log;
 };
