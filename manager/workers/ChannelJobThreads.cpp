@@ -12,6 +12,7 @@
 #include "StationMessage.h"
 #include "Timings.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QTableWidget>
@@ -82,11 +83,14 @@ ChannelJobThread::~ChannelJobThread()
 
 void ChannelJobThread::StopThread()
 {
+    if (isRunning()) {
+        requestInterruption();
+        if (!wait(Timings::ms(Timings::ThreadStop)))
+            qWarning("%s did not stop in time", metaObject()->className());
+    }
+    // What a stopped job found is not applied any more.
     if (!isRunning())
-        return;
-    requestInterruption();
-    if (!wait(Timings::ms(Timings::ThreadStop)))
-        qWarning("%s did not stop in time", metaObject()->className());
+        QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
 }
 
 void ChannelJobThread::pause(int ms)
@@ -102,6 +106,8 @@ GetServerInfoThread::GetServerInfoThread()
 {
     registerTypes();
     connect(this, &GetServerInfoThread::TableCleared, this, [] {
+        if (!g_pServerDialog)
+            return;
         Channels().ChannelRowCount = 0;
         g_StartScreenUi.channelsDetailsTable->clearContents();
         g_StartScreenUi.channelsDetailsTable->setRowCount(0);
@@ -235,7 +241,7 @@ void GetServerInfoThread::applyDevices(bool inputs, const QList<DeviceEntry> &de
 
 void GetServerInfoThread::applyChannelsCleared(bool rows)
 {
-    if (rows) {
+    if (rows && g_pServerDialog) {
         QTableWidget *t = g_StartScreenUi.channelsDetailsTable;
         while (t->rowCount() > 0)
             t->removeRow(0);
@@ -410,7 +416,9 @@ void StopAllChannelsThread::run()
 void StopAllChannelsThread::applyStopped(int row, quint64 id)
 {
     Channels().stopFlag = false;
-    if (auto *play = qobject_cast<QToolButton *>(g_StartScreenUi.channelsDetailsTable->cellWidget(row, 0))) {
+    QToolButton *play = g_pServerDialog ? qobject_cast<QToolButton *>(g_StartScreenUi.channelsDetailsTable->cellWidget(row, 0))
+                                        : nullptr;
+    if (play) {
         play->setText(QStringLiteral("4"));
         play->setToolTip(QStringLiteral("Play"));
     }
@@ -505,6 +513,13 @@ void ServerVersionThread::run()
 }
 
 // --- Process-wide objects ---------------------------------------------------------------
+
+void StopChannelJobs()
+{
+    for (ChannelJobThread *t : std::initializer_list<ChannelJobThread *>{
+             &ServerInfoThread(), &LoadingChannelsThread(), &StopAllThread(), &DeleteAllThread(), &VersionThread()})
+        t->StopThread();
+}
 
 GetServerInfoThread &ServerInfoThread()
 {

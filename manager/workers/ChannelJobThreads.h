@@ -203,6 +203,9 @@ LoadingChannelsStatusThread &LoadingChannelsThread();
 StopAllChannelsThread &StopAllThread();
 DeleteAllChannelsThread &DeleteAllThread();
 ServerVersionThread &VersionThread();
+// Stops every job of the objects above and drops their findings not yet applied
+// (before the main window goes).
+void StopChannelJobs();
 
 // A thread class whose run does nothing; nothing makes one.
 class ThreadsController : public QThread
