@@ -67,7 +67,12 @@ struct Desk {
     {
         ResetChannelArea();
         station = manager.openStation("127.0.0.2", 0);
-        QTRY_VERIFY(manager.window()->m_selectedIndex >= 0);
+        // A tile rebuilt just as it was clicked takes the click with it: click again.
+        for (int i = 0; i < 3 && manager.window()->m_selectedIndex < 0; ++i)
+            if (!QTest::qWaitFor([this] { return manager.window()->m_selectedIndex >= 0; }, 3000))
+                if (QToolButton *tile = manager.tileFor(QStringLiteral("127.0.0.2")))
+                    ManagerWindow::click(tile);
+        QVERIFY(manager.window()->m_selectedIndex >= 0);
         manager.window()->m_pInstanceTableTimer->stop();
     }
     ServerDialog *w() const { return manager.window(); }
