@@ -289,6 +289,16 @@ LoadingChannelsStatusThread::~LoadingChannelsStatusThread()
 void LoadingChannelsStatusThread::SetTarget(const QString &path, const JobTarget &target)
 {
     m_path = path;
+    m_fromRecords = false;
+    m_records.clear();
+    m_target = target;
+}
+
+void LoadingChannelsStatusThread::SetTargetRecords(const QList<ChannelInfo> &records, const JobTarget &target)
+{
+    m_path.clear();
+    m_fromRecords = true;
+    m_records = records;
     m_target = target;
 }
 
@@ -296,6 +306,43 @@ QString LoadingChannelsStatusThread::LoadingReport() const
 {
     QMutexLocker lock(&m_lock);
     return m_report;
+}
+
+bool LoadingChannelsStatusThread::startRecord(ChannelInfo record)
+{
+    const JobTarget t = m_target;
+    auto fail = [this, &record](const char *why) {
+        QMutexLocker lock(&m_lock);
+        m_report += QString::fromLatin1(record.name) + QLatin1String(why);
+        ++m_failures;
+    };
+    emit LoadingChannel(record.name);
+    ServiceClient c;
+    c.SetStopCheck([this] { return stopping(); });
+    if (!c.Init(t.port, t.address, t.stationId) || !c.Connect()) {
+        m_status = ConnectionFailed;
+        return false;
+    }
+    c.Send(ChannelJobFrames::LoadRequest(t.stationId, record));
+    quint32 value = 0;
+    if (stationAck(c, &value) != Ack::Accepted) {
+        fail(loadRefusal(value));
+        return true;
+    }
+    const QByteArray reply = value <= StartReplyLimit ? c.Receive(int(value)) : QByteArray();
+    // A reply without the port and the whole channel id starts nothing the
+    // manager could reach.
+    if (reply.size() < 12) {
+        if (!reply.isEmpty())
+            qInfo("Channel loading: start reply of %d bytes for \"%s\"", int(reply.size()), record.name.constData());
+        fail(" Couldn't be started\n");
+        return true;
+    }
+    record.processingPort = qFromBigEndian<qint32>(reply.constData());
+    record.channelId = qFromLittleEndian<quint64>(reply.constData() + 4);
+    record.state = ChannelInfo::Running;
+    emit ChannelLoaded(record);
+    return true;
 }
 
 void LoadingChannelsStatusThread::run()
@@ -306,7 +353,14 @@ void LoadingChannelsStatusThread::run()
         QMutexLocker lock(&m_lock);
         m_report.clear();
     }
-    const JobTarget t = m_target;
+    if (m_fromRecords) {
+        emit ChannelIdsCleared();
+        for (const ChannelInfo &record : qAsConst(m_records))
+            if (stopping() || !startRecord(record))
+                return;
+        pause(Timings::ms(Timings::ChannelJobPause));
+        return;
+    }
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly)) {
         qInfo("Channel loading: %s cannot be opened", qPrintable(m_path));
@@ -320,42 +374,12 @@ void LoadingChannelsStatusThread::run()
     }
     file.read(ChannelConfigFile::ReservedSize);
     emit ChannelIdsCleared();
-    auto fail = [this](const QByteArray &name, const char *why) {
-        QMutexLocker lock(&m_lock);
-        m_report += QString::fromLatin1(name) + QLatin1String(why);
-        ++m_failures;
-    };
     while (!stopping()) {
         const QByteArray bytes = file.read(ChannelInfo::Size);
         if (bytes.size() < ChannelInfo::Size)
             break;
-        ChannelInfo record = *ChannelInfo::Decode(bytes);
-        emit LoadingChannel(record.name);
-        ServiceClient c;
-        c.SetStopCheck([this] { return stopping(); });
-        if (!c.Init(t.port, t.address, t.stationId) || !c.Connect()) {
-            m_status = ConnectionFailed;
+        if (!startRecord(*ChannelInfo::Decode(bytes)))
             return;
-        }
-        c.Send(ChannelJobFrames::LoadRequest(t.stationId, record));
-        quint32 value = 0;
-        if (stationAck(c, &value) != Ack::Accepted) {
-            fail(record.name, loadRefusal(value));
-            continue;
-        }
-        const QByteArray reply = value <= StartReplyLimit ? c.Receive(int(value)) : QByteArray();
-        // A reply without the port and the whole channel id starts nothing the
-        // manager could reach.
-        if (reply.size() < 12) {
-            if (!reply.isEmpty())
-                qInfo("Channel loading: start reply of %d bytes for \"%s\"", reply.size(), record.name.constData());
-            fail(record.name, " Couldn't be started\n");
-            continue;
-        }
-        record.processingPort = qFromBigEndian<qint32>(reply.constData());
-        record.channelId = qFromLittleEndian<quint64>(reply.constData() + 4);
-        record.state = ChannelInfo::Running;
-        emit ChannelLoaded(record);
     }
     pause(Timings::ms(Timings::ChannelJobPause));
 }

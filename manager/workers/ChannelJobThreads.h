@@ -95,6 +95,9 @@ public:
 
     // The file (ChannelConfigToLoad) and the selected station.
     void SetTarget(const QString &path, const JobTarget &target);
+    // The second mode: `records` in place of a file (nothing in the manager
+    // chooses it).
+    void SetTargetRecords(const QList<ChannelInfo> &records, const JobTarget &target);
     int LoadingStatus() const { return m_status; }
     QString LoadingReport() const;
     int FailureCount() const { return m_failures; }
@@ -110,7 +113,12 @@ protected:
 private:
     void applyLoaded(const ChannelInfo &record);
 
+    // Starts one record; false when the station cannot be reached.
+    bool startRecord(ChannelInfo record);
+
     QString m_path;
+    bool m_fromRecords = false;
+    QList<ChannelInfo> m_records;
     JobTarget m_target;
     std::atomic<int> m_status{0};
     std::atomic<int> m_failures{0};

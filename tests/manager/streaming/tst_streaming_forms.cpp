@@ -67,10 +67,13 @@ struct Desk {
     std::unique_ptr<StationStandin> station;
     ScriptedDialogs dialogs;
 
-    explicit Desk(const QByteArray &model = QByteArray())
+    // `open`: a stand-in station opened in the window; the window alone otherwise.
+    explicit Desk(const QByteArray &model = QByteArray(), bool open = true)
     {
         ResetChannelArea();
         ResetStreamingArea();
+        if (!open)
+            return;
         station = manager.openStation("127.0.0.2", 0);
         // A tile rebuilt just as it was clicked takes the click with it: click again.
         for (int i = 0; i < 3 && manager.window()->m_selectedIndex < 0; ++i)
@@ -192,7 +195,7 @@ void TestStreamingForms::httpPushForm()
     QCOMPARE(form.qOkBtn->maximumSize(), QSize(130, 25));
 
     // The window runs a holder's dialog once it has one, and nothing without.
-    Desk desk;
+    Desk desk(QByteArray(), false);
     desk.w()->OpenHTTPInfoDialog();
     QCOMPARE(desk.dialogs.count(), 0);
     desk.w()->m_pHttpInfoDialog = d;
@@ -218,7 +221,7 @@ void TestStreamingForms::httpPortCheck()
 {
     QFETCH(QString, typed);
     QFETCH(bool, accepted);
-    Desk desk;
+    Desk desk(QByteArray(), false);
     HTTPSettingDialog form;
     form.dialog->show();
     desk.w()->m_pHttpInfoDialog = form.dialog;

@@ -349,6 +349,19 @@ void TestChannelJobs::loadingStartsTheChannelsOfAFile()
     QCOMPARE(hand.size(), 490);
     QCOMPARE(starts.first().frame.toHex(), hand.toHex());
     QVERIFY(starts.first().decoded.contains("interface=\"Ethernet\""));
+
+    // The same start from a list of records; a station that cannot be reached ends the job.
+    d.station->setAckAnswer(4, StationStandin::AckAnswer::Accept);
+    LoadingChannelsThread().SetTargetRecords({first}, d.target());
+    Desk::run(LoadingChannelsThread());
+    QCOMPARE(LoadingChannelsThread().FailureCount(), 0);
+    QCOMPARE(d.messages(4).size(), 3);
+    QCOMPARE(d.messages(4).last().frame, hand);
+    QCOMPARE(Channels().channelIds.size(), 1);
+    d.station->setListening(false);
+    LoadingChannelsThread().SetTarget(path, d.target());
+    Desk::run(LoadingChannelsThread());
+    QCOMPARE(LoadingChannelsThread().LoadingStatus(), 1);
 }
 
 void TestChannelJobs::loadingRefusesOtherFiles()
