@@ -50,6 +50,8 @@ public:
     // value and sends it behind the acknowledgement.
     void setReply(int code, const QByteArray &reply);
     QList<LogEntry> log() const;
+    // The logged requests of one code, in order.
+    QList<LogEntry> requestsOfCode(int code) const;
     void clearLog();
 
     // The request's fields, one "name=value" line each.

@@ -300,6 +300,15 @@ QList<StationStandin::LogEntry> StationStandin::log() const
     return m_log;
 }
 
+QList<StationStandin::LogEntry> StationStandin::messagesOfType(int type) const
+{
+    QList<LogEntry> out;
+    for (const LogEntry &e : log())
+        if (e.type == type)
+            out << e;
+    return out;
+}
+
 QList<StationStandin::Instance> StationStandin::instances() const
 {
     QMutexLocker lock(&m_lock);

@@ -137,6 +137,8 @@ public:
     // The datagram of the next announcement.
     QByteArray datagram() const;
     QList<LogEntry> log() const;
+    // The logged messages of one type, in order.
+    QList<LogEntry> messagesOfType(int type) const;
 
     QList<Instance> instances() const;
     // Adds the instance or replaces the one with its number.

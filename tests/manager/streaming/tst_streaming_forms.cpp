@@ -94,22 +94,8 @@ struct Desk {
     ServerInfo &record() const { return Stations().serverList[w()->m_selectedIndex]; }
     QTableWidget *table() const { return manager.ui().channelsDetailsTable; }
     QByteArray id16() const { return text(station->stationId(), 16); }
-    QList<StationStandin::LogEntry> messages(int type) const
-    {
-        QList<StationStandin::LogEntry> out;
-        for (const auto &e : station->log())
-            if (e.type == type)
-                out << e;
-        return out;
-    }
-    QList<ProcessingStandin::LogEntry> requests(int code) const
-    {
-        QList<ProcessingStandin::LogEntry> out;
-        for (const auto &e : station->processing()->log())
-            if (e.code == code)
-                out << e;
-        return out;
-    }
+    QList<StationStandin::LogEntry> messages(int type) const { return station->messagesOfType(type); }
+    QList<ProcessingStandin::LogEntry> requests(int code) const { return station->processing()->requestsOfCode(code); }
     // A row whose channel `id` the station's map holds, as the one being edited.
     int configuredRow(quint64 id)
     {

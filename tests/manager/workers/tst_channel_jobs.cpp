@@ -82,14 +82,7 @@ struct Desk {
         return {w()->m_selectedStationId.toLatin1(), w()->m_selectedAddress, w()->m_selectedPort, w()->m_selectedIndex};
     }
     QByteArray id16() const { return text(station->stationId(), 16); }
-    QList<StationStandin::LogEntry> messages(int type) const
-    {
-        QList<StationStandin::LogEntry> out;
-        for (const auto &e : station->log())
-            if (e.type == type)
-                out << e;
-        return out;
-    }
+    QList<StationStandin::LogEntry> messages(int type) const { return station->messagesOfType(type); }
     static void run(QThread &t)
     {
         t.start();
