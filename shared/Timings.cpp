@@ -56,6 +56,7 @@ struct Table {
             {Timings::StationReceive, 2000},
             {Timings::ChannelSettle, 200},
             {Timings::LoadingStatusPause, 300},
+            {Timings::ChannelJobPause, 100},
             {Timings::DialResetPause, 3000},
         };
         loadEnvironment();

@@ -59,6 +59,7 @@ constexpr const char *StationAck = "stationAck";                 // acknowledgem
 constexpr const char *StationReceive = "stationReceive";         // one reply or processing acknowledgement read
 constexpr const char *ChannelSettle = "channelSettle";           // after a channel was restarted or stopped
 constexpr const char *LoadingStatusPause = "loadingStatusPause"; // after a progress text of the channel jobs
+constexpr const char *ChannelJobPause = "channelJobPause";       // a channel job's pause before the channel list or after loading
 
 // Manager tuning screen
 constexpr const char *DialResetPause = "dialResetPause";   // before the parameter-list worker resets its dial

@@ -67,8 +67,14 @@ struct ChannelArea {
     quint64 PendingDeleteChannelID = 0;
     QString ChannelConfigToLoad;
     QString loadedFileName;             // the file part of ChannelConfigToLoad
-    bool loadingFromFile = false;       // no job of this window sets these two
+    bool loadingFromFile = false;       // no job of this window sets these flags
     bool fileLoadPending = false;
+    bool deletingChannels = false;
+    bool stoppingChannels = false;
+    bool obtainingServerVersion = false;
+    bool synchronisingProfiles = false;
+    QByteArray loadingChannelName;      // the channel the loading job is at
+    int loadingDots = 0;                // which dots the progress text shows next
     QPointer<QDialog> deleteQuestion;
 
     // Values the tuning screen reads when it opens for a row.

@@ -1,11 +1,13 @@
 // The buttons that lead out of a channel row (the tuning screen, the delete
 // question), the channel configuration files, the progress text of the channel
-// jobs and the table fill from the station's channel records.
+// jobs (their threads are in manager/workers) and the table fill from the
+// station's channel records.
 
 #include "ui_StartScreenDialog.h"
 
 #include "ChannelArea.h"
 #include "ChannelConfigFile.h"
+#include "ChannelJobThreads.h"
 #include "ChannelRowValues.h"
 #include "ChannelRowWidgets.h"
 #include "DialogSeam.h"
@@ -125,14 +127,49 @@ void ServerDialog::ShowLoadChannelStatusDialog()
 {
     if (!m_pLoadingDialog)
         return;
-    const ChannelArea &a = Channels();
+    ChannelArea &a = Channels();
     m_pLoadingCancel->show();
     m_pLoadingClose->hide();
-    // A progress text shows only while its job thread runs. Of the jobs only the
-    // station information is ever asked for, and no job thread runs in this
-    // window, so the dialog closes.
-    if (a.loadingFromFile || a.channelAreaFlag)
-        m_pLoadingDialog->close();
+    static const char *const dots[] = {"     .", "   .", " ."};
+    auto show = [&](const QString &text) {
+        m_pLoadingLabel->setText(text + QLatin1String(dots[a.loadingDots]));
+        a.loadingDots = (a.loadingDots + 1) % 3;
+    };
+    // The first job flag that is set names the job; its thread running shows the
+    // progress, otherwise the dialog closes (a stop job leaves it as it is).
+    const bool deleting = DeleteAllThread().isRunning();
+    const bool stopping = StopAllThread().isRunning();
+    if (a.loadingFromFile && !a.deletingChannels) {
+        if (LoadingChannelsThread().isRunning())
+            show(QStringLiteral("Loading Channel ") + QString::fromLatin1(a.loadingChannelName));
+        else
+            m_pLoadingDialog->close();
+    } else if (a.loadingFromFile) {
+        if (deleting)
+            show(QStringLiteral("Deleting Channels"));
+        else if (stopping)
+            show(QStringLiteral("Stopping Channels"));
+        else
+            m_pLoadingDialog->close();
+    } else if (a.stoppingChannels) {
+        if (stopping)
+            show(QStringLiteral("Stopping Channels"));
+    } else if (a.deletingChannels) {
+        if (deleting)
+            show(QStringLiteral("Deleting Channels"));
+        else
+            m_pLoadingDialog->close();
+    } else if (a.channelAreaFlag) {
+        if (ServerInfoThread().isRunning())
+            show(a.synchronisingProfiles ? QStringLiteral("Synchronising Profiles") : QStringLiteral("Obtaining ServerInfo"));
+        else
+            m_pLoadingDialog->close();
+    } else if (a.obtainingServerVersion) {
+        if (VersionThread().isRunning())
+            show(QStringLiteral("Obtaining ServerVersion"));
+        else
+            m_pLoadingDialog->close();
+    }
     QThread::msleep(ulong(Timings::ms(Timings::LoadingStatusPause)));
 }
 

@@ -8,6 +8,7 @@
 #include "ChannelRequests.h"
 #include "ChannelRowWidgets.h"
 #include "DialogSeam.h"
+#include "NetworkSettings.h"
 #include "ServerDialog.h"
 #include "ServiceClient.h"
 #include "StartScreenUi.h"
@@ -416,13 +417,17 @@ void ServerDialog::QueryNetworkInterfaces()
     quint32 value = 0;
     if (!client.RecvAck(&value) || value == 0)
         return;
-    // Count, then two records of 616 bytes, read into a 4000-byte buffer.
+    // Count, then two records of 616 bytes, read into a 4000-byte buffer. A reply
+    // too short for the records it announces changes nothing.
     const QByteArray reply = client.Receive(int(qMin<quint32>(value, 4000)));
-    if (reply.isEmpty())
+    QString error;
+    const auto decoded = NetworkInterfaceReply::Decode(reply, &error);
+    if (!decoded) {
+        qInfo("Interface query of %s refused: %s", qPrintable(station->address), qPrintable(error));
         return;
-    a.interfaceCount = qBound(0, int(qint8(reply.at(0))), 2);
-    for (int i = 0; i < 2; ++i)
-        a.interfaces[size_t(i)] = reply.mid(1 + 616 * i, 616).leftJustified(616, '\0');
+    }
+    a.interfaceCount = decoded->count;
+    a.interfaces = decoded->records;
 }
 
 void ServerDialog::OpenGPIOSettingsPanel() {}

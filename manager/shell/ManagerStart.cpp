@@ -1,5 +1,6 @@
 #include "ManagerStart.h"
 
+#include "ChannelJobThreads.h"
 #include "MyDialog.h"
 #include "PlayController.h"
 #include "Program.h"
@@ -41,6 +42,7 @@ void ReleaseManager()
 {
     ProbeThread().Stop();
     PlayThread().StopDiscovery();
+    StopChannelJobs();
     delete g_pServerDialog;
     delete g_pTuningScreen;
     g_pTuningScreen = nullptr;

@@ -1,4 +1,5 @@
 #pragma once
+#include "ChannelInfo.h"
 #include "VUMeter.h"
 
 #include <QDialog>
@@ -21,6 +22,7 @@ class StationAdmin;
 class QProgressBar;
 class QTimer;
 class QLineEdit;
+class QListWidgetItem;
 class QTableWidget;
 class QToolButton;
 struct ChannelRowValues;
@@ -111,6 +113,15 @@ public:
     // Rows from the window's channel-id list; nothing calls them.
     void ShowStationChannels();
     quint32 GetRandomNumber();
+
+    // --- HLS stream settings and station IP settings (manager/streaming) --------------
+    // Type 29 / code 26 with the two HLS settings blocks for the channel of `row`.
+    void SendHlsSettingsToService(int row);
+    void SendHlsSettingsToPreproc(int row);
+    // Type 28 from the IP settings panel.
+    void SendIPSettings();
+    // Code 19 to the processing program of `channelId`.
+    void SendPreprocSettings19(qint64 channelId);
 
     // --- Manager version ---------------------------------------------------------
     // The version text of a program file ("" when it has none).
@@ -241,6 +252,47 @@ public slots:
     void ValidatePort();
     void BackupStream(int state);
     void SetServerIP(int index);
+    void ValidateHttpPort();
+    // Streaming slots of the per-codec settings, the HTTP push form and the HLS
+    // stream settings (manager/streaming)
+    void OpenStreamingSettingsPanelHLS();
+    void SaveChangesForStreamingParams();
+    void CancelChangesForStreamingParams();
+    bool CheckChangesForStreamingParams();
+    void OnSettingsShowSelected(QListWidgetItem *item);
+    void UpdateActiveStreamParams(ChannelInfo info);
+    void UpdateHTTPInfoParams(ChannelInfo info);
+    void ShowMP3Settings(int index, bool on);
+    void ShowAACSettings(int index, bool on);
+    void ShowCommonSettings(int index, bool on);
+    void ShowOtherDistributionSettings(int index, bool on);
+    void SetBitRateList(int index);
+    void SaveCommonSettings();
+    void SaveAACSettings();
+    void SaveMP3Settings();
+    void SaveOtherDistSettings();
+    void SetCodec();
+    void AACLocalDistStatus(int state);
+    void MP3LocalDistStatus(int state);
+    int GetAACEncodings();
+    void SetAACEncodingSettings(int index);
+    void ChangeAACEncodings(bool on);
+    void SetStreamSettings(bool on);
+    void SetAACSettings(bool on);
+    void SetStreamSettingsMP3(bool on);
+    void SetMP3EncodingSettings(int index);
+    void SetMP3Settings(bool on);
+    void CloseStreamingPanelHLS();
+    int UpdateStreamingInfoHLS(int rownum);
+    void UpdateStreamingInfoAtRTPPHLS(int rownum);
+    // Station IP settings (manager/streaming)
+    void OpenIPSettingsPanel();
+    void UpdateIPSettingsPanel(int index);
+    void EnableIPLineEdit();
+    void CancelIPSettingsPanel();
+    void CloseIPSettingsPanel();
+    void CancelGPIOSettings();
+    void CloseGPIOPanel();
     // Profiles of the channel rows
     void OnProfileSelection();
     void ChangeProfileForTheChannel();

@@ -10,12 +10,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-const QStringList &PendingServerDialogSlots()
-{
-    static const QStringList pending = {};
-    return pending;
-}
-
 QVector<WindowConnection> StartScreenConnections(ServerDialog *w)
 {
     StartScreenUi &f = g_StartScreenUi;
@@ -71,8 +65,11 @@ QVector<WindowConnection> InstanceTableConnections(ServerDialog *w)
 
 void ConnectRows(ServerDialog *window, const QVector<WindowConnection> &rows)
 {
+    // Every row names a slot the window has: one that connects nothing is a fault
+    // of the table, said where it shows.
     for (const WindowConnection &c : rows)
-        window->ConnectToWindow(c.sender, c.signal, c.slot);
+        if (!window->ConnectToWindow(c.sender, c.signal, c.slot))
+            qWarning("Main window wiring: %s -> %s connects nothing", c.signal, c.slot);
 }
 
 bool ServerDialog::ConnectToWindow(QObject *sender, const char *signal, const char *slotName)

@@ -6,9 +6,7 @@ class QObject;
 class ServerDialog;
 
 // One connection of the main window: a signal of a widget, action, timer or
-// dialog to a slot of the window, by name. A row connects only when the window
-// has the slot; every slot a row names either exists or is on
-// PendingServerDialogSlots(), and a slot leaves that list when its part is built.
+// dialog to a slot of the window, by name; every slot a row names exists.
 struct WindowConnection {
     QObject *sender;      // null when the sender does not exist
     const char *signal;   // signature, e.g. "clicked()"
@@ -21,10 +19,6 @@ QVector<WindowConnection> StartScreenConnections(ServerDialog *window);
 QVector<WindowConnection> TileConnections(ServerDialog *window, int row);
 // The buttons of the open station's instance rows and the table's refresh timer.
 QVector<WindowConnection> InstanceTableConnections(ServerDialog *window);
-
-// The slots the rows above name that wait for the part of the manager that
-// defines them.
-const QStringList &PendingServerDialogSlots();
 
 // Connects every row that reaches an existing slot.
 void ConnectRows(ServerDialog *window, const QVector<WindowConnection> &rows);

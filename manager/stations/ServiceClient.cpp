@@ -34,6 +34,7 @@ bool ServiceClient::Init(int port, const QString &address, const QByteArray &sta
     m_stationId = stationId.left(StationMessage::IdSize);
     m_frame.clear();
     m_peerClosed = false;
+    m_lastError = -1;
     if (port <= 0 || port > 65535 || !IsIPv4Text(address)) {
         qInfo("Station client: cannot use %s:%d", qPrintable(address), port);
         return false;
@@ -55,6 +56,7 @@ bool ServiceClient::Connect(int attempts)
             m_socket->waitForConnected(sliceOf(deadline));
         if (m_socket->state() == QAbstractSocket::ConnectedState)
             return true;
+        m_lastError = int(m_socket->error());
     }
     m_lastError = int(m_socket->error());
     m_socket->abort();

@@ -35,8 +35,6 @@ public:
     bool Init(int port, const QString &address, const QByteArray &stationId = QByteArray());
     // Up to `attempts` connects, each within Timings::ConnectAttempt.
     bool Connect(int attempts = 4);
-    // The socket error (QAbstractSocket::SocketError) of the last failed connect; 0 before one.
-    int LastSocketError() const { return m_lastError; }
     // All bytes, within Timings::StationReceive; false when they cannot go out.
     bool Send(const QByteArray &bytes);
 
@@ -70,6 +68,10 @@ public:
     // The last frame read (acknowledgement or header).
     const QByteArray &LastFrame() const { return m_frame; }
 
+    // The socket error of the last failed Init or Connect (QAbstractSocket's
+    // numbering; -1 when the address or port could not be used).
+    int LastError() const { return m_lastError; }
+
     void Close();
     // Drops the connection without shutting it down; true.
     bool CloseSocket();
@@ -95,6 +97,6 @@ private:
     QByteArray m_stationId;
     QByteArray m_frame;
     bool m_peerClosed = false;
-    int m_lastError = 0;
+    int m_lastError = -1;
     std::function<bool()> m_stop;
 };

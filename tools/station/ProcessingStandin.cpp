@@ -56,6 +56,15 @@ QList<ProcessingStandin::LogEntry> ProcessingStandin::log() const
     return m_log;
 }
 
+QList<ProcessingStandin::LogEntry> ProcessingStandin::requestsOfCode(int code) const
+{
+    QList<LogEntry> out;
+    for (const LogEntry &e : log())
+        if (e.code == code)
+            out << e;
+    return out;
+}
+
 void ProcessingStandin::clearLog()
 {
     QMutexLocker lock(&m_lock);

@@ -50,6 +50,8 @@ public:
     // announces `announced` bytes (-1: the reply's length).
     void setReply(int code, const QByteArray &reply, qint64 announced = -1);
     QList<LogEntry> log() const;
+    // The logged requests of one code, in order.
+    QList<LogEntry> requestsOfCode(int code) const;
     void clearLog();
 
     // The request's fields, one "name=value" line each.

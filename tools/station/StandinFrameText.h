@@ -17,14 +17,19 @@ struct Fields {
     void bigEndian32(const char *name, int offset);
     void littleEndian64(const char *name, int offset);
     void raw(const char *name, int offset, int size);   // printable text as is
+    void hex(const char *name, int offset, int size);
+    void littleEndian16(const char *name, int offset);
+    void hidden(const char *name);                      // a secret: never its bytes
     QString joined() const;
 };
 
-// Station messages: the header, then the payload of the device query (2) and the
-// channel start (4); other types show their payload length.
+// Station messages: the header, then the payload of the channel start (4), the
+// server information (6), the HLS stream values (12, password hidden), the
+// network settings (28) and the HLS settings (29); other types show the header.
 QString DescribeStationMessage(const QByteArray &frame);
-// Processing requests: the header, then the payload of the restart (0) and the
-// profile selection (1).
+// Processing requests: the header, then the payload of the restart (0), the
+// profile selection (1), the HLS stream values (10, password hidden) and the HLS
+// settings (26).
 QString DescribeProcessingRequest(const QByteArray &frame);
 
 }

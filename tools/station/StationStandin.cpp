@@ -22,6 +22,45 @@ constexpr int StartChannel = 4;
 constexpr int VersionQuery = 17;
 constexpr int ProfileNotice = 20;
 constexpr int DeviceEntrySize = 108;
+constexpr int ServerInformation = 6;
+constexpr int DeleteAllChannels = 9;
+constexpr int HlsStreamValues = 12;
+constexpr int ChannelList = 16;
+constexpr int InterfaceQuery = 27;
+constexpr int NetworkSettings = 28;
+constexpr int HlsSettings = 29;
+constexpr int ChannelRecordSize = 3104;
+constexpr int InterfaceRecordSize = 616;
+
+void putText(QByteArray &into, int offset, const QByteArray &text, int width)
+{
+    into.replace(offset, qMin(text.size(), width), text.left(width));
+}
+
+// A channel record with what the stand-in knows of the channel: name (0),
+// state (20), processing port (24), sample-rate index (232), id (328).
+QByteArray channelRecord(const StationStandin::Channel &c, int processingPort)
+{
+    QByteArray r(ChannelRecordSize, '\0');
+    putText(r, 0, c.name, 20);
+    qToLittleEndian<qint32>(c.state, r.data() + 20);
+    qToLittleEndian<qint32>(processingPort, r.data() + 24);
+    qToLittleEndian<qint32>(c.sampleRateIndex, r.data() + 232);
+    qToLittleEndian<quint64>(c.id, r.data() + 328);
+    return r;
+}
+
+// Name at 260, the five addresses from 520 in steps of 16, the DHCP flag at 612.
+QByteArray interfaceRecord(const StationStandin::Interface &i)
+{
+    QByteArray r(InterfaceRecordSize, '\0');
+    putText(r, 260, i.name, 259);
+    const QByteArray *addresses[] = {&i.address, &i.mask, &i.gateway, &i.dns1, &i.dns2};
+    for (int k = 0; k < 5; ++k)
+        putText(r, 520 + 16 * k, *addresses[k], 15);
+    qToLittleEndian<qint32>(i.dhcp, r.data() + 612);
+    return r;
+}
 
 QByteArray littleEndian32(quint32 v)
 {
@@ -93,6 +132,11 @@ StationStandin::StationStandin(const Options &options, QObject *parent)
     m_ackAnswers.insert(StartChannel, {AckAnswer::Accept, 0, 0});
     m_ackAnswers.insert(VersionQuery, {AckAnswer::Accept, 0, 0});
     m_ackAnswers.insert(ProfileNotice, {AckAnswer::Accept, 0, 0});
+    for (int type : {ServerInformation, DeleteAllChannels, HlsStreamValues, ChannelList, InterfaceQuery,
+                     NetworkSettings, HlsSettings})
+        m_ackAnswers.insert(type, {AckAnswer::Accept, 0, 0});
+    m_interfaces = {{"Ethernet", "192.168.10.20", "255.255.255.0", "192.168.10.1", "192.168.10.2", "8.8.8.8", 0},
+                    {"Wi-Fi", "10.0.0.7", "255.0.0.0", "10.0.0.1", "10.0.0.2", "", 1}};
     m_inputs = {{0, "Microphone (USB Audio)"}, {0, "Line In (HD Audio)"}};
     m_outputs = {{0, "Speakers (HD Audio)"}, {1, "Digital Out (HD Audio)"}, {0, "Line Out (USB Audio)"}};
     // Channel ids of a station look random; these are recognisable in a log.
@@ -190,6 +234,24 @@ QList<StationStandin::Channel> StationStandin::channels() const
     return m_channels;
 }
 
+void StationStandin::setChannels(const QList<Channel> &channels)
+{
+    QMutexLocker lock(&m_lock);
+    m_channels = channels;
+}
+
+void StationStandin::setInterfaces(const QList<Interface> &interfaces)
+{
+    QMutexLocker lock(&m_lock);
+    m_interfaces = interfaces;
+}
+
+QList<QByteArray> StationStandin::managerAcks() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_managerAcks;
+}
+
 QByteArray StationStandin::replyLocked(int type, const QByteArray &frame, quint32 *announced)
 {
     QByteArray reply;
@@ -198,6 +260,7 @@ QByteArray StationStandin::replyLocked(int type, const QByteArray &frame, quint3
         *announced = quint32(scripted.second < 0 ? scripted.first.size() : scripted.second);
         return scripted.first;
     }
+    const int processingPort = m_processing ? m_processing->port() : 0;
     if (type == DeviceQuery) {
         reply = deviceLists(m_inputs, m_outputs);
     } else if (type == VersionQuery) {
@@ -205,6 +268,20 @@ QByteArray StationStandin::replyLocked(int type, const QByteArray &frame, quint3
         reply = QByteArray(8, '\0');
         qToBigEndian<quint32>(quint32(m_version[0]) << 16 | m_version[1], reply.data());
         qToBigEndian<quint32>(quint32(m_version[2]) << 16 | m_version[3], reply.data() + 4);
+    } else if (type == ServerInformation) {
+        reply = deviceLists(m_inputs, m_outputs) + QByteArray(2, '\0');
+        qToBigEndian<quint16>(quint16(m_channels.size()), reply.data() + reply.size() - 2);
+    } else if (type == ChannelList) {
+        reply = QByteArray(2, '\0');
+        qToBigEndian<quint16>(quint16(m_channels.size()), reply.data());
+        for (const Channel &c : qAsConst(m_channels))
+            reply += channelRecord(c, processingPort);
+    } else if (type == InterfaceQuery) {
+        reply = QByteArray(1, char(qMin(m_interfaces.size(), 2)));
+        for (int k = 0; k < 2; ++k)
+            reply += k < m_interfaces.size() ? interfaceRecord(m_interfaces.at(k)) : QByteArray(InterfaceRecordSize, '\0');
+    } else if (type == DeleteAllChannels) {
+        m_channels.clear();
     } else if (type == StartChannel && m_processing) {
         // The processing port, then the new channel's id least significant byte first.
         QByteArray name = frame.mid(HeaderSize, 20);
@@ -236,6 +313,15 @@ QList<StationStandin::LogEntry> StationStandin::log() const
 {
     QMutexLocker lock(&m_lock);
     return m_log;
+}
+
+QList<StationStandin::LogEntry> StationStandin::messagesOfType(int type) const
+{
+    QList<LogEntry> out;
+    for (const LogEntry &e : log())
+        if (e.type == type)
+            out << e;
+    return out;
 }
 
 QList<StationStandin::Instance> StationStandin::instances() const
@@ -324,6 +410,16 @@ void StationStandin::onMessage(QTcpSocket *s)
 {
     QByteArray buffer = s->property("buffer").toByteArray() + s->readAll();
     while (buffer.size() >= HeaderSize) {
+        // After the reply to 6 or 16 the manager acknowledges it with 24 bytes.
+        if (s->property("expectAck").toBool()) {
+            if (buffer.size() < AckSize)
+                break;
+            s->setProperty("expectAck", false);
+            QMutexLocker lock(&m_lock);
+            m_managerAcks.append(buffer.left(AckSize));
+            buffer.remove(0, AckSize);
+            continue;
+        }
         const quint32 length = qFromBigEndian<quint32>(buffer.constData() + 18);
         if (length > MaxPayload) {
             s->abort();
@@ -353,6 +449,8 @@ void StationStandin::onMessage(QTcpSocket *s)
         case AckAnswer::Accept:
             qToBigEndian<quint32>(announced, accepted.data() + 18);
             s->write(accepted + reply);
+            if (type == ServerInformation || type == ChannelList)
+                s->setProperty("expectAck", true);
             break;
         case AckAnswer::Refuse:
             s->write(ack(false, type, m_stationId, answer.code));

@@ -32,6 +32,14 @@ class QUdpSocket;
 //   the processing port and a new channel id, the version query (17) with the
 //   program version, each announced by the acknowledgement's value; the profile
 //   notice (20) is accepted.
+//   the processing port and a new channel id, each announced by the
+//   acknowledgement's value.
+//   The server information (6) is answered with the device lists and the channel
+//   count, the channel list (16) with the channels as 3104-byte records, each
+//   followed by the manager's own acknowledgement; the interface query (27) with
+//   the count and two 616-byte interface records; the network settings (28), the
+//   HLS values and settings (12, 29) are logged; deleting all channels (9) empties
+//   the channel list.
 // - The processing program of its channels (ProcessingStandin), on its own port.
 // - Service commands on its service port: one text per connection, the reply
 //   (where the command has one), then it closes. Launching, restarting and
@@ -70,6 +78,14 @@ public:
     struct Channel {
         quint64 id = 0;
         QByteArray name;
+        int sampleRateIndex = 2;         // 48000 Hz
+        int state = 1;                   // running
+    };
+    // A network interface of the station, as the interface query reports it.
+    struct Interface {
+        QByteArray name;
+        QByteArray address, mask, gateway, dns1, dns2;
+        qint32 dhcp = 1;
     };
     // How an acknowledgement of a framed message comes.
     enum class AckAnswer { Accept, Refuse, Silent, ForeignThenAccept, Close, Late, Short };
@@ -108,6 +124,11 @@ public:
     void setReply(int type, const QByteArray &reply, int announced = -1);
     void setDevices(const QList<Device> &inputs, const QList<Device> &outputs);
     QList<Channel> channels() const;
+    void setChannels(const QList<Channel> &channels);
+    void setInterfaces(const QList<Interface> &interfaces);
+    // The acknowledgements the manager sent after the replies to the server
+    // information (6) and the channel list (16), as they came.
+    QList<QByteArray> managerAcks() const;
     // The processing program of the station's channels; null when not served.
     ProcessingStandin *processing() { return m_processing.get(); }
     void setProbeAnswer(ProbeAnswer answer) { setAckAnswer(15, answer); }
@@ -121,6 +142,8 @@ public:
     // The datagram of the next announcement.
     QByteArray datagram() const;
     QList<LogEntry> log() const;
+    // The logged messages of one type, in order.
+    QList<LogEntry> messagesOfType(int type) const;
 
     QList<Instance> instances() const;
     // Adds the instance or replaces the one with its number.
@@ -176,6 +199,8 @@ private:
     QList<Device> m_inputs;
     QList<Device> m_outputs;
     QList<Channel> m_channels;
+    QList<Interface> m_interfaces;
+    QList<QByteArray> m_managerAcks;
     quint64 m_nextChannelId = 0;
     QList<LogEntry> m_log;
     QList<Instance> m_instances;                 // in position order

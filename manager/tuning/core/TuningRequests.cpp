@@ -87,7 +87,7 @@ Outcome Exchange(const QString &address, int port, const QByteArray &stationId, 
     Outcome o;
     ServiceClient client;
     if (!client.Init(port, address, stationId) || !client.Connect()) {
-        o.socketError = client.LastSocketError();
+        o.socketError = client.LastError();
         return o;
     }
     o.kind = Outcome::NoAcknowledgement;

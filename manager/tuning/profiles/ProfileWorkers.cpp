@@ -18,11 +18,6 @@ void waitFor(QThread *thread)
 
 }
 
-void GetServerInfoThread::StopThread()
-{
-    waitFor(this);
-}
-
 void CSynchProfilesonAllStationsThread::StopThread()
 {
     if (m_owner) {

@@ -1,4 +1,6 @@
 #pragma once
+#include "ChannelJobThreads.h"
+
 #include <QByteArray>
 #include <QMutex>
 #include <QString>
@@ -12,18 +14,6 @@ class ProfileMgmtController;
 
 // The workers of the profile management dialog. None is started by the manager;
 // each stops on a flag and is waited for within Timings::ThreadStop.
-
-// The station server-information worker the controller holds; its body belongs to
-// the station side, which has none to give it yet.
-class GetServerInfoThread : public QThread
-{
-public:
-    ~GetServerInfoThread() override { StopThread(); }
-    void StopThread();
-
-protected:
-    void run() override {}
-};
 
 class CSynchProfilesonAllStationsThread : public QThread
 {

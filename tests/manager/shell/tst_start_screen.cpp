@@ -209,8 +209,7 @@ void TestStartScreen::menus()
     QVERIFY(PlayThread().isRunning());
 }
 
-// Each row of the window's tables reaches a slot of the window or names one that
-// waits for its part; every waiting slot is still missing and still named.
+// Each row of the window's tables reaches a slot of the window.
 void TestStartScreen::wiring()
 {
     ManagerWindow m("A 127.0.0.9\n");
@@ -221,8 +220,6 @@ void TestStartScreen::wiring()
 
     const QVector<WindowConnection> rows =
         StartScreenConnections(w) + TileConnections(w, 0) + InstanceTableConnections(w);
-    const QStringList &pending = PendingServerDialogSlots();
-    QSet<QString> named;
     const QMetaObject *mo = w->metaObject();
     for (const WindowConnection &c : rows) {
         const QString row = QStringLiteral("%1 -> %2").arg(c.signal, c.slot);
@@ -233,16 +230,9 @@ void TestStartScreen::wiring()
         for (int i = mo->methodOffset(); i < mo->methodCount(); ++i)
             if (mo->method(i).methodType() == QMetaMethod::Slot && mo->method(i).name() == c.slot)
                 slot = mo->method(i);
-        named.insert(QString::fromLatin1(c.slot));
-        if (pending.contains(QString::fromLatin1(c.slot))) {
-            QVERIFY2(!slot.isValid(), qPrintable(row + " is defined: take it off the waiting list"));
-            continue;
-        }
         QVERIFY2(slot.isValid(), qPrintable(row + " reaches no slot"));
         QVERIFY2(QObject::disconnect(c.sender, c.sender->metaObject()->method(index), w, slot), qPrintable(row));
     }
-    for (const QString &slot : pending)
-        QVERIFY2(named.contains(slot), qPrintable(slot + " waits but no row names it"));
 }
 
 // The frameless window moves with a drag anywhere on it; a move without a pressed

@@ -223,11 +223,11 @@ void TestServiceClient::standinAnswers()
     StationStandin station(o);
     QVERIFY(station.start());
     station.setAnnouncing(false);
-    station.setAckAnswer(16, answer, 3000);
+    station.setAckAnswer(18, answer, 3000);
     ServiceClient c;
     QVERIFY(c.Init(o.messagePort, QStringLiteral("127.0.0.2"), station.stationId()));
     QVERIFY(c.Connect());
-    QVERIFY(c.Send(StationMessage::Build(16, station.stationId())));
+    QVERIFY(c.Send(StationMessage::Build(18, station.stationId())));
     QElapsedTimer clock;
     clock.start();
     quint32 got = 77;
@@ -237,7 +237,7 @@ void TestServiceClient::standinAnswers()
         QVERIFY(clock.elapsed() >= 400);
     QVERIFY(clock.elapsed() < 2500);
     QTRY_COMPARE(station.log().size(), 1);
-    QCOMPARE(station.log().at(0).type, 16);
+    QCOMPARE(station.log().at(0).type, 18);
 }
 
 QTEST_MAIN(TestServiceClient)

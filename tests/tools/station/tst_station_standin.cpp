@@ -88,8 +88,8 @@ void TestStationStandin::answersMessages_data()
     QTest::newRow("status probe") << QByteArray("\x00\x0f", 2) + id + QByteArray(4, '\0')
                                   << QByteArray("\x40\x0f", 2) + id + QByteArray(6, '\0');
     QTest::newRow("type not served, with payload")
-        << QByteArray("\x00\x06", 2) + id + QByteArray("\x00\x00\x00\x03" "abc", 7)
-        << QByteArray("\x80\x06", 2) + id + QByteArray("\x00\x00\x00\x00\x00\x01", 6);
+        << QByteArray("\x00\x07", 2) + id + QByteArray("\x00\x00\x00\x03" "abc", 7)
+        << QByteArray("\x80\x07", 2) + id + QByteArray("\x00\x00\x00\x00\x00\x01", 6);
 }
 
 void TestStationStandin::answersMessages()

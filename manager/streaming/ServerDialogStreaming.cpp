@@ -1,0 +1,209 @@
+// The streaming slots of the main window: the per-codec slots that have nothing
+// to do, the HTTP push form's port check, and the HLS stream settings that go
+// to the station's service (messages 12 and 29) and to the channel's processing
+// program (requests 10 and 26) with the streaming password.
+
+#include "ChannelArea.h"
+#include "ChannelRequests.h"
+#include "DialogSeam.h"
+#include "HlsFrames.h"
+#include "ServerDialog.h"
+#include "ServiceClient.h"
+#include "StationLists.h"
+#include "StreamingArea.h"
+#include "StreamingForms.h"
+#include "StreamingPasswordFile.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QRegularExpression>
+
+namespace {
+
+void information(QWidget *parent, const QString &text)
+{
+    DialogSeam::messageBox(QMessageBox::Information, parent, QStringLiteral("ORVI Manager"), text);
+}
+
+// The password of the file when it can be read; the one read last otherwise.
+void readStreamingPassword()
+{
+    QByteArray word;
+    if (StreamingPasswordFile::Read(&word))
+        Streaming().StreamingPassword = word;
+}
+
+}
+
+// --- Per-codec streaming slots: the stream settings that reach a station are the
+// ones of the stream settings dialog, so these have nothing to do. -----------------
+
+void ServerDialog::OpenStreamingSettingsPanelHLS() {}
+void ServerDialog::SaveChangesForStreamingParams() {}
+void ServerDialog::CancelChangesForStreamingParams() {}
+bool ServerDialog::CheckChangesForStreamingParams()
+{
+    return false;
+}
+void ServerDialog::OnSettingsShowSelected(QListWidgetItem *) {}
+void ServerDialog::UpdateActiveStreamParams(ChannelInfo) {}
+void ServerDialog::UpdateHTTPInfoParams(ChannelInfo) {}
+void ServerDialog::ShowMP3Settings(int, bool) {}
+void ServerDialog::ShowAACSettings(int, bool) {}
+void ServerDialog::ShowCommonSettings(int, bool) {}
+void ServerDialog::ShowOtherDistributionSettings(int, bool) {}
+void ServerDialog::SetBitRateList(int) {}
+void ServerDialog::SaveCommonSettings() {}
+void ServerDialog::SaveAACSettings() {}
+void ServerDialog::SaveMP3Settings() {}
+void ServerDialog::SaveOtherDistSettings() {}
+void ServerDialog::SetCodec() {}
+void ServerDialog::AACLocalDistStatus(int) {}
+void ServerDialog::MP3LocalDistStatus(int) {}
+int ServerDialog::GetAACEncodings()
+{
+    return 0;
+}
+void ServerDialog::SetAACEncodingSettings(int) {}
+void ServerDialog::ChangeAACEncodings(bool) {}
+void ServerDialog::SetStreamSettings(bool) {}
+void ServerDialog::SetAACSettings(bool) {}
+void ServerDialog::SetStreamSettingsMP3(bool) {}
+void ServerDialog::SetMP3EncodingSettings(int) {}
+void ServerDialog::SetMP3Settings(bool) {}
+
+void ServerDialog::ValidateHttpPort()
+{
+    QLineEdit *port = m_pHttpInfoDialog ? m_pHttpInfoDialog->findChild<QLineEdit *>(QStringLiteral("qHttpServerPort"))
+                                        : nullptr;
+    if (!port)
+        return;
+    static const QRegularExpression digits(QStringLiteral("^([0-9]+)$"));
+    const bool number = digits.match(port->text()).hasMatch();
+    const int value = number ? port->text().toInt() : 0;
+    if (!number || value < 1 || value > 65535) {
+        information(this, QStringLiteral("Please enter a valid Port Number"));
+        port->setFocus();
+    }
+}
+
+// --- HLS stream settings ---------------------------------------------------------------
+
+int ServerDialog::UpdateStreamingInfoHLS(int rownum)
+{
+    readStreamingPassword();
+    const StreamingArea &s = Streaming();
+    const QByteArray stationId = m_selectedStationId.toLatin1();
+    const quint64 id = ChannelIdOfRow(rownum);
+    ServiceClient client;
+    if (!ChannelRequests::Connect(client, m_selectedAddress, m_selectedPort, stationId)) {
+        client.Close();
+        information(this, QStringLiteral("DEVICE:Unable to connect to the service"));
+        return 1;
+    }
+    client.Send(HlsFrames::ServiceStreamValues(stationId, id, s.hlsValues, s.StreamingPassword));
+    quint32 value = 0;
+    client.RecvAck(&value);
+    client.Close();
+    return 1;
+}
+
+namespace {
+int processingPortOf(const ServerInfo *station, quint64 id)
+{
+    return station ? station->channels.value(id).processingPort : 0;
+}
+}
+
+void ServerDialog::UpdateStreamingInfoAtRTPPHLS(int rownum)
+{
+    readStreamingPassword();
+    const StreamingArea &s = Streaming();
+    const QByteArray stationId = m_selectedStationId.toLatin1();
+    const quint64 id = ChannelIdOfRow(rownum);
+    ServiceClient client;
+    if (!ChannelRequests::Connect(client, m_selectedAddress, processingPortOf(SelectedStation(), id), stationId)) {
+        client.Close();
+        information(this, QStringLiteral("DEVICE:Unable to connect to the preproc"));
+        return;
+    }
+    client.Send(HlsFrames::PreprocStreamValues(stationId, id, s.hlsValues, s.StreamingPassword));
+    quint32 value = 0;
+    client.RecvChannelAck(&value);
+    client.Close();
+}
+
+void ServerDialog::SendHlsSettingsToService(int row)
+{
+    const QByteArray stationId = m_selectedStationId.toLatin1();
+    ServiceClient client;
+    if (!ChannelRequests::Connect(client, m_selectedAddress, m_selectedPort, stationId)) {
+        client.Close();
+        information(this, QStringLiteral("DEVICE:Unable to connect to the service"));
+        return;
+    }
+    client.Send(HlsFrames::ServiceSettings(stationId, ChannelIdOfRow(row), Streaming().hlsBlocks));
+    quint32 value = 0;
+    client.RecvAck(&value);
+    client.Close();
+}
+
+void ServerDialog::SendHlsSettingsToPreproc(int row)
+{
+    const QByteArray stationId = m_selectedStationId.toLatin1();
+    const quint64 id = ChannelIdOfRow(row);
+    ServiceClient client;
+    if (!ChannelRequests::Connect(client, m_selectedAddress, processingPortOf(SelectedStation(), id), stationId)) {
+        client.Close();
+        information(this, QStringLiteral("DEVICE:Unable to connect to the preproc"));
+        return;
+    }
+    client.Send(HlsFrames::PreprocSettings(stationId, id, Streaming().hlsBlocks));
+    quint32 value = 0;
+    client.RecvChannelAck(&value);
+    client.Close();
+}
+
+void ServerDialog::CloseStreamingPanelHLS()
+{
+    StreamingArea &s = Streaming();
+    if (!s.hlsForm)
+        return;
+    if (s.hlsForm->StreamNameEdit->text().isEmpty()) {
+        information(this, QStringLiteral("Please specify stream name"));
+        return;
+    }
+    const int row = Channels().streamRow;
+    const quint64 id = ChannelIdOfRow(row);
+    ServerInfo *station = SelectedStation();
+    if (station && station->channels.contains(id)) {
+        ChannelInfo record = station->channels.value(id);
+        SaveCommonSettings();
+        SaveAACSettings();
+        SaveMP3Settings();
+        SaveOtherDistSettings();
+        // A block that cannot travel whole is sent nowhere and stored nowhere, so
+        // the station and the record never disagree.
+        for (const HlsSettingsBlock &block : s.hlsBlocks) {
+            QString error;
+            if (!HlsFrames::CheckBlock(block, &error)) {
+                information(this, QStringLiteral("The HLS settings were not sent: ") + error);
+                return;
+            }
+        }
+        const int sent = UpdateStreamingInfoHLS(row);
+        UpdateStreamingInfoAtRTPPHLS(row);
+        SendHlsSettingsToService(row);
+        SendHlsSettingsToPreproc(row);
+        if (sent != 0) {
+            HlsFrames::Store(record, s.hlsValues, s.hlsBlocks);
+            station->channels.insert(id, record);
+        }
+    } else {
+        SaveCommonSettings();
+        SaveAACSettings();
+        SaveMP3Settings();
+        SaveOtherDistSettings();
+    }
+    s.hlsForm->dialog->close();
+}

@@ -1,0 +1,12 @@
+#include "StreamingArea.h"
+
+StreamingArea &Streaming()
+{
+    static StreamingArea area;
+    return area;
+}
+
+void ResetStreamingArea()
+{
+    Streaming() = StreamingArea();
+}
