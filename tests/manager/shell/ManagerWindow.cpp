@@ -100,6 +100,38 @@ std::unique_ptr<StationStandin> ManagerWindow::openStation(const char *address, 
     return s;
 }
 
+std::unique_ptr<StationStandin> ManagerWindow::openEnginelessStation()
+{
+    // Sixteen engine ports fewer leave less to race other programs for.
+    StationStandin::Options o;
+    o.address = QHostAddress(QStringLiteral("127.0.0.2"));
+    o.discoveryPort = m_discoveryPort;
+    o.messagePort = m_messagePort;
+    o.servicePort = m_servicePort;
+    o.intervalMs = 50;
+    auto s = std::make_unique<StationStandin>(o);
+    // A port another program took since it was chosen: two fresh ones.
+    for (int attempt = 0; attempt < 3 && !s->start(); ++attempt) {
+        o.messagePort = m_messagePort = TestEnv::freePort();
+        o.servicePort = m_servicePort = TestEnv::freePort();
+        Config::setOverride(QStringLiteral("Station/MessagePort"), o.messagePort);
+        qputenv("ORVI_SERVICE_PORT", QByteArray::number(o.servicePort));
+        s = std::make_unique<StationStandin>(o);
+    }
+    if (!QTest::qWaitFor([this] { return tileFor(QStringLiteral("127.0.0.2")) != nullptr; }, 10000))
+        return nullptr;
+    // A tile rebuilt just as it was clicked takes the click with it: click again.
+    for (int i = 0; i < 4 && window()->m_selectedIndex < 0; ++i) {
+        if (QToolButton *tile = tileFor(QStringLiteral("127.0.0.2")))
+            click(tile);
+        QTest::qWaitFor([this] { return window()->m_selectedIndex >= 0; }, 3000);
+    }
+    if (window()->m_selectedIndex < 0)
+        return nullptr;
+    window()->m_pInstanceTableTimer->stop();
+    return s;
+}
+
 void ManagerWindow::chooseFromContextMenu(QWidget *widget, const QString &text)
 {
     // The menu runs modally: the entry is clicked from inside it.

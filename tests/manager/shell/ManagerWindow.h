@@ -33,6 +33,9 @@ public:
     std::unique_ptr<StationStandin> station(const char *address, int instances = 0);
     // The same, waited for until the manager lists it, and its tile clicked.
     std::unique_ptr<StationStandin> openStation(const char *address, int instances);
+    // A station without engines at 127.0.0.2, opened and its instance table's
+    // refresh stopped; null when it could not be opened.
+    std::unique_ptr<StationStandin> openEnginelessStation();
 
     int tileCount() const;
     QToolButton *tile(int row) const;

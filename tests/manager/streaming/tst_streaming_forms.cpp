@@ -74,32 +74,9 @@ struct Desk {
         ResetStreamingArea();
         if (!open)
             return;
-        // A station without engines: these jobs never reach one, and sixteen
-        // ports fewer leave less to race other programs for.
-        StationStandin::Options o;
-        o.address = QHostAddress(QStringLiteral("127.0.0.2"));
-        o.discoveryPort = manager.discoveryPort();
-        o.messagePort = manager.messagePort();
-        o.servicePort = manager.servicePort();
-        o.intervalMs = 50;
-        station = std::make_unique<StationStandin>(o);
-        // A port another program took since it was chosen: two fresh ones.
-        for (int attempt = 0; attempt < 3 && !station->start(); ++attempt) {
-            o.messagePort = TestEnv::freePort();
-            o.servicePort = TestEnv::freePort();
-            Config::setOverride(QStringLiteral("Station/MessagePort"), o.messagePort);
-            qputenv("ORVI_SERVICE_PORT", QByteArray::number(o.servicePort));
-            station = std::make_unique<StationStandin>(o);
-        }
-        QVERIFY(QTest::qWaitFor([this] { return manager.tileFor(QStringLiteral("127.0.0.2")) != nullptr; }, 10000));
-        // A tile rebuilt just as it was clicked takes the click with it: click again.
-        for (int i = 0; i < 4 && manager.window()->m_selectedIndex < 0; ++i) {
-            if (QToolButton *tile = manager.tileFor(QStringLiteral("127.0.0.2")))
-                ManagerWindow::click(tile);
-            QTest::qWaitFor([this] { return manager.window()->m_selectedIndex >= 0; }, 3000);
-        }
-        QVERIFY(manager.window()->m_selectedIndex >= 0);
-        manager.window()->m_pInstanceTableTimer->stop();
+        // A station without engines: these jobs never reach one.
+        station = manager.openEnginelessStation();
+        QVERIFY(station);
         record().modelText = model;
     }
     ~Desk()
