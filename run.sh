@@ -81,6 +81,12 @@ EOF
   peers+=($!)
   # "Config" finds the console as ORVIProGUI on the search path.
   export PATH="$PWD/build/console:$PATH"
+  # A session without a runtime folder (a plain terminal, xvfb-run) gets one of
+  # its own rather than a warning from every program started here.
+  if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    export XDG_RUNTIME_DIR="$PWD/$run_dir/runtime"
+    mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+  fi
   echo "Stand-in stations on 127.0.0.2 and 127.0.0.3 and the account service at $web_url; their logs are in $run_dir/."
   echo "Admin Panel: demoadmin / demo12345 on \"JUX Labs Global Server\"."
   echo "The manager's trace: $ORVI_COMMON_DATA/JUXLabs/ORVIManager/ORVIManager.log"
