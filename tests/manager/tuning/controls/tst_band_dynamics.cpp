@@ -492,12 +492,27 @@ private slots:
         QVERIFY(ui.expSlider[20]->isEnabled());
     }
 
-    // With a conversion installed the converted block reaches the band controls:
-    // bands 1 to 10 by their floating value, bands 11 to 24 always in the linear
-    // form, whatever their floating flag says.
-    void tenTo24BandsConverted()
+    // With a conversion installed only a change from 10 to 24 bands converts; the
+    // converted block reaches the band controls: bands 1 to 10 by their floating
+    // value, bands 11 to 24 always in the linear form, whatever their flag says.
+    void bandConversion_data()
     {
-        applyLayout(1);
+        QTest::addColumn<int>("from");   // band-count selector index applied before
+        QTest::addColumn<int>("to");
+        QTest::addColumn<bool>("converted");
+        QTest::newRow("10 to 24 bands") << 1 << 0 << true;
+        QTest::newRow("24 to 24 bands") << 0 << 0 << false;
+        QTest::newRow("6 to 24 bands") << 2 << 0 << false;
+        QTest::newRow("24 to 10 bands") << 0 << 1 << false;
+        QTest::newRow("10 to 10 bands") << 1 << 1 << false;
+    }
+    void bandConversion()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(bool, converted);
+        applyLayout(from);
+        check(ui.opLock2, true);
         TuningState::BandFloatingFlags[2] = true;    // band 3: its block value is neither 0 nor 1
         TuningState::BandFloatingFlags[11] = true;   // band 12: floating, but converted linearly
         check(ui.floatCheck[2], true);
@@ -509,17 +524,21 @@ private slots:
             working[212 + 11 - 10] = 1000.0f;   // band 12's OP, 60 dB
             working[361 + 11 - 10] = 1.0f;
         };
-        showBandCount(0);
+        showBandCount(to);
         invoke("ChangeBandFrom10to24");
         TuningHooks::BandConversion = nullptr;
 
+        QCOMPARE(ui.opLock2->checkState(), Qt::Unchecked);
+        QCOMPARE(TuningState::CurrentBandCount, to == 0 ? 24 : 10);
+        QCOMPARE(ui.floatCheck[0]->checkState(), converted ? Qt::Checked : Qt::Unchecked);
+        if (!converted)
+            return;
         QVERIFY(TuningState::BandFloatingFlags[0]);
-        QCOMPARE(ui.floatCheck[0]->checkState(), Qt::Checked);
+        QCOMPARE(ui.opSlider[11]->ThumbValue(), 1000.0f);
         QCOMPARE(ui.opSlider[0]->y(), 260);
         QCOMPARE(ui.floatCheck[2]->checkState(), Qt::Unchecked);
         QVERIFY(TuningState::BandFloatingFlags[2]);
         QCOMPARE(ui.opSlider[2]->ThumbValue(), -7.0f);
-        QCOMPARE(ui.opSlider[11]->ThumbValue(), 1000.0f);
         QCOMPARE(ui.opSlider[11]->y(), 230);
         QVERIFY(TuningState::BandFloatingFlags[11]);
         QCOMPARE(ui.floatCheck[11]->checkState(), Qt::Checked);
