@@ -19,6 +19,7 @@
 #include <QLabel>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 using namespace DynamicsRows;
@@ -328,8 +329,13 @@ void MyDialog::ApplyConvertedBandParameters(const float *p)
         const int j = b - 10;
         ThumbLabel *const *const *rows = AllThresholdRows(ui);
         const int base[5] = {212, 231, 251, 271, 291};
+        // The block holds these bands' thresholds in the linear form only, whatever
+        // the band's floating flag says; the flag itself stays as it is.
+        bool &floating = TuningState::BandFloatingFlags[size_t(b)];
+        const bool wasFloating = std::exchange(floating, false);
         for (int k = 0; k < 5; ++k)
             rows[k][b]->SetThumbValue(p[base[k] + j]);
+        floating = wasFloating;
         ui.attackTimeSlider[b]->SetParameterValue(p[311 + j]);
         ui.releaseTimeSlider[b]->SetParameterValue(p[331 + j]);
         if (p[361 + j] == 1.0f || p[361 + j] == 0.0f)
