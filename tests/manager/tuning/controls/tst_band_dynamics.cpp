@@ -4,6 +4,7 @@
 #include "BandLayouts.h"
 #include "CKnob.h"
 #include "ChannelArea.h"
+#include "DynamicsRows.h"
 #include "GenrePresets.h"
 #include "ManagerStart.h"
 #include "MyDialog.h"
@@ -260,6 +261,41 @@ private slots:
         dragThumb(ui.opSlider[3], dy);
         QCOMPARE(bandDb(3), afterDb);
         QCOMPARE(m_block.value(90), 24.0f);
+    }
+
+    // Every operating-point step applies the band layout again: the floating-all box
+    // locks the band boxes, and the 2-band row of frequencies at the sample rate
+    // shows unless the plot view is none or a spectrum.
+    void operatingPointLayout_data()
+    {
+        QTest::addColumn<int>("selector");
+        QTest::addColumn<bool>("floatAll");
+        QTest::addColumn<int>("view");
+        QTest::addColumn<bool>("rowShown");
+        QTest::newRow("floating all, 24 bands") << 0 << true << 0 << false;
+        QTest::newRow("2 bands, waveform view") << 4 << false << 0 << true;
+        QTest::newRow("2 bands, no plot") << 4 << false << -1 << false;
+        QTest::newRow("2 bands, input spectrum") << 4 << false << 2 << false;
+    }
+    void operatingPointLayout()
+    {
+        QFETCH(int, selector);
+        QFETCH(bool, floatAll);
+        QFETCH(int, view);
+        QFETCH(bool, rowShown);
+        applyLayout(selector);
+        resetBands();
+        QLabel *row = DynamicsRows::FrequencyRow(ui, 48000, 2);
+        QVERIFY(row);
+        row->hide();
+        check(ui.opLock2, floatAll);
+        TuningState::PlotViewMode = view;
+        dragThumb(ui.opSlider[0], -2);
+        check(ui.opLock2, false);
+        QCOMPARE(ui.bandCheck1[0]->isEnabled(), !floatAll);
+        QCOMPARE(ui.bandCheck1[1]->isEnabled(), !floatAll);
+        QCOMPARE(!row->isHidden(), rowShown);
+        QCOMPARE(m_block.value(90), selector == 0 ? 24.0f : 2.0f);
     }
 
     // The low-pass cut-off stays between 4 kHz and half the channel's sample rate.

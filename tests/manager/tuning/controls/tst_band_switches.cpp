@@ -200,6 +200,79 @@ private slots:
         QCOMPARE(s->ParameterValue(), float(s->value() / 64.0 * 90 + 10));
     }
 
+    // A threshold slider moved by code changes nothing and clears its flag; moved
+    // by the operator it is read into the block.
+    void thresholdSlider_data()
+    {
+        QTest::addColumn<bool>("byProgram");
+        QTest::newRow("by the operator") << false;
+        QTest::newRow("by code") << true;
+    }
+    void thresholdSlider()
+    {
+        QFETCH(bool, byProgram);
+        ZIVSlider slider(ui.form.frame_6, 25 + 3);   // band 3's expansion threshold
+        TuningServices::Table &t = TuningServices::table();
+        const auto read = t.ReadParametersFromGui;
+        int reads = 0;
+        t.ReadParametersFromGui = [&reads] { ++reads; };
+        slider.setByProgram = byProgram;
+        sendFrom(&slider, "valueChanged(int)", "SetDRCExpansionThresholdSlidersValue()");
+        slider.setValue(10);
+        t.ReadParametersFromGui = read;
+        QVERIFY(!slider.setByProgram);
+        QCOMPARE(reads, byProgram ? 0 : 1);
+        QCOMPARE(slider.toolTip().isEmpty(), byProgram);
+    }
+
+    // A level slider stores its level; moved by the operator it carries the linked
+    // bands along up to the first unlinked box, moved by code it carries none.
+    void levelLinkWalk_data()
+    {
+        QTest::addColumn<bool>("byProgram");
+        QTest::newRow("by the operator") << false;
+        QTest::newRow("by code") << true;
+    }
+    void levelLinkWalk()
+    {
+        QFETCH(bool, byProgram);
+        for (ZIVCheckBox *link : ui.ExpansionChecks)
+            check(link, false);
+        check(ui.ExpansionChecks[3], true);
+        check(ui.ExpansionChecks[4], true);
+        for (int b = 0; b < 24; ++b) {
+            ui.expansionLevelSlider[b]->setValue(b == 5 ? 18 : 4);
+            ui.expansionLevelSlider[b]->lastPosition = 4;
+            ui.expansionLevelSlider[b]->setToolTip(QString());
+        }
+        ZIVSlider *s = ui.expansionLevelSlider[3];
+        s->setByProgram = byProgram;
+        sendFrom(s, "valueChanged(int)", "SetProcessingExpansionSlidersValue()");
+        s->setValue(8);
+        QObject::disconnect(s, nullptr, m_screen, nullptr);
+        check(ui.ExpansionChecks[3], false);
+        check(ui.ExpansionChecks[4], false);
+        QVERIFY(!s->setByProgram);
+        QCOMPARE(m_block.value(404), 0.4f);
+        QCOMPARE(ui.expansionLevelSlider[4]->value(), byProgram ? 4 : 8);
+        QCOMPARE(ui.expansionLevelSlider[5]->value(), byProgram ? 18 : 20);   // held at the top
+        QCOMPARE(m_block.value(406, -1), byProgram ? -1.0f : 1.0f);
+        QCOMPARE(ui.expansionLevelSlider[5]->toolTip() == "1.00", !byProgram);
+        QCOMPARE(ui.expansionLevelSlider[6]->value(), 4);
+        QVERIFY(!m_block.contains(402) && !m_block.contains(407));
+    }
+
+    // A compression level goes to the entry 232 above its slider's index.
+    void compressionLevel()
+    {
+        ZIVSlider slider(ui.form.frame_6, 193 + 2);
+        sendFrom(&slider, "valueChanged(int)", "SetProcessingCompressionSlidersValue()");
+        slider.setValue(7);
+        QCOMPARE(m_block.keys(), QList<int>{427});
+        QCOMPARE(m_block.value(427), 0.35f);
+        QCOMPARE(slider.toolTip(), QString("0.35"));
+    }
+
     // The analysis views show their frame and write their view entries.
     void views_data()
     {
