@@ -8,6 +8,7 @@
 #include "ThumbLabel.h"
 #include "ThumbMapping.h"
 #include "TuningMappingHooks.h"
+#include "TuningCore.h"
 #include "TuningScreenUi.h"
 #include "TuningServices.h"
 #include "TuningState.h"
@@ -208,7 +209,9 @@ void MyDialog::UpdateBandFrequencyLabels()
 {
     TuningScreenUi &ui = g_TuningScreenUi;
     const int n = std::min(std::max(TuningState::CurrentBandCount, 0), 24);
-    const BandLayouts::BandFrequencies f = BandLayouts::FrequenciesOf(n, TuningState::TuningSampleRate);
+    // The channel's own rate: the screen's rate follows the demonstration player
+    // and the sample-rate page, not the channel being tuned.
+    const BandLayouts::BandFrequencies f = BandLayouts::FrequenciesOf(n, TunedChannelSampleRate());
     auto setBand = [&](int b, const QString &text) {
         for (QLabel *l : {ui.bandFrequencyLabelTop[b], ui.bandFrequencyLabelBottom[b], ui.bandFrequencyLabelMiddle[b],
                           ui.bandAxisLabel[b], static_cast<QLabel *>(ui.bandAxisVerticalLabel[b])})

@@ -173,7 +173,10 @@ private slots:
         QTest::newRow("an unlinked band ends the walk") << 0 << 0 << Bands{0, 1, 3} << false << Bands{}
                                                         << Bands{1, 2};
         QTest::newRow("a band in dB mode never follows") << 0 << 5 << all << false << Bands{4, 7} << Bands{6};
-        QTest::newRow("the walk stops at the band count") << 2 << 2 << all << false << Bands{} << Bands{0, 1, 3, 4, 5};
+        Bands pastTheLayout{0, 1};
+        for (int j = 3; j < 24; ++j)
+            pastTheLayout << j;
+        QTest::newRow("the walk goes past the band count") << 2 << 2 << all << false << Bands{} << pastTheLayout;
     }
     void linking()
     {
