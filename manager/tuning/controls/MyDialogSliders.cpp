@@ -168,6 +168,7 @@ void LevelSlider(ZIVSlider *s, ZIVSlider *const *row, ZIVCheckBox *const *links,
     const float level = float(s->value()) / 20;
     s->parameterValue = level;
     TuningServices::SetProcessingParameter(firstBlock + b, level);
+    RunParameterDerivation();
     const QString tip = LevelText(level);
     s->setToolTip(tip);
     if (!s->setByProgram) {
@@ -182,6 +183,7 @@ void LevelSlider(ZIVSlider *s, ZIVSlider *const *row, ZIVCheckBox *const *links,
                 n->setToolTip(LevelText(n->parameterValue));
                 TuningServices::SetProcessingParameter(firstBlock + n->ParameterIndex() - firstIndex,
                                                        n->parameterValue);
+                RunParameterDerivation();
             });
     } else {
         s->setByProgram = false;
