@@ -317,6 +317,29 @@ private slots:
         QCOMPARE(m_block.value(90), selector == 0 ? 24.0f : 2.0f);
     }
 
+    // The operating-point step applies the layout the band-count box names on its
+    // own: shown 6 bands over a 24-band screen, bands 6 to 23 end switched off.
+    void operatingPointAppliesBandCount()
+    {
+        showBandCount(2);   // "6", without the band-layout switch
+        dragThumb(ui.opSlider[0], -2);
+        for (int b : {5, 6, 23}) {
+            const bool active = b < 6;
+            QCOMPARE(ui.bandCheck1[b]->isEnabled(), active);
+            QCOMPARE(ui.floatCheck[b]->isEnabled(), active);
+            for (QWidget *w : {static_cast<QWidget *>(ui.limbSlider[b]), static_cast<QWidget *>(ui.noiseSlider[b]),
+                               static_cast<QWidget *>(ui.attackTimeSlider[b]),
+                               static_cast<QWidget *>(ui.releaseTimeSlider[b])}) {
+                QCOMPARE(w->isEnabled(), active);
+                if (!active)
+                    QCOMPARE(w->toolTip(), QString("Disabled"));
+            }
+            QCOMPARE(TuningState::BandScaleTable[size_t(b)] != 0, active);
+            QCOMPARE(TuningState::BandDerivedLimits[size_t(b)].l1 != 0, active);
+        }
+        QCOMPARE(m_block.value(90), 6.0f);
+    }
+
     // The low-pass cut-off stays between 4 kHz and half the channel's sample rate.
     void cutoff_data()
     {
