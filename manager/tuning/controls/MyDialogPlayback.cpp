@@ -84,7 +84,7 @@ void MyDialog::ResetAfterPlay()
     const int state = TuningState::PlaybackState;
     if (state == 2 || state == 3)
         return;
-    if (OrviThermo *meter = g_TuningScreenUi.form.horizontalThermo)
+    if (OrviThermo *meter = g_TuningScreenUi.form.horizontalThermo; meter && TuningState::ProcessingActiveFlag)
         meter->setValue(0);
 }
 

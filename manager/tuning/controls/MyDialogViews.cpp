@@ -31,7 +31,6 @@ namespace TuningState {
 inline int DialValue = 0;              // 0 to 180 in steps of 45
 inline qint64 PlaybackTimeMs = 0;
 inline bool MonitoringFlag = false;
-inline bool ProcessingActiveFlag = false;
 inline bool BypassFlag = false;
 inline int WaitIndicatorX = 25;
 }
@@ -42,7 +41,7 @@ struct View {
     int mode;                 // PlotViewMode written; -2: unchanged
     const char *picture;
     std::vector<QWidget *> shown;
-    bool unitLabel;           // unitYAxisInSpectrum shown
+    bool unitLabel;           // unitYAxisInSpectrum shown (the others leave it)
     int dbLevel;              // DbLevel: -1 untouched, 0 hidden, 1 shown
     int entry;                // which of entries 4..9 is 1; -1: none written
     bool hidesBandLabels;
@@ -63,8 +62,8 @@ void ShowView(const View &v)
                                                        f.noPlotFrame, f.movingLogoLabel})
         if (w)
             w->setVisible(std::find(v.shown.begin(), v.shown.end(), w) != v.shown.end());
-    if (f.unitYAxisInSpectrum)
-        f.unitYAxisInSpectrum->setVisible(v.unitLabel);
+    if (f.unitYAxisInSpectrum && v.unitLabel)
+        f.unitYAxisInSpectrum->show();
     if (ui.DbLevel && v.dbLevel >= 0)
         ui.DbLevel->setVisible(v.dbLevel == 1);
     if (v.entry >= 0)
