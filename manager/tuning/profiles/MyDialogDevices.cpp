@@ -3,6 +3,8 @@
 
 #include "MyDialog.h"
 
+#include <QDialog>
+
 #include "TuningState.h"
 #include "OrviThermo.h"
 #include "ChannelArea.h"
