@@ -2,6 +2,7 @@
 // parameter block.
 
 #include "MyDialog.h"
+#include "TuningGuard.h"
 
 #include "BandLayouts.h"
 #include "ChannelArea.h"
@@ -23,21 +24,23 @@ using DynamicsRows::Checked;
 
 void MyDialog::ChangeNoiseParamsFromGUI()
 {
-    TuningScreenUi &ui = g_TuningScreenUi;
-    if (ui.BassEnhancementcb1 && ui.BassEnhancementcb2) {
-        if (Checked(ui.BassEnhancementcb1)) {
-            ui.BassEnhancementcb2->setEnabled(true);
-        } else {
-            DynamicsRows::SetChecked(ui.BassEnhancementcb2, false);
-            ui.BassEnhancementcb2->setEnabled(false);
+    TuningGuarded("ChangeNoiseParamsFromGUI", [&] {
+        TuningScreenUi &ui = g_TuningScreenUi;
+        if (ui.BassEnhancementcb1 && ui.BassEnhancementcb2) {
+            if (Checked(ui.BassEnhancementcb1)) {
+                ui.BassEnhancementcb2->setEnabled(true);
+            } else {
+                DynamicsRows::SetChecked(ui.BassEnhancementcb2, false);
+                ui.BassEnhancementcb2->setEnabled(false);
+            }
         }
-    }
-    if (TuningState::CurrentProfileType == TuningState::AutoProfileType && !TuningState::AutoModeNoticeSuppressed) {
-        DialogSeam::messageBox(QMessageBox::Information, this, QStringLiteral("ORVI Manager"),
-                               QStringLiteral("Can not fine-tune in Auto mode"), QMessageBox::Ok);
-        return;
-    }
-    ChangeNoiseParams();
+        if (TuningState::CurrentProfileType == TuningState::AutoProfileType && !TuningState::AutoModeNoticeSuppressed) {
+            DialogSeam::messageBox(QMessageBox::Information, this, QStringLiteral("ORVI Manager"),
+                                   QStringLiteral("Can not fine-tune in Auto mode"), QMessageBox::Ok);
+            return;
+        }
+        ChangeNoiseParams();
+    });
 }
 
 namespace {
@@ -88,64 +91,66 @@ void LowPassCutoff(QComboBox *combo)
 
 void MyDialog::ChangeNoiseParams()
 {
-    TuningScreenUi &ui = g_TuningScreenUi;
-    if (!ui.bandCountCombo)
-        return;   // the screen is not built
-    Box(65, ui.sfscb);
-    Box(177, ui.imageStabProcb, 170);
-    Box(25, ui.Multibandcheckbox, 170);
-    Box(24, ui.AutoStereoTargetcheckbox, 170);
-    Knob(66, ui.sfsknob);
-    Box(67, ui.twobandLimitercb);
-    if (QComboBox *mix = ui.monoDownMixCombo) {
-        Index(86, mix);
-        const int i = mix->currentIndex();
-        if (i >= 0 && i <= 3)
-            TuningServices::SetProcessingParameter(87, i == 0 ? 0.0f : 1.0f);
-    }
-    Box(69, ui.LowPassFiltercb);
-    Box(172, ui.opLock2);
-    Index(175, ui.slowFastCombo);
-    if (ui.preEmphasisCombo) {
-        const int i = ui.preEmphasisCombo->currentIndex();
-        if (i >= 0 && i <= 2)
-            TuningServices::SetProcessingParameter(248, float(i));
-    }
-    LowPassCutoff(ui.lowPassFilterCombo);
-    Box(56, ui.ifscb);
-    Knob(1, ui.icsKnob);
-    Box(59, ui.clickcb);
-    Knob(60, ui.veKnob);
-    Box(61, ui.anrcb);
-    if (ui.bandCombo)
-        Number(62, ui.bandCombo->currentText());
-    if (ui.delayValueEdit)
-        Number(63, ui.delayValueEdit->text());
-    if (ui.zivThumb)
-        TuningServices::SetProcessingParameter(3, ui.zivThumb->ThumbValue());
-    if (ui.drccb) {
-        Box(64, ui.drccb);
-        ui.bandCountCombo->setEnabled(Checked(ui.drccb));
-    }
-    Knob(2, ui.drcKnob);
-    Box(178, ui.envcb);
-    Knob(179, ui.dlfrKnob);
-    Number(90, ui.bandCountCombo->currentText());
-    Radio(91, ui.mobile);
-    Radio(92, ui.broadcast);
-    Index(93, ui.genreCombo);
-    Box(94, ui.byPass);
-    Box(96, ui.BassEnhancementcb1);
-    Box(473, ui.BassEnhancementcb2);
-    Box(173, ui.opLock);
-    for (int b = 0; b < 24; ++b)
-        Box(b < 10 ? 189 + b : 336 + b, ui.bandCheck1[b]);
-    for (int b = 0; b < 24; ++b)
-        Box(b < 10 ? 201 + b : 351 + b, ui.floatCheck[b]);
-    if (ui.clippingCheckBox && ui.clippingCheckBox->checkState() != Qt::PartiallyChecked)
-        Box(637, ui.clippingCheckBox);
-    if (ui.qLeftClippingSlider)
-        TuningServices::SetProcessingParameter(638, float(ui.qLeftClippingSlider->value()) / 100);
-    if (ui.qRightClippingSlider)
-        TuningServices::SetProcessingParameter(639, float(ui.qRightClippingSlider->value()) / 100);
+    TuningGuarded("ChangeNoiseParams", [&] {
+        TuningScreenUi &ui = g_TuningScreenUi;
+        if (!ui.bandCountCombo)
+            return;   // the screen is not built
+        Box(65, ui.sfscb);
+        Box(177, ui.imageStabProcb, 170);
+        Box(25, ui.Multibandcheckbox, 170);
+        Box(24, ui.AutoStereoTargetcheckbox, 170);
+        Knob(66, ui.sfsknob);
+        Box(67, ui.twobandLimitercb);
+        if (QComboBox *mix = ui.monoDownMixCombo) {
+            Index(86, mix);
+            const int i = mix->currentIndex();
+            if (i >= 0 && i <= 3)
+                TuningServices::SetProcessingParameter(87, i == 0 ? 0.0f : 1.0f);
+        }
+        Box(69, ui.LowPassFiltercb);
+        Box(172, ui.opLock2);
+        Index(175, ui.slowFastCombo);
+        if (ui.preEmphasisCombo) {
+            const int i = ui.preEmphasisCombo->currentIndex();
+            if (i >= 0 && i <= 2)
+                TuningServices::SetProcessingParameter(248, float(i));
+        }
+        LowPassCutoff(ui.lowPassFilterCombo);
+        Box(56, ui.ifscb);
+        Knob(1, ui.icsKnob);
+        Box(59, ui.clickcb);
+        Knob(60, ui.veKnob);
+        Box(61, ui.anrcb);
+        if (ui.bandCombo)
+            Number(62, ui.bandCombo->currentText());
+        if (ui.delayValueEdit)
+            Number(63, ui.delayValueEdit->text());
+        if (ui.zivThumb)
+            TuningServices::SetProcessingParameter(3, ui.zivThumb->ThumbValue());
+        if (ui.drccb) {
+            Box(64, ui.drccb);
+            ui.bandCountCombo->setEnabled(Checked(ui.drccb));
+        }
+        Knob(2, ui.drcKnob);
+        Box(178, ui.envcb);
+        Knob(179, ui.dlfrKnob);
+        Number(90, ui.bandCountCombo->currentText());
+        Radio(91, ui.mobile);
+        Radio(92, ui.broadcast);
+        Index(93, ui.genreCombo);
+        Box(94, ui.byPass);
+        Box(96, ui.BassEnhancementcb1);
+        Box(473, ui.BassEnhancementcb2);
+        Box(173, ui.opLock);
+        for (int b = 0; b < 24; ++b)
+            Box(b < 10 ? 189 + b : 336 + b, ui.bandCheck1[b]);
+        for (int b = 0; b < 24; ++b)
+            Box(b < 10 ? 201 + b : 351 + b, ui.floatCheck[b]);
+        if (ui.clippingCheckBox && ui.clippingCheckBox->checkState() != Qt::PartiallyChecked)
+            Box(637, ui.clippingCheckBox);
+        if (ui.qLeftClippingSlider)
+            TuningServices::SetProcessingParameter(638, float(ui.qLeftClippingSlider->value()) / 100);
+        if (ui.qRightClippingSlider)
+            TuningServices::SetProcessingParameter(639, float(ui.qRightClippingSlider->value()) / 100);
+    });
 }

@@ -441,14 +441,16 @@ void MyDialog::PopulateThresholdsDbSliders(int bandCount, int index, int custom)
 
 void MyDialog::SetProfileChecked(int profileNumber)
 {
-    const TuningCore &t = Tuning();
-    const QIcon checked(QStringLiteral(":/images/check.png")), unchecked(QStringLiteral(":/images/uncheck.png"));
-    for (int i = 0; i < t.presetActions.size(); ++i)
-        if (QAction *a = t.presetActions.at(i))
-            a->setIcon(i == profileNumber ? checked : unchecked);
-    for (int i = 0; i < t.customActions.size(); ++i)
-        if (QAction *a = t.customActions.at(i))
-            a->setIcon(FactoryPresetCount + i == profileNumber ? checked : unchecked);
+    TuningGuarded("SetProfileChecked", [&] {
+        const TuningCore &t = Tuning();
+        const QIcon checked(QStringLiteral(":/images/check.png")), unchecked(QStringLiteral(":/images/uncheck.png"));
+        for (int i = 0; i < t.presetActions.size(); ++i)
+            if (QAction *a = t.presetActions.at(i))
+                a->setIcon(i == profileNumber ? checked : unchecked);
+        for (int i = 0; i < t.customActions.size(); ++i)
+            if (QAction *a = t.customActions.at(i))
+                a->setIcon(FactoryPresetCount + i == profileNumber ? checked : unchecked);
+    });
 }
 
 void FillDefaultFloatingOffsets(int b, float *entry)
