@@ -169,12 +169,12 @@ void OpenTuningScreen()
 
     const QString header = QStringLiteral("Station  ") + QString::fromLatin1(TuningScreenLink::StationId())
                            + QStringLiteral(" :  ") + channelName;
+    if (checkedEntry >= 0)
+        screen->SetChannelChecked(checkedEntry);
     setText(ui.inputDeviceLabel, QStringLiteral("Input Device : ") + QString::fromLatin1(a.TuningInputDevice));
     setText(ui.outputDeviceLabel, QStringLiteral("Output Device : ") + QString::fromLatin1(a.TuningOutputDevice));
     setText(ui.currentProfileLabel, QString::fromLatin1(a.TuningProfileName));
     setText(ui.sampleRateLabel, QStringLiteral("Sample Rate : ") + a.TuningSampleRate);
-    if (checkedEntry >= 0)
-        screen->SetChannelChecked(checkedEntry);
     setText(ui.HeaderLabel, header);
 
     // The profile entries of an earlier opening go; the menu keeps what came before.
@@ -320,8 +320,6 @@ void LeaveTuningScreen()
     screen->hide();
     screen->CloseThirdScreen();
 }
-
-void MyDialog::reject() {}
 
 void MyDialog::closeEvent(QCloseEvent *event)
 {

@@ -346,7 +346,8 @@ private slots:
         QCOMPARE(slider.toolTip(), QString("0.35"));
     }
 
-    // The analysis views show their frame and write their view entries.
+    // The analysis views show their frame and write their view entries; the input
+    // spectrum shows the spectrum's unit label, the other views leave it as it is.
     void views_data()
     {
         QTest::addColumn<QString>("slot");
@@ -364,9 +365,11 @@ private slots:
         QFETCH(int, mode);
         QFETCH(QString, frame);
         QFETCH(int, entry);
+        const TuningScreenForm &f = ui.form;
+        f.unitYAxisInSpectrum->setVisible(mode != 2);
         QVERIFY(QMetaObject::invokeMethod(m_screen, qPrintable(slot.left(slot.indexOf('(')))));
         QCOMPARE(TuningState::PlotViewMode, mode);
-        const TuningScreenForm &f = ui.form;
+        QVERIFY(!f.unitYAxisInSpectrum->isHidden());
         for (QWidget *w : {static_cast<QWidget *>(f.InputWaveformFrame), static_cast<QWidget *>(f.OutputWaveformFrame),
                            static_cast<QWidget *>(f.InputSpectrumFrame),
                            static_cast<QWidget *>(f.InputSpectrogramFrame), static_cast<QWidget *>(f.noPlotFrame)})
@@ -388,6 +391,33 @@ private slots:
         QFETCH(qint64, ms);
         QFETCH(QString, text);
         QCOMPARE(MyDialog::CalculateTimetoDisplay(ms), text);
+    }
+
+    // The play meter drops to 0 after a play only while processing ran, and not
+    // while the player is paused or stopped.
+    void resetAfterPlay_data()
+    {
+        QTest::addColumn<int>("playback");
+        QTest::addColumn<bool>("processing");
+        QTest::addColumn<double>("meter");
+        QTest::newRow("processing") << 0 << true << 0.0;
+        QTest::newRow("not processing") << 0 << false << -20.0;
+        QTest::newRow("paused") << 2 << true << -20.0;
+        QTest::newRow("stopped") << 3 << true << -20.0;
+    }
+    void resetAfterPlay()
+    {
+        QFETCH(int, playback);
+        QFETCH(bool, processing);
+        QFETCH(double, meter);
+        OrviThermo *play = ui.form.horizontalThermo;
+        play->setValue(-20.0);
+        TuningState::PlaybackState = playback;
+        TuningState::ProcessingActiveFlag = processing;
+        QVERIFY(QMetaObject::invokeMethod(m_screen, "ResetAfterPlay"));
+        TuningState::PlaybackState = 0;
+        TuningState::ProcessingActiveFlag = false;
+        QCOMPARE(play->value(), meter);
     }
 
     // The output file always ends in ".wav".

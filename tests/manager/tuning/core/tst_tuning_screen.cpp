@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMainWindow>
+#include <QMetaMethod>
 #include <QPointer>
 #include <QTimer>
 #include <qwt_knob.h>
@@ -54,6 +56,75 @@ private slots:
     }
     void cleanup() { ResetChannelArea(); }
 
+    // The window is a main window whose own methods are exactly these slots, in
+    // the order of its meta-object.
+    void slotTable()
+    {
+        static const char *const table[] = {
+            "DisplayChannels()", "LoadChannelProfile()", "ApplyClickRemoval(int)", "CancelProfilePasswordFrame()",
+            "CloseProfilePasswordFrame()", "OnAutoPlaySelection(int)", "OnProfileLock(int)",
+            "SetLimitingProcessingLevels()", "SetCompressionProcessingLevels()", "SetExpansionProcessingLevels()",
+            "SetNoiseProcessingLevels()", "ChangeMSPParams()", "CalculateTimetoDisplay(qlonglong)", "UpdateTime()",
+            "DisplayAudioLevel()", "ChangeSpeakerStatus()", "InitializeBuffers()", "InitializeSpectrogramParams()",
+            "CloseHelp()", "CloseAboutUs()", "ShowSelectedItemHelp()", "ShowHelp()", "ShowDefaultMailClient()",
+            "ShowWebPage()", "ShowContactUs()", "ShowAboutUs()", "DismissSampleRatesScreen()",
+            "DismissErrorScreen()", "CloseThirdScreen()", "ApplicationShutdown()", "IncreaseDialValue()",
+            "DecreaseDialValue()", "DisplayNoWaveform()", "DisplayInputWaveform()", "DisplayOutputWaveform()",
+            "DisplayInputSpectrum()", "DisplayOutputSpectrum()", "DisplayInputSpectogram()",
+            "DisplayOutputSpectogram()", "DisplayOutputSpectrumFromBackend()", "DisplayVUMeter()",
+            "ShowSelectedWaveformDown()", "ShowSelectedWaveformUp()", "DisplayWaitCondition()",
+            "MonitorTechnology()", "ByPassTechnology()", "ChangeVolume()", "BlockSignalsForWidgets(bool)",
+            "CheckPrempahsisBandWidthVaildity()", "CheckPrempahsisBandWidth()", "ChangeNoiseParamsFromGUI()",
+            "ChangeNoiseParams()", "ChangeLowpassFilteringOptions()", "SaveProfileDetails(std::string)",
+            "SetProfileUpdateFlag()", "ShowDefaultProfile(int)", "ShuffleProfileMenuItems(int)",
+            "LoadCustomProfiles()", "MapParametersToProfileStructure(ProfilesFromFile*,int)",
+            "ShowCustomProfile(int)", "PopulateThresholdsDbSliders(int,int,int)", "ApplyInputDeviceSettings(int)",
+            "ApplyOutputDeviceSettings(int)", "CheckProfileExists(const char*)", "ValidateProfileName(std::string)",
+            "CancelProfile()", "SaveNewProfile()", "SaveProfile()", "RemoveSelectedProfiles()",
+            "CloseRemoveProfilesScreen()", "RemoveProfile()", "ShowSelectedProfile()",
+            "ShowSelectedCustomProfile()", "SetProfileChecked(int)", "SetInputDeviceChecked(int)",
+            "SetOutputDeviceChecked(int)", "InputDevicesDisplay()", "EnableMonitoring(bool)",
+            "OutputDevicesDisplay()", "ApplySelectedSampleRate()", "DeviceSelection(int)",
+            "ChangeBandWidthListOnSampleRateSelection()", "GetHardwareParams()", "GetHardwareNewParams()",
+            "PlayZIV()", "Pause()", "Stop()", "ResetAfterPlay()", "OutputFileSelect()", "ValidateFileName()",
+            "FileSelect()", "PlaySound()", "NoSound()", "SetAudioPosition()", "DigitalInput(bool)",
+            "LineInput(bool)", "ExitApplication()", "ReadRestartInformation()", "SaveRestartInformation()",
+            "RestartApplication()", "ShowAdvancedDRC()", "HideAdvancedDRC()", "IncreaseBandValue()",
+            "DecreaseBandValue()", "IncreaseDelayValue()", "DecreaseDelayValue()", "IncreaseEnvBandValue()",
+            "DecreaseEnvBandValue()", "ChangeFrequenciesDisplay()", "ChangeBandFrom10to24()",
+            "EnableInputEqualiserNumber()", "OnGenreSelection()", "OnGenreSelection0()",
+            "MapOPtoOtherBandThreshHold(float,float,float,int)",
+            "MapOPtoOtherBandThreshHoldFloat(float,float,float,int)",
+            "MapOPtoOtherThreshHolds(float,float,float*,float*,float*,float*,int)", "UpdateSelectiveDRCBands(int)",
+            "UpdateDRCUsingCurrentOP(int)", "ResetEqualiser()", "EqualiserCoupling()", "LockBands()",
+            "LockChildBands()", "DisableOPBands()", "EnableAllAttackBands()", "EnableAllReleaseBands()",
+            "EnableAllLimitingBands()", "EnableAllExpansionBands()", "EnableAllNoiseBands()", "EnableAllBands()",
+            "DisableAllOPBands()", "ChangeDLFRParams()", "SaveModifiedProfile()", "RejectProfileSave()",
+            "SetChannelChecked(int)", "DisplayRecording()", "TestFunction()", "OnChannelSelection()",
+            "SetDRCOPSlidersValue()", "SetDRCExpansionThresholdSlidersValue()",
+            "SetDRCCompressionThresholdSlidersValue()", "SetDRCLimitingThresholdSlidersValue()",
+            "SetDRCNoiseThresholdSlidersValue()", "SetDRCReleaseTimeSlidersValue()",
+            "SetDRCAttackTimeSlidersValue()", "SetProcessingLimitingSlidersValue()",
+            "SetProcessingCompressionSlidersValue()", "SetProcessingExpansionSlidersValue()",
+            "SetProcessingNoiseSlidersValue()", "SetClippingParameters()", "UnMuteSlider()", "MuteDRCSliders()",
+            "UnMuteDRCSliders()", "MuteSlider()", "ShowInputOutputLinearGraph()", "InitializeIOGraph()",
+            "ShowIOGraph()", "ShowSlidersValue()", "SetProcessingLevels(int,int)",
+            "SetTransitionFrequency(int,int)", "SetDialDefaultValue()", "ShowSetDefaultfrequencyDialog()",
+            "SetDefaultfrequencies()", "CancelSettingfrequencies()", "IncreaseBand1Value()", "DecreaseBand1Value()",
+            "IncreaseBand2Value()", "DecreaseBand2Value()", "SetStereoTargetDisabled()",
+        };
+        const QMetaObject &mo = MyDialog::staticMetaObject;
+        QCOMPARE(mo.superClass(), &QMainWindow::staticMetaObject);
+        QStringList own, expected;
+        for (int i = mo.methodOffset(); i < mo.methodCount(); ++i) {
+            QCOMPARE(mo.method(i).methodType(), QMetaMethod::Slot);
+            own << QString::fromLatin1(mo.method(i).methodSignature());
+        }
+        for (const char *signature : table)
+            expected << QString::fromLatin1(signature);
+        QCOMPARE(own, expected);
+    }
+
     void opensForTheChannelRow()
     {
         Desk d;
@@ -72,6 +143,8 @@ private slots:
         for (QAction *a : ui.menuProfiles->actions())
             texts << (a->isSeparator() ? QString("--") : a->text());
         QCOMPARE(texts, QStringList({"--", "Custom-10-Talk", "Custom-10-Music", "Custom-24-Wide", "--", "Save Profile"}));
+        for (QAction *entry : d.profileEntries())
+            QVERIFY(dynamic_cast<MenuAction *>(entry));
         QCOMPARE(ui.menuChannels->actions().size(), 1);
         QVERIFY(ui.menuChannels->actions().first()->isChecked());
         QCOMPARE(ui.menuChannels->actions().first()->property("ChannelID").toULongLong(), d.channelId());
