@@ -83,7 +83,7 @@ void MainScreen::OnConnectPressed()
     // (redial, a row's chat button) have nothing to tell.
     const bool operatorPress = sender() == g_MainForm.connectTb || qobject_cast<QAction *>(sender());
     if (Calls.PendingIncomingKind == 0 && CallSelection.isEmpty() && ChatSelection.isEmpty() && operatorPress) {
-        CMsgBox box("Information", "No contact is ticked: tick the call or chat box of a contact first.");
+        CMsgBox box("Information", "Tick a contact's call or chat box first.");
         return;
     }
 

@@ -20,8 +20,8 @@
 
 namespace {
 const char *const NoReportLineText =
-    "The report cannot be played: there is no call line to play it into. A call line is made by START or "
-    "Actions > Call.";
+    "The report cannot be played: there is no call line to play it into.\n"
+    "A call line is made by START or Actions > Call.";
 }
 
 QWidget *MainScreen::ReportManagerWindow()

@@ -85,7 +85,7 @@ QString ItemRange(const QString &path, const PlaylistRecord &record, int *start,
         PlaylistFiles::ItemRange(walk, record, quint32(SampleRate) * 4u);
     if (!bytes)
         return "The report " + path + " cannot be played from " + QString::number(quint32(record.StartPoint))
-               + " s: its audio ends before that point or is too long for a playlist.";
+               + " s:\nits audio ends before that point or is too long for a playlist.";
     *start = int(bytes->start);
     *end = int(bytes->end);
     return QString();
@@ -192,7 +192,7 @@ void MainScreen::PlayReportToCall(QString path)
     bool host = false;
     if (!CurrentLineBinding(&backend, &host)) {
         // Nobody on the line to hear it: said at once rather than ended unseen.
-        CMsgBox box("Information", "The report cannot be played: no participant of this call line is connected.");
+        CMsgBox box("Information", "The report cannot be played:\nno participant of this call line is connected.");
         ReportLineOff(page);
         SetTimes("00:00", "00:00");
         RequestedReportPath.clear();

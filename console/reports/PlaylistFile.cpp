@@ -103,7 +103,7 @@ QString FileFor(const QString &name)
 }
 
 const char *const InvalidNameText =
-    "Invalid Name: a playlist name is made of the letters a-z and A-Z, the digits 0-9, \"-\" and \"_\".";
+    "Invalid Name: a playlist name is made of\nthe letters a-z and A-Z, the digits 0-9, \"-\" and \"_\".";
 
 bool IsValidName(const QString &name)
 {

@@ -70,7 +70,7 @@ void ServerDialog::OptionsInsideTools()
     const int entry = r.frequencyEntry();
     if (entry < 0)
         CMsgBox box(QStringLiteral("Information"),
-                    QStringLiteral("FTPPanelSettings.txt holds an upload frequency of %1 hours, which is not one of "
+                    QStringLiteral("FTPPanelSettings.txt holds an upload frequency of %1 hours,\nwhich is not one of "
                                    "1 to 24: 6 Hours is shown until you save.")
                         .arg(r.frequency()));
     d->frequencyCombo->setCurrentIndex(entry < 0 ? 5 : entry);

@@ -247,7 +247,7 @@ private slots:
         } else {
             QVERIFY(PhonebookBench::choose(cb->w->qMenuActions, control));
         }
-        QTRY_COMPARE(dialogs.texts(), QStringList{"No contact is ticked: tick the call or chat box of a contact first."});
+        QTRY_COMPARE(dialogs.texts(), QStringList{"Tick a contact's call or chat box first."});
         QVERIFY(cb->sent("12").isEmpty());
         QCOMPARE(cb->calls()->columnCount(), 0);
         QCOMPARE(g_MainForm.chatsTable->columnCount(), 0);

@@ -175,7 +175,7 @@ private slots:
             for (int i = 0; i < 2; ++i) {
                 QTest::mouseClick(pm()->m_pAddNewPlaylistButton, Qt::LeftButton);
                 QCOMPARE(w->CreatePlaylistMessageLabel->text(), QString("Invalid Name"));
-                QCOMPARE(dialogs.lastText(), QString("Invalid Name: a playlist name is made of the letters a-z and "
+                QCOMPARE(dialogs.lastText(), QString("Invalid Name: a playlist name is made of\nthe letters a-z and "
                                                      "A-Z, the digits 0-9, \"-\" and \"_\"."));
             }
             QTest::mouseClick(pm()->m_pAddNewPlaylistButton, Qt::LeftButton);

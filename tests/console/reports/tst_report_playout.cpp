@@ -179,7 +179,7 @@ private slots:
         play(0);
         if (call != "START") {
             QCOMPARE(dialogs.lastText(), QString("The report cannot be played: there is no call line to play it "
-                                                 "into. A call line is made by START or Actions > Call."));
+                                                 "into.\nA call line is made by START or Actions > Call."));
             QVERIFY(!g_SendRecordedDataThread.isRunning());
             QCOMPARE(rm()->qTrackTimeInfo->text(), QString("00:00"));
             return;
@@ -197,7 +197,7 @@ private slots:
             QTest::mouseClick(rm()->m_pStopReportDialogBtn, Qt::LeftButton);
         } else {
             QCOMPARE(dialogs.lastText(),
-                     QString("The report cannot be played: no participant of this call line is connected."));
+                     QString("The report cannot be played:\nno participant of this call line is connected."));
             QVERIFY(!g_SendRecordedDataThread.isRunning());
             QVERIFY(!w->m_pReportSendingTimer->isActive());
             QCOMPARE(CallLines::ShownPage()->m_pInputSource2Combo->currentIndex(), 0);
