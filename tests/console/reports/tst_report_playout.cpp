@@ -138,8 +138,8 @@ private slots:
 
     // Play against the demo station: without a chosen report, without a call,
     // during a call the engine placed for a row's call button (shown, but no
-    // call line) and during a call line made by START. The operator either hears
-    // the report go out or is told why not.
+    // call line) and during a call line made by START: nothing can go out, and
+    // the operator is told why.
     void playDuringADemoCall_data()
     {
         QTest::addColumn<QString>("call");   // "", "call button", "START"
@@ -184,24 +184,19 @@ private slots:
             QCOMPARE(rm()->qTrackTimeInfo->text(), QString("00:00"));
             return;
         }
-        // A line plays only to a participant its page shows connected.
+        // A line plays only to a participant its page shows connected; the
+        // engine reports no participant state for a single call line, so its
+        // tile keeps "Trying" and Play says why nothing goes out.
         CallPage *line = CallLines::CurrentLinePage();
         QVERIFY(line);
-        bool connected = false;
-        for (int i = 0; i < line->m_pParticipantsTable->columnCount(); ++i)
-            if (auto *tile = dynamic_cast<ConferenceParticipantWidget *>(line->m_pParticipantsTable->cellWidget(0, i)))
-                connected = connected || tile->GetStatusLabel()->text() == "Connected";
-        if (connected) {
-            QTRY_VERIFY(w->ReportSentSamples > 0);
-            QCOMPARE(rm()->qTrackTimeInfo->text(), QString("00:03"));
-            QTest::mouseClick(rm()->m_pStopReportDialogBtn, Qt::LeftButton);
-        } else {
-            QCOMPARE(dialogs.lastText(),
-                     QString("The report cannot be played:\nno participant of this call line is connected."));
-            QVERIFY(!g_SendRecordedDataThread.isRunning());
-            QVERIFY(!w->m_pReportSendingTimer->isActive());
-            QCOMPARE(CallLines::ShownPage()->m_pInputSource2Combo->currentIndex(), 0);
-        }
+        auto *tile = dynamic_cast<ConferenceParticipantWidget *>(line->m_pParticipantsTable->cellWidget(0, 0));
+        QVERIFY(tile);
+        QCOMPARE(tile->GetStatusLabel()->text(), QString("Trying"));
+        QCOMPARE(dialogs.lastText(), QString("The report cannot be played:\nno participant of this call line is connected."));
+        QVERIFY(!g_SendRecordedDataThread.isRunning());
+        QVERIFY(!w->m_pReportSendingTimer->isActive());
+        QCOMPARE(CallLines::ShownPage()->m_pInputSource2Combo->currentIndex(), 0);
+        QCOMPARE(rm()->qTrackTimeInfo->text(), QString("00:00"));
     }
 
     // " All" started on row 0 of three plays rows 0, 1, 2 and stops.
