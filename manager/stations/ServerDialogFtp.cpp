@@ -78,7 +78,14 @@ void ServerDialog::OptionsInsideTools()
     d->passwordEdit->setText(r.password());
     d->portEdit->setText(QString::number(r.port()));
     d->directoryEdit->setText(r.directory());
-    d->frequencyCombo->setCurrentIndex(r.frequency() - 1);
+    // A damaged file may hold any number: only the listed hours are shown.
+    const int entry = r.frequencyEntry();
+    if (entry < 0)
+        CMsgBox box(QStringLiteral("Information"),
+                    QStringLiteral("FTPPanelSettings.txt holds an upload frequency of %1 hours,\nwhich is not one of "
+                                   "1 to 24: 6 Hours is shown until you save.")
+                        .arg(r.frequency()));
+    d->frequencyCombo->setCurrentIndex(entry < 0 ? 5 : entry);
     d->archiveRadio->setChecked(r.archive());
     d->clearRadio->setChecked(!r.archive());
     connect(d->saveButton, &QToolButton::clicked, this, &ServerDialog::SaveSettings);

@@ -257,7 +257,7 @@ void OpenTuningScreen()
 static void ApplyInputSettings(const TuningRequests::InputSettingsReply &reply, bool withVolume, int factoryCount)
 {
     float *p = ProcessingParameters;
-    const int m = int(reply.preEmphasis);
+    const int m = reply.PreEmphasisItem();
     QComboBox *selector = ui.preEmphasisCombo;
     if (selector && (m == 1 || m == 2)) {
         selector->setCurrentIndex(m);

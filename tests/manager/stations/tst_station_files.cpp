@@ -20,6 +20,9 @@
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QUdpSocket>
+#include <QtEndian>
+
+#include <limits>
 
 class TestStationFiles : public QObject
 {
@@ -30,6 +33,8 @@ private slots:
     void discoverDialog();
     void listenerFailureShownOnce();
     void ftpFirstOpening();
+    void ftpStoredFrequency_data();
+    void ftpStoredFrequency();
     void ftpSave_data();
     void ftpSave();
 };
@@ -205,6 +210,44 @@ void TestStationFiles::ftpFirstOpening()
     QCOMPARE(fileBytes(FtpPanelSettings::Path()).toHex(), expected.toHex());
     QCOMPARE(QFile::permissions(FtpPanelSettings::Path()),
              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+}
+
+// The frequency field of a damaged file (any int32) shows only a listed entry.
+void TestStationFiles::ftpStoredFrequency_data()
+{
+    QTest::addColumn<qint32>("hours");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("12") << 12 << "12 Hours" << false;
+    QTest::newRow("24") << 24 << "24 Hours" << false;
+    QTest::newRow("0") << 0 << "6 Hours" << true;
+    QTest::newRow("25") << 25 << "6 Hours" << true;
+    QTest::newRow("lowest int32") << std::numeric_limits<qint32>::min() << "6 Hours" << true;
+}
+void TestStationFiles::ftpStoredFrequency()
+{
+    QFETCH(qint32, hours);
+    QFETCH(bool, told);
+    ManagerWindow m;
+    QByteArray record = ftpRecord(0, "files", "logs", "", QByteArray("\x15\0\0\0", 4), "/", 0, 1);
+    qToLittleEndian(hours, record.data() + 1032);
+    QFile f(FtpPanelSettings::Path());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(record);
+    f.close();
+    ScriptedDialogs dialogs;
+    QString shown;
+    dialogs.onExec([&](QDialog *dialog) {
+        if (auto *d = qobject_cast<CSettings *>(dialog))
+            shown = d->frequencyCombo->currentText();
+    });
+    chooseFromMenu(m.ui().toolsMenu, "FTP Panel");
+    QTRY_VERIFY(!shown.isEmpty());
+    QTEST(shown, "shown");
+    QCOMPARE(dialogs.count(), told ? 2 : 1);
+    if (told)
+        QVERIFY2(dialogs.texts().first().contains(QString::number(hours) + " hours"), qPrintable(dialogs.texts().first()));
+    QCOMPARE(fileBytes(FtpPanelSettings::Path()).toHex(), record.toHex());   // kept until a save
 }
 
 void TestStationFiles::ftpSave_data()

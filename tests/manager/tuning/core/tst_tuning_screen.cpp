@@ -631,6 +631,13 @@ private slots:
         QTest::newRow("1.5 keeps the parameter") << 2 << QByteArray("7315")
                                                  << QByteArray::fromHex("0000c03f00000000" "00000000") << 1 << 1
                                                  << false << -10.0f;
+        // Values no selector item stands for leave the selector as it was.
+        const std::pair<const char *, const char *> outOfRange[] = {
+            {"infinite pre-emphasis", "0000807f"}, {"NaN pre-emphasis", "0000c07f"},
+            {"pre-emphasis 3e9", "5ed0324f"}, {"pre-emphasis -3e9", "5ed032cf"}};
+        for (const auto &[name, bytes] : outOfRange)
+            QTest::newRow(name) << 2 << QByteArray("7305") << QByteArray::fromHex(QByteArray(bytes) + "00000000" "0000f041")
+                                << 1 << 0 << true << 0.0f;
         QTest::newRow("other model") << 2 << QByteArray("7348") << QByteArray() << 0 << -1 << true << 0.0f;
         QTest::newRow("other type") << 1 << QByteArray("7305") << QByteArray() << 0 << -1 << true << 0.0f;
     }
