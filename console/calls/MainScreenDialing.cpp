@@ -67,9 +67,8 @@ int MainScreen::CheckSelectionAgainstCalls(QList<ChatSessionInfo> selection, boo
 
 void MainScreen::OnConnectPressed()
 {
-    // Until the sign-in has settled, while invisible and while an answer as host
-    // is still being set up, the request is ignored.
-    if ((m_pLocalIpTimer && m_pLocalIpTimer->isActive()) || OwnPresenceCode == '0' || Calls.HostAnswerPending)
+    // Until the sign-in has settled and while invisible, the request is ignored.
+    if ((m_pLocalIpTimer && m_pLocalIpTimer->isActive()) || OwnPresenceCode == '0')
         return;
     CallSelection.clear();
     ChatSelection.clear();

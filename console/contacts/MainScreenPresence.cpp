@@ -210,7 +210,8 @@ void MainScreen::GetPresenceShow()
                 refilter = true;
             else
                 table->showRow(i);
-        } else if (code == Invisible && !fixedIpOnline) {
+        } else if (code == Invisible) {
+            // Hidden by what the server reports, also a fixed-IP contact shown online.
             table->hideRow(i);
         }
     }
@@ -244,6 +245,9 @@ void MainScreen::GetStatus()
         // Taken before the wait below, whose event loop runs this slot again.
         LastEngineCallState = callState;
         if (callState != onCall) {
+            // The engine's call is over: so is the line it was shown on.
+            if (CallRules::EngineCallEnded(callState))
+                EndMirroredLine();
             if (CallVUMeterTimer && CallVUMeterTimer->isActive())
                 ResetCallDisplay();
             if (g_MainForm.incomingCodecFrame->isHidden())
