@@ -256,7 +256,7 @@ void DemoStation::setPresence(const QString &id, int code)
         m_heldPresence.insert(id, qBound(0, code, 3));
 }
 
-void DemoStation::offerCall(const QString &id)
+void DemoStation::offerCall(const QString &id, bool asHost)
 {
     QMutexLocker lock(&m_lock);
     m_callee = -2;
@@ -265,7 +265,7 @@ void DemoStation::offerCall(const QString &id)
             m_callee = i;
     }
     m_calleeKey = id;
-    m_hostCall = false;
+    m_hostCall = asHost;
     m_ringing = true;
 }
 

@@ -37,9 +37,10 @@ public:
     // Holds a contact's presence at `code` (0 to 3) instead of letting it change
     // over time; -1 lets it change again.
     void setPresence(const QString &id, int code);
-    // A call from the contact `id` rings ("Alerting") until answerCall() takes
-    // it ("On Call", the callee described as a reporter call); "31" ends it.
-    void offerCall(const QString &id);
+    // A call with the contact `id` rings ("Alerting") until answerCall() takes
+    // it ("On Call"; described as a reporter call, or as a conference hosted
+    // here with `asHost`); "31" ends it.
+    void offerCall(const QString &id, bool asHost = false);
     void answerCall();
 
 private:

@@ -205,14 +205,19 @@ private slots:
     {
         QTest::addColumn<QString>("way");
         QTest::addColumn<bool>("line");
-        QTest::newRow("connect") << "connect" << true;
-        QTest::newRow("row call button") << "call button" << false;
-        QTest::newRow("incoming call") << "incoming" << true;
+        QTest::addColumn<QString>("firstTile");
+        QTest::newRow("connect") << "connect" << true << "Bob Baker";
+        QTest::newRow("row call button") << "call button" << false << "Bob Baker";
+        QTest::newRow("incoming call") << "incoming" << true << "Bob Baker";
+        // The conference line is built here; the engine then reports the
+        // conference it runs with the two.
+        QTest::newRow("conference") << "conference" << true << "Alice Archer";
     }
     void onePagePerEngineCall()
     {
         QFETCH(QString, way);
         QFETCH(bool, line);
+        QFETCH(QString, firstTile);
         QVERIFY(cb->signIn());
         ScriptedDialogs dialogs;
         QVERIFY(cb->followEngineCall());
@@ -220,13 +225,18 @@ private slots:
             cb->connectTo({"Bob Baker"});
         } else if (way == "call button") {
             cb->clickCall("Bob Baker");
+        } else if (way == "conference") {
+            cb->connectTo({"Alice Archer", "Bob Baker"});
+            QCOMPARE(cb->calls()->columnCount(), 1);
+            cb->demo().offerCall("bob", true);
+            cb->demo().answerCall();
         } else {
             cb->demo().offerCall("bob");
             QTRY_COMPARE(cb->w->LastEngineCallState, QString("Alerting"));
             cb->answer("Bob Baker", false);
             cb->demo().answerCall();
         }
-        QCOMPARE(cb->sent("12").size(), way == "incoming" ? 0 : 1);
+        QCOMPARE(cb->sent("12").size(), way == "incoming" || way == "conference" ? 0 : 1);
         QTRY_COMPARE(cb->w->LastEngineCallState, QString("On Call"));
         QTRY_VERIFY(cb->w->Calls.MirroredPage);
         CallPage *page = cb->w->Calls.MirroredPage;
@@ -234,7 +244,7 @@ private slots:
         QCOMPARE(cb->shownPage(), page);
         QCOMPARE(cb->calls()->columnCount(), line ? 1 : 0);
         QCOMPARE(cb->w->Calls.Lines.PageAt(cb->calls(), 0) == page, line);
-        QCOMPARE(CallBench::tile(page, 0)->toolTip(), QString("Bob Baker"));
+        QCOMPARE(CallBench::tile(page, 0)->toolTip(), firstTile);
 
         // The status poll's participant state and codec reach that page.
         CallBench::tile(page, 0)->GetStatusLabel()->setText("Trying");

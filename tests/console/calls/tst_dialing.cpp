@@ -68,8 +68,8 @@ private slots:
         QCOMPARE(dialogs.texts(), shown);
     }
 
-    // Refusals before anything is sent, the same from a row's call button and
-    // from the connect button.
+    // Refusals before anything is sent, the same from a row's call button, from
+    // the connect button and for a conference.
     void refusedBeforeSending_data()
     {
         QTest::addColumn<QString>("way");
@@ -88,6 +88,11 @@ private slots:
             QTest::newRow(w + ", fixed IP in server login, yes") << way << "Studio" << 0 << 1 << fixedIp << true;
             QTest::newRow(w + ", fixed IP in server login, no") << way << "Studio" << 0 << 2 << fixedIp << false;
         }
+        // Connect with Alice ticked as well: a conference.
+        QTest::newRow("conference, offline contact")
+            << "conference" << "Carol Cole" << 0 << 0 << "Participant Offline : Call could not be completed." << false;
+        QTest::newRow("conference, fixed IP in server login, yes") << "conference" << "Studio" << 0 << 1 << fixedIp << true;
+        QTest::newRow("conference, fixed IP in server login, no") << "conference" << "Studio" << 0 << 2 << fixedIp << false;
     }
     void refusedBeforeSending()
     {
@@ -107,6 +112,8 @@ private slots:
         cb->engine().clearLog();
         if (way == "connect")
             cb->connectTo({contact});
+        else if (way == "conference")
+            cb->connectTo({"Alice Archer", contact});
         else
             cb->clickCall(contact);
         QCOMPARE(dialogs.texts(), QStringList{shown});
