@@ -88,6 +88,12 @@ bool PlaceCallRefused(const QByteArray &reply)
     return !PlaceCallReplyText(reply).isEmpty();
 }
 
+bool EngineCallEnded(const QString &state)
+{
+    return state == QLatin1String("Idle") || state == QLatin1String("Disconnected")
+           || state == QLatin1String("Destroyed");
+}
+
 QString RunningCallsText(const QList<RunningCallMatch> &matches)
 {
     QString text = QStringLiteral("Call is already in progress with ");

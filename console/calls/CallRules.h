@@ -72,6 +72,10 @@ QString PlaceCallReplyText(const QByteArray &reply);
 // True when the reply refuses the call (the two texts above).
 bool PlaceCallRefused(const QByteArray &reply);
 
+// The engine's call state once its call is over ("Idle", "Disconnected",
+// "Destroyed"); a call on hold or still being set up is not.
+bool EngineCallEnded(const QString &state);
+
 // "Call is already in progress with a,b." for the matches.
 QString RunningCallsText(const QList<RunningCallMatch> &matches);
 

@@ -70,8 +70,11 @@ struct CallState {
     QPointer<QLabel> CurrentCallTab;
     CallLineMap Lines;
 
-    // The page the engine's current call is mirrored on; it belongs to no line.
+    // The page the engine's current call is mirrored on: the page of the line
+    // that made the call, or a page of its own when no line stands for it. The
+    // call's description is kept for a line built after it.
     QPointer<CallPage> MirroredPage;
+    std::optional<ConferenceRules::CallStateRecord> MirroredCall;
 
     // Conferences.
     int HostConferenceCount = 0;          // at most 2
@@ -93,9 +96,6 @@ struct CallState {
     int PendingCallerIndex = -1;
     // The participants of a pending incoming conference (the conference part sets them).
     QStringList PendingConferenceParticipants;
-    // Set while an answer as host waits before keeping its conference record;
-    // the connect button waits for it.
-    bool HostAnswerPending = false;
 
     // Set once an outgoing single call started while the reconnect timer ran; the
     // line watch and the end-call question stay idle from then on.

@@ -1,6 +1,5 @@
 #include "ConferenceRules.h"
 
-#include <QRegularExpression>
 
 namespace ConferenceRules {
 
@@ -58,15 +57,13 @@ QList<int> ChangeParticipants(QList<int> list, int contact, bool add, int positi
 
 namespace {
 
-// A decimal integer, or an empty field (0); nothing for anything else.
-std::optional<int> number(const QString &field)
+// A decimal integer field; anything that is not one (empty, a word, a number too
+// large for an int) counts as 0.
+int number(const QString &field)
 {
-    if (field.isEmpty())
-        return 0;
-    static const QRegularExpression digits(QStringLiteral("^-?[0-9]{1,9}$"));
-    if (!digits.match(field).hasMatch())
-        return std::nullopt;
-    return field.toInt();
+    bool ok = false;
+    const int value = field.toInt(&ok, 10);
+    return ok ? value : 0;
 }
 
 }
@@ -81,31 +78,17 @@ std::optional<CallStateRecord> ParseCallState(const QStringList &fields, QString
     if (fields.size() != CallStateFieldCount)
         return fail(QStringLiteral("%1 fields, not %2").arg(fields.size()).arg(int(CallStateFieldCount)));
 
-    const struct {
-        int field;
-        const char *what;
-    } numeric[] = {{1, "page mode"},       {5, "input device index"},  {7, "input volume"},   {8, "input mute"},
-                   {15, "output device index"}, {17, "output volume"}, {18, "output mute"},  {28, "outgoing codec"},
-                   {29, "incoming codec"}, {31, "input AGC"},          {32, "output AGC"},    {39, "recording"}};
+    const int numeric[] = {1, 5, 7, 8, 15, 17, 18, 28, 29, 31, 32, 39};
     int values[CallStateFieldCount] = {};
-    for (const auto &n : numeric) {
-        const std::optional<int> v = number(fields.at(n.field));
-        if (!v)
-            return fail(QStringLiteral("field %1 (%2) is not a number: \"%3\"")
-                            .arg(n.field)
-                            .arg(QLatin1String(n.what), fields.at(n.field).left(40)));
-        values[n.field] = *v;
-    }
+    for (int field : numeric)
+        values[field] = number(fields.at(field));
 
     CallStateRecord r;
     QStringList notes;
     const QStringList indices = fields.at(3).split(QLatin1Char('*'));
     for (const QString &part : indices) {
-        const std::optional<int> v = number(part);
-        if (!v)
-            return fail(QStringLiteral("field 3 (participants) holds \"%1\"").arg(part.left(40)));
         if (r.contactIndices.size() < MaxMirroredParticipants)
-            r.contactIndices.append(*v);
+            r.contactIndices.append(number(part));
     }
     if (indices.size() > MaxMirroredParticipants)
         notes << QStringLiteral("%1 participants, the first %2 shown").arg(indices.size()).arg(int(MaxMirroredParticipants));
@@ -149,6 +132,24 @@ std::optional<CallStateRecord> ParseCallState(const QStringList &fields, QString
     if (note)
         *note = notes.join(QStringLiteral("; "));
     return r;
+}
+
+int MirrorLine(const QList<int> &callParticipants, const QList<QList<int>> &lines, int current)
+{
+    auto shares = [&callParticipants](const QList<int> &line) {
+        for (int p : line) {
+            if (callParticipants.contains(p))
+                return true;
+        }
+        return false;
+    };
+    if (current >= 0 && current < lines.size() && shares(lines.at(current)))
+        return current;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (shares(lines.at(i)))
+            return i;
+    }
+    return -1;
 }
 
 }

@@ -64,10 +64,16 @@ struct CallStateRecord {
 
 enum : int { CallStateFieldCount = 41, MaxMirroredParticipants = 8 };
 
-// The record of exactly 41 fields. An empty numeric field counts as 0; a field
-// the page is set from that is not a number refuses the whole record, with the
-// reason in `error`. More than eight participants are cut to eight, said in `note`.
+// The record of exactly 41 fields; any other count is refused, with the reason
+// in `error`. A numeric field that is not a number counts as 0. More than eight
+// participants are cut to eight, said in `note`.
 std::optional<CallStateRecord> ParseCallState(const QStringList &fields, QString *error = nullptr,
                                               QString *note = nullptr);
+
+// The call line the engine's call belongs to, given the phonebook positions of
+// the call's participants and of each line's participants (in column order):
+// the current line when it shares a participant with the call, else the first
+// line that does; -1 when none does and the call needs a page of its own.
+int MirrorLine(const QList<int> &callParticipants, const QList<QList<int>> &lines, int current);
 
 }

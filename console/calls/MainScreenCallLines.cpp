@@ -188,6 +188,7 @@ CallPage *MainScreen::AddCallLine(const friendsProfile &contact, const QList<int
         stack->setCurrentWidget(page);
     }
     StartLineWatch(page);
+    TakeOverMirroredCall(page);
     return page;
 }
 
@@ -264,6 +265,27 @@ void MainScreen::ClearCallPage(int column)
     if (table->columnCount() == 0)
         ShowNoCallLines();
     Calls.PendingIncomingKind = 0;
+}
+
+bool MainScreen::RemoveLineAt(int column)
+{
+    QTableWidget *table = g_MainForm.callsTable;
+    const QLabel *tab = CallLineMap::TabAt(table, column);
+    const QString conference = tab ? tab->property("ConferenceIndex").toString() : QString();
+    const bool conferenceLine = tab && tab->property("ConferenceTab").toInt() != 0;
+    ClearCallPage(column);
+    if (!conferenceLine)
+        return false;
+    for (int i = 0; i < Calls.ConferenceRecords.size(); ++i) {
+        if (Calls.ConferenceRecords.at(i).Name != conference)
+            continue;
+        Calls.ConferenceRecords.removeAt(i);
+        QMutexLocker lock(&Calls.HostConferenceCountLock);
+        if (Calls.HostConferenceCount > 0)
+            --Calls.HostConferenceCount;
+        return true;
+    }
+    return false;
 }
 
 void MainScreen::ShowNoCallLines()
@@ -379,9 +401,11 @@ void MainScreen::ResetCallDisplay()
     MainForm &f = g_MainForm;
     if (CallVUMeterTimer && CallVUMeterTimer->isActive())
         CallVUMeterTimer->stop();
-    if (CallPage *mirrored = Calls.MirroredPage) {
-        f.phoneAreaStackWidget->removeWidget(mirrored);
-        delete mirrored;
+    // A page of its own goes; a line's page stays with its line until the
+    // engine's call has ended (a call put on hold is not over).
+    if (Calls.MirroredPage && Calls.Lines.ColumnOf(f.callsTable, Calls.MirroredPage) < 0) {
+        DropOwnMirroredPage();
+        Calls.MirroredCall.reset();
         for (QWidget *button : {f.addToCallCancelTb, f.addToCallApplyTb, f.addToChatCancelTb, f.addToChatApplyTb})
             button->hide();
     }
@@ -404,6 +428,7 @@ void MainScreen::ResetCallAndChatState()
         delete page;
     }
     Calls.Lines.Clear();
+    Calls.MirroredCall.reset();
     CurrentCallColumn = -1;
     Calls.CurrentCallTab = nullptr;
     Calls.ConferenceRecords.clear();
@@ -533,8 +558,7 @@ void MainScreen::InstallCallHooks()
                 QMutexLocker lock(&g_GetCurrentStatusThread.m_csStatus);
                 state = g_GetCurrentStatusThread.m_strCallState;
             }
-            if (state != QLatin1String("Destroyed") && state != QLatin1String("Disconnected")
-                && state != QLatin1String("Idle"))
+            if (!CallRules::EngineCallEnded(state))
                 QThread::msleep(ulong(Timings::ms(Timings::SipAccountRestorePause)));
             RestoreSipAccount();
         }

@@ -1,6 +1,7 @@
-// The engine's current call mirrored on a call page of its own: "14" asks for
-// its 41-field description, and the page, the input group and the codecs are set
-// from it. The page belongs to no call line.
+// The engine's current call mirrored on a call page: "14" asks for its 41-field
+// description, and the page, the input group and the codecs are set from it.
+// The page is the one of the call line that made the call (the connect button,
+// an answer, a conference); a call no line stands for gets a page of its own.
 
 #include "ui_MainWindow.h"
 #include "MainForm.h"
@@ -84,32 +85,102 @@ void MainScreen::RestoreCallPage(QStringList record)
 
     MainForm &f = g_MainForm;
     QStackedWidget *stack = f.phoneAreaStackWidget;
-    // One mirrored page at a time: a second description replaces the first page.
-    if (CallPage *old = Calls.MirroredPage) {
-        stack->removeWidget(old);
-        delete old;
+    QTableWidget *table = f.callsTable;
+    QList<QList<int>> lines;
+    for (int c = 0; c < table->columnCount(); ++c) {
+        const CallPage *linePage = Calls.Lines.PageAt(table, c);
+        lines << (linePage ? linePage->m_ParticipantIndices : QList<int>());
     }
-    const bool host = call->pageMode == 1;
-    auto *page = new CallPage(this, call->contactIndices, host, host);
-    stack->insertWidget(qMin(2, stack->count()), page);
-    stack->setCurrentWidget(page);
+    const int column = ConferenceRules::MirrorLine(call->contactIndices, lines, CurrentCallColumn);
+    // One page per engine call: a page of its own from an earlier description goes.
+    DropOwnMirroredPage();
+    CallPage *page = Calls.Lines.PageAt(table, column);
+    if (page) {
+        ShowMirroredLine(column);
+    } else {
+        const bool host = call->pageMode == 1;
+        page = new CallPage(this, call->contactIndices, host, host);
+        stack->insertWidget(qMin(2, stack->count()), page);
+        stack->setCurrentWidget(page);
+    }
     Calls.MirroredPage = page;
+    Calls.MirroredCall = *call;
+    ApplyMirroredCall(page, *call);
+}
 
-    setSelector(f.audioDeviceCb, call->inputDeviceIndex, call->inputDeviceName);
-    setLevel(f.inputDev1VolSlider, call->inputVolume);
-    setMute(f.inputDev1SpeakerTb, call->inputMuted);
+void MainScreen::DropOwnMirroredPage()
+{
+    CallPage *own = Calls.MirroredPage;
+    if (!own || Calls.Lines.ColumnOf(g_MainForm.callsTable, own) >= 0)
+        return;
+    g_MainForm.phoneAreaStackWidget->removeWidget(own);
+    delete own;
+}
 
-    setSelector(page->m_pOnAirDeviceCombo, call->outputDeviceIndex, call->outputDeviceName);
-    setLevel(page->m_pOnAirVolumeSlider, call->outputVolume);
-    setMute(page->m_pOnAirSpeakerButton, call->outputMuted);
+void MainScreen::ShowMirroredLine(int column)
+{
+    MainForm &f = g_MainForm;
+    QTableWidget *table = f.callsTable;
+    if (column != CurrentCallColumn) {
+        // The engine's call is the active line; the others wait on hold.
+        for (int c = 0; c < table->columnCount(); ++c) {
+            if (QLabel *name = CallLineMap::NameAt(table, c))
+                name->setProperty("ActivityStatus", c == column);
+        }
+        table->setCurrentCell(0, column);
+        CurrentCallColumn = column;
+        StyleCallTabs(CallLineMap::TabAt(table, column));
+    }
+    if (CallPage *page = Calls.Lines.PageAt(table, column))
+        f.phoneAreaStackWidget->setCurrentWidget(page);
+}
 
-    f.codecCb->setCurrentIndex(call->outgoingCodec);
-    f.incomingCodecCb->setCurrentIndex(call->incomingCodec);
+void MainScreen::TakeOverMirroredCall(CallPage *linePage)
+{
+    const CallPage *own = Calls.MirroredPage;
+    if (!linePage || !own || own == linePage || Calls.Lines.ColumnOf(g_MainForm.callsTable, own) >= 0
+        || !Calls.MirroredCall)
+        return;
+    const QList<QList<int>> line{linePage->m_ParticipantIndices};
+    if (ConferenceRules::MirrorLine(Calls.MirroredCall->contactIndices, line, 0) != 0)
+        return;
+    // The line just built stands for the call shown on a page of its own: the
+    // call moves onto the line's page.
+    DropOwnMirroredPage();
+    g_MainForm.phoneAreaStackWidget->setCurrentWidget(linePage);
+    Calls.MirroredPage = linePage;
+    ApplyMirroredCall(linePage, *Calls.MirroredCall);
+}
+
+void MainScreen::EndMirroredLine()
+{
+    QTableWidget *table = g_MainForm.callsTable;
+    const int column = Calls.Lines.ColumnOf(table, Calls.MirroredPage);
+    if (column < 0)
+        return;
+    Calls.MirroredPage = nullptr;
+    Calls.MirroredCall.reset();
+    RemoveLineAt(column);
+}
+
+void MainScreen::ApplyMirroredCall(CallPage *page, const ConferenceRules::CallStateRecord &call)
+{
+    MainForm &f = g_MainForm;
+    setSelector(f.audioDeviceCb, call.inputDeviceIndex, call.inputDeviceName);
+    setLevel(f.inputDev1VolSlider, call.inputVolume);
+    setMute(f.inputDev1SpeakerTb, call.inputMuted);
+
+    setSelector(page->m_pOnAirDeviceCombo, call.outputDeviceIndex, call.outputDeviceName);
+    setLevel(page->m_pOnAirVolumeSlider, call.outputVolume);
+    setMute(page->m_pOnAirSpeakerButton, call.outputMuted);
+
+    f.codecCb->setCurrentIndex(call.outgoingCodec);
+    f.incomingCodecCb->setCurrentIndex(call.incomingCodec);
     page->m_pJitterToleranceCombo->setCurrentIndex(
-        page->m_pJitterToleranceCombo->findText(call->jitterTolerance, Qt::MatchExactly | Qt::MatchCaseSensitive));
-    page->m_pInputAgcCheck->setChecked(call->inputAgc);
-    page->m_pOutputAgcCheck->setChecked(call->outputAgc);
-    if (call->recording) {
+        page->m_pJitterToleranceCombo->findText(call.jitterTolerance, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    page->m_pInputAgcCheck->setChecked(call.inputAgc);
+    page->m_pOutputAgcCheck->setChecked(call.outputAgc);
+    if (call.recording) {
         page->m_pRecordButton->setChecked(true);
         page->m_pRecordButton->setIcon(QIcon(QStringLiteral(":/ORVI/Images/recordStop.png")));
         page->m_pRecordButton->setToolTip(QStringLiteral("Stop Recording"));
@@ -118,8 +189,8 @@ void MainScreen::RestoreCallPage(QStringList record)
     }
 
     QTableWidget *tiles = page->m_pParticipantsTable;
-    for (int i = 0; i < call->participants.size(); ++i) {
-        const ConferenceRules::MirroredParticipant &p = call->participants.at(i);
+    for (int i = 0; i < call.participants.size(); ++i) {
+        const ConferenceRules::MirroredParticipant &p = call.participants.at(i);
         if (!p.used)
             continue;
         if (p.hasCodec)
@@ -129,7 +200,7 @@ void MainScreen::RestoreCallPage(QStringList record)
     }
 
     PhoneAreaView = 1;
-    f.qSaveChangesTb->setText(call->caption);
+    f.qSaveChangesTb->setText(call.caption);
     if (CallVUMeterTimer)
         CallVUMeterTimer->start(Timings::ms(Timings::CallMeter));
 }

@@ -126,6 +126,15 @@ void MainScreen::StartOutgoingConferenceCall()
         if (box.result == 1)
             TraceCritical(35362, method, QStringLiteral(" put current call on hold \n"));
     }
+    // The running lines are marked held whatever the phone area shows; holding
+    // them is the engine's matter.
+    if (Calls.CallLineCount > 0) {
+        QTableWidget *table = g_MainForm.callsTable;
+        for (int c = 0; c < table->columnCount(); ++c) {
+            if (QLabel *name = CallLineMap::NameAt(table, c))
+                name->setProperty("ActivityStatus", false);
+        }
+    }
 
     if (g_MainForm.phoneAreaStackWidget->currentIndex() == 0 && !CallSelection.isEmpty()) {
         const bool participant = Calls.PendingIncomingKind == 2;

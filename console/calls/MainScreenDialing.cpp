@@ -68,9 +68,8 @@ int MainScreen::CheckSelectionAgainstCalls(QList<ChatSessionInfo> selection, boo
 
 void MainScreen::OnConnectPressed()
 {
-    // Until the sign-in has settled, while invisible and while an answer as host
-    // is still being set up, the request is ignored.
-    if ((m_pLocalIpTimer && m_pLocalIpTimer->isActive()) || OwnPresenceCode == '0' || Calls.HostAnswerPending)
+    // Until the sign-in has settled and while invisible, the request is ignored.
+    if ((m_pLocalIpTimer && m_pLocalIpTimer->isActive()) || OwnPresenceCode == '0')
         return;
     CallSelection.clear();
     ChatSelection.clear();
@@ -100,6 +99,15 @@ void MainScreen::OnConnectPressed()
     }
 
     if (CallSelection.size() > 1) {
+        // A fixed-IP participant is called on the same terms as from its row's call button.
+        for (const ChatSessionInfo &entry : std::as_const(CallSelection)) {
+            if (entry.Call && entry.ContactIndex >= 0 && entry.ContactIndex < PhonebookContacts.size()
+                && !FixedIpCallAllowed(ContactRules::PhonebookEntryKey(PhonebookContacts.at(entry.ContactIndex)))) {
+                CallSelection.clear();
+                ChatSelection.clear();
+                return;
+            }
+        }
         QList<RunningCallMatch> matches;
         const int r = CheckSelectionAgainstCalls(CallSelection, true, &matches);
         if (r == 4 && !LocalLoginMode) {

@@ -95,6 +95,8 @@ void MainScreen::DropParticipantFromLine(int column, const QString &identity, bo
     const QString userPart = CallRules::UserPart(identity);
     RemoveUserFromConferenceCall(conference, participants, userPart, backendIndex, false);
 
+    // The first record that empties closes this line; any other, the first line of its name.
+    int flapColumn = column;
     for (int i = 0; i < Calls.ConferenceRecords.size();) {
         ConfCallParticipant &r = Calls.ConferenceRecords[i];
         if (r.Name != conference) {
@@ -112,9 +114,10 @@ void MainScreen::DropParticipantFromLine(int column, const QString &identity, bo
             continue;
         }
         const QString finished = r.Name;
-        CloseFlap(finished);
+        const bool closed = CloseFlap(finished, flapColumn);
+        flapColumn = -1;
         Calls.ConferenceRecords.removeAt(i);
-        {
+        if (closed) {
             QMutexLocker lock(&Calls.CallLineCountLock);
             --Calls.CallLineCount;
         }

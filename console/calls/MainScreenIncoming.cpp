@@ -149,15 +149,11 @@ void MainScreen::AnswerIncomingSingleCall(bool automatic)
         }
         ++Calls.HostConferenceCount;
     }
-    // The record is kept once the conference has had time to form; the window
-    // stays live meanwhile and the connect button waits.
-    Calls.HostAnswerPending = true;
-    QTimer::singleShot(Timings::ms(Timings::ConferenceJoinWait), this, [this, record, profileId, finish] {
-        Calls.HostAnswerPending = false;
-        Calls.ConferenceRecords.append(record);
-        const QString composed = PeerMessage::Marked(QStringLiteral("REPORTER_TO_CONF"),
-                                                     {record.BackendIndexes.value(0), profileId});
-        Q_UNUSED(composed)   // composed for the caller and not sent
-        finish();
-    });
+    // The record is kept once the conference has had time to form.
+    PauseForConferenceJoin();
+    Calls.ConferenceRecords.append(record);
+    const QString composed = PeerMessage::Marked(QStringLiteral("REPORTER_TO_CONF"),
+                                                 {record.BackendIndexes.value(0), profileId});
+    Q_UNUSED(composed)   // composed for the caller and not sent
+    finish();
 }

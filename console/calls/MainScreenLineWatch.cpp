@@ -1,7 +1,7 @@
 // The line watch: every few seconds a watched call page checks the participants
-// its line shows "Connected" (in local login by a probe to their console, off the
-// GUI thread) and drops the unreachable ones or hangs up and arms the redial. Also
-// the redial, the auto-reconnect switches and the add-to-call apply.
+// the current line shows "Connected" (in local login by a probe to their console,
+// off the GUI thread) and drops the unreachable ones or hangs up and arms the
+// redial. Also the redial, the auto-reconnect switches and the add-to-call apply.
 
 #include "ui_MainWindow.h"
 #include "MainForm.h"
@@ -53,10 +53,8 @@ QStringList connectedParticipants(const CallPage *page)
 
 void MainScreen::CallStatusTimer()
 {
-    // Each page watches its own line.
-    auto *timer = qobject_cast<QTimer *>(sender());
-    auto *page = timer ? qobject_cast<CallPage *>(timer->parent()) : nullptr;
-    WatchLine(page ? page : CurrentCallPage());
+    // Whichever page's watch ticks, the current line is the one examined.
+    WatchLine(CurrentCallPage());
 }
 
 bool MainScreen::LineWatchRests()

@@ -26,6 +26,7 @@
 #include <QMutexLocker>
 #include <QPointer>
 #include <QTableWidget>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -47,6 +48,12 @@ QString stored(const QString &identity)
 
 }
 
+void MainScreen::PauseForConferenceJoin()
+{
+    // The engine is given the time to join the participant; the window waits.
+    QThread::msleep(ulong(Timings::ms(Timings::ConferenceJoinWait)));
+}
+
 void MainScreen::FinishPendingLineRemoval(bool)
 {
     int pending = -1;
@@ -64,20 +71,8 @@ void MainScreen::FinishPendingLineRemoval(bool)
         const QLabel *name = CallLineMap::NameAt(table, c);
         if (!tab || !name || name->property("BackendIndex").toInt() != pending)
             continue;
-        const QString conference = tab->property("ConferenceIndex").toString();
-        const bool conferenceLine = tab->property("ConferenceTab").toInt() != 0;
-        ClearCallPage(c);
-        if (conferenceLine) {
-            for (int i = 0; i < Calls.ConferenceRecords.size(); ++i) {
-                if (Calls.ConferenceRecords.at(i).Name != conference)
-                    continue;
-                Calls.ConferenceRecords.removeAt(i);
-                QMutexLocker lock(&Calls.HostConferenceCountLock);
-                if (Calls.HostConferenceCount > 0)
-                    --Calls.HostConferenceCount;
-                return;
-            }
-        }
+        if (RemoveLineAt(c))
+            return;
         break;
     }
 
@@ -98,8 +93,7 @@ void MainScreen::FinishPendingLineRemoval(bool)
         }
         const QString finished = r.Name;
         Calls.ConferenceRecords.removeAt(i);
-        CloseFlap(finished);
-        {
+        if (CloseFlap(finished)) {
             QMutexLocker lock(&Calls.CallLineCountLock);
             --Calls.CallLineCount;
         }
@@ -158,26 +152,20 @@ void MainScreen::AddUsersToConfCall()
         ConfCallParticipant *r = ConferenceRecord(conference);
         if (!r)
             return;
-        for (const QString &id : present)
+        for (const QString &id : present) {
             AddUserToConferenceCall(conference, r->Identities, id, backendIndex);
-        // The engine is given time to join them before they count as members.
-        Calls.HostAnswerPending = true;
-        QTimer::singleShot(Timings::ms(Timings::ConferenceJoinWait) * qMax(1, int(present.size())), this,
-                           [this, conference, present, tab] {
-                               Calls.HostAnswerPending = false;
-                               ConfCallParticipant *kept = ConferenceRecord(conference);
-                               if (!kept)
-                                   return;
-                               for (const QString &id : present) {
-                                   if (hasUserPart(kept->Identities, id))
-                                       continue;
-                                   kept->Identities << stored(id);
-                                   kept->BackendIndexes << QStringLiteral("0");
-                                   kept->States << QStringLiteral("Trying");
-                               }
-                               if (tab)
-                                   tab->setProperty("ProfileIDList", kept->Identities);
-                           });
+            // The engine is given time to join the participant before it counts as a member.
+            PauseForConferenceJoin();
+            r = ConferenceRecord(conference);
+            if (!r || !tab)
+                return;
+            if (hasUserPart(r->Identities, id))
+                continue;
+            r->Identities << stored(id);
+            r->BackendIndexes << QStringLiteral("0");
+            r->States << QStringLiteral("Trying");
+        }
+        tab->setProperty("ProfileIDList", r->Identities);
         TraceCritical(21778, method, QStringLiteral(" added ") + list + QStringLiteral("to conference call\n"));
         return;
     }
@@ -213,20 +201,16 @@ void MainScreen::AddUsersToConfCall()
         if (!hasUserPart(record.Identities, id))
             record.Identities << stored(id);
     }
-    Calls.HostAnswerPending = true;
-    QTimer::singleShot(Timings::ms(Timings::ConferenceJoinWait) * int(record.Identities.size()), this,
-                       [this, record, tab, name]() mutable {
-                           Calls.HostAnswerPending = false;
-                           for (int i = 0; i < record.Identities.size(); ++i) {
-                               record.BackendIndexes << QStringLiteral("0");
-                               record.States << QStringLiteral("Trying");
-                           }
-                           Calls.ConferenceRecords.append(record);
-                           if (tab)
-                               tab->setProperty("ProfileIDList", record.Identities);
-                           if (name)
-                               name->setProperty("ProfileID", QString());
-                       });
+    for (int i = 0; i < record.Identities.size(); ++i) {
+        PauseForConferenceJoin();
+        record.BackendIndexes << QStringLiteral("0");
+        record.States << QStringLiteral("Trying");
+    }
+    Calls.ConferenceRecords.append(record);
+    if (tab)
+        tab->setProperty("ProfileIDList", record.Identities);
+    if (name)
+        name->setProperty("ProfileID", QString());
     TraceCritical(21998, method, QStringLiteral(" added ") + list + QStringLiteral("to single call\n"));
 }
 

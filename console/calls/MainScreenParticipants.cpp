@@ -13,6 +13,7 @@
 #include "CallPage.h"
 #include "ConferenceParticipantWidget.h"
 #include "EngineCommand.h"
+#include "Separators.h"
 #include "TraceLog.h"
 #include "ViewState.h"
 
@@ -21,7 +22,6 @@
 #include <QComboBox>
 #include <QMutexLocker>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -48,30 +48,24 @@ void MainScreen::ChangeIncomingCodec()
     const int index = combo->currentIndex();
     const QString codec = combo->currentText();
     const QString sipId = combo->property("SIPID").toString();
-    const QVariant before = combo->property("IncomingCodecIndex");
-    const int previous = before.isValid() ? before.toInt() : m_nIncomingCodecIndex;
 
-    bool taken = true;
+    // The trace follows every choice the engine did not refuse, also one it
+    // could not be told of.
+    bool traced = true;
     if (PhoneAreaView != 2) {
         const QString composed = QStringLiteral("J?U?X?INCODEC$*@") + QString::number(index) + QStringLiteral("$*@") + codec;
         Q_UNUSED(composed)   // composed for the participant and not sent
         // An identity holding the command's separator would change the command.
-        taken = !sipId.contains(QLatin1Char('$'))
-                && EngineCommand::Send(EngineCommand::ChangeIncomingCodec(sipId, index, codec)).accepted();
+        traced = Separators::checkField(sipId, QStringLiteral("The participant's identity"), {QStringLiteral("$")})
+                 && EngineCommand::Send(EngineCommand::ChangeIncomingCodec(sipId, index, codec)).outcome
+                        != EngineCommand::Outcome::Refused;
     }
-    if (taken) {
+    if (traced)
         TraceCritical(4135, CallMethod("ChangeIncomingCodec"),
                       QStringLiteral(" incoming codec changed for participant with SIPID ") + sipId + QStringLiteral(" to ")
                           + codec + QStringLiteral("\n"));
-        combo->setProperty("IncomingCodecIndex", index);
-    } else {
-        // The engine keeps the codec it had: so does the selector.
-        combo->setCurrentIndex(previous);
-        combo->setProperty("IncomingCodecIndex", previous);
-        TraceCritical(4141, CallMethod("ChangeIncomingCodec"),
-                      QStringLiteral(" incoming codec of participant with SIPID ") + sipId + QStringLiteral(" stays ")
-                          + combo->currentText() + QStringLiteral(": ") + codec + QStringLiteral(" not taken\n"));
-    }
+    // The selector keeps the operator's choice, whatever the engine made of it.
+    combo->setProperty("IncomingCodecIndex", index);
     combo->setEnabled(true);
 }
 
@@ -96,8 +90,9 @@ void MainScreen::OnTalkbackCB(int state)
     auto *box = qobject_cast<QCheckBox *>(sender());
     if (!box || Calls.CallLineCount == 0)
         return;
+    // Any page the phone area shows will do, the phonebook included.
     const QLabel *tab = CallLineMap::TabAt(g_MainForm.callsTable, CurrentCallColumn);
-    if (!shownPage() || !tab)
+    if (!g_MainForm.phoneAreaStackWidget->currentWidget() || !tab)
         return;
     const bool conference = tab->property("ConferenceTab").toInt() != 0;
     const bool host = tab->property("IsHost").toInt() != 0;
@@ -120,16 +115,10 @@ void MainScreen::OnTalkbackCB(int state)
 
 void MainScreen::CallRecord()
 {
-    auto *clicked = qobject_cast<QToolButton *>(sender());
-    if (!EngineCommand::Send(EngineCommand::ToggleCallRecording()).accepted()) {
-        // The engine did not switch its recording: the button shows what it does.
-        if (clicked && clicked->isCheckable()) {
-            const QSignalBlocker blocker(clicked);
-            clicked->setChecked(!clicked->isChecked());
-        }
-        TraceCritical(4420, CallMethod("CallRecord"), QStringLiteral(" call recording not switched by the engine\n"));
+    // Refused or not delivered: the button keeps the click's state and its old
+    // icon and tool tip.
+    if (!EngineCommand::Send(EngineCommand::ToggleCallRecording()).accepted())
         return;
-    }
     CallPage *page = g_MainForm.phoneAreaStackWidget->currentIndex() != 0 ? shownPage() : nullptr;
     if (!page || !page->m_pRecordButton)
         return;

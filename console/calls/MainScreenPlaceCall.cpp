@@ -54,6 +54,17 @@ bool MainScreen::SendPlaceCall(bool hostCall, const QString &target)
     return true;
 }
 
+bool MainScreen::FixedIpCallAllowed(const QString &target)
+{
+    if (LocalLoginMode || !target.contains(QLatin1Char(':')))
+        return true;
+    CMsgBox box("Yes_No", "Fix IP calls are possible only in local login. <br> Do you want to switch the login "
+                          "mode to local ?");
+    if (box.result == 1 && m_pSwitchLoginModeTimer)
+        m_pSwitchLoginModeTimer->start(10);
+    return false;
+}
+
 int MainScreen::CallRestriction()
 {
     QList<RunningCallMatch> matches;
@@ -83,13 +94,8 @@ void MainScreen::PlaceCall(const QString &target, bool menuCall)
         CMsgBox box("Information", error);
         return;
     }
-    if (!LocalLoginMode && target.contains(QLatin1Char(':'))) {
-        CMsgBox box("Yes_No", "Fix IP calls are possible only in local login. <br> Do you want to switch the login "
-                              "mode to local ?");
-        if (box.result == 1 && m_pSwitchLoginModeTimer)
-            m_pSwitchLoginModeTimer->start(10);
+    if (!FixedIpCallAllowed(target))
         return;
-    }
     if (m_nStlTransmitter == 1) {
         CMsgBox box("Information", "Cannot complete the call : STL Transmitter is ON");
         return;
@@ -143,6 +149,11 @@ void MainScreen::PlaceCall(const QString &target, bool menuCall)
 
 void MainScreen::StartOutgoingSingleCall()
 {
+    // The connect button calls a fixed-IP contact on the same terms as its row's call button.
+    const ChatSessionInfo selected = CallSelection.value(0);
+    if (selected.ContactIndex >= 0 && selected.ContactIndex < PhonebookContacts.size()
+        && !FixedIpCallAllowed(ContactRules::PhonebookEntryKey(PhonebookContacts.at(selected.ContactIndex))))
+        return;
     if (m_nStlTransmitter == 1) {
         CMsgBox box("Information", "Cannot complete the call : STL Transmitter is ON");
         return;
@@ -271,38 +282,43 @@ void MainScreen::RestoreSipAccount()
     Calls.RestoreSipAccountOnPageClose = false;
 }
 
-void MainScreen::CloseFlap(QString conferenceIndex)
+bool MainScreen::CloseFlap(QString conferenceIndex, int column)
 {
     MainForm &f = g_MainForm;
     QTableWidget *table = f.callsTable;
-    for (int i = 0; i < table->columnCount();) {
-        QLabel *tab = CallLineMap::TabAt(table, i);
-        if (!tab || tab->property("ConferenceIndex").toString() != conferenceIndex) {
-            ++i;
-            continue;
-        }
-        QLabel *name = CallLineMap::NameAt(table, i);
-        StopReportWorkForLine(name ? name->property("BackendIndex").toInt() : INT_MIN);
-        CallPage *page = Calls.Lines.PageOf(tab);
-        Calls.Lines.Forget(tab);
-        table->removeCellWidget(0, i);
-        table->removeCellWidget(1, i);
-        table->removeColumn(i);
-        if (page) {
-            f.phoneAreaStackWidget->removeWidget(page);
-            delete page;
-        }
-        if (CurrentCallColumn != 0)
-            --CurrentCallColumn;
-        f.addToCallCancelTb->hide();
-        f.addToCallApplyTb->hide();
-        if (Calls.CallLineCount > 1) {
-            if (QLabel *current = CallLineMap::NameAt(table, CurrentCallColumn))
-                current->setProperty("ActivityStatus", true);
-            StyleCallTabs(CallLineMap::TabAt(table, i > 0 ? i - 1 : 0));
-        } else {
-            table->setColumnCount(0);
-            ShowNoCallLines();
-        }
+    // Lines share a conference's name (every outgoing conference carries the
+    // empty one): only the line asked for goes, by default the first from the left.
+    int i = -1;
+    for (int c = 0; c < table->columnCount() && i < 0; ++c) {
+        const QLabel *tab = CallLineMap::TabAt(table, c);
+        if (tab && tab->property("ConferenceIndex").toString() == conferenceIndex && (column < 0 || c == column))
+            i = c;
     }
+    if (i < 0)
+        return false;
+    QLabel *tab = CallLineMap::TabAt(table, i);
+    QLabel *name = CallLineMap::NameAt(table, i);
+    StopReportWorkForLine(name ? name->property("BackendIndex").toInt() : INT_MIN);
+    CallPage *page = Calls.Lines.PageOf(tab);
+    Calls.Lines.Forget(tab);
+    table->removeCellWidget(0, i);
+    table->removeCellWidget(1, i);
+    table->removeColumn(i);
+    if (page) {
+        f.phoneAreaStackWidget->removeWidget(page);
+        delete page;
+    }
+    if (CurrentCallColumn != 0)
+        --CurrentCallColumn;
+    f.addToCallCancelTb->hide();
+    f.addToCallApplyTb->hide();
+    if (Calls.CallLineCount > 1) {
+        if (QLabel *current = CallLineMap::NameAt(table, CurrentCallColumn))
+            current->setProperty("ActivityStatus", true);
+        StyleCallTabs(CallLineMap::TabAt(table, i > 0 ? i - 1 : 0));
+    } else {
+        table->setColumnCount(0);
+        ShowNoCallLines();
+    }
+    return true;
 }

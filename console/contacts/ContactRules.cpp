@@ -68,7 +68,8 @@ QHash<QString, int> PresenceUpdates(const QStringList &presenceList, const QStri
         if (!bareIds.contains(id))
             continue;
         const int code = PresenceCodeOf(presenceList[k + 1]);
-        updates.insert(id, code < 0 ? Invisible : code);
+        if (code >= 0)
+            updates.insert(id, code);
     }
     return updates;
 }

@@ -45,8 +45,8 @@ int PresenceCodeOf(const QString &digit);
 
 // Walks the status poll's flat presence list (id, code, unused; three at a time,
 // a short tail ignored) against the bare ids of the phonebook and gives the map
-// entries to write: ids no contact has are skipped; a code that is not "0".."3"
-// shows the contact offline (0).
+// entries to write: ids no contact has are skipped, and so is a code that is
+// not "0".."3" (the contact keeps its presence).
 QHash<QString, int> PresenceUpdates(const QStringList &presenceList, const QStringList &bareIds);
 
 // The first complaint about a new fixed-IP contact, or an empty text when it may

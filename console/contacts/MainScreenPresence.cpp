@@ -210,7 +210,8 @@ void MainScreen::GetPresenceShow()
                 refilter = true;
             else
                 table->showRow(i);
-        } else if (code == Invisible && !fixedIpOnline) {
+        } else if (code == Invisible) {
+            // Hidden by what the server reports, also a fixed-IP contact shown online.
             table->hideRow(i);
         }
     }
@@ -241,9 +242,14 @@ void MainScreen::GetStatus()
 
     const QString onCall = QStringLiteral("On Call");
     if (callState != LastEngineCallState) {
+        const QString previous = LastEngineCallState;
         // Taken before the wait below, whose event loop runs this slot again.
         LastEngineCallState = callState;
         if (callState != onCall) {
+            // The engine's call is over: so is the line it was shown on. Only a
+            // call the engine was in can end (not the first poll's "Idle").
+            if (CallRules::EngineCallEnded(callState) && !previous.isEmpty() && !CallRules::EngineCallEnded(previous))
+                EndMirroredLine();
             if (CallVUMeterTimer && CallVUMeterTimer->isActive())
                 ResetCallDisplay();
             if (g_MainForm.incomingCodecFrame->isHidden())

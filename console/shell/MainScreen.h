@@ -676,6 +676,10 @@ public:
     // The call selection against the running calls: the call-type restriction the
     // call goes on with, or -1 when it stops (running calls kept, a contact offline).
     int CallRestriction();
+    // A fixed-IP target ("address:port:interface") is called in local login only:
+    // under a server sign-in the operator is asked to switch (YES switches after
+    // 10 ms) and false is returned.
+    bool FixedIpCallAllowed(const QString &target);
     // "12$": true when the engine took the call (accepted, and its reply refuses
     // nothing); the refusals have been shown.
     bool SendPlaceCall(bool hostCall, const QString &target);
@@ -691,6 +695,9 @@ public:
     void UpdateCallPageStatus(const QString &participantStatus, const QString &incomingCodec);
     // Removes the line of column `column` with its page; the current line moves to column 0.
     void ClearCallPage(int column);
+    // ClearCallPage, and a conference line's record goes with its line; true
+    // when a record went.
+    bool RemoveLineAt(int column);
     // The phone area once no call line is left: the phonebook shown, the strip
     // hidden, no current line, the "Conf" captions counted from 1 again.
     void ShowNoCallLines();
@@ -720,7 +727,7 @@ public:
 
     // Line watch (MainScreenLineWatch.cpp).
     void RedialLastCall();
-    // One pass of the line watch over the page's own line.
+    // One pass of the line watch over the page's line (the current one).
     void WatchLine(CallPage *page);
     void ActOnUnreachable(CallPage *page, const QStringList &unreachable);
     // The watch rests while a redial or an auto-dial runs, with no line, and once
@@ -738,12 +745,26 @@ public:
     // Gives the small widgets and the call pages the window's call operations.
     void InstallCallHooks();
 
-    // The engine's current call ("14") mirrored on a page of its own
-    // (MainScreenCallMirror.cpp): the 41 fields, or `list` left as it was.
+    // The engine's current call ("14") mirrored on the page of the line that made
+    // it, or on a page of its own (MainScreenCallMirror.cpp): the 41 fields, or
+    // `list` left as it was.
     void LoadCallPage(QStringList &list);
     void RestoreCallPage(QStringList record);
+    // The description's values set on the page and the window's input group and codecs.
+    void ApplyMirroredCall(CallPage *page, const ConferenceRules::CallStateRecord &call);
+    // The mirrored page that belongs to no line, removed and deleted.
+    void DropOwnMirroredPage();
+    // The line of `column` made the current one and its page shown.
+    void ShowMirroredLine(int column);
+    // A line just built for the call shown on a page of its own takes the call over.
+    void TakeOverMirroredCall(CallPage *linePage);
+    // The engine's call has ended: the line it was mirrored on goes.
+    void EndMirroredLine();
 
     // Conference membership (MainScreenMembership.cpp).
+    // The wait that gives the engine time to join a conference's participant
+    // (ConferenceJoinWait, on the GUI thread).
+    void PauseForConferenceJoin();
     void FinishPendingLineRemoval(bool unused = true);
     void RemoveUserFromConferenceCall(const QString &conferenceName, const QStringList &participants,
                                       const QString &identity, int backendIndex, bool unused);
@@ -772,7 +793,9 @@ public slots:
     void HideNonCallWidgets();
     void StartOutgoingSingleCall();
     void NewCall(friendsProfile contact);
-    void CloseFlap(QString conferenceIndex);
+    // Closes the line of conference `conferenceIndex` in `column` (-1: the first
+    // such line from the left); true when a line was closed. Its callers count it off.
+    bool CloseFlap(QString conferenceIndex, int column = -1);
     void StartIncomingSingleCall();
     void StartIncomingSingleCallForAuto();
     void OnDisconnectPressed(int reason = 0);

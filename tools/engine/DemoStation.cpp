@@ -101,7 +101,8 @@ EngineStandin::Response DemoStation::respond(const QByteArray &command)
             if (contacts().at(i).id == id.section('@', 0, 0))
                 m_callee = i;
         }
-        if (m_callee >= 0 && presenceAt(m_callee, m_clock()) == 0) {
+        m_ringing = false;
+        if (m_callee >= 0 && presenceLocked(m_callee, m_clock()) == 0) {
             m_callee = -1;
             return EngineStandin::Response::accept("Participant Offline");
         }
@@ -109,8 +110,10 @@ EngineStandin::Response DemoStation::respond(const QByteArray &command)
         m_calleeKey = id;
         return EngineStandin::Response::accept("Call Success");
     }
-    if (code == "31")
+    if (code == "31") {
         m_callee = -1;
+        m_ringing = false;
+    }
     else if (code == "49") {
         m_loggedIn = false;
         m_callee = -1;
@@ -184,10 +187,10 @@ QByteArray DemoStation::statusReply() const
     if (m_loggedIn) {
         for (int i = 0; i < contacts().size(); ++i) {
             if (!removedLocked(contacts().at(i)))
-                presence << QStringList{contacts().at(i).id, QString::number(presenceAt(i, ms)), "0"}.join('$');
+                presence << QStringList{contacts().at(i).id, QString::number(presenceLocked(i, ms)), "0"}.join('$');
         }
     }
-    const bool onCall = m_callee != -1;
+    const bool onCall = onCallLocked();
     QStringList levels;
     for (int i = 0; i < 5; ++i) {
         const double wave = qSin(ms / (700.0 + 170.0 * i) + i) * qSin(ms / 2300.0 + 2 * i);
@@ -195,8 +198,9 @@ QByteArray DemoStation::statusReply() const
         levels << QString::number(i == 0 || onCall ? level : 0);
     }
     const QString codec = kCodecs.at(m_codec);
-    return latin1(QStringList{presence.isEmpty() ? "-1" : presence.join('#'), levels.join('$'),
-                              onCall ? "On Call" : "Idle", onCall ? "Connected" : "", onCall ? codec : "", codec}
+    const QString state = m_ringing ? "Alerting" : onCall ? "On Call" : "Idle";
+    return latin1(QStringList{presence.isEmpty() ? "-1" : presence.join('#'), levels.join('$'), state,
+                              onCall ? "Connected" : "", onCall ? codec : "", codec}
                       .join('+'));
 }
 
@@ -211,7 +215,7 @@ QByteArray DemoStation::callStateLocked() const
     QStringList f;
     for (int i = 0; i < 41; ++i)
         f << QStringLiteral("0");
-    const bool onCall = m_callee != -1;
+    const bool onCall = onCallLocked();
     f[0] = "Save";
     f[1] = m_hostCall ? "1" : "2";
     // A call placed as host station runs as a conference: the callee and the
@@ -236,6 +240,39 @@ QByteArray DemoStation::callStateLocked() const
     if (conference)
         f[40] += "*JUX*1+66+x+Hold+0+0";
     return latin1(f.join('$'));
+}
+
+int DemoStation::presenceLocked(int contact, qint64 ms) const
+{
+    return m_heldPresence.value(contacts().value(contact).id, presenceAt(contact, ms));
+}
+
+void DemoStation::setPresence(const QString &id, int code)
+{
+    QMutexLocker lock(&m_lock);
+    if (code < 0)
+        m_heldPresence.remove(id);
+    else
+        m_heldPresence.insert(id, qBound(0, code, 3));
+}
+
+void DemoStation::offerCall(const QString &id, bool asHost)
+{
+    QMutexLocker lock(&m_lock);
+    m_callee = -2;
+    for (int i = 0; i < contacts().size(); ++i) {
+        if (contacts().at(i).id == id)
+            m_callee = i;
+    }
+    m_calleeKey = id;
+    m_hostCall = asHost;
+    m_ringing = true;
+}
+
+void DemoStation::answerCall()
+{
+    QMutexLocker lock(&m_lock);
+    m_ringing = false;
 }
 
 QByteArray DemoStation::interfaces() const

@@ -2,6 +2,7 @@
 #include "EngineStandin.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QMutex>
 #include <QStringList>
 #include <functional>
@@ -33,6 +34,15 @@ public:
     // The presence code (0 to 3) of contact i at time ms.
     static int presenceAt(int contact, qint64 ms);
 
+    // Holds a contact's presence at `code` (0 to 3) instead of letting it change
+    // over time; -1 lets it change again.
+    void setPresence(const QString &id, int code);
+    // A call with the contact `id` rings ("Alerting") until answerCall() takes
+    // it ("On Call"; described as a reporter call, or as a conference hosted
+    // here with `asHost`); "31" ends it.
+    void offerCall(const QString &id, bool asHost = false);
+    void answerCall();
+
 private:
     QByteArray loginDataLocked() const;
     QByteArray callStateLocked() const;
@@ -45,6 +55,8 @@ private:
     int phonebookIndexLocked() const;
     // False under "Local Login", where the console lists the fixed-IP contacts alone.
     bool serverContactsListedLocked() const;
+    int presenceLocked(int contact, qint64 ms) const;
+    bool onCallLocked() const { return m_callee != -1 && !m_ringing; }
 
     std::function<qint64()> m_clock;
     mutable QMutex m_lock;
@@ -59,6 +71,8 @@ private:
     int m_callee = -1;                 // index in contacts(), -2 for a fixed-IP callee, -1 without a call
     QString m_calleeKey;               // the target of the last "12$"
     bool m_hostCall = true;            // the last "12$" called as host station
+    bool m_ringing = false;            // the callee's call rings and is not taken yet
+    QHash<QString, int> m_heldPresence;   // contacts whose presence stays put
     QStringList m_settings;            // the 64 positional values
     QStringList m_autoDial;
     QStringList m_allowedCallers;

@@ -50,6 +50,30 @@ struct CallBench {
     }
 
     EngineStandin &engine() { return pb->engine(); }
+    DemoStation &demo() { return pb->bench->demo; }
+
+    // From now on the status poll follows the demo station's own call state
+    // (it goes "On Call" once it has taken a call and back to "Idle" when it is
+    // hung up), with everyone held online.
+    bool followEngineCall()
+    {
+        for (const DemoStation::Contact &c : DemoStation::contacts())
+            demo().setPresence(c.id, 1);
+        engine().clearScripts();
+        return QTest::qWaitFor([this] { return w->LastEngineCallState == QLatin1String("Idle"); });
+    }
+
+    // Every call page the phone area holds, in stack order.
+    QList<CallPage *> callPages() const
+    {
+        QList<CallPage *> pages;
+        QStackedWidget *stack = g_MainForm.phoneAreaStackWidget;
+        for (int i = 0; i < stack->count(); ++i) {
+            if (auto *page = qobject_cast<CallPage *>(stack->widget(i)))
+                pages << page;
+        }
+        return pages;
+    }
     QList<QByteArray> sent(const QByteArray &code) const
     {
         QList<QByteArray> out;

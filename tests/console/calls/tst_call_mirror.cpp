@@ -5,9 +5,10 @@
 
 #include <QSlider>
 
-// The engine's current call ("14") mirrored on a page of its own: the page, the
-// input group, the codecs and the tiles set from the 41 fields; a description
-// that cannot be applied whole builds nothing.
+// The engine's current call ("14") mirrored on a call page: the page, the input
+// group, the codecs and the tiles set from the 41 fields; one page per engine
+// call, the line's when a line made the call; a description without its 41
+// fields builds nothing.
 class TstCallMirror : public CallTest
 {
     Q_OBJECT
@@ -46,6 +47,15 @@ class TstCallMirror : public CallTest
         QStringList fields;
         cb->w->LoadCallPage(fields);
         cb->w->RestoreCallPage(fields);
+    }
+
+    // The engine reports "On Call" with this description, as the status poll sees it.
+    void mirrorByPoll(const QByteArray &reply)
+    {
+        cb->engine().script("14", EngineStandin::Response::accept(reply));
+        cb->engine().script("42", EngineStandin::Response::accept(QByteArray(CallBench::Everyone)
+                                                                   + "+0$0$0$0$0+On Call+Connected+AAC64+AAC128"));
+        QVERIFY(QTest::qWaitFor([this] { return cb->w->LastEngineCallState == QLatin1String("On Call"); }));
     }
 
     static QByteArray log()
@@ -117,14 +127,9 @@ private slots:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QByteArray>("trace");
         const QByteArray whole = description().join('$').toLatin1();
-        QStringList level = description();
-        level[17] = "loud";
         QTest::newRow("42 fields") << whole + "$" << QByteArray(" call description refused: 42 fields, not 41\n");
         QTest::newRow("40 fields") << whole.left(whole.lastIndexOf('$'))
                                    << QByteArray(" call description refused: 40 fields, not 41\n");
-        QTest::newRow("level not a number")
-            << level.join('$').toLatin1()
-            << QByteArray(" call description refused: field 17 (output volume) is not a number: \"loud\"\n");
     }
     void descriptionsRefusedWhole()
     {
@@ -147,6 +152,138 @@ private slots:
         QCOMPARE(sentBesidesPolls().mid(commands), QList<QByteArray>{"14"});
         QVERIFY(dialogs.texts().isEmpty());
         QVERIFY2(log().contains(trace), log().right(300).constData());
+    }
+
+    // A numeric field that is not a number counts as 0; the rest of the
+    // description still applies.
+    void nonNumbersCountAsZero_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("hostPage");
+        QTest::addColumn<QStringList>("tiles");
+        QTest::addColumn<int>("volume");   // the page's on-air volume
+        const QStringList three{"Bob Baker", "Alice Archer", "Anonymous"};
+        QTest::newRow("word for a volume") << 17 << "loud" << true << three << 0;
+        QTest::newRow("empty volume") << 17 << "" << true << three << 0;
+        QTest::newRow("volume too large for a number") << 17 << "99999999999" << true << three << 0;
+        QTest::newRow("word among the participants") << 3 << "1*x" << true << QStringList{"Bob Baker", "Alice Archer"}
+                                                     << 10;
+        QTest::newRow("word for the page mode") << 1 << "host" << false << three << 10;
+    }
+    void nonNumbersCountAsZero()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        QFETCH(bool, hostPage);
+        QFETCH(QStringList, tiles);
+        QFETCH(int, volume);
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        QStringList f = description();
+        f[field] = text;
+        mirrorByPoll(f.join('$').toLatin1());
+        QTRY_VERIFY(cb->w->Calls.MirroredPage);
+        CallPage *page = cb->w->Calls.MirroredPage;
+        QCOMPARE(cb->shownPage(), page);
+        QCOMPARE(page->m_bHostMode, hostPage);
+        QStringList shown;
+        for (int i = 0; i < page->m_nParticipantCount; ++i)
+            shown << CallBench::tile(page, i)->toolTip();
+        QCOMPARE(shown, tiles);
+        QCOMPARE(page->m_pOnAirVolumeSlider->value(), volume);
+        QCOMPARE(page->m_pOnAirVolumeSlider->toolTip(), QString::number(volume * 10) + "%");
+        QCOMPARE(g_MainForm.inputDev1VolSlider->value(), 7);
+        QCOMPARE(page->m_pJitterToleranceCombo->currentText(), QString("High"));
+        QVERIFY(dialogs.texts().isEmpty());
+    }
+
+    // Whichever way the engine's call came about, it is shown on one page: the
+    // line's when the console built one for it, updated by the status poll;
+    // hanging up leaves no call page.
+    void onePagePerEngineCall_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("line");
+        QTest::addColumn<QString>("firstTile");
+        QTest::newRow("connect") << "connect" << true << "Bob Baker";
+        QTest::newRow("row call button") << "call button" << false << "Bob Baker";
+        QTest::newRow("incoming call") << "incoming" << true << "Bob Baker";
+        // The conference line is built here; the engine then reports the
+        // conference it runs with the two.
+        QTest::newRow("conference") << "conference" << true << "Alice Archer";
+    }
+    void onePagePerEngineCall()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, line);
+        QFETCH(QString, firstTile);
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        QVERIFY(cb->followEngineCall());
+        if (way == "connect") {
+            cb->connectTo({"Bob Baker"});
+        } else if (way == "call button") {
+            cb->clickCall("Bob Baker");
+        } else if (way == "conference") {
+            cb->connectTo({"Alice Archer", "Bob Baker"});
+            QCOMPARE(cb->calls()->columnCount(), 1);
+            cb->demo().offerCall("bob", true);
+            cb->demo().answerCall();
+        } else {
+            cb->demo().offerCall("bob");
+            QTRY_COMPARE(cb->w->LastEngineCallState, QString("Alerting"));
+            cb->answer("Bob Baker", false);
+            cb->demo().answerCall();
+        }
+        QCOMPARE(cb->sent("12").size(), way == "incoming" || way == "conference" ? 0 : 1);
+        QTRY_COMPARE(cb->w->LastEngineCallState, QString("On Call"));
+        QTRY_VERIFY(cb->w->Calls.MirroredPage);
+        CallPage *page = cb->w->Calls.MirroredPage;
+        QCOMPARE(cb->callPages(), QList<CallPage *>{page});
+        QCOMPARE(cb->shownPage(), page);
+        QCOMPARE(cb->calls()->columnCount(), line ? 1 : 0);
+        QCOMPARE(cb->w->Calls.Lines.PageAt(cb->calls(), 0) == page, line);
+        QCOMPARE(CallBench::tile(page, 0)->toolTip(), firstTile);
+
+        // The status poll's participant state and codec reach that page.
+        CallBench::tile(page, 0)->GetStatusLabel()->setText("Trying");
+        cb->demo().respond("23$3");
+        QTRY_COMPARE(page->m_pIncomingCodecLabel->text(), QString("AAC64"));
+        QTRY_COMPARE(CallBench::tile(page, 0)->GetStatusLabel()->text(), QString("Connected"));
+        QCOMPARE(cb->callPages().size(), 1);
+
+        QTest::mouseClick(g_MainForm.disconnectTb, Qt::LeftButton);
+        QCOMPARE(cb->sent("31"), QList<QByteArray>{"31"});
+        QTRY_VERIFY(cb->callPages().isEmpty());
+        QCOMPARE(cb->w->Calls.CallLineCount, 0);
+        QCOMPARE(cb->calls()->columnCount(), 0);
+        QCOMPARE(g_MainForm.phoneAreaStackWidget->currentIndex(), 0);
+        QCOMPARE(PhoneAreaView, 2);
+        QVERIFY(dialogs.texts().isEmpty());
+    }
+
+    // A call the engine took before its line was built (an answer the engine
+    // had already taken): the line takes the call over from its own page.
+    void lineBuiltAfterTheMirrorTakesTheCall()
+    {
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        QVERIFY(cb->followEngineCall());
+        cb->demo().offerCall("bob");
+        cb->demo().answerCall();
+        QTRY_VERIFY(cb->w->Calls.MirroredPage);
+        QPointer<CallPage> own = cb->w->Calls.MirroredPage.data();
+        QCOMPARE(cb->calls()->columnCount(), 0);
+        cb->answer("Bob Baker", false);
+        QVERIFY(!own);
+        CallPage *page = cb->w->Calls.Lines.PageAt(cb->calls(), 0);
+        QVERIFY(page);
+        QCOMPARE(cb->w->Calls.MirroredPage.data(), page);
+        QCOMPARE(cb->callPages(), QList<CallPage *>{page});
+        QCOMPARE(cb->shownPage(), page);
+        QCOMPARE(CallBench::tile(page, 0)->GetStatusLabel()->text(), QString("Connected"));
+        QCOMPARE(page->m_pIncomingCodecLabel->text(), QString("AAC128"));
     }
 
     void moreThanEightParticipantsShowEight()

@@ -189,7 +189,6 @@ private slots:
         QTest::mouseClick(strip, Qt::LeftButton);
         QVERIFY(!cb->calls()->isVisible());
 
-        QTRY_VERIFY(!cb->w->Calls.HostAnswerPending);
         QTest::mouseClick(f.phonebookTb, Qt::LeftButton);
         QCOMPARE(f.phoneAreaStackWidget->currentIndex(), 0);
         QVERIFY(cb->calls()->isVisible());
@@ -263,10 +262,10 @@ private slots:
         QVERIFY(log.readAll().contains(" -> in CallPage::CloseCallPage() recording stopped\n"));
     }
 
-    // The engine's call is shown on the mirrored page: its tiles, codec and meters
-    // follow the status poll, and when the engine's call ends only that page goes,
-    // wherever it stands among the lines' pages.
-    void mirroredPageFollowsTheEngine()
+    // The engine's call is shown on the page of the line that made it (the
+    // last one dialled): its tiles, codec and meters follow the status poll, and
+    // when the engine's call ends only that line goes.
+    void mirroredLineFollowsTheEngine()
     {
         QVERIFY(cb->signIn());
         ScriptedDialogs dialogs;
@@ -275,11 +274,13 @@ private slots:
         QStackedWidget *stack = g_MainForm.phoneAreaStackWidget;
         QPointer<CallPage> lines[2] = {cb->w->Calls.Lines.PageAt(cb->calls(), 0), cb->w->Calls.Lines.PageAt(cb->calls(), 1)};
         QCOMPARE(stack->indexOf(lines[1]), 2);
+        const int pages = stack->count();
         const QByteArray presence = CallBench::Everyone;
         cb->engine().script("42", EngineStandin::Response::accept(presence + "+5$20$40$60$80+On Call+Connected+AAC64+AAC128"));
-        QTRY_VERIFY(cb->w->Calls.MirroredPage);
-        QPointer<CallPage> mirrored = cb->w->Calls.MirroredPage.data();
-        QCOMPARE(stack->indexOf(mirrored), 2);
+        QTRY_COMPARE(cb->w->Calls.MirroredPage.data(), lines[1].data());
+        QCOMPARE(stack->count(), pages);
+        QCOMPARE(cb->shownPage(), lines[1].data());
+        CallPage *mirrored = lines[1];
         QTRY_COMPARE(CallBench::tile(mirrored, 0)->GetStatusLabel()->text(), QString("Connected"));
         QCOMPARE(mirrored->m_pIncomingCodecLabel->text(), QString("AAC64"));
         auto green = [](QWidget *meter) { return meter->findChildren<QProgressBar *>().value(0); };
@@ -288,12 +289,14 @@ private slots:
         QCOMPARE(green(mirrored->m_pInputSource2Meter)->value(), 0);   // its source is "Off"
 
         cb->engine().script("42", EngineStandin::Response::accept(PhonebookBench::statusReply(presence)));
-        QTRY_VERIFY(!mirrored);
-        QVERIFY(lines[0] && lines[1]);
+        QTRY_VERIFY(!lines[1]);
+        QVERIFY(lines[0]);
+        QCOMPARE(cb->calls()->columnCount(), 1);
+        QCOMPARE(cb->w->Calls.CallLineCount, 1);
+        QCOMPARE(cb->name(0)->property("ProfileID").toString(), QString("bob"));
         QCOMPARE(stack->currentIndex(), 0);
         QCOMPARE(PhoneAreaView, 2);
         QVERIFY(!cb->w->CallVUMeterTimer->isActive());
-        QCOMPARE(cb->w->Calls.CallLineCount, 2);
     }
 
     void phonebookViewToggle()

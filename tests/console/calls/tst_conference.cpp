@@ -79,33 +79,56 @@ private slots:
         QCOMPARE(cb->w->Calls.CallLineCount, 0);
     }
 
-    // The hold question before a conference joins a running line; NO keeps it all.
+    // The hold question before a conference joins a running line: YES, or a
+    // box closed without an answer, marks the running line held, also when the
+    // phonebook is not shown and no new line is built; NO keeps it all. An engine
+    // already holding asks nothing.
     void holdQuestion_data()
     {
+        QTest::addColumn<QByteArray>("engineState");
+        QTest::addColumn<bool>("phonebookShown");
         QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("asked");
         QTest::addColumn<int>("columns");
-        QTest::newRow("yes") << 1 << 2;
-        QTest::newRow("no") << 2 << 1;
+        QTest::addColumn<bool>("firstActive");
+        QTest::newRow("yes") << QByteArray("Idle") << true << 1 << true << 2 << false;
+        QTest::newRow("no") << QByteArray("Idle") << true << 2 << true << 1 << true;
+        QTest::newRow("closed") << QByteArray("Idle") << true << 0 << true << 2 << false;
+        QTest::newRow("yes, call page shown") << QByteArray("Idle") << false << 1 << true << 1 << false;
+        QTest::newRow("no, call page shown") << QByteArray("Idle") << false << 2 << true << 1 << true;
+        QTest::newRow("closed, call page shown") << QByteArray("Idle") << false << 0 << true << 1 << false;
+        QTest::newRow("engine holds, call page shown") << QByteArray("Hold") << false << 2 << false << 1 << false;
     }
     void holdQuestion()
     {
+        QFETCH(QByteArray, engineState);
+        QFETCH(bool, phonebookShown);
         QFETCH(int, answer);
+        QFETCH(bool, asked);
         QFETCH(int, columns);
+        QFETCH(bool, firstActive);
         QVERIFY(cb->signIn());
+        QVERIFY(QTest::qWaitForWindowExposed(cb->w));
         ScriptedDialogs dialogs;
         cb->connectTo({"Alice Archer", "Bob Baker"});
         QCOMPARE(cb->w->Calls.CallLineCount, 1);
-        // A new conference is built from the phonebook.
-        g_MainForm.phoneAreaStackWidget->setCurrentIndex(0);
+        QVERIFY(cb->name(0)->property("ActivityStatus").toBool());
+        QVERIFY(engineReports(engineState));
+        // The phonebook, then the running line's tab as the operator picks it.
+        QTest::mouseClick(g_MainForm.phonebookTb, Qt::LeftButton);
+        if (!phonebookShown) {
+            const QRect tab = cb->calls()->visualRect(cb->calls()->model()->index(0, 0));
+            QTest::mouseClick(cb->calls()->viewport(), Qt::LeftButton, {}, tab.center());
+        }
+        QCOMPARE(g_MainForm.phoneAreaStackWidget->currentIndex() == 0, phonebookShown);
         dialogs.answer(answer);
         cb->connectTo({"Carol Cole", "Dave Dunn"});
-        QVERIFY(dialogs.texts().contains("Do you want to put current call on hold?"));
+        QCOMPARE(dialogs.texts().contains("Do you want to put current call on hold?"), asked);
         QCOMPARE(cb->calls()->columnCount(), columns);
         QCOMPARE(cb->w->Calls.CallLineCount, columns);
-        if (columns == 2) {
+        QCOMPARE(cb->name(0)->property("ActivityStatus").toBool(), firstActive);
+        if (columns == 2)
             QCOMPARE(cb->name(1)->text(), QString("Conf2"));
-            QCOMPARE(cb->name(0)->property("ActivityStatus").toBool(), false);
-        }
     }
 
     // A call answered as host station is a conference with a record of its
@@ -206,7 +229,43 @@ private slots:
         for (const QByteArray &sent : cb->engine().commands().mid(commands))
             QCOMPARE(EngineStandin::codeOf(sent), QByteArray("42"));
     }
+
+    // Two hosted conferences carry the same name. When the current one's last
+    // participant is dropped (an STL transmitter's line watch), only its line
+    // closes; the other stays and the line count follows the columns.
+    void emptiedConferenceClosesItsOwnLine()
+    {
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        cb->answer("Alice Archer", true);
+        dialogs.answer(1);
+        cb->answer("Bob Baker", true);
+        QCOMPARE(cb->calls()->columnCount(), 2);
+        QList<ConfCallParticipant> &records = cb->w->Calls.ConferenceRecords;
+        QCOMPARE(records.size(), 2);
+        QCOMPARE(records[0].Name, records[1].Name);
+        // The first conference was also joined by Bob, as its membership would
+        // record; the lines carry the engine's indexes of their calls.
+        records[0].Identities << records[1].Identities.first();
+        records[0].BackendIndexes << "6";
+        records[0].States << "Trying";
+        cb->name(0)->setProperty("BackendIndex", 3);
+        cb->name(1)->setProperty("BackendIndex", 7);
+        cb->w->m_nStlTransmitter = 1;
+
+        CallPage *bobs = cb->shownPage();
+        QCOMPARE(bobs, cb->w->Calls.Lines.PageAt(cb->calls(), 1));
+        QVERIFY(bobs->LineWatchTimer->isActive());
+        CallBench::tile(bobs, 0)->GetStatusLabel()->setText("Connected");
+        QTRY_COMPARE(cb->calls()->columnCount(), 1);
+        QCOMPARE(cb->w->Calls.CallLineCount, 1);
+        QCOMPARE(cb->name(0)->text(), QString("Conf1"));
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(records[0].Identities.size(), 1);
+        QVERIFY(cb->w->Calls.Lines.PageAt(cb->calls(), 0));
+    }
 };
+
 
 QTEST_MAIN(TstConference)
 #include "tst_conference.moc"

@@ -52,14 +52,8 @@ private slots:
         QTest::addColumn<QString>("error");
         QByteArray trailing = Host + "$";
         QByteArray short40 = Host.left(Host.lastIndexOf('$'));
-        QByteArray level = Host;
-        level.replace("$7$1$", "$seven$1$");
-        QByteArray index = Host;
-        index.replace("$3*7$", "$3*x$");
         QTest::newRow("42 fields") << trailing << "42 fields, not 41";
         QTest::newRow("40 fields") << short40 << "40 fields, not 41";
-        QTest::newRow("level not a number") << level << "field 7 (input volume) is not a number: \"seven\"";
-        QTest::newRow("participant not a number") << index << "field 3 (participants) holds \"x\"";
         QTest::newRow("empty") << QByteArray() << "1 fields, not 41";
     }
     void refusedDescriptions()
@@ -79,6 +73,9 @@ private slots:
         QTest::newRow("empty field") << "" << QList<int>{0} << false;
         QTest::newRow("out of range kept") << "99*-4" << QList<int>{99, -4} << false;
         QTest::newRow("nine capped to eight") << "0*1*2*3*4*5*6*7*8" << QList<int>{0, 1, 2, 3, 4, 5, 6, 7} << true;
+        QTest::newRow("word counts as 0") << "3*x" << QList<int>{3, 0} << false;
+        QTest::newRow("number with a tail counts as 0") << "3*7x" << QList<int>{3, 0} << false;
+        QTest::newRow("number beyond an int counts as 0") << "3*99999999999" << QList<int>{3, 0} << false;
     }
     void emptyAndLargeFields()
     {
@@ -94,6 +91,57 @@ private slots:
         QCOMPARE(r->pageMode, 0);
         QCOMPARE(r->contactIndices, list);
         QCOMPARE(!note.isEmpty(), noted);
+    }
+
+    // A numeric field that is not a number counts as 0, the others keep their values.
+    void numbersThatAreNone_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("word for the input volume") << 7 << "seven";
+        QTest::newRow("word for the recording") << 39 << "yes";
+        QTest::newRow("sign alone for a codec") << 28 << "-";
+        QTest::newRow("decimal point in a device index") << 5 << "1.5";
+    }
+    void numbersThatAreNone()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        QStringList fields = QString::fromLatin1(Host).split('$');
+        fields[field] = text;
+        const std::optional<CallStateRecord> r = ConferenceRules::ParseCallState(fields);
+        QVERIFY(r);
+        const QList<int> got{r->inputDeviceIndex, r->inputVolume, r->outgoingCodec, int(r->recording)};
+        QList<int> want{1, 7, 3, 1};
+        want[QList<int>{5, 7, 28, 39}.indexOf(field)] = 0;
+        QCOMPARE(got, want);
+        QCOMPARE(r->contactIndices, (QList<int>{3, 7}));
+    }
+
+    // The line the engine's call is shown on: the current line when it holds one
+    // of the call's participants, else the first that does, else none.
+    void mirrorLine_data()
+    {
+        QTest::addColumn<QList<int>>("call");
+        QTest::addColumn<QList<QList<int>>>("lines");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<int>("line");
+        QTest::newRow("no line") << QList<int>{1} << QList<QList<int>>{} << -1 << -1;
+        QTest::newRow("the current line") << QList<int>{1} << QList<QList<int>>{{0}, {1}} << 1 << 1;
+        QTest::newRow("a held line") << QList<int>{0} << QList<QList<int>>{{0}, {1}} << 1 << 0;
+        QTest::newRow("current preferred") << QList<int>{2} << QList<QList<int>>{{2}, {1, 2}} << 1 << 1;
+        QTest::newRow("conference sharing one") << QList<int>{1, 0} << QList<QList<int>>{{3}, {1}} << 0 << 1;
+        QTest::newRow("caller outside the phonebook") << QList<int>{-1} << QList<QList<int>>{{-1}} << 0 << 0;
+        QTest::newRow("another call") << QList<int>{3} << QList<QList<int>>{{0}, {1}} << 1 << -1;
+        QTest::newRow("a line without page") << QList<int>{0} << QList<QList<int>>{{}} << 0 << -1;
+    }
+    void mirrorLine()
+    {
+        QFETCH(QList<int>, call);
+        QFETCH(QList<QList<int>>, lines);
+        QFETCH(int, current);
+        QFETCH(int, line);
+        QCOMPARE(ConferenceRules::MirrorLine(call, lines, current), line);
     }
 
     void participantList_data()

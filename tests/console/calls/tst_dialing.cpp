@@ -68,27 +68,35 @@ private slots:
         QCOMPARE(dialogs.texts(), shown);
     }
 
-    // Refusals before anything is sent.
+    // Refusals before anything is sent, the same from a row's call button, from
+    // the connect button and for a conference.
     void refusedBeforeSending_data()
     {
+        QTest::addColumn<QString>("way");
         QTest::addColumn<QString>("contact");
         QTest::addColumn<int>("stlTransmitter");
         QTest::addColumn<int>("answer");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("switchesLogin");
-        QTest::newRow("STL transmitter") << "Alice Archer" << 1 << 0 << "Cannot complete the call : STL Transmitter is ON"
-                                         << false;
-        QTest::newRow("offline contact") << "Carol Cole" << 0 << 0 << "Participant Offline : Call could not be completed."
-                                         << false;
-        QTest::newRow("fixed IP in server login, yes")
-            << "Studio" << 0 << 1 << "Fix IP calls are possible only in local login. <br> Do you want to switch the login mode to local ?"
-            << true;
-        QTest::newRow("fixed IP in server login, no")
-            << "Studio" << 0 << 2 << "Fix IP calls are possible only in local login. <br> Do you want to switch the login mode to local ?"
-            << false;
+        const QString fixedIp = "Fix IP calls are possible only in local login. <br> Do you want to switch the login mode to local ?";
+        for (const QString way : {"call button", "connect"}) {
+            const QByteArray w = way.toLatin1();
+            QTest::newRow(w + ", STL transmitter")
+                << way << "Alice Archer" << 1 << 0 << "Cannot complete the call : STL Transmitter is ON" << false;
+            QTest::newRow(w + ", offline contact")
+                << way << "Carol Cole" << 0 << 0 << "Participant Offline : Call could not be completed." << false;
+            QTest::newRow(w + ", fixed IP in server login, yes") << way << "Studio" << 0 << 1 << fixedIp << true;
+            QTest::newRow(w + ", fixed IP in server login, no") << way << "Studio" << 0 << 2 << fixedIp << false;
+        }
+        // Connect with Alice ticked as well: a conference.
+        QTest::newRow("conference, offline contact")
+            << "conference" << "Carol Cole" << 0 << 0 << "Participant Offline : Call could not be completed." << false;
+        QTest::newRow("conference, fixed IP in server login, yes") << "conference" << "Studio" << 0 << 1 << fixedIp << true;
+        QTest::newRow("conference, fixed IP in server login, no") << "conference" << "Studio" << 0 << 2 << fixedIp << false;
     }
     void refusedBeforeSending()
     {
+        QFETCH(QString, way);
         QFETCH(QString, contact);
         QFETCH(int, stlTransmitter);
         QFETCH(int, answer);
@@ -102,9 +110,15 @@ private slots:
         cb->w->m_pSwitchLoginModeTimer->stop();
         cb->w->m_pSwitchLoginModeTimer->setInterval(60000);   // kept from firing: only its start is looked at
         cb->engine().clearLog();
-        cb->clickCall(contact);
+        if (way == "connect")
+            cb->connectTo({contact});
+        else if (way == "conference")
+            cb->connectTo({"Alice Archer", contact});
+        else
+            cb->clickCall(contact);
         QCOMPARE(dialogs.texts(), QStringList{shown});
         QVERIFY(cb->sent("12").isEmpty());
+        QCOMPARE(cb->calls()->columnCount(), 0);
         QCOMPARE(cb->w->m_pSwitchLoginModeTimer->isActive(), switchesLogin);
         if (switchesLogin)
             QCOMPARE(cb->w->m_pSwitchLoginModeTimer->interval(), 10);

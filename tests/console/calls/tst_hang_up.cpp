@@ -68,7 +68,6 @@ private slots:
         Timings::set(Timings::LineWatch, 300);   // one pass is looked at before the next
 
         cb->answer("One", true);
-        QTRY_VERIFY(!cb->w->Calls.HostAnswerPending);
         QCOMPARE(cb->w->Calls.ConferenceRecords.size(), 1);
         // The conference's other members, as its membership would have added them.
         ConfCallParticipant &record = cb->w->Calls.ConferenceRecords[0];

@@ -45,7 +45,6 @@ private slots:
         w->m_nCallAutoReconnect = 0;
         w->Calls.HostConferenceCount = hostedBefore;
         cb->answer(caller.isEmpty() ? QString("nobody") : caller, asHost);
-        QTRY_VERIFY(!w->Calls.HostAnswerPending);
 
         QVERIFY(g_MainForm.pAcceptanceFrame->isHidden());
         QCOMPARE(w->Calls.CallLineCount, 1);

@@ -50,6 +50,31 @@ private slots:
         QCOMPARE(cb->w->Calls.CallLineCount, 1);
     }
 
+    // With two lines up every page's watch examines the current line: the held
+    // line's "Connected" participant is left alone until its line is current.
+    void watchExaminesTheCurrentLine()
+    {
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        cb->w->m_nStlMode = 1;
+        cb->w->AutoDialList.clear();
+        cb->connectTo({"Bob Baker"});
+        dialogs.answer(1);
+        cb->connectTo({"Alice Archer"});
+        CallPage *held = cb->w->Calls.Lines.PageAt(cb->calls(), 0);
+        CallPage *current = cb->w->Calls.Lines.PageAt(cb->calls(), 1);
+        QVERIFY(held && current && held->LineWatchTimer->isActive() && current->LineWatchTimer->isActive());
+        CallBench::tile(held, 0)->GetStatusLabel()->setText("Connected");
+        CallBench::tile(current, 0)->GetStatusLabel()->setText("Trying");
+        QVERIFY(watchRuns(held, 3));
+        QCOMPARE(dialogs.texts(), QStringList{"Do you want to put current call on hold?"});
+
+        CallBench::tile(current, 0)->GetStatusLabel()->setText("Connected");
+        QTRY_VERIFY(dialogs.texts().contains("This is the last transmitter. Dedicated link cannot be broken from this option."));
+        held->LineWatchTimer->stop();
+        current->LineWatchTimer->stop();
+    }
+
     void watchNeedsItsSettings()
     {
         QVERIFY(cb->signIn());

@@ -3,6 +3,7 @@
 #include "AudioSettings.h"
 #include "CBufferStatistics.h"
 #include "CallKit.h"
+#include "TraceLog.h"
 
 #include <QMenu>
 
@@ -17,6 +18,12 @@ class TstParticipantControls : public CallTest
     {
         cb->connectTo(names);
         return cb->shownPage();
+    }
+
+    static QByteArray log()
+    {
+        QFile f(FrontendLogPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
     // Triggers the tile's menu entry `text` from its open menu.
@@ -34,17 +41,24 @@ class TstParticipantControls : public CallTest
     }
 
 private slots:
+    // The selector keeps the operator's choice whatever the engine makes of it;
+    // the trace follows every choice the engine did not refuse.
     void incomingCodec_data()
     {
-        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("engine");
         QTest::addColumn<QStringList>("texts");
-        QTest::newRow("accepted") << true << QStringList();
-        QTest::newRow("refused") << false << QStringList{"Change Incoming Codec for Participant Command Failed!!!"};
+        QTest::addColumn<bool>("traced");
+        QTest::newRow("accepted") << "accept" << QStringList() << true;
+        QTest::newRow("refused") << "refuse" << QStringList{"Change Incoming Codec for Participant Command Failed!!!"}
+                                 << false;
+        QTest::newRow("no engine") << "down" << QStringList{"SendParameters: Unable to connect to the ORVI Engine!!!"}
+                                   << true;
     }
     void incomingCodec()
     {
-        QFETCH(bool, accepted);
+        QFETCH(QString, engine);
         QFETCH(QStringList, texts);
+        QFETCH(bool, traced);
         QVERIFY(cb->signIn());
         ScriptedDialogs dialogs;
         CallPage *page = conference();
@@ -54,23 +68,29 @@ private slots:
         codec->setProperty("IncomingCodecIndex", 2);
         const QString bob = codec->property("SIPID").toString();
         QCOMPARE(bob, cb->w->PhonebookContacts.at(cb->row("Bob Baker")).Identity);
-        if (!accepted)
+        if (engine == "refuse")
             cb->engine().script("48", EngineStandin::Response::refuse());
+        if (engine == "down")
+            QVERIFY(cb->engine().setListening(false));
+        const QByteArray trace = " incoming codec changed for participant with SIPID " + bob.toLatin1() + " to AAC64\n";
+        const int before = log().count(trace);
 
         QTest::keyClick(codec, Qt::Key_Down);
-        QTRY_COMPARE(cb->sent("48"), QList<QByteArray>{"48$" + bob.toLatin1() + "$3$AAC64"});
+        if (engine == "down")
+            QVERIFY(cb->engine().setListening(true));
+        else
+            QTRY_COMPARE(cb->sent("48"), QList<QByteArray>{"48$" + bob.toLatin1() + "$3$AAC64"});
         QCOMPARE(dialogs.texts(), texts);
-        const int shown = accepted ? 3 : 2;
-        QCOMPARE(codec->currentIndex(), shown);
-        QCOMPARE(codec->property("IncomingCodecIndex").toInt(), shown);
+        QCOMPARE(codec->currentIndex(), 3);
+        QCOMPARE(codec->property("IncomingCodecIndex").toInt(), 3);
         QVERIFY(codec->isEnabled());
+        QCOMPARE(log().count(trace) - before, traced ? 1 : 0);
 
         // The same choice again is sent again.
         cb->engine().script("48", EngineStandin::Response::accept());
         codec->setCurrentIndex(2);
         QTest::keyClick(codec, Qt::Key_Down);
-        QTRY_COMPARE(cb->sent("48").size(), 2);
-        QCOMPARE(cb->sent("48").last(), "48$" + bob.toLatin1() + "$3$AAC64");
+        QTRY_COMPARE(cb->sent("48").last(), "48$" + bob.toLatin1() + "$3$AAC64");
     }
 
     void recording_data()
@@ -79,7 +99,8 @@ private slots:
         QTest::addColumn<bool>("checked");
         QTest::addColumn<QString>("toolTip");
         QTest::newRow("accepted") << true << true << "Stop Recording";
-        QTest::newRow("refused") << false << false << "Start Recording";
+        // Refused: the button keeps the click's state with its old look.
+        QTest::newRow("refused") << false << true << "Start Recording";
     }
     void recording()
     {
@@ -126,10 +147,18 @@ private slots:
         }
     }
 
-    // TALK on a hosted conference line applies the talkback source and is kept
-    // in the audio settings; off switches the source off.
+    // TALK on a hosted conference line is kept in the audio settings, also while
+    // the phonebook is shown; with a call page shown it applies the talkback
+    // source, and off switches the source off.
+    void talkback_data()
+    {
+        QTest::addColumn<bool>("phonebookShown");
+        QTest::newRow("call page shown") << false;
+        QTest::newRow("phonebook shown") << true;
+    }
     void talkback()
     {
+        QFETCH(bool, phonebookShown);
         QVERIFY(cb->signIn());
         ScriptedDialogs dialogs;
         QCheckBox *talk = cb->w->TalkbackCheckBox;
@@ -141,13 +170,22 @@ private slots:
         talk->setChecked(false);
 
         conference();
+        QComboBox *source = g_MainForm.TalkbackDeviceCb;
+        QVERIFY(source->count() > 1);
+        source->setCurrentIndex(source->count() - 1);
+        const QString before = source->toolTip();
+        if (phonebookShown) {
+            QTest::mouseClick(g_MainForm.phonebookTb, Qt::LeftButton);
+            QCOMPARE(g_MainForm.phoneAreaStackWidget->currentIndex(), 0);
+        }
         talk->setChecked(true);
+        QVERIFY(talk->isChecked());
         QVERIFY(cb->w->m_pAudioSettings->Talkback.Status);
-        QCOMPARE(g_MainForm.TalkbackDeviceCb->toolTip(), g_MainForm.TalkbackDeviceCb->currentText());
+        QCOMPARE(source->toolTip(), phonebookShown ? before : source->currentText());
         talk->setChecked(false);
         QVERIFY(!cb->w->m_pAudioSettings->Talkback.Status);
         QVERIFY(!talk->isChecked());
-        QCOMPARE(g_MainForm.TalkbackDeviceCb->toolTip(), QString("Off"));
+        QCOMPARE(source->toolTip(), phonebookShown ? before : QString("Off"));
     }
 
     void bufferStatistics()

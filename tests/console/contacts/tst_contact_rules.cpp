@@ -94,10 +94,10 @@ private slots:
             << QStringList{"mallory", "1", "0", "bob", "1", "0"} << QVariantMap{{"bob", 1}};
         QTest::newRow("truncated tail ignored")
             << QStringList{"alice", "1", "0", "bob", "2"} << QVariantMap{{"alice", 1}};
-        QTest::newRow("bad digit shows offline")
-            << QStringList{"alice", "7", "0", "bob", "busy", "0", "-1", "", "0"}
-            << QVariantMap{{"alice", 0}, {"bob", 0}, {"-1", 0}};
-        QTest::newRow("two digits shows offline") << QStringList{"alice", "12", "0"} << QVariantMap{{"alice", 0}};
+        QTest::newRow("bad digit keeps the presence")
+            << QStringList{"alice", "7", "0", "bob", "busy", "0", "-1", "", "0"} << QVariantMap{};
+        QTest::newRow("two digits keep the presence")
+            << QStringList{"alice", "12", "0", "bob", "2", "0"} << QVariantMap{{"bob", 2}};
         QTest::newRow("nothing reported") << QStringList{} << QVariantMap{};
     }
     void presenceUpdates()

@@ -152,8 +152,8 @@ private slots:
                                          << QStringList{"Online", "Busy", "Offline", "Offline"};
         QTest::newRow("truncated list") << QByteArray("alice$1$0#bob$2$0#carol$2")
                                         << QStringList{"Online", "Busy", "Offline", "Offline"};
-        QTest::newRow("bad digit") << QByteArray("alice$1$0#bob$9$0#carol$busy$0#dave$2$0")
-                                   << QStringList{"Online", "Offline", "Offline", "Busy"};
+        QTest::newRow("bad digit keeps the presence") << QByteArray("alice$1$0#bob$9$0#carol$busy$0#dave$2$0")
+                                                     << QStringList{"Online", "Online", "Offline", "Busy"};
     }
     void presenceFromThePoll()
     {
@@ -186,7 +186,7 @@ private slots:
         QTRY_VERIFY(seen.size() >= 4);
         QCOMPARE(seen.mid(0, 4), toolTips);
         QVERIFY(sameImage(pixmapOf(pb->statusIcon(1)),
-                          ":/ORVI/Images/" + QString(toolTips[1] == "Busy" ? "Busy" : "Invisible") + ".png"));
+                          ":/ORVI/Images/" + (toolTips[1] == "Offline" ? QString("Invisible") : toolTips[1]) + ".png"));
         QCOMPARE(pb->statusIcon(4)->toolTip(), QString("Online"));   // Studio, fixed IP
     }
 
@@ -270,7 +270,8 @@ private slots:
     }
 
     // With offline contacts hidden a contact that comes online shows again;
-    // one that goes offline disappears.
+    // one that goes offline disappears, a fixed-IP contact too when the server
+    // reports it offline (its icon still shows it online).
     void hiddenRowsFollowPresence()
     {
         QVERIFY(signInWith("alice$1$0"));
@@ -278,6 +279,11 @@ private slots:
                                        "Offline Contacts"));
         QCOMPARE(pb->visibleNames(), (QStringList{"Alice Archer", "Studio"}));
         pb->reportPresence("alice$0$0#carol$1$0");
+        QTRY_COMPARE(pb->visibleNames(), (QStringList{"Carol Cole", "Studio"}));
+        pb->reportPresence("carol$1$0#10.0.0.5$0$0");
+        QTRY_COMPARE(pb->visibleNames(), (QStringList{"Carol Cole"}));
+        QCOMPARE(pb->statusIcon(4)->toolTip(), QString("Online"));
+        pb->reportPresence("carol$1$0#10.0.0.5$1$0");
         QTRY_COMPARE(pb->visibleNames(), (QStringList{"Carol Cole", "Studio"}));
     }
 
