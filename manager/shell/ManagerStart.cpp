@@ -2,6 +2,7 @@
 
 #include "ChannelJobThreads.h"
 #include "MyDialog.h"
+#include "NumberText.h"
 #include "PlayController.h"
 #include "Program.h"
 #include "ServerDialog.h"
@@ -53,6 +54,7 @@ int RunManager(int &argc, char **argv)
     Program::set(OrviProgram::Manager);
     // The system timer resolution needs no raising on Linux.
     QApplication application(argc, argv);
+    NumberText::UseCNumericConventions();
     BuildTuningScreen();
     QThread::msleep(ulong(Timings::ms(Timings::TuningScreenSettle)));
     StartupHook();
