@@ -168,7 +168,7 @@ void StationAdmin::OnManagePhonebook()
         CentralDatabase::ExistingPhonebookTable(GetDBConnection(), m_phonebookUser, DatabaseServerIndex, &problem);
     m_phonebookTable = table;
     if (table.isEmpty()) {
-        Inform(QStringLiteral("The phonebook of ") + m_phonebookUser + QStringLiteral(" cannot be edited: ") + problem
+        Inform(QStringLiteral("The phonebook of ") + m_phonebookUser + QStringLiteral(" cannot be edited:\n") + problem
                + QLatin1Char('.'));
         return;
     }

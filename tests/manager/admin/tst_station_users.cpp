@@ -603,7 +603,7 @@ void TestStationUsers::phonebookOfAnyId()
     }
     QVERIFY(!s.dialogs.dialogsRun().contains("qEditPhonebookDialog"));
     QCOMPARE(s.dialogs.messages(),
-             QStringList({"The phonebook of " + id + " cannot be edited: " + problem + ".",
+             QStringList({"The phonebook of " + id + " cannot be edited:\n" + problem + ".",
                           "The new names were not written into these phonebooks:\n" + id + ": " + problem}));
     QCOMPARE(s.phonebookEntry("chief", "anna", "first_name, last_name"), QStringLiteral("Annie|Rose"));
     if (!columns.isEmpty())
