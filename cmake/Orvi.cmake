@@ -48,6 +48,8 @@ function(orvi_tests)
       set_tests_properties(${_n}_de_DE PROPERTIES
         ENVIRONMENT "${_env};LC_ALL=de_DE.UTF-8;LOCPATH=${ORVI_COMMA_LOCALE_DIR}"
         FIXTURES_REQUIRED CommaLocale LABELS "comma-locale" TIMEOUT 300)
+      # Both runs of a test use the same settings folders and fixed ports: never at once.
+      set_property(TEST ${_n} ${_n}_de_DE APPEND PROPERTY RESOURCE_LOCK ${_n})
       if(ARG_LABELS)
         set_property(TEST ${_n}_de_DE APPEND PROPERTY LABELS ${ARG_LABELS})
       endif()
