@@ -7,6 +7,7 @@
 
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QLoggingCategory>
 #include <QtEndian>
 
 #include <arpa/inet.h>
@@ -248,6 +249,10 @@ int Server::ParseAck(const char *bytes, int count)
     return digits ? value : 0;
 }
 
+// Every acknowledgement the manager reads, traced only when asked for
+// (QT_LOGGING_RULES="orvi.ack.debug=true").
+Q_LOGGING_CATEGORY(ackTrace, "orvi.ack", QtInfoMsg)
+
 int Server::ReceiveAck()
 {
     // Two characters, read as every text reply is; a silent peer is a refusal.
@@ -258,7 +263,7 @@ int Server::ReceiveAck()
         value = o.complete() ? ParseAck(ack, o.count) : 0;
     }
     if (Program::isManager())
-        qDebug("Ack Recv : %d", value);
+        qCDebug(ackTrace, "Ack Recv : %d", value);
     return value;
 }
 

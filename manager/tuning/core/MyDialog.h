@@ -246,6 +246,10 @@ public:
 public:
     void UpdateBandFrequencyLabels();
 protected:
+    // Escape leaves the screen as it is; a close request of the window system
+    // leaves it the way its close button does.
+    void reject() override;
+    void closeEvent(QCloseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -281,3 +285,7 @@ float *ShownProfileParameters();
 void FillDefaultFloatingOffsets(int band, float *entry);
 // Opens the screen for the channel row the main window stored (ChannelArea).
 void OpenTuningScreen();
+// Leaves the screen as its close button does: hidden, no longer open for a
+// channel (a later start of a channel does not bring it back), the main window
+// shown again.
+void LeaveTuningScreen();

@@ -18,6 +18,7 @@
 #include "ZIVCheckBox.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -127,10 +128,7 @@ void OpenTuningScreen()
     a.TuningScreenOpen = true;
     // The form's close button leaves the screen: without it no control could.
     if (!t.closeWired && ui.form.toolButton_4) {
-        QObject::connect(ui.form.toolButton_4, &QToolButton::clicked, screen, [screen] {
-            screen->hide();
-            screen->CloseThirdScreen();
-        });
+        QObject::connect(ui.form.toolButton_4, &QToolButton::clicked, screen, &LeaveTuningScreen);
         t.closeWired = true;
     }
     if (ui.menuChannels)
@@ -311,6 +309,26 @@ void MyDialog::GetHardwareParams()
     const TuningRequests::Outcome o = SendToTunedChannel(TuningRequests::InputSettings);
     if (const auto reply = o.accepted() ? TuningRequests::DecodeShortInputSettings(o.reply) : std::nullopt)
         ApplyInputSettings(*reply, false, FactoryPresetCount);
+}
+
+void LeaveTuningScreen()
+{
+    MyDialog *screen = g_pTuningScreen;
+    if (!screen)
+        return;
+    Channels().TuningScreenOpen = false;
+    screen->hide();
+    screen->CloseThirdScreen();
+}
+
+void MyDialog::reject() {}
+
+void MyDialog::closeEvent(QCloseEvent *event)
+{
+    // Hidden already (by its own steps or never opened): nothing to leave.
+    event->accept();
+    if (isVisible() && this == g_pTuningScreen)
+        LeaveTuningScreen();
 }
 
 void MyDialog::CloseThirdScreen()

@@ -34,14 +34,6 @@ void closeDialog(QDialog *dialog)
         dialog->close();
 }
 
-// Leaves the screen the way its close control does: back to the main window.
-void leaveScreen(MyDialog *screen)
-{
-    Channels().TuningScreenOpen = false;
-    screen->hide();
-    screen->CloseThirdScreen();
-}
-
 }
 
 ProfileScreens &Screens()
@@ -224,7 +216,7 @@ void MyDialog::SaveModifiedProfile()
     SaveProfile();
     g_ModifiedMarkShown = false;
     if (!Tuning().switchPending)
-        leaveScreen(this);
+        LeaveTuningScreen();
 }
 
 void MyDialog::RejectProfileSave()
@@ -238,5 +230,5 @@ void MyDialog::RejectProfileSave()
         inform(this, QStringLiteral("Distributed Preproc"), TuningRequests::FailureText(o));
     closeDialog(ui.form.saveConfirmDialog);
     if (!Tuning().switchPending)
-        leaveScreen(this);
+        LeaveTuningScreen();
 }

@@ -11,6 +11,8 @@
 #include "ZIVCheckBox.h"
 #include "cVerticalLabel.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QPointer>
 #include <QTimer>
 #include <qwt_knob.h>
@@ -587,6 +589,54 @@ private slots:
             QVERIFY(!ui.prescaleThumb->isEnabled());
             QCOMPARE(ProcessingParameters[248], reply.startsWith(QByteArray::fromHex("0000803f")) ? 1.0f : 0.0f);
         }
+    }
+
+    void leavingEndsTheTuning_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("leaves");
+        QTest::newRow("close button") << "close button" << true;
+        QTest::newRow("close request of the window system") << "close request" << true;
+        QTest::newRow("Escape") << "Escape" << false;
+    }
+
+    // Leaving the screen ends the tuning: stopping the channel afterwards does not
+    // bring the screen back. Escape leaves nothing.
+    void leavingEndsTheTuning()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, leaves);
+        Desk d;
+        writeFile(fileOf({record("Custom-10-A")}));
+        d.openScreen(0);
+        if (way == "close button") {
+            QTest::mouseClick(ui.form.toolButton_4, Qt::LeftButton);
+        } else if (way == "close request") {
+            QCloseEvent request;
+            QApplication::sendEvent(g_pTuningScreen->windowHandle(), &request);
+        } else {
+            QTest::keyClick(g_pTuningScreen, Qt::Key_Escape);
+        }
+        QCOMPARE(g_pTuningScreen->isVisible(), !leaves);
+        QCOMPARE(d.w()->isVisible(), leaves);
+        QCOMPARE(Channels().TuningScreenOpen, !leaves);
+        if (!leaves)
+            return;
+
+        // The running channel stopped from its row, "Yes" to the question.
+        d.dialogs.onExec([](QDialog *question) {
+            for (QToolButton *b : question->findChildren<QToolButton *>())
+                if (b->text() == QLatin1String("Yes")) {
+                    question->show();
+                    QTest::mouseClick(b, Qt::LeftButton);
+                }
+        });
+        QToolButton *play = d.cell<QToolButton>(0, ServerDialog::PlayColumn);
+        QCOMPARE(play->text(), QString("<"));
+        QTest::mouseClick(play, Qt::LeftButton);
+        QTRY_COMPARE(play->text(), QString("4"));
+        QVERIFY(!g_pTuningScreen->isVisible());
+        QVERIFY(d.w()->isVisible());
     }
 
     void windowDragsAndLeaves()
