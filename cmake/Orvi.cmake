@@ -42,5 +42,19 @@ function(orvi_tests)
     if(ARG_LABELS)
       set_tests_properties(${_n} PROPERTIES LABELS "${ARG_LABELS}")
     endif()
+    # The tests of what goes on the wire and into files run a second time under a
+    # desktop language that writes a comma for the decimal point.
+    if(_n IN_LIST ORVI_COMMA_LOCALE_TESTS)
+      add_test(NAME ${_n}_de_DE COMMAND ${_n})
+      get_test_property(${_n} ENVIRONMENT _env)
+      set_tests_properties(${_n}_de_DE PROPERTIES
+        ENVIRONMENT "${_env};LC_ALL=de_DE.UTF-8;LOCPATH=${ORVI_COMMA_LOCALE_DIR}"
+        FIXTURES_REQUIRED CommaLocale LABELS "comma-locale" TIMEOUT 300)
+      # Both runs of a test use the same settings folders and fixed ports: never at once.
+      set_property(TEST ${_n} ${_n}_de_DE APPEND PROPERTY RESOURCE_LOCK ${_n})
+      if(ARG_LABELS)
+        set_property(TEST ${_n}_de_DE APPEND PROPERTY LABELS ${ARG_LABELS})
+      endif()
+    endif()
   endforeach()
 endfunction()

@@ -1,5 +1,6 @@
 #include "ConsoleStart.h"
 #include "MainScreen.h"
+#include "NumberText.h"
 #include "Program.h"
 #include "WorkerThreads.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char **argv)
         // The images are registered with the program's resources; the JPEG and
         // GIF readers are plug-ins Qt loads when an image needs them.
         g_pApplication = new QApplication(argc, argv);
+        NumberText::UseCNumericConventions();
         // The console ends only through its own shutdown.
         g_pApplication->setQuitOnLastWindowClosed(false);
         ShowMainWindow(BuildMainWindow());

@@ -1,6 +1,7 @@
 #include "Server.h"
 #include "Program.h"
 #include "Timings.h"
+#include "TextReply.h"
 
 #include "CMD5.h"
 
@@ -254,17 +255,19 @@ Q_LOGGING_CATEGORY(ackTrace, "orvi.ack", QtInfoMsg)
 
 int Server::ReceiveAck()
 {
-    // Exactly two bytes, or fewer when the peer closes first; a silent peer is a refusal.
+    // Two characters, read as every text reply is; a silent peer is a refusal.
     char ack[2] = {0, 0};
-    int error = 0;
-    const int got = readExactly(ack, 2, &error);
-    const int value = ParseAck(ack, got);
+    int value = 0;
+    if (m_dataSocket >= 0) {
+        const TextReply::Outcome o = TextReply::Read(replySource(), ack, 2, Timings::ms(Timings::ReceiveLimit));
+        value = o.complete() ? ParseAck(ack, o.count) : 0;
+    }
     if (Program::isManager())
         qCDebug(ackTrace, "Ack Recv : %d", value);
     return value;
 }
 
-int Server::Receive(char *buffer, int size, int quietMs)
+int Server::Receive(char *buffer, int size)
 {
     if (size <= 0)
         return 0;
@@ -277,34 +280,29 @@ int Server::Receive(char *buffer, int size, int quietMs)
         const ssize_t r = ::recvfrom(m_dataSocket, buffer, size_t(size), 0, reinterpret_cast<sockaddr *>(&m_peer), &len);
         return int(r);
     }
-    // A reply may arrive in several segments: read until the peer closes, the buffer
-    // is full, the time limit passes or, with a quiet interval, the reply has begun
-    // and nothing more arrives for that long (a peer that keeps the connection open).
-    int got = 0;
-    QElapsedTimer t;
-    t.start();
-    const int limit = Timings::ms(Timings::ReceiveLimit);
-    while (got < size) {
-        const int wait = got > 0 && quietMs > 0 ? qMin(quietMs, remaining(t, limit)) : remaining(t, limit);
-        if (!waitReadable(m_dataSocket, wait)) {
-            if (got == 0) {
-                fail("Server::Error in receiving TCP: %d", ETIMEDOUT);
-                return -1;
-            }
-            break;
-        }
-        const ssize_t r = ::recv(m_dataSocket, buffer + got, size_t(size - got), 0);
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r < 0) {
-            fail("Server::Error in receiving TCP: %d", errno);
-            return got > 0 ? got : -1;
-        }
-        if (r == 0)
-            break;
-        got += int(r);
+    const TextReply::Outcome o = TextReply::Read(replySource(), buffer, size, Timings::ms(Timings::ReceiveLimit));
+    if (!o.complete()) {
+        fail(o.end == TextReply::End::Unfinished ? "Server::Reply unfinished at the time limit: %d"
+                                                 : "Server::Error in receiving TCP: %d",
+             o.end == TextReply::End::Silent || o.end == TextReply::End::Unfinished ? ETIMEDOUT : m_readError);
+        return -1;
     }
-    return got;
+    return o.count;
+}
+
+TextReply::Source Server::replySource()
+{
+    TextReply::Source s;
+    s.wait = [this](int ms) { return waitReadable(m_dataSocket, ms); };
+    s.read = [this](char *to, int max) {
+        ssize_t r;
+        do {
+            r = ::recv(m_dataSocket, to, size_t(max), 0);
+        } while (r < 0 && errno == EINTR);
+        m_readError = r < 0 ? errno : 0;
+        return int(r);
+    };
+    return s;
 }
 
 void Server::Close()

@@ -1,4 +1,6 @@
 #pragma once
+#include "TextReply.h"
+
 #include <QByteArray>
 #include <netinet/in.h>
 
@@ -50,10 +52,11 @@ public:
     bool Connect();
     bool Send(const char *data, int count);
     int ReceiveAck();
-    // TCP: reads until the peer closes, `size` bytes arrived or the receive limit
-    // passes; with quietMs > 0 also once bytes have arrived and none follows for
-    // quietMs. UDP: one datagram. The byte count; -1 when nothing arrived in time.
-    int Receive(char *buffer, int size, int quietMs = 0);
+    // TCP: one text reply of at most `size` bytes, read by the rule of TextReply
+    // within the receive limit; its byte count (0 when the peer closed without
+    // one), -1 when none arrived in time or it was still arriving at the limit.
+    // UDP: one datagram.
+    int Receive(char *buffer, int size);
     void Close();
 
     // Parses an acknowledgement as the engine sends it: at most two characters,
@@ -110,6 +113,8 @@ private:
     // returns the bytes read and leaves the reason in `error` (0 = closed).
     int readExactly(char *buffer, int count, int *error);
     bool sendAll(const char *data, int count);
+    // The data socket as a text reply's source.
+    TextReply::Source replySource();
 
     int m_port = 0;
     int m_listenSocket = -1;
@@ -121,6 +126,7 @@ private:
     InterfaceInfo m_interfaces[MaxInterfaces];
     int m_interfaceCount = 0;
     QByteArray m_lastError;
+    int m_readError = 0;   // errno of the last failed reply read
 };
 
 static_assert(sizeof(Server::InterfaceInfo) == Server::InterfaceEntrySize, "interface entry layout");

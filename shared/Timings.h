@@ -8,7 +8,7 @@ namespace Timings {
 // Socket exchanges
 constexpr const char *ConnectAttempt = "connectAttempt";   // one TCP connect attempt
 constexpr const char *ReceiveLimit = "receiveLimit";       // one acknowledgement or reply read
-constexpr const char *ReplyQuiet = "replyQuiet";           // an engine reply has ended when no byte follows for this long
+constexpr const char *ReplyQuiet = "replyQuiet";           // a text reply has ended when no byte follows for this long
 constexpr const char *UdpReceive = "udpReceive";           // datagram wait of the UDP modes
 
 // Console worker threads

@@ -9,6 +9,7 @@
 #include "MulticastChecks.h"
 #include "MulticastForms.h"
 #include "NetworkInterfaces.h"
+#include "NumberText.h"
 #include "SettingsHolders.h"
 
 #include <QComboBox>
@@ -45,7 +46,9 @@ void OpenPanel(MainScreen *w, Holder *&holder, const MulticastSettings &record, 
     }
     holder->qIPAddressEdit->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QLatin1String(MulticastAddressPattern)), holder->qIPAddressEdit));
-    holder->qPortEdit->setValidator(new QIntValidator(1, 99999, holder->qPortEdit));
+    auto *portValidator = new QIntValidator(1, 99999, holder->qPortEdit);
+    portValidator->setLocale(NumberText::EntryConventions());
+    holder->qPortEdit->setValidator(portValidator);
 
     if (!record.InterfaceIP.isEmpty())
         SelectText(holder->qInterfaceCB, record.InterfaceIP);

@@ -1,5 +1,6 @@
 #include "CAddFixedIP.h"
 
+#include "NumberText.h"
 #include "ShellHooks.h"
 
 #include <QComboBox>
@@ -68,6 +69,7 @@ CAddFixedIP::CAddFixedIP()
     m_pNameEdit->setStyleSheet(kEditStyle);
     m_pInterfaceList->setStyleSheet(kEditStyle);
     m_pPortValidator = new QIntValidator(0, 9999, this);
+    m_pPortValidator->setLocale(NumberText::EntryConventions());
     m_pPortEdit->setValidator(m_pPortValidator);
 
     m_pButtonRow = row(m_pAddButton, m_pCancelButton);

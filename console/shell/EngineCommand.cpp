@@ -2,7 +2,6 @@
 
 #include "CMsgBox.h"
 #include "Server.h"
-#include "Timings.h"
 #include "ValueRecords.h"
 
 #include <QMutexLocker>
@@ -141,8 +140,7 @@ Result Send(const QByteArray &command, int replySize, const QString &refusalText
     result.outcome = Outcome::Accepted;
     if (replySize > 0) {
         QByteArray buffer(replySize, '\0');
-        // An engine may keep the connection open once it has replied.
-        const int n = server.Receive(buffer.data(), replySize, Timings::ms(Timings::ReplyQuiet));
+        const int n = server.Receive(buffer.data(), replySize);
         if (n > 0)
             result.reply = buffer.left(n);
     }

@@ -23,6 +23,17 @@ bool northAmerica(int serverIndex)
     return serverIndex == 1;
 }
 
+// The service's own tables, which no user's phonebook may be taken for.
+bool isServiceTable(const QString &name)
+{
+    static const QStringList serviceTables = {"subscriber", "Station", "stationmon", "orvimon",
+                                              "usrsec",     "userstatus", "userImage"};
+    for (const QString &t : serviceTables)
+        if (t.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 }
 
 namespace CentralDatabase {
@@ -69,6 +80,27 @@ QString UserColumn(int serverIndex)
     return northAmerica(serverIndex) ? QStringLiteral("username") : QStringLiteral("identity");
 }
 
+QString QuoteIdentifier(const QString &name)
+{
+    QString quoted = name;
+    quoted.replace(QLatin1Char('`'), QLatin1String("``"));
+    return QLatin1Char('`') + quoted + QLatin1Char('`');
+}
+
+QString TableNameProblem(const QString &userId)
+{
+    if (userId.isEmpty())
+        return QStringLiteral("the ID is empty");
+    if (userId.size() > 64)
+        return QStringLiteral("the ID is longer than the 64 characters a table name may have");
+    for (const QChar c : userId)
+        if (c.unicode() == 0 || c.unicode() > 0xff)
+            return QStringLiteral("the ID holds a character no table name of the database can hold");
+    if (userId.endsWith(QLatin1Char(' ')))
+        return QStringLiteral("the ID ends in a blank, which no table name may");
+    return QString();
+}
+
 QString PhonebookTable(const QString &userId)
 {
     if (userId.size() < 4 || userId.size() > 32)
@@ -79,12 +111,48 @@ QString PhonebookTable(const QString &userId)
         if (!alnum)
             return QString();
     }
-    static const QStringList serviceTables = {"subscriber", "Station", "stationmon", "orvimon",
-                                              "usrsec",     "userstatus", "userImage"};
-    for (const QString &t : serviceTables)
-        if (t.compare(userId, Qt::CaseInsensitive) == 0)
-            return QString();
-    return QLatin1Char('`') + userId + QLatin1Char('`');
+    if (isServiceTable(userId))
+        return QString();
+    return QuoteIdentifier(userId);
+}
+
+QString ExistingPhonebookTable(CMySQLConnect *database, const QString &userId, int serverIndex, QString *problem)
+{
+    auto refuse = [problem](const QString &why) {
+        if (problem)
+            *problem = why;
+        return QString();
+    };
+    const QString unusable = TableNameProblem(userId);
+    if (!unusable.isEmpty())
+        return refuse(unusable);
+    if (isServiceTable(userId))
+        return refuse(QStringLiteral("the ID is the name of one of the service's own tables"));
+    if (!database)
+        return refuse(QStringLiteral("the database could not be asked about it"));
+    // The schema lookup by name reads only that table; the server's own rule
+    // (lower_case_table_names) decides whether letter case tells names apart.
+    QStringList rows;
+    if (!database->SelectQuery(QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME, @@lower_case_table_names "
+                                              "FROM information_schema.COLUMNS "
+                                              "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?"),
+                               rows, 3, {userId}))
+        return refuse(QStringLiteral("the database could not be asked about it"));
+    QStringList columns;
+    for (int i = 0; i + 2 < rows.size(); i += 3) {
+        const bool folded = rows.at(i + 2) != QLatin1String("0");
+        if (rows.at(i).compare(userId, folded ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0)
+            columns << rows.at(i + 1).toLower();
+    }
+    if (columns.isEmpty())
+        return refuse(QStringLiteral("the database holds no phonebook table of that name"));
+    for (const QString &c : {UserColumn(serverIndex), QStringLiteral("first_name"), QStringLiteral("last_name"),
+                             QStringLiteral("addedstatus")})
+        if (!columns.contains(c))
+            return refuse(QStringLiteral("the table of that name is not a phonebook"));
+    if (problem)
+        problem->clear();
+    return QuoteIdentifier(userId);
 }
 
 void Configure(CMySQLConnect *connection, int serverIndex, bool enabled)

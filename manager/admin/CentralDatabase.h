@@ -34,10 +34,26 @@ enum ColumnWidth { NameWidth = 40, UserIdWidth = 64, PasswordWidth = 64, EmailWi
 // The column that names a user in the phonebook tables and in `userImage`.
 QString UserColumn(int serverIndex);
 
-// A user's phonebook table as it goes into a statement (quoted), or an empty text
-// when the ID cannot name one: 4 to 32 ASCII letters and digits, and not a table
-// of the service itself.
+// A name as it goes into a statement: in backticks, each backtick in it doubled.
+QString QuoteIdentifier(const QString &name);
+
+// Why an ID cannot name any table of the server, for the operator; empty when it
+// can. The server takes no name over 64 characters, with a NUL or ending in a
+// blank, and statements travel as Latin-1, where any other character would name
+// another table.
+QString TableNameProblem(const QString &userId);
+
+// The phonebook table about to be made for a new user, quoted, or an empty text
+// when the ID is not 4 to 32 ASCII letters and digits or names a table of the
+// service itself. New tables keep to that rule.
 QString PhonebookTable(const QString &userId);
+
+// The phonebook table of an existing user, quoted, once the database confirms
+// it: a table of exactly that name (as the server compares names) that is not one
+// of the service's own and holds the phonebook's columns. Otherwise an empty text,
+// and `problem` says why for the operator. IDs made before the rule for new
+// tables, or by the account service, work whatever their characters.
+QString ExistingPhonebookTable(CMySQLConnect *database, const QString &userId, int serverIndex, QString *problem);
 
 // Points a connection at a server: resolved address, port, index and whether it
 // may try the network at all.

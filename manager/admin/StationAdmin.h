@@ -108,5 +108,6 @@ private:
     // The user whose phonebook dialog is open, and the contacts moved back into the
     // phonebook while it is.
     QString m_phonebookUser;
+    QString m_phonebookTable;   // its table as the database confirmed it, quoted; empty when unusable
     QStringList m_restoredContacts;
 };

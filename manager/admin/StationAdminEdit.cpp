@@ -122,11 +122,18 @@ void StationAdmin::OnEditProfileDialogCheckValues()
     if (m_adminPanel) {
         const QString update = QStringLiteral("UPDATE %1 SET first_name = ?, last_name = ? WHERE ")
                                + CentralDatabase::UserColumn(DatabaseServerIndex) + QStringLiteral(" = ?");
+        QStringList notWritten;
         for (const StationUserEntry &entry : m_adminPanel->entries) {
-            const QString table = CentralDatabase::PhonebookTable(entry.username);
-            if (!table.isEmpty())
+            QString problem;
+            const QString table = CentralDatabase::ExistingPhonebookTable(GetDBConnection(), entry.username,
+                                                                          DatabaseServerIndex, &problem);
+            if (table.isEmpty())
+                notWritten << entry.username + QStringLiteral(": ") + problem;
+            else
                 GetDBConnection()->Query(update.arg(table), {m_editedFirstName, m_editedLastName, username});
         }
+        if (!notWritten.isEmpty())
+            Inform(QStringLiteral("The new names were not written into these phonebooks:\n") + notWritten.join('\n'));
     }
     m_editProfile->dialog->close();
 }
@@ -140,6 +147,7 @@ void StationAdmin::OnEditProfileDialogCancel()
 void StationAdmin::OnManagePhonebook()
 {
     m_restoredContacts.clear();
+    m_phonebookTable.clear();
     if (!m_adminPanel)
         return;
     QListWidgetItem *current = m_adminPanel->ui.qStationMemberListWidget->currentItem();
@@ -156,9 +164,15 @@ void StationAdmin::OnManagePhonebook()
     ui.qPhonebookList->clear();
     ui.qRemovePhList->clear();
 
-    const QString table = CentralDatabase::PhonebookTable(m_phonebookUser);
-    if (table.isEmpty())
+    QString problem;
+    const QString table =
+        CentralDatabase::ExistingPhonebookTable(GetDBConnection(), m_phonebookUser, DatabaseServerIndex, &problem);
+    m_phonebookTable = table;
+    if (table.isEmpty()) {
+        Inform(QStringLiteral("The phonebook of ") + m_phonebookUser + QStringLiteral(" cannot be edited:\n") + problem
+               + QLatin1Char('.'));
         return;
+    }
     const QString select = QStringLiteral("SELECT ") + CentralDatabase::UserColumn(DatabaseServerIndex)
                            + QStringLiteral(", first_name, last_name FROM ") + table;
     QStringList inBook;
@@ -195,7 +209,7 @@ void StationAdmin::OnEditPhonebookSaveChanges()
 {
     if (!m_editPhonebook)
         return;
-    const QString table = CentralDatabase::PhonebookTable(m_phonebookUser);
+    const QString table = m_phonebookTable;
     const QString where = QStringLiteral(" WHERE ") + CentralDatabase::UserColumn(DatabaseServerIndex)
                           + QStringLiteral(" = ?");
     bool saved = !table.isEmpty() && GetDBConnection()->Query(QStringLiteral("START TRANSACTION"));

@@ -84,11 +84,16 @@ void StationAdmin::OnHostAddUser()
     const QString insert = QStringLiteral("INSERT into %1(") + CentralDatabase::UserColumn(DatabaseServerIndex)
                            + QStringLiteral(", first_name, last_name, addedstatus, presence, datetimemodified) "
                                             "VALUES ( ?, ?, ?, 'Y', 0, ?)");
-    const QString newTable = CentralDatabase::PhonebookTable(newId);
+    // Each table as the database confirms it; the statements' results, and a
+    // table that cannot be used, change nothing else of the creation.
+    auto phonebookOf = [](const QString &user) {
+        return CentralDatabase::ExistingPhonebookTable(GetDBConnection(), user, DatabaseServerIndex, nullptr);
+    };
+    const QString newTable = phonebookOf(newId);
     for (const StationUserEntry &entry : m_adminPanel->entries) {
         if (!newTable.isEmpty())
             GetDBConnection()->Query(insert.arg(newTable), {entry.username, entry.firstName, entry.lastName, time});
-        const QString theirs = CentralDatabase::PhonebookTable(entry.username);
+        const QString theirs = phonebookOf(entry.username);
         if (!theirs.isEmpty())
             GetDBConnection()->Query(insert.arg(theirs), {newId, firstName, lastName, time});
     }

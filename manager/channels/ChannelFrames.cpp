@@ -1,9 +1,10 @@
 #include "ChannelFrames.h"
 
+#include "NumberText.h"
 #include "StationMessage.h"
 
 #include <QtEndian>
-#include <cstdio>
+
 
 namespace ChannelFrames {
 
@@ -107,10 +108,8 @@ std::optional<DeviceLists> DecodeDeviceLists(const QByteArray &reply, QString *e
 
 QByteArray FormatCut(float value, int width)
 {
-    // "%f" of the largest float is 46 characters.
-    char text[64];
-    std::snprintf(text, sizeof text, "%f", double(value));
-    return QByteArray(text).left(width);
+    // "%f" with a point, whatever the desktop's language: the station reads it so.
+    return NumberText::Printf("%f", double(value)).left(width);
 }
 
 QByteArray StartPayload(const ChannelSettings &s)

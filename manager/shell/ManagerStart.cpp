@@ -3,6 +3,7 @@
 #include "ChannelJobThreads.h"
 #include "ManagerTrace.h"
 #include "MyDialog.h"
+#include "NumberText.h"
 #include "PlayController.h"
 #include "Program.h"
 #include "QuitSignals.h"
@@ -66,6 +67,7 @@ int RunManager(int &argc, char **argv)
     ManagerTrace::Install();
     // The system timer resolution needs no raising on Linux.
     QApplication application(argc, argv);
+    NumberText::UseCNumericConventions();
     BuildTuningScreen();
     QThread::msleep(ulong(Timings::ms(Timings::TuningScreenSettle)));
     StartupHook();

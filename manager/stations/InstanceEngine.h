@@ -6,7 +6,9 @@
 // The engine commands the manager sends to instance n of a station, on TCP port
 // engine base (36874) + n of the station's address: one connection per command,
 // the text without terminator, a two-character acknowledgement ("01" accepted),
-// the reply where the command has one, close. Every step has a time limit.
+// the reply where the command has one (read as every text reply is, so an engine
+// that keeps the connection open costs only the quiet interval), close. Every
+// step has a time limit.
 namespace InstanceEngine {
 
 enum Code { Disconnect = 31, Logout = 49, Tone = 50, Message = 51, ResetStatistics = 52, PhoneBook = 53, Call = 54 };

@@ -2,6 +2,7 @@
 
 #include "Server.h"
 #include "StationLists.h"
+#include "TextReply.h"
 #include "Timings.h"
 
 #include <QDeadlineTimer>
@@ -76,7 +77,7 @@ bool ServiceClient::Send(const QByteArray &bytes)
     return m_socket->bytesToWrite() == 0;
 }
 
-QByteArray ServiceClient::readExactly(int size, int limitMs, bool nulEnds)
+QByteArray ServiceClient::readExactly(int size, int limitMs)
 {
     QByteArray out;
     m_peerClosed = false;
@@ -85,10 +86,7 @@ QByteArray ServiceClient::readExactly(int size, int limitMs, bool nulEnds)
     QDeadlineTimer deadline(limitMs);
     while (out.size() < size) {
         if (m_socket->bytesAvailable() > 0) {
-            const QByteArray part = m_socket->read(size - out.size());
-            out += part;
-            if (nulEnds && part.contains('\0'))
-                break;
+            out += m_socket->read(size - out.size());
             continue;
         }
         if (m_socket->state() != QAbstractSocket::ConnectedState) {
@@ -107,9 +105,40 @@ QByteArray ServiceClient::Receive(int size, const char *timing)
     return readExactly(size, Timings::ms(timing ? timing : Timings::StationReceive));
 }
 
-QByteArray ServiceClient::ReceiveText(int cap, bool nulEnds, const char *timing)
+QByteArray ServiceClient::ReceiveText(int cap, bool nulEnds, const char *timing, bool *complete)
 {
-    return readExactly(cap, Timings::ms(timing), nulEnds);
+    m_peerClosed = false;
+    if (complete)
+        *complete = false;
+    if (!m_socket || cap <= 0)
+        return QByteArray();
+    TextReply::Source source;
+    source.wait = [this](int ms) {
+        QDeadlineTimer deadline(ms);
+        for (;;) {
+            if (m_socket->bytesAvailable() > 0 || m_socket->state() != QAbstractSocket::ConnectedState)
+                return true;
+            if (deadline.hasExpired() || stopped())
+                return false;
+            m_socket->waitForReadyRead(sliceOf(deadline));
+        }
+    };
+    source.read = [this](char *to, int max) {
+        if (m_socket->bytesAvailable() == 0)
+            return m_socket->state() == QAbstractSocket::ConnectedState ? -1 : 0;
+        return int(m_socket->read(to, max));
+    };
+    source.stopped = [this] { return stopped(); };
+    QByteArray buffer(cap, '\0');
+    const TextReply::Outcome o = TextReply::Read(source, buffer.data(), cap, Timings::ms(timing), nulEnds);
+    m_peerClosed = o.end == TextReply::End::Closed;
+    if (complete)
+        *complete = o.complete();
+    if (!o.complete())
+        qInfo("Station client: text reply from %s %s after %d bytes", qPrintable(m_address),
+              TextReply::Describe(o.end), o.count);
+    buffer.truncate(o.count);
+    return buffer;
 }
 
 bool ServiceClient::recvStationAck(quint32 *value, const QByteArray &stationId, const char *timing)

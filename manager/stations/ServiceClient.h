@@ -18,9 +18,10 @@ class QTcpSocket;
 // the announced reply length when the acknowledgement announced one, SendAck
 // where the message type asks for it, Close.
 //
-// Every read reads exactly its size, looping over partial reads, and ends at a
-// deadline from Timings, when the peer closes, or when the stop check says so;
-// a short read is a failure, never a frozen caller. Diagnostics are traces only.
+// Every framed read reads exactly its size, looping over partial reads, and ends
+// at a deadline from Timings, when the peer closes, or when the stop check says
+// so; a short read is a failure, never a frozen caller. Text replies, whose length
+// nothing announces, end by the rule of TextReply. Diagnostics are traces only.
 class ServiceClient
 {
 public:
@@ -43,9 +44,11 @@ public:
     QByteArray Receive(int size, const char *timing = nullptr);
     // True when the peer closed the connection during the last read.
     bool PeerClosed() const { return m_peerClosed; }
-    // A text reply: read until `cap` bytes, a NUL (when `nulEnds`), the peer's
-    // close or the deadline of `timing`.
-    QByteArray ReceiveText(int cap, bool nulEnds, const char *timing);
+    // A text reply of at most `cap` bytes, read by the rule of TextReply within the
+    // deadline of `timing`; with `nulEnds` it ends at its NUL, which is not kept.
+    // `complete` tells whether it ended as a reply ends (unfinished and silent
+    // replies do not).
+    QByteArray ReceiveText(int cap, bool nulEnds, const char *timing, bool *complete = nullptr);
 
     // The station's 24-byte acknowledgement within Timings::StationAck; frames of
     // another station are dropped and the next one read. Accepted or short
@@ -88,7 +91,7 @@ public:
 
 private:
     bool stopped() const { return m_stop && m_stop(); }
-    QByteArray readExactly(int size, int limitMs, bool nulEnds = false);
+    QByteArray readExactly(int size, int limitMs);
     bool recvStationAck(quint32 *value, const QByteArray &stationId, const char *timing);
 
     std::unique_ptr<QTcpSocket> m_socket;

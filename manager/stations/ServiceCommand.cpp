@@ -74,15 +74,12 @@ Reply exchange(int port, const QString &address, const QByteArray &command, int 
         r.complete = true;
         return r;
     }
-    const QByteArray bytes = client.ReceiveText(replyCap, nulEnds, timing);
-    const int nul = nulEnds ? bytes.indexOf('\0') : -1;
-    r.complete = client.PeerClosed() || bytes.size() >= replyCap || nul >= 0;
+    const QByteArray bytes = client.ReceiveText(replyCap, nulEnds, timing, &r.complete);
     if (!r.complete) {
-        qInfo("Service of %s: reply to %s unfinished after %d bytes, refused", qPrintable(address),
-              command.left(40).constData(), bytes.size());
+        qInfo("Service of %s: reply to %s refused", qPrintable(address), command.left(40).constData());
         return r;
     }
-    r.bytes = nul >= 0 ? bytes.left(nul) : bytes;
+    r.bytes = bytes;
     return r;
 }
 

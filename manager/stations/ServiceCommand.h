@@ -7,9 +7,10 @@
 // connection per command, ASCII text, at most one reply, then the manager closes.
 // A keyword is followed by one argument after "$" or by arguments after ",".
 //
-// A text reply ends when the station closes the connection (or, for the two
-// commands sent with their NUL, at the reply's NUL) or when it fills its cap; a
-// reply still unfinished at the deadline is refused with a trace.
+// A text reply is read by the rule of TextReply (the station's close, the cap, a
+// quiet interval once the reply has begun, and for the two commands sent with
+// their NUL the reply's NUL); a reply that is silent or still arriving at the
+// deadline is refused with a trace.
 namespace ServiceCommand {
 
 // Keywords and texts.

@@ -523,8 +523,9 @@ void ServerVersionThread::run()
         return;
     }
     c.Send(QByteArray("STATION_VERSION"));
-    const QByteArray reply = c.ReceiveText(50, true, Timings::ReceiveLimit);
-    if (reply.isEmpty()) {
+    bool complete = false;
+    const QByteArray reply = c.ReceiveText(50, true, Timings::ReceiveLimit, &complete);
+    if (!complete || reply.isEmpty()) {
         m_status = NoReply;
         return;
     }

@@ -112,6 +112,8 @@ private slots:
         QFETCH(bool, manager);
         QFETCH(int, expected);
         Timings::set(Timings::ReceiveLimit, 300);
+        // The acknowledgement in two pieces: the pause between them lies well inside the quiet interval.
+        Timings::set(Timings::ReplyQuiet, 200);
         EngineStandin::Response r;
         r.ack = ack;
         r.reply = reply;
@@ -140,21 +142,38 @@ private slots:
     {
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<int>("splitAt");
+        QTest::addColumn<bool>("keepOpen");
         QTest::addColumn<int>("size");
-        QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("whole reply") << QByteArray("Call Success") << -1 << 100 << QByteArray("Call Success");
-        QTest::newRow("reply in two pieces") << QByteArray("Call Success") << 4 << 100 << QByteArray("Call Success");
-        QTest::newRow("buffer smaller than reply") << QByteArray("Call Success") << -1 << 4 << QByteArray("Call");
-        QTest::newRow("no reply before close") << QByteArray() << -1 << 100 << QByteArray();
+        QTest::addColumn<QByteArray>("expected");   // null: no reply (-1)
+        const QByteArray text("Call Success");
+        QTest::newRow("whole reply") << text << -1 << false << 100 << text;
+        QTest::newRow("reply in two pieces") << text << 4 << false << 100 << text;
+        QTest::newRow("buffer smaller than reply") << text << -1 << false << 4 << QByteArray("Call");
+        QTest::newRow("no reply before close") << QByteArray() << -1 << false << 100 << QByteArray("");
+        QTest::newRow("kept open after the reply") << text << -1 << true << 100 << text;
+        QTest::newRow("kept open, reply in two pieces") << text << 4 << true << 100 << text;
+        QTest::newRow("kept open, nothing after the acknowledgement") << QByteArray() << -1 << true << 100
+                                                                      << QByteArray();
+        QTest::newRow("a NUL ends no engine reply") << QByteArray("a\0b", 3) << -1 << true << 100
+                                                    << QByteArray("a\0b", 3);
     }
+    // An engine's reply ends at its close, the buffer's end or, once it has begun,
+    // a quiet interval; one that keeps the connection open costs no receive limit.
     void reply()
     {
         QFETCH(QByteArray, reply);
         QFETCH(int, splitAt);
+        QFETCH(bool, keepOpen);
         QFETCH(int, size);
         QFETCH(QByteArray, expected);
+        // The receive limit is long, so only the quiet interval can end a kept-open
+        // reply in time; the pause between two pieces lies well inside that interval.
+        Timings::set(Timings::ReceiveLimit, expected.isNull() ? 400 : 15000);
+        Timings::set(Timings::ReplyQuiet, 200);
         EngineStandin::Response r = EngineStandin::Response::accept(reply);
         r.splitAt = splitAt;
+        r.splitGapMs = 10;
+        r.keepOpen = keepOpen;
         engine.script("12", r);
         Server s;
         s.Open(engine.port(), "127.0.0.1", Server::TcpClient);
@@ -162,9 +181,13 @@ private slots:
         QVERIFY(s.Send("12", 2));
         QCOMPARE(s.ReceiveAck(), 1);
         QByteArray buffer(size, 'x');
+        QElapsedTimer clock;
+        clock.start();
         const int n = s.Receive(buffer.data(), size);
-        QCOMPARE(n, expected.size());
-        QCOMPARE(buffer.left(n), expected);
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(n, expected.isNull() ? -1 : expected.size());
+        if (n >= 0)
+            QCOMPARE(buffer.left(n), expected);
     }
 
     void receiveOfSizeZeroReadsNothing()

@@ -19,6 +19,7 @@ class QTcpSocket;
 // acknowledgement: the request's first 26 bytes with the kind in byte 0 (0x40
 // accepted, 0x80 refused), the value in 26-29 and the code in 30-31. How it
 // answers is scriptable per code; every request is logged decoded field by field.
+// It never closes a connection after answering: the caller does.
 // One stand-in serves every channel of a station (the channel id tells them apart).
 class ProcessingStandin : public QObject
 {

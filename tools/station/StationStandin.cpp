@@ -213,6 +213,15 @@ bool StationStandin::setListening(bool listening)
     return m_server.setListening(listening);
 }
 
+void StationStandin::setKeepOpen(bool keepOpen)
+{
+    if (m_service)
+        m_service->setKeepOpen(keepOpen);
+    for (auto &engine : m_engines)
+        if (engine)
+            engine->setKeepOpen(keepOpen);
+}
+
 void StationStandin::setAckAnswer(int type, AckAnswer answer, int delayMs, quint16 code)
 {
     QMutexLocker lock(&m_lock);

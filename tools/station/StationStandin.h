@@ -43,7 +43,8 @@ class QUdpSocket;
 //   the channel list.
 // - The processing program of its channels (ProcessingStandin), on its own port.
 // - Service commands on its service port: one text per connection, the reply
-//   (where the command has one), then it closes. Launching, restarting and
+//   (where the command has one), then it closes (in keep-open mode it leaves the
+//   closing to the caller). Launching, restarting and
 //   deleting instances and saving, listing, loading and deleting configurations
 //   change what it announces.
 // - The engine of instance n on port engine base + n: the two-digit
@@ -153,6 +154,11 @@ public:
     void setInstance(const Instance &instance);
     // Names of the saved configurations, in the order they were saved.
     QList<QByteArray> configurations() const;
+
+    // The service and every engine leave each connection open after answering,
+    // until the caller closes it, as a station may that does not close first.
+    // The message port and the processing program always do.
+    void setKeepOpen(bool keepOpen);
 
     // The service and the engine of instance n (1..16); null when not served.
     EngineStandin *service() { return m_service.get(); }

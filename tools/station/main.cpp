@@ -54,6 +54,8 @@ int main(int argc, char **argv)
                       envOr("ORVI_ENGINE_BASE_PORT", "36874")});
     parser.addOption({"processing-port", "TCP port of the channels' processing program (0: a free port, -1: none).",
                       "port", "0"});
+    parser.addOption({"keep-open", "The service and the engines leave each connection open after answering, "
+                                   "until the caller closes it."});
     parser.process(app);
 
     StationStandin::Options o;
@@ -88,6 +90,7 @@ int main(int argc, char **argv)
                      qPrintable(o.address.toString()), unsigned(o.messagePort), unsigned(o.servicePort), o.engineBase);
         return 1;
     }
+    station.setKeepOpen(parser.isSet("keep-open"));
     if (ProcessingStandin *processing = station.processing()) {
         QObject::connect(processing, &ProcessingStandin::requestReceived, [](int code, const QString &fields) {
             print(QStringLiteral("processing request %1\n  %2")

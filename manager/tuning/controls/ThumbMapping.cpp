@@ -1,10 +1,11 @@
 #include "ThumbMapping.h"
 
+#include "NumberText.h"
+
 #include <algorithm>
 #include <array>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 namespace ThumbMapping {
@@ -36,19 +37,14 @@ float DisplayDb(float v)
 
 QString Format(const char *format, double number)
 {
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, format, number);
-    return QString::fromLatin1(buffer);
+    return QString::fromLatin1(NumberText::Printf(format, number));
 }
 
 QString Text::operator()(float v) const
 {
     const double n = number ? number(v) : double(v);
-    if (std::strstr(format, "%d")) {
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, format, Trunc(n));
-        return QString::fromLatin1(buffer);
-    }
+    if (std::strstr(format, "%d"))
+        return QString::fromLatin1(NumberText::Printf(format, Trunc(n)));
     return Format(format, n);
 }
 

@@ -54,7 +54,8 @@ std::optional<int> Pixel(double x);
 
 // 20 log10 v for v > 0, else 20 log10 (|v| + 1), in single precision.
 float DisplayDb(float v);
-// A C printf text of one double.
+// A C printf text of one double, with a point whatever the desktop's language,
+// as every number of the tuning screen.
 QString Format(const char *format, double number);
 
 // ---- Dynamics thresholds: ids 50 to 169, one vertical track per band.

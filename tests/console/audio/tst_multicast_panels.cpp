@@ -204,7 +204,7 @@ private slots:
             address = a->text();
             auto *p = d->findChild<QLineEdit *>("qPortEdit");
             p->clear();
-            QTest::keyClicks(p, "123456");
+            QTest::keyClicks(p, "1.2,3456");   // no group separator, whatever the desktop's language
             port = p->text();
             press(d, "qCloseButton");
         });

@@ -190,6 +190,8 @@ private slots:
         QTest::newRow("five digits refused") << "10000" << "1000";
         QTest::newRow("zero") << "0" << "0";
         QTest::newRow("sign refused") << "-5" << "5";
+        // Whatever the desktop's language: the port goes to the engine as typed.
+        QTest::newRow("group separators refused") << "1,2.34" << "1234";
     }
     void fixedIpPortEdit()
     {

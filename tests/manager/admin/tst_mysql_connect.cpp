@@ -39,6 +39,8 @@ private slots:
     void pictureStoredByteForByte_data();
     void pictureStoredByteForByte();
     void escapeBlob();
+    void tableNames_data();
+    void tableNames();
 };
 
 // Every kind of hostile text is a value: it is stored as it stands (or refused as
@@ -324,6 +326,32 @@ void TestMySQLConnect::escapeBlob()
 {
     const QByteArray in("a\0b\nc\rd\x1a" "e\"f'g\\h", 15);
     QCOMPARE(CMySQLConnect::EscapeBlob(in), QByteArray("a\\0b\\nc\\rd\\Ze\\\"f\\'g\\\\h"));
+}
+
+void TestMySQLConnect::tableNames_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("quoted");   // empty: no table can have the name
+    QTest::newRow("plain") << "anna" << "`anna`";
+    QTest::newRow("backtick doubled") << "tom`s" << "`tom``s`";
+    QTest::newRow("quote, dot, blank") << "dj o'mike.2" << "`dj o'mike.2`";
+    QTest::newRow("Latin-1 letter") << QString::fromUtf8("jürgen") << QString::fromUtf8("`jürgen`");
+    QTest::newRow("64 characters") << QString(64, 'z') << "`" + QString(64, 'z') + "`";
+    QTest::newRow("65 characters") << QString(65, 'z') << "";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("NUL") << QString::fromLatin1("a\0b", 3) << "";
+    QTest::newRow("beyond Latin-1") << QString::fromUtf8("€uro") << "";
+    QTest::newRow("ends in a blank") << "desk " << "";
+}
+
+// A user ID goes into a statement only quoted, and only when a table can bear it.
+void TestMySQLConnect::tableNames()
+{
+    QFETCH(QString, id);
+    QFETCH(QString, quoted);
+    QCOMPARE(CentralDatabase::TableNameProblem(id).isEmpty(), !quoted.isEmpty());
+    if (!quoted.isEmpty())
+        QCOMPARE(CentralDatabase::QuoteIdentifier(id), quoted);
 }
 
 QTEST_MAIN(TestMySQLConnect)

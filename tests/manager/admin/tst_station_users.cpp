@@ -104,6 +104,8 @@ private slots:
     void editProfile();
     void modifyNeedsAnOrdinaryUser();
     void editPhonebook();
+    void phonebookOfAnyId_data();
+    void phonebookOfAnyId();
 };
 
 void TestStationUsers::createUser_data()
@@ -649,6 +651,90 @@ void TestStationUsers::editPhonebook()
     QCOMPARE(s.db.rows("SELECT identity, addedstatus FROM anna ORDER BY identity"),
              QList<QStringList>({{"benny", "1"}, {"carl", "Y"}, {"chief", "Y"}, {"dora", "1"}, {"dora2", "Y"}}));
     QVERIFY(s.dialogs.messages().isEmpty());
+}
+
+void TestStationUsers::phonebookOfAnyId_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("columns");   // of the user's table; empty: no table
+    QTest::addColumn<QString>("problem");   // why it cannot be used; empty: it works
+    const QString phonebook = "identity varchar(64), first_name varchar(40), last_name varchar(40), "
+                              "addedstatus varchar(2), presence varchar(4), datetimemodified varchar(26)";
+    QTest::newRow("dot and quote") << "dj.o'mike" << phonebook << "";
+    QTest::newRow("backtick") << "tom`s" << phonebook << "";
+    QTest::newRow("two letters") << "bo" << phonebook << "";
+    QTest::newRow("blank and hyphen") << "red desk-2" << phonebook << "";
+    QTest::newRow("40 characters") << QString(40, 'z') << phonebook << "";
+    QTest::newRow("no table") << "nobook" << "" << "the database holds no phonebook table of that name";
+    QTest::newRow("table of another kind") << "notes.1" << "id int, note text" << "the table of that name is not a phonebook";
+    QTest::newRow("a table of the service") << "userstatus" << "" << "the ID is the name of one of the service's own tables";
+}
+
+// A user whose ID is no plain word still has a phonebook the administrator can
+// edit and that a changed name reaches; one whose table cannot be used is named
+// to the administrator with the reason, and nothing is written anywhere else.
+void TestStationUsers::phonebookOfAnyId()
+{
+    QFETCH(QString, id);
+    QFETCH(QString, columns);
+    QFETCH(QString, problem);
+    Station s(0);
+    QVERIFY(s.db.isReady());
+    auto sqlText = [](QString text) { return "'" + text.replace("'", "''") + "'"; };
+    const QString table = "`" + QString(id).replace("`", "``") + "`";
+    QVERIFY(s.db.exec("INSERT INTO subscriber (username, password, ha1, rpid, first_name, last_name, email_address) "
+                      "VALUES (" + sqlText(id) + ", 'x', 'c0ffee', 'RadioOne', 'Odd', 'Name', 'odd@radio.example')"));
+    if (!columns.isEmpty()) {
+        QVERIFY(s.db.exec("CREATE TABLE " + table + "(" + columns + ")"));
+        if (problem.isEmpty())
+            QVERIFY(s.db.exec("INSERT INTO " + table + " VALUES ('anna', 'Anna', 'Field', 'Y', '0', '0900'), "
+                                                       "('benny', 'Ben', '', 'Y', '0', '0900')"));
+    }
+
+    // Its phonebook: Ben taken out and saved.
+    QStringList shown;
+    s.dialogs.on("qEditPhonebookDialog", [&](QDialog *) {
+        Ui_qEditPhonebookDialog &ui = s.admin.EditPhonebook()->ui;
+        shown = itemTexts(ui.qPhonebookList);
+        clickContact(ui.qPhonebookList, "benny");
+        click(ui.qInsertPB);
+        click(ui.qSaveChanges);
+    });
+    // Anna's new names, which go into every listed phonebook.
+    QString editing;
+    s.dialogs.on("qEditProfileDialog", [&](QDialog *) {
+        Ui_qEditProfileDialog &ui = s.admin.EditProfile()->ui;
+        if (editing == id) {
+            click(ui.qManagePhonebook);
+            click(ui.qCancelChanges);
+            return;
+        }
+        enterText(ui.qFirstNameEdit, "Annie");
+        enterText(ui.qLastNameEdit, "Rose");
+        click(ui.qUpdateChanges);
+    });
+    s.inPanel([&](Ui_qAdminPanelDialog &ui) {
+        for (const QString &user : {id, QStringLiteral("anna")}) {
+            editing = user;
+            selectItems(ui.qStationMemberListWidget, {user});
+            click(ui.qModifyUserToolButton);
+        }
+    });
+
+    if (problem.isEmpty()) {
+        QCOMPARE(shown, QStringList({"Anna Field", "Ben"}));
+        QCOMPARE(s.db.rows("SELECT identity, first_name, last_name, addedstatus FROM " + table + " ORDER BY identity"),
+                 QList<QStringList>({{"anna", "Annie", "Rose", "Y"}, {"benny", "Ben", "", "1"}}));
+        QVERIFY(s.dialogs.messages().isEmpty());
+        return;
+    }
+    QVERIFY(!s.dialogs.dialogsRun().contains("qEditPhonebookDialog"));
+    QCOMPARE(s.dialogs.messages(),
+             QStringList({"The phonebook of " + id + " cannot be edited:\n" + problem + ".",
+                          "The new names were not written into these phonebooks:\n" + id + ": " + problem}));
+    QCOMPARE(s.phonebookEntry("chief", "anna", "first_name, last_name"), QStringLiteral("Annie|Rose"));
+    if (!columns.isEmpty())
+        QCOMPARE(s.db.value("SELECT COUNT(*) FROM " + table), QStringLiteral("0"));
 }
 
 QTEST_MAIN(TestStationUsers)

@@ -12,6 +12,7 @@
 #include "StationLists.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
 #include <QTableWidget>
@@ -24,6 +25,7 @@ class TestEngineCommands : public QObject
 private slots:
     void rowButtons_data();
     void rowButtons();
+    void phoneBookCall_data();
     void phoneBookCall();
     void resetStatistics();
     void callStateRefused_data();
@@ -103,26 +105,41 @@ void TestEngineCommands::rowButtons()
             QVERIFY(commandsOf(*station, n).isEmpty());
 }
 
-// " C " on an online instance shows its phone book; "Call" calls the contact
-// from that instance and closes the book.
+void TestEngineCommands::phoneBookCall_data()
+{
+    QTest::addColumn<bool>("keepOpen");
+    QTest::newRow("engine closes after replying") << false;
+    QTest::newRow("engine keeps the connection open") << true;
+}
+
+// " C " on an online instance shows its phone book within a second, also when
+// the engine leaves the closing to the manager; "Call" calls the contact from
+// that instance and closes the book.
 void TestEngineCommands::phoneBookCall()
 {
+    QFETCH(bool, keepOpen);
     ManagerWindow m;
     auto station = openThree(m);
+    station->setKeepOpen(keepOpen);
     ScriptedDialogs dialogs;
     QStringList rows;
-    dialogs.onExec([&rows](QDialog *dialog) {
+    QElapsedTimer clock;
+    qint64 shownAfter = -1;
+    dialogs.onExec([&rows, &clock, &shownAfter](QDialog *dialog) {
         auto *book = qobject_cast<CPhoneBookDetails *>(dialog);
         if (!book)
             return;
+        shownAfter = clock.elapsed();
         QTableWidget *t = book->table();
         for (int r = 0; r < t->rowCount(); ++r)
             rows << t->item(r, 1)->text() + '/' + t->item(r, 1)->toolTip();
         QCOMPARE(book->property("InstanceIndex").toInt(), 3);
         QTest::mouseClick(qobject_cast<QToolButton *>(t->cellWidget(1, 2)), Qt::LeftButton);
     });
+    clock.start();
     QTest::mouseClick(m.window()->m_instanceRows[2].call, Qt::LeftButton);
     QCOMPARE(rows, (QStringList{"Ann Lee/orviHost07", "Field/reporter02"}));
+    QVERIFY2(shownAfter >= 0 && shownAfter < 1000, qPrintable(QString::number(shownAfter)));
     QTRY_COMPARE(commandsOf(*station, 3), (QByteArrayList{"53", "54$reporter02"}));
     QTRY_VERIFY(!m.window()->m_pPhoneBook);
     QTRY_COMPARE(stateOf(2), QStringLiteral("On Call"));

@@ -1,6 +1,7 @@
 // The station client against a peer that answers with bytes written by hand,
 // and against the stand-in station.
 
+#include "EngineStandin.h"
 #include "ServiceClient.h"
 #include "StationStandin.h"
 #include "TestEnv.h"
@@ -26,6 +27,8 @@ private slots:
     void processingAcknowledgement();
     void standinAnswers_data();
     void standinAnswers();
+    void textReplies_data();
+    void textReplies();
 };
 
 namespace {
@@ -238,6 +241,82 @@ void TestServiceClient::standinAnswers()
     QVERIFY(clock.elapsed() < 2500);
     QTRY_COMPARE(station.log().size(), 1);
     QCOMPARE(station.log().at(0).type, 18);
+}
+
+void TestServiceClient::textReplies_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<int>("splitAt");       // -1: one piece
+    QTest::addColumn<int>("gapMs");         // between the two pieces
+    QTest::addColumn<bool>("keepOpen");
+    QTest::addColumn<int>("cap");
+    QTest::addColumn<bool>("nulEnds");
+    QTest::addColumn<int>("quietMs");
+    QTest::addColumn<int>("limitMs");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<bool>("complete");
+    QTest::addColumn<int>("atMostMs");
+    const QByteArray list("Morning$Evening$");
+    QTest::newRow("closed after the reply") << list << -1 << 0 << false << 50000 << false << 50 << 15000 << list
+                                            << true << 1000;
+    QTest::newRow("kept open after the reply") << list << -1 << 0 << true << 50000 << false << 50 << 15000 << list
+                                               << true << 1000;
+    QTest::newRow("kept open, two pieces inside the quiet interval")
+        << list << 4 << 20 << true << 50000 << false << 300 << 15000 << list << true << 1000;
+    QTest::newRow("kept open, NUL ends it") << QByteArray("C:\\ProgramData\0junk", 19) << -1 << 0 << true << 260
+                                            << true << 2000 << 15000 << QByteArray("C:\\ProgramData") << true << 1000;
+    QTest::newRow("NUL is text where it ends nothing") << QByteArray("a\0b", 3) << -1 << 0 << false << 50 << false
+                                                       << 50 << 15000 << QByteArray("a\0b", 3) << true << 1000;
+    QTest::newRow("kept open, cap reached") << list << -1 << 0 << true << 7 << false << 2000 << 15000
+                                            << QByteArray("Morning") << true << 1000;
+    QTest::newRow("kept open, nothing sent") << QByteArray() << -1 << 0 << true << 50 << false << 50 << 400
+                                             << QByteArray() << false << 2000;
+    QTest::newRow("still arriving at the limit") << list << 4 << 3000 << true << 50000 << false << 2000 << 400
+                                                 << QByteArray("Morn") << false << 2000;
+}
+
+// A text reply ends at the close, the cap, its NUL or a quiet interval once it has
+// begun; a silent peer or one still sending at the limit gives no reply.
+void TestServiceClient::textReplies()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(int, splitAt);
+    QFETCH(int, gapMs);
+    QFETCH(bool, keepOpen);
+    QFETCH(int, cap);
+    QFETCH(bool, nulEnds);
+    QFETCH(int, quietMs);
+    QFETCH(int, limitMs);
+    QFETCH(QByteArray, expected);
+    QFETCH(bool, complete);
+    QFETCH(int, atMostMs);
+    Timings::set(Timings::ReplyQuiet, quietMs);
+    Timings::set(Timings::ReceiveLimit, limitMs);
+    EngineStandin peer;
+    QVERIFY(peer.start(TestEnv::freePort()));
+    EngineStandin::Response r;
+    r.ack.clear();
+    r.reply = reply;
+    r.splitAt = splitAt;
+    r.splitGapMs = gapMs;
+    r.keepOpen = keepOpen;
+    r.silent = reply.isEmpty();
+    peer.script("SERVICE_LOAD_ORVI_CONFIG", r);
+    ServiceClient c;
+    QVERIFY(c.Init(peer.port(), QStringLiteral("127.0.0.1")));
+    QVERIFY(c.Connect());
+    QVERIFY(c.Send("SERVICE_LOAD_ORVI_CONFIG"));
+    QElapsedTimer clock;
+    clock.start();
+    bool ended = !complete;
+    const QByteArray got = c.ReceiveText(cap, nulEnds, Timings::ReceiveLimit, &ended);
+    const qint64 took = clock.elapsed();
+    QCOMPARE(ended, complete);
+    if (complete)
+        QCOMPARE(got, expected);
+    else
+        QVERIFY(took >= limitMs - 20);
+    QVERIFY2(took < atMostMs, qPrintable(QString::number(took)));
 }
 
 QTEST_MAIN(TestServiceClient)

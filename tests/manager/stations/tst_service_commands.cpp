@@ -22,6 +22,7 @@ class TestServiceCommands : public QObject
 private slots:
     void commands_data();
     void commands();
+    void configurationRoundTrip_data();
     void configurationRoundTrip();
     void tileMenu_data();
     void tileMenu();
@@ -112,15 +113,34 @@ void TestServiceCommands::commands()
     QTRY_COMPARE(station->service()->commands(), sent);
 }
 
-// Save, list, load and delete a configuration kept on the station.
+void TestServiceCommands::configurationRoundTrip_data()
+{
+    QTest::addColumn<bool>("keepOpen");
+    QTest::newRow("station closes after replying") << false;
+    QTest::newRow("station keeps the connection open") << true;
+}
+
+// Save, list, load and delete a configuration kept on the station; each step
+// shows what the station said within a second, also when the station leaves the
+// closing of its connections to the manager.
 void TestServiceCommands::configurationRoundTrip()
 {
+    QFETCH(bool, keepOpen);
     ManagerWindow m;
     auto station = openTwo(m);
+    station->setKeepOpen(keepOpen);
     ScriptedDialogs dialogs;
-    QTest::mouseClick(m.ui().saveConfigTb, Qt::LeftButton);
-    QCOMPARE(dialogs.texts(), QStringList{"Saved Successfully with name as..  \nConfig1"});
-    QCOMPARE(station->configurations(), QList<QByteArray>{"Config1"});
+    QElapsedTimer clock;
+    auto click = [&clock](QToolButton *button) {
+        clock.start();
+        QTest::mouseClick(button, Qt::LeftButton);
+        return clock.elapsed();
+    };
+    QVERIFY(click(m.ui().saveConfigTb) < 1000);
+    QVERIFY(click(m.ui().saveConfigTb) < 1000);
+    QCOMPARE(dialogs.texts(), (QStringList{"Saved Successfully with name as..  \nConfig1",
+                                           "Saved Successfully with name as..  \nConfig2"}));
+    QCOMPARE(station->configurations(), (QList<QByteArray>{"Config1", "Config2"}));
 
     // Load: the list, the row chosen, the question answered YES.
     dialogs.clear();
@@ -134,54 +154,97 @@ void TestServiceCommands::configurationRoundTrip()
         }
     });
     dialogs.answer(1);
-    QTest::mouseClick(m.ui().loadConfigTb, Qt::LeftButton);
-    QCOMPARE(shown, QStringList{"Config1"});
+    QVERIFY(click(m.ui().loadConfigTb) < 1000);
+    QCOMPARE(shown, (QStringList{"Config1", "Config2"}));
     QCOMPARE(dialogs.texts().mid(1), QStringList{"All the existing calls will be disconnected \n and all channels "
                                                  "will be deleted. \n Do you want to Conitiune?"});
-    QTRY_COMPARE(station->service()->commands().mid(1),
+    QTRY_COMPARE(station->service()->commands().mid(2),
                  (QByteArrayList{"SERVICE_LOAD_ORVI_CONFIG", "SERVICE_LOAD_SELECTED_ORVI_CONFIG$Config1"}));
 
-    // Delete: acknowledged, then the list is fetched again and found empty.
+    // Delete: acknowledged, then the list is fetched again, without the deleted
+    // name. Deleting the last one leaves an empty list; a station that keeps the
+    // connection open after sending nothing is waited for until the receive
+    // limit, so that step runs against a station that closes.
     dialogs.clear();
     station->service()->clearLog();
-    dialogs.onExec([](QDialog *d) {
-        if (auto *profiles = qobject_cast<CLoadConfigDetails *>(d))
+    QList<QStringList> lists;
+    dialogs.onExec([&lists, keepOpen](QDialog *d) {
+        auto *profiles = qobject_cast<CLoadConfigDetails *>(d);
+        if (!profiles)
+            return;
+        QStringList names;
+        for (int r = 0; r < profiles->table()->rowCount(); ++r)
+            names << profiles->table()->item(r, 0)->text();
+        lists << names;
+        if (lists.size() == 1)
             choose(profiles, "Config1", &CLoadConfigDetails::deleteButton);
+        else if (keepOpen)
+            QTest::mouseClick(profiles->cancelButton(), Qt::LeftButton);
+        else
+            choose(profiles, "Config2", &CLoadConfigDetails::deleteButton);
     });
-    QTest::mouseClick(m.ui().loadConfigTb, Qt::LeftButton);
-    QCOMPARE(dialogs.texts().mid(1), (QStringList{"Deleted Successfully",
-                                                  "No Profile Exist for Loading.. First Save Configuration."}));
-    QCOMPARE(station->service()->commands(),
-             (QByteArrayList{"SERVICE_LOAD_ORVI_CONFIG", "SERVICE_DELETE_SELECTED_ORVI_CONFIG$Config1",
-                             "SERVICE_LOAD_ORVI_CONFIG"}));
-    QVERIFY(station->configurations().isEmpty());
+    QVERIFY(click(m.ui().loadConfigTb) < (keepOpen ? 1000 : 2000));
+    QCOMPARE(lists, (QList<QStringList>{{"Config1", "Config2"}, {"Config2"}}));
+    QByteArrayList sent{"SERVICE_LOAD_ORVI_CONFIG", "SERVICE_DELETE_SELECTED_ORVI_CONFIG$Config1",
+                        "SERVICE_LOAD_ORVI_CONFIG"};
+    QStringList texts{"Deleted Successfully"};
+    if (!keepOpen) {
+        sent << "SERVICE_DELETE_SELECTED_ORVI_CONFIG$Config2" << "SERVICE_LOAD_ORVI_CONFIG";
+        texts << "Deleted Successfully" << "No Profile Exist for Loading.. First Save Configuration.";
+    }
+    QStringList messages = dialogs.texts();
+    messages.removeAll(QString());   // the "Profiles" dialogs
+    QCOMPARE(messages, texts);
+    QCOMPARE(station->service()->commands(), sent);
+    QCOMPARE(station->configurations(), keepOpen ? QList<QByteArray>{"Config2"} : QList<QByteArray>());
 }
 
 void TestServiceCommands::tileMenu_data()
 {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QByteArray>("sent");
+    QTest::addColumn<QByteArray>("reply");   // null: the stand-in's own, with its NUL
+    QTest::addColumn<bool>("keepOpen");
     QTest::addColumn<QString>("text");
-    QTest::newRow("Directory Info") << "Directory Info" << QByteArray("SERVICE_SHOW_DIR_PATH", 22)
-                                    << "Logs: C:\\ProgramData\\JUXLabs\\ORVI\\Temp\n\n"
-                                       "Archived Logs: C:\\ProgramData\\JUXLabs\\ORVIArchivedLogs\n\n"
-                                       "Saved Configs: C:\\ProgramData\\JUXLabs\\ORVIConfig\n\n"
-                                       "Call Recordings: C:\\ProgramData\\JUXLabs\\ORVIRecordings";
-    QTest::newRow("About ORVIServer") << "About ORVIServer" << QByteArray("STATION_VERSION", 16)
-                                      << "<center>Multi Instance ORVIServer<sup>TM</sup> Version 5.7.2.0<br>";
+    const QByteArray dirPath("SERVICE_SHOW_DIR_PATH", 22);
+    const QByteArray version("STATION_VERSION", 16);
+    const QString folders = "Logs: C:\\ProgramData\\JUXLabs\\ORVI\\Temp\n\n"
+                            "Archived Logs: C:\\ProgramData\\JUXLabs\\ORVIArchivedLogs\n\n"
+                            "Saved Configs: C:\\ProgramData\\JUXLabs\\ORVIConfig\n\n"
+                            "Call Recordings: C:\\ProgramData\\JUXLabs\\ORVIRecordings";
+    const QString about = "<center>Multi Instance ORVIServer<sup>TM</sup> Version 5.7.2.0<br>";
+    QTest::newRow("Directory Info") << "Directory Info" << dirPath << QByteArray() << false << folders;
+    QTest::newRow("Directory Info, no NUL, kept open")
+        << "Directory Info" << dirPath << QByteArray("C:\\ProgramData") << true << folders;
+    QTest::newRow("About ORVIServer") << "About ORVIServer" << version << QByteArray() << false << about;
+    QTest::newRow("About ORVIServer, no NUL, kept open")
+        << "About ORVIServer" << version << QByteArray("5.7.2.0") << true << about;
 }
 
-// The tile's menu asks the station it belongs to, with the command's NUL.
+// The tile's menu asks the station it belongs to, with the command's NUL, and
+// shows its answer within a second, with or without the answer's NUL.
 void TestServiceCommands::tileMenu()
 {
     QFETCH(QString, entry);
     QFETCH(QByteArray, sent);
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, keepOpen);
     QFETCH(QString, text);
     ManagerWindow m;
     auto station = m.station("127.0.0.2");
+    station->setKeepOpen(keepOpen);
+    if (!reply.isNull()) {
+        EngineStandin::Response r;
+        r.ack.clear();
+        r.reply = reply;
+        station->service()->script(sent, r);
+    }
     QTRY_VERIFY(m.tileFor("127.0.0.2"));
     ScriptedDialogs dialogs;
+    QElapsedTimer clock;
+    clock.start();
     ManagerWindow::chooseFromContextMenu(m.tileFor("127.0.0.2"), entry);
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(station->service()->commands(), QByteArrayList{sent});
     QCOMPARE(dialogs.count(), 1);
     QVERIFY2(dialogs.lastText().startsWith(text), qPrintable(dialogs.lastText()));
