@@ -1,4 +1,5 @@
 #include "ConsoleStart.h"
+#include "DesktopFonts.h"
 #include "MainScreen.h"
 #include "Program.h"
 #include "WorkerThreads.h"
@@ -16,6 +17,7 @@ int main(int argc, char **argv)
         // The images are registered with the program's resources; the JPEG and
         // GIF readers are plug-ins Qt loads when an image needs them.
         g_pApplication = new QApplication(argc, argv);
+        DesktopFonts::Install();
         // The console ends only through its own shutdown.
         g_pApplication->setQuitOnLastWindowClosed(false);
         ShowMainWindow(BuildMainWindow());

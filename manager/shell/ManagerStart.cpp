@@ -1,6 +1,7 @@
 #include "ManagerStart.h"
 
 #include "ChannelJobThreads.h"
+#include "DesktopFonts.h"
 #include "MyDialog.h"
 #include "PlayController.h"
 #include "Program.h"
@@ -53,6 +54,7 @@ int RunManager(int &argc, char **argv)
     Program::set(OrviProgram::Manager);
     // The system timer resolution needs no raising on Linux.
     QApplication application(argc, argv);
+    DesktopFonts::Install();
     BuildTuningScreen();
     QThread::msleep(ulong(Timings::ms(Timings::TuningScreenSettle)));
     StartupHook();
