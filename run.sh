@@ -10,30 +10,86 @@ source scripts/deps.sh
 
 if [ "${1:-}" = "manager" ]; then
   orvi_install_missing
-  # Only the programs started here; ./test.sh builds the rest.
-  orvi_build ORVIManager orvi-station-standin
-  # Two stand-in stations, each on a loopback address of its own, announce
-  # themselves to the manager on the discovery port as stations on a network do.
-  stations=()
+  # Only the programs started here; ./test.sh builds the rest. The console is the
+  # one "Config" starts, under the name the manager launches (ORVIProGUI).
+  programs=(ORVIManager orvi-station-standin orvi-web-standin ORVIProfessional)
+  peers=()
   run_dir=build/run
   db_dir=$run_dir/central-database
+  # Once build/ exists, the compiler's output is shown only when the build fails.
+  if [ -f build/build.ninja ]; then
+    mkdir -p "$run_dir"
+    if ! orvi_build "${programs[@]}" > "$run_dir/build.log" 2>&1; then
+      cat "$run_dir/build.log" >&2
+      echo "The build failed; its output is in $run_dir/build.log." >&2
+      exit 1
+    fi
+  else
+    orvi_build "${programs[@]}"
+  fi
+  # Two stand-in stations, each on a loopback address of its own, announce
+  # themselves to the manager on the discovery port as stations on a network do.
+  # The stand-ins write what they are asked into build/run/*.log, not into this
+  # terminal.
   mkdir -p "$run_dir"
-  stop_stations() {
-    kill "${stations[@]}" 2>/dev/null || true
-    wait "${stations[@]}" 2>/dev/null || true
+  stop_peers() {
+    if [ ${#peers[@]} -gt 0 ]; then
+      kill "${peers[@]}" 2>/dev/null || true
+      wait "${peers[@]}" 2>/dev/null || true
+    fi
     scripts/db.sh stop "$db_dir" >/dev/null 2>&1 || true
   }
-  trap stop_stations EXIT
+  trap stop_peers EXIT
   # A private central database with a demo station: the administration panel
   # signs in as demoadmin / demo12345 on "JUX Labs Global Server".
   export ORVI_COMMON_DATA="$PWD/$run_dir/common"
   scripts/db.sh demo "$db_dir" > "$run_dir/database.log"
-  cp "$db_dir/orvi-database.conf" "$run_dir/manager.conf"
+  # The account service: the web stand-in deletes users in that database as the
+  # service does, and answers the alerts and the other web forms. It takes a free
+  # port and names it in its log.
+  mkdir -p "$run_dir/web/ORVIUpgrade"
+  build/tools/web/orvi-web-standin --port 0 --dir "$run_dir/web" \
+    --database "$db_dir/account-service.conf" > "$run_dir/web.log" 2>&1 &
+  peers+=($!)
+  web_url=
+  for _ in $(seq 100); do
+    web_url=$(sed -n 's/^Serving .* at \(http:[^ ]*\)$/\1/p' "$run_dir/web.log")
+    [ -n "$web_url" ] && break
+    kill -0 "${peers[-1]}" 2>/dev/null || break
+    sleep 0.05
+  done
+  if [ -z "$web_url" ]; then
+    cat "$run_dir/web.log" >&2
+    echo "The stand-in account service could not start." >&2
+    exit 1
+  fi
+  (
+    umask 077
+    cat "$db_dir/orvi-database.conf" - > "$run_dir/manager.conf" <<EOF
+[Web]
+GlobalAccountHost=$web_url
+NorthAmericaAccountHost=$web_url
+AlertHost=$web_url
+UpdateHost=$web_url
+ServiceHost=$web_url
+EOF
+  )
   export ORVI_CONFIG="$PWD/$run_dir/manager.conf"
-  build/tools/station/orvi-station-standin --address 127.0.0.2 --instances 2 --demo &
-  stations+=($!)
-  build/tools/station/orvi-station-standin --address 127.0.0.3 --instances 1 &
-  stations+=($!)
+  build/tools/station/orvi-station-standin --address 127.0.0.2 --instances 2 --demo > "$run_dir/station-2.log" 2>&1 &
+  peers+=($!)
+  build/tools/station/orvi-station-standin --address 127.0.0.3 --instances 1 > "$run_dir/station-3.log" 2>&1 &
+  peers+=($!)
+  # "Config" finds the console as ORVIProGUI on the search path.
+  export PATH="$PWD/build/console:$PATH"
+  # A session without a runtime folder (a plain terminal, xvfb-run) gets one of
+  # its own rather than a warning from every program started here.
+  if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    export XDG_RUNTIME_DIR="$PWD/$run_dir/runtime"
+    mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+  fi
+  echo "Stand-in stations on 127.0.0.2 and 127.0.0.3 and the account service at $web_url; their logs are in $run_dir/."
+  echo "Admin Panel: demoadmin / demo12345 on \"JUX Labs Global Server\"."
+  echo "The manager's trace: $ORVI_COMMON_DATA/JUXLabs/ORVIManager/ORVIManager.log"
   manager=(build/manager/ORVIManager)
   if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
     manager=(xvfb-run -a "${manager[@]}")

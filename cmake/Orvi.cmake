@@ -33,9 +33,11 @@ function(orvi_tests)
     target_link_libraries(${_n} PRIVATE orvi_testcommon ${ARG_LIBS} Qt5::Test)
     add_test(NAME ${_n} COMMAND ${_n})
     # In a sanitizer build undefined behaviour fails the test, and leaks inside Qt
-    # are not reported (tests/lsan.supp); other builds ignore both settings.
+    # are not reported (tests/lsan.supp), nor is the count of those passed over, so
+    # a program a test starts says on standard error only what it says itself;
+    # other builds ignore these settings.
     set_tests_properties(${_n} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
       TIMEOUT 300)
     if(ARG_LABELS)
       set_tests_properties(${_n} PROPERTIES LABELS "${ARG_LABELS}")

@@ -3,6 +3,10 @@
 // warnings the parsers give on bad input, and checks that must hold for every
 // input (a failed one ends the run like a crash, so libFuzzer keeps the input).
 
+#if defined(NDEBUG) || defined(QT_NO_DEBUG)
+#error "the fuzz targets are built with assertions on (a debug configuration)"
+#endif
+
 #include <QByteArray>
 #include <QList>
 #include <QtGlobal>

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QProcess>
+#include <QVariant>
 
 namespace {
 
@@ -14,6 +15,13 @@ QHash<qint64, QProcess *> &launched()
 
 constexpr int EndWaitMs = 3000;
 
+// The complete lines the program printed (all of it once it has ended).
+void passOn(QProcess *process, bool ended)
+{
+    while (process->canReadLine() || (ended && process->bytesAvailable() > 0))
+        qInfo("Process %lld: %s", process->property("pid").toLongLong(), process->readLine().trimmed().constData());
+}
+
 }
 
 namespace ProcessControl {
@@ -21,8 +29,11 @@ namespace ProcessControl {
 qint64 Launch(const QString &program, const QStringList &arguments, QString *error)
 {
     auto *process = new QProcess;
-    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    // What a started program prints goes to this program's messages (the
+    // manager's trace), line by line with its process id, not to the terminal.
+    process->setProcessChannelMode(QProcess::MergedChannels);
     process->setInputChannelMode(QProcess::ForwardedInputChannel);
+    QObject::connect(process, &QProcess::readyReadStandardOutput, process, [process] { passOn(process, false); });
     process->start(program, arguments);
     if (!process->waitForStarted()) {
         if (error)
@@ -31,8 +42,10 @@ qint64 Launch(const QString &program, const QStringList &arguments, QString *err
         return 0;
     }
     const qint64 pid = process->processId();
+    process->setProperty("pid", pid);
     launched().insert(pid, process);
     QObject::connect(process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), process, [pid, process] {
+        passOn(process, true);
         if (launched().value(pid) == process)
             launched().remove(pid);
         process->deleteLater();

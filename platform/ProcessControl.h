@@ -11,7 +11,8 @@
 namespace ProcessControl {
 
 // Starts `program` with `arguments`; its process id, or 0 when it could not start
-// (the reason in `error` when given).
+// (the reason in `error` when given). Its output becomes info messages of this
+// program, one a line.
 qint64 Launch(const QString &program, const QStringList &arguments, QString *error = nullptr);
 
 // True while the program of `pid` was started by Launch and has not ended.

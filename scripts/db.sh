@@ -12,7 +12,8 @@
 # and the two accounts: the manager's database user (PELTARDBROUser) and an
 # administrator account for setting up and checking tables. Their passwords are
 # drawn afresh at every start. "demo" also writes DIR/orvi-database.conf, the
-# manager's settings for this server, and the TLS folder into the registry under
+# manager's settings for this server, DIR/account-service.conf, the account the
+# web stand-in deletes users with, and the TLS folder into the registry under
 # $ORVI_COMMON_DATA (DIR/common when unset).
 set -euo pipefail
 
@@ -214,6 +215,25 @@ GlobalPort=$port
 NorthAmericaHost=127.0.0.1
 NorthAmericaPort=$port
 EOF
+  )
+  # The account service (the web stand-in) deletes users with an account of its
+  # own, which may delete rows and drop the users' phonebook tables.
+  local service_pw
+  service_pw=$(secret)
+  root_sql <<EOF2
+CREATE USER 'ORVIAccountService'@'%' IDENTIFIED BY '$service_pw';
+GRANT SELECT, DELETE, DROP ON kamailio.* TO 'ORVIAccountService'@'%';
+EOF2
+  (
+    umask 077
+    cat > "$dir/account-service.conf" <<EOF2
+[Database]
+Host=127.0.0.1
+Port=$port
+Name=kamailio
+User=ORVIAccountService
+Password=$service_pw
+EOF2
   )
   # The manager finds the TLS files of the global server through the registry.
   common=${ORVI_COMMON_DATA:-$dir/common}

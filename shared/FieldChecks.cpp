@@ -15,14 +15,17 @@ bool matches(const QString &text, const char *pattern)
 
 namespace FieldRules {
 
+// Each class holds letters, digits and the signs the form's hint lists; a comma
+// is none of them.
+
 bool Name(const QString &text)
 {
-    return matches(text, "^([a-z,A-Z,0-9, ]+)\\z");
+    return matches(text, "^([a-zA-Z0-9 ]+)\\z");
 }
 
 bool OrviIdChars(const QString &text)
 {
-    return matches(text, "^([a-z,A-Z,0-9]+)\\z") && !text.startsWith('_');
+    return matches(text, "^([a-zA-Z0-9]+)\\z") && !text.startsWith('_');
 }
 
 bool OrviIdLength(const QString &text)
@@ -32,7 +35,7 @@ bool OrviIdLength(const QString &text)
 
 bool PasswordChars(const QString &text)
 {
-    return matches(text, "^([a-z,A-Z,0-9,@,#,$,%,^,&,*]+)\\z");
+    return matches(text, "^([a-zA-Z0-9@#$%^&*]+)\\z");
 }
 
 bool PasswordLength(const QString &text)
@@ -42,7 +45,7 @@ bool PasswordLength(const QString &text)
 
 bool Email(const QString &text)
 {
-    return matches(text, "^([a-z,A-Z,0-9,\\-,_,.]+[@]{1,1}[a-z,A-Z,\\-,_]+[.]{1,1}[a-z,A-Z]+[.]*[a-z,A-Z]*)\\S+\\z");
+    return matches(text, "^([a-zA-Z0-9\\-_.]+[@]{1,1}[a-zA-Z\\-_]+[.]{1,1}[a-zA-Z]+[.]*[a-zA-Z]*)\\S+\\z");
 }
 
 }

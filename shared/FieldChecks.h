@@ -8,10 +8,10 @@ class QWidget;
 
 // The entry rules of the account forms of both programs.
 namespace FieldRules {
-bool Name(const QString &text);          // letters, digits, blanks and commas
-bool OrviIdChars(const QString &text);   // letters, digits and commas, not beginning with "_"
+bool Name(const QString &text);          // letters, digits and blanks
+bool OrviIdChars(const QString &text);   // letters and digits
 bool OrviIdLength(const QString &text);  // 4 to 32 characters
-bool PasswordChars(const QString &text); // letters, digits, commas and @ # $ % ^ & *
+bool PasswordChars(const QString &text); // letters, digits and @ # $ % ^ & *
 bool PasswordLength(const QString &text);// 5 to 25 characters
 bool Email(const QString &text);
 }

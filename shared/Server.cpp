@@ -6,6 +6,7 @@
 
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QLoggingCategory>
 #include <QtEndian>
 
 #include <arpa/inet.h>
@@ -247,6 +248,10 @@ int Server::ParseAck(const char *bytes, int count)
     return digits ? value : 0;
 }
 
+// Every acknowledgement the manager reads, traced only when asked for
+// (QT_LOGGING_RULES="orvi.ack.debug=true").
+Q_LOGGING_CATEGORY(ackTrace, "orvi.ack", QtInfoMsg)
+
 int Server::ReceiveAck()
 {
     // Exactly two bytes, or fewer when the peer closes first; a silent peer is a refusal.
@@ -255,7 +260,7 @@ int Server::ReceiveAck()
     const int got = readExactly(ack, 2, &error);
     const int value = ParseAck(ack, got);
     if (Program::isManager())
-        qDebug("Ack Recv : %d", value);
+        qCDebug(ackTrace, "Ack Recv : %d", value);
     return value;
 }
 

@@ -22,10 +22,14 @@ void CWavFilePlayer::SetFileName(const QString &path)
     NewFileName = 1;
 }
 
-void CWavFilePlayer::Play(int deviceIndex, const QString &path, int fileRate, bool mono)
+bool CWavFilePlayer::Play(int deviceIndex, const QString &path, int fileRate, bool mono)
 {
-    if (deviceIndex == -1)
-        return;
+    // Said the way the recorder says it of its input device.
+    const QString unavailable = QStringLiteral("The report cannot be played: the output device is not available.");
+    if (deviceIndex == -1) {
+        ShowAudioDeviceFailure(unavailable);
+        return false;
+    }
     Stop();
     m_deviceIndex = deviceIndex;
     m_mono = mono;
@@ -34,10 +38,16 @@ void CWavFilePlayer::Play(int deviceIndex, const QString &path, int fileRate, bo
     m_parsed = false;
     EndOfFile = false;
 
-    m_stream = OpenRenderEndpoint(deviceIndex, fileRate,
-                                  QStringLiteral("This Output Device Cannot Be Used. As it failed to open !"));
-    if (!m_stream)
-        return;
+    std::unique_ptr<Audio::RenderStream> stream = Audio::Backend()->OpenRender(deviceIndex);
+    if (!stream) {
+        ShowAudioDeviceFailure(unavailable);
+        return false;
+    }
+    if (!stream->Initialize(10, fileRate)) {
+        ShowAudioDeviceFailure(QStringLiteral("This Output Device Cannot Be Used. As it failed to open !"));
+        return false;
+    }
+    m_stream = std::move(stream);
     m_mix = m_stream->Format();
     m_bufferFrames = m_stream->BufferFrames();
     // One full buffer of silence before the first pass.
@@ -46,7 +56,12 @@ void CWavFilePlayer::Play(int deviceIndex, const QString &path, int fileRate, bo
     m_running = true;
     m_paused = false;
     m_thread = StartAudioThread([this] { RenderThread(); });
-    m_stream->Start();
+    if (!m_stream->Start()) {
+        Stop();
+        ShowAudioDeviceFailure(QStringLiteral("The report cannot be played: the output device could not be started."));
+        return false;
+    }
+    return true;
 }
 
 void CWavFilePlayer::Pause()

@@ -25,8 +25,9 @@ class CWavFilePlayer : public AudioSingleton<CWavFilePlayer>
 {
 public:
     // Stops any playback and plays `path` on the active render endpoint at
-    // `deviceIndex` (-1: nothing happens). The file's rate is asked of the device.
-    void Play(int deviceIndex, const QString &path, int fileRate, bool mono);
+    // `deviceIndex`. The file's rate is asked of the device. False, with the
+    // reason shown, when no such device can play (-1: there is none).
+    bool Play(int deviceIndex, const QString &path, int fileRate, bool mono);
     // Holds the render thread between passes; the stream keeps running, so the
     // device plays silence and PlayPosition stands still.
     void Pause();

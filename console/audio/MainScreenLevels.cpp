@@ -54,6 +54,16 @@ void MainLevel(MainScreen *w, QSlider *slider, const QToolButton *speaker, Store
     TraceVerbose(line, place, path + ") Volume set to " + QString::number(v) + '\n');
 }
 
+// A level moved while its path was muted reached neither the engine nor the
+// record; once the path sounds again the slider's level must be sent.
+template <typename Path>
+bool LevelMovedWhileMuted(MainScreen *w, const QSlider *slider, Path AudioSettings::*path)
+{
+    bool moved = false;
+    WithSettings(w, [&](AudioSettings &s) { moved = (s.*path).Volume != slider->value(); });
+    return moved;
+}
+
 }
 
 void MainScreen::SetInputDevice1Volume()
@@ -78,6 +88,8 @@ void MainScreen::SetInputDevice1Speaker()
     WithSettings(this, [muted](AudioSettings &s) { Update(s.Input.Mute, muted); });
     // The engine flips its own mute: the command carries no state.
     EngineCommand::Send(EngineCommand::ToggleInputMute());
+    if (!muted && LevelMovedWhileMuted(this, g_MainForm.inputDev1VolSlider, &AudioSettings::Input))
+        SetInputDevice1Volume();
 }
 
 void MainScreen::SetOutputDeviceSpeaker()
@@ -87,6 +99,8 @@ void MainScreen::SetOutputDeviceSpeaker()
                  SpeakerNote(" Output Device(" + g_MainForm.outputDeviceCb->currentText(), muted));
     WithSettings(this, [muted](AudioSettings &s) { Update(s.OnAir.Mute, muted); });
     EngineCommand::Send(EngineCommand::ToggleOutputMute());
+    if (!muted && LevelMovedWhileMuted(this, g_MainForm.outputDevVolSlider, &AudioSettings::OnAir))
+        SetOutputDeviceVolume();
 }
 
 void MainScreen::SetInputDevice2Volume()

@@ -55,6 +55,13 @@ void MainScreen::LogIn()
         return;
     }
 
+    // The engine cannot sign in nobody: an ORVI ID left empty is never sent.
+    if (user.trimmed().isEmpty()) {
+        g_MainForm.qUserNameCB->setFocus();
+        CMsgBox box(QStringLiteral("Information"), QStringLiteral("ORVI ID field can't be left empty."));
+        return;
+    }
+
     // A "$" inside a value would shift every later field of the sign-in command.
     const QStringList separator{QStringLiteral("$")};
     if (!Separators::checkField(user, QStringLiteral("ORVI ID"), separator)

@@ -110,13 +110,13 @@ void MainScreen::StartPlayOfflineReport()
     if (!MeasurePreviewFile(playable, &format))
         return;
     const int device = g_MainForm.outputDeviceCb->currentIndex();
-    if (device == -1)
-        return;
     player->SetFileName(playable);
     player->StartOffset = 0;
     player->EndOffset = PreviewDataStart + PreviewDataSize;
     player->PlayPosition = PreviewDataStart;
-    player->Play(device, playable, int(format.nSamplesPerSec), format.nChannels == 1);
+    // A device that cannot play has been named; the window stays as it was.
+    if (!player->Play(device, playable, int(format.nSamplesPerSec), format.nChannels == 1))
+        return;
     ShowPlaying(op, true);
     op->m_pStopPreviewButton->setEnabled(true);
     m_pOfflinePreviewTimer->start(10);

@@ -232,9 +232,12 @@ void MainScreen::PlayReportInPreview()
     player->EndOffset = PreviewDataStart + qint64(end) * PreviewByteRate;
     player->PlayPosition = player->StartOffset.load();
     const int device = g_MainForm.outputDeviceCb->currentIndex();
-    if (device == -1)
+    // A device that cannot play has been named; nothing plays, so the list stays editable.
+    if (!player->Play(device, playable, int(format.nSamplesPerSec), format.nChannels == 1)) {
+        pm->m_pDeletePlaylistButton->setEnabled(true);
+        pm->m_pRemoveReportFromListButton->setEnabled(true);
         return;
-    player->Play(device, playable, int(format.nSamplesPerSec), format.nChannels == 1);
+    }
     pm->m_pStopReportButton->setEnabled(true);
     pm->m_pStartReportButton->setEnabled(false);
     pm->m_pStartReportButton->hide();

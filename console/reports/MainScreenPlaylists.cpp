@@ -446,6 +446,7 @@ void MainScreen::CreateNewPlaylist()
     const QString name = CreatePlaylistNameEdit->text();
     if (!PlaylistFiles::IsValidName(name)) {
         CreatePlaylistMessageLabel->setText("Invalid Name");
+        CMsgBox box("Information", PlaylistFiles::InvalidNameText);
         return;
     }
     const QString path = PlaylistFiles::FileFor(name);
@@ -492,6 +493,7 @@ void MainScreen::SavePlaylist()
     const QString name = SavePlaylistNameEdit->text();
     if (!PlaylistFiles::IsValidName(name)) {
         SavePlaylistMessageLabel->setText("Invalid Name");
+        CMsgBox box("Information", PlaylistFiles::InvalidNameText);
         return;
     }
     const Playlist *source = MatchingPlaylist(PlaylistUnderEdit());

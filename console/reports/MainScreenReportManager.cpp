@@ -18,6 +18,12 @@
 #include <QSlider>
 #include <QToolButton>
 
+namespace {
+const char *const NoReportLineText =
+    "The report cannot be played: there is no call line to play it into.\n"
+    "A call line is made by START or Actions > Call.";
+}
+
 QWidget *MainScreen::ReportManagerWindow()
 {
     return g_MainForm.pReportListDialog;
@@ -69,8 +75,16 @@ void MainScreen::PlaySelectedReport()
 {
     CReportListDialog *rm = g_MainForm.pReportListDialog;
     QTableWidgetItem *item = rm->m_pReportListTable->currentItem();
-    if (!item || CallLines::Count() <= 0)
+    if (!item) {
+        CMsgBox box("Information", "Choose a report in the list first.");
         return;
+    }
+    // A call the engine placed on its own (a row's call button) is shown on a
+    // page of its own but is no call line, so it has no input source to play into.
+    if (CallLines::Count() <= 0) {
+        CMsgBox box("Information", NoReportLineText);
+        return;
+    }
     if (PhoneAreaView == 2) {
         CMsgBox box("Information", "This functionality is available while you are on Call Page!");
         return;

@@ -73,26 +73,22 @@ void SetTimes(const QString &track, const QString &remaining)
     Rm()->qRemainingTimeInfo->setText(remaining);
 }
 
-// The byte range of a playlist item: its points in whole seconds at the
-// file's own rate, on whole frames, inside the data chunk.
-bool ItemRange(const QString &path, const PlaylistRecord &record, int *start, int *end)
+// The byte range of a playlist item, or why it cannot be played (`start` and
+// `end` are set only when the text is empty).
+QString ItemRange(const QString &path, const PlaylistRecord &record, int *start, int *end)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
     WavWalk walk;
-    if (WalkWavChunks(&file, &walk, false) != WavOk)
-        return false;
-    const qint64 frame = qMax<qint64>(1, walk.Format.nBlockAlign);
-    const qint64 rate = walk.Format.nAvgBytesPerSec ? walk.Format.nAvgBytesPerSec : qint64(SampleRate) * 4;
-    const qint64 dataEnd = walk.DataStart + walk.DataSize;
-    const qint64 s = qBound<qint64>(walk.DataStart, walk.DataStart + qint64(quint32(record.StartPoint)) * rate / frame * frame, dataEnd);
-    const qint64 e = qBound<qint64>(s, walk.DataStart + qint64(quint32(record.EndPoint)) * rate / frame * frame, dataEnd);
-    if (e > std::numeric_limits<int>::max())
-        return false;
-    *start = int(s);
-    *end = int(e);
-    return true;
+    if (!file.open(QIODevice::ReadOnly) || WalkWavChunks(&file, &walk, false) != WavOk)
+        return "The report " + path + " is missing or not a WAV file.";
+    const std::optional<PlaylistFiles::ItemBytes> bytes =
+        PlaylistFiles::ItemRange(walk, record, quint32(SampleRate) * 4u);
+    if (!bytes)
+        return "The report " + path + " cannot be played from " + QString::number(quint32(record.StartPoint))
+               + " s:\nits audio ends before that point or is too long for a playlist.";
+    *start = int(bytes->start);
+    *end = int(bytes->end);
+    return QString();
 }
 
 }
@@ -194,12 +190,18 @@ void MainScreen::PlayReportToCall(QString path)
     }
     int backend = 0;
     bool host = false;
-    if (CallLines::Count() > 0 && CurrentLineBinding(&backend, &host)) {
-        g_SendRecordedDataThread.BackendIndex = backend;
-        g_SendRecordedDataThread.HostConference = host;
-        if (!g_SendRecordedDataThread.isRunning())
-            g_SendRecordedDataThread.start();
+    if (!CurrentLineBinding(&backend, &host)) {
+        // Nobody on the line to hear it: said at once rather than ended unseen.
+        CMsgBox box("Information", "The report cannot be played:\nno participant of this call line is connected.");
+        ReportLineOff(page);
+        SetTimes("00:00", "00:00");
+        RequestedReportPath.clear();
+        return;
     }
+    g_SendRecordedDataThread.BackendIndex = backend;
+    g_SendRecordedDataThread.HostConference = host;
+    if (!g_SendRecordedDataThread.isRunning())
+        g_SendRecordedDataThread.start();
     m_pReportSendingTimer->start(Timings::ms(Timings::ReportDisplay));
 }
 
@@ -556,10 +558,9 @@ void MainScreen::PlayPlaylist()
             }
         }
         int start = 0, end = 0;
-        if (!ItemRange(playable, record, &start, &end)) {
-            QMetaObject::invokeMethod(
-                this, [path] { CMsgBox box("Information", "The report " + path + " is missing or not a WAV file."); },
-                Qt::QueuedConnection);
+        const QString refused = ItemRange(playable, record, &start, &end);
+        if (!refused.isEmpty()) {
+            QMetaObject::invokeMethod(this, [refused] { CMsgBox box("Information", refused); }, Qt::QueuedConnection);
             continue;
         }
         source->StartOffset = start;

@@ -1,6 +1,7 @@
 #include "PlaylistFile.h"
 
 #include "Paths.h"
+#include "WavFormat.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -8,6 +9,7 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <limits>
 
 QByteArray PlaylistRecord::Encode() const
 {
@@ -43,14 +45,19 @@ namespace PlaylistFiles {
 
 ReadResult Read(const QString &path)
 {
-    ReadResult result;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return result;
+        return ReadResult();
+    return Read(&file);
+}
+
+ReadResult Read(QIODevice *file)
+{
+    ReadResult result;
     result.opened = true;
     char block[PlaylistRecord::Size];
     for (;;) {
-        const qint64 n = file.read(block, sizeof block);
+        const qint64 n = file->read(block, sizeof block);
         if (n == PlaylistRecord::Size) {
             result.records.append(PlaylistRecord::Decode(block));
             continue;
@@ -95,9 +102,13 @@ QString FileFor(const QString &name)
     return Folder() + name + ".pla";
 }
 
+const char *const InvalidNameText =
+    "Invalid Name: a playlist name is made of\nthe letters a-z and A-Z, the digits 0-9, \"-\" and \"_\".";
+
 bool IsValidName(const QString &name)
 {
-    static const QRegularExpression valid("^([a-z,A-Z,0-9,\\-,_]+)$");
+    // Letters, digits, "-" and "_" only: the name becomes a file name.
+    static const QRegularExpression valid("^[A-Za-z0-9_-]+$");
     return valid.match(name).hasMatch();
 }
 
@@ -127,6 +138,30 @@ QString LastComponent(const QString &path)
     if (backslash >= 0)
         return path.mid(backslash + 1);
     return path.mid(path.lastIndexOf('/') + 1);
+}
+
+std::optional<ItemBytes> ItemRange(const WavWalk &walk, const PlaylistRecord &record, quint32 fallbackRate)
+{
+    const quint64 frame = qMax<quint64>(1, walk.Format.nBlockAlign);
+    const quint64 rate = walk.Format.nAvgBytesPerSec ? walk.Format.nAvgBytesPerSec : fallbackRate;
+    const quint64 data = walk.DataSize;
+    // A point is a count of seconds (negative ones read as the large numbers they
+    // are stored as); points past the data are not multiplied out, so no product
+    // can overflow.
+    auto offset = [&](qint32 point) -> quint64 {
+        const quint64 seconds = quint32(point);
+        if (rate == 0 || seconds > data / rate)
+            return data;
+        return qMin(data, seconds * rate / frame * frame);
+    };
+    const quint64 s = offset(record.StartPoint);
+    const quint64 e = qMax(s, offset(record.EndPoint));
+    if (s >= data)
+        return std::nullopt;
+    ItemBytes bytes{walk.DataStart + qint64(s), walk.DataStart + qint64(e)};
+    if (bytes.end > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return bytes;
 }
 
 }

@@ -3,7 +3,10 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class QIODevice;
+struct WavWalk;
 
 // One report of a playlist, as stored: 408 bytes, little-endian, no padding.
 //   0 int32 StartPoint (s) | 4 int32 EndPoint (s) | 8 char[400] ReportPath,
@@ -44,6 +47,8 @@ struct ReadResult {
 // The records of a ".pla" file, in file order. A file that cannot be opened
 // gives no records.
 ReadResult Read(const QString &path);
+// The same from an open device, read from where it stands to its end.
+ReadResult Read(QIODevice *file);
 QList<PlaylistRecord> ReadRecords(const QString &path);
 // Replaces the file with the records (0 bytes for none), all or nothing.
 bool Write(const QString &path, const QList<PlaylistRecord> &records);
@@ -53,8 +58,10 @@ QString Folder();
 // The file of a playlist name: Folder() + name + ".pla".
 QString FileFor(const QString &name);
 
-// A name is one or more of a-z, A-Z, 0-9, comma, hyphen and underscore.
+// A name is one or more of a-z, A-Z, 0-9, hyphen and underscore. The name
+// dialogs' small label says "Invalid Name"; InvalidNameText tells the rule.
 bool IsValidName(const QString &name);
+extern const char *const InvalidNameText;
 constexpr int MaxNameLength = 30;
 
 // The name of a playlist file: the file name up to its first "." (what the
@@ -69,5 +76,16 @@ PlaylistRecord NewRecord(const QString &reportPath, quint32 dataSize, quint32 by
 
 // The last component of a path, split at "\" or, when there is none, at "/".
 QString LastComponent(const QString &path);
+
+// The bytes of a report that a playlist item plays: its points in whole seconds
+// at the file's own byte rate (`fallbackRate` when the file gives none), on whole
+// frames, counted from the file's first byte. An end beyond the audio data ends
+// with it. Nothing when the item cannot be played: a start at or beyond the end
+// of the data, or an end past the 2 GiB that the playout's offsets hold.
+struct ItemBytes {
+    qint64 start = 0;
+    qint64 end = 0;
+};
+std::optional<ItemBytes> ItemRange(const WavWalk &walk, const PlaylistRecord &record, quint32 fallbackRate);
 
 }

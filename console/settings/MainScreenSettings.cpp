@@ -320,11 +320,16 @@ void MainScreen::OnSettingsSave()
         bool (*valid)(const QString &);
         const char *message;
     };
+    // A port of digits outside 1 to 65535 is told its range, not that it is no number.
+    const char *const portRange = "Enter a port number from 1 to 65535!!!";
     const FieldCheck checks[] = {
-        {d->qFixedRTPPortLineEdit, P::IsPort, "Only Number Allowed!!!"},
+        {d->qFixedRTPPortLineEdit, P::IsDigits, "Only Number Allowed!!!"},
+        {d->qFixedRTPPortLineEdit, P::IsPort, portRange},
         {d->qDestinationIPLineEdit, P::IsDestinationAddress, "Enter IP Correctly!!!"},
-        {d->qSendPortLineEdit, P::IsPort, "Only Number Allowed!!!"},
-        {d->qReceivePortLineEdit, P::IsPort, "Only Number Allowed!!!"},
+        {d->qSendPortLineEdit, P::IsDigits, "Only Number Allowed!!!"},
+        {d->qSendPortLineEdit, P::IsPort, portRange},
+        {d->qReceivePortLineEdit, P::IsDigits, "Only Number Allowed!!!"},
+        {d->qReceivePortLineEdit, P::IsPort, portRange},
     };
     for (const FieldCheck &c : checks) {
         if (!c.valid(c.field->text())) {

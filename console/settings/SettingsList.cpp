@@ -65,10 +65,15 @@ int Number(const QString &text)
     return ok ? n : 0;
 }
 
-bool IsPort(const QString &text)
+bool IsDigits(const QString &text)
 {
     static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
-    if (!digits.match(text).hasMatch())
+    return digits.match(text).hasMatch();
+}
+
+bool IsPort(const QString &text)
+{
+    if (!IsDigits(text))
         return false;
     // Many leading zeros still name a small port: strip them before converting.
     QString trimmed = text;

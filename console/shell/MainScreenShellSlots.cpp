@@ -28,8 +28,12 @@ void MainScreen::ShowLoading()
 void MainScreen::SaveChanges()
 {
     const QString unsaved = QStringLiteral("Save*");
-    if (g_MainForm.qSaveChangesTb->text() != unsaved)
+    if (g_MainForm.qSaveChangesTb->text() != unsaved) {
+        // The shutdown asks too; only the operator's click is answered.
+        if (sender() == g_MainForm.qSaveChangesTb)
+            CMsgBox box(QStringLiteral("Information"), QStringLiteral("There are no session changes to save."));
         return;
+    }
     CMsgBox box(QStringLiteral("Yes_No"), QStringLiteral("Would you like to save the session changes?"));
     if (box.result == 1 && g_MainForm.qSaveChangesTb->text() == unsaved)
         g_MainForm.qSaveChangesTb->setText(QStringLiteral("Save"));

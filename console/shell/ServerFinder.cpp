@@ -57,9 +57,14 @@ void CServerFinder::ListenForServer(QString &result, int timeoutMs)
     if (!socket.waitForReadyRead(timeoutMs))
         return;
     const QNetworkDatagram datagram = socket.receiveDatagram(256);
-    const QString text = QString::fromLocal8Bit(datagram.data());
+    if (const std::optional<QString> name = AnnouncedName(datagram.data()))
+        result = datagram.senderAddress().toString() + '*' + *name;
+}
+
+std::optional<QString> CServerFinder::AnnouncedName(const QByteArray &datagram)
+{
+    const QString text = QString::fromLocal8Bit(datagram);
     if (!text.contains(QLatin1String(kBeaconMarker)))
-        return;
-    const QStringList parts = text.split('#');
-    result = datagram.senderAddress().toString() + '*' + parts.value(2);
+        return std::nullopt;
+    return text.split('#').value(2);
 }

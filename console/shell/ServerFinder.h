@@ -2,6 +2,7 @@
 #include <QString>
 
 #include <atomic>
+#include <optional>
 
 // Consoles that offer themselves as local SIP servers announce "*#ORVI*#" and
 // their computer name in UDP broadcasts to port 8000 (ORVI_FINDER_PORT moves it
@@ -25,6 +26,9 @@ public:
     // a beacon, sets `result` to the sender's address, "*" and the computer name
     // (cut at its first "#"). Any other datagram leaves `result` unchanged.
     void ListenForServer(QString &result, int timeoutMs = -1);
+    // The computer name a received datagram announces (the text after the
+    // marker's last "#", up to the next one); nothing when it holds no marker.
+    static std::optional<QString> AnnouncedName(const QByteArray &datagram);
 
 private:
     CServerFinder() = default;

@@ -25,20 +25,19 @@ bool validPort(int port)
     return port > 0 && port <= 65535;
 }
 
-// The text up to the first NUL, at most MaxText bytes, as Latin-1.
-QString textOf(const QByteArray &bytes)
-{
-    const QByteArray kept = bytes.left(CTcpMessageChannel::MaxText);
-    const int nul = kept.indexOf('\0');
-    return QString::fromLatin1(nul < 0 ? kept : kept.left(nul));
-}
-
 struct Inside {
     std::atomic<int> &count;
     explicit Inside(std::atomic<int> &c) : count(c) { ++count; }
     ~Inside() { --count; }
 };
 
+}
+
+QString CTcpMessageChannel::TextOf(const QByteArray &received)
+{
+    const QByteArray kept = received.left(MaxText);
+    const int nul = kept.indexOf('\0');
+    return QString::fromLatin1(nul < 0 ? kept : kept.left(nul));
 }
 
 CTcpMessageChannel *CTcpMessageChannel::instance()
@@ -98,7 +97,7 @@ void CTcpMessageChannel::Receive(QString &text, int port)
         received += peer->read(MaxText - received.size());
     }
     delete peer;
-    text = textOf(received);
+    text = TextOf(received);
 }
 
 QString CTcpMessageChannel::receiveDatagram(int port)
@@ -114,7 +113,7 @@ QString CTcpMessageChannel::receiveDatagram(int port)
             return QString();
     QByteArray datagram(int(qMax<qint64>(0, socket.pendingDatagramSize())), '\0');
     const qint64 n = socket.readDatagram(datagram.data(), datagram.size());
-    return textOf(datagram.left(int(qMax<qint64>(0, n))));
+    return TextOf(datagram.left(int(qMax<qint64>(0, n))));
 }
 
 void CTcpMessageChannel::ReceiveUdp(QString &text, int port)

@@ -14,6 +14,9 @@ public:
     enum { MaxText = 1000 };
 
     static CTcpMessageChannel *instance();
+    // The text of what a receive took in: Latin-1, at most MaxText bytes, cut at
+    // the first NUL.
+    static QString TextOf(const QByteArray &received);
     // Ends a receive in progress and deletes the singleton once it has returned;
     // only when no thread will call the channel again.
     static void ReleaseInstance();

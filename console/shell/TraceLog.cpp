@@ -31,8 +31,12 @@ void WriteFrontendLog(const QString &line)
 
 QString TraceLine(int lineNumber, const QString &place, const QString &message)
 {
-    return "This time at " + QTime::currentTime().toString("hh:mm:ss") + " at line number: "
-           + QString::number(lineNumber) + place + message;
+    QString line = "This time at " + QTime::currentTime().toString("hh:mm:ss") + " at line number: "
+                   + QString::number(lineNumber) + place + message;
+    // Every entry is a line of its own, also where a message brings no line feed.
+    if (!line.endsWith(QLatin1Char('\n')))
+        line += QLatin1Char('\n');
+    return line;
 }
 
 void TraceCritical(int lineNumber, const QString &place, const QString &message)

@@ -18,7 +18,8 @@ QString FrontendLogPath();
 void WriteFrontendLog(const QString &line);
 
 // "This time at hh:mm:ss at line number: <n><place><message>", e.g. place
-// " -> in MainScreen::OnAboutORVI()" and message " information about ORVI requested\n".
+// " -> in MainScreen::OnAboutORVI()" and message " information about ORVI requested\n";
+// a message without its closing line feed gets one.
 QString TraceLine(int lineNumber, const QString &place, const QString &message);
 
 // The two kinds of tracing place: each writes only while its set is the chosen one.

@@ -26,6 +26,11 @@ QString ServiceAddress(int serverIndex);
 // The station the North America login falls back to when the user has none.
 QString FallbackStationId();
 
+// Widths of the text columns the account forms write (`subscriber` and the
+// phonebook tables): a form field takes no more than its column holds, so a write
+// never fails on a long entry.
+enum ColumnWidth { NameWidth = 40, UserIdWidth = 64, PasswordWidth = 64, EmailWidth = 128 };
+
 // The column that names a user in the phonebook tables and in `userImage`.
 QString UserColumn(int serverIndex);
 

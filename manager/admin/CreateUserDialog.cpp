@@ -1,5 +1,7 @@
 #include "CreateUserDialog.h"
 
+#include "CentralDatabase.h"
+
 #include <QDialog>
 
 CreateUserDialog::CreateUserDialog()
@@ -10,6 +12,11 @@ CreateUserDialog::CreateUserDialog()
     // Nothing reads the selector: the server is the one of the administrator's login.
     ui.qServerLocCombo->addItem(QStringLiteral("JUX Labs Server"));
     ui.qFirstNameEdit->setFocus();
+    using namespace CentralDatabase;
+    for (auto [edit, width] : {std::pair{ui.qFirstNameEdit, NameWidth}, {ui.qLastNameEdit, NameWidth},
+                               {ui.qORVIIDEdit, UserIdWidth}, {ui.qPassEdit, PasswordWidth},
+                               {ui.qRePassEdit, PasswordWidth}, {ui.qEmailEdit, EmailWidth}})
+        edit->setMaxLength(width);
 }
 
 // The widgets are the dialog's children and go with it.

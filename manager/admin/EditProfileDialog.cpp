@@ -1,11 +1,16 @@
 #include "EditProfileDialog.h"
 
+#include "CentralDatabase.h"
+
 #include <QDialog>
 
 EditProfileDialog::EditProfileDialog()
     : dialog(new QDialog)
 {
     ui.setupUi(dialog);
+    ui.qFirstNameEdit->setMaxLength(CentralDatabase::NameWidth);
+    ui.qLastNameEdit->setMaxLength(CentralDatabase::NameWidth);
+    ui.qEmailEdit->setMaxLength(CentralDatabase::EmailWidth);
 }
 
 // The widgets are the dialog's children and go with it.

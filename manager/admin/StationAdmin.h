@@ -104,6 +104,7 @@ private:
     QString m_editedLastName;
     QString m_editedEmail;
     bool m_profileChanged = false;
+    QString m_editedUser;              // whose profile the edit-profile dialog shows
     // The user whose phonebook dialog is open, and the contacts moved back into the
     // phonebook while it is.
     QString m_phonebookUser;

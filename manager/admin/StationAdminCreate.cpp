@@ -131,9 +131,8 @@ StationAdmin::Creation StationAdmin::CreateGlobalUser(const NewUser &user)
     GetDBConnection()->SelectQuery(QStringLiteral("SELECT username from subscriber WHERE username = ?"), found, 1,
                                    {user.id});
     if (!found.isEmpty()) {
-        // A name that differs only in letter case stops without a word.
-        if (found.first() == user.id)
-            Inform(QStringLiteral("This userid already exists. Please try with a different userid."));
+        // The names compare without letter case: "TestUser01" is taken by "testuser01".
+        Inform(QStringLiteral("This userid already exists. Please try with a different userid."));
         return Creation::Stopped;
     }
     const QString uuid = uuidText();

@@ -84,27 +84,11 @@ void StationAdmin::ShowEditProfileDialog(const QString &username)
         ui.qEmailEdit->setText(profile.at(2));
     }
     ui.qManagePhonebook->setEnabled(username != m_adminId);
+    m_editedUser = username;
+    // Update writes while the dialog is open: a refused write keeps it, with
+    // everything typed, for another try.
     DialogSeam::exec(m_editProfile->dialog);
-    if (!m_profileChanged)
-        return;
     m_profileChanged = false;
-
-    if (!GetDBConnection()->Query(QStringLiteral("UPDATE subscriber SET first_name = ?, last_name = ?, "
-                                                 "email_address = ? WHERE username = ?"),
-                                  {m_editedFirstName, m_editedLastName, m_editedEmail, username})) {
-        Inform(QStringLiteral("Profile not updated. Please try again."));
-        return;
-    }
-    // The new names follow into every listed user's phonebook.
-    if (!m_adminPanel)
-        return;
-    const QString update = QStringLiteral("UPDATE %1 SET first_name = ?, last_name = ? WHERE ")
-                           + CentralDatabase::UserColumn(DatabaseServerIndex) + QStringLiteral(" = ?");
-    for (const StationUserEntry &entry : m_adminPanel->entries) {
-        const QString table = CentralDatabase::PhonebookTable(entry.username);
-        if (!table.isEmpty())
-            GetDBConnection()->Query(update.arg(table), {m_editedFirstName, m_editedLastName, username});
-    }
 }
 
 void StationAdmin::OnEditProfileDialogCheckValues()
@@ -126,8 +110,25 @@ void StationAdmin::OnEditProfileDialogCheckValues()
     m_editedFirstName = ui.qFirstNameEdit->text();
     m_editedLastName = ui.qLastNameEdit->text();
     m_editedEmail = ui.qEmailEdit->text();
-    m_editProfile->dialog->close();
     m_profileChanged = true;
+    const QString username = m_editedUser;
+    if (!GetDBConnection()->Query(QStringLiteral("UPDATE subscriber SET first_name = ?, last_name = ?, "
+                                                 "email_address = ? WHERE username = ?"),
+                                  {m_editedFirstName, m_editedLastName, m_editedEmail, username})) {
+        Inform(QStringLiteral("Profile not updated. Please try again."));
+        return;
+    }
+    // The new names follow into every listed user's phonebook.
+    if (m_adminPanel) {
+        const QString update = QStringLiteral("UPDATE %1 SET first_name = ?, last_name = ? WHERE ")
+                               + CentralDatabase::UserColumn(DatabaseServerIndex) + QStringLiteral(" = ?");
+        for (const StationUserEntry &entry : m_adminPanel->entries) {
+            const QString table = CentralDatabase::PhonebookTable(entry.username);
+            if (!table.isEmpty())
+                GetDBConnection()->Query(update.arg(table), {m_editedFirstName, m_editedLastName, username});
+        }
+    }
+    m_editProfile->dialog->close();
 }
 
 void StationAdmin::OnEditProfileDialogCancel()

@@ -47,8 +47,9 @@ void StationAdmin::ChangeStationEmail()
             Inform(QStringLiteral("Connection Error.."));
         return;
     }
-    // The database keeps Latin-1 text: anything else would arrive changed.
-    if (!AdminFieldChecks::IsPrintableLatin1(address)) {
+    // The alerts go to this address: the same rule as a user's e-mail (which also
+    // keeps to the database's Latin-1 text).
+    if (!AdminFieldChecks::IsEmail(address)) {
         Inform(QStringLiteral("Fill Email correctly."));
         return;
     }

@@ -48,7 +48,7 @@ void StationAdmin::CheckAdminDetails()
         QFile::remove(m_adminInfoPath);
     }
 
-    m_adminDetails->hide();
+    // The dialog stays, with what was typed, until the administrator is known.
     const bool online = IsInternetConnected();
     const int chosen = CentralDatabase::ServerIndexOfLabel(label);
     if (chosen >= 0)
@@ -100,6 +100,7 @@ void StationAdmin::CheckAdminDetails()
             refuse(kNotAdmin);
             return;
         }
+        m_adminDetails->hide();
         ShowAdminPanel(id, station);
         return;
     }
@@ -128,6 +129,7 @@ void StationAdmin::CheckAdminDetails()
         Inform(QString::fromLatin1(kNotAdmin));
         return;
     }
+    m_adminDetails->hide();
     ShowAdminPanel(username, station);
 }
 

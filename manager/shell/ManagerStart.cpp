@@ -2,9 +2,11 @@
 
 #include "ChannelJobThreads.h"
 #include "DesktopFonts.h"
+#include "ManagerTrace.h"
 #include "MyDialog.h"
 #include "PlayController.h"
 #include "Program.h"
+#include "QuitSignals.h"
 #include "ServerDialog.h"
 #include "StartScreenUi.h"
 #include "StationProbe.h"
@@ -39,8 +41,18 @@ ServerDialog *BuildMainWindow()
     return window;
 }
 
+void InstallWaysOut(ServerDialog *window)
+{
+    // Only the close steps end the run: a window hidden by Escape or by the tuning
+    // screen never does, and the system's request to end takes the same steps.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QuitSignals::Install([window] { window->CloseStartScreen(); });
+}
+
 void ReleaseManager()
 {
+    QuitSignals::Remove();
+    QApplication::setQuitOnLastWindowClosed(true);
     ProbeThread().Stop();
     PlayThread().StopDiscovery();
     StopChannelJobs();
@@ -52,6 +64,7 @@ void ReleaseManager()
 int RunManager(int &argc, char **argv)
 {
     Program::set(OrviProgram::Manager);
+    ManagerTrace::Install();
     // The system timer resolution needs no raising on Linux.
     QApplication application(argc, argv);
     DesktopFonts::Install();
@@ -59,8 +72,12 @@ int RunManager(int &argc, char **argv)
     QThread::msleep(ulong(Timings::ms(Timings::TuningScreenSettle)));
     StartupHook();
     ServerDialog *window = BuildMainWindow();
+    InstallWaysOut(window);
     window->show();
+    qInfo("ORVIManager %s started", ORVI_VERSION);
     const int result = application.exec();
+    qInfo("ORVIManager ends");
+    window->EndOfRun();
     ReleaseManager();
     return result;
 }

@@ -11,6 +11,9 @@ MyDialog *BuildTuningScreen();
 // The main window: frameless, its form and builders, the discovery thread
 // started, wired. Not shown yet.
 ServerDialog *BuildMainWindow();
+// Every way out of the run takes the close button's steps: hidden windows keep
+// the event loop, a termination signal closes as the button does.
+void InstallWaysOut(ServerDialog *window);
 // Ends the worker threads and frees the windows; after the event loop.
 void ReleaseManager();
 

@@ -102,6 +102,9 @@ public:
     void QueryNetworkInterfaces();
     // The first IPv4 address of `host`, `host` itself when ValidateIP holds, else "".
     QString ResolveStreamHost(const QString &host);
+    // A streaming server text the stream settings accept: a valid dotted IPv4
+    // address, or a name that resolves or passes ValidateIP.
+    bool IsUsableStreamHost(const QString &host);
     QString LookupHostName(const QString &address);
     static bool ValidateIP(const QString &text);
     // Services of the row profiles to the tuning screen.
@@ -146,6 +149,13 @@ public:
     QDialog *m_pMp3HttpInfoDialog = nullptr;
     QPoint m_dragStart;
     bool m_dragging = false;
+    bool m_closing = false;                      // the close steps have begun
+
+    // After the event loop, when it ended some other way than through the close
+    // button: what the close steps end (discovery, consoles, station lists), once.
+    void EndOfRun();
+    // The close button's steps up to closing the window, once.
+    void RunCloseSteps();
 
     // --- Selected station ---------------------------------------------------------
     QString m_selectedAddress;
@@ -326,6 +336,10 @@ public slots:
     void CloseLoadOptionDialog();
 
 protected:
+    // Escape leaves the manager running; a close request of the window system
+    // takes the close button's steps.
+    void reject() override;
+    void closeEvent(QCloseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -338,6 +352,11 @@ private:
     StationAdmin *m_pStationAdmin = nullptr;
 
     void BuildInstanceRows();
+    // A discovery listener that cannot listen is told on screen once, until it
+    // listens again or other settings are applied.
+    void WatchDiscovery();
+    void OnDiscoveryListening(quint16 port);
+    bool m_discoveryFailureShown = false;
     // Deletes the discovery and FTP settings dialogs made last.
     void ReleaseStationDialogs();
     // The instance row of a row button (the sender) and its instance number

@@ -1,4 +1,6 @@
-// The manager ends only through the close button of its main window.
+// The manager ends only through the close button of its main window. Every other
+// way out (a close request of the window system, a termination signal, an event
+// loop left by an error) ends the same consoles and threads.
 
 #include "MyDialog.h"
 #include "PlayController.h"
@@ -6,27 +8,71 @@
 #include "StationLists.h"
 #include "StationProbe.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QTimer>
 
-void ServerDialog::CloseStartScreen()
+namespace {
+
+// The close steps after the tuning screen handed back: consoles, channel maps and
+// lists, and nothing left to fire on the cleared lists.
+void endStations(ServerDialog *w)
 {
-    m_pStatusTimer->stop();
-    m_pHideEmptyTimer->stop();
-    PlayThread().StopDiscovery();
-    CallApplicationShutdown();
     StationLists &s = Stations();
     for (ServerInfo &station : s.serverList) {
-        EndStationConsoles(station);
+        w->EndStationConsoles(station);
         station.channels.clear();
     }
-    // The process ends through its event loop rather than at once, so nothing
-    // may fire on the cleared lists meanwhile.
-    for (QTimer *timer : {m_pCpuTimer, m_pFirstScreenTimer, m_pInstanceTableTimer})
+    for (QTimer *timer : {w->m_pCpuTimer, w->m_pFirstScreenTimer, w->m_pInstanceTableTimer})
         if (timer)
             timer->stop();
     ProbeThread().Stop();
     s.clear();
+}
+
+}
+
+void ServerDialog::CloseStartScreen()
+{
+    RunCloseSteps();
     close();
+    // The process ends through its event loop rather than at once.
+    QCoreApplication::exit(0);
+}
+
+void ServerDialog::RunCloseSteps()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    // A window that was never wired has no timers yet.
+    if (m_pStatusTimer)
+        m_pStatusTimer->stop();
+    if (m_pHideEmptyTimer)
+        m_pHideEmptyTimer->stop();
+    PlayThread().StopDiscovery();
+    CallApplicationShutdown();
+    endStations(this);
+}
+
+void ServerDialog::EndOfRun()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    if (m_pStatusTimer)
+        m_pStatusTimer->stop();
+    if (m_pHideEmptyTimer)
+        m_pHideEmptyTimer->stop();
+    PlayThread().StopDiscovery();
+    endStations(this);
+}
+
+void ServerDialog::reject() {}
+
+void ServerDialog::closeEvent(QCloseEvent *event)
+{
+    RunCloseSteps();
+    event->accept();
     QCoreApplication::exit(0);
 }

@@ -84,8 +84,12 @@ bool ServerDialog::ConnectToWindow(QObject *sender, const char *signal, const ch
     const QByteArray name(slotName);
     for (int i = metaObject()->methodOffset(); i < metaObject()->methodCount(); ++i) {
         const QMetaMethod m = metaObject()->method(i);
-        if (m.methodType() == QMetaMethod::Slot && m.name() == name && QMetaObject::checkConnectArgs(sig, m))
-            return bool(QObject::connect(sender, sig, this, m, Qt::UniqueConnection));
+        if (m.methodType() == QMetaMethod::Slot && m.name() == name && QMetaObject::checkConnectArgs(sig, m)) {
+            // A row met again (a timer or a row button wired once before) keeps its
+            // one connection and counts as connected.
+            QObject::disconnect(sender, sig, this, m);
+            return bool(QObject::connect(sender, sig, this, m));
+        }
     }
     return false;
 }

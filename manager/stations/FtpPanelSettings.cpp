@@ -51,6 +51,11 @@ QString FtpPanelSettings::password() const { return text(Password); }
 qint32 FtpPanelSettings::port() const { return qFromLittleEndian<qint32>(m_bytes.constData() + Port); }
 QString FtpPanelSettings::directory() const { return text(Directory); }
 qint32 FtpPanelSettings::frequency() const { return qFromLittleEndian<qint32>(m_bytes.constData() + Frequency); }
+int FtpPanelSettings::frequencyEntry() const
+{
+    const qint32 hours = frequency();
+    return hours >= 1 && hours <= 24 ? hours - 1 : -1;
+}
 bool FtpPanelSettings::archive() const { return m_bytes.at(Archive) != 0; }
 
 void FtpPanelSettings::setEnabled(bool on) { m_bytes[Enabled] = char(on ? 1 : 0); }

@@ -32,6 +32,9 @@ public:
     qint32 port() const;
     QString directory() const;
     qint32 frequency() const;
+    // The frequency as the dialog lists it, "1 Hours" to "24 Hours": entry 0 to
+    // 23, or -1 when the record holds a number outside the list.
+    int frequencyEntry() const;
     bool archive() const;
 
     void setEnabled(bool on);

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QUdpSocket>
 #include <QtDebug>
+#include <optional>
 
 namespace {
 
@@ -48,8 +49,15 @@ public:
                  && m_socket->joinMulticastGroup(group);
         }
         if (!ok) {
-            qWarning("Discovery: cannot listen (%s, group %s, port %d): %s", settings.mode.constData(),
-                     settings.group.constData(), settings.port, qPrintable(m_socket->errorString()));
+            const QString why = settings.port <= 0 || settings.port > 65535 ? QStringLiteral("no such port")
+                                                                            : m_socket->errorString();
+            // Said once for each setting that fails, not at every retry.
+            if (!m_failed || !(*m_failed == settings)) {
+                qWarning("Discovery: cannot listen (%s, group %s, port %d): %s", settings.mode.constData(),
+                         settings.group.constData(), settings.port, qPrintable(why));
+                m_failed = settings;
+            }
+            m_owner->SetListenError(why);
             delete m_socket;
             m_socket = nullptr;
             m_retry.start(Timings::ms(Timings::DiscoveryRetry));
@@ -57,6 +65,8 @@ public:
             return;
         }
         m_bound = settings;
+        m_failed.reset();
+        m_owner->SetListenError(QString());
         emit m_owner->Listening(port);
     }
 
@@ -84,6 +94,7 @@ private:
     PlayController *m_owner;
     QUdpSocket *m_socket = nullptr;
     DiscoverySettings m_bound;
+    std::optional<DiscoverySettings> m_failed;   // the settings last found unusable
     QTimer m_retry;
 };
 
@@ -114,6 +125,18 @@ void PlayController::StopDiscovery()
     quit();
     if (!wait(Timings::ms(Timings::ThreadStop)))
         qWarning("Discovery: the listener did not stop in time");
+}
+
+QString PlayController::ListenError() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_listenError;
+}
+
+void PlayController::SetListenError(const QString &why)
+{
+    QMutexLocker lock(&m_lock);
+    m_listenError = why;
 }
 
 DiscoverySettings PlayController::Settings() const

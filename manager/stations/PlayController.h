@@ -42,6 +42,11 @@ public:
     // GUI thread. What one accepted datagram changes in the station lists.
     static void ApplyAnnouncement(const StationAnnouncement &announcement);
 
+    // Why the listener cannot listen with the settings in use; empty while it listens.
+    QString ListenError() const;
+    // Set by the listener on its thread.
+    void SetListenError(const QString &why);
+
     // The message port given to every station discovery hears.
     static int StationMessagePort();
 
@@ -58,6 +63,7 @@ protected:
 private:
     mutable QMutex m_lock;
     DiscoverySettings m_settings;   // guarded by m_lock
+    QString m_listenError;          // guarded by m_lock
 };
 
 // The process-wide discovery thread object.

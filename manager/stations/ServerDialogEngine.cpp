@@ -177,16 +177,19 @@ void ServerDialog::LaunchORVIReplica()
             qInfo("Console of instance %d (process %lld) did not answer", n, pid);
         return;
     }
+    // A console that cannot start is the operator's to know: he pressed for it.
     const QString program = ConsoleLaunch::Program();
     if (program.isEmpty()) {
-        qInfo("Console launch: no console program \"%s\" found", ConsoleLaunch::ProgramName);
+        CMsgBox box(QStringLiteral("Information"),
+                    QStringLiteral("The ORVI console program \"%1\" was not found.").arg(ConsoleLaunch::ProgramName));
         return;
     }
     QString error;
     const qint64 started =
         ProcessControl::Launch(program, ConsoleLaunch::Arguments(n, station->address, StateOfRow(row)), &error);
     if (started == 0) {
-        qInfo("Console launch: %s did not start: %s", qPrintable(program), qPrintable(error));
+        CMsgBox box(QStringLiteral("Information"),
+                    QStringLiteral("The ORVI console of instance %1 could not be started: %2").arg(n).arg(error));
         return;
     }
     slot = "JUX$" + QString::number(started);

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 
@@ -26,14 +27,25 @@ FtpPanelSettings &record()
     return settings;
 }
 
-// The host as the stations want it: "ftp" (any case) removed wherever it stands,
-// then every ":" and "/".
+// The host as the stations want it: a leading "ftp://" (any case) removed, then
+// every ":" and "/". The letters "ftp" elsewhere belong to the name
+// ("ftp.example.org").
 QString cleanHost(QString host)
 {
-    host.remove(QStringLiteral("ftp"), Qt::CaseInsensitive);
+    if (host.startsWith(QLatin1String("ftp://"), Qt::CaseInsensitive))
+        host.remove(0, 6);
     host.remove(':');
     host.remove('/');
     return host;
+}
+
+// A port the stations can connect to: 1 to 65535, digits only.
+bool isPort(const QString &text)
+{
+    bool ok = false;
+    const int port = text.toInt(&ok);
+    return ok && text.size() <= 5 && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); })
+           && port >= 1 && port <= 65535;
 }
 
 // A field goes into a ","-separated command and a 256-byte text of the record.
@@ -66,7 +78,14 @@ void ServerDialog::OptionsInsideTools()
     d->passwordEdit->setText(r.password());
     d->portEdit->setText(QString::number(r.port()));
     d->directoryEdit->setText(r.directory());
-    d->frequencyCombo->setCurrentIndex(r.frequency() - 1);
+    // A damaged file may hold any number: only the listed hours are shown.
+    const int entry = r.frequencyEntry();
+    if (entry < 0)
+        CMsgBox box(QStringLiteral("Information"),
+                    QStringLiteral("FTPPanelSettings.txt holds an upload frequency of %1 hours,\nwhich is not one of "
+                                   "1 to 24: 6 Hours is shown until you save.")
+                        .arg(r.frequency()));
+    d->frequencyCombo->setCurrentIndex(entry < 0 ? 5 : entry);
     d->archiveRadio->setChecked(r.archive());
     d->clearRadio->setChecked(!r.archive());
     connect(d->saveButton, &QToolButton::clicked, this, &ServerDialog::SaveSettings);
@@ -109,6 +128,12 @@ void ServerDialog::SaveSettings()
             frequency = 6;
         if (!d->archiveRadio->isChecked() && !d->clearRadio->isChecked())
             archive = true;
+    }
+    // An empty port stays empty while the upload is off.
+    if (!port.isEmpty() && !isPort(port)) {
+        CMsgBox box(QStringLiteral("Information"), QStringLiteral("Please enter correct FTP Port (1-65535) to upload logs."));
+        d->portEdit->setFocus();
+        return;
     }
     const std::pair<const QString &, const char *> fields[] = {
         {host, "FTP Host"}, {user, "FTP User ID"}, {password, "FTP Password"}, {port, "Port"}, {directory, "Directory"},

@@ -23,14 +23,27 @@
 namespace {
 
 const char *const kNoProfiles = "No Profile Exist for Loading.. First Save Configuration.";
+const char *const kNoService = "Not able to connect with Orvi Service..";
+const char *const kNoReply = "No reply from Orvi Service..";
 
-// The command goes out on a connection of its own; nothing is read back.
-void sendToService(const QString &address, const QByteArray &command)
+// A station that cannot be reached is said, never passed over: the operator
+// pressed for something that did not happen.
+void tell(const char *text)
+{
+    CMsgBox box(QStringLiteral("Information"), QString::fromLatin1(text));
+}
+
+// The command goes out on a connection of its own; nothing is read back. False
+// (after telling the operator) when the station could not be reached.
+bool sendToService(const QString &address, const QByteArray &command)
 {
     CSocketUtil socket;
     socket.Startup();
-    socket.SendText(Ports::service(), address, command);
+    const bool sent = socket.SendText(Ports::service(), address, command);
     socket.Cleanup();
+    if (!sent)
+        tell(kNoService);
+    return sent;
 }
 
 // The name of the selected row of the "Profiles" dialog; empty (after telling
@@ -49,14 +62,20 @@ bool selectedConfig(CLoadConfigDetails *dialog, QString *name)
 }
 
 // A command with its NUL to the station of the tile action `sender` ("IPADDR"),
-// its reply read up to its NUL within the receive time.
+// its reply read up to its NUL within the receive time; the operator is told
+// when no reply came.
 ServiceCommand::Reply askTileStation(QObject *sender, const QByteArray &command, int cap)
 {
     auto *action = qobject_cast<QAction *>(sender);
     if (!action)
         return {};
-    return ServiceCommand::Exchange(action->property("IPADDR").toString(), command, cap, true,
-                                    Timings::StationReceive);
+    const ServiceCommand::Reply reply = ServiceCommand::Exchange(action->property("IPADDR").toString(), command, cap,
+                                                                 true, Timings::StationReceive);
+    if (!reply.connected)
+        tell(kNoService);
+    else if (!reply.complete || reply.bytes.isEmpty())
+        tell(kNoReply);
+    return reply;
 }
 
 // Runs a dialog that deletes itself when closed; one that a scripted answer left
@@ -131,7 +150,8 @@ void ServerDialog::LoadSelectedProfile()
     if (!station)
         return;
     EndStationConsoles(*station);
-    ServiceCommand::Exchange(station->address, ServiceCommand::LoadSelectedConfig(name));
+    if (!ServiceCommand::Exchange(station->address, ServiceCommand::LoadSelectedConfig(name)).connected)
+        tell(kNoService);
 }
 
 void ServerDialog::DeleteSelectedConfig()
@@ -145,8 +165,10 @@ void ServerDialog::DeleteSelectedConfig()
     if (!station)
         return;
     const int ack = ServiceCommand::ExchangeAck(station->address, ServiceCommand::DeleteSelectedConfig(name));
-    if (ack < 0)
+    if (ack < 0) {
+        tell(kNoService);
         return;
+    }
     if (ack != 1) {
         CMsgBox box(QStringLiteral("Information"), QStringLiteral("Delete Operation Failed. Close all files first.."));
         return;
@@ -164,8 +186,15 @@ void ServerDialog::SaveInstanceConfigurations()
         return;
     const ServiceCommand::Reply reply =
         ServiceCommand::Exchange(station->address, ServiceCommand::SaveConfig, ServiceCommand::ListReplySize);
-    if (!reply.complete || reply.bytes.isEmpty())
+    if (!reply.connected) {
+        tell(kNoService);
         return;
+    }
+    // Without a reply nothing says the configuration was saved.
+    if (!reply.complete || reply.bytes.isEmpty()) {
+        tell("Not Saved Successfully.. Please Try Again..");
+        return;
+    }
     const QString text = QString::fromLatin1(reply.bytes);
     if (text == QLatin1String("NotSaved")) {
         CMsgBox box(QStringLiteral("Information"), QStringLiteral("Not Saved Successfully.. Please Try Again.."));

@@ -12,7 +12,17 @@ private slots:
     void endsWhatItStarted();
     void leavesOtherProcesses();
     void programThatCannotStart();
+    void outputBecomesMessages();
 };
+
+namespace {
+QStringList g_infos;
+void keepInfos(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type == QtInfoMsg)
+        g_infos << text;
+}
+}
 
 void TestProcessControl::endsWhatItStarted()
 {
@@ -48,6 +58,20 @@ void TestProcessControl::programThatCannotStart()
     QString error;
     QCOMPARE(ProcessControl::Launch(QStringLiteral("/nonexistent/ORVIProGUI"), {}, &error), qint64(0));
     QVERIFY(!error.isEmpty());
+}
+
+// What a started program prints reaches this program's messages (the manager's
+// trace), one a line, the last line also without its line feed; not the terminal.
+void TestProcessControl::outputBecomesMessages()
+{
+    g_infos.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepInfos);
+    const qint64 pid = ProcessControl::Launch(QStringLiteral("sh"), {"-c", "echo one; echo two >&2; printf three"});
+    QVERIFY(pid > 0);
+    QTRY_VERIFY(!ProcessControl::IsLaunchedAndRunning(pid));
+    qInstallMessageHandler(previous);
+    const QString p = QStringLiteral("Process %1: ").arg(pid);
+    QCOMPARE(g_infos, QStringList({p + "one", p + "two", p + "three"}));
 }
 
 QTEST_MAIN(TestProcessControl)

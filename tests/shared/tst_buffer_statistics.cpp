@@ -1,3 +1,4 @@
+#include <QLoggingCategory>
 #include <QtTest>
 #include <QLabel>
 #include <QPushButton>
@@ -245,6 +246,7 @@ private slots:
         d.ApplyStationStatistics("65;1;2;3;4;5;6;7;8;9;10;11");
         const QStringList before = shown(d);
         d.SetResetHandler([](int n) { ResetEngineStatistics("127.0.0.1", n); });
+        QLoggingCategory::setFilterRules(QStringLiteral("orvi.ack.debug=true"));
         if (logged)
             QTest::ignoreMessage(QtDebugMsg, engineState == 0 ? "Ack Recv : 1" : "Ack Recv : 0");
         QTest::mouseClick(d.findChild<QPushButton *>("qResetButton"), Qt::LeftButton);

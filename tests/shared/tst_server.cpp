@@ -1,3 +1,4 @@
+#include <QLoggingCategory>
 #include <QtTest>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -120,6 +121,8 @@ private slots:
         engine.script("7", r);
         if (manager) {
             Program::set(OrviProgram::Manager);
+            // The acknowledgement trace, switched on as an engineer does.
+            QLoggingCategory::setFilterRules(QStringLiteral("orvi.ack.debug=true"));
             QTest::ignoreMessage(QtDebugMsg, qPrintable(QString("Ack Recv : %1").arg(expected)));
         }
         Server s;

@@ -244,12 +244,18 @@ QByteArray DemoStation::interfaces() const
     return latin1("127.0.0.1:127.255.255.255:Loopback$192.168.56.10:192.168.56.255:Demo LAN#@" + m_servers.join('$'));
 }
 
+bool DemoStation::serverContactsListedLocked() const
+{
+    return m_server != QLatin1String("Local Login");
+}
+
 int DemoStation::phonebookIndexLocked() const
 {
-    // The console's phonebook: the contacts not deleted, then the fixed-IP contacts.
+    // The console's phonebook: the contacts not deleted, then the fixed-IP
+    // contacts; under "Local Login" the fixed-IP contacts alone.
     int row = 0;
     for (int i = 0; i < contacts().size(); ++i) {
-        if (removedLocked(contacts().at(i)))
+        if (removedLocked(contacts().at(i)) || !serverContactsListedLocked())
             continue;
         if (i == m_callee)
             return row;
@@ -285,7 +291,7 @@ bool DemoStation::deleteRowLocked(const QString &rowText)
     if (!ok || row < 0)
         return false;
     for (const Contact &c : contacts()) {
-        if (removedLocked(c))
+        if (removedLocked(c) || !serverContactsListedLocked())
             continue;
         if (row-- == 0) {
             m_removed << c.id;

@@ -43,6 +43,8 @@ private:
     bool removedLocked(const Contact &contact) const { return m_removed.contains(contact.id); }
     // The callee's row in the console's phonebook, -1 when it has none.
     int phonebookIndexLocked() const;
+    // False under "Local Login", where the console lists the fixed-IP contacts alone.
+    bool serverContactsListedLocked() const;
 
     std::function<qint64()> m_clock;
     mutable QMutex m_lock;

@@ -1,5 +1,7 @@
 #include "StationStandin.h"
 
+#include "DemoStation.h"
+
 #include "StandinFrameText.h"
 
 #include <QDateTime>
@@ -187,6 +189,8 @@ bool StationStandin::start()
             return false;
     }
     for (int n = 1; m_options.engineBase > 0 && n <= 16; ++n) {
+        if (m_options.demo)
+            m_consoleEngines[size_t(n - 1)] = std::make_unique<DemoStation>();
         auto engine = std::make_unique<EngineStandin>();
         engine->setResponder([this, n](const QByteArray &command) { return engineResponse(n, command); });
         if (!engine->start(quint16(m_options.engineBase + n), m_options.address))
@@ -580,6 +584,8 @@ EngineStandin::Response StationStandin::engineResponse(int n, const QByteArray &
         i->onCall = true;
         i->partner = command.mid(command.indexOf('$') + 1);
     } else if (code != "50" && code != "51" && code != "52") {
+        if (DemoStation *console = m_consoleEngines[size_t(n - 1)].get())
+            return console->respond(command);
         return EngineStandin::Response::refuse();
     }
     return EngineStandin::Response::accept();

@@ -14,6 +14,7 @@
 #include <array>
 #include <memory>
 
+class DemoStation;
 class QTcpSocket;
 class QUdpSocket;
 
@@ -47,7 +48,9 @@ class QUdpSocket;
 //   change what it announces.
 // - The engine of instance n on port engine base + n: the two-digit
 //   acknowledgement ("00" for an instance that is not running), the phone book
-//   for "53"; "31", "49" and "54$<contact>" change the instance's state.
+//   for "53"; "31", "49" and "54$<contact>" change the instance's state. With
+//   `demo` each instance's engine also answers the console's own commands as the
+//   demo engine does (DemoStation), so a console started for it can be used.
 // Every message and command is logged with a time stamp; the service and each
 // engine are EngineStandin objects that can be scripted per command.
 class StationStandin : public QObject
@@ -184,6 +187,7 @@ private:
     StandinServer m_server;
     std::unique_ptr<EngineStandin> m_service;
     std::array<std::unique_ptr<EngineStandin>, 16> m_engines;
+    std::array<std::unique_ptr<DemoStation>, 16> m_consoleEngines;   // with `demo`: the console's commands
     std::unique_ptr<ProcessingStandin> m_processing;
     qint64 m_startMs = 0;
 

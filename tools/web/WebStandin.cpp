@@ -9,6 +9,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
+#include <QUrlQuery>
 
 namespace {
 
@@ -18,6 +19,7 @@ QByteArray reason(int status)
 {
     switch (status) {
     case 200: return "OK";
+    case 403: return "Forbidden";
     case 206: return "Partial Content";
     case 400: return "Bad Request";
     case 404: return "Not Found";
@@ -101,6 +103,8 @@ void WebStandin::handle(QTcpSocket *s, const QByteArray &head)
     }
     WebStandin::Resource r;
     if (!resourceFor(request.path, &r)) {
+        if (request.path == QLatin1String("/deluserdetails.php") && deleteAccount(s, request.query))
+            return;
         if (request.path.endsWith(QLatin1String(".php")))
             answer(s, 200, "OK", {}, false);
         else
@@ -127,6 +131,38 @@ void WebStandin::handle(QTcpSocket *s, const QByteArray &head)
         return;
     }
     answer(s, 200, r.body, r, headOnly);
+}
+
+bool WebStandin::deleteAccount(QTcpSocket *s, const QString &query)
+{
+    AccountService::Database db;
+    QString key;
+    {
+        QMutexLocker lock(&m_lock);
+        db = m_accounts;
+        key = m_deleteKey;
+    }
+    if (!db.isSet())
+        return false;
+    const QUrlQuery q(query);
+    if (q.queryItemValue(QStringLiteral("PrivateKey"), QUrl::FullyDecoded) != key) {
+        answer(s, 403, "Wrong key", {}, false);
+        return true;
+    }
+    QString error;
+    switch (AccountService::DeleteUser(db, q.queryItemValue(QStringLiteral("StationID"), QUrl::FullyDecoded),
+                                       q.queryItemValue(QStringLiteral("username"), QUrl::FullyDecoded), &error)) {
+    case AccountService::Outcome::Deleted:
+        answer(s, 200, "OK", {}, false);
+        break;
+    case AccountService::Outcome::NoSuchUser:
+        answer(s, 404, error.toUtf8(), {}, false);
+        break;
+    case AccountService::Outcome::Failed:
+        answer(s, 500, error.toUtf8(), {}, false);
+        break;
+    }
+    return true;
 }
 
 void WebStandin::answer(QTcpSocket *s, int status, const QByteArray &body, const WebStandin::Resource &r, bool headOnly,
@@ -233,6 +269,18 @@ void WebStandin::setDirectory(const QString &directory)
 {
     QMutexLocker lock(&m_lock);
     m_directory = directory;
+}
+
+void WebStandin::setAccountDatabase(const AccountService::Database &db)
+{
+    QMutexLocker lock(&m_lock);
+    m_accounts = db;
+}
+
+void WebStandin::setDeleteKey(const QString &key)
+{
+    QMutexLocker lock(&m_lock);
+    m_deleteKey = key;
 }
 
 bool WebStandin::resourceFor(const QString &path, Resource *resource) const

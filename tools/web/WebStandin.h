@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include "AccountService.h"
 #include "StandinServer.h"
 #include <QString>
 
@@ -19,6 +20,10 @@ class QTcpSocket;
 //
 // Paths without a resource: those ending in ".php" (the web forms) answer 200
 // "OK", the rest 404; with a directory set, files beneath it are served too.
+// With an account database set, "/deluserdetails.php" does what the account
+// service does: with the right PrivateKey it deletes the user of StationID from
+// the database (AccountService) and answers 200, 404 for no such user, 403 for a
+// wrong key and 500 when the database fails.
 // Every answer closes its connection. The server runs on a thread of its own, so
 // a caller that blocks the GUI thread is still answered.
 class WebStandin : public QObject
@@ -55,6 +60,9 @@ public:
     void remove(const QString &path);
     void clearResources();
     void setDirectory(const QString &directory);
+    void setAccountDatabase(const AccountService::Database &db);
+    // The key "deluserdetails.php" asks for (the manager's built-in key unless set).
+    void setDeleteKey(const QString &key);
 
     QList<Request> requests() const;
     QList<Request> requestsFor(const QString &path) const;
@@ -75,11 +83,15 @@ private:
     mutable QMutex m_lock;
     QHash<QString, Resource> m_resources;
     QString m_directory;
+    AccountService::Database m_accounts;
+    QString m_deleteKey = QStringLiteral("KRTQMXZ)_fgh7390p4qWB_HvJra_()meYkzR615702dy");
     QList<Request> m_log;
     qint64 m_startMs = 0;
     // Run on the server thread.
     void onData(QTcpSocket *s);
     void handle(QTcpSocket *s, const QByteArray &head);
+    // "/deluserdetails.php" against the account database; false when none is set.
+    bool deleteAccount(QTcpSocket *s, const QString &query);
     void answer(QTcpSocket *s, int status, const QByteArray &body, const Resource &r, bool headOnly,
                 const QList<QByteArray> &extra = {});
     void writePiece(QPointer<QTcpSocket> s, const QByteArray &data, int at, int size, int delayMs, bool drop);

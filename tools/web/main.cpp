@@ -2,11 +2,13 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QTextStream>
 
 // Serves a folder as the maker's web service would: version files and setup
-// programs beneath it, and every ".php" web form answered with "OK". Each request
-// is printed with its path and query.
+// programs beneath it, and every ".php" web form answered with "OK". With
+// --database it is also the account service: "deluserdetails.php" deletes the user
+// from the central database. Each request is printed with its path and query.
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -17,7 +19,11 @@ int main(int argc, char **argv)
     QCommandLineOption portOption("port", "TCP port to listen on (0 picks one).", "port", "8080");
     QCommandLineOption dirOption("dir", "Folder whose files are served.", "folder", ".");
     QCommandLineOption anyOption("any", "Listen on every address, not only on loopback.");
-    parser.addOptions({portOption, dirOption, anyOption});
+    QCommandLineOption databaseOption("database",
+                                      "Delete users in the central database this INI file names ([Database] Host, "
+                                      "Port, Name, User, Password), as the account service does.",
+                                      "file");
+    parser.addOptions({portOption, dirOption, anyOption, databaseOption});
     parser.process(app);
 
     bool ok = false;
@@ -28,8 +34,19 @@ int main(int argc, char **argv)
     }
     WebStandin web;
     web.setDirectory(parser.value(dirOption));
+    if (parser.isSet(databaseOption)) {
+        const AccountService::Database db = AccountService::ReadSettings(parser.value(databaseOption));
+        if (!db.isSet()) {
+            QTextStream(stderr) << "No database name or user in " << parser.value(databaseOption) << '\n';
+            return 2;
+        }
+        web.setAccountDatabase(db);
+    }
     QTextStream out(stdout);
-    QObject::connect(&web, &WebStandin::requested, &app, [&out](const QString &path, const QString &query) {
+    QObject::connect(&web, &WebStandin::requested, &app, [&out](const QString &path, QString query) {
+        // The services' keys are not printed.
+        static const QRegularExpression keys(QStringLiteral("((?:^|&)(?:PrivateKey|pkey)=)[^&]*"));
+        query.replace(keys, QStringLiteral("\\1****"));
         out << "GET " << path << (query.isEmpty() ? QString() : '?' + query) << Qt::endl;
     });
     if (!web.start(quint16(port), parser.isSet(anyOption) ? QHostAddress::AnyIPv4 : QHostAddress::LocalHost)) {

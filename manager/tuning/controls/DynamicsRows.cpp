@@ -4,11 +4,15 @@
 #include "TuningState.h"
 #include "BandLayouts.h"
 #include "ProcessingParameters.h"
+#include "TuningMappingHooks.h"
+#include "TuningServices.h"
 #include "ZIVCheckBox.h"
 
 #include "DialogSeam.h"
 
 #include <QLabel>
+
+#include <vector>
 
 namespace DynamicsRows {
 
@@ -65,7 +69,7 @@ QLabel *FrequencyRow(const TuningScreenUi &ui, int sampleRate, int bandCount)
 {
     // Per sample rate, in the selector's order 24, 10, 6, 4, 2 bands.
     QLabel *const rows[3][BandLayouts::LayoutCount] = {
-        {ui.label10Spectrum_32, ui.label_32_10, ui.label_32_6, ui.label_32_4, ui.frequencylabel},
+        {ui.frequencylabel, ui.label10Spectrum_32, ui.label_32_10, ui.label_32_6, ui.label_32_4},
         {ui.label24Spectrum_44, ui.label10Spectrum_44, ui.label_44_10, ui.label_44_6, ui.label_44_4},
         {ui.label24Spectrum_48, ui.label10Spectrum_48, ui.label_48_10, ui.label_48_6, ui.label_48_4}};
     const int rate = RateIndex(sampleRate), layout = BandLayouts::LayoutIndexOf(bandCount);
@@ -111,6 +115,21 @@ void DynamicsRows::WriteScaleLabels(const TuningScreenUi &ui)
                 label->setGeometry(30 * b + 62, 350 - 22 * r, 13, 6);
             }
         }
+}
+
+void DynamicsRows::RunParameterDerivation()
+{
+    const TuningHooks::ParameterDerivationHook hook = TuningHooks::ParameterDerivation;
+    if (!hook)
+        return;
+    std::vector<float> block(1024), workingA(1024), workingB(1024);
+    for (int i = 0; i < 1024; ++i)
+        block[size_t(i)] = TuningServices::ProcessingParameter(i);
+    const std::vector<float> before = block;
+    hook(block.data(), workingA.data(), workingB.data());
+    for (int i = 0; i < 1024; ++i)
+        if (block[size_t(i)] != before[size_t(i)])
+            TuningServices::SetProcessingParameter(i, block[size_t(i)]);
 }
 
 void DynamicsRows::MarkModified(const QString &mark)

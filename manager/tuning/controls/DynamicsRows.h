@@ -30,6 +30,9 @@ QLabel *FrequencyRow(const TuningScreenUi &ui, int sampleRate, int bandCount);
 void HideFrequencyRows(const TuningScreenUi &ui);
 // dB ticks beside each threshold column: 0..110, or -55..55 for a band in dB mode.
 void WriteScaleLabels(const TuningScreenUi &ui);
+// Hands the parameter block to the installed derivation hook and keeps what it
+// leaves there; nothing happens without a hook.
+void RunParameterDerivation();
 // The profile name gets the mark at the first change after a profile was shown.
 void MarkModified(const QString &mark);
 // While an Auto profile is shown nothing is fine-tuned: puts the control back

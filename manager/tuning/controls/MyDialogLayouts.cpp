@@ -1,6 +1,7 @@
 // Band layouts, genre selection and the change from 10 to 24 bands.
 
 #include "MyDialog.h"
+#include "TuningGuard.h"
 
 #include "BandLayouts.h"
 #include "DynamicsRows.h"
@@ -162,36 +163,38 @@ void ReducedLayout(TuningScreenUi &ui, int n)
 
 void MyDialog::EnableInputEqualiserNumber()
 {
-    TuningScreenUi &ui = g_TuningScreenUi;
-    if (!ui.bandCountCombo)
-        return;
-    const int previous = TuningState::CurrentBandCount;
-    const QString text = ui.bandCountCombo->currentText();
-    const int n = text.toInt();
-    TuningState::CurrentBandCount = n;
-    if (n == 24) {
-        FullLayout(ui);
-        ChangeNoiseParamsFromGUI();
-    } else if (BandLayouts::LayoutIndexOf(n) >= 0) {
-        // Stations whose processing program predates the 4- and 2-band layouts
-        // refuse them after a 24-band layout; an unknown version is no refusal.
-        const int version = BandLayouts::VersionNumber(TuningState::VersionText);
-        if ((n == 4 || n == 2) && version >= 0 && version <= 7756 && previous == 24)
+    TuningGuarded("EnableInputEqualiserNumber", [&] {
+        TuningScreenUi &ui = g_TuningScreenUi;
+        if (!ui.bandCountCombo)
             return;
-        ReducedLayout(ui, n);
-    }
-    const int view = TuningState::PlotViewMode;
-    if (view == -1 || view == 2 || view == 3)
-        HideFrequencyRows(ui);
-    TuningServices::SetProcessingParameter(90, text.toFloat());
-    if (n < 24) {
-        DeriveAllLimits();
-        OnGenreSelection();
-        PlaceMarkers(ui);
-    }
-    UpdateBandFrequencyLabels();
-    SetReleaseTimeRangeLabels();
-    SetAttackTimeRangeLabels();
+        const int previous = TuningState::CurrentBandCount;
+        const QString text = ui.bandCountCombo->currentText();
+        const int n = text.toInt();
+        TuningState::CurrentBandCount = n;
+        if (n == 24) {
+            FullLayout(ui);
+            ChangeNoiseParamsFromGUI();
+        } else if (BandLayouts::LayoutIndexOf(n) >= 0) {
+            // Stations whose processing program predates the 4- and 2-band layouts
+            // refuse them after a 24-band layout; an unknown version is no refusal.
+            const int version = BandLayouts::VersionNumber(TuningState::VersionText);
+            if ((n == 4 || n == 2) && version >= 0 && version <= 7756 && previous == 24)
+                return;
+            ReducedLayout(ui, n);
+        }
+        const int view = TuningState::PlotViewMode;
+        if (view == -1 || view == 2 || view == 3)
+            HideFrequencyRows(ui);
+        TuningServices::SetProcessingParameter(90, text.toFloat());
+        if (n < 24) {
+            DeriveAllLimits();
+            OnGenreSelection();
+            PlaceMarkers(ui);
+        }
+        UpdateBandFrequencyLabels();
+        SetReleaseTimeRangeLabels();
+        SetAttackTimeRangeLabels();
+    });
 }
 
 void MyDialog::ChangeFrequenciesDisplay()

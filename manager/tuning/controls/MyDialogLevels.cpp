@@ -50,6 +50,7 @@ void ShiftLevelRow(int group, ZIVSlider *const *sliders, int firstIndex, Shift s
         }
         TuningServices::SetProcessingParameter(firstIndex + b, levels[size_t(b)]);
     }
+    DynamicsRows::RunParameterDerivation();
 }
 
 void SetRangeLabels(QLabel *const (*labels)[2], const QString &top, const QString &bottom)

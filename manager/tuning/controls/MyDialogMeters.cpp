@@ -2,6 +2,7 @@
 // record in the station's channel list.
 
 #include "MyDialog.h"
+#include "TuningGuard.h"
 
 #include "BandLayouts.h"
 #include "ChannelInfo.h"
@@ -53,31 +54,33 @@ void MyDialog::DisplayVUMeter()
 
 void MyDialog::DisplayOutputSpectrumFromBackend()
 {
-    TuningScreenUi &ui = g_TuningScreenUi;
-    if (const ChannelInfo *channel = TunedChannel())
-        SetOutputMeters(channel->levels);
-    const auto &levels = TuningState::BackendBandLevels;
-    const int bands = TuningState::CurrentBandCount;
-    for (int b = 0; b < 24; ++b) {
-        const double first = levels[0][size_t(b)], second = levels[1][size_t(b)];
-        SetBar(ui.spectrumBars[b], first, Qt::gray);
-        SetBar(ui.spectrumBars2[b], second, Qt::yellow);
-        if (bands == 24) {
-            SetBar(ui.spectrumBars[b], first, Qt::darkRed);
+    TuningGuarded("DisplayOutputSpectrumFromBackend", [&] {
+        TuningScreenUi &ui = g_TuningScreenUi;
+        if (const ChannelInfo *channel = TunedChannel())
+            SetOutputMeters(channel->levels);
+        const auto &levels = TuningState::BackendBandLevels;
+        const int bands = TuningState::CurrentBandCount;
+        for (int b = 0; b < 24; ++b) {
+            const double first = levels[0][size_t(b)], second = levels[1][size_t(b)];
+            SetBar(ui.spectrumBars[b], first, Qt::gray);
             SetBar(ui.spectrumBars2[b], second, Qt::yellow);
-        } else if (BandLayouts::LayoutIndexOf(bands) >= 0 && b >= bands) {
-            // A band outside the layout shows a blank bar that does not move.
-            for (OrviThermo *bar : {ui.spectrumBars[b], ui.spectrumBars2[b]}) {
-                SetBar(bar, 30.0, Qt::white);
-                if (bar)
-                    bar->setEnabled(false);
+            if (bands == 24) {
+                SetBar(ui.spectrumBars[b], first, Qt::darkRed);
+                SetBar(ui.spectrumBars2[b], second, Qt::yellow);
+            } else if (BandLayouts::LayoutIndexOf(bands) >= 0 && b >= bands) {
+                // A band outside the layout shows a blank bar that does not move.
+                for (OrviThermo *bar : {ui.spectrumBars[b], ui.spectrumBars2[b]}) {
+                    SetBar(bar, 30.0, Qt::white);
+                    if (bar)
+                        bar->setEnabled(false);
+                }
             }
         }
-    }
-    if (ui.qClippingLeftLabel)
-        ui.qClippingLeftLabel->setText(QString::asprintf("L%.1f", double(TuningState::BackendClipping[0]))
-                                       + QLatin1Char('%'));
-    if (ui.qClippingRightLabel)
-        ui.qClippingRightLabel->setText(QString::asprintf("R%.1f", double(TuningState::BackendClipping[1]))
-                                        + QLatin1Char('%'));
+        if (ui.qClippingLeftLabel)
+            ui.qClippingLeftLabel->setText(QString::asprintf("L%.1f", double(TuningState::BackendClipping[0]))
+                                           + QLatin1Char('%'));
+        if (ui.qClippingRightLabel)
+            ui.qClippingRightLabel->setText(QString::asprintf("R%.1f", double(TuningState::BackendClipping[1]))
+                                            + QLatin1Char('%'));
+    });
 }

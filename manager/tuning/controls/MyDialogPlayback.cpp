@@ -2,6 +2,7 @@
 // channel menu's marks and the contact links.
 
 #include "MyDialog.h"
+#include "TuningGuard.h"
 
 #include "BandLayouts.h"
 #include "CWaveFormDisplay.h"
@@ -72,20 +73,24 @@ void MyDialog::DisplayRecording()
 
 void MyDialog::Pause()
 {
-    for (CWaveFormDisplay *d : g_TuningScreenUi.waveFormDisplays)
-        if (d && d->Timer())
-            d->Timer()->stop();
-    TuningState::PlaybackState = 2;
-    PlayThread().StopDiscovery();
+    TuningGuarded("Pause", [&] {
+        for (CWaveFormDisplay *d : g_TuningScreenUi.waveFormDisplays)
+            if (d && d->Timer())
+                d->Timer()->stop();
+        TuningState::PlaybackState = 2;
+        PlayThread().StopDiscovery();
+    });
 }
 
 void MyDialog::ResetAfterPlay()
 {
-    const int state = TuningState::PlaybackState;
-    if (state == 2 || state == 3)
-        return;
-    if (OrviThermo *meter = g_TuningScreenUi.form.horizontalThermo)
-        meter->setValue(0);
+    TuningGuarded("ResetAfterPlay", [&] {
+        const int state = TuningState::PlaybackState;
+        if (state == 2 || state == 3)
+            return;
+        if (OrviThermo *meter = g_TuningScreenUi.form.horizontalThermo; meter && TuningState::ProcessingActiveFlag)
+            meter->setValue(0);
+    });
 }
 
 bool MyDialog::FileSelect()
@@ -116,29 +121,33 @@ bool MyDialog::FileSelect()
 
 bool MyDialog::ValidateFileName()
 {
-    const TuningWav::Header &h = TuningWav::LastHeader;
-    if (h.audioFormat == 1 && h.channels == 2)
-        return true;
-    RefuseFileFormat(this);
-    return false;
+    return TuningGuardedResult<bool>("ValidateFileName", false, [&]() -> bool {
+        const TuningWav::Header &h = TuningWav::LastHeader;
+        if (h.audioFormat == 1 && h.channels == 2)
+            return true;
+        RefuseFileFormat(this);
+        return false;
+    });
 }
 
 bool MyDialog::OutputFileSelect()
 {
-    QString name = DialogSeam::saveFileName(this, QStringLiteral("Choose a file to save"),
-                                            TuningState::LastOutputFolder, QStringLiteral("WAV Files (*.wav)"));
-    if (name.isEmpty())
-        return false;
-    const QFileInfo info(name);
-    TuningState::LastOutputFolder = info.absolutePath();
-    if (info.suffix() != QStringLiteral("wav"))
-        name += QStringLiteral(".wav");
-    TuningState::OutputFileName = name;
-    if (QLabel *label = g_TuningScreenUi.outputDeviceLabel) {
-        label->setText(QStringLiteral("Output Device : ") + QFileInfo(name).fileName());
-        label->setToolTip(name);
-    }
-    return true;
+    return TuningGuardedResult<bool>("OutputFileSelect", false, [&]() -> bool {
+        QString name = DialogSeam::saveFileName(this, QStringLiteral("Choose a file to save"),
+                                                TuningState::LastOutputFolder, QStringLiteral("WAV Files (*.wav)"));
+        if (name.isEmpty())
+            return false;
+        const QFileInfo info(name);
+        TuningState::LastOutputFolder = info.absolutePath();
+        if (info.suffix() != QStringLiteral("wav"))
+            name += QStringLiteral(".wav");
+        TuningState::OutputFileName = name;
+        if (QLabel *label = g_TuningScreenUi.outputDeviceLabel) {
+            label->setText(QStringLiteral("Output Device : ") + QFileInfo(name).fileName());
+            label->setToolTip(name);
+        }
+        return true;
+    });
 }
 
 void MyDialog::SetChannelChecked(int index)
@@ -157,12 +166,16 @@ void MyDialog::LoadChannelProfile() {}
 
 void MyDialog::ShowDefaultMailClient()
 {
-    QDesktopServices::openUrl(LinkLabel::Target(0));
+    TuningGuarded("ShowDefaultMailClient", [&] {
+        QDesktopServices::openUrl(LinkLabel::Target(0));
+    });
 }
 
 void MyDialog::ShowWebPage()
 {
-    QDesktopServices::openUrl(LinkLabel::Target(1));
+    TuningGuarded("ShowWebPage", [&] {
+        QDesktopServices::openUrl(LinkLabel::Target(1));
+    });
 }
 
 void MyDialog::ExitApplication()
@@ -174,28 +187,30 @@ void MyDialog::ExitApplication()
 // ending signals lead to the restart step instead of the exit, or back.
 void MyDialog::OnAutoPlaySelection(int autoPlaySelected)
 {
-    QCoreApplication *app = QCoreApplication::instance();
-    if (!app)
-        return;
-    const QMetaObject *meta = metaObject();
-    const QMetaMethod exitStep = meta->method(meta->indexOfSlot("ExitApplication()"));
-    const QMetaMethod restartStep = meta->method(meta->indexOfSlot("RestartApplication()"));
-    const QMetaMethod &from = autoPlaySelected ? exitStep : restartStep;
-    const QMetaMethod &to = autoPlaySelected ? restartStep : exitStep;
-    const QMetaObject *appMeta = app->metaObject();
-    const QMetaMethod endings[] = {
-        appMeta->method(appMeta->indexOfSignal("aboutToQuit()")),
-        appMeta->method(appMeta->indexOfSignal("destroyed(QObject*)")),
-        appMeta->method(appMeta->indexOfSignal("lastWindowClosed()")),
-    };
-    for (const QMetaMethod &signal : endings) {
-        if (!signal.isValid())
-            continue;
-        if (from.isValid())
-            QObject::disconnect(app, signal, this, from);
-        if (to.isValid())
-            QObject::connect(app, signal, this, to, Qt::UniqueConnection);
-    }
+    TuningGuarded("OnAutoPlaySelection", [&] {
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!app)
+            return;
+        const QMetaObject *meta = metaObject();
+        const QMetaMethod exitStep = meta->method(meta->indexOfSlot("ExitApplication()"));
+        const QMetaMethod restartStep = meta->method(meta->indexOfSlot("RestartApplication()"));
+        const QMetaMethod &from = autoPlaySelected ? exitStep : restartStep;
+        const QMetaMethod &to = autoPlaySelected ? restartStep : exitStep;
+        const QMetaObject *appMeta = app->metaObject();
+        const QMetaMethod endings[] = {
+            appMeta->method(appMeta->indexOfSignal("aboutToQuit()")),
+            appMeta->method(appMeta->indexOfSignal("destroyed(QObject*)")),
+            appMeta->method(appMeta->indexOfSignal("lastWindowClosed()")),
+        };
+        for (const QMetaMethod &signal : endings) {
+            if (!signal.isValid())
+                continue;
+            if (from.isValid())
+                QObject::disconnect(app, signal, this, from);
+            if (to.isValid())
+                QObject::connect(app, signal, this, to, Qt::UniqueConnection);
+        }
+    });
 }
 
 // The player layout's steps have no player behind them in this program.

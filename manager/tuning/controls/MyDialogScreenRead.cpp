@@ -9,6 +9,7 @@
 #include "DynamicsRows.h"
 #include "ThumbLabel.h"
 #include "TuningScreenUi.h"
+#include "TuningGuard.h"
 #include "TuningServices.h"
 #include "TuningState.h"
 #include "ZIVCheckBox.h"
@@ -23,21 +24,24 @@ using DynamicsRows::Checked;
 
 void MyDialog::ChangeNoiseParamsFromGUI()
 {
-    TuningScreenUi &ui = g_TuningScreenUi;
-    if (ui.BassEnhancementcb1 && ui.BassEnhancementcb2) {
-        if (Checked(ui.BassEnhancementcb1)) {
-            ui.BassEnhancementcb2->setEnabled(true);
-        } else {
-            DynamicsRows::SetChecked(ui.BassEnhancementcb2, false);
-            ui.BassEnhancementcb2->setEnabled(false);
+    TuningGuarded("ChangeNoiseParamsFromGUI", [&] {
+        TuningScreenUi &ui = g_TuningScreenUi;
+        if (ui.BassEnhancementcb1 && ui.BassEnhancementcb2) {
+            if (Checked(ui.BassEnhancementcb1)) {
+                ui.BassEnhancementcb2->setEnabled(true);
+            } else {
+                DynamicsRows::SetChecked(ui.BassEnhancementcb2, false);
+                ui.BassEnhancementcb2->setEnabled(false);
+            }
         }
-    }
-    if (TuningState::CurrentProfileType == TuningState::AutoProfileType && !TuningState::AutoModeNoticeSuppressed) {
-        DialogSeam::messageBox(QMessageBox::Information, this, QStringLiteral("ORVI Manager"),
-                               QStringLiteral("Can not fine-tune in Auto mode"), QMessageBox::Ok);
-        return;
-    }
-    ChangeNoiseParams();
+        if (TuningState::CurrentProfileType == TuningState::AutoProfileType &&
+            !TuningState::AutoModeNoticeSuppressed) {
+            DialogSeam::messageBox(QMessageBox::Information, this, QStringLiteral("ORVI Manager"),
+                                   QStringLiteral("Can not fine-tune in Auto mode"), QMessageBox::Ok);
+            return;
+        }
+        ChangeNoiseParams();
+    });
 }
 
 namespace {
@@ -86,7 +90,9 @@ void LowPassCutoff(QComboBox *combo)
 
 }
 
-void MyDialog::ChangeNoiseParams()
+namespace {
+
+void ReadScreenIntoParameters()
 {
     TuningScreenUi &ui = g_TuningScreenUi;
     if (!ui.bandCountCombo)
@@ -148,4 +154,11 @@ void MyDialog::ChangeNoiseParams()
         TuningServices::SetProcessingParameter(638, float(ui.qLeftClippingSlider->value()) / 100);
     if (ui.qRightClippingSlider)
         TuningServices::SetProcessingParameter(639, float(ui.qRightClippingSlider->value()) / 100);
+}
+
+}
+
+void MyDialog::ChangeNoiseParams()
+{
+    TuningGuarded("ChangeNoiseParams", [] { ReadScreenIntoParameters(); });
 }

@@ -43,14 +43,16 @@ double FullScale(Threshold kind, int band)
     return s;
 }
 
-void ThresholdSlider(ZIVSlider *s, Threshold kind, int firstIndex)
+// False when there is nothing to follow up: no band slider sent it, or the change
+// was the program's own.
+bool ThresholdSlider(ZIVSlider *s, Threshold kind, int firstIndex)
 {
     const int b = s ? s->ParameterIndex() - firstIndex : -1;
     if (b < 0 || b >= 24)
-        return;
+        return false;
     if (s->setByProgram) {
         s->setByProgram = false;
-        return;
+        return false;
     }
     const TuningScreenUi &ui = g_TuningScreenUi;
     const int id = ThumbMapping::ThresholdId(kind, b);
@@ -87,6 +89,7 @@ void ThresholdSlider(ZIVSlider *s, Threshold kind, int firstIndex)
                               : QString::asprintf("%.2f dB", double(ThumbMapping::DisplayDb(s->parameterValue)));
     s->setToolTip(tip);
     ShowBeside(s, tip);
+    return true;
 }
 
 // Walks the links from band b upward, then downward, moving each linked
@@ -148,7 +151,14 @@ void TimeSlider(ZIVSlider *s, bool attack)
     TuningServices::ReadParametersFromGui();
 }
 
-// A level row: sliders, link boxes, first slider index and first block index.
+QString LevelText(float level)
+{
+    return QString::asprintf("%.2f", double(level));
+}
+
+// A level row: sliders, link boxes, first slider index and first block index. A
+// row without sliders (the compression levels) carries no band along and leaves
+// the profile's mark alone.
 void LevelSlider(ZIVSlider *s, ZIVSlider *const *row, ZIVCheckBox *const *links, int firstIndex, int firstBlock)
 {
     const int b = s ? s->ParameterIndex() - firstIndex : -1;
@@ -156,8 +166,10 @@ void LevelSlider(ZIVSlider *s, ZIVSlider *const *row, ZIVCheckBox *const *links,
         return;
     const int d = Delta(s);
     const float level = float(s->value()) / 20;
+    s->parameterValue = level;
     TuningServices::SetProcessingParameter(firstBlock + b, level);
-    const QString tip = QString::asprintf("%.2f", double(level));
+    RunParameterDerivation();
+    const QString tip = LevelText(level);
     s->setToolTip(tip);
     if (!s->setByProgram) {
         if (QToolTip::isVisible()) {
@@ -165,13 +177,19 @@ void LevelSlider(ZIVSlider *s, ZIVSlider *const *row, ZIVCheckBox *const *links,
             QThread::msleep(10);
         }
         ShowBeside(s, tip);
-        LinkWalk(row, links, b, d, 20, [&](ZIVSlider *n, int at) {
-            TuningServices::SetProcessingParameter(firstBlock + int(n->ParameterIndex()) - firstIndex, float(at) / 20);
-        });
+        if (row)
+            LinkWalk(row, links, b, d, 20, [&](ZIVSlider *n, int at) {
+                n->parameterValue = float(at) / 20;
+                n->setToolTip(LevelText(n->parameterValue));
+                TuningServices::SetProcessingParameter(firstBlock + n->ParameterIndex() - firstIndex,
+                                                       n->parameterValue);
+                RunParameterDerivation();
+            });
     } else {
         s->setByProgram = false;
     }
-    DynamicsRows::MarkModified(QStringLiteral(" <font color=red> (Modified)</font>"));
+    if (row)
+        DynamicsRows::MarkModified(QStringLiteral(" <font color=red> (Modified)</font>"));
 }
 
 }
@@ -179,8 +197,7 @@ void LevelSlider(ZIVSlider *s, ZIVSlider *const *row, ZIVCheckBox *const *links,
 void MyDialog::SetDRCOPSlidersValue()
 {
     auto *s = qobject_cast<ZIVSlider *>(sender());
-    ThresholdSlider(s, Threshold::OP, 1);
-    if (s && s->ParameterIndex() >= 1 && s->ParameterIndex() <= 24) {
+    if (ThresholdSlider(s, Threshold::OP, 1)) {
         UpdateDRCUsingCurrentOP(s->ParameterIndex() + 2);
         TuningServices::ReadParametersFromGui();
     }
@@ -188,26 +205,26 @@ void MyDialog::SetDRCOPSlidersValue()
 
 void MyDialog::SetDRCExpansionThresholdSlidersValue()
 {
-    ThresholdSlider(qobject_cast<ZIVSlider *>(sender()), Threshold::ET, 25);
-    TuningServices::ReadParametersFromGui();
+    if (ThresholdSlider(qobject_cast<ZIVSlider *>(sender()), Threshold::ET, 25))
+        TuningServices::ReadParametersFromGui();
 }
 
 void MyDialog::SetDRCCompressionThresholdSlidersValue()
 {
-    ThresholdSlider(qobject_cast<ZIVSlider *>(sender()), Threshold::CT, 49);
-    TuningServices::ReadParametersFromGui();
+    if (ThresholdSlider(qobject_cast<ZIVSlider *>(sender()), Threshold::CT, 49))
+        TuningServices::ReadParametersFromGui();
 }
 
 void MyDialog::SetDRCLimitingThresholdSlidersValue()
 {
-    ThresholdSlider(qobject_cast<ZIVSlider *>(sender()), Threshold::LT, 73);
-    TuningServices::ReadParametersFromGui();
+    if (ThresholdSlider(qobject_cast<ZIVSlider *>(sender()), Threshold::LT, 73))
+        TuningServices::ReadParametersFromGui();
 }
 
 void MyDialog::SetDRCNoiseThresholdSlidersValue()
 {
-    ThresholdSlider(qobject_cast<ZIVSlider *>(sender()), Threshold::NT, 97);
-    TuningServices::ReadParametersFromGui();
+    if (ThresholdSlider(qobject_cast<ZIVSlider *>(sender()), Threshold::NT, 97))
+        TuningServices::ReadParametersFromGui();
 }
 
 void MyDialog::SetDRCReleaseTimeSlidersValue()
@@ -226,13 +243,10 @@ void MyDialog::SetProcessingLimitingSlidersValue()
     LevelSlider(qobject_cast<ZIVSlider *>(sender()), ui.limitingLevelSlider, ui.LimitingChecks, 169, 32);
 }
 
-// The compression levels have no block entries of their own (the entries above
-// them are the noise row's): the slider shows its level and writes nothing.
+// A compression level goes to the block entry 232 above its slider's index.
 void MyDialog::SetProcessingCompressionSlidersValue()
 {
-    auto *s = qobject_cast<ZIVSlider *>(sender());
-    if (s && s->ParameterIndex() >= 193 && s->ParameterIndex() <= 216)
-        s->setToolTip(QString::asprintf("%.2f", s->value() / 20.0));
+    LevelSlider(qobject_cast<ZIVSlider *>(sender()), nullptr, nullptr, 193, 193 + 232);
 }
 
 void MyDialog::SetProcessingExpansionSlidersValue()

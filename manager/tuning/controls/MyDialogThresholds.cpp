@@ -1,6 +1,7 @@
 // Threshold order and band linking, and the operating-point update.
 
 #include "MyDialog.h"
+#include "TuningGuard.h"
 
 #include "BandLayouts.h"
 #include "DynamicsRows.h"
@@ -191,30 +192,32 @@ void ApplyOperatingPointLayout(TuningScreenUi &ui, int n)
 
 void MyDialog::UpdateDRCUsingCurrentOP(int code)
 {
-    TuningScreenUi &ui = g_TuningScreenUi;
-    if (!ui.bandCountCombo)
-        return;
-    const QString count = ui.bandCountCombo->currentText();
-    const int n = count.toInt();
-    ApplyOperatingPointLayout(ui, n);
-    for (int b = 0; b < 24; ++b)
-        TuningState::BandDerivedLimits[size_t(b)] = BandLayouts::DeriveLimits(Scale(b));
-    TuningServices::SetProcessingParameter(90, count.toFloat());
-    const int view = TuningState::PlotViewMode;
-    if (view == -1 || view == 2 || view == 3)
-        HideFrequencyRows(ui);
-    const int band = code - 3;
-    if (band >= 0 && band < 24 && !Checked(ui.floatCheck[band]) && Checked(ui.bandCheck1[band])) {
-        const TuningState::ThresholdSnapshot &old = TuningState::OpDragSnapshot;
-        float lt = old.lt, ct = old.ct, et = old.et, nt = old.nt;
-        const float op = MapOPtoOtherThreshHolds(old.op, ui.opSlider[band]->ThumbValue(), &lt, &ct, &et, &nt, band);
-        ui.expSlider[band]->SetThumbValue(et);
-        ui.compSlider[band]->SetThumbValue(ct);
-        ui.limbSlider[band]->SetThumbValue(lt);
-        ui.noiseSlider[band]->SetThumbValue(nt);
-        ui.opSlider[band]->SetThumbValue(op);
-    }
-    ChangeNoiseParamsFromGUI();
+    TuningGuarded("UpdateDRCUsingCurrentOP", [&] {
+        TuningScreenUi &ui = g_TuningScreenUi;
+        if (!ui.bandCountCombo)
+            return;
+        const QString count = ui.bandCountCombo->currentText();
+        const int n = count.toInt();
+        ApplyOperatingPointLayout(ui, n);
+        for (int b = 0; b < 24; ++b)
+            TuningState::BandDerivedLimits[size_t(b)] = BandLayouts::DeriveLimits(Scale(b));
+        TuningServices::SetProcessingParameter(90, count.toFloat());
+        const int view = TuningState::PlotViewMode;
+        if (view == -1 || view == 2 || view == 3)
+            HideFrequencyRows(ui);
+        const int band = code - 3;
+        if (band >= 0 && band < 24 && !Checked(ui.floatCheck[band]) && Checked(ui.bandCheck1[band])) {
+            const TuningState::ThresholdSnapshot &old = TuningState::OpDragSnapshot;
+            float lt = old.lt, ct = old.ct, et = old.et, nt = old.nt;
+            const float op = MapOPtoOtherThreshHolds(old.op, ui.opSlider[band]->ThumbValue(), &lt, &ct, &et, &nt, band);
+            ui.expSlider[band]->SetThumbValue(et);
+            ui.compSlider[band]->SetThumbValue(ct);
+            ui.limbSlider[band]->SetThumbValue(lt);
+            ui.noiseSlider[band]->SetThumbValue(nt);
+            ui.opSlider[band]->SetThumbValue(op);
+        }
+        ChangeNoiseParamsFromGUI();
+    });
 }
 
 void InstallDynamicsServices(MyDialog *screen)

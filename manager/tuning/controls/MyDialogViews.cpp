@@ -1,6 +1,7 @@
 // Analysis-view switches, the dial and delay steps, small toggles and panels.
 
 #include "MyDialog.h"
+#include "TuningGuard.h"
 
 #include "BandLayouts.h"
 #include "ChannelArea.h"
@@ -31,7 +32,6 @@ namespace TuningState {
 inline int DialValue = 0;              // 0 to 180 in steps of 45
 inline qint64 PlaybackTimeMs = 0;
 inline bool MonitoringFlag = false;
-inline bool ProcessingActiveFlag = false;
 inline bool BypassFlag = false;
 inline int WaitIndicatorX = 25;
 }
@@ -42,7 +42,7 @@ struct View {
     int mode;                 // PlotViewMode written; -2: unchanged
     const char *picture;
     std::vector<QWidget *> shown;
-    bool unitLabel;           // unitYAxisInSpectrum shown
+    bool unitLabel;           // unitYAxisInSpectrum shown (the others leave it)
     int dbLevel;              // DbLevel: -1 untouched, 0 hidden, 1 shown
     int entry;                // which of entries 4..9 is 1; -1: none written
     bool hidesBandLabels;
@@ -63,8 +63,8 @@ void ShowView(const View &v)
                                                        f.noPlotFrame, f.movingLogoLabel})
         if (w)
             w->setVisible(std::find(v.shown.begin(), v.shown.end(), w) != v.shown.end());
-    if (f.unitYAxisInSpectrum)
-        f.unitYAxisInSpectrum->setVisible(v.unitLabel);
+    if (f.unitYAxisInSpectrum && v.unitLabel)
+        f.unitYAxisInSpectrum->show();
     if (ui.DbLevel && v.dbLevel >= 0)
         ui.DbLevel->setVisible(v.dbLevel == 1);
     if (v.entry >= 0)
@@ -89,81 +89,107 @@ void SetIconAndMask(QToolButton *button, const QString &picture)
 
 void MyDialog::DisplayNoWaveform()
 {
-    const TuningScreenForm &f = g_TuningScreenUi.form;
-    ShowView({-1, ":/images/noPlot.png", {f.OutputSpectrumFrame, f.noPlotFrame, f.movingLogoLabel},
-              false, -1, -1, true});
+    TuningGuarded("DisplayNoWaveform", [&] {
+        const TuningScreenForm &f = g_TuningScreenUi.form;
+        ShowView({-1, ":/images/noPlot.png", {f.OutputSpectrumFrame, f.noPlotFrame, f.movingLogoLabel},
+                  false, -1, -1, true});
+    });
 }
 void MyDialog::DisplayInputWaveform()
 {
-    const TuningScreenForm &f = g_TuningScreenUi.form;
-    ShowView({0, ":/images/inWaveform.png", {f.InputWaveformFrame}, false, -1, -1, true});
+    TuningGuarded("DisplayInputWaveform", [&] {
+        const TuningScreenForm &f = g_TuningScreenUi.form;
+        ShowView({0, ":/images/inWaveform.png", {f.InputWaveformFrame}, false, -1, -1, true});
+    });
 }
 void MyDialog::DisplayOutputWaveform()
 {
-    const TuningScreenForm &f = g_TuningScreenUi.form;
-    ShowView({1, ":/images/outWaveform.png", {f.OutputWaveformFrame}, false, -1, -1, false});
+    TuningGuarded("DisplayOutputWaveform", [&] {
+        const TuningScreenForm &f = g_TuningScreenUi.form;
+        ShowView({1, ":/images/outWaveform.png", {f.OutputWaveformFrame}, false, -1, -1, false});
+    });
 }
 void MyDialog::DisplayInputSpectrum()
 {
-    const TuningScreenForm &f = g_TuningScreenUi.form;
-    ShowView({2, ":/images/inSpectrum.png", {f.InputSpectrumFrame}, true, 0, 4, true});
+    TuningGuarded("DisplayInputSpectrum", [&] {
+        const TuningScreenForm &f = g_TuningScreenUi.form;
+        ShowView({2, ":/images/inSpectrum.png", {f.InputSpectrumFrame}, true, 0, 4, true});
+    });
 }
 void MyDialog::DisplayOutputSpectrum()
 {
-    const TuningScreenForm &f = g_TuningScreenUi.form;
-    ShowView({-2, ":/images/inputbandSpectrum.png", {f.OutputSpectrogramFrame}, false, 0, 5, true});
+    TuningGuarded("DisplayOutputSpectrum", [&] {
+        const TuningScreenForm &f = g_TuningScreenUi.form;
+        ShowView({-2, ":/images/inputbandSpectrum.png", {f.OutputSpectrogramFrame}, false, 0, 5, true});
+    });
 }
 void MyDialog::DisplayInputSpectogram()
 {
-    const TuningScreenForm &f = g_TuningScreenUi.form;
-    ShowView({4, ":/images/inSpectrogram.png", {f.InputSpectrogramFrame}, false, 1, 8, false});
+    TuningGuarded("DisplayInputSpectogram", [&] {
+        const TuningScreenForm &f = g_TuningScreenUi.form;
+        ShowView({4, ":/images/inSpectrogram.png", {f.InputSpectrogramFrame}, false, 1, 8, false});
+    });
 }
 void MyDialog::DisplayOutputSpectogram()
 {
-    const TuningScreenForm &f = g_TuningScreenUi.form;
-    ShowView({5, ":/images/inputbandSpectrum.png", {f.OutputSpectrogramFrame}, false, 1, 9, false});
+    TuningGuarded("DisplayOutputSpectogram", [&] {
+        const TuningScreenForm &f = g_TuningScreenUi.form;
+        ShowView({5, ":/images/inputbandSpectrum.png", {f.OutputSpectrogramFrame}, false, 1, 9, false});
+    });
 }
 
 void MyDialog::ShowSelectedWaveformDown()
 {
-    ChangeFrequenciesDisplay();
-    DisplayOutputSpectogram();
+    TuningGuarded("ShowSelectedWaveformDown", [&] {
+        ChangeFrequenciesDisplay();
+        DisplayOutputSpectogram();
+    });
 }
 
 void MyDialog::ShowSelectedWaveformUp()
 {
-    ChangeFrequenciesDisplay();
-    DisplayOutputSpectogram();
+    TuningGuarded("ShowSelectedWaveformUp", [&] {
+        ChangeFrequenciesDisplay();
+        DisplayOutputSpectogram();
+    });
 }
 
 QString MyDialog::CalculateTimetoDisplay(qint64 timeInMS)
 {
-    const qint64 s = timeInMS / 1000;
-    const int seconds = int(s % 60), minutes = int((s / 60) % 60), hours = int((s / 3600) % 60);
-    return QString::asprintf("%03d:%02d:%02d", hours, minutes, seconds);
+    return TuningGuardedResult<QString>("CalculateTimetoDisplay", QString(), [&]() -> QString {
+        const qint64 s = timeInMS / 1000;
+        const int seconds = int(s % 60), minutes = int((s / 60) % 60), hours = int((s / 3600) % 60);
+        return QString::asprintf("%03d:%02d:%02d", hours, minutes, seconds);
+    });
 }
 
 void MyDialog::UpdateTime()
 {
-    TuningState::PlaybackTimeMs += 1000;
-    CalculateTimetoDisplay(TuningState::PlaybackTimeMs);
+    TuningGuarded("UpdateTime", [&] {
+        TuningState::PlaybackTimeMs += 1000;
+        CalculateTimetoDisplay(TuningState::PlaybackTimeMs);
+    });
 }
 
 void MyDialog::IncreaseDialValue()
 {
-    if (DynamicsRows::RefusedInAuto(this))
-        return;
-    TuningState::DialValue = std::min(TuningState::DialValue + 45, 180);
-    DynamicsRows::MarkModified(QStringLiteral("<font color=red>(Modified)</font>"));
+    TuningGuarded("IncreaseDialValue", [&] {
+        if (DynamicsRows::RefusedInAuto(this))
+            return;
+        TuningState::DialValue = std::min(TuningState::DialValue + 45, 180);
+        DynamicsRows::MarkModified(QStringLiteral("<font color=red>(Modified)</font>"));
+    });
 }
 
 void MyDialog::DecreaseDialValue()
 {
-    if (DynamicsRows::RefusedInAuto(this))
-        return;
-    TuningState::DialValue = std::max(TuningState::DialValue - 45, 0);
-    S::SetProcessingParameter(3, float(TuningState::DialValue / 45));
-    DynamicsRows::MarkModified(QStringLiteral("<font color=red>(Modified)</font>"));
+    TuningGuarded("DecreaseDialValue", [&] {
+        if (DynamicsRows::RefusedInAuto(this))
+            return;
+        TuningState::DialValue = std::max(TuningState::DialValue - 45, 0);
+        S::SetProcessingParameter(3, float(TuningState::DialValue / 45));
+        DynamicsRows::MarkModified(QStringLiteral("<font color=red>(Modified)</font>"));
+    });
 }
 
 void MyDialog::IncreaseDelayValue()
@@ -203,41 +229,49 @@ void MyDialog::ApplyClickRemoval(int applyFlag)
 
 void MyDialog::ChangeSpeakerStatus()
 {
-    TuningState::SpeakerFlag = !TuningState::SpeakerFlag;
+    TuningGuarded("ChangeSpeakerStatus", [&] {
+        TuningState::SpeakerFlag = !TuningState::SpeakerFlag;
+    });
 }
 
 void MyDialog::MonitorTechnology()
 {
-    TuningScreenUi &ui = g_TuningScreenUi;
-    TuningState::MonitoringFlag = !TuningState::MonitoringFlag;
-    QToolButton *button = ui.form.monitorButtonZIV;
-    if (TuningState::ProcessingActiveFlag) {
-        SetIconAndMask(button, TuningState::MonitoringFlag ? QStringLiteral(":/images/MonitorButtonLightOval.png")
-                                                           : QStringLiteral(":/images/MonitorButtonOval.png"));
-    } else {
-        SetIconAndMask(button, QStringLiteral(":/images/MonitorButtonOval.png"));
-        if (button)
-            button->setEnabled(false);
-    }
+    TuningGuarded("MonitorTechnology", [&] {
+        TuningScreenUi &ui = g_TuningScreenUi;
+        TuningState::MonitoringFlag = !TuningState::MonitoringFlag;
+        QToolButton *button = ui.form.monitorButtonZIV;
+        if (TuningState::ProcessingActiveFlag) {
+            SetIconAndMask(button, TuningState::MonitoringFlag ? QStringLiteral(":/images/MonitorButtonLightOval.png")
+                                                               : QStringLiteral(":/images/MonitorButtonOval.png"));
+        } else {
+            SetIconAndMask(button, QStringLiteral(":/images/MonitorButtonOval.png"));
+            if (button)
+                button->setEnabled(false);
+        }
+    });
 }
 
 void MyDialog::ByPassTechnology()
 {
-    TuningScreenUi &ui = g_TuningScreenUi;
-    TuningState::BypassFlag = DynamicsRows::Checked(ui.byPass);
-    S::SetProcessingParameter(94, TuningState::BypassFlag ? 1.0f : 0.0f);
-    SetIconAndMask(ui.form.byPassZIV, TuningState::BypassFlag ? QStringLiteral(":/images/ByPassButtonLightOval.png")
-                                                              : QStringLiteral(":/images/ByPassButtonOval.png"));
+    TuningGuarded("ByPassTechnology", [&] {
+        TuningScreenUi &ui = g_TuningScreenUi;
+        TuningState::BypassFlag = DynamicsRows::Checked(ui.byPass);
+        S::SetProcessingParameter(94, TuningState::BypassFlag ? 1.0f : 0.0f);
+        SetIconAndMask(ui.form.byPassZIV, TuningState::BypassFlag ? QStringLiteral(":/images/ByPassButtonLightOval.png")
+                                                                  : QStringLiteral(":/images/ByPassButtonOval.png"));
+    });
 }
 
 void MyDialog::DisplayWaitCondition()
 {
-    int &x = TuningState::WaitIndicatorX;
-    x += 25;
-    if (x > 400)
-        x = 25;
-    if (QLabel *logo = g_TuningScreenUi.form.movingLogoLabel)
-        logo->setGeometry(x, 80, 500, 97);
+    TuningGuarded("DisplayWaitCondition", [&] {
+        int &x = TuningState::WaitIndicatorX;
+        x += 25;
+        if (x > 400)
+            x = 25;
+        if (QLabel *logo = g_TuningScreenUi.form.movingLogoLabel)
+            logo->setGeometry(x, 80, 500, 97);
+    });
 }
 
 // The wide window shows the advanced dynamics panel beside the main one.
@@ -270,8 +304,10 @@ void MyDialog::HideAdvancedDRC()
 
 void MyDialog::DismissErrorScreen()
 {
-    if (QFrame *f = g_TuningScreenUi.form.errorFrame)
-        f->hide();
+    TuningGuarded("DismissErrorScreen", [&] {
+        if (QFrame *f = g_TuningScreenUi.form.errorFrame)
+            f->hide();
+    });
 }
 
 void MyDialog::CloseHelp()
@@ -288,8 +324,10 @@ void MyDialog::CloseAboutUs()
 
 void MyDialog::DismissSampleRatesScreen()
 {
-    if (QDialog *d = g_TuningScreenUi.form.sampleRateDialog)
-        d->close();
+    TuningGuarded("DismissSampleRatesScreen", [&] {
+        if (QDialog *d = g_TuningScreenUi.form.sampleRateDialog)
+            d->close();
+    });
 }
 
 void MyDialog::ChangeLowpassFilteringOptions()
@@ -394,24 +432,26 @@ void MyDialog::CheckPrempahsisBandWidth()
 
 void MyDialog::OnProfileLock(int lockState)
 {
-    // The page asks nothing yet: it names the step and its button closes it.
-    static QPointer<QDialog> page;
-    static QPointer<QPushButton> button;
-    if (!page) {
-        page = new QDialog(this);
-        page->setObjectName(QStringLiteral("profileLockPage"));
-        button = new QPushButton(page);
-        (new QVBoxLayout(page))->addWidget(button);
-        connect(button, &QPushButton::clicked, page, &QDialog::accept);
-    }
-    const bool lock = lockState == 2;
-    page->setWindowTitle(lock ? QStringLiteral("Lock Profile") : QStringLiteral("Unlock Profile"));
-    button->setText(lock ? QStringLiteral("Lock") : QStringLiteral("Unlock"));
-    page->setProperty("Mode", lock ? 0 : 1);
-    if (lock) {
-        page->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-        DialogSeam::exec(page);
-    } else {
-        page->show();
-    }
+    TuningGuarded("OnProfileLock", [&] {
+        // The page asks nothing yet: it names the step and its button closes it.
+        static QPointer<QDialog> page;
+        static QPointer<QPushButton> button;
+        if (!page) {
+            page = new QDialog(this);
+            page->setObjectName(QStringLiteral("profileLockPage"));
+            button = new QPushButton(page);
+            (new QVBoxLayout(page))->addWidget(button);
+            connect(button, &QPushButton::clicked, page, &QDialog::accept);
+        }
+        const bool lock = lockState == 2;
+        page->setWindowTitle(lock ? QStringLiteral("Lock Profile") : QStringLiteral("Unlock Profile"));
+        button->setText(lock ? QStringLiteral("Lock") : QStringLiteral("Unlock"));
+        page->setProperty("Mode", lock ? 0 : 1);
+        if (lock) {
+            page->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+            DialogSeam::exec(page);
+        } else {
+            page->show();
+        }
+    });
 }

@@ -1,6 +1,9 @@
 #include "TuningServices.h"
 
-#include <QSound>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSoundEffect>
+#include <QUrl>
 
 namespace TuningServices {
 
@@ -36,12 +39,25 @@ void SetProcessingLevels(int index, int value) { call(table().SetProcessingLevel
 int UpdateWaveformDisplay(int previousInterval) { return call(table().UpdateWaveformDisplay, previousInterval); }
 void SetBandDialValue(int dial, int value) { call(table().SetBandDialValue, dial, value); }
 
+// One sound effect for the whole run: each effect of its own would open the sound
+// system anew, and on a machine without one say so each time. A missing file
+// plays nothing and opens nothing.
 void PlayLimitSound()
 {
-    if (table().PlayLimitSound)
+    if (table().PlayLimitSound) {
         table().PlayLimitSound();
-    else
-        QSound::play(QStringLiteral("./Images/beep.wav"));
+        return;
+    }
+    static const QString path = QStringLiteral("./Images/beep.wav");
+    if (!QFileInfo::exists(path))
+        return;
+    static QSoundEffect *effect = nullptr;
+    if (!effect) {
+        effect = new QSoundEffect(qApp);
+        effect->setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    }
+    if (effect->status() != QSoundEffect::Error)
+        effect->play();
 }
 
 }

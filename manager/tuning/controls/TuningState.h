@@ -32,6 +32,8 @@ inline int BandScale(int band) { return band >= 1 && band <= 24 ? BandScaleTable
 inline std::atomic<int> PlaybackState{0};
 // Toggled by the screen's speaker slot; read by the speaker-toggle button.
 inline bool SpeakerFlag = false;
+// Set while the demonstration player processes; nothing starts it yet.
+inline bool ProcessingActiveFlag = false;
 
 // Written by the thumbs for the screen's band slots, latest writer wins.
 struct ThresholdSnapshot {

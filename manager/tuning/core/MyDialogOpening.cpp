@@ -18,6 +18,7 @@
 #include "ZIVCheckBox.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -127,10 +128,7 @@ void OpenTuningScreen()
     a.TuningScreenOpen = true;
     // The form's close button leaves the screen: without it no control could.
     if (!t.closeWired && ui.form.toolButton_4) {
-        QObject::connect(ui.form.toolButton_4, &QToolButton::clicked, screen, [screen] {
-            screen->hide();
-            screen->CloseThirdScreen();
-        });
+        QObject::connect(ui.form.toolButton_4, &QToolButton::clicked, screen, &LeaveTuningScreen);
         t.closeWired = true;
     }
     if (ui.menuChannels)
@@ -171,12 +169,12 @@ void OpenTuningScreen()
 
     const QString header = QStringLiteral("Station  ") + QString::fromLatin1(TuningScreenLink::StationId())
                            + QStringLiteral(" :  ") + channelName;
+    if (checkedEntry >= 0)
+        screen->SetChannelChecked(checkedEntry);
     setText(ui.inputDeviceLabel, QStringLiteral("Input Device : ") + QString::fromLatin1(a.TuningInputDevice));
     setText(ui.outputDeviceLabel, QStringLiteral("Output Device : ") + QString::fromLatin1(a.TuningOutputDevice));
     setText(ui.currentProfileLabel, QString::fromLatin1(a.TuningProfileName));
     setText(ui.sampleRateLabel, QStringLiteral("Sample Rate : ") + a.TuningSampleRate);
-    if (checkedEntry >= 0)
-        screen->SetChannelChecked(checkedEntry);
     setText(ui.HeaderLabel, header);
 
     // The profile entries of an earlier opening go; the menu keeps what came before.
@@ -259,7 +257,7 @@ void OpenTuningScreen()
 static void ApplyInputSettings(const TuningRequests::InputSettingsReply &reply, bool withVolume, int factoryCount)
 {
     float *p = ProcessingParameters;
-    const int m = int(reply.preEmphasis);
+    const int m = reply.PreEmphasisItem();
     QComboBox *selector = ui.preEmphasisCombo;
     if (selector && (m == 1 || m == 2)) {
         selector->setCurrentIndex(m);
@@ -311,6 +309,24 @@ void MyDialog::GetHardwareParams()
     const TuningRequests::Outcome o = SendToTunedChannel(TuningRequests::InputSettings);
     if (const auto reply = o.accepted() ? TuningRequests::DecodeShortInputSettings(o.reply) : std::nullopt)
         ApplyInputSettings(*reply, false, FactoryPresetCount);
+}
+
+void LeaveTuningScreen()
+{
+    MyDialog *screen = g_pTuningScreen;
+    if (!screen)
+        return;
+    Channels().TuningScreenOpen = false;
+    screen->hide();
+    screen->CloseThirdScreen();
+}
+
+void MyDialog::closeEvent(QCloseEvent *event)
+{
+    // Hidden already (by its own steps or never opened): nothing to leave.
+    event->accept();
+    if (isVisible() && this == g_pTuningScreen)
+        LeaveTuningScreen();
 }
 
 void MyDialog::CloseThirdScreen()

@@ -98,10 +98,10 @@ void MyDialog::LoadCustomProfiles()
         t.records = contents.records;
         t.entries.clear();
         for (int i = 0; i < t.records.size(); ++i)
-            MapParametersToProfileStructure(i);
+            MapParametersToProfileStructure(&t, i);
         t.cut = contents.cut;
         t.cutProblem = contents.problem;
-        CustomProfileCount = t.records.size();
+        CustomProfileCount = t.count = t.records.size();
         if (t.cut)
             inform(this, QStringLiteral("ORVI Manager"),
                    QStringLiteral("The profile file \"CustomProfiles.jux\" is damaged: %1. Only the profiles it holds "
@@ -113,7 +113,7 @@ void MyDialog::LoadCustomProfiles()
         const bool restricted = IsRestrictedModel(TuningScreenLink::Station());
         t.customActions.clear();
         for (const ProfileFile::Record &r : qAsConst(t.records)) {
-            auto *action = new QAction(QString::fromLatin1(r.Name()), ui.form.frame_6);
+            auto *action = new MenuAction(QString::fromLatin1(r.Name()), ui.form.frame_6);
             action->setData(t.profileEntryCounter++);
             ui.menuProfiles->addAction(action);
             t.customActions.append(action);
@@ -194,7 +194,7 @@ void MyDialog::SaveProfileDetails(std::string profileName)
                 return;
             }
             t.records = records;
-            MapParametersToProfileStructure(existing);
+            MapParametersToProfileStructure(&t, existing);
             const int number = FactoryPresetCount + existing;
             SetProfileChecked(number);
             t.currentProfile = t.currentCustomProfile = number;
@@ -222,10 +222,10 @@ void MyDialog::SaveProfileDetails(std::string profileName)
                 return;
             }
             t.records = records;
-            MapParametersToProfileStructure(records.size() - 1);
+            MapParametersToProfileStructure(&t, records.size() - 1);
             const int n = CustomProfileCount++;
             if (ui.menuProfiles) {
-                auto *action = new QAction(QString::fromLatin1(name), ui.form.frame_6);
+                auto *action = new MenuAction(QString::fromLatin1(name), ui.form.frame_6);
                 action->setData(t.profileEntryCounter++);
                 ui.menuProfiles->insertAction(t.saveSeparator, action);
                 connect(action, &QAction::triggered, this, &MyDialog::ShowSelectedCustomProfile);

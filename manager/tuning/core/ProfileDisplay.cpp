@@ -358,15 +358,14 @@ ProfileEntry ProfileEntry::FromRecord(const ProfileFile::Record &record)
     return e;
 }
 
-void MyDialog::MapParametersToProfileStructure(int index)
+void MyDialog::MapParametersToProfileStructure(ProfilesFromFile *store, int index)
 {
-    TuningCore &t = Tuning();
-    if (index < 0 || index >= t.records.size())
+    if (!store || index < 0 || index >= store->records.size())
         return;
-    if (t.entries.size() < t.records.size())
-        t.entries.resize(t.records.size());
-    ProfileEntry &e = t.entries[index];
-    const ProfileEntry fresh = ProfileEntry::FromRecord(t.records.at(index));
+    if (store->entries.size() < store->records.size())
+        store->entries.resize(store->records.size());
+    ProfileEntry &e = store->entries[index];
+    const ProfileEntry fresh = ProfileEntry::FromRecord(store->records.at(index));
     e.name = fresh.name;
     e.values = fresh.values;
 }
@@ -442,14 +441,16 @@ void MyDialog::PopulateThresholdsDbSliders(int bandCount, int index, int custom)
 
 void MyDialog::SetProfileChecked(int profileNumber)
 {
-    const TuningCore &t = Tuning();
-    const QIcon checked(QStringLiteral(":/images/check.png")), unchecked(QStringLiteral(":/images/uncheck.png"));
-    for (int i = 0; i < t.presetActions.size(); ++i)
-        if (QAction *a = t.presetActions.at(i))
-            a->setIcon(i == profileNumber ? checked : unchecked);
-    for (int i = 0; i < t.customActions.size(); ++i)
-        if (QAction *a = t.customActions.at(i))
-            a->setIcon(FactoryPresetCount + i == profileNumber ? checked : unchecked);
+    TuningGuarded("SetProfileChecked", [&] {
+        const TuningCore &t = Tuning();
+        const QIcon checked(QStringLiteral(":/images/check.png")), unchecked(QStringLiteral(":/images/uncheck.png"));
+        for (int i = 0; i < t.presetActions.size(); ++i)
+            if (QAction *a = t.presetActions.at(i))
+                a->setIcon(i == profileNumber ? checked : unchecked);
+        for (int i = 0; i < t.customActions.size(); ++i)
+            if (QAction *a = t.customActions.at(i))
+                a->setIcon(FactoryPresetCount + i == profileNumber ? checked : unchecked);
+    });
 }
 
 void FillDefaultFloatingOffsets(int b, float *entry)

@@ -2,6 +2,7 @@
 #include "ProfileFile.h"
 #include "TuningRequests.h"
 
+#include <QAction>
 #include <QByteArray>
 #include <QList>
 #include <QPointer>
@@ -9,7 +10,6 @@
 #include <QVector>
 #include <array>
 
-class QAction;
 class QLineEdit;
 class QWidget;
 struct ChannelInfo;
@@ -42,12 +42,24 @@ struct ProfileEntry {
     static ProfileEntry FromRecord(const ProfileFile::Record &record);
 };
 
-// The tuning screen's own state beside the window. GUI thread only.
-struct TuningCore {
-    // The custom-profile store as read by the last load and kept by save and remove;
-    // entry i is the structured form of record i.
+// The custom-profile store: the records as the last load read them, kept in step
+// with the file by save and remove; entry i is the structured form of record i.
+struct ProfilesFromFile {
+    int count = 0;   // records read by the last load; save and remove leave it
     QVector<ProfileFile::Record> records;
     QVector<ProfileEntry> entries;
+};
+
+// A profile's entry of the profile menu.
+class MenuAction : public QAction
+{
+public:
+    MenuAction(const QString &text, QObject *parent) : QAction(text, parent) {}
+};
+
+// The tuning screen's own state beside the window, the custom-profile store
+// among it. GUI thread only.
+struct TuningCore : ProfilesFromFile {
     // Factory presets, before the custom profiles in the numbering. None exist:
     // the table holds only blank entries a display of a preset number asks for.
     QVector<ProfileEntry> factoryPresets;

@@ -17,3 +17,12 @@ void TuningGuarded(const char *where, F &&body)
         QCoreApplication::exit(1);
     }
 }
+
+// The same for a body with a result: the fallback when the body failed.
+template <typename R, typename F>
+R TuningGuardedResult(const char *where, R fallback, F &&body)
+{
+    R result = fallback;
+    TuningGuarded(where, [&] { result = body(); });
+    return result;
+}

@@ -31,6 +31,10 @@ struct InputSettingsReply {
     float volume = 0;
     float prescaleCode = 0;
     float PrescaleDb() const { return prescaleCode / 3 - 10; }
+    // The pre-emphasis as the selector's item: 0, 1 or 2 as the whole part of the
+    // value, -1 for anything else (a NaN, an infinity or a value far out of range
+    // included, which no integer conversion may see).
+    int PreEmphasisItem() const { return preEmphasis > -1 && preEmphasis < 3 ? int(preEmphasis) : -1; }
 };
 // Up to 12 bytes; bytes that did not arrive read as 0; nothing for no byte.
 std::optional<InputSettingsReply> DecodeInputSettings(const QByteArray &reply);

@@ -88,7 +88,7 @@ const TextRow Texts[] = {
 } // namespace
 } // namespace TuningForm
 
-void TuningScreenUi::retranslateUi(QDialog *Dialog)
+void TuningScreenUi::retranslateUi(QWidget *Dialog)
 {
     using namespace TuningForm;
     for (const TextRow &row : Texts) {

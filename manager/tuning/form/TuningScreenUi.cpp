@@ -105,7 +105,7 @@ void build(Form &form, QWidget *win, const FormTable &t)
 } // namespace
 } // namespace TuningForm
 
-void TuningScreenUi::setupUi(QDialog *Dialog)
+void TuningScreenUi::setupUi(QWidget *Dialog)
 {
     using namespace TuningForm;
     if (Dialog->objectName().isEmpty())

@@ -2,7 +2,7 @@
 #include "TuningScreenForm.h"
 #include "TuningScreenLayout.h"
 
-class QDialog;
+class QWidget;
 
 // The tuning screen's form object: the widgets of the form "Dialog" in the `form`
 // sub-record (so that a builder member may carry the same name as a form member,
@@ -16,10 +16,11 @@ public:
     TuningScreenUi &operator=(const TuningScreenUi &) = delete;
 
     // Builds the form on the window once (texts last) and fills `form`. The form
-    // connects no signal.
-    void setupUi(QDialog *Dialog);
+    // connects no signal. The window is the tuning screen's main window, or any
+    // widget standing in for it.
+    void setupUi(QWidget *Dialog);
     // The form's translated texts (context "Dialog"); called by setupUi.
-    void retranslateUi(QDialog *Dialog);
+    void retranslateUi(QWidget *Dialog);
 
     // The layout builder: adds the hand-placed controls to the form's panels and
     // leaves the screen in its 10-band start layout. Runs once, after setupUi and

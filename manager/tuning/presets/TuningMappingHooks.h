@@ -25,6 +25,12 @@ float ConvertThreshold(int slot, int band, float level, float target);
 using BandConversionHook = void (*)(float *working, const float *current);
 inline BandConversionHook BandConversion = nullptr;
 
+// Runs after band levels were written: gets the block (1024 values) and two working
+// buffers of 1024 values each. Nothing in the program installs one or reads its
+// result; without it the call is skipped.
+using ParameterDerivationHook = int (*)(float *block, float *workingA, float *workingB);
+inline ParameterDerivationHook ParameterDerivation = nullptr;
+
 }
 
 // Written only on the GUI thread; nothing in the program installs a conversion.

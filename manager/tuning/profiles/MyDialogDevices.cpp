@@ -3,6 +3,8 @@
 
 #include "MyDialog.h"
 
+#include <QDialog>
+
 #include "TuningState.h"
 #include "OrviThermo.h"
 #include "ChannelArea.h"
@@ -62,15 +64,19 @@ void MyDialog::OutputDevicesDisplay()
 
 void MyDialog::SetInputDeviceChecked(int index)
 {
-    markEntries(Screens().inputEntries, index, QStringLiteral(":/images/check.png"),
-                QStringLiteral(":/images/uncheck.png"));
+    TuningGuarded("SetInputDeviceChecked", [&] {
+        markEntries(Screens().inputEntries, index, QStringLiteral(":/images/check.png"),
+                    QStringLiteral(":/images/uncheck.png"));
+    });
 }
 
 void MyDialog::SetOutputDeviceChecked(int index)
 {
-    // The output entries take their pictures from the working folder.
-    markEntries(Screens().outputEntries, index, QStringLiteral("./images/check.png"),
-                QStringLiteral("./images/uncheck.png"));
+    TuningGuarded("SetOutputDeviceChecked", [&] {
+        // The output entries take their pictures from the working folder.
+        markEntries(Screens().outputEntries, index, QStringLiteral("./images/check.png"),
+                    QStringLiteral("./images/uncheck.png"));
+    });
 }
 
 void MyDialog::ApplyInputDeviceSettings(int index)

@@ -34,14 +34,6 @@ void closeDialog(QDialog *dialog)
         dialog->close();
 }
 
-// Leaves the screen the way its close control does: back to the main window.
-void leaveScreen(MyDialog *screen)
-{
-    Channels().TuningScreenOpen = false;
-    screen->hide();
-    screen->CloseThirdScreen();
-}
-
 }
 
 ProfileScreens &Screens()
@@ -83,29 +75,33 @@ void ConnectProfileScreens(MyDialog *screen, QAction *saveEntry)
 
 bool MyDialog::CheckProfileExists(const char *profile)
 {
-    const TuningCore &t = Tuning();
-    const QByteArray wanted(profile ? profile : "");
-    for (int i = 0; i < CustomProfileCount && i < t.records.size(); ++i)
-        if (t.records.at(i).Name() == wanted)
-            return true;
-    return false;
+    return TuningGuardedResult<bool>("CheckProfileExists", false, [&]() -> bool {
+        const TuningCore &t = Tuning();
+        const QByteArray wanted(profile ? profile : "");
+        for (int i = 0; i < CustomProfileCount && i < t.records.size(); ++i)
+            if (t.records.at(i).Name() == wanted)
+                return true;
+        return false;
+    });
 }
 
 bool MyDialog::ValidateProfileName(std::string profile)
 {
-    QLabel *hint = ui.form.saveProfileHintLabel;
-    auto refuse = [hint](const char *text) {
-        if (hint) {
-            hint->setText(QString::fromLatin1(text));
-            hint->show();
-        }
-        return false;
-    };
-    if (profile.empty())
-        return refuse("* Please provide a profile name");
-    if (CheckProfileExists(profile.c_str()))
-        return refuse("* Profile already exists");
-    return true;
+    return TuningGuardedResult<bool>("ValidateProfileName", false, [&]() -> bool {
+        QLabel *hint = ui.form.saveProfileHintLabel;
+        auto refuse = [hint](const char *text) {
+            if (hint) {
+                hint->setText(QString::fromLatin1(text));
+                hint->show();
+            }
+            return false;
+        };
+        if (profile.empty())
+            return refuse("* Please provide a profile name");
+        if (CheckProfileExists(profile.c_str()))
+            return refuse("* Profile already exists");
+        return true;
+    });
 }
 
 void MyDialog::SaveProfile()
@@ -224,7 +220,7 @@ void MyDialog::SaveModifiedProfile()
     SaveProfile();
     g_ModifiedMarkShown = false;
     if (!Tuning().switchPending)
-        leaveScreen(this);
+        LeaveTuningScreen();
 }
 
 void MyDialog::RejectProfileSave()
@@ -238,5 +234,5 @@ void MyDialog::RejectProfileSave()
         inform(this, QStringLiteral("Distributed Preproc"), TuningRequests::FailureText(o));
     closeDialog(ui.form.saveConfirmDialog);
     if (!Tuning().switchPending)
-        leaveScreen(this);
+        LeaveTuningScreen();
 }

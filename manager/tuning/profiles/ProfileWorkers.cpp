@@ -118,8 +118,9 @@ void CServerVersionThread::run()
     if (client.RecvAckFor(&size, m_stationId))
         reply = client.Receive(int(qMin<quint32>(size, MaxReply)), Timings::StationReceive);
     const std::optional<int> major = MajorVersion(reply);
-    // A station that passes is shown as connected, so its row offers no cancel.
-    report(major == RequiredMajor ? QStringLiteral("Connected") : QStringLiteral("Version Incompatible"));
+    // A station that passes keeps the status it had while the probe ran.
+    if (major != RequiredMajor)
+        report(QStringLiteral("Version Incompatible"));
     client.Close();
     m_connected = false;
 }

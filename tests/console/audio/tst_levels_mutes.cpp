@@ -38,19 +38,43 @@ private slots:
         QCOMPARE(output ? bench.settings().OnAir.Volume : bench.settings().Input.Volume, slider->value());
     }
 
-    // A muted path keeps its level: only the tooltip follows the slider.
-    void mutedOutputSendsNoLevel()
+    // A muted path keeps its level: only the tooltip follows the slider. The
+    // unmute then brings the engine to the level the slider shows.
+    void mutedLevelFollowsOnUnmute_data()
     {
-        QTest::mouseClick(g_MainForm.outputDevSpeakerTb, Qt::LeftButton);
-        QTRY_COMPARE(bench.sent(), QList<QByteArray>{"35"});
+        QTest::addColumn<bool>("output");
+        QTest::addColumn<QByteArray>("mute");
+        QTest::addColumn<QByteArray>("level");
+        QTest::newRow("output") << true << QByteArray("35") << QByteArray("33$3");
+        QTest::newRow("input") << false << QByteArray("34") << QByteArray("32$3");
+    }
+    void mutedLevelFollowsOnUnmute()
+    {
+        QFETCH(bool, output);
+        QFETCH(QByteArray, mute);
+        QFETCH(QByteArray, level);
+        QToolButton *speaker = output ? g_MainForm.outputDevSpeakerTb : g_MainForm.inputDev1SpeakerTb;
+        QSlider *slider = output ? g_MainForm.outputDevVolSlider : g_MainForm.inputDev1VolSlider;
+        auto stored = [&] { return output ? bench.settings().OnAir.Volume : bench.settings().Input.Volume; };
+        const int before = stored();
+        QCOMPARE(slider->value(), before);
+        QTest::mouseClick(speaker, Qt::LeftButton);
+        QTRY_COMPARE(bench.sent(), QList<QByteArray>{mute});
         bench.quietLog();
-        QSlider *slider = g_MainForm.outputDevVolSlider;
-        for (int i = 0; i < 4; ++i)
+        while (slider->value() > 3)
             QTest::keyClick(slider, Qt::Key_Left);
-        QCOMPARE(slider->value(), 3);
         QCOMPARE(slider->toolTip(), QString("30%"));
-        QCOMPARE(bench.settings().OnAir.Volume, 7);
+        QCOMPARE(stored(), before);
         QCOMPARE(bench.sent(), QList<QByteArray>());
+
+        QTest::mouseClick(speaker, Qt::LeftButton);
+        QTRY_COMPARE(bench.sent(), (QList<QByteArray>{mute, level}));
+        QCOMPARE(stored(), 3);
+        // Unmuting again without a move sends the toggle alone.
+        QTest::mouseClick(speaker, Qt::LeftButton);
+        bench.quietLog();
+        QTest::mouseClick(speaker, Qt::LeftButton);
+        QTRY_COMPARE(bench.sent(), QList<QByteArray>{mute});
     }
 
     // Each click flips the button and sends the bare toggle.

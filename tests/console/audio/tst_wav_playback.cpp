@@ -168,14 +168,17 @@ private slots:
         fake.backend.AddEndpoint(Flow::Render, "Speakers", 44100, 2);
         ScriptedDialogs dialogs;
         CWavFilePlayer *player = CWavFilePlayer::instance();
-        player->Play(-1, path(), 44100, false);
+        // No device, or none at that position: said as the recorder says it.
+        const QString unavailable = "The report cannot be played: the output device is not available.";
+        QVERIFY(!player->Play(-1, path(), 44100, false));
         QVERIFY(!player->IsPlaying());
-        player->Play(5, path(), 44100, false);   // no such device
+        QVERIFY(!player->Play(5, path(), 44100, false));
         QVERIFY(!player->IsPlaying());
-        QCOMPARE(dialogs.count(), 0);
+        QCOMPARE(dialogs.texts(), (QStringList{unavailable, unavailable}));
+        QCOMPARE(dialogs.requests().last().title, QString("ORVIProfessional"));
 
         fake.backend.SetInitializeFails(Flow::Render, 0, true);
-        player->Play(0, path(), 44100, false);
+        QVERIFY(!player->Play(0, path(), 44100, false));
         QVERIFY(!player->IsPlaying());
         QCOMPARE(dialogs.lastText(), QString("This Output Device Cannot Be Used. As it failed to open !"));
         QCOMPARE(dialogs.requests().last().title, QString("ORVIProfessional"));

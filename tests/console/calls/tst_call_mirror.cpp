@@ -173,6 +173,29 @@ private slots:
         cb->w->RestoreCallPage(QStringList());
         QVERIFY(!cb->w->Calls.MirroredPage);
     }
+
+    // Under "Local Login" the phonebook holds the fixed-IP contacts alone: the
+    // demo station's call names its callee by that phonebook, so the tile of a
+    // fixed-IP call carries the contact's name.
+    void fixedIpCallUnderLocalLogin()
+    {
+        PhonebookBench &pb = *cb->pb;
+        pb.bench->demo.respond("59$Studio$10.0.0.5$9141$Loopback");
+        pb.bench->demo.respond("59$Truck$10.0.0.6$9150$Loopback");
+        QVERIFY(pb.signIn("Local Login"));
+        MainScreen *w = pb.w;
+        QVERIFY(w->LocalLoginMode);
+        QCOMPARE(w->PhonebookContacts.size(), 2);
+        w->m_nCallTypeDialog = 0;
+        w->m_nCallType = 2;
+        ScriptedDialogs dialogs;
+        QTest::mouseClick(w->PhonebookRows.at(pb.row("Truck")).callButton, Qt::LeftButton);
+        QTRY_VERIFY(w->Calls.MirroredPage);
+        CallPage *page = w->Calls.MirroredPage;
+        QCOMPARE(CallBench::tile(page, 0)->toolTip(), QString("Truck"));
+        QCOMPARE(CallBench::tile(page, 0)->GetNameLabel()->text(), QString("Truck"));
+        QCOMPARE(dialogs.texts(), QStringList());
+    }
 };
 
 QTEST_MAIN(TstCallMirror)

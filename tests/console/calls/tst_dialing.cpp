@@ -227,6 +227,32 @@ private slots:
         QCOMPARE(cb->calls()->columnCount(), 1);
     }
 
+    // START and the Actions menu with nothing ticked say so and call nobody.
+    void nothingTickedIsTold_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("START") << "START";
+        QTest::newRow("Actions > Call") << "Call";
+        QTest::newRow("Actions > Chat") << "Chat";
+    }
+    void nothingTickedIsTold()
+    {
+        QFETCH(QString, control);
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        cb->engine().clearLog();
+        if (control == "START") {
+            QCOMPARE(g_MainForm.connectTb->text(), control);
+            QTest::mouseClick(g_MainForm.connectTb, Qt::LeftButton);
+        } else {
+            QVERIFY(PhonebookBench::choose(cb->w->qMenuActions, control));
+        }
+        QTRY_COMPARE(dialogs.texts(), QStringList{"Tick a contact's call or chat box first."});
+        QVERIFY(cb->sent("12").isEmpty());
+        QCOMPARE(cb->calls()->columnCount(), 0);
+        QCOMPARE(g_MainForm.chatsTable->columnCount(), 0);
+    }
+
     void connectLimits()
     {
         QVERIFY(cb->signIn("alice$1$0#bob$1$0#carol$0$0#dave$1$0"));

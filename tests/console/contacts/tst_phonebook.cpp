@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "PhonebookKit.h"
+#include "TraceLog.h"
 #include "UserDetailsFrame.h"
 
 #include <QBoxLayout>
@@ -45,7 +46,11 @@ class TstPhonebook : public QObject
 
 private slots:
     void init() { pb = std::make_unique<PhonebookBench>(); }
-    void cleanup() { pb.reset(); }
+    void cleanup()
+    {
+        pb.reset();
+        CriticalLogging = true;
+    }
 
     // One row per contact with its icon, picture, name, buttons and boxes; a
     // fixed-IP contact carries its port and interface and shows online.
@@ -357,6 +362,34 @@ private slots:
         QCOMPARE(f.phoneBookGroupBoxTitle->text(), QString("Phone Book"));
         QCOMPARE(f.shareTabButton->toolTip(), QString("Share"));
         QVERIFY(f.addToCallApplyTb->isHidden() && f.addToCallCancelTb->isHidden());
+    }
+
+    // With Help > Logging > Verbose chosen, each trace entry of the phonebook's
+    // buttons is a line of its own in the trace file.
+    void traceEntriesStayApart()
+    {
+        QVERIFY(signInWith("alice$1$0"));
+        QMenu *logging = PhonebookBench::submenu(pb->w->qMenuHelp, "&Logging");
+        QVERIFY(logging);
+        QVERIFY(PhonebookBench::choose(logging, "Verbose"));
+        QVERIFY(!CriticalLogging);
+        QFile::remove(FrontendLogPath());
+        MainForm &f = g_MainForm;
+        QTest::mouseClick(f.phonebookTb, Qt::LeftButton);
+        QTest::mouseClick(f.searchTextTb, Qt::LeftButton);
+        QTest::mouseClick(f.closeSearchTb, Qt::LeftButton);
+        QFile log(FrontendLogPath());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = log.readAll().split('\n');
+        QCOMPARE(lines.last(), QByteArray());   // the file ends with a line end
+        QStringList entries;
+        for (const QByteArray &line : lines.mid(0, lines.size() - 1)) {
+            QVERIFY2(line.startsWith("This time at ") && line.count("This time at ") == 1, line.constData());
+            entries << QString::fromLatin1(line.mid(line.indexOf(") ") + 2));
+        }
+        for (const char *entry : {"phonebook requested", "search within phonebook requested",
+                                  "search within phonebook completed"})
+            QVERIFY2(entries.contains(entry), qPrintable(entries.join('|')));
     }
 };
 

@@ -52,7 +52,7 @@ private slots:
             QTest::newRow(row) << field << value << hint << msg;
         };
         ok("valid entry", "first", "Ann Lee");
-        ok("comma inside a name", "first", "Ann,Marie");
+        bad("comma inside a name", "first", "Ann,Marie", "qFirstNameErrLbl", "Fill First Name correctly.");
         bad("first name begins with a blank", "first", " Ann", "qFirstNameErrLbl", "Fill First Name correctly.");
         bad("first name with a hyphen", "first", "Ann-Marie", "qFirstNameErrLbl", "Fill First Name correctly.");
         bad("empty last name", "last", "", "qLastNameErrLbl", "Fill Last Name correctly.");
@@ -219,7 +219,9 @@ private slots:
         QTest::addColumn<QString>("email");
         QTest::addColumn<QString>("message");   // empty: accepted
         QTest::addColumn<QString>("focus");
-        QTest::newRow("valid") << "Ann" << "Lee, Jr" << "ann@radio.fm" << "" << "";
+        QTest::newRow("valid") << "Ann" << "Lee Jr" << "ann@radio.fm" << "" << "";
+        QTest::newRow("last name with a comma") << "Ann" << "Lee, Jr" << "ann@radio.fm" << "Fill Last Name correctly."
+                                                << "qLastNameEdit";
         QTest::newRow("empty first name") << "" << "Lee" << "ann@radio.fm" << "Fill First Name correctly." << "qFirstNameEdit";
         QTest::newRow("last name with a dot") << "Ann" << "Lee Jr." << "ann@radio.fm" << "Fill Last Name correctly." << "qLastNameEdit";
         QTest::newRow("one-letter ending") << "Ann" << "Lee" << "ann@radio.f" << "Fill Email correctly." << "qEmailEdit";

@@ -223,6 +223,24 @@ private slots:
         QCOMPARE(LoginState.load(), 0);
     }
 
+    // No ORVI ID, no sign-in: the operator is told and the engine asked nothing.
+    void emptyIdRefusedBeforeSending_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::newRow("empty") << "";
+        QTest::newRow("blanks") << "   ";
+    }
+    void emptyIdRefusedBeforeSending()
+    {
+        QFETCH(QString, user);
+        ScriptedDialogs dialogs;
+        bench.build();
+        LoginBench::logIn(user, "pw");
+        QCOMPARE(dialogs.texts(), QStringList{"ORVI ID field can't be left empty."});
+        QCOMPARE(bench.engine.commands(), QList<QByteArray>{"57"});
+        QCOMPARE(LoginState.load(), 0);
+    }
+
     // Return in the user box signs in; the keypad's Enter does not.
     void returnInTheUserBoxSignsIn()
     {

@@ -24,6 +24,30 @@ private slots:
         w->RunningCallCount = 0;
     }
 
+    // Without a sound device the preview says so and keeps its Play button.
+    void noSoundDevice()
+    {
+        FakeBackendScope noDevices;
+        g_MainForm.outputDeviceCb->setCurrentIndex(0);   // the engine's device, not this machine's
+        const QString report = reports.write("news.wav", 2);
+        ScriptedDialogs dialogs;
+        dialogs.onExec([&](QDialog *dialog) {
+            if (dialog != op()->Dialog)
+                return;
+            dialogs.answer(report);
+            QTest::mouseClick(op()->m_pOpenReportButton, Qt::LeftButton);
+            QTest::mouseClick(op()->m_pStartPreviewButton, Qt::LeftButton);
+            QCOMPARE(dialogs.lastText(), QString("The report cannot be played: the output device is not available."));
+            QVERIFY(op()->m_pStartPreviewButton->isVisibleTo(dialog) && op()->m_pStartPreviewButton->isEnabled());
+            QVERIFY(!op()->m_pPausePreviewButton->isVisibleTo(dialog));
+            QVERIFY(!op()->m_pStopPreviewButton->isEnabled());
+            QVERIFY(op()->m_pOpenReportButton->isEnabled());
+            QTest::mouseClick(op()->m_pClosePreviewDailogButton, Qt::LeftButton);
+        });
+        QVERIFY(ChooseMenuEntry(w->qMenuActions, "Preview offline Report"));
+        QTRY_VERIFY(dialogs.texts().size() >= 2);
+    }
+
     void playPauseSeekStop()
     {
         FakeBackendScope fake;

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "CWavFilePlayer.h"
 #include "ReportsKit.h"
 
 #include <QLineEdit>
@@ -157,7 +158,7 @@ private slots:
             QTest::keyClicks(edit, name);
             QTest::mouseClick(ok, Qt::LeftButton);
         };
-        QStringList names{"a b", "Morning", "news"};
+        QStringList names{"a b", "a,b", "Morning", "news"};
         QStringList saveAs{"Copy", "empty", "empty"};
         dialogs.onExec([&](QDialog *dialog) {
             if (dialog == w->CreatePlaylistDialog) {
@@ -170,8 +171,13 @@ private slots:
             }
             if (dialog != pm()->Window)
                 return;
-            QTest::mouseClick(pm()->m_pAddNewPlaylistButton, Qt::LeftButton);
-            QCOMPARE(w->CreatePlaylistMessageLabel->text(), QString("Invalid Name"));
+            // A refused name (a blank, a comma) is told with what a name may hold.
+            for (int i = 0; i < 2; ++i) {
+                QTest::mouseClick(pm()->m_pAddNewPlaylistButton, Qt::LeftButton);
+                QCOMPARE(w->CreatePlaylistMessageLabel->text(), QString("Invalid Name"));
+                QCOMPARE(dialogs.lastText(), QString("Invalid Name: a playlist name is made of\nthe letters a-z and "
+                                                     "A-Z, the digits 0-9, \"-\" and \"_\"."));
+            }
             QTest::mouseClick(pm()->m_pAddNewPlaylistButton, Qt::LeftButton);
             QCOMPARE(ColumnTexts(pm()->m_pPlaylistTable).last(), QString("Morning"));
             QCOMPARE(QFileInfo(PlaylistFiles::FileFor("Morning")).size(), 0);
@@ -256,6 +262,27 @@ private slots:
             QCOMPARE(pm()->m_pReportStartPointEdit->text(), QString("0"));
             QCOMPARE(pm()->m_pReportEndPointEdit->text(), QString("3"));
             QCOMPARE(w->AllPlaylists.at(3).Records.at(0).StartPoint, 0);
+            dialogs.answer(2);
+        });
+    }
+
+    // Without a sound device the preview says so and keeps its Play button.
+    void previewWithoutSoundDevice()
+    {
+        FakeBackendScope noDevices;
+        fixture();
+        ScriptedDialogs dialogs;
+        openManager(dialogs, [&] {
+            choosePlaylist("news");
+            QTest::mouseClick(qobject_cast<QPushButton *>(pm()->m_pReportsTable->cellWidget(0, 1)), Qt::LeftButton);
+            QVERIFY(pm()->m_pStartReportButton->isEnabled());
+            QTest::mouseClick(pm()->m_pStartReportButton, Qt::LeftButton);
+            QCOMPARE(dialogs.lastText(), QString("The report cannot be played: the output device is not available."));
+            QVERIFY(!pm()->m_pStartReportButton->isHidden() && pm()->m_pStartReportButton->isEnabled());
+            QVERIFY(pm()->m_pPauseReportButton->isHidden());
+            QVERIFY(!pm()->m_pStopReportButton->isEnabled());
+            QVERIFY(pm()->m_pDeletePlaylistButton->isEnabled());
+            QVERIFY(!CWavFilePlayer::instance()->IsPlaying());
             dialogs.answer(2);
         });
     }

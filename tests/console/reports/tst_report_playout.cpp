@@ -2,8 +2,11 @@
 
 #include "CReportRecorder.h"
 #include "CWavFileSource.h"
+#include "CallLines.h"
+#include "ConferenceParticipantWidget.h"
 #include "ReportsKit.h"
 
+#include <QScopeGuard>
 #include <QToolButton>
 
 using Audio::Flow;
@@ -133,6 +136,69 @@ private slots:
         QTRY_VERIFY(!g_SendRecordedDataThread.isRunning());
     }
 
+    // Play against the demo station: without a chosen report, without a call,
+    // during a call the engine placed for a row's call button (shown, but no
+    // call line) and during a call line made by START: nothing can go out, and
+    // the operator is told why.
+    void playDuringADemoCall_data()
+    {
+        QTest::addColumn<QString>("call");   // "", "call button", "START"
+        QTest::newRow("no call") << "";
+        QTest::newRow("row's call button") << "call button";
+        QTest::newRow("START") << "START";
+    }
+    void playDuringADemoCall()
+    {
+        QFETCH(QString, call);
+        Timings::set(Timings::ReportTick, 40);
+        reports.write("sine.wav", 3, 44100);   // 16-bit stereo at 44.1 kHz, as sox makes it
+        ScriptedDialogs dialogs;
+        QVERIFY(ChooseMenuEntry(w->qMenuActions, "Open Report Manager"));
+        browseTo(dialogs, reports.folder);
+        QTest::mouseClick(rm()->m_pPlayReportDialogBtn, Qt::LeftButton);
+        QCOMPARE(dialogs.lastText(), QString("Choose a report in the list first."));
+
+        w->m_nCallTypeDialog = 0;
+        w->m_nCallType = 2;
+        int alice = -1;
+        for (int i = 0; i < w->PhonebookContacts.size(); ++i)
+            if (w->PhonebookContacts.at(i).Identity.startsWith("alice"))
+                alice = i;
+        QVERIFY(alice >= 0);
+        if (call == "call button") {
+            QTest::mouseClick(w->PhonebookRows.at(alice).callButton, Qt::LeftButton);
+        } else if (call == "START") {
+            w->PhonebookRows.at(alice).callCheckBox->setEnabled(true);
+            w->PhonebookRows.at(alice).callCheckBox->setChecked(true);
+            QTest::mouseClick(g_MainForm.connectTb, Qt::LeftButton);
+        }
+        // The demo station outlives the test: its call ends with the test.
+        auto hangUp = qScopeGuard([this] { bench.demo.respond("31"); });
+        if (!call.isEmpty())
+            QTRY_VERIFY(w->Calls.MirroredPage);   // the engine's call, shown
+        play(0);
+        if (call != "START") {
+            QCOMPARE(dialogs.lastText(), QString("The report cannot be played: there is no call line to play it "
+                                                 "into.\nA call line is made by START or Actions > Call."));
+            QVERIFY(!g_SendRecordedDataThread.isRunning());
+            QCOMPARE(rm()->qTrackTimeInfo->text(), QString("00:00"));
+            return;
+        }
+        // A line plays only to a participant its page shows connected; the
+        // engine reports no participant state for a single call line, so its
+        // tile keeps "Trying" and Play says why nothing goes out.
+        CallPage *line = CallLines::CurrentLinePage();
+        QVERIFY(line);
+        auto *tile = dynamic_cast<ConferenceParticipantWidget *>(line->m_pParticipantsTable->cellWidget(0, 0));
+        QVERIFY(tile);
+        QCOMPARE(tile->GetStatusLabel()->text(), QString("Trying"));
+        QCOMPARE(dialogs.lastText(), QString("The report cannot be played:\nno participant of this call line is connected."));
+        QVERIFY(!g_SendRecordedDataThread.isRunning());
+        QVERIFY(!w->m_pReportSendingTimer->isActive());
+        QCOMPARE(CallLines::ShownPage()->m_pInputSource2Combo->currentIndex(), 0);
+        QCOMPARE(rm()->qTrackTimeInfo->text(), QString("00:00"));
+    }
+
     // " All" started on row 0 of three plays rows 0, 1, 2 and stops.
     void allPlaysEachRowOnce()
     {
@@ -191,6 +257,50 @@ private slots:
         QCOMPARE(items[1].end, 44 + 64000);
         QCOMPARE(selector(), 0);
         QCOMPARE(CWavFileSource::instance()->Resume.load(), 0);
+    }
+
+    // Points that no byte offset of the file can stand for: an end past the data
+    // plays to its end, a start past it is refused with a message, and no product
+    // of a point and a byte rate near 2^32 overflows.
+    void playlistPointsOutOfRange_data()
+    {
+        QTest::addColumn<quint32>("rate");   // samples per second of the stereo report
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<int>("playedEnd");  // -1: refused
+        QTest::newRow("end -1, byte rate near 2^32") << 0x3FFFFFFCu << 0 << -1 << 44 + 64000;
+        QTest::newRow("start -1, byte rate near 2^32") << 0x3FFFFFFCu << -1 << 2 << -1;
+        QTest::newRow("start past the data") << 8000u << 5 << 9 << -1;
+        QTest::newRow("end past the data") << 8000u << 1 << 9 << 44 + 64000;
+    }
+    void playlistPointsOutOfRange()
+    {
+        QFETCH(quint32, rate);
+        QFETCH(int, start);
+        QFETCH(int, end);
+        QFETCH(int, playedEnd);
+        Timings::set(Timings::ReportTick, 40);
+        QDir().mkpath(reports.folder);
+        const QString report = reports.folder + "/odd.wav";
+        // Two seconds of 8 kHz stereo audio under a "fmt " that may claim another rate.
+        QVERIFY(Wav::Write(report, Wav::Riff(Wav::Fmt(1, 2, rate, 16) + Wav::Chunk("data", Wav::Samples(Wav::Ramp(32000)))) ));
+        const QString list = ReportFolder::playlist("odd", {ReportFolder::item(report, start, end)});
+        callLine();
+        ScriptedDialogs dialogs;
+        dialogs.answer(list);
+        int playedTo = -1;
+        QObject::connect(w->m_pReportSendingTimer, &QTimer::timeout, w, [&] {
+            if (g_SendRecordedDataThread.isRunning())
+                playedTo = CWavFileSource::instance()->EndOffset;
+        });
+        line.page->m_pInputSource2Combo->setCurrentIndex(2);
+        w->AudioCaptureDeviceSelection2("Playlist");
+        QTRY_VERIFY(!w->m_pReportSendingTimer->isActive());
+        QCOMPARE(playedTo, playedEnd);
+        if (playedEnd < 0)
+            QTRY_VERIFY2(dialogs.lastText().contains("cannot be played from " + QString::number(quint32(start)) + " s"),
+                         qPrintable(dialogs.texts().join('|')));
+        QCOMPARE(selector(), 0);
     }
 };
 

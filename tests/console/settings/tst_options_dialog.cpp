@@ -90,14 +90,17 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
         const QString number = "Only Number Allowed!!!", address = "Enter IP Correctly!!!";
+        const QString range = "Enter a port number from 1 to 65535!!!";
         QTest::newRow("RTP letters") << "qFixedRTPPortLineEdit" << "rtp" << number;
         QTest::newRow("RTP empty") << "qFixedRTPPortLineEdit" << "" << number;
-        QTest::newRow("RTP 0") << "qFixedRTPPortLineEdit" << "0" << number;
-        QTest::newRow("RTP 99999") << "qFixedRTPPortLineEdit" << "99999" << number;
+        QTest::newRow("RTP 0") << "qFixedRTPPortLineEdit" << "0" << range;
+        QTest::newRow("RTP 99999") << "qFixedRTPPortLineEdit" << "99999" << range;
+        QTest::newRow("RTP 70000") << "qFixedRTPPortLineEdit" << "70000" << range;
         QTest::newRow("letters for dots") << "qDestinationIPLineEdit" << "1a1b1c1" << address;
         QTest::newRow("first number 0") << "qDestinationIPLineEdit" << "0.1.2.3" << address;
         QTest::newRow("send port letters") << "qSendPortLineEdit" << "x1" << number;
-        QTest::newRow("receive port 70000") << "qReceivePortLineEdit" << "70000" << number;
+        QTest::newRow("send port 0") << "qSendPortLineEdit" << "0" << range;
+        QTest::newRow("receive port 70000") << "qReceivePortLineEdit" << "70000" << range;
     }
     void badFieldsAreRefused()
     {

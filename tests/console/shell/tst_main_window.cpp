@@ -225,26 +225,31 @@ private slots:
     {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<int>("answer");
-        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("after");
-        QTest::newRow("unsaved, yes") << "Save*" << 1 << true << "Save";
-        QTest::newRow("unsaved, no") << "Save*" << 2 << true << "Save*";
-        QTest::newRow("unsaved, closed") << "Save*" << 0 << true << "Save*";
-        QTest::newRow("saved") << "Save" << 1 << false << "Save";
+        const QString question = "Would you like to save the session changes?";
+        QTest::newRow("unsaved, yes") << "Save*" << 1 << question << "Save";
+        QTest::newRow("unsaved, no") << "Save*" << 2 << question << "Save*";
+        QTest::newRow("unsaved, closed") << "Save*" << 0 << question << "Save*";
+        QTest::newRow("saved") << "Save" << 1 << "There are no session changes to save." << "Save";
     }
     void saveChanges()
     {
         QFETCH(QString, caption);
         QFETCH(int, answer);
-        QFETCH(bool, asked);
+        QFETCH(QString, shown);
         QFETCH(QString, after);
         ScriptedDialogs dialogs;
         dialogs.answer(answer);
         g_MainForm.qSaveChangesTb->setText(caption);
-        g_MainForm.qSaveChangesTb->click();
-        QCOMPARE(dialogs.texts(),
-                 asked ? QStringList{"Would you like to save the session changes?"} : QStringList());
+        QTest::mouseClick(g_MainForm.qSaveChangesTb, Qt::LeftButton);
+        QCOMPARE(dialogs.texts(), QStringList{shown});
         QCOMPARE(g_MainForm.qSaveChangesTb->text(), after);
+        // Asked without the click (as the shutdown asks), a saved session says nothing.
+        if (caption == "Save") {
+            w->SaveChanges();
+            QCOMPARE(dialogs.count(), 1);
+        }
     }
 
     void loginMenuBar_data()

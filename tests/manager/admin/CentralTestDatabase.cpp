@@ -83,6 +83,16 @@ int CentralTestDatabase::port() const
     return connection().value("server/port").toInt();
 }
 
+QString CentralTestDatabase::adminUser() const
+{
+    return connection().value("admin/user").toString();
+}
+
+QString CentralTestDatabase::adminPassword() const
+{
+    return connection().value("admin/password").toString();
+}
+
 QString CentralTestDatabase::tlsFolder() const
 {
     return connection().value("server/tls").toString();

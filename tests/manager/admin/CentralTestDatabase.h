@@ -22,6 +22,9 @@ public:
     QString name() const { return m_name; }
     int port() const;
     QString tlsFolder() const;
+    // The administrator account of the private server (a stand-in service uses it).
+    QString adminUser() const;
+    QString adminPassword() const;
 
     // Statements run by the administrator account inside this database.
     bool exec(const QString &sql);

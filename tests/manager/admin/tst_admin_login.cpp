@@ -118,8 +118,13 @@ void TestAdminLogin::signIn()
         QCOMPARE(panel.admin, QStringLiteral("(chief)"));
         QCOMPARE(DatabaseServerIndex, CentralDatabase::ServerIndexOfLabel(server));
     }
-    // Only an empty field keeps the dialog up.
-    QCOMPARE(admin.AdminDetails()->isVisible(), password.isEmpty());
+    // Only the panel takes the dialog away: a refused sign-in keeps it, with what
+    // was typed, for another try.
+    QCOMPARE(admin.AdminDetails()->isVisible(), !message.isEmpty());
+    if (!message.isEmpty()) {
+        QCOMPARE(admin.AdminDetails()->ui.adminIDlineEdit->text(), id.left(80));   // the field's length
+        QCOMPARE(admin.AdminDetails()->ui.adminPasswordlineEdit->text(), password);
+    }
     QCOMPARE(db.checksum("subscriber, Station"), before);
 }
 
@@ -148,6 +153,8 @@ void TestAdminLogin::unreachableServer()
     const Panel panel = signInAndLook(admin, dialogs, kGlobal, "chief", "chiefpass1", false);
     QVERIFY(!panel.shown);
     QCOMPARE(dialogs.messages(), QStringList{"Connection Error.."});
+    QVERIFY(admin.AdminDetails()->isVisible());
+    QCOMPARE(admin.AdminDetails()->ui.adminPasswordlineEdit->text(), QStringLiteral("chiefpass1"));
 }
 
 // "AdminInfo.txt" keeps the details only when "Save Details" is ticked, and then

@@ -57,6 +57,11 @@ void TestStationEmail::apply_data()
     QTest::newRow("address outside Latin-1") << 0 << true << "RadioOne" << "station123" << true
                                              << QString::fromUtf8("x@radio.example€") << 1 << "Fill Email correctly."
                                              << unchanged;
+    // The alerts' address follows the e-mail rule of a user's account.
+    QTest::newRow("address that is no e-mail") << 0 << true << "RadioOne" << "station123" << true << "alerts desk" << 1
+                                               << "Fill Email correctly." << unchanged;
+    QTest::newRow("address with a comma") << 0 << true << "RadioOne" << "station123" << true << "x,y@radio.example"
+                                          << 1 << "Fill Email correctly." << unchanged;
     QTest::newRow("no internet") << 0 << false << "RadioOne" << "station123" << true << "x@radio.example" << 1
                                  << "Connection Error.." << unchanged;
 }

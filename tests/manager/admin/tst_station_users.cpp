@@ -97,6 +97,9 @@ private slots:
     void creationLeavesNothingHalfMade();
     void deleteUser_data();
     void deleteUser();
+    void deleteUserThroughTheAccountService_data();
+    void deleteUserThroughTheAccountService();
+    void fieldsHoldWhatTheirColumnsHold();
     void editProfile_data();
     void editProfile();
     void modifyNeedsAnOrdinaryUser();
@@ -205,6 +208,16 @@ void TestStationUsers::createFormChecks_data()
                                              << "qLastNameErrLbl" << "Fill Last Name correctly." << "qLastNameEdit";
     QTest::newRow("ID with an underscore") << "Dora" << "Desk" << "dora_24" << ok << ok << "d@radio.example"
                                            << "qORVIIDErrLbl" << "Fill ORVI ID correctly." << "qORVIIDEdit";
+    // A comma is none of the letters, digits and signs a rule admits.
+    QTest::newRow("first name with a comma") << "Dora,Ann" << "Desk" << "dora2024" << ok << ok << "d@radio.example"
+                                             << "qFirstNameErrLbl" << "Fill First Name correctly." << "qFirstNameEdit";
+    QTest::newRow("ID with a comma") << "Dora" << "Desk" << "dora,24" << ok << ok << "d@radio.example"
+                                     << "qORVIIDErrLbl" << "Fill ORVI ID correctly." << "qORVIIDEdit";
+    QTest::newRow("password with a comma") << "Dora" << "Desk" << "dora2024" << "Sec,ret99" << "Sec,ret99"
+                                           << "d@radio.example" << "qPassErrLbl" << "Fill Password correctly."
+                                           << "qPassEdit";
+    QTest::newRow("e-mail with a comma") << "Dora" << "Desk" << "dora2024" << ok << ok << "d,d@radio.example"
+                                         << "qEmailErrLbl" << "Fill Email correctly." << "qEmailEdit";
     QTest::newRow("ID of 3") << "Dora" << "Desk" << "dor" << ok << ok << "d@radio.example" << "qORVIIDErrLbl"
                              << "Should be > 3 & < 33 characters." << "qORVIIDEdit";
     QTest::newRow("ID of 33") << "Dora" << "Desk" << QString(33, 'd') << ok << ok << "d@radio.example"
@@ -275,16 +288,18 @@ void TestStationUsers::creationLeavesNothingHalfMade_data()
 
     const QString failed = "User not created. Please try again.";
     const QString exists = "This userid already exists. Please try with a different userid.";
-    // A status row left behind by someone else makes the last write fail.
+    // A status row left behind by someone else makes the last write fail; the
+    // server refusing new users makes the first fail.
     const QString status = "INSERT INTO userstatus VALUES ('dora2024', 0, '0900')";
-    QTest::newRow("global, 300-character first name") << 0 << QString(300, 'x') << "dora2024" << failed << "";
-    QTest::newRow("North America, 300-character first name") << 1 << QString(300, 'x') << "dora2024" << failed << "";
+    const QString refusing = "CREATE TRIGGER refuse BEFORE INSERT ON subscriber FOR EACH ROW "
+                             "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'";
+    QTest::newRow("global, first write fails") << 0 << "Dora" << "dora2024" << failed << refusing;
+    QTest::newRow("North America, first write fails") << 1 << "Dora" << "dora2024" << failed << refusing;
     QTest::newRow("global, last write fails") << 0 << "Dora" << "dora2024" << failed << status;
     QTest::newRow("North America, last write fails") << 1 << "Dora" << "dora2024" << failed << status;
-    QTest::newRow("ID with a comma") << 0 << "Dora" << "dora,24" << failed << "";
     QTest::newRow("ID naming a table of the service") << 0 << "Dora" << "userstatus" << failed << "";
     QTest::newRow("global, existing ID") << 0 << "Dora" << "anna" << exists << "";
-    QTest::newRow("global, existing ID in other letters") << 0 << "Dora" << "ANNA" << "" << "";
+    QTest::newRow("global, existing ID in other letters") << 0 << "Dora" << "ANNA" << exists << "";
     QTest::newRow("North America, existing ID") << 1 << "Dora" << "anna" << exists << "";
 }
 
@@ -393,6 +408,104 @@ void TestStationUsers::deleteUser()
     QCOMPARE(s.db.count("subscriber"), 4);
 }
 
+void TestStationUsers::deleteUserThroughTheAccountService_data()
+{
+    QTest::addColumn<int>("serverIndex");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("deleted");
+
+    QTest::newRow("global") << 0 << "" << true;
+    QTest::newRow("North America") << 1 << "" << true;
+    QTest::newRow("wrong key") << 0 << "NotTheServiceKey" << false;
+}
+
+// The web stand-in as the account service: the user's rows go from every table,
+// with the user's phonebook table and the user's entries in the other phonebooks;
+// the station's other users keep theirs.
+void TestStationUsers::deleteUserThroughTheAccountService()
+{
+    QFETCH(int, serverIndex);
+    QFETCH(QString, key);
+    QFETCH(bool, deleted);
+    Station s(serverIndex);
+    QVERIFY(s.db.isReady());
+    s.web.setAccountDatabase({"127.0.0.1", s.db.port(), s.db.name(), s.db.adminUser(), s.db.adminPassword()});
+    if (!key.isEmpty())
+        Config::setOverride("Web/DeleteUserKey", key);
+    const QString column = CentralDatabase::UserColumn(serverIndex);
+    for (const QString user : {"anna", "benny"}) {
+        QVERIFY(s.db.exec(QString("INSERT INTO orvimon (stationid, orviid) VALUES ('RadioOne', '%1')").arg(user)));
+        QVERIFY(s.db.exec(QString("INSERT INTO userstatus (username) VALUES ('%1')").arg(user)));
+        QVERIFY(s.db.exec(QString("INSERT INTO userImage (%1) VALUES ('%2')").arg(column, user)));
+        if (serverIndex == 0)
+            QVERIFY(s.db.exec(QString("INSERT INTO usrsec (username, pass, salt) VALUES ('%1', 'p', 's')").arg(user)));
+    }
+    const QString before = s.db.checksum("subscriber, orvimon, usrsec, userstatus, userImage, chief, anna, benny");
+    QStringList listed;
+    s.inPanel([&](Ui_qAdminPanelDialog &ui) {
+        selectItems(ui.qStationMemberListWidget, {"anna"});
+        s.dialogs.answerNext(1);
+        click(ui.qDeleteUserToolButton);
+        listed = itemTexts(ui.qStationMemberListWidget);
+    });
+    const QString question = "Do you want to delete this ORVI ID ? \n This action cannot be undone.";
+    if (!deleted) {
+        QCOMPARE(s.dialogs.messages(), QStringList({question, "Unable to delete anna. Please try again."}));
+        QCOMPARE(listed, QStringList({"chief", "anna", "benny"}));
+        QCOMPARE(s.db.checksum("subscriber, orvimon, usrsec, userstatus, userImage, chief, anna, benny"), before);
+        return;
+    }
+    QCOMPARE(s.dialogs.messages(), QStringList({question, "anna deleted successfully."}));
+    QCOMPARE(listed, QStringList({"chief", "benny"}));
+    QCOMPARE(s.db.value("SELECT GROUP_CONCAT(username ORDER BY username) FROM subscriber"),
+             QStringLiteral("benny,boss,chief"));
+    QCOMPARE(s.db.value("SELECT GROUP_CONCAT(orviid) FROM orvimon"), QStringLiteral("benny"));
+    QCOMPARE(s.db.value("SELECT GROUP_CONCAT(username) FROM userstatus"), QStringLiteral("benny"));
+    QCOMPARE(s.db.value(QString("SELECT GROUP_CONCAT(%1) FROM userImage").arg(column)), QStringLiteral("benny"));
+    QCOMPARE(s.db.count("usrsec"), serverIndex == 0 ? 1 : 0);
+    QVERIFY(!s.db.tableExists("anna"));
+    QCOMPARE(s.db.value(QString("SELECT GROUP_CONCAT(%1 ORDER BY %1) FROM chief").arg(column)), QStringLiteral("benny"));
+    QCOMPARE(s.db.value(QString("SELECT GROUP_CONCAT(%1 ORDER BY %1) FROM benny").arg(column)), QStringLiteral("chief"));
+}
+
+// Every field of the account forms takes no more than its column holds, so a long
+// entry is cut where the operator sees it, never refused by the database.
+void TestStationUsers::fieldsHoldWhatTheirColumnsHold()
+{
+    Station s(0);
+    QVERIFY(s.db.isReady());
+    const QString ok = "Secret#99";
+    s.dialogs.on("qCreateUserDialog", [&](QDialog *) {
+        Ui_qCreateUserDialog &ui = s.admin.CreateUser()->ui;
+        const QList<QPair<QLineEdit *, int>> widths{{ui.qFirstNameEdit, 40}, {ui.qLastNameEdit, 40},
+                                                     {ui.qORVIIDEdit, 64},    {ui.qPassEdit, 64},
+                                                     {ui.qRePassEdit, 64},    {ui.qEmailEdit, 128}};
+        for (const auto &w : widths) {
+            enterText(w.first, QString(300, 'x'));
+            QCOMPARE(w.first->text().size(), w.second);
+        }
+        fillCreateForm(ui, {QString(300, 'D'), QString(300, 'E'), "dora2024", ok, ok, "d@radio.example"});
+        click(ui.qCreateAccountButton);
+    });
+    s.dialogs.on("qEditProfileDialog", [&](QDialog *) {
+        Ui_qEditProfileDialog &ui = s.admin.EditProfile()->ui;
+        QCOMPARE(ui.qEmailEdit->maxLength(), 128);
+        enterText(ui.qFirstNameEdit, QString(300, 'A'));
+        enterText(ui.qLastNameEdit, QString(300, 'F'));
+        click(ui.qUpdateChanges);
+    });
+    s.inPanel([&](Ui_qAdminPanelDialog &ui) {
+        click(ui.qAddUserToolButton);
+        selectItems(ui.qStationMemberListWidget, {"anna"});
+        click(ui.qModifyUserToolButton);
+    });
+    QCOMPARE(s.dialogs.messages(), QStringList{"User successfully created."});
+    QCOMPARE(s.db.rows("SELECT first_name, last_name FROM subscriber WHERE username = 'dora2024'").value(0),
+             QStringList({QString(40, 'D'), QString(40, 'E')}));
+    QCOMPARE(s.db.rows("SELECT first_name, last_name FROM subscriber WHERE username = 'anna'").value(0),
+             QStringList({QString(40, 'A'), QString(40, 'F')}));
+}
+
 void TestStationUsers::editProfile_data()
 {
     QTest::addColumn<QString>("first");
@@ -402,18 +515,23 @@ void TestStationUsers::editProfile_data()
     QTest::addColumn<QString>("focus");
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("written");
+    QTest::addColumn<QString>("setup");
 
-    QTest::newRow("new names") << "Annie Rose" << "Fielding" << "annie@radio.example" << "" << "" << "" << true;
+    QTest::newRow("new names") << "Annie Rose" << "Fielding" << "annie@radio.example" << "" << "" << "" << true << "";
     QTest::newRow("e-mail that closes its quote") << "Anna" << "Field" << "a@b.co',rpid='X'#" << "" << "" << ""
-                                                  << true;
+                                                  << true << "";
     QTest::newRow("first before last") << "Ann!" << "Field-Smith" << "a@radio.example" << "Fill First Name correctly."
-                                       << "qFirstNameEdit" << "" << false;
+                                       << "qFirstNameEdit" << "" << false << "";
     QTest::newRow("last name with a hyphen") << "Anna" << "Field-Smith" << "a@radio.example"
-                                             << "Fill Last Name correctly." << "qLastNameEdit" << "" << false;
+                                             << "Fill Last Name correctly." << "qLastNameEdit" << "" << false << "";
+    QTest::newRow("last name with a comma") << "Anna" << "Field,Smith" << "a@radio.example"
+                                            << "Fill Last Name correctly." << "qLastNameEdit" << "" << false << "";
     QTest::newRow("e-mail with a blank") << "Anna" << "Field" << "a @radio.example" << "Fill Email correctly."
-                                         << "qEmailEdit" << "" << false;
-    QTest::newRow("300-character first name") << QString(300, 'a') << "Field" << "a@radio.example" << "" << ""
-                                              << "Profile not updated. Please try again." << false;
+                                         << "qEmailEdit" << "" << false << "";
+    QTest::newRow("write refused") << "Annie" << "Field" << "a@radio.example" << "" << ""
+                                   << "Profile not updated. Please try again." << false
+                                   << "CREATE TRIGGER refuse BEFORE UPDATE ON subscriber FOR EACH ROW "
+                                      "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'";
 }
 
 // Accepted names go to `subscriber` and into every listed user's phonebook; a
@@ -427,8 +545,11 @@ void TestStationUsers::editProfile()
     QFETCH(QString, focus);
     QFETCH(QString, message);
     QFETCH(bool, written);
+    QFETCH(QString, setup);
     Station s(0);
     QVERIFY(s.db.isReady());
+    if (!setup.isEmpty())
+        QVERIFY(s.db.exec(setup));
     const QString before = s.db.checksum("subscriber, chief, anna, bennyny");
     s.dialogs.on("qEditProfileDialog", [&](QDialog *dialog) {
         Ui_qEditProfileDialog &ui = s.admin.EditProfile()->ui;
@@ -443,7 +564,13 @@ void TestStationUsers::editProfile()
         if (!error.isEmpty()) {
             QCOMPARE(ui.qErrorMessage->text(), error);
             QCOMPARE(dialog->focusWidget()->objectName(), focus);
+        }
+        // Refused, the dialog stays with every edit for another try.
+        if (!written) {
             QVERIFY(dialog->isVisible());
+            QCOMPARE(ui.qFirstNameEdit->text(), first);
+            QCOMPARE(ui.qLastNameEdit->text(), last);
+            QCOMPARE(ui.qEmailEdit->text(), email);
             click(ui.qCancelChanges);
         }
     });

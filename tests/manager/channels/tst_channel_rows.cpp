@@ -47,6 +47,8 @@ private slots:
     void restartAnswers();
     void stopNeedsYesAndAnAcknowledgement();
     void streamValuesKeptPerRow();
+    void streamSettingsRefuseWhatCannotStream_data();
+    void streamSettingsRefuseWhatCannotStream();
     void profileSelection();
     void savedConfigurationFollowsTheRows();
     void tuningLinkAndDeleteQuestion();
@@ -483,6 +485,56 @@ void TestChannelRows::streamValuesKeptPerRow()
     QTest::mouseClick(d.cell<QToolButton>(0, ServerDialog::StreamColumn), Qt::LeftButton);
     QCOMPARE(d.record().channels.value(d.idOf(0)).streamPort, 7000);
     QCOMPARE(d.record().channels.value(d.idOf(1)).streamPort, 8000);
+}
+
+void TestChannelRows::streamSettingsRefuseWhatCannotStream_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("message");   // empty: taken
+    const QString badPort = "Please enter a valid Port Number";
+    const QString badHost = "Please enter a valid streaming server address";
+    QTest::newRow("dotted address, highest port") << "10.9.8.7" << "65535" << "";
+    QTest::newRow("no server, port 0: the defaults") << "" << "0" << "";
+    QTest::newRow("port 70000") << "10.9.8.7" << "70000" << badPort;
+    QTest::newRow("port of six digits") << "10.9.8.7" << "000080" << badPort;
+    QTest::newRow("address 999.1.1.1") << "999.1.1.1" << "8000" << badHost;
+    QTest::newRow("address with a part over 255") << "10.0.0.300" << "8000" << badHost;
+    QTest::newRow("three parts") << "10.0.1" << "8000" << badHost;
+}
+
+// A port or server the station could not stream to is refused with a message and
+// the dialog stays; nothing of it is kept for the row.
+void TestChannelRows::streamSettingsRefuseWhatCannotStream()
+{
+    QFETCH(QString, host);
+    QFETCH(QString, port);
+    QFETCH(QString, message);
+    Desk d;
+    QCOMPARE(d.addRow("One"), 0);
+    bool open = false;
+    d.dialogs.onExec([&](QDialog *dialog) {
+        auto *form = qobject_cast<StreamSettingsForm *>(dialog);
+        QVERIFY(form);
+        form->IpaddresslineEdit->setText(host);
+        form->portlineEdit->setText(port);
+        dialog->show();
+        QTest::mouseClick(form->qOkStreamingButton, Qt::LeftButton);
+        open = dialog->isVisible();
+        dialog->close();
+    });
+    QTest::mouseClick(d.cell<QToolButton>(0, ServerDialog::StreamColumn), Qt::LeftButton);
+    const ChannelArea &a = Channels();
+    if (message.isEmpty()) {
+        QCOMPARE(d.dialogs.count(), 1);
+        QVERIFY(!open);
+        QCOMPARE(a.rowStreams.value(0).host, host);
+        QCOMPARE(a.rowStreams.value(0).streamPort, port == "0" ? 8000 : port.toInt());
+    } else {
+        QCOMPARE(d.dialogs.lastText(), message);
+        QVERIFY(open);
+        QVERIFY(!a.rowStreams.contains(0));
+    }
 }
 
 void TestChannelRows::profileSelection()

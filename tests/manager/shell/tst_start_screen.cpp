@@ -2,6 +2,7 @@
 // dragging, and the close button that ends the manager.
 
 #include "CBufferStatistics.h"
+#include "ManagerStart.h"
 #include "ManagerWindow.h"
 #include "MyDialog.h"
 #include "OrviThermo.h"
@@ -16,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
@@ -26,6 +28,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
+#include <csignal>
 
 class TestStartScreen : public QObject
 {
@@ -39,7 +43,9 @@ private slots:
     void wiring();
     void drag();
     void wideWindowTwice();
-    void closeButtonEndsManager();
+    void everyWayOutEndsConsoles_data();
+    void everyWayOutEndsConsoles();
+    void escapeKeepsManagerRunning();
 };
 
 void TestStartScreen::formWidgets_data()
@@ -210,13 +216,30 @@ void TestStartScreen::menus()
 }
 
 // Each row of the window's tables reaches a slot of the window.
+namespace {
+QStringList g_warnings;
+void keepWarnings(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type == QtWarningMsg)
+        g_warnings << text;
+}
+}
+
 void TestStartScreen::wiring()
 {
     ManagerWindow m("A 127.0.0.9\n");
     ServerDialog *w = m.window();
     Stations().serverList[0].firstCount = 2;
+    g_warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepWarnings);
     ManagerWindow::click(m.tile(0));
     QCOMPARE(w->m_instanceCount, 2);
+    // The rows are built anew when the station's instances change; rows met again
+    // (the instance table's timer) keep their one connection without an alarm.
+    Stations().serverList[0].firstCount = 3;
+    QTRY_COMPARE(w->m_instanceCount, 3);
+    qInstallMessageHandler(previous);
+    QCOMPARE(g_warnings.filter("Main window wiring"), QStringList());
 
     const QVector<WindowConnection> rows =
         StartScreenConnections(w) + TileConnections(w, 0) + InstanceTableConnections(w);
@@ -232,6 +255,8 @@ void TestStartScreen::wiring()
                 slot = mo->method(i);
         QVERIFY2(slot.isValid(), qPrintable(row + " reaches no slot"));
         QVERIFY2(QObject::disconnect(c.sender, c.sender->metaObject()->method(index), w, slot), qPrintable(row));
+        QVERIFY2(!QObject::disconnect(c.sender, c.sender->metaObject()->method(index), w, slot),
+                 qPrintable(row + " connected twice"));
     }
 }
 
@@ -271,11 +296,23 @@ void TestStartScreen::wideWindowTwice()
     QVERIFY(f.channelsFrame->isVisible());
 }
 
-// The close button ends every console the manager started, stops discovery,
-// empties the station lists and leaves the event loop with 0.
-void TestStartScreen::closeButtonEndsManager()
+void TestStartScreen::everyWayOutEndsConsoles_data()
 {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("close button") << "close button";
+    QTest::newRow("close request of the window system") << "close request";
+    QTest::newRow("termination signal") << "SIGTERM";
+    QTest::newRow("event loop left by an error") << "quit";
+}
+
+// The close button ends every console the manager started, stops discovery,
+// empties the station lists and leaves the event loop with 0; every other way
+// out of the run takes the same steps.
+void TestStartScreen::everyWayOutEndsConsoles()
+{
+    QFETCH(QString, way);
     ManagerWindow m("A 127.0.0.9\nB 127.0.0.10\n");
+    InstallWaysOut(m.window());
     const qint64 ours = ProcessControl::Launch(QStringLiteral("sleep"), {QStringLiteral("30")});
     QVERIFY(ours > 0);
     Stations().serverList[1].consoleSlots[3] = "JUX$" + QString::number(ours);
@@ -283,14 +320,64 @@ void TestStartScreen::closeButtonEndsManager()
     guard.setSingleShot(true);
     connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
     guard.start(10000);
-    QTimer::singleShot(0, m.ui().closeTb, [&m] { QTest::mouseClick(m.ui().closeTb, Qt::LeftButton); });
+    QTimer::singleShot(0, m.ui().closeTb, [&m, way] {
+        if (way == "close button") {
+            QTest::mouseClick(m.ui().closeTb, Qt::LeftButton);
+        } else if (way == "close request") {
+            // What the window system sends for Alt+F4 or its own close control.
+            QCloseEvent request;
+            QApplication::sendEvent(m.window()->windowHandle(), &request);
+        } else if (way == "SIGTERM") {
+            ::raise(SIGTERM);
+        } else {
+            QCoreApplication::quit();
+        }
+    });
     QCOMPARE(QApplication::exec(), 0);
     guard.stop();
+    // What start-up does once the event loop is left.
+    m.window()->EndOfRun();
     QVERIFY(!ProcessControl::IsLaunchedAndRunning(ours));
     QVERIFY(Stations().serverList.isEmpty());
-    QVERIFY(!m.window()->isVisible());
     QVERIFY(!PlayThread().isRunning());
     QVERIFY(!m.window()->m_pStatusTimer->isActive());
+    if (way != "quit")
+        QVERIFY(!m.window()->isVisible());
+}
+
+// Escape closes neither the main window nor the tuning screen, and so never ends
+// the manager; the close button still does.
+void TestStartScreen::escapeKeepsManagerRunning()
+{
+    ManagerWindow m;
+    InstallWaysOut(m.window());
+    bool mainShown = false, tuningShown = false, closeClicked = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
+    guard.start(10000);
+    QTimer::singleShot(0, m.window(), [&] {
+        QTest::keyClick(m.window(), Qt::Key_Escape);
+        QTimer::singleShot(0, m.window(), [&] {
+            mainShown = m.window()->isVisible();
+            // The tuning screen alone on screen, as "Fine Tune" leaves it.
+            g_pTuningScreen->show();
+            m.window()->hide();
+            QTest::keyClick(g_pTuningScreen, Qt::Key_Escape);
+            QTimer::singleShot(0, m.window(), [&] {
+                tuningShown = g_pTuningScreen->isVisible();
+                g_pTuningScreen->hide();
+                m.window()->show();
+                closeClicked = true;
+                QTest::mouseClick(m.ui().closeTb, Qt::LeftButton);
+            });
+        });
+    });
+    QCOMPARE(QApplication::exec(), 0);
+    guard.stop();
+    QVERIFY(closeClicked);
+    QVERIFY(mainShown);
+    QVERIFY(tuningShown);
 }
 
 QTEST_MAIN(TestStartScreen)

@@ -11,6 +11,7 @@
 #include "StationDialogs.h"
 #include "StationLists.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTableWidget>
@@ -29,6 +30,8 @@ private slots:
     void callStateRefused();
     void consoleLaunch_data();
     void consoleLaunch();
+    void consoleNotStarted_data();
+    void consoleNotStarted();
 };
 
 namespace {
@@ -225,6 +228,40 @@ void TestEngineCommands::consoleLaunch()
     Config::clearOverrides();
     qunsetenv("ORVI_CONSOLE_STANDIN_LOG");
     qunsetenv("TMPDIR");
+}
+
+void TestEngineCommands::consoleNotStarted_data()
+{
+    QTest::addColumn<QByteArray>("program");   // null: no file at all
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no console program") << QByteArray() << "The ORVI console program \"ORVIProGUI\" was not found.";
+    QTest::newRow("console that cannot start") << QByteArray("#!/nonexistent/interpreter\n")
+                                               << "The ORVI console of instance 3 could not be started: ";
+}
+
+// "Config" that starts no console tells the operator why; the slot stays empty.
+void TestEngineCommands::consoleNotStarted()
+{
+    QFETCH(QByteArray, program);
+    QFETCH(QString, message);
+    ManagerWindow m;
+    const QString path = m.env().root() + "/bin/ORVIProGUI";
+    if (!program.isNull()) {
+        QDir().mkpath(m.env().root() + "/bin");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(program);
+        f.close();
+        QVERIFY(f.setPermissions(f.permissions() | QFile::ExeOwner));
+    }
+    Config::setOverride(QStringLiteral("Manager/ConsoleProgram"), path);
+    auto station = openThree(m);
+    ScriptedDialogs dialogs;
+    QTest::mouseClick(m.window()->m_instanceRows[2].config, Qt::LeftButton);
+    QCOMPARE(dialogs.count(), 1);
+    QVERIFY2(dialogs.lastText().startsWith(message), qPrintable(dialogs.lastText()));
+    QVERIFY(Stations().serverList.at(m.window()->m_selectedIndex).consoleSlots[3].isEmpty());
+    Config::clearOverrides();
 }
 
 QTEST_MAIN(TestEngineCommands)

@@ -27,6 +27,8 @@ private slots:
     void tileMenu();
     void badReplies_data();
     void badReplies();
+    void stationNotReached_data();
+    void stationNotReached();
 };
 
 namespace {
@@ -233,6 +235,72 @@ void TestServiceCommands::badReplies()
     } else {
         QCOMPARE(rows, (QStringList{"Profiles", "Morning", "Evening"}));
     }
+}
+
+void TestServiceCommands::stationNotReached_data()
+{
+    QTest::addColumn<Press>("press");
+    QTest::addColumn<QVariantList>("answers");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<bool>("listening");   // false: the service is down; true: it takes the command, says nothing
+    const QString notReached = "Not able to connect with Orvi Service..";
+    QTest::newRow("Launch New Instance")
+        << Press([](ManagerWindow &m) { QTest::mouseClick(m.ui().addChannelTb, Qt::LeftButton); }) << QVariantList()
+        << QStringList{notReached} << false;
+    QTest::newRow("Save Config")
+        << Press([](ManagerWindow &m) { QTest::mouseClick(m.ui().saveConfigTb, Qt::LeftButton); }) << QVariantList()
+        << QStringList{notReached} << false;
+    QTest::newRow("Save Config, no reply")
+        << Press([](ManagerWindow &m) { QTest::mouseClick(m.ui().saveConfigTb, Qt::LeftButton); }) << QVariantList()
+        << QStringList{"Not Saved Successfully.. Please Try Again.."} << true;
+    QTest::newRow("Load Config")
+        << Press([](ManagerWindow &m) { QTest::mouseClick(m.ui().loadConfigTb, Qt::LeftButton); }) << QVariantList()
+        << QStringList{notReached} << false;
+    QTest::newRow("Delete All, YES")
+        << Press([](ManagerWindow &m) { QTest::mouseClick(m.ui().deleteallTb, Qt::LeftButton); }) << QVariantList{1}
+        << QStringList{"Do you want to delete all configured Orvi Instances?", notReached} << false;
+    QTest::newRow("R of instance 2, YES")
+        << Press([](ManagerWindow &m) { clickRowButton(m, 1, &InstanceRowWidgets::refresh); }) << QVariantList{1}
+        << QStringList{"This ORVI Instance will be relaunched. Do you want to continue?", notReached} << false;
+    QTest::newRow("Delete of instance 1")
+        << Press([](ManagerWindow &m) { clickRowButton(m, 0, &InstanceRowWidgets::remove); }) << QVariantList()
+        << QStringList{notReached} << false;
+    QTest::newRow("Directory Info")
+        << Press([](ManagerWindow &m) { ManagerWindow::chooseFromContextMenu(m.tileFor("127.0.0.2"), "Directory Info"); })
+        << QVariantList() << QStringList{notReached} << false;
+    QTest::newRow("About ORVIServer, no reply")
+        << Press([](ManagerWindow &m) {
+               ManagerWindow::chooseFromContextMenu(m.tileFor("127.0.0.2"), "About ORVIServer");
+           })
+        << QVariantList() << QStringList{"No reply from Orvi Service.."} << true;
+}
+
+// A station whose service cannot be reached, or that leaves a command without
+// the reply it owes, is said on screen: nothing the operator asked for fails
+// unseen.
+void TestServiceCommands::stationNotReached()
+{
+    QFETCH(Press, press);
+    QFETCH(QVariantList, answers);
+    QFETCH(QStringList, texts);
+    QFETCH(bool, listening);
+    ManagerWindow m;
+    Timings::set(Timings::ReceiveLimit, 300);
+    Timings::set(Timings::StationReceive, 300);
+    auto station = openTwo(m);
+    if (listening) {
+        EngineStandin::Response silent;
+        silent.silent = true;
+        station->service()->script("SERVICE_SAVE_ORVI_CONFIG", silent);
+        station->service()->script(QByteArray("STATION_VERSION", 16), silent);
+    } else {
+        QVERIFY(station->service()->setListening(false));
+    }
+    ScriptedDialogs dialogs;
+    for (const QVariant &a : answers)
+        dialogs.answer(a);
+    press(m);
+    QCOMPARE(dialogs.texts(), texts);
 }
 
 QTEST_MAIN(TestServiceCommands)

@@ -17,7 +17,12 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QTest>
+#include <QSignalSpy>
 #include <QToolButton>
+#include <QUdpSocket>
+#include <QtEndian>
+
+#include <limits>
 
 class TestStationFiles : public QObject
 {
@@ -26,7 +31,10 @@ private slots:
     void discoverSettingsCreated();
     void discoverDialog_data();
     void discoverDialog();
+    void listenerFailureShownOnce();
     void ftpFirstOpening();
+    void ftpStoredFrequency_data();
+    void ftpStoredFrequency();
     void ftpSave_data();
     void ftpSave();
 };
@@ -89,14 +97,24 @@ void TestStationFiles::discoverDialog_data()
     QTest::addColumn<int>("protocol");
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("port");
-    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("file");      // empty: refused, the file as it was
+    QTest::addColumn<QString>("message");
+    const QString badPort = "Please enter a valid Port Number";
+    const QString badGroup = "Please enter a valid multicast IP Address (224.0.0.0 to 239.255.255.255)";
     QTest::newRow("multicast group") << 1 << "239.1.2.3" << "40000"
-                                     << QByteArray("Multicast" + zeros(11) + "239.1.2.3" + zeros(7) + "\x40\x9c" + zeros(2));
-    QTest::newRow("multicast, no group") << 1 << "" << "40000"
-                                         << QByteArray("Multicast" + zeros(11) + "NULL" + zeros(12) + "\x40\x9c"
-                                                       + zeros(2));
-    QTest::newRow("broadcast, port not a number")
-        << 0 << "239.1.2.3" << "x1" << QByteArray("Broadcast/UDP" + zeros(7) + "NULL" + zeros(12) + zeros(4));
+                                     << QByteArray("Multicast" + zeros(11) + "239.1.2.3" + zeros(7) + "\x40\x9c" + zeros(2))
+                                     << "";
+    QTest::newRow("broadcast, highest port") << 0 << "239.1.2.3" << "65535"
+                                             << QByteArray("Broadcast/UDP" + zeros(7) + "NULL" + zeros(12) + "\xff\xff"
+                                                           + zeros(2))
+                                             << "";
+    // Settings on which nothing could be heard are refused in the dialog.
+    QTest::newRow("multicast, no group") << 1 << "" << "40000" << QByteArray() << badGroup;
+    QTest::newRow("multicast, address 999.1.1.1") << 1 << "999.1.1.1" << "40000" << QByteArray() << badGroup;
+    QTest::newRow("multicast, not a group") << 1 << "10.0.0.1" << "40000" << QByteArray() << badGroup;
+    QTest::newRow("broadcast, port not a number") << 0 << "" << "x1" << QByteArray() << badPort;
+    QTest::newRow("broadcast, port 0") << 0 << "" << "0" << QByteArray() << badPort;
+    QTest::newRow("broadcast, port 70000") << 0 << "" << "70000" << QByteArray() << badPort;
 }
 
 // "Discoverability Settings": the choice goes to the file and to the listener.
@@ -106,14 +124,19 @@ void TestStationFiles::discoverDialog()
     QFETCH(QString, address);
     QFETCH(QString, port);
     QFETCH(QByteArray, file);
+    QFETCH(QString, message);
     ManagerWindow m;
+    DiscoverSettingsFile::Load();
+    const QByteArray before = fileBytes(DiscoverSettingsFile::Path());
     ScriptedDialogs dialogs;
-    bool shown = false;
+    bool shown = false, open = false;
     dialogs.onExec([&](QDialog *d) {
         auto *portEdit = d->findChild<QLineEdit *>("qPortEdit");
         auto *addressEdit = d->findChild<QLineEdit *>("qIpAddrEdit");
         auto *protocolBox = d->findChild<QComboBox *>("qProtocolCB");
-        QVERIFY(portEdit && addressEdit && protocolBox);
+        if (!portEdit)
+            return;   // the message of a refusal
+        QVERIFY(addressEdit && protocolBox);
         shown = true;
         QCOMPARE(portEdit->text(), QString::number(m.discoveryPort()));
         QCOMPARE(protocolBox->currentText(), QStringLiteral("Broadcast/UDP"));
@@ -125,12 +148,47 @@ void TestStationFiles::discoverDialog()
         QCOMPARE(addressEdit->isEnabled(), protocol == 1);
         portEdit->clear();
         QTest::keyClicks(portEdit, port);
+        d->show();
         QTest::mouseClick(d->findChild<QToolButton *>("qApplyBtn"), Qt::LeftButton);
+        open = d->isVisible();
+        d->hide();
     });
     chooseFromMenu(m.ui().orviMenu, "Discoverability Settings");
     QTRY_VERIFY(shown);
+    QCOMPARE(open, !message.isEmpty());
+    if (!message.isEmpty()) {
+        QCOMPARE(dialogs.lastText(), message);
+        file = before;
+    }
     QCOMPARE(fileBytes(DiscoverSettingsFile::Path()).toHex(), file.toHex());
     QCOMPARE(PlayThread().Settings(), *DiscoverSettingsFile::Decode(file));
+}
+
+// A listener that cannot take its port says so on screen once, not at every
+// retry, and again only after it has listened in between.
+void TestStationFiles::listenerFailureShownOnce()
+{
+    ManagerWindow m;
+    ScriptedDialogs dialogs;
+    QUdpSocket holder;
+    const quint16 taken = TestEnv::freeUdpPort();
+    QVERIFY(holder.bind(QHostAddress::AnyIPv4, taken, QUdpSocket::DontShareAddress));
+    QSignalSpy listening(&PlayThread(), &PlayController::Listening);
+    DiscoverySettings settings = PlayThread().Settings();
+    const DiscoverySettings working = settings;
+    settings.port = taken;
+    PlayThread().SetSettings(settings);
+    // Several attempts, one message.
+    QTRY_VERIFY(listening.count() >= 3);
+    QTRY_COMPARE(dialogs.texts().filter("cannot listen").size(), 1);
+    QVERIFY(dialogs.lastText().startsWith(QString("Stations cannot be heard: discovery cannot listen on UDP port %1 (")
+                                              .arg(taken)));
+    QVERIFY(m.window()->isVisible());
+
+    PlayThread().SetSettings(working);
+    QTRY_COMPARE(listening.last().value(0).toUInt(), uint(working.port));
+    PlayThread().SetSettings(settings);
+    QTRY_COMPARE(dialogs.texts().filter("cannot listen").size(), 2);
 }
 
 // The first opening writes the defaults and shows them.
@@ -154,6 +212,44 @@ void TestStationFiles::ftpFirstOpening()
              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
 }
 
+// The frequency field of a damaged file (any int32) shows only a listed entry.
+void TestStationFiles::ftpStoredFrequency_data()
+{
+    QTest::addColumn<qint32>("hours");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("12") << 12 << "12 Hours" << false;
+    QTest::newRow("24") << 24 << "24 Hours" << false;
+    QTest::newRow("0") << 0 << "6 Hours" << true;
+    QTest::newRow("25") << 25 << "6 Hours" << true;
+    QTest::newRow("lowest int32") << std::numeric_limits<qint32>::min() << "6 Hours" << true;
+}
+void TestStationFiles::ftpStoredFrequency()
+{
+    QFETCH(qint32, hours);
+    QFETCH(bool, told);
+    ManagerWindow m;
+    QByteArray record = ftpRecord(0, "files", "logs", "", QByteArray("\x15\0\0\0", 4), "/", 0, 1);
+    qToLittleEndian(hours, record.data() + 1032);
+    QFile f(FtpPanelSettings::Path());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(record);
+    f.close();
+    ScriptedDialogs dialogs;
+    QString shown;
+    dialogs.onExec([&](QDialog *dialog) {
+        if (auto *d = qobject_cast<CSettings *>(dialog))
+            shown = d->frequencyCombo->currentText();
+    });
+    chooseFromMenu(m.ui().toolsMenu, "FTP Panel");
+    QTRY_VERIFY(!shown.isEmpty());
+    QTEST(shown, "shown");
+    QCOMPARE(dialogs.count(), told ? 2 : 1);
+    if (told)
+        QVERIFY2(dialogs.texts().first().contains(QString::number(hours) + " hours"), qPrintable(dialogs.texts().first()));
+    QCOMPARE(fileBytes(FtpPanelSettings::Path()).toHex(), record.toHex());   // kept until a save
+}
+
 void TestStationFiles::ftpSave_data()
 {
     QTest::addColumn<bool>("enabled");
@@ -175,6 +271,18 @@ void TestStationFiles::ftpSave_data()
                                      << QByteArray();
     QTest::newRow("comma in the password") << true << QStringList{"files", "logs", "a,b", "21", "/"} << "*"
                                            << QByteArray() << QByteArray();
+    // "ftp" inside the name is part of it; only a leading "ftp://" goes.
+    QTest::newRow("on, host beginning with ftp")
+        << true << QStringList{"ftp://ftp.example.org/", "logs", "s3cret", "2121", "/logs"} << QString()
+        << QByteArray("SERVICE_FTP_SETTINGS,1,ftp.example.org,logs,s3cret,2121,/logs,6,1")
+        << ftpRecord(1, "ftp.example.org", "logs", "s3cret", QByteArray("\x49\x08\0\0", 4), "/logs", 6, 1);
+    const QString badPort = "Please enter correct FTP Port (1-65535) to upload logs.";
+    QTest::newRow("on, port 70000") << true << QStringList{"files", "logs", "s3cret", "70000", "/"} << badPort
+                                    << QByteArray() << QByteArray();
+    QTest::newRow("on, port 0") << true << QStringList{"files", "logs", "s3cret", "0", "/"} << badPort
+                                << QByteArray() << QByteArray();
+    QTest::newRow("off, port not a number") << false << QStringList{"", "", "", "21a", ""} << badPort << QByteArray()
+                                            << QByteArray();
 }
 
 // "Save" stores the record and sends the settings to the stations alive now, in

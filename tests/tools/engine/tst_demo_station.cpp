@@ -66,6 +66,7 @@ private slots:
         const QStringList local = EngineCommand::SplitLoginData(
             EngineCommand::Send(EngineCommand::GetLoginData("Online")).reply);
         QCOMPARE(local.value(0).split('$').value(6), QString("Local Login"));
+        QVERIFY(EngineCommand::Send(EngineCommand::Login("bob", "secret", "Demo Server", "127.0.0.1")).accepted());
         for (const QString &contact : parts.at(1).split('#'))
             QCOMPARE(contact.split('$').size(), 4);
         QCOMPARE(parts.at(4).split('$'), g_CodecNames);
@@ -142,6 +143,32 @@ private slots:
         EngineStatusReply s = status();
         QVERIFY(!s.presence.contains("bob"));
         QCOMPARE(s.presence.size(), 9);
+    }
+
+    // Under "Local Login" the console lists the fixed-IP contacts alone: the
+    // call's callee and "60$<row>" count in that list.
+    void localLoginCountsFixedIpContactsOnly()
+    {
+        ScriptedDialogs dialogs;
+        DemoStation station;
+        EngineStandin own;
+        own.setResponder([&](const QByteArray &c) { return station.respond(c); });
+        QVERIFY(own.start());
+        const auto restore = qScopeGuard([this] { EnginePort = engine.port(); });
+        EnginePort = own.port();
+        auto ack = [](const QByteArray &command) { return EngineCommand::Send(command).accepted(); };
+        QVERIFY(ack("59$Studio$10.0.0.5$9141$Loopback"));
+        QVERIFY(ack("59$Truck$10.0.0.6$9150$Demo LAN"));
+        QVERIFY(EngineCommand::Send(EngineCommand::Login("ann", "pw", "Local Login", "127.0.0.1")).accepted());
+        QVERIFY(ack("12$2$10.0.0.6:9150:Demo LAN"));
+        QStringList call = EngineCommand::CallStateFields(EngineCommand::Send(EngineCommand::LoadCallPage()).reply);
+        QCOMPARE(call.at(3), QString("1"));   // Truck, the second row
+        QVERIFY(ack("31"));
+        QVERIFY(ack("60$0"));                 // Studio
+        const QStringList parts = EngineCommand::SplitLoginData(EngineCommand::Send(EngineCommand::GetLoginData("Online")).reply);
+        QCOMPARE(parts.at(0).section('$', 8), QString("Truck,10.0.0.6,9150,Demo LAN"));
+        QVERIFY(parts.at(1).contains("alice"));   // the server's contacts are kept
+        QCOMPARE(dialogs.count(), 0);
     }
 
     void placeAndEndACall()

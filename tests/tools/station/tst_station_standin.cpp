@@ -17,6 +17,8 @@ class TestStationStandin : public QObject
 private slots:
     void announces();
     void demoMoves();
+    void enginesServeAConsoleInTheDemo_data();
+    void enginesServeAConsoleInTheDemo();
     void answersMessages_data();
     void answersMessages();
 };
@@ -78,6 +80,33 @@ void TestStationStandin::demoMoves()
     }
     QVERIFY(levels.size() > 1);
     QVERIFY(onCall);
+}
+
+void TestStationStandin::enginesServeAConsoleInTheDemo_data()
+{
+    QTest::addColumn<bool>("demo");
+    QTest::addColumn<QByteArray>("ack");
+    QTest::newRow("demo: the console's commands answered") << true << QByteArray("01");
+    QTest::newRow("no demo: refused") << false << QByteArray("00");
+}
+
+// A console started for an instance of the demo station finds an engine that
+// answers it (here its network-interface query, "57").
+void TestStationStandin::enginesServeAConsoleInTheDemo()
+{
+    QFETCH(bool, demo);
+    QFETCH(QByteArray, ack);
+    Receiver r;
+    StationStandin::Options o = options(r.socket.localPort(), 1, demo);
+    o.engineBase = TestEnv::freePortBlock(17);
+    StationStandin station(o);
+    QVERIFY(station.start());
+    QTcpSocket engine;
+    engine.connectToHost(o.address, quint16(o.engineBase + 1));
+    QVERIFY(engine.waitForConnected(3000));
+    engine.write("57");
+    QVERIFY(QTest::qWaitFor([&engine] { return engine.bytesAvailable() >= 2; }, 3000));
+    QCOMPARE(engine.read(2), ack);
 }
 
 void TestStationStandin::answersMessages_data()

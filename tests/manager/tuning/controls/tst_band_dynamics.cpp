@@ -4,6 +4,7 @@
 #include "BandLayouts.h"
 #include "CKnob.h"
 #include "ChannelArea.h"
+#include "DynamicsRows.h"
 #include "GenrePresets.h"
 #include "ManagerStart.h"
 #include "MyDialog.h"
@@ -265,6 +266,80 @@ private slots:
         QCOMPARE(m_block.value(90), 24.0f);
     }
 
+    // Every operating-point step applies the band layout again: the floating-all box
+    // locks the band boxes, and of the fifteen frequency rows only the 2-band row of
+    // the sample rate shows, unless the plot view is none or a spectrum.
+    void operatingPointLayout_data()
+    {
+        QTest::addColumn<int>("selector");
+        QTest::addColumn<bool>("floatAll");
+        QTest::addColumn<int>("view");
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<QString>("shownRow");   // empty: none
+        QTest::newRow("floating all, 24 bands") << 0 << true << 0 << 48000 << QString();
+        QTest::newRow("2 bands at 48000, waveform view") << 4 << false << 0 << 48000 << "label_48_4";
+        QTest::newRow("2 bands at 44100, waveform view") << 4 << false << 1 << 44100 << "label_44_4";
+        QTest::newRow("2 bands at 32000, waveform view") << 4 << false << 0 << 32000 << "label_32_4";
+        QTest::newRow("2 bands, no plot") << 4 << false << -1 << 48000 << QString();
+        QTest::newRow("2 bands, input spectrum") << 4 << false << 2 << 48000 << QString();
+    }
+    void operatingPointLayout()
+    {
+        QFETCH(int, selector);
+        QFETCH(bool, floatAll);
+        QFETCH(int, view);
+        QFETCH(int, rate);
+        QFETCH(QString, shownRow);
+        const QMap<QString, QLabel *> rows{
+            {"frequencylabel", ui.frequencylabel}, {"label10Spectrum_32", ui.label10Spectrum_32},
+            {"label_32_10", ui.label_32_10}, {"label_32_6", ui.label_32_6}, {"label_32_4", ui.label_32_4},
+            {"label24Spectrum_44", ui.label24Spectrum_44}, {"label10Spectrum_44", ui.label10Spectrum_44},
+            {"label_44_10", ui.label_44_10}, {"label_44_6", ui.label_44_6}, {"label_44_4", ui.label_44_4},
+            {"label24Spectrum_48", ui.label24Spectrum_48}, {"label10Spectrum_48", ui.label10Spectrum_48},
+            {"label_48_10", ui.label_48_10}, {"label_48_6", ui.label_48_6}, {"label_48_4", ui.label_48_4}};
+        applyLayout(selector);
+        resetBands();
+        for (QLabel *row : rows)
+            row->show();
+        check(ui.opLock2, floatAll);
+        TuningState::PlotViewMode = view;
+        TuningState::TuningSampleRate = rate;
+        dragThumb(ui.opSlider[0], -2);
+        TuningState::TuningSampleRate = 48000;
+        check(ui.opLock2, false);
+        QCOMPARE(ui.bandCheck1[0]->isEnabled(), !floatAll);
+        QCOMPARE(ui.bandCheck1[1]->isEnabled(), !floatAll);
+        QStringList shown;
+        for (auto it = rows.cbegin(); it != rows.cend(); ++it)
+            if (!it.value()->isHidden())
+                shown << it.key();
+        QCOMPARE(shown, shownRow.isEmpty() ? QStringList() : QStringList{shownRow});
+        QCOMPARE(m_block.value(90), selector == 0 ? 24.0f : 2.0f);
+    }
+
+    // The operating-point step applies the layout the band-count box names on its
+    // own: shown 6 bands over a 24-band screen, bands 6 to 23 end switched off.
+    void operatingPointAppliesBandCount()
+    {
+        showBandCount(2);   // "6", without the band-layout switch
+        dragThumb(ui.opSlider[0], -2);
+        for (int b : {5, 6, 23}) {
+            const bool active = b < 6;
+            QCOMPARE(ui.bandCheck1[b]->isEnabled(), active);
+            QCOMPARE(ui.floatCheck[b]->isEnabled(), active);
+            for (QWidget *w : {static_cast<QWidget *>(ui.limbSlider[b]), static_cast<QWidget *>(ui.noiseSlider[b]),
+                               static_cast<QWidget *>(ui.attackTimeSlider[b]),
+                               static_cast<QWidget *>(ui.releaseTimeSlider[b])}) {
+                QCOMPARE(w->isEnabled(), active);
+                if (!active)
+                    QCOMPARE(w->toolTip(), QString("Disabled"));
+            }
+            QCOMPARE(TuningState::BandScaleTable[size_t(b)] != 0, active);
+            QCOMPARE(TuningState::BandDerivedLimits[size_t(b)].l1 != 0, active);
+        }
+        QCOMPARE(m_block.value(90), 6.0f);
+    }
+
     // The low-pass cut-off stays between 4 kHz and half the channel's sample rate.
     void cutoff_data()
     {
@@ -363,13 +438,22 @@ private slots:
         TuningState::PreviousLevelKnobValues[0] = 0.5f;
         check(ui.levelApplyCheck[0], apply);
         ui.levelKnob[0]->setValue(double(knob));
+        // An installed derivation runs once the applied row is in the block.
+        static float seen;
+        seen = -1;
+        TuningHooks::ParameterDerivation = [](float *block, float *, float *) {
+            seen = block[32];
+            return 0;
+        };
         QVERIFY(QMetaObject::invokeMethod(m_screen, "SetProcessingLevels", Q_ARG(int, dial), Q_ARG(int, 0)));
+        TuningHooks::ParameterDerivation = nullptr;
         for (int b = 0; b < 3; ++b) {
             QVERIFY(qAbs(m_block.value(32 + b) - levels[b]) < 1e-5f);
             QCOMPARE(ui.limitingLevelSlider[b]->value(), positions[b]);
         }
         const bool moved = dial == 24 && int(knob * 40) % 2 == 0;
         QCOMPARE(TuningState::PreviousLevelKnobValues[0], moved ? knob : 0.5f);
+        QCOMPARE(seen, moved && apply ? levels[0] : -1.0f);
     }
 
     // Each band layout: scale values, limits, enabled band controls, block entry 90.

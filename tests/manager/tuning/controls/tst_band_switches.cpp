@@ -17,6 +17,8 @@
 #include "ZIVCheckBox.h"
 #include "ZIVSlider.h"
 
+#include <cmath>
+
 #include <qwt_knob.h>
 
 namespace {
@@ -200,7 +202,152 @@ private slots:
         QCOMPARE(s->ParameterValue(), float(s->value() / 64.0 * 90 + 10));
     }
 
-    // The analysis views show their frame and write their view entries.
+    // A time slider holds the value of its position and shows the time, or
+    // "Disabled" while it is switched off.
+    void timeSlider_data()
+    {
+        QTest::addColumn<bool>("attack");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<float>("held");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("release at the top") << false << 64 << true << 100.0f << "10.00 sec";
+        QTest::newRow("attack at the bottom") << true << 0 << true << 1.0f << "0.08 sec";
+        QTest::newRow("disabled release") << false << 32 << false << 55.0f << "Disabled";
+    }
+    void timeSlider()
+    {
+        QFETCH(bool, attack);
+        QFETCH(int, position);
+        QFETCH(bool, enabled);
+        QFETCH(float, held);
+        QFETCH(QString, tip);
+        for (ZIVCheckBox *link : attack ? ui.AttackChecks : ui.ReleaseChecks)
+            check(link, false);
+        ZIVSlider *s = (attack ? ui.attackTimeSlider : ui.releaseTimeSlider)[3];
+        s->setValue(position == 0 ? 10 : 0);
+        s->setEnabled(enabled);
+        sendFrom(s, "valueChanged(int)", attack ? "SetDRCAttackTimeSlidersValue()" : "SetDRCReleaseTimeSlidersValue()");
+        s->setValue(position);
+        QObject::disconnect(s, nullptr, m_screen, nullptr);
+        s->setEnabled(true);
+        QCOMPARE(s->ParameterValue(), held);
+        QCOMPARE(s->toolTip(), tip);
+    }
+
+    // A threshold slider moved by code changes nothing and clears its flag. Moved by
+    // the operator on a locked band it springs back to its held value; on an
+    // unlocked band it takes the position's value, held at its order neighbour.
+    void thresholdSlider_data()
+    {
+        QTest::addColumn<bool>("byProgram");
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("locked band, by the operator") << false << true;
+        QTest::newRow("unlocked band, held at the OP") << false << false;
+        QTest::newRow("by code") << true << false;
+    }
+    void thresholdSlider()
+    {
+        QFETCH(bool, byProgram);
+        QFETCH(bool, locked);
+        ZIVSlider slider(ui.form.frame_6, 25 + 3);   // band 3's expansion threshold
+        ThumbLabel *const band3[] = {ui.noiseSlider[3], ui.expSlider[3], ui.opSlider[3]};
+        float before[3];
+        for (int k = 0; k < 3; ++k) {
+            before[k] = band3[k]->ThumbValue();
+            band3[k]->SetThumbValue(std::pow(10.0f, float(k + 1)));   // NT 10, ET 100, OP 1000
+        }
+        TuningServices::Table &t = TuningServices::table();
+        const TuningServices::Table saved = t;
+        int reads = 0;
+        t.ReadParametersFromGui = [&reads] { ++reads; };
+        t.GetParameterValue = [](int id) {
+            return id == 146 + 3 ? ui.noiseSlider[3]->ThumbValue()
+                 : id == 74 + 3  ? ui.expSlider[3]->ThumbValue()
+                 : id == 50 + 3  ? ui.opSlider[3]->ThumbValue()
+                                 : 0.0f;
+        };
+        const bool wasLocked = TuningState::BandLockFlags[3];
+        const auto scales = TuningState::BandScaleTable;
+        TuningState::BandLockFlags[3] = locked;
+        TuningState::BandScaleTable[3] = 40000;   // band 3 of the 24-band layout
+        const double full = int(40000 * 100.0 / 101.0);
+        slider.parameterValue = float(full / 2);
+        slider.setByProgram = byProgram;
+        sendFrom(&slider, "valueChanged(int)", "SetDRCExpansionThresholdSlidersValue()");
+        slider.setValue(10);
+        t = saved;
+        TuningState::BandLockFlags[3] = wasLocked;
+        TuningState::BandScaleTable = scales;
+        for (int k = 0; k < 3; ++k)
+            band3[k]->SetThumbValue(before[k]);
+        QVERIFY(!slider.setByProgram);
+        QCOMPARE(reads, byProgram ? 0 : 1);
+        if (byProgram) {
+            QCOMPARE(slider.value(), 10);
+            QCOMPARE(slider.parameterValue, float(full / 2));
+            QVERIFY(slider.toolTip().isEmpty());
+        } else if (locked) {
+            QCOMPARE(slider.value(), 32);
+            QCOMPARE(slider.parameterValue, float(full / 2));
+            QCOMPARE(slider.toolTip(), QString::asprintf("%.2f dB", 20 * std::log10(full / 2)));
+        } else {
+            QCOMPARE(slider.parameterValue, 1000.0f);
+            QCOMPARE(slider.value(), int(1000 * 64 / full));
+            QCOMPARE(slider.toolTip(), QString("Limit Reached"));
+        }
+    }
+
+    // A level slider stores its level; moved by the operator it carries the linked
+    // bands along up to the first unlinked box, moved by code it carries none.
+    void levelLinkWalk_data()
+    {
+        QTest::addColumn<bool>("byProgram");
+        QTest::newRow("by the operator") << false;
+        QTest::newRow("by code") << true;
+    }
+    void levelLinkWalk()
+    {
+        QFETCH(bool, byProgram);
+        for (ZIVCheckBox *link : ui.ExpansionChecks)
+            check(link, false);
+        check(ui.ExpansionChecks[3], true);
+        check(ui.ExpansionChecks[4], true);
+        for (int b = 0; b < 24; ++b) {
+            ui.expansionLevelSlider[b]->setValue(b == 5 ? 18 : 4);
+            ui.expansionLevelSlider[b]->lastPosition = 4;
+            ui.expansionLevelSlider[b]->setToolTip(QString());
+        }
+        ZIVSlider *s = ui.expansionLevelSlider[3];
+        s->setByProgram = byProgram;
+        sendFrom(s, "valueChanged(int)", "SetProcessingExpansionSlidersValue()");
+        s->setValue(8);
+        QObject::disconnect(s, nullptr, m_screen, nullptr);
+        check(ui.ExpansionChecks[3], false);
+        check(ui.ExpansionChecks[4], false);
+        QVERIFY(!s->setByProgram);
+        QCOMPARE(m_block.value(404), 0.4f);
+        QCOMPARE(ui.expansionLevelSlider[4]->value(), byProgram ? 4 : 8);
+        QCOMPARE(ui.expansionLevelSlider[5]->value(), byProgram ? 18 : 20);   // held at the top
+        QCOMPARE(m_block.value(406, -1), byProgram ? -1.0f : 1.0f);
+        QCOMPARE(ui.expansionLevelSlider[5]->toolTip() == "1.00", !byProgram);
+        QCOMPARE(ui.expansionLevelSlider[6]->value(), 4);
+        QVERIFY(!m_block.contains(402) && !m_block.contains(407));
+    }
+
+    // A compression level goes to the entry 232 above its slider's index.
+    void compressionLevel()
+    {
+        ZIVSlider slider(ui.form.frame_6, 193 + 2);
+        sendFrom(&slider, "valueChanged(int)", "SetProcessingCompressionSlidersValue()");
+        slider.setValue(7);
+        QCOMPARE(m_block.keys(), QList<int>{427});
+        QCOMPARE(m_block.value(427), 0.35f);
+        QCOMPARE(slider.toolTip(), QString("0.35"));
+    }
+
+    // The analysis views show their frame and write their view entries; the input
+    // spectrum shows the spectrum's unit label, the other views leave it as it is.
     void views_data()
     {
         QTest::addColumn<QString>("slot");
@@ -218,9 +365,11 @@ private slots:
         QFETCH(int, mode);
         QFETCH(QString, frame);
         QFETCH(int, entry);
+        const TuningScreenForm &f = ui.form;
+        f.unitYAxisInSpectrum->setVisible(mode != 2);
         QVERIFY(QMetaObject::invokeMethod(m_screen, qPrintable(slot.left(slot.indexOf('(')))));
         QCOMPARE(TuningState::PlotViewMode, mode);
-        const TuningScreenForm &f = ui.form;
+        QVERIFY(!f.unitYAxisInSpectrum->isHidden());
         for (QWidget *w : {static_cast<QWidget *>(f.InputWaveformFrame), static_cast<QWidget *>(f.OutputWaveformFrame),
                            static_cast<QWidget *>(f.InputSpectrumFrame),
                            static_cast<QWidget *>(f.InputSpectrogramFrame), static_cast<QWidget *>(f.noPlotFrame)})
@@ -242,6 +391,33 @@ private slots:
         QFETCH(qint64, ms);
         QFETCH(QString, text);
         QCOMPARE(MyDialog::CalculateTimetoDisplay(ms), text);
+    }
+
+    // The play meter drops to 0 after a play only while processing ran, and not
+    // while the player is paused or stopped.
+    void resetAfterPlay_data()
+    {
+        QTest::addColumn<int>("playback");
+        QTest::addColumn<bool>("processing");
+        QTest::addColumn<double>("meter");
+        QTest::newRow("processing") << 0 << true << 0.0;
+        QTest::newRow("not processing") << 0 << false << -20.0;
+        QTest::newRow("paused") << 2 << true << -20.0;
+        QTest::newRow("stopped") << 3 << true << -20.0;
+    }
+    void resetAfterPlay()
+    {
+        QFETCH(int, playback);
+        QFETCH(bool, processing);
+        QFETCH(double, meter);
+        OrviThermo *play = ui.form.horizontalThermo;
+        play->setValue(-20.0);
+        TuningState::PlaybackState = playback;
+        TuningState::ProcessingActiveFlag = processing;
+        QVERIFY(QMetaObject::invokeMethod(m_screen, "ResetAfterPlay"));
+        TuningState::PlaybackState = 0;
+        TuningState::ProcessingActiveFlag = false;
+        QCOMPARE(play->value(), meter);
     }
 
     // The output file always ends in ".wav".

@@ -11,6 +11,10 @@
 #include "ZIVCheckBox.h"
 #include "cVerticalLabel.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMainWindow>
+#include <QMetaMethod>
 #include <QPointer>
 #include <QTimer>
 #include <qwt_knob.h>
@@ -52,6 +56,75 @@ private slots:
     }
     void cleanup() { ResetChannelArea(); }
 
+    // The window is a main window whose own methods are exactly these slots, in
+    // the order of its meta-object.
+    void slotTable()
+    {
+        static const char *const table[] = {
+            "DisplayChannels()", "LoadChannelProfile()", "ApplyClickRemoval(int)", "CancelProfilePasswordFrame()",
+            "CloseProfilePasswordFrame()", "OnAutoPlaySelection(int)", "OnProfileLock(int)",
+            "SetLimitingProcessingLevels()", "SetCompressionProcessingLevels()", "SetExpansionProcessingLevels()",
+            "SetNoiseProcessingLevels()", "ChangeMSPParams()", "CalculateTimetoDisplay(qlonglong)", "UpdateTime()",
+            "DisplayAudioLevel()", "ChangeSpeakerStatus()", "InitializeBuffers()", "InitializeSpectrogramParams()",
+            "CloseHelp()", "CloseAboutUs()", "ShowSelectedItemHelp()", "ShowHelp()", "ShowDefaultMailClient()",
+            "ShowWebPage()", "ShowContactUs()", "ShowAboutUs()", "DismissSampleRatesScreen()",
+            "DismissErrorScreen()", "CloseThirdScreen()", "ApplicationShutdown()", "IncreaseDialValue()",
+            "DecreaseDialValue()", "DisplayNoWaveform()", "DisplayInputWaveform()", "DisplayOutputWaveform()",
+            "DisplayInputSpectrum()", "DisplayOutputSpectrum()", "DisplayInputSpectogram()",
+            "DisplayOutputSpectogram()", "DisplayOutputSpectrumFromBackend()", "DisplayVUMeter()",
+            "ShowSelectedWaveformDown()", "ShowSelectedWaveformUp()", "DisplayWaitCondition()",
+            "MonitorTechnology()", "ByPassTechnology()", "ChangeVolume()", "BlockSignalsForWidgets(bool)",
+            "CheckPrempahsisBandWidthVaildity()", "CheckPrempahsisBandWidth()", "ChangeNoiseParamsFromGUI()",
+            "ChangeNoiseParams()", "ChangeLowpassFilteringOptions()", "SaveProfileDetails(std::string)",
+            "SetProfileUpdateFlag()", "ShowDefaultProfile(int)", "ShuffleProfileMenuItems(int)",
+            "LoadCustomProfiles()", "MapParametersToProfileStructure(ProfilesFromFile*,int)",
+            "ShowCustomProfile(int)", "PopulateThresholdsDbSliders(int,int,int)", "ApplyInputDeviceSettings(int)",
+            "ApplyOutputDeviceSettings(int)", "CheckProfileExists(const char*)", "ValidateProfileName(std::string)",
+            "CancelProfile()", "SaveNewProfile()", "SaveProfile()", "RemoveSelectedProfiles()",
+            "CloseRemoveProfilesScreen()", "RemoveProfile()", "ShowSelectedProfile()",
+            "ShowSelectedCustomProfile()", "SetProfileChecked(int)", "SetInputDeviceChecked(int)",
+            "SetOutputDeviceChecked(int)", "InputDevicesDisplay()", "EnableMonitoring(bool)",
+            "OutputDevicesDisplay()", "ApplySelectedSampleRate()", "DeviceSelection(int)",
+            "ChangeBandWidthListOnSampleRateSelection()", "GetHardwareParams()", "GetHardwareNewParams()",
+            "PlayZIV()", "Pause()", "Stop()", "ResetAfterPlay()", "OutputFileSelect()", "ValidateFileName()",
+            "FileSelect()", "PlaySound()", "NoSound()", "SetAudioPosition()", "DigitalInput(bool)",
+            "LineInput(bool)", "ExitApplication()", "ReadRestartInformation()", "SaveRestartInformation()",
+            "RestartApplication()", "ShowAdvancedDRC()", "HideAdvancedDRC()", "IncreaseBandValue()",
+            "DecreaseBandValue()", "IncreaseDelayValue()", "DecreaseDelayValue()", "IncreaseEnvBandValue()",
+            "DecreaseEnvBandValue()", "ChangeFrequenciesDisplay()", "ChangeBandFrom10to24()",
+            "EnableInputEqualiserNumber()", "OnGenreSelection()", "OnGenreSelection0()",
+            "MapOPtoOtherBandThreshHold(float,float,float,int)",
+            "MapOPtoOtherBandThreshHoldFloat(float,float,float,int)",
+            "MapOPtoOtherThreshHolds(float,float,float*,float*,float*,float*,int)", "UpdateSelectiveDRCBands(int)",
+            "UpdateDRCUsingCurrentOP(int)", "ResetEqualiser()", "EqualiserCoupling()", "LockBands()",
+            "LockChildBands()", "DisableOPBands()", "EnableAllAttackBands()", "EnableAllReleaseBands()",
+            "EnableAllLimitingBands()", "EnableAllExpansionBands()", "EnableAllNoiseBands()", "EnableAllBands()",
+            "DisableAllOPBands()", "ChangeDLFRParams()", "SaveModifiedProfile()", "RejectProfileSave()",
+            "SetChannelChecked(int)", "DisplayRecording()", "TestFunction()", "OnChannelSelection()",
+            "SetDRCOPSlidersValue()", "SetDRCExpansionThresholdSlidersValue()",
+            "SetDRCCompressionThresholdSlidersValue()", "SetDRCLimitingThresholdSlidersValue()",
+            "SetDRCNoiseThresholdSlidersValue()", "SetDRCReleaseTimeSlidersValue()",
+            "SetDRCAttackTimeSlidersValue()", "SetProcessingLimitingSlidersValue()",
+            "SetProcessingCompressionSlidersValue()", "SetProcessingExpansionSlidersValue()",
+            "SetProcessingNoiseSlidersValue()", "SetClippingParameters()", "UnMuteSlider()", "MuteDRCSliders()",
+            "UnMuteDRCSliders()", "MuteSlider()", "ShowInputOutputLinearGraph()", "InitializeIOGraph()",
+            "ShowIOGraph()", "ShowSlidersValue()", "SetProcessingLevels(int,int)",
+            "SetTransitionFrequency(int,int)", "SetDialDefaultValue()", "ShowSetDefaultfrequencyDialog()",
+            "SetDefaultfrequencies()", "CancelSettingfrequencies()", "IncreaseBand1Value()", "DecreaseBand1Value()",
+            "IncreaseBand2Value()", "DecreaseBand2Value()", "SetStereoTargetDisabled()",
+        };
+        const QMetaObject &mo = MyDialog::staticMetaObject;
+        QCOMPARE(mo.superClass(), &QMainWindow::staticMetaObject);
+        QStringList own, expected;
+        for (int i = mo.methodOffset(); i < mo.methodCount(); ++i) {
+            QCOMPARE(mo.method(i).methodType(), QMetaMethod::Slot);
+            own << QString::fromLatin1(mo.method(i).methodSignature());
+        }
+        for (const char *signature : table)
+            expected << QString::fromLatin1(signature);
+        QCOMPARE(own, expected);
+    }
+
     void opensForTheChannelRow()
     {
         Desk d;
@@ -70,6 +143,8 @@ private slots:
         for (QAction *a : ui.menuProfiles->actions())
             texts << (a->isSeparator() ? QString("--") : a->text());
         QCOMPARE(texts, QStringList({"--", "Custom-10-Talk", "Custom-10-Music", "Custom-24-Wide", "--", "Save Profile"}));
+        for (QAction *entry : d.profileEntries())
+            QVERIFY(dynamic_cast<MenuAction *>(entry));
         QCOMPARE(ui.menuChannels->actions().size(), 1);
         QVERIFY(ui.menuChannels->actions().first()->isChecked());
         QCOMPARE(ui.menuChannels->actions().first()->property("ChannelID").toULongLong(), d.channelId());
@@ -556,6 +631,13 @@ private slots:
         QTest::newRow("1.5 keeps the parameter") << 2 << QByteArray("7315")
                                                  << QByteArray::fromHex("0000c03f00000000" "00000000") << 1 << 1
                                                  << false << -10.0f;
+        // Values no selector item stands for leave the selector as it was.
+        const std::pair<const char *, const char *> outOfRange[] = {
+            {"infinite pre-emphasis", "0000807f"}, {"NaN pre-emphasis", "0000c07f"},
+            {"pre-emphasis 3e9", "5ed0324f"}, {"pre-emphasis -3e9", "5ed032cf"}};
+        for (const auto &[name, bytes] : outOfRange)
+            QTest::newRow(name) << 2 << QByteArray("7305") << QByteArray::fromHex(QByteArray(bytes) + "00000000" "0000f041")
+                                << 1 << 0 << true << 0.0f;
         QTest::newRow("other model") << 2 << QByteArray("7348") << QByteArray() << 0 << -1 << true << 0.0f;
         QTest::newRow("other type") << 1 << QByteArray("7305") << QByteArray() << 0 << -1 << true << 0.0f;
     }
@@ -587,6 +669,54 @@ private slots:
             QVERIFY(!ui.prescaleThumb->isEnabled());
             QCOMPARE(ProcessingParameters[248], reply.startsWith(QByteArray::fromHex("0000803f")) ? 1.0f : 0.0f);
         }
+    }
+
+    void leavingEndsTheTuning_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("leaves");
+        QTest::newRow("close button") << "close button" << true;
+        QTest::newRow("close request of the window system") << "close request" << true;
+        QTest::newRow("Escape") << "Escape" << false;
+    }
+
+    // Leaving the screen ends the tuning: stopping the channel afterwards does not
+    // bring the screen back. Escape leaves nothing.
+    void leavingEndsTheTuning()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, leaves);
+        Desk d;
+        writeFile(fileOf({record("Custom-10-A")}));
+        d.openScreen(0);
+        if (way == "close button") {
+            QTest::mouseClick(ui.form.toolButton_4, Qt::LeftButton);
+        } else if (way == "close request") {
+            QCloseEvent request;
+            QApplication::sendEvent(g_pTuningScreen->windowHandle(), &request);
+        } else {
+            QTest::keyClick(g_pTuningScreen, Qt::Key_Escape);
+        }
+        QCOMPARE(g_pTuningScreen->isVisible(), !leaves);
+        QCOMPARE(d.w()->isVisible(), leaves);
+        QCOMPARE(Channels().TuningScreenOpen, !leaves);
+        if (!leaves)
+            return;
+
+        // The running channel stopped from its row, "Yes" to the question.
+        d.dialogs.onExec([](QDialog *question) {
+            for (QToolButton *b : question->findChildren<QToolButton *>())
+                if (b->text() == QLatin1String("Yes")) {
+                    question->show();
+                    QTest::mouseClick(b, Qt::LeftButton);
+                }
+        });
+        QToolButton *play = d.cell<QToolButton>(0, ServerDialog::PlayColumn);
+        QCOMPARE(play->text(), QString("<"));
+        QTest::mouseClick(play, Qt::LeftButton);
+        QTRY_COMPARE(play->text(), QString("4"));
+        QVERIFY(!g_pTuningScreen->isVisible());
+        QVERIFY(d.w()->isVisible());
     }
 
     void windowDragsAndLeaves()

@@ -323,8 +323,8 @@ void TestProfileManagement::versionProbe_data()
     QTest::addColumn<bool>("listening");
     QTest::addColumn<QString>("status");
     using A = StationStandin::AckAnswer;
-    QTest::newRow("11.0 passes") << 11 << 0 << A::Accept << QByteArray() << true << "Connected";
-    QTest::newRow("11.9 passes") << 11 << 9 << A::Accept << QByteArray() << true << "Connected";
+    QTest::newRow("11.0 passes") << 11 << 0 << A::Accept << QByteArray() << true << "Connecting....";
+    QTest::newRow("11.9 passes") << 11 << 9 << A::Accept << QByteArray() << true << "Connecting....";
     QTest::newRow("10 is refused") << 10 << 4 << A::Accept << QByteArray() << true << "Version Incompatible";
     QTest::newRow("12 is refused") << 12 << 0 << A::Accept << QByteArray() << true << "Version Incompatible";
     QTest::newRow("refused query") << 11 << 0 << A::Refuse << QByteArray() << true << "Version Incompatible";

@@ -1,0 +1,76 @@
+#include "QuitSignals.h"
+
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+const int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+int g_pipe[2] = {-1, -1};
+QSocketNotifier *g_notifier = nullptr;
+std::function<void()> g_handler;
+
+// Only async-signal-safe calls here: one byte into the pipe.
+void onSignal(int number)
+{
+    const int saved = errno;
+    const char byte = char(number);
+    [[maybe_unused]] const ssize_t written = ::write(g_pipe[1], &byte, 1);
+    errno = saved;
+}
+
+}
+
+namespace QuitSignals {
+
+void Install(std::function<void()> handler)
+{
+    Remove();
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_pipe) != 0) {
+        g_pipe[0] = g_pipe[1] = -1;
+        return;
+    }
+    for (int fd : g_pipe)
+        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    ::fcntl(g_pipe[1], F_SETFL, O_NONBLOCK);
+    g_handler = std::move(handler);
+    g_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read);
+    QObject::connect(g_notifier, &QSocketNotifier::activated, g_notifier, [] {
+        char bytes[16];
+        [[maybe_unused]] const ssize_t got = ::read(g_pipe[0], bytes, sizeof bytes);
+        if (g_handler)
+            g_handler();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int number : kSignals)
+        ::sigaction(number, &action, nullptr);
+}
+
+void Remove()
+{
+    if (!g_notifier)
+        return;
+    struct sigaction action = {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    for (int number : kSignals)
+        ::sigaction(number, &action, nullptr);
+    delete g_notifier;
+    g_notifier = nullptr;
+    g_handler = nullptr;
+    for (int &fd : g_pipe) {
+        ::close(fd);
+        fd = -1;
+    }
+}
+
+}

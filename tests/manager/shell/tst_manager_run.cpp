@@ -1,0 +1,49 @@
+// The ORVIManager program as the operator runs it from a terminal: the system's
+// request to end it takes the close button's way out, and what it has to say
+// goes to its trace, not to the terminal.
+
+#include "TestEnv.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
+
+class TestManagerRun : public QObject
+{
+    Q_OBJECT
+private slots:
+    void terminationEndsAsTheCloseButton();
+};
+
+void TestManagerRun::terminationEndsAsTheCloseButton()
+{
+    TestEnv env;
+    QProcess manager;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    e.insert(QStringLiteral("ORVI_DISCOVERY_PORT"), QString::number(TestEnv::freeUdpPort()));
+    e.insert(QStringLiteral("ORVI_TIMINGS"), QStringLiteral("tuningScreenSettle=0,startScreenSettle=0"));
+    manager.setProcessEnvironment(e);
+    manager.start(QStringLiteral(ORVI_MANAGER_PROGRAM), QStringList());
+    QVERIFY(manager.waitForStarted());
+
+    QFile trace(env.commonData() + "/JUXLabs/ORVIManager/ORVIManager.log");
+    auto traced = [&trace] {
+        if (!trace.open(QIODevice::ReadOnly))
+            return QByteArray();
+        const QByteArray text = trace.readAll();
+        trace.close();
+        return text;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(traced().contains("info: ORVIManager " ORVI_VERSION " started"), 20000);
+    manager.terminate();
+    QVERIFY(manager.waitForFinished(10000));
+    QCOMPARE(manager.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(manager.exitCode(), 0);
+    QVERIFY(traced().contains("info: ORVIManager ends"));
+    QCOMPARE(QString::fromLocal8Bit(manager.readAllStandardError()), QString());
+}
+
+QTEST_MAIN(TestManagerRun)
+#include "tst_manager_run.moc"
