@@ -1,4 +1,5 @@
 #include "ConsoleStart.h"
+#include "DesktopFonts.h"
 #include "MainScreen.h"
 #include "NumberText.h"
 #include "Program.h"
@@ -18,6 +19,7 @@ int main(int argc, char **argv)
         // GIF readers are plug-ins Qt loads when an image needs them.
         g_pApplication = new QApplication(argc, argv);
         NumberText::UseCNumericConventions();
+        DesktopFonts::Install();
         // The console ends only through its own shutdown.
         g_pApplication->setQuitOnLastWindowClosed(false);
         ShowMainWindow(BuildMainWindow());

@@ -73,7 +73,10 @@ make_template() {
   rm -rf "$template" "$template.new"
   local as_user=()
   [ "$(id -u)" -eq 0 ] && as_user=(--user="$me")
-  if ! mariadb-install-db "${server_options[@]}" "${as_user[@]}" --datadir="$template.new" \
+  # --force: the installer would otherwise insist on resolving the host name,
+  # which a minimal system without /etc/hosts cannot; a server that only ever
+  # listens on 127.0.0.1 and its own socket needs no name.
+  if ! mariadb-install-db --force "${server_options[@]}" "${as_user[@]}" --datadir="$template.new" \
       --auth-root-authentication-method=socket --auth-root-socket-user="$me" --skip-test-db \
       > "$dir/install.log" 2>&1; then
     echo "mariadb-install-db failed; see $dir/install.log" >&2

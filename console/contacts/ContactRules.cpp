@@ -90,7 +90,7 @@ QString FixedIpEntryError(const QString &address, const QString &port, const QSt
         return QStringLiteral("Name Can't be empty");
     // The command joins its fields with "$" and the engine keeps the contacts as
     // "#"-joined records.
-    for (const QString separator : {QStringLiteral("$"), QStringLiteral("#")}) {
+    for (const QString &separator : {QStringLiteral("$"), QStringLiteral("#")}) {
         if (name.contains(separator))
             return Separators::refusalText(QStringLiteral("Name"), separator);
         if (interfaceName.contains(separator))

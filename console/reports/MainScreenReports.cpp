@@ -100,10 +100,15 @@ void MainScreen::StopReports(bool shutdown)
     // The name prompts belong to the manager's window; they go with it.
     SavePlaylistDialog = nullptr;
     CreatePlaylistDialog = nullptr;
-    delete f.pPlayListManagerDialog;
-    f.pPlayListManagerDialog = nullptr;
-    delete f.pPreviewOfflineReportProgress;
-    f.pPreviewOfflineReportProgress = nullptr;
-    delete f.pReportListDialog;
-    f.pReportListDialog = nullptr;
+    f.DestroyReportDialogs();
+}
+
+void MainForm::DestroyReportDialogs()
+{
+    delete pPlayListManagerDialog;
+    pPlayListManagerDialog = nullptr;
+    delete pPreviewOfflineReportProgress;
+    pPreviewOfflineReportProgress = nullptr;
+    delete pReportListDialog;
+    pReportListDialog = nullptr;
 }

@@ -59,6 +59,8 @@ struct MainForm : Ui_MainWindow {
     // Deletes the holders still set, in the order DestroyDialogHolders gives.
     ~MainForm() { DestroyDialogHolders(); }
     void DestroyDialogHolders();
+    // The report dialogs, made with the window's start-up objects.
+    void DestroyReportDialogs();
 };
 
 // The one form object of the process.

@@ -99,6 +99,9 @@ MainScreen::~MainScreen()
     // The member threads are asked to end before their objects go.
     m_PlaylistThread.Stop();
     m_DecodeAudioThread.Stop();
+    // The report dialogs have no parent either: a shutdown has deleted them
+    // already, a window released without one (a test's window) has not.
+    g_MainForm.DestroyReportDialogs();
     if (s_window == this)
         s_window = nullptr;
 }

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleFactory>
@@ -62,7 +63,12 @@ void MainScreen::SetStyles()
 {
     // Without the stray ";" that used to follow the last rule: Qt rejects a sheet
     // holding it as a whole, and none of the three rules would apply.
-    qApp->setStyleSheet(QStringLiteral("QMenuBar{font:12px;} QMenu{font:12px;}QStatusBar::item { border: 0px solid black }"));
+    // Setting a sheet or a style polishes every widget of the application anew:
+    // a window built again (after a logout's rebuild, in tests) skips what is
+    // already in force.
+    const QString sheet = QStringLiteral("QMenuBar{font:12px;} QMenu{font:12px;}QStatusBar::item { border: 0px solid black }");
+    if (qApp->styleSheet() != sheet)
+        qApp->setStyleSheet(sheet);
     ServerLinkLabel = new QLabel(this);
     ServerLinkLabel->setStyleSheet(QStringLiteral("font: bold 17px \"Monotype Corsiva\"; border:0px;"));
     ServerLinkLabel->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
@@ -72,8 +78,13 @@ void MainScreen::SetStyles()
                        static_cast<QWidget *>(g_MainForm.currentChatGroupBox),
                        static_cast<QWidget *>(g_MainForm.phonebookGroupBox)})
         SetWidgetStyle(w, "cleanlooks");
-    if (QStyle *style = NewStyle("windowsvista"))
-        QApplication::setStyle(style);
+    // The application owns its style and deletes it when another replaces it.
+    static QPointer<QStyle> applicationStyle;
+    if (!applicationStyle) {
+        applicationStyle = NewStyle("windowsvista");
+        if (applicationStyle)
+            QApplication::setStyle(applicationStyle);
+    }
     SetWidgetStyle(g_MainForm.phonebookTb, "windows");
 }
 

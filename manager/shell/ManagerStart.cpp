@@ -1,6 +1,7 @@
 #include "ManagerStart.h"
 
 #include "ChannelJobThreads.h"
+#include "DesktopFonts.h"
 #include "ManagerTrace.h"
 #include "MyDialog.h"
 #include "NumberText.h"
@@ -68,6 +69,7 @@ int RunManager(int &argc, char **argv)
     // The system timer resolution needs no raising on Linux.
     QApplication application(argc, argv);
     NumberText::UseCNumericConventions();
+    DesktopFonts::Install();
     BuildTuningScreen();
     QThread::msleep(ulong(Timings::ms(Timings::TuningScreenSettle)));
     StartupHook();

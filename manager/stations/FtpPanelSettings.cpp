@@ -35,6 +35,15 @@ void FtpPanelSettings::setText(int offset, const QString &text)
     m_bytes.replace(offset, TextSize, FixedText::Field(text.toLatin1().left(MaxText), TextSize));
 }
 
+// Through replace(), which knows the record's length: a store through data()
+// cannot show the compiler that the four bytes lie inside the record.
+void FtpPanelSettings::setNumber(int offset, qint32 value)
+{
+    char field[sizeof(qint32)];
+    qToLittleEndian<qint32>(value, field);
+    m_bytes.replace(offset, int(sizeof field), field, int(sizeof field));
+}
+
 bool FtpPanelSettings::enabled() const { return m_bytes.at(Enabled) != 0; }
 QString FtpPanelSettings::host() const { return text(Host); }
 QString FtpPanelSettings::user() const { return text(User); }
@@ -53,9 +62,9 @@ void FtpPanelSettings::setEnabled(bool on) { m_bytes[Enabled] = char(on ? 1 : 0)
 void FtpPanelSettings::setHost(const QString &t) { setText(Host, t); }
 void FtpPanelSettings::setUser(const QString &t) { setText(User, t); }
 void FtpPanelSettings::setPassword(const QString &t) { setText(Password, t); }
-void FtpPanelSettings::setPort(qint32 port) { qToLittleEndian<qint32>(port, m_bytes.data() + Port); }
+void FtpPanelSettings::setPort(qint32 port) { setNumber(Port, port); }
 void FtpPanelSettings::setDirectory(const QString &t) { setText(Directory, t); }
-void FtpPanelSettings::setFrequency(qint32 hours) { qToLittleEndian<qint32>(hours, m_bytes.data() + Frequency); }
+void FtpPanelSettings::setFrequency(qint32 hours) { setNumber(Frequency, hours); }
 void FtpPanelSettings::setArchive(bool archive) { m_bytes[Archive] = char(archive ? 1 : 0); }
 
 void FtpPanelSettings::overwrite(const QByteArray &bytes)

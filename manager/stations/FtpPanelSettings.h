@@ -62,5 +62,6 @@ public:
 private:
     QString text(int offset) const;
     void setText(int offset, const QString &text);
+    void setNumber(int offset, qint32 value);
     QByteArray m_bytes;
 };

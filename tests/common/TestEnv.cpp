@@ -1,6 +1,7 @@
 #include "TestEnv.h"
 
 #include "Config.h"
+#include "DesktopFonts.h"
 #include "Timings.h"
 
 #include <QDir>
@@ -22,6 +23,8 @@ TestEnv::TestEnv()
     qputenv("ORVI_COMMON_DATA", commonData().toLocal8Bit());
     qputenv("ORVI_DOCUMENTS", documents().toLocal8Bit());
     qputenv("ORVI_CONFIG", (root() + "/orvi.conf").toLocal8Bit());
+    // Windows under test draw their texts with the faces the programs use.
+    DesktopFonts::Install();
 }
 
 TestEnv::~TestEnv()

@@ -7,6 +7,23 @@
 #include <QtEndian>
 
 namespace {
+
+// Numbers go into a frame through replace(), which knows the frame's length: a
+// store through data() at an offset makes the compiler doubt it lies inside.
+template <typename T>
+void putLittle(QByteArray &frame, int at, T value)
+{
+    char field[sizeof(T)];
+    qToLittleEndian<T>(value, field);
+    frame.replace(at, int(sizeof field), field, int(sizeof field));
+}
+template <typename T>
+void putBig(QByteArray &frame, int at, T value)
+{
+    char field[sizeof(T)];
+    qToBigEndian<T>(value, field);
+    frame.replace(at, int(sizeof field), field, int(sizeof field));
+}
 constexpr int StopSize = 26;
 constexpr int HeaderSize = 30;
 constexpr int AckSize = 32;
@@ -122,12 +139,12 @@ void ProcessingStandin::onData(QTcpSocket *s)
         switch (answer.first) {
         case Answer::Accept:
             ack[0] = char(0x40);
-            qToBigEndian<quint32>(quint32(reply.second), ack.data() + 26);
+            putBig<quint32>(ack, 26, quint32(reply.second));
             s->write(ack + reply.first);
             break;
         case Answer::Refuse:
             ack[0] = char(0x80);
-            qToBigEndian<quint16>(answer.second, ack.data() + 30);
+            putBig<quint16>(ack, 30, answer.second);
             s->write(ack);
             break;
         case Answer::Silent:

@@ -14,6 +14,23 @@
 
 namespace {
 
+// Numbers go into a frame through replace(), which knows the frame's length: a
+// store through data() at an offset makes the compiler doubt it lies inside.
+template <typename T>
+void putLittle(QByteArray &frame, int at, T value)
+{
+    char field[sizeof(T)];
+    qToLittleEndian<T>(value, field);
+    frame.replace(at, int(sizeof field), field, int(sizeof field));
+}
+template <typename T>
+void putBig(QByteArray &frame, int at, T value)
+{
+    char field[sizeof(T)];
+    qToBigEndian<T>(value, field);
+    frame.replace(at, int(sizeof field), field, int(sizeof field));
+}
+
 constexpr int HeaderSize = 22;
 constexpr int AckSize = 24;
 constexpr quint32 MaxPayload = 1 << 20;
@@ -45,10 +62,10 @@ QByteArray channelRecord(const StationStandin::Channel &c, int processingPort)
 {
     QByteArray r(ChannelRecordSize, '\0');
     putText(r, 0, c.name, 20);
-    qToLittleEndian<qint32>(c.state, r.data() + 20);
-    qToLittleEndian<qint32>(processingPort, r.data() + 24);
-    qToLittleEndian<qint32>(c.sampleRateIndex, r.data() + 232);
-    qToLittleEndian<quint64>(c.id, r.data() + 328);
+    putLittle<qint32>(r, 20, c.state);
+    putLittle<qint32>(r, 24, processingPort);
+    putLittle<qint32>(r, 232, c.sampleRateIndex);
+    putLittle<quint64>(r, 328, c.id);
     return r;
 }
 
@@ -60,7 +77,7 @@ QByteArray interfaceRecord(const StationStandin::Interface &i)
     const QByteArray *addresses[] = {&i.address, &i.mask, &i.gateway, &i.dns1, &i.dns2};
     for (int k = 0; k < 5; ++k)
         putText(r, 520 + 16 * k, *addresses[k], 15);
-    qToLittleEndian<qint32>(i.dhcp, r.data() + 612);
+    putLittle<qint32>(r, 612, i.dhcp);
     return r;
 }
 
@@ -94,7 +111,7 @@ QByteArray ack(bool accepted, int type, const QByteArray &stationId, quint16 cod
     a[0] = char(accepted ? 0x40 : 0x80);
     a[1] = char(type);
     a.replace(2, qMin(stationId.size(), 16), stationId.left(16));
-    qToBigEndian<quint16>(code, a.data() + 22);
+    putBig<quint16>(a, 22, code);
     return a;
 }
 
@@ -279,14 +296,14 @@ QByteArray StationStandin::replyLocked(int type, const QByteArray &frame, quint3
     } else if (type == VersionQuery) {
         // Two big-endian words: major << 16 | minor, then two further numbers.
         reply = QByteArray(8, '\0');
-        qToBigEndian<quint32>(quint32(m_version[0]) << 16 | m_version[1], reply.data());
-        qToBigEndian<quint32>(quint32(m_version[2]) << 16 | m_version[3], reply.data() + 4);
+        putBig<quint32>(reply, 0, quint32(m_version[0]) << 16 | m_version[1]);
+        putBig<quint32>(reply, 4, quint32(m_version[2]) << 16 | m_version[3]);
     } else if (type == ServerInformation) {
         reply = deviceLists(m_inputs, m_outputs) + QByteArray(2, '\0');
-        qToBigEndian<quint16>(quint16(m_channels.size()), reply.data() + reply.size() - 2);
+        putBig<quint16>(reply, reply.size() - 2, quint16(m_channels.size()));
     } else if (type == ChannelList) {
         reply = QByteArray(2, '\0');
-        qToBigEndian<quint16>(quint16(m_channels.size()), reply.data());
+        putBig<quint16>(reply, 0, quint16(m_channels.size()));
         for (const Channel &c : qAsConst(m_channels))
             reply += channelRecord(c, processingPort);
     } else if (type == InterfaceQuery) {
@@ -303,8 +320,8 @@ QByteArray StationStandin::replyLocked(int type, const QByteArray &frame, quint3
         const quint64 id = m_nextChannelId++;
         m_channels.append({id, name});
         reply = QByteArray(12, '\0');
-        qToBigEndian<qint32>(m_processing->port(), reply.data());
-        qToLittleEndian<quint64>(id, reply.data() + 4);
+        putBig<qint32>(reply, 0, m_processing->port());
+        putLittle<quint64>(reply, 4, id);
     }
     *announced = quint32(reply.size());
     return reply;
@@ -460,7 +477,7 @@ void StationStandin::onMessage(QTcpSocket *s)
         QByteArray accepted = ack(true, type, m_stationId, 0);
         switch (answer.answer) {
         case AckAnswer::Accept:
-            qToBigEndian<quint32>(announced, accepted.data() + 18);
+            putBig<quint32>(accepted, 18, announced);
             s->write(accepted + reply);
             if (type == ServerInformation || type == ChannelList)
                 s->setProperty("expectAck", true);

@@ -82,17 +82,18 @@ using Setup = void (*)(QWidget *w, const Row &row, int i);
 
 constexpr int Shown = 1 << 20;
 
+// A row names what it needs and leaves the rest to these defaults.
 struct Row {
     Make make;
     Ref parent;
     const char *name;       // object name; nullptr: none
     QRect rect;             // element 0's; null: the widget keeps its own geometry
-    int step;               // x advance per index
-    Look look;
-    Type type;
-    const char *text;       // label, button or line-edit text, a dialog's title; "%d": index + 1
-    const char *toolTip;
-    int arg;                // thumbs and sliders: the id of element 0; buttons and links: the
+    int step = 0;           // x advance per index
+    Look look = {};
+    Type type = {};
+    const char *text = nullptr;     // label, button or line-edit text, a dialog's title; "%d": index + 1
+    const char *toolTip = nullptr;
+    int arg = 0;            // thumbs and sliders: the id of element 0; buttons and links: the
                             // kind; meters: the top of the range
     int hiddenFrom = Shown; // elements from this index on start hidden (0: all)
     Setup setup = nullptr;

@@ -58,18 +58,19 @@ QWidget *in(const Form &form, QWidget *)
     return form.*Member;
 }
 
+// A row names what it needs and leaves the rest to these defaults.
 struct FormRow {
     Make make;
     Ref parent;
     const char *name;          // object name; nullptr: none
     QRect rect;
-    Scheme scheme;
-    FormFont font;
-    Setup setup;               // nullptr: nothing further
-    const char *text;          // label or button text, a dialog's title; set as it stands
-    const char *picture;       // a label's picture, a button's icon
-    QSize iconSize;
-    const char *toolTip;       // translated in the context "Dialog"
+    Scheme scheme = Inherit;
+    FormFont font = NoFont;
+    Setup setup = nullptr;     // nullptr: nothing further
+    const char *text = nullptr;    // label or button text, a dialog's title; set as it stands
+    const char *picture = nullptr; // a label's picture, a button's icon
+    QSize iconSize = {};
+    const char *toolTip = nullptr; // translated in the context "Dialog"
 };
 
 struct FormTable {

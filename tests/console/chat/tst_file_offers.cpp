@@ -378,7 +378,7 @@ private slots:
     {
         QVERIFY(signIn("Local Login"));
         PhoneAreaView = 1;
-        for (const QString &name : {"Studio", "Booth"}) {
+        for (const char *name : {"Studio", "Booth"}) {
             QCheckBox *box = cb->rowOf(name).callCheckBox;
             box->setEnabled(true);   // as the add-to-call mode leaves them
             ChatBench::toggle(box);

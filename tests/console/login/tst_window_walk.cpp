@@ -191,7 +191,11 @@ private slots:
     {
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QStringList>("path");
+        // WALK_SCREEN names one screen, so that the screens' walks can run side by side.
+        const QString only = qEnvironmentVariable("WALK_SCREEN");
         for (const QString screen : {"login", "signed in", "local sign-in"}) {
+            if (!only.isEmpty() && screen != only)
+                continue;
             QVERIFY2(open(screen), qPrintable(screen));
             QList<QStringList> rows;
             for (QAction *top : w->menuHelpBar->actions())

@@ -124,7 +124,8 @@ std::unique_ptr<StationStandin> ManagerWindow::openEnginelessStation()
     for (int i = 0; i < 4 && window()->m_selectedIndex < 0; ++i) {
         if (QToolButton *tile = tileFor(QStringLiteral("127.0.0.2")))
             click(tile);
-        QTest::qWaitFor([this] { return window()->m_selectedIndex >= 0; }, 3000);
+        if (QTest::qWaitFor([this] { return window()->m_selectedIndex >= 0; }, 3000))
+            break;
     }
     if (window()->m_selectedIndex < 0)
         return nullptr;

@@ -18,17 +18,28 @@ private slots:
 void TestManagerProgram::hearsStation()
 {
     TestEnv env;
+    // Every port the two programs use is a free one, so the test passes beside a
+    // running manager and its stand-in stations.
     const QString discovery = QString::number(TestEnv::freeUdpPort());
+    const QString message = QString::number(TestEnv::freePort());
+    const QString service = QString::number(TestEnv::freePort());
+    const QString engineBase = QString::number(TestEnv::freePortBlock(2));
+    QFile config(env.root() + "/orvi.conf");
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write("[Station]\nMessagePort=" + message.toLatin1() + "\n");
+    config.close();
     QProcess station;
     station.start(QStringLiteral(ORVI_STATION_STANDIN),
                   {"--address", "127.0.0.2", "--instances", "1", "--discovery-port", discovery, "--message-port",
-                   QString::number(TestEnv::freePort()), "--interval", "50"});
+                   message, "--service-port", service, "--engine-base", engineBase, "--interval", "50"});
     QVERIFY(station.waitForStarted());
 
     QProcess manager;
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
     e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     e.insert(QStringLiteral("ORVI_DISCOVERY_PORT"), discovery);
+    e.insert(QStringLiteral("ORVI_SERVICE_PORT"), service);
+    e.insert(QStringLiteral("ORVI_ENGINE_BASE_PORT"), engineBase);
     e.insert(QStringLiteral("ORVI_TIMINGS"), QStringLiteral("tuningScreenSettle=0,startScreenSettle=0"));
     manager.setProcessEnvironment(e);
     manager.start(QStringLiteral(ORVI_MANAGER_PROGRAM), QStringList());

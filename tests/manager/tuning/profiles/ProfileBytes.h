@@ -20,8 +20,13 @@ inline QByteArray le32(quint32 v)
 inline QByteArray record(const QByteArray &name, qint64 saveTime = 0, float first = 0)
 {
     QByteArray r(4148, '\0');
-    qToLittleEndian<float>(first, r.data());
-    qToLittleEndian<qint64>(saveTime, r.data() + 52);
+    // Fields go in through replace(): a store through data() past the first
+    // bytes makes the compiler doubt that it lies inside the record.
+    char field[8];
+    qToLittleEndian<float>(first, field);
+    r.replace(0, 4, field, 4);
+    qToLittleEndian<qint64>(saveTime, field);
+    r.replace(52, 8, field, 8);
     r.replace(4096, name.size(), name);
     return r;
 }

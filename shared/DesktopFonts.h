@@ -1,0 +1,20 @@
+#pragma once
+#include <QString>
+
+// The forms are laid out for the fonts of the desktop they were drawn on: its
+// dialog font "MS Shell Dlg 2" at 8 points for everything that names no font,
+// and "Arial", "Times New Roman" and "Tahoma" where a form names them. Linux
+// has none of them; without help fontconfig falls back to wider faces and the
+// texts no longer fit their room. Install() makes the dialog font the
+// application's font, maps each name to a face with the same metrics
+// (Liberation Sans and Serif, Wine's Tahoma) and draws our own pictures for
+// the button glyphs of the symbol fonts. Both programs call it once, right
+// after the application object exists; tests that look at texts do the same.
+namespace DesktopFonts {
+
+void Install();
+
+// The face a family name is drawn with after Install() (for messages and tests).
+QString FaceFor(const QString &family);
+
+}
