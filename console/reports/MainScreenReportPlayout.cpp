@@ -225,7 +225,7 @@ void SendRecordedDataThread::run()
             file = source->File;
             if (!file) {
                 // Nothing new to open yet.
-                msleep(tick);
+                Pause(tick);
                 continue;
             }
             const qint64 dataEnd = source->Walk.DataStart + source->Walk.DataSize;
@@ -246,11 +246,11 @@ void SendRecordedDataThread::run()
         if (remaining <= 0) {
             source->CloseFile();
             source->Done = 1;
-            msleep(tick);
+            Pause(tick);
             continue;
         }
         if (w->ReportPaused) {
-            msleep(tick);
+            Pause(tick);
             continue;
         }
         const qint64 frame = qMax<qint64>(1, source->Walk.Format.nBlockAlign);
@@ -262,11 +262,11 @@ void SendRecordedDataThread::run()
         if (got <= 0) {
             source->CloseFile();
             source->Done = 1;
-            msleep(tick);
+            Pause(tick);
             continue;
         }
         w->ReportSentSamples += got / frame;
-        msleep(tick);
+        Pause(tick);
     }
     if (source->Done == 1 && source->File)
         source->CloseFile();

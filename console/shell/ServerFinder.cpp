@@ -1,9 +1,9 @@
 #include "ServerFinder.h"
 
 #include <QHostAddress>
+#include <QMutexLocker>
 #include <QNetworkDatagram>
 #include <QSysInfo>
-#include <QThread>
 #include <QUdpSocket>
 
 namespace {
@@ -42,11 +42,19 @@ bool CServerFinder::Announce()
     if (!socket.bind(QHostAddress(QHostAddress::AnyIPv4), 0))
         return false;
     m_stop.store(false);
+    QMutexLocker lock(&m_stopLock);
     while (!m_stop.load()) {
         socket.writeDatagram(Beacon(), QHostAddress::Broadcast, Port());
-        QThread::msleep(10);
+        m_stopped.wait(&m_stopLock, 10);
     }
     return true;
+}
+
+void CServerFinder::StopAnnounce()
+{
+    QMutexLocker lock(&m_stopLock);
+    m_stop.store(true);
+    m_stopped.wakeAll();
 }
 
 void CServerFinder::ListenForServer(QString &result, int timeoutMs)
@@ -56,10 +64,16 @@ void CServerFinder::ListenForServer(QString &result, int timeoutMs)
         return;
     if (!socket.waitForReadyRead(timeoutMs))
         return;
-    const QNetworkDatagram datagram = socket.receiveDatagram(256);
+    const QString server = ServerOf(socket.receiveDatagram(256));
+    if (!server.isEmpty())
+        result = server;
+}
+
+QString CServerFinder::ServerOf(const QNetworkDatagram &datagram)
+{
     const QString text = QString::fromLocal8Bit(datagram.data());
     if (!text.contains(QLatin1String(kBeaconMarker)))
-        return;
+        return QString();
     const QStringList parts = text.split('#');
-    result = datagram.senderAddress().toString() + '*' + parts.value(2);
+    return datagram.senderAddress().toString() + '*' + parts.value(2);
 }
