@@ -36,16 +36,6 @@ void VUMeter::Setup()
 {
     setStyleSheet(QStringLiteral("border:0px; background: rgb(247, 238, 225); border-radius: 0px;"));
     setMaximumWidth(100);
-    for (int i = 0; i < 6; ++i) {
-        auto *bar = new QProgressBar(this);
-        bar->setStyleSheet(QString::fromLatin1(kSetupStyles[i]));
-        bar->setTextVisible(false);
-        bar->setRange(0, kRanges[i % 3]);
-        bar->setValue(0);
-        bar->setMaximumWidth(kRanges[i % 3]);
-        bar->setMaximumHeight(10);
-        m_bars[size_t(i)] = bar;
-    }
     horizontalHeader()->hide();
     verticalHeader()->hide();
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -59,8 +49,19 @@ void VUMeter::Setup()
         setColumnWidth(c, kRanges[c]);
     setRowHeight(0, 12);
     setRowHeight(1, 10);
-    for (int i = 0; i < 6; ++i)
-        setCellWidget(i / 3, i % 3, m_bars[size_t(i)]);
+    // Each bar is made where it stays, on the table's viewport, so that it takes
+    // its styles once.
+    for (int i = 0; i < 6; ++i) {
+        auto *bar = new QProgressBar(viewport());
+        bar->setStyleSheet(QString::fromLatin1(kSetupStyles[i]));
+        bar->setTextVisible(false);
+        bar->setRange(0, kRanges[i % 3]);
+        bar->setValue(0);
+        bar->setMaximumWidth(kRanges[i % 3]);
+        bar->setMaximumHeight(10);
+        m_bars[size_t(i)] = bar;
+        setCellWidget(i / 3, i % 3, bar);
+    }
     m_amber = false;
 }
 
