@@ -140,7 +140,9 @@ Result Send(const QByteArray &command, int replySize, const QString &refusalText
     }
     result.outcome = Outcome::Accepted;
     if (replySize > 0) {
-        QByteArray buffer(replySize, '\0');
+        // Room for the largest reply, left unfilled: only what arrives is kept.
+        QByteArray buffer;
+        buffer.resize(replySize);
         // An engine may keep the connection open once it has replied.
         const int n = server.Receive(buffer.data(), replySize, Timings::ms(Timings::ReplyQuiet));
         if (n > 0)
