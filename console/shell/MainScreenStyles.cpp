@@ -58,11 +58,25 @@ void MainScreen::ApplyStyles()
     SetStyles();
 }
 
-void MainScreen::SetStyles()
+void MainScreen::SetApplicationStyles()
 {
     // Without the stray ";" that used to follow the last rule: Qt rejects a sheet
     // holding it as a whole, and none of the three rules would apply.
-    qApp->setStyleSheet(QStringLiteral("QMenuBar{font:12px;} QMenu{font:12px;}QStatusBar::item { border: 0px solid black }"));
+    const QString sheet = QStringLiteral("QMenuBar{font:12px;} QMenu{font:12px;}QStatusBar::item { border: 0px solid black }");
+    if (qApp->styleSheet() != sheet)
+        qApp->setStyleSheet(sheet);
+    // Once per run: a new application style makes every widget that exists take
+    // it again, which is why the start sets it before the form is built.
+    if (qApp->property("orviApplicationStyle").toBool())
+        return;
+    if (QStyle *style = NewStyle("windowsvista"))
+        QApplication::setStyle(style);
+    qApp->setProperty("orviApplicationStyle", true);
+}
+
+void MainScreen::SetStyles()
+{
+    SetApplicationStyles();
     ServerLinkLabel = new QLabel(this);
     ServerLinkLabel->setStyleSheet(QStringLiteral("font: bold 17px \"Monotype Corsiva\"; border:0px;"));
     ServerLinkLabel->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
@@ -72,8 +86,6 @@ void MainScreen::SetStyles()
                        static_cast<QWidget *>(g_MainForm.currentChatGroupBox),
                        static_cast<QWidget *>(g_MainForm.phonebookGroupBox)})
         SetWidgetStyle(w, "cleanlooks");
-    if (QStyle *style = NewStyle("windowsvista"))
-        QApplication::setStyle(style);
     SetWidgetStyle(g_MainForm.phonebookTb, "windows");
 }
 

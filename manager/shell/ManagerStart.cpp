@@ -52,6 +52,9 @@ int RunManager(int &argc, char **argv)
 {
     Program::set(OrviProgram::Manager);
     // The system timer resolution needs no raising on Linux.
+    // Nothing in the manager draws through OpenGL: its windows are plain raster
+    // windows, and the start does not load and set up the GL libraries for them.
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QApplication application(argc, argv);
     BuildTuningScreen();
     QThread::msleep(ulong(Timings::ms(Timings::TuningScreenSettle)));

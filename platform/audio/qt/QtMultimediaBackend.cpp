@@ -1,4 +1,7 @@
-#include "QtAudioBackend.h"
+// The Qt Multimedia back-end, built as a module of its own that the console loads
+// the first time it needs an audio device (QtAudioBackend.h): Qt Multimedia and the
+// sound libraries behind it stay out of the start of the program.
+#include "AudioBackend.h"
 
 #include <QAudioDeviceInfo>
 #include <QAudioInput>
@@ -375,28 +378,39 @@ private:
 
 }
 
-QVector<Endpoint> QtAudioBackend::Endpoints(Flow flow)
+// Real devices through Qt Multimedia; see QtAudioBackend.h.
+class QtMultimediaBackend : public AudioBackend
 {
-    QVector<Endpoint> out;
-    for (const QAudioDeviceInfo &d : Devices(flow))
-        out.append({d.deviceName(), d.deviceName()});
-    return out;
+public:
+    QVector<Endpoint> Endpoints(Flow flow) override
+    {
+        QVector<Endpoint> out;
+        for (const QAudioDeviceInfo &d : Devices(flow))
+            out.append({d.deviceName(), d.deviceName()});
+        return out;
+    }
+
+    std::unique_ptr<CaptureStream> OpenCapture(int index) override
+    {
+        const QList<QAudioDeviceInfo> devices = Devices(Flow::Capture);
+        if (index < 0 || index >= devices.size())
+            return nullptr;
+        return std::make_unique<QtCapture>(devices.at(index));
+    }
+
+    std::unique_ptr<RenderStream> OpenRender(int index) override
+    {
+        const QList<QAudioDeviceInfo> devices = Devices(Flow::Render);
+        if (index < 0 || index >= devices.size())
+            return nullptr;
+        return std::make_unique<QtRender>(devices.at(index));
+    }
+};
+
 }
 
-std::unique_ptr<CaptureStream> QtAudioBackend::OpenCapture(int index)
+// The module's one entry: a new back-end, owned by the caller.
+extern "C" Q_DECL_EXPORT Audio::AudioBackend *OrviCreateQtAudioBackend()
 {
-    const QList<QAudioDeviceInfo> devices = Devices(Flow::Capture);
-    if (index < 0 || index >= devices.size())
-        return nullptr;
-    return std::make_unique<QtCapture>(devices.at(index));
-}
-
-std::unique_ptr<RenderStream> QtAudioBackend::OpenRender(int index)
-{
-    const QList<QAudioDeviceInfo> devices = Devices(Flow::Render);
-    if (index < 0 || index >= devices.size())
-        return nullptr;
-    return std::make_unique<QtRender>(devices.at(index));
-}
-
+    return new Audio::QtMultimediaBackend;
 }
