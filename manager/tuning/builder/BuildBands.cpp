@@ -102,18 +102,12 @@ void levelScale(QWidget *w, const Row &, int r)
     static_cast<QLabel *>(w)->setText(QString::number(110 - 10 * r) + QLatin1String("----"));
 }
 
-// Level markers are plain coloured bars: one shared palette per colour paints the
-// background (a style sheet per marker would cost the screen's start far more).
+// Level markers are plain bars coloured by their style sheet alone.
 template <unsigned Rgb>
 void marker(QWidget *w, const Row &, int)
 {
-    static const QPalette colour = [] {
-        QPalette p;
-        p.setColor(QPalette::Window, QColor(QRgb(Rgb)));
-        return p;
-    }();
-    w->setAutoFillBackground(true);
-    w->setPalette(colour);
+    static const QString sheet = QStringLiteral("background-color:%1;").arg(QColor(QRgb(Rgb)).name());
+    w->setStyleSheet(sheet);
 }
 
 void floating(QWidget *w, const Row &, int i)

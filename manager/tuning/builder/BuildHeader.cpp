@@ -22,9 +22,6 @@ namespace TuningBuild {
 
 namespace {
 
-// A help page larger than this is refused rather than read whole into memory.
-constexpr qint64 MaxHelpPage = 1 << 20;
-
 void noFrame(QWidget *w, const Row &, int)
 {
     static_cast<QFrame *>(w)->setFrameShape(QFrame::NoFrame);
@@ -50,18 +47,14 @@ const Row ContactRows[] = {
      1},
 };
 
-// A page of the help table: the file's bytes as 8-bit text, one byte a character.
-// A missing, unreadable or oversized file gives an empty page.
+// A page of the help table: the whole file's bytes as 8-bit text, one byte a
+// character. A missing or unreadable file gives an empty page.
 QString readPage(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return QString();
-    if (file.size() > MaxHelpPage) {
-        qWarning("Help page %s is larger than %lld bytes; not shown", qPrintable(path), MaxHelpPage);
-        return QString();
-    }
-    return QString::fromLatin1(file.read(MaxHelpPage));
+    return QString::fromLatin1(file.readAll());
 }
 
 struct HelpRow {

@@ -9,6 +9,7 @@
 #include "DynamicsRows.h"
 #include "OrviThermo.h"
 #include "ThumbLabel.h"
+#include "TuningCore.h"
 #include "TuningScreenUi.h"
 #include "TuningServices.h"
 #include "TuningState.h"
@@ -273,7 +274,7 @@ void MyDialog::ShowSetDefaultfrequencyDialog()
 void MyDialog::SetDefaultfrequencies()
 {
     TuningScreenUi &ui = g_TuningScreenUi;
-    const BandLayouts::BandFrequencies f = BandLayouts::FrequenciesOf(Bands(), TuningState::TuningSampleRate);
+    const BandLayouts::BandFrequencies f = BandLayouts::FrequenciesOf(Bands(), TunedChannelSampleRate());
     auto kHz = [](double hz) { return QString::asprintf("%.2f", hz / 1000); };
     for (int b = 0; b < Bands(); ++b) {
         for (QLabel *l : {ui.bandFrequencyLabelTop[b], ui.bandFrequencyLabelBottom[b], ui.bandFrequencyLabelMiddle[b]})

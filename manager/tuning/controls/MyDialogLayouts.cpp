@@ -8,6 +8,7 @@
 #include "ThumbLabel.h"
 #include "ThumbMapping.h"
 #include "TuningMappingHooks.h"
+#include "TuningCore.h"
 #include "TuningScreenUi.h"
 #include "TuningServices.h"
 #include "TuningState.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 using namespace DynamicsRows;
@@ -207,7 +209,9 @@ void MyDialog::UpdateBandFrequencyLabels()
 {
     TuningScreenUi &ui = g_TuningScreenUi;
     const int n = std::min(std::max(TuningState::CurrentBandCount, 0), 24);
-    const BandLayouts::BandFrequencies f = BandLayouts::FrequenciesOf(n, TuningState::TuningSampleRate);
+    // The channel's own rate: the screen's rate follows the demonstration player
+    // and the sample-rate page, not the channel being tuned.
+    const BandLayouts::BandFrequencies f = BandLayouts::FrequenciesOf(n, TunedChannelSampleRate());
     auto setBand = [&](int b, const QString &text) {
         for (QLabel *l : {ui.bandFrequencyLabelTop[b], ui.bandFrequencyLabelBottom[b], ui.bandFrequencyLabelMiddle[b],
                           ui.bandAxisLabel[b], static_cast<QLabel *>(ui.bandAxisVerticalLabel[b])})
@@ -328,8 +332,13 @@ void MyDialog::ApplyConvertedBandParameters(const float *p)
         const int j = b - 10;
         ThumbLabel *const *const *rows = AllThresholdRows(ui);
         const int base[5] = {212, 231, 251, 271, 291};
+        // The block holds these bands' thresholds in the linear form only, whatever
+        // the band's floating flag says; the flag itself stays as it is.
+        bool &floating = TuningState::BandFloatingFlags[size_t(b)];
+        const bool wasFloating = std::exchange(floating, false);
         for (int k = 0; k < 5; ++k)
             rows[k][b]->SetThumbValue(p[base[k] + j]);
+        floating = wasFloating;
         ui.attackTimeSlider[b]->SetParameterValue(p[311 + j]);
         ui.releaseTimeSlider[b]->SetParameterValue(p[331 + j]);
         if (p[361 + j] == 1.0f || p[361 + j] == 0.0f)

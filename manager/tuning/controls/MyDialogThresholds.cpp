@@ -138,9 +138,9 @@ void MyDialog::UpdateSelectiveDRCBands(int id)
     };
     // A band follows when its link towards the dragged band is checked and it is in
     // the same mode; with ThresholdLock a band that does not follow is passed over.
-    const int active = std::min(std::max(TuningState::CurrentBandCount, 0), 24);
+    // The walk covers all 24 bands, those beyond the layout too.
     auto walk = [&](int from, int step) {
-        for (int j = from; j >= 0 && j < active; j += step) {
+        for (int j = from; j >= 0 && j < 24; j += step) {
             const ZIVCheckBox *link = ui.qIBandChecks[step < 0 ? j : j - 1];
             if (Checked(link) && Checked(ui.floatCheck[j]) == db)
                 follow(j);

@@ -207,7 +207,7 @@ std::vector<Rule> makeRules()
         r.hook = Hook::Label;
         r.dragText = plain;
     };
-    const Text bassText[3] = {Text{"%d Hz", [](float v) { return double((v + 0.1f) * 300.0f); }},
+    const Text bassText[3] = {Text{"%d Hz", [](float v) { return (v + 0.1) * 300.0; }},
                               Text{"%.1f dB", [](float v) { return 15.0 * v; }}, plain};
     for (int i = 0; i < 3; ++i) {
         Rule &first = add(227 + i, 227 + i, Qt::Horizontal, {512 + 10 * i}, 400, 485);

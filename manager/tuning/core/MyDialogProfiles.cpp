@@ -318,14 +318,16 @@ void MyDialog::ShuffleProfileMenuItems(int deleteIndex)
                 custom = true;
             }
             o = SendToTunedChannel(TuningRequests::Select, TuningRequests::SelectPayload(next, custom), &sent);
-            sentOrShown(this, o, sent);
-            if (o.kind == TuningRequests::Outcome::Refused && o.code == TuningRequests::NotFoundCode) {
-                inform(this, QStringLiteral("ORVI Manager"), QStringLiteral("Profile not found"));
-            } else if (o.kind == TuningRequests::Outcome::Accepted || o.kind == TuningRequests::Outcome::Refused) {
-                if (ChannelInfo *channel = TunedChannel()) {
-                    channel->profile = next;
-                    channel->customProfile = custom ? 1 : 0;
-                }
+            if (o.kind == TuningRequests::Outcome::NotConnected) {
+                if (sent)
+                    inform(this, QStringLiteral("Distributed Preproc"), TuningRequests::FailureText(o));
+            } else if (o.kind == TuningRequests::Outcome::Refused && o.code == TuningRequests::NotFoundCode) {
+                ShowProfileNotFound(this);
+            } else if (ChannelInfo *channel = TunedChannel()) {
+                // Only "not found" keeps the record: another refusal or no answer
+                // counts as taken.
+                channel->profile = next;
+                channel->customProfile = custom ? 1 : 0;
             }
         }
         if (g_pServerDialog)
@@ -354,33 +356,26 @@ void MyDialog::ShowSelectedCustomProfile()
         t.currentIsCustom = true;
         if (Channels().TuningChannelID == 0)
             return;
-        {
-            bool sent = false;
-            const TuningRequests::Outcome o =
-                SendToTunedChannel(TuningRequests::Select, TuningRequests::SelectPayload(name, true), &sent);
-            if (sent && o.kind == TuningRequests::Outcome::NotConnected) {
-                inform(this, QStringLiteral("Distributed Preproc"), TuningRequests::FailureText(o));
-                return;
-            }
-            if (!o.accepted())
-                inform(this, QStringLiteral("ORVI Manager"),
-                       o.kind == TuningRequests::Outcome::Refused && o.code == TuningRequests::NotFoundCode
-                           ? QStringLiteral("Profile not found")
-                           : QStringLiteral("The processing program did not take the profile \"%1\"; it is shown here "
-                                            "only.")
-                                 .arg(QString::fromLatin1(name)));
-            if (o.accepted())
-                if (ChannelInfo *channel = TunedChannel()) {
-                    channel->profile = name;
-                    channel->customProfile = 1;
-                }
+        bool sent = false;
+        const TuningRequests::Outcome o =
+            SendToTunedChannel(TuningRequests::Select, TuningRequests::SelectPayload(name, true), &sent);
+        if (sent && o.kind == TuningRequests::Outcome::NotConnected) {
+            inform(this, QStringLiteral("Distributed Preproc"), TuningRequests::FailureText(o));
+            return;
         }
+        // Once the request went out the choice stands whatever the answer: the
+        // screen, the channel row and the channel's record all take the profile.
+        t.currentProfile = number;
+        Channels().TuningProfileIndex = number;
         ShowCustomProfile(number);
         SetProfileChecked(number);
-        t.currentProfile = t.currentCustomProfile = number;
-        t.currentIsCustom = true;
-        Channels().TuningProfileIndex = number;
         if (g_pServerDialog)
             g_pServerDialog->ChangeProfileForTheChannel();
+        t.currentCustomProfile = number;
+        t.currentIsCustom = true;
+        if (ChannelInfo *channel = TunedChannel()) {
+            channel->profile = name;
+            channel->customProfile = 1;
+        }
     });
 }

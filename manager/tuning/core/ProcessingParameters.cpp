@@ -279,7 +279,9 @@ void ReadParametersFromGui()
         p[474] = thumb(ui.BE_FREQ_SLIDER2);
         p[475] = thumb(ui.BE_GAIN_SLIDER2);
         p[476] = thumb(ui.BE_PROCESSING_SLIDER2);
-        const int bands = ui.bandCountCombo ? ui.bandCountCombo->currentText().toInt() : 24;
+        // The layout last applied decides, not the selector: a count chosen but not
+        // applied would read bands whose thumbs the layout has not set.
+        const int bands = TuningState::CurrentBandCount;
         for (int b = 1; b <= 24; ++b) {
             if (b > 10 && bands <= 10)
                 break;

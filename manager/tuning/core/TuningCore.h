@@ -86,6 +86,14 @@ TuningCore &Tuning();
 
 // The tuned channel's record in the selected station, or null.
 ChannelInfo *TunedChannel();
+// The tuned channel's sample rate in Hz, from its record's sample-rate index (0
+// 32000, 1 44100, 2 48000). Without a record, or with an index outside these, the
+// rate of the channel row the screen was opened from; 48000 when that is none of
+// the three either.
+int TunedChannelSampleRate();
+// The notice of a select the processing program refused as unknown: the styled
+// "ORVI Manager" box of the channel table, run modally on `parent`.
+void ShowProfileNotFound(QWidget *parent);
 // True for model texts containing "7305" or "7315".
 bool IsRestrictedModel(const ServerInfo *station);
 // One request to the tuned channel's processing program. A channel the station

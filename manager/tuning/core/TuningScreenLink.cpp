@@ -3,6 +3,9 @@
 #include "ServerDialog.h"
 #include "ServerInfo.h"
 #include "ChannelArea.h"
+#include "ChannelRowValues.h"
+#include "ChannelRowWidgets.h"
+#include "DialogSeam.h"
 #include "StartScreenUi.h"
 #include "ui_StartScreenDialog.h"
 
@@ -68,6 +71,26 @@ ChannelInfo *TunedChannel()
         return nullptr;
     const auto it = station->channels.find(quint64(Channels().TuningChannelID));
     return it == station->channels.end() ? nullptr : &*it;
+}
+
+int TunedChannelSampleRate()
+{
+    if (const ChannelInfo *channel = TunedChannel()) {
+        const QString rate = ChannelRates::TextOf(channel->sampleRateIndex);
+        if (!rate.isEmpty())
+            return rate.toInt();
+    }
+    if (ChannelRates::IndexOf(Channels().TuningSampleRate) >= 0)
+        return Channels().TuningSampleRate.toInt();
+    return 48000;
+}
+
+void ShowProfileNotFound(QWidget *parent)
+{
+    const QString text = QStringLiteral("Profile not found");
+    ChannelNotice notice(parent, QRect(370, 300, 200, 100), text, QRect(30, 10, 200, 30));
+    notice.AddButton(QStringLiteral("OK"), QRect(70, 60, 50, 20));
+    DialogSeam::exec(&notice, text);
 }
 
 bool IsRestrictedModel(const ServerInfo *station)

@@ -127,12 +127,9 @@ void MyDialog::SaveProfile()
 void MyDialog::SaveNewProfile()
 {
     TuningGuarded("SaveNewProfile", [&] {
+        closeDialog(ui.form.saveProfileFrame);
         const QByteArray name =
             (ui.form.saveProfileName ? ui.form.saveProfileName->text() : QString()).toLatin1().left(50);
-        // The name is checked first: the frame stays open with the reason.
-        if (!ValidateProfileName(name.toStdString()))
-            return;
-        closeDialog(ui.form.saveProfileFrame);
         if (ui.form.saveProfileHintLabel)
             ui.form.saveProfileHintLabel->hide();
         SaveProfileDetails(name.toStdString());
@@ -195,10 +192,10 @@ void MyDialog::ShowSelectedProfile()
         const TuningRequests::Outcome o =
             SendToTunedChannel(TuningRequests::Select, TuningRequests::SelectPayload(name, false), &sent);
         if (o.kind == TuningRequests::Outcome::Refused && o.code == TuningRequests::NotFoundCode) {
-            inform(this, QStringLiteral("ORVI Manager"), QStringLiteral("Profile not found"));
+            ShowProfileNotFound(this);
             return;
         }
-        if (o.kind == TuningRequests::Outcome::NotConnected || o.kind == TuningRequests::Outcome::NoAcknowledgement) {
+        if (o.kind == TuningRequests::Outcome::NotConnected) {
             if (sent)
                 inform(this, QStringLiteral("Distributed Preproc"), TuningRequests::FailureText(o));
             return;
@@ -212,12 +209,12 @@ void MyDialog::ShowSelectedProfile()
             g_pServerDialog->ChangeProfileForTheChannel();
         SetProfileChecked(n);
         t.currentIsCustom = false;
-        // The channel's record follows only what the processing program took.
-        if (o.accepted())
-            if (ChannelInfo *channel = TunedChannel()) {
-                channel->profile = name;
-                channel->customProfile = 0;
-            }
+        // Only "not found" stops the choice: another refusal or no answer counts
+        // as taken.
+        if (ChannelInfo *channel = TunedChannel()) {
+            channel->profile = name;
+            channel->customProfile = 0;
+        }
     });
 }
 
@@ -236,8 +233,8 @@ void MyDialog::RejectProfileSave()
     bool sent = false;
     const TuningRequests::Outcome o = SendToTunedChannel(TuningRequests::Select, QByteArray(), &sent);
     if (o.kind == TuningRequests::Outcome::Refused && o.code == TuningRequests::NotFoundCode)
-        inform(this, QStringLiteral("ORVI Manager"), QStringLiteral("Profile not found"));
-    else if (sent && !o.accepted() && o.kind != TuningRequests::Outcome::Refused)
+        ShowProfileNotFound(this);
+    else if (sent && o.kind == TuningRequests::Outcome::NotConnected)
         inform(this, QStringLiteral("Distributed Preproc"), TuningRequests::FailureText(o));
     closeDialog(ui.form.saveConfirmDialog);
     if (!Tuning().switchPending)

@@ -52,6 +52,24 @@ bool listening()
     return CLanMessageChannel::instance()->GetSocket() >= 0;
 }
 
+// Whether something listens on the port, read from the kernel's socket table:
+// probing by binding would take the port from the channel for a moment, and
+// probing by connecting would be served as a text.
+bool someoneListensOn(quint16 port)
+{
+    QFile table("/proc/net/tcp");
+    if (!table.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray wanted = ':' + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    table.readLine();
+    for (QByteArray line = table.readLine(); !line.isEmpty(); line = table.readLine()) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        if (f.size() > 3 && f[1].endsWith(wanted) && f[3] == "0A")
+            return true;
+    }
+    return false;
+}
+
 void sendRaw(const QByteArray &bytes, bool close = true, quint16 port = 0)
 {
     QTcpSocket s;
@@ -113,7 +131,7 @@ private slots:
         const quint16 port = TestEnv::freePort();
         Receiver second;
         second.start(&CTcpMessageChannel::Receive, port);
-        QTRY_VERIFY(!QTcpServer().listen(QHostAddress::AnyIPv4, port));   // it holds the port
+        QTRY_VERIFY(someoneListensOn(port));
         sendRaw(sent, true, port);
         QTRY_VERIFY(second.done);
         QCOMPARE(second.text, text);
@@ -279,7 +297,7 @@ private slots:
         const quint16 port = TestEnv::freePort();
         Receiver r;
         r.start(&CTcpMessageChannel::Receive, port);
-        QTRY_VERIFY(!QTcpServer().listen(QHostAddress::AnyIPv4, port));
+        QTRY_VERIFY(someoneListensOn(port));
         CTcpMessageChannel::ReleaseInstance();
         QVERIFY(r.done);
         QCOMPARE(r.text, QString());

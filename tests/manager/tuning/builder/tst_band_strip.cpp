@@ -450,11 +450,24 @@ private slots:
         add("coupling choice", "looseCoupling", P::Active, P::WindowText, "#dbd0c0");
         add("level knob", "levelKnob[0]", P::Active, P::Midlight, "#ffe8b8");
         add("spectrum bar, disabled", "spectrumBars2[0]", P::Disabled, P::Light, "#aaaa7f");
-        add("blue marker", "levelMarkerBlue[0]", P::Active, P::Window, "#6666ff");
-        add("yellow marker", "levelMarkerYellow[5]", P::Inactive, P::Window, "#ffff66");
-        add("pink marker", "levelMarkerPink[0]", P::Disabled, P::Window, "#ff66cc");
-        add("orange marker", "levelMarkerOrange[0]", P::Active, P::Window, "#ff9966");
-        add("cyan marker", "levelMarkerCyan[0]", P::Active, P::Window, "#66ffff");
+    }
+
+    // The level markers are coloured by their style sheet only, in every band.
+    void markerLooks_data()
+    {
+        QTest::addColumn<QString>("marker");
+        QTest::addColumn<QString>("sheet");
+        QTest::newRow("blue") << "levelMarkerBlue[0]" << "background-color:#6666ff;";
+        QTest::newRow("yellow") << "levelMarkerYellow[5]" << "background-color:#ffff66;";
+        QTest::newRow("pink, band 24") << "levelMarkerPink[23]" << "background-color:#ff66cc;";
+        QTest::newRow("orange") << "levelMarkerOrange[0]" << "background-color:#ff9966;";
+        QTest::newRow("cyan, band 11") << "levelMarkerCyan[10]" << "background-color:#66ffff;";
+    }
+    void markerLooks()
+    {
+        QFETCH(QString, marker);
+        QFETCH(QString, sheet);
+        QCOMPARE(member(marker)->styleSheet(), sheet);
     }
 
     void groupBoxesFlat()

@@ -554,18 +554,17 @@ private slots:
         QVERIFY(browser->document()->isEmpty());
     }
 
-    // A page file larger than 1 MiB is refused, not read into memory; a missing one
-    // gives an empty page too. A page of exactly 1 MiB is read.
-    void helpPagesBounded()
+    // A page file is read whole, past 1 MiB too; a missing one gives an empty page.
+    void helpPagesReadWhole()
     {
         // A comment fills the page, so the label has little to lay out.
-        const QByteArray limit = "<p>x</p><!--" + QByteArray((1 << 20) - 15, 'a') + "-->";
-        BuiltScreen s({{"User Interface.htm", limit}, {"Input.htm", limit + "a"}});
+        const QByteArray large = "<p>x</p><!--" + QByteArray((1 << 20) - 15, 'a') + "-->";
+        BuiltScreen s({{"User Interface.htm", large}, {"Input.htm", large + "a"}});
         auto *table = s.ui.form.helpTable;
         auto page = [&](int r) { return qobject_cast<QLabel *>(table->cellWidget(r, 0))->text(); };
-        QCOMPARE(page(1).size(), limit.size());
-        QCOMPARE(page(3), QString());
-        QCOMPARE(page(5), QString());
+        QCOMPARE(page(1).size(), large.size());
+        QCOMPARE(page(3).size(), large.size() + 1);
+        QCOMPARE(page(5).size(), large.size() + 1);
         QCOMPARE(page(7), QString());
     }
 };

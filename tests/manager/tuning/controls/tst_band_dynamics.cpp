@@ -172,7 +172,10 @@ private slots:
         QTest::newRow("an unlinked band ends the walk") << 0 << 0 << Bands{0, 1, 3} << false << Bands{}
                                                         << Bands{1, 2};
         QTest::newRow("a band in dB mode never follows") << 0 << 5 << all << false << Bands{4, 7} << Bands{6};
-        QTest::newRow("the walk stops at the band count") << 2 << 2 << all << false << Bands{} << Bands{0, 1, 3, 4, 5};
+        Bands pastTheLayout{0, 1};
+        for (int j = 3; j < 24; ++j)
+            pastTheLayout << j;
+        QTest::newRow("the walk goes past the band count") << 2 << 2 << all << false << Bands{} << pastTheLayout;
     }
     void linking()
     {
@@ -490,6 +493,59 @@ private slots:
         QCOMPARE(ui.opLock2->checkState(), Qt::Unchecked);
         QCOMPARE(ui.attackTimeSlider[3]->ParameterValue(), 2.0f);
         QVERIFY(ui.expSlider[20]->isEnabled());
+    }
+
+    // With a conversion installed only a change from 10 to 24 bands converts; the
+    // converted block reaches the band controls: bands 1 to 10 by their floating
+    // value, bands 11 to 24 always in the linear form, whatever their flag says.
+    void bandConversion_data()
+    {
+        QTest::addColumn<int>("from");   // band-count selector index applied before
+        QTest::addColumn<int>("to");
+        QTest::addColumn<bool>("converted");
+        QTest::newRow("10 to 24 bands") << 1 << 0 << true;
+        QTest::newRow("24 to 24 bands") << 0 << 0 << false;
+        QTest::newRow("6 to 24 bands") << 2 << 0 << false;
+        QTest::newRow("24 to 10 bands") << 0 << 1 << false;
+        QTest::newRow("10 to 10 bands") << 1 << 1 << false;
+    }
+    void bandConversion()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(bool, converted);
+        applyLayout(from);
+        check(ui.opLock2, true);
+        TuningState::BandFloatingFlags[2] = true;    // band 3: its block value is neither 0 nor 1
+        TuningState::BandFloatingFlags[11] = true;   // band 12: floating, but converted linearly
+        check(ui.floatCheck[2], true);
+        ui.opSlider[2]->SetThumbValue(-7);
+        TuningHooks::BandConversion = [](float *working, const float *) {
+            working[201 + 0] = 1.0f;   // band 1 floating, OP at -10 dB
+            working[565 + 0] = -10.0f;
+            working[201 + 2] = 0.5f;
+            working[212 + 11 - 10] = 1000.0f;   // band 12's OP, 60 dB
+            working[361 + 11 - 10] = 1.0f;
+        };
+        showBandCount(to);
+        invoke("ChangeBandFrom10to24");
+        TuningHooks::BandConversion = nullptr;
+
+        QCOMPARE(ui.opLock2->checkState(), Qt::Unchecked);
+        QCOMPARE(TuningState::CurrentBandCount, to == 0 ? 24 : 10);
+        QCOMPARE(ui.floatCheck[0]->checkState(), converted ? Qt::Checked : Qt::Unchecked);
+        if (!converted)
+            return;
+        QVERIFY(TuningState::BandFloatingFlags[0]);
+        QCOMPARE(ui.opSlider[11]->ThumbValue(), 1000.0f);
+        QCOMPARE(ui.opSlider[0]->y(), 260);
+        QCOMPARE(ui.floatCheck[2]->checkState(), Qt::Unchecked);
+        QVERIFY(TuningState::BandFloatingFlags[2]);
+        QCOMPARE(ui.opSlider[2]->ThumbValue(), -7.0f);
+        QCOMPARE(ui.opSlider[11]->y(), 230);
+        QVERIFY(TuningState::BandFloatingFlags[11]);
+        QCOMPARE(ui.floatCheck[11]->checkState(), Qt::Checked);
+        QCOMPARE(m_block.value(212 + 1), 1000.0f);
     }
 
     // The operator's road: 24, 10, 6 bands, then thresholds dragged past each

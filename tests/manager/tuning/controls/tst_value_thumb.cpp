@@ -203,6 +203,8 @@ private slots:
         QTest::newRow("two-band filter 0.33") << 37 << 0.33f << true << "-6 dB";
         QTest::newRow("bass frequency 0.5") << 227 << 0.5f << true << "180 Hz";
         QTest::newRow("second bass frequency 0.5") << 253 << 0.5f << true << "180 Hz";
+        // The stored 0.01 lies just below it: 32.99... Hz, truncated.
+        QTest::newRow("bass frequency 0.01") << 227 << 0.01f << true << "32 Hz";
         QTest::newRow("AGC processing level without unit") << 34 << 0.5f << true << "0.50";
         QTest::newRow("equaliser 0") << 40 << 0.0f << true << "-5.00 dB";
         QTest::newRow("equaliser 0.5") << 41 << 0.5f << true << "0.00 dB";

@@ -8,6 +8,7 @@
 #include "MyDialog.h"
 #include "ProcessingParameters.h"
 #include "ProfileFile.h"
+#include "ProfileScreens.h"
 #include "ScriptedDialogs.h"
 #include "ServerDialog.h"
 #include "StartScreenUi.h"
@@ -75,17 +76,21 @@ struct Desk {
     std::unique_ptr<StationStandin> station;
     ScriptedDialogs dialogs;
     bool confirm = true;   // the answer to the modification question
+    QString rate = QStringLiteral("48000");   // chosen for the next channel started
+    QString name = QStringLiteral("News");    // of the next channel row
 
     Desk()
     {
         ResetChannelArea();
+        // The profile pages of an earlier screen were wired to that screen.
+        Screens() = ProfileScreens();
         station = manager.openStation("127.0.0.2", 0);
         QTRY_VERIFY(manager.window()->m_selectedIndex >= 0);
         manager.window()->m_pInstanceTableTimer->stop();
         dialogs.onExec([this](QDialog *d) {
             if (d->windowTitle() == QLatin1String("Select Sample Rate")) {
                 auto *list = d->findChild<QListWidget *>();
-                list->setCurrentItem(list->findItems("48000", Qt::MatchExactly).value(0));
+                list->setCurrentItem(list->findItems(rate, Qt::MatchExactly).value(0));
                 d->show();
                 QTest::mouseClick(d->findChild<QToolButton *>(), Qt::LeftButton);
             } else if (d == ui.form.updateProfileScreen) {
@@ -112,21 +117,21 @@ struct Desk {
         return out;
     }
 
-    // A running channel "News" whose row shows custom profile `profile`, and the
-    // tuning screen opened for it by its "Fine Tune" button.
+    // A running channel `name` at `rate` whose new row shows custom profile
+    // `profile`, and the tuning screen opened for it by its "Fine Tune" button.
     void openScreen(int profile, const std::function<void()> &beforeOpening = {})
     {
-        const int before = table()->rowCount();
+        const int row = table()->rowCount();
         w()->AddNewRowInChannelsTable();
-        QCOMPARE(table()->rowCount(), before + 1);
-        QTest::keyClicks(cell<QLineEdit>(0, ServerDialog::NameColumn), "News");
-        QTest::mouseClick(cell<QToolButton>(0, ServerDialog::PlayColumn), Qt::LeftButton);
-        QTRY_VERIFY(cell<QLineEdit>(0, ServerDialog::NameColumn)->property("ChannelID").toULongLong() != 0);
-        cell<QComboBox>(0, ServerDialog::ProfileColumn)->setCurrentIndex(profile);
+        QCOMPARE(table()->rowCount(), row + 1);
+        QTest::keyClicks(cell<QLineEdit>(row, ServerDialog::NameColumn), name);
+        QTest::mouseClick(cell<QToolButton>(row, ServerDialog::PlayColumn), Qt::LeftButton);
+        QTRY_VERIFY(cell<QLineEdit>(row, ServerDialog::NameColumn)->property("ChannelID").toULongLong() != 0);
+        cell<QComboBox>(row, ServerDialog::ProfileColumn)->setCurrentIndex(profile);
         processing()->clearLog();
         if (beforeOpening)
             beforeOpening();
-        QTest::mouseClick(cell<QToolButton>(0, ServerDialog::FineTuneColumn), Qt::LeftButton);
+        QTest::mouseClick(cell<QToolButton>(row, ServerDialog::FineTuneColumn), Qt::LeftButton);
         QVERIFY(g_pTuningScreen->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(g_pTuningScreen));
         // Profiles are made in the 10-band layout.

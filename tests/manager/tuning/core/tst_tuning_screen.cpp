@@ -7,12 +7,40 @@
 
 #include "CWaveFormDisplay.h"
 #include "TuningCore.h"
+#include "TuningState.h"
 #include "ZIVCheckBox.h"
+#include "cVerticalLabel.h"
 
 #include <QPointer>
 #include <QTimer>
 #include <qwt_knob.h>
 
+
+// Every band label row in order and below half the rate, the edges between their
+// bands, "0.0" beyond the layout.
+void CheckBandLabels(int bands, int rate)
+{
+    double previous = 0;
+    for (int b = 0; b < 24; ++b) {
+        const QString text = ui.bandFrequencyLabelTop[b]->text();
+        for (QLabel *row : {ui.bandFrequencyLabelBottom[b], ui.bandFrequencyLabelMiddle[b], ui.bandAxisLabel[b],
+                            static_cast<QLabel *>(ui.bandAxisVerticalLabel[b])})
+            QCOMPARE(row->text(), text);
+        if (b >= bands) {
+            QCOMPARE(text, QString("0.0"));
+            if (b < 23)
+                QCOMPARE(ui.bandEdgeLabel[b]->text(), QString("0.0"));
+            continue;
+        }
+        const double kHz = text.toDouble();
+        QVERIFY2(kHz > previous && kHz * 2000 < rate, qPrintable(text));
+        if (b < bands - 1) {
+            const double edge = ui.bandEdgeLabel[b]->text().toDouble();
+            QVERIFY(edge >= kHz && edge <= ui.bandFrequencyLabelTop[b + 1]->text().toDouble());
+        }
+        previous = kHz;
+    }
+}
 
 class TstTuningScreen : public QObject
 {
@@ -99,13 +127,210 @@ private slots:
         QVERIFY2(select.decoded.endsWith("length=65\nprofile=\"Custom-10-Music\"\ncustom=1"), qPrintable(select.decoded));
         QCOMPARE(ui.currentProfileLabel->text(), QString("Custom-10-Music"));
         QCOMPARE(d.record().channels.value(d.channelId()).profile, QByteArray("Custom-10-Music"));
+    }
 
-        // Refused as unknown: the operator is told, the profile is shown all the same.
+    // A custom profile chosen from the menu is taken whatever the processing
+    // program answers; only a program that cannot be reached stops it.
+    void customChoiceWhateverTheAnswer_data()
+    {
+        using A = ProcessingStandin::Answer;
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("listening");
+        QTest::addColumn<QString>("message");   // the one box shown, by its start
+        QTest::newRow("accepted") << int(A::Accept) << 0 << true << QString();
+        QTest::newRow("refused as not found") << int(A::Refuse) << 6 << true << QString();
+        QTest::newRow("refused with another code") << int(A::Refuse) << 5 << true << QString();
+        QTest::newRow("no answer") << int(A::Silent) << 0 << true << QString();
+        QTest::newRow("closed without answer") << int(A::Close) << 0 << true << QString();
+        QTest::newRow("program not reachable") << int(A::Accept) << 0 << false
+                                               << QString("Unable to connect to preproc");
+    }
+    void customChoiceWhateverTheAnswer()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, code);
+        QFETCH(bool, listening);
+        QFETCH(QString, message);
+        Desk d;
+        writeFile(fileOf({record("Custom-10-Talk", 58, 0.25f), record("Custom-10-Music", 58, 0.75f)}));
+        d.openScreen(0);
+        d.processing()->setAnswer(1, ProcessingStandin::Answer(answer), quint16(code));
+        QVERIFY(d.processing()->setListening(listening));
+        const int before = d.dialogs.count();
+        d.choose("Custom-10-Music");
+        QCOMPARE(d.requests(1).size(), listening ? 1 : 0);
+
+        const bool taken = message.isEmpty();
+        const QStringList shown = d.dialogs.texts().mid(before);
+        QCOMPARE(shown.size(), taken ? 0 : 1);
+        if (!taken)
+            QVERIFY2(shown.first().startsWith(message), qPrintable(shown.first()));
+        const QString expected = taken ? "Custom-10-Music" : "Custom-10-Talk";
+        QCOMPARE(ui.currentProfileLabel->text(), expected);
+        QCOMPARE(ProcessingParameters[58], taken ? 0.75f : 0.25f);
+        QCOMPARE(d.cell<QComboBox>(0, ServerDialog::ProfileColumn)->currentText(), expected);
+        const ChannelInfo channel = d.record().channels.value(d.channelId());
+        QCOMPARE(channel.profile, expected.toLatin1());
+        QCOMPARE(channel.customProfile, quint8(1));
+    }
+
+    // A select the processing program refuses as unknown is told by the styled
+    // notice of the channel table, not a standard box, wherever it is sent from;
+    // the choice is then not taken.
+    void profileNotFoundNotice_data()
+    {
+        QTest::addColumn<int>("route");
+        QTest::newRow("factory preset chosen") << 0;
+        QTest::newRow("save question answered No") << 1;
+        QTest::newRow("profile on the screen removed") << 2;
+    }
+    void profileNotFoundNotice()
+    {
+        QFETCH(int, route);
+        Desk d;
+        writeFile(fileOf({record("Custom-10-A", 58, 0.25f), record("Custom-10-B", 58, 0.75f)}));
+        d.openScreen(0);
+        d.choose("Custom-10-B");
+        QCOMPARE(d.record().channels.value(d.channelId()).profile, QByteArray("Custom-10-B"));
         d.processing()->setAnswer(1, ProcessingStandin::Answer::Refuse, 6);
-        d.choose("Custom-10-Talk");
-        QTRY_COMPARE(d.requests(1).size(), 2);
-        QCOMPARE(d.dialogs.lastText(), QString("Profile not found"));
-        QCOMPARE(d.record().channels.value(d.channelId()).profile, QByteArray("Custom-10-Music"));
+        d.processing()->clearLog();
+
+        struct Seen {
+            QString title, style, label, labelStyle, button, buttonStyle;
+            QRect geometry, labelRect, buttonRect;
+            bool closedByOk = false;
+        };
+        QList<Seen> notices;
+        d.dialogs.onExec([&](QDialog *dlg) {
+            if (dlg == ui.form.saveConfirmDialog)
+                return;
+            Seen n;
+            n.title = dlg->windowTitle();
+            n.style = dlg->styleSheet();
+            n.geometry = dlg->geometry();
+            if (auto *label = dlg->findChild<QLabel *>()) {
+                n.label = label->text();
+                n.labelStyle = label->styleSheet();
+                n.labelRect = label->geometry();
+            }
+            if (auto *ok = dlg->findChild<QToolButton *>()) {
+                n.button = ok->text();
+                n.buttonStyle = ok->styleSheet();
+                n.buttonRect = ok->geometry();
+                dlg->show();
+                QTest::mouseClick(ok, Qt::LeftButton);
+                n.closedByOk = !dlg->isVisible();
+            }
+            notices << n;
+        });
+        QAction preset(QStringLiteral("Preset-10-Gone"));
+        preset.setData(0);
+        switch (route) {
+        case 0:
+            QObject::connect(&preset, &QAction::triggered, g_pTuningScreen, &MyDialog::ShowSelectedProfile);
+            preset.trigger();
+            break;
+        case 1:
+            g_ModifiedMarkShown = true;
+            ui.form.saveConfirmDialog->show();
+            QTest::mouseClick(ui.form.saveConfirmNoTb, Qt::LeftButton);
+            break;
+        default:
+            // No control reaches the removal of the profile a channel row shows.
+            QVERIFY(QMetaObject::invokeMethod(g_pTuningScreen, "ShuffleProfileMenuItems", Q_ARG(int, 1)));
+            break;
+        }
+        QTRY_COMPARE(d.requests(1).size(), 1);
+        QCOMPARE(notices.size(), 1);
+        for (const DialogSeam::Request &r : d.dialogs.requests())
+            QVERIFY(r.kind != DialogSeam::Kind::MessageBox || r.text != "Profile not found");
+        const Seen &n = notices.first();
+        QCOMPARE(n.title, QString("ORVI Manager"));
+        QCOMPARE(n.geometry, QRect(370, 300, 200, 100));
+        QCOMPARE(n.style, QString("background-color:#540808;"));
+        QCOMPARE(n.label, QString("Profile not found"));
+        QCOMPARE(n.labelRect, QRect(30, 10, 200, 30));
+        QCOMPARE(n.labelStyle, QString("border:0px;color:#ddd2c5;"));
+        QCOMPARE(n.button, QString("OK"));
+        QCOMPARE(n.buttonRect, QRect(70, 60, 50, 20));
+        QCOMPARE(n.buttonStyle, QString("QToolButton{background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1,"
+                                        "stop: 0  #753c38, stop: 1 #540808);border:1px solid  #ddd2c5;"
+                                        "border-radius:10;color: #ddd2c5;}"));
+        QVERIFY(n.closedByOk);
+        // The channel keeps the profile it had.
+        QCOMPARE(d.record().channels.value(d.channelId()).profile, QByteArray("Custom-10-B"));
+        if (route == 0)
+            QCOMPARE(ui.currentProfileLabel->text(), QString("Custom-10-B"));
+    }
+
+    // The band and edge labels in kHz, at the tuned channel's own sample rate, for
+    // every layout: bands spread evenly on a logarithmic scale from 20 Hz to half
+    // the rate, each band at the geometric middle of its edges.
+    void bandFrequencies_data()
+    {
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<int>("bands");
+        QTest::addColumn<QStringList>("labels");   // lowest band, highest band, lowest edge, highest edge
+        const struct {
+            const char *rate;
+            int bands;
+            QStringList labels;
+        } rows[] = {
+            {"32000", 24, {"0.02", "13.92", "0.03", "12.11"}}, {"32000", 10, {"0.03", "11.45", "0.04", "8.20"}},
+            {"32000", 6, {"0.03", "9.17", "0.06", "5.25"}},    {"32000", 4, {"0.05", "6.94", "0.11", "3.01"}},
+            {"32000", 2, {"0.11", "3.01", "0.57", "0.57"}},    {"44100", 24, {"0.02", "19.06", "0.03", "16.47"}},
+            {"44100", 10, {"0.03", "15.53", "0.04", "10.94"}}, {"44100", 6, {"0.04", "12.30", "0.06", "6.86"}},
+            {"44100", 4, {"0.05", "9.19", "0.12", "3.83"}},    {"44100", 2, {"0.12", "3.83", "0.66", "0.66"}},
+            {"48000", 24, {"0.02", "20.70", "0.03", "17.86"}}, {"48000", 10, {"0.03", "16.84", "0.04", "11.81"}},
+            {"48000", 6, {"0.04", "13.29", "0.07", "7.36"}},   {"48000", 4, {"0.05", "9.89", "0.12", "4.08"}},
+            {"48000", 2, {"0.12", "4.08", "0.69", "0.69"}},
+        };
+        for (const auto &r : rows)
+            QTest::addRow("%s Hz, %d bands", r.rate, r.bands) << QString(r.rate) << r.bands << r.labels;
+    }
+    void bandFrequencies()
+    {
+        QFETCH(QString, rate);
+        QFETCH(int, bands);
+        QFETCH(QStringList, labels);
+        Desk d;
+        d.rate = rate;
+        writeFile(fileOf({bands == 24 ? record("Custom-24-Wide") : record("Custom-10-Narrow", 90, float(bands))}));
+        d.openScreen(0);
+        QCOMPARE(d.record().channels.value(d.channelId()).sampleRateIndex, rate == "32000" ? 0 : rate == "44100" ? 1 : 2);
+        QCOMPARE(TuningState::CurrentBandCount, bands);
+        QCOMPARE((QStringList{ui.bandFrequencyLabelTop[0]->text(), ui.bandFrequencyLabelTop[bands - 1]->text(),
+                              ui.bandEdgeLabel[0]->text(), ui.bandEdgeLabel[bands - 2]->text()}),
+                 labels);
+        CheckBandLabels(bands, rate.toInt());
+    }
+
+    // Each channel shows its own rate: a 32 kHz channel, a 44.1 kHz one tuned after
+    // it, and the first one again.
+    void anotherChannelShowsItsOwnRate()
+    {
+        Desk d;
+        writeFile(fileOf({record("Custom-10-Narrow", 90, 10.0f)}));
+        d.rate = "32000";
+        d.openScreen(0);
+        QCOMPARE(ui.bandFrequencyLabelTop[9]->text(), QString("11.45"));
+        CheckBandLabels(10, 32000);
+
+        QTest::mouseClick(ui.form.toolButton_4, Qt::LeftButton);
+        QVERIFY(d.w()->isVisible());
+        d.rate = "44100";
+        d.name = "Sport";
+        d.openScreen(0);
+        QCOMPARE(ui.HeaderLabel->text(), QString("Station  %1 :  Sport").arg(QString(d.record().stationId)));
+        QCOMPARE(ui.bandFrequencyLabelTop[9]->text(), QString("15.53"));
+        QCOMPARE(ui.bandEdgeLabel[8]->text(), QString("10.94"));
+        CheckBandLabels(10, 44100);
+
+        // The first channel again.
+        QTest::mouseClick(ui.form.toolButton_4, Qt::LeftButton);
+        QTest::mouseClick(d.cell<QToolButton>(0, ServerDialog::FineTuneColumn), Qt::LeftButton);
+        QCOMPARE(ui.bandFrequencyLabelTop[9]->text(), QString("11.45"));
     }
 
     void dragMarksTheProfileAndSaveWritesIt()
@@ -172,6 +397,79 @@ private slots:
         QCOMPARE(ui.form.updateProfileLabel->text(),
                  QString("  Modifying profile: Custom-10-Studio\n\n Do you wish to continue?"));
         QTRY_COMPARE(d.requests(7).size(), 2);
+    }
+
+    // Bands 11 to 24 are read by the layout last applied, whatever the band-count
+    // selector shows: a count chosen there but not applied neither zeroes those
+    // bands nor leaves them stale in a saved profile and its save request.
+    void unappliedBandCount_data()
+    {
+        QTest::addColumn<QByteArray>("profile");
+        QTest::addColumn<QString>("chosen");   // in the selector, not applied
+        QTest::newRow("10 bands applied, 24 chosen") << QByteArray("Custom-10-Ten") << "24";
+        QTest::newRow("24 bands applied, 10 chosen") << QByteArray("Custom-24-Wide") << "10";
+    }
+    void unappliedBandCount()
+    {
+        QFETCH(QByteArray, profile);
+        QFETCH(QString, chosen);
+        // Linear thresholds of bands 11 to 24: OP, ET, CT, LT, NT at 201 + b,
+        // 220 + b, 240 + b, 260 + b, 280 + b.
+        const int bases[5] = {201, 220, 240, 260, 280};
+        const float values[5] = {500, 50, 5000, 20000, 5};
+        QByteArray r = record(profile, 64, 1.0f);
+        // The band count: 10, or 24.
+        r.replace(4 * 90, 4, profile.startsWith("Custom-10-") ? QByteArray::fromHex("00002041")
+                                                               : QByteArray::fromHex("0000c041"));
+        for (int b = 1; b <= 24; ++b)
+            for (int k = 0; k < 5; ++k)
+                qToLittleEndian<float>(values[k], r.data() + 4 * (b <= 10 ? 100 + 10 * k + b : bases[k] + b));
+        Desk d;
+        writeFile(fileOf({r}));
+        d.openScreen(0);
+        const bool tenApplied = chosen == "24";
+        QCOMPARE(TuningState::CurrentBandCount, tenApplied ? 10 : 24);
+        ui.bandCountCombo->setCurrentIndex(ui.bandCountCombo->findText(chosen));
+
+        QWindow *window = g_pTuningScreen->windowHandle();
+        ThumbLabel *dragged = tenApplied ? ui.SFS_SLIDER : ui.opSlider[0];
+        if (!tenApplied) {
+            // Every band linked: band 1's operating point carries bands 2 to 24.
+            for (ZIVCheckBox *link : ui.qIBandChecks)
+                link->setCheckState(Qt::Checked);
+        }
+        const float before = ui.opSlider[14]->ThumbValue();
+        const QPoint from = dragged->mapTo(g_pTuningScreen, dragged->rect().center());
+        QTest::mouseMove(window, from);
+        QTest::mousePress(window, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(window, from + (tenApplied ? QPoint(3 * step, 0) : QPoint(0, -step)));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, from + (tenApplied ? QPoint(30, 0) : QPoint(0, -10)));
+        QCOMPARE(ui.opSlider[14]->ThumbValue() != before, !tenApplied);
+
+        d.dialogs.onExec([](QDialog *dlg) {
+            if (dlg != ui.form.saveProfileFrame)
+                return;
+            dlg->show();
+            ui.form.saveProfileName->clear();
+            QTest::keyClicks(ui.form.saveProfileName, "Kept");
+            QTest::mouseClick(ui.form.saveProfileTb, Qt::LeftButton);
+        });
+        d.choose("Save Profile");
+        const QByteArray file = readFile(CustomProfilesPath());
+        const ProfileFile::Record saved = ProfileFile::Decode(file).records.value(1);
+        QCOMPARE(saved.Name(), "Custom-" + chosen.toLatin1() + "-Kept");
+        QTRY_COMPARE(d.requests(7).size(), 1);
+        const QByteArray sent = d.requests(7).first().frame.mid(102, 4096);
+        ThumbLabel *const *rows[5] = {ui.opSlider, ui.expSlider, ui.compSlider, ui.limbSlider, ui.noiseSlider};
+        for (int b = 11; b <= 24; ++b)
+            for (int k = 0; k < 5; ++k) {
+                const int id = bases[k] + b;
+                // Ten bands applied: the profile's values stay; 24: the thumbs' own.
+                const float expected = tenApplied ? values[k] : rows[k][b - 1]->ThumbValue();
+                QCOMPARE(saved.values[size_t(id)], expected);
+                QCOMPARE(qFromLittleEndian<float>(sent.constData() + 4 * id), expected);
+            }
     }
 
     void refusedSavesLeaveTheFile_data()

@@ -210,35 +210,57 @@ private slots:
         QCOMPARE(ui.currentProfileLabel->text(), QString("Custom-10-Studio A"));
     }
 
-    void nameChecks_data()
+    // The save frame's Save passes the name as typed, with no check: an empty name
+    // and a stored name are saved like any other.
+    void typedNames_data()
     {
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("empty") << "" << QByteArray("Custom-10-");
+        QTest::newRow("stored name of a profile") << "Custom-10-Talk" << QByteArray("Custom-10-Custom-10-Talk");
+        QTest::newRow("70 typed, the field holds 35") << QString(70, 'n') << "Custom-10-" + QByteArray(35, 'n');
+    }
+    void typedNames()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, saved);
+        Desk d;
+        writeFile(file({record("Custom-10-Talk")}));
+        d.openScreen(0);
+        bool closed = false;
+        d.onDialog = [&](QDialog *) {
+            Desk::typeAndSave(typed);
+            closed = !ui.form.saveProfileFrame->isVisible();
+        };
+        d.choose("Save Profile");
+        QVERIFY(closed);
+        QVERIFY(ui.form.saveProfileHintLabel->isHidden());
+        const QByteArray bytes = readFile(CustomProfilesPath());
+        QCOMPARE(ProfileFile::Decode(bytes).records.value(1).Name(), saved);
+        QTRY_COMPARE(d.requests(7).size(), 1);
+    }
+
+    // The name checks, which no control runs.
+    void nameChecks_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("valid");
         QTest::addColumn<QString>("hint");
-        QTest::newRow("empty") << "" << "* Please provide a profile name";
-        QTest::newRow("stored name of a profile") << "Custom-10-Talk" << "* Profile already exists";
+        QTest::newRow("empty") << "" << false << "* Please provide a profile name";
+        QTest::newRow("stored name of a profile") << "Custom-10-Talk" << false << "* Profile already exists";
+        QTest::newRow("typed name of a profile") << "Talk" << true << "unchanged";
     }
     void nameChecks()
     {
-        QFETCH(QString, typed);
+        QFETCH(QString, name);
+        QFETCH(bool, valid);
         QFETCH(QString, hint);
         Desk d;
-        const QByteArray before = file({record("Custom-10-Talk")});
-        writeFile(before);
+        writeFile(file({record("Custom-10-Talk")}));
         d.openScreen(0);
-        bool stayedOpen = false;
-        QString shownHint;
-        d.onDialog = [&](QDialog *) {
-            Desk::typeAndSave(typed);
-            stayedOpen = ui.form.saveProfileFrame->isVisible();
-            shownHint = ui.form.saveProfileHintLabel->isHidden() ? QString() : ui.form.saveProfileHintLabel->text();
-            QTest::mouseClick(ui.form.cancelProfileTb, Qt::LeftButton);
-        };
-        d.choose("Save Profile");
-        QVERIFY(stayedOpen);
-        QCOMPARE(shownHint, hint);
-        QVERIFY(!ui.form.saveProfileFrame->isVisible());
-        QCOMPARE(readFile(CustomProfilesPath()), before);
-        QCOMPARE(d.requests(7).size(), 0);
+        ui.form.saveProfileHintLabel->setText("unchanged");
+        QCOMPARE(g_pTuningScreen->ValidateProfileName(name.toStdString()), valid);
+        QCOMPARE(ui.form.saveProfileHintLabel->text(), hint);
     }
 
     void removePage()
