@@ -83,10 +83,21 @@ void VUMeter::setLevel(int first, int level)
     }
     // A segment outside its bar's range (levels below 0 or above 100) leaves
     // that bar as it was.
+    // A progress bar repaints itself at once on every visible change; with 16
+    // rows of meters refreshed together, the bars are painted together at the
+    // next pass of the event loop instead (enabling updates again schedules the
+    // bar's repaint).
     for (int i = 0; i < 3; ++i) {
         QProgressBar *bar = m_bars[size_t(first + i)];
-        if (bar && segments[i] >= 0 && segments[i] <= kRanges[i])
+        if (!bar || segments[i] < 0 || segments[i] > kRanges[i] || bar->value() == segments[i])
+            continue;
+        if (!bar->updatesEnabled()) {
             bar->setValue(segments[i]);
+            continue;
+        }
+        bar->setUpdatesEnabled(false);
+        bar->setValue(segments[i]);
+        bar->setUpdatesEnabled(true);
     }
 }
 
