@@ -313,8 +313,9 @@ private slots:
         QTest::mouseClick(frame->HostStationChoice(), Qt::LeftButton);
         QTest::mouseClick(frame->AcceptButton(), Qt::LeftButton);
         QTRY_COMPARE(w->Calls.ConferenceRecords.size(), 1);
-        auto *page = qobject_cast<CallPage *>(g_MainForm.phoneAreaStackWidget->currentWidget());
-        QVERIFY(page);
+        // The record is written before the page is shown: wait for the page too.
+        CallPage *page = nullptr;
+        QTRY_VERIFY((page = qobject_cast<CallPage *>(g_MainForm.phoneAreaStackWidget->currentWidget())));
         const QString take = takeWav();
         ChatBench::dropUrls(page, {QUrl::fromLocalFile(take)});
         QCOMPARE(ChatBench::offers(), QStringList{"10.0.0.5 <- " + take});
