@@ -141,8 +141,14 @@ void PlayController::StopDiscovery()
     if (!isRunning())
         return;
     quit();
-    if (!wait(Timings::ms(Timings::ThreadStop)))
+    if (!wait(Timings::ms(Timings::ThreadStop))) {
         qWarning("Discovery: the listener did not stop in time");
+        return;
+    }
+    // What was heard but not yet handed over goes with the listener: a later
+    // start must not apply it.
+    QMutexLocker lock(&m_pendingLock);
+    m_pending.clear();
 }
 
 DiscoverySettings PlayController::Settings() const
