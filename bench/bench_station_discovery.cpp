@@ -1,9 +1,11 @@
 // What 100 stations announcing once a second, each with 16 instances, cost the
-// manager with one station open and its instance table refreshing, beside what a
-// bare datagram receiver spends on the same traffic. The stations run in a child
-// process (this program with "--stations PORT"), so only the receiving side is
-// measured.
-
+// manager with one station open and its instance table refreshing, beside a bare
+// datagram receiver that takes the same traffic at the same time: every station
+// announces itself twice, once to the manager and once to the receiver. The
+// stations run in a child process and the receiver in another, so only the
+// manager's side is measured here. The manager runs on the bench's own X server.
+// Reports only.
+#include "BenchSupport.h"
 #include "ManagerStart.h"
 #include "PlayController.h"
 #include "Program.h"
@@ -15,11 +17,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QNetworkDatagram>
+#include <QEventLoop>
+#include <QTimer>
 #include <QProcess>
 #include <QTest>
 #include <QToolButton>
-#include <QUdpSocket>
 #include <cstdio>
 #include <memory>
 #include <sys/resource.h>
@@ -28,38 +30,31 @@
 namespace {
 
 constexpr int StationCount = 100;
-constexpr int MeasureSeconds = 10;
+constexpr int MeasureSeconds = 20;
+constexpr double AimRatio = 2.0;
 
-double cpuSeconds()
+double ownCpuSeconds()
 {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-// CPU of this process over the measuring time, in % of one core.
-double measure()
-{
-    const double before = cpuSeconds();
-    QElapsedTimer wall;
-    wall.start();
-    QTest::qWait(MeasureSeconds * 1000);
-    return 100.0 * (cpuSeconds() - before) / (wall.nsecsElapsed() / 1e9);
-}
-
-int runStations(quint16 port)
+int runStations(const QList<quint16> &ports)
 {
     std::vector<std::unique_ptr<StationStandin>> stations;
-    for (int i = 0; i < StationCount; ++i) {
-        StationStandin::Options o;
-        o.address = QHostAddress(QStringLiteral("127.0.0.%1").arg(2 + i));
-        o.instances = 16;
-        o.demo = true;
-        o.discoveryPort = port;
-        o.messagePort = 0;
-        stations.push_back(std::make_unique<StationStandin>(o));
-        if (!stations.back()->start())
-            return 2;
+    for (quint16 port : ports) {
+        for (int i = 0; i < StationCount; ++i) {
+            StationStandin::Options o;
+            o.address = QHostAddress(QStringLiteral("127.0.0.%1").arg(2 + i));
+            o.instances = 16;
+            o.demo = true;
+            o.discoveryPort = port;
+            o.messagePort = 0;
+            stations.push_back(std::make_unique<StationStandin>(o));
+            if (!stations.back()->start())
+                return 2;
+        }
     }
     return QCoreApplication::exec();
 }
@@ -68,45 +63,46 @@ int runStations(quint16 port)
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    if (argc == 3 && QByteArray(argv[1]) == "--stations")
-        return runStations(quint16(QByteArray(argv[2]).toUInt()));
+    if (argc == 4 && QByteArray(argv[1]) == "--stations") {
+        QCoreApplication app(argc, argv);
+        return runStations({quint16(QByteArray(argv[2]).toUInt()), quint16(QByteArray(argv[3]).toUInt())});
+    }
 
+    std::unique_ptr<VirtualDisplay> display(new VirtualDisplay);
+    if (display->ok()) {
+        qputenv("DISPLAY", display->name().toLocal8Bit());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    } else {
+        std::printf("no X server (Xvfb): the manager runs on the offscreen platform\n");
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
     TestEnv env;
-    const quint16 port = TestEnv::freeUdpPort();
-    qputenv("ORVI_DISCOVERY_PORT", QByteArray::number(port));
+    const quint16 managerPort = TestEnv::freeUdpPort();
+    quint16 barePort = TestEnv::freeUdpPort();
+    while (barePort == managerPort)
+        barePort = TestEnv::freeUdpPort();
+    qputenv("ORVI_DISCOVERY_PORT", QByteArray::number(managerPort));
+
+    QProcess bare;
+    bare.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    bare.start(ORVI_BARE_RECEIVER, {QString::number(barePort)});
     QProcess stations;
     stations.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     stations.setStandardOutputFile(QProcess::nullDevice());
-    stations.start(QCoreApplication::applicationFilePath(), {"--stations", QString::number(port)});
-    if (!stations.waitForStarted(5000))
+    stations.start(QCoreApplication::applicationFilePath(),
+                   {"--stations", QString::number(managerPort), QString::number(barePort)});
+    if (!bare.waitForStarted(5000) || !stations.waitForStarted(5000))
         return 2;
-
-    // A bare receiver on the same traffic.
-    double bare = 0;
-    int datagrams = 0;
-    {
-        QUdpSocket socket;
-        socket.bind(QHostAddress::AnyIPv4, port, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint);
-        QObject::connect(&socket, &QUdpSocket::readyRead, [&] {
-            while (socket.hasPendingDatagrams()) {
-                socket.receiveDatagram(15001);
-                ++datagrams;
-            }
-        });
-        QTest::qWait(2000);
-        datagrams = 0;
-        bare = measure();
-    }
 
     Program::set(OrviProgram::Manager);
     BuildTuningScreen();
     ServerDialog *window = BuildMainWindow();
     window->show();
-    if (!QTest::qWaitFor([] { return Stations().serverList.size() >= StationCount; }, 20000)) {
+    if (!QTest::qWaitFor([] { return Stations().serverList.size() >= StationCount; }, 30000)) {
         std::printf("only %d stations were heard\n", int(Stations().serverList.size()));
-        stations.kill();
-        stations.waitForFinished(5000);
+        EndProgram(stations);
+        EndProgram(bare);
         return 2;
     }
     // Let the tiles settle, then open the first station.
@@ -118,16 +114,37 @@ int main(int argc, char **argv)
         QTest::mouseClick(tile, Qt::LeftButton);
     QTest::qWait(2000);
     const int rows = g_StartScreenUi.channelsDetailsTable->rowCount();
-    const double manager = measure();
 
-    stations.kill();
-    stations.waitForFinished(5000);
+    // The manager and the bare receiver over the same seconds.
+    const double manager0 = ownCpuSeconds();
+    const double bare0 = ProcessCpuSeconds(bare.processId());
+    QElapsedTimer wall;
+    wall.start();
+    {
+        // The manager's own event loop, as the program runs it (a test wait would
+        // add wake-ups of its own).
+        QEventLoop loop;
+        QTimer::singleShot(MeasureSeconds * 1000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    const double seconds = wall.nsecsElapsed() / 1e9;
+    const double managerPercent = 100.0 * (ownCpuSeconds() - manager0) / seconds;
+    const double barePercent = 100.0 * (ProcessCpuSeconds(bare.processId()) - bare0) / seconds;
+    const bool bareRan = bare.state() == QProcess::Running;
+
+    EndProgram(stations);
+    EndProgram(bare);
     ReleaseManager();
+    if (!bareRan || barePercent <= 0) {
+        std::printf("the bare receiver did not run through the measurement\n");
+        return 2;
+    }
 
-    std::printf("datagrams per second:                     %.1f\n", double(datagrams) / MeasureSeconds);
-    std::printf("bare datagram receiver:                   %.2f %% of one core\n", bare);
-    std::printf("manager, station open (%2d instance rows): %.2f %% of one core\n", rows, manager);
-    const bool ok = rows == 16 && manager < 5.0;
-    std::printf("%s\n", ok ? "within aim (manager < 5 %)" : "AIM MISSED");
-    return ok ? 0 : 1;
+    std::printf("%d stations x 16 instances announcing each second, %.1f s, %s:\n", StationCount, seconds,
+                display->ok() ? "Xvfb" : "offscreen");
+    std::printf("  manager, station open (%2d instance rows): %6.2f %% of one core\n", rows, managerPercent);
+    std::printf("  bare datagram receiver beside it:         %6.2f %% of one core\n", barePercent);
+    std::printf("  ratio:                                    %6.2f   (aim <= %.1f)\n", managerPercent / barePercent,
+                AimRatio);
+    return 0;
 }

@@ -17,6 +17,9 @@ int main(int argc, char **argv)
     try {
         // The images are registered with the program's resources; the JPEG and
         // GIF readers are plug-ins Qt loads when an image needs them.
+        // Nothing in the console draws through OpenGL: its windows are plain raster
+        // windows, and the start does not load and set up the GL libraries for them.
+        QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
         g_pApplication = new QApplication(argc, argv);
         NumberText::UseCNumericConventions();
         DesktopFonts::Install();

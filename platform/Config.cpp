@@ -1,9 +1,12 @@
 #include "Config.h"
 #include "Paths.h"
 
+#include <QFile>
 #include <QHash>
 #include <QMutex>
 #include <QSettings>
+
+#include <sys/stat.h>
 
 namespace {
 QMutex g_lock;
@@ -11,6 +14,53 @@ QHash<QString, QVariant> &overrides()
 {
     static QHash<QString, QVariant> map;
     return map;
+}
+
+// What identifies one version of the file: a rewrite (a new file, another size,
+// another modification time) reads it again.
+struct FileStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+    bool operator==(const FileStamp &o) const
+    {
+        return exists == o.exists && device == o.device && inode == o.inode && size == o.size
+               && modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec
+               && changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+FileStamp stampOf(const QString &path)
+{
+    FileStamp s;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return s;
+    s.exists = true;
+    s.device = st.st_dev;
+    s.inode = st.st_ino;
+    s.size = st.st_size;
+    s.modified = st.st_mtim;
+    s.changed = st.st_ctim;
+    return s;
+}
+
+// The file's keys and values as last read; callers ask often (the manager for
+// every discovery datagram), the file changes seldom.
+struct FileValues {
+    bool loaded = false;
+    QString path;
+    FileStamp stamp;
+    QHash<QString, QVariant> values;
+};
+
+FileValues &fileValues()
+{
+    static FileValues cache;
+    return cache;
 }
 }
 
@@ -24,14 +74,25 @@ QString filePath()
 
 QVariant value(const QString &key, const QVariant &defaultValue)
 {
-    {
-        QMutexLocker lock(&g_lock);
-        auto it = overrides().constFind(key);
-        if (it != overrides().constEnd())
-            return *it;
+    const QString path = filePath();
+    QMutexLocker lock(&g_lock);
+    auto it = overrides().constFind(key);
+    if (it != overrides().constEnd())
+        return *it;
+    FileValues &cache = fileValues();
+    const FileStamp stamp = stampOf(path);
+    if (!cache.loaded || cache.path != path || !(cache.stamp == stamp)) {
+        cache.values.clear();
+        if (stamp.exists) {
+            QSettings settings(path, QSettings::IniFormat);
+            for (const QString &k : settings.allKeys())
+                cache.values.insert(k, settings.value(k));
+        }
+        cache.loaded = true;
+        cache.path = path;
+        cache.stamp = stamp;
     }
-    QSettings settings(filePath(), QSettings::IniFormat);
-    return settings.value(key, defaultValue);
+    return cache.values.value(key, defaultValue);
 }
 
 QString text(const QString &key, const QString &defaultValue)

@@ -49,8 +49,10 @@ void printLine(const char *text)
 
 Server::Server()
 {
-    std::memset(m_frame, 0, sizeof m_frame);
-    std::memset(m_interfaces, 0, sizeof m_interfaces);
+    // One object per exchange: only the part of the frame buffer an
+    // acknowledgement can send before a header was read is cleared, not all of it;
+    // the interface table is filled by its query.
+    std::memset(m_frame, 0, SentAckSize);
 }
 
 Server::~Server()
@@ -78,6 +80,8 @@ void Server::Open(int port, const char *address, int mode, bool *ok)
         return;
     }
 
+    m_receiveTimeoutMs = -1;
+    m_peerClosed = false;
     const bool udp = (mode == Udp || mode == UdpBroadcast || mode == BoundUdp);
     const int s = udp ? ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP)
                       : ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
@@ -148,18 +152,27 @@ bool Server::connectOnce(int timeoutMs)
 {
     if (m_dataSocket < 0) {
         m_dataSocket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
+        m_receiveTimeoutMs = -1;
+        m_peerClosed = false;
         if (m_dataSocket < 0) {
             fail("Server::Error in creating TCP socket: %d", errno);
             return false;
         }
     }
-    const int flags = ::fcntl(m_dataSocket, F_GETFL, 0);
-    ::fcntl(m_dataSocket, F_SETFL, flags | O_NONBLOCK);
+    // A blocking connect bounded by the socket's send time-out: fewer system calls
+    // than a non-blocking connect and a wait, and the socket stays blocking for
+    // the reads, which carry their own time-out.
+    QElapsedTimer t;
+    t.start();
+    const int limit = qMax(1, timeoutMs);
+    const timeval tv{limit / 1000, (limit % 1000) * 1000};
+    ::setsockopt(m_dataSocket, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
     int r = ::connect(m_dataSocket, reinterpret_cast<sockaddr *>(&m_target), sizeof m_target);
-    if (r < 0 && errno == EINPROGRESS) {
+    if (r < 0 && errno == EINTR) {
+        // The attempt goes on in the background: wait for its end.
         pollfd p{m_dataSocket, POLLOUT, 0};
         do {
-            r = ::poll(&p, 1, timeoutMs);
+            r = ::poll(&p, 1, remaining(t, limit));
         } while (r < 0 && errno == EINTR);
         int err = ETIMEDOUT;
         if (r > 0) {
@@ -168,15 +181,56 @@ bool Server::connectOnce(int timeoutMs)
         }
         r = err == 0 ? 0 : -1;
         errno = err;
+    } else if (r < 0 && (errno == EINPROGRESS || errno == EAGAIN)) {
+        errno = ETIMEDOUT;   // the send time-out ended the attempt
     }
-    if (r == 0) {
-        ::fcntl(m_dataSocket, F_SETFL, flags);
+    if (r == 0)
         return true;
-    }
     fail("Server::Error in connecting TCP socket: %d", errno);
     // A socket whose connect failed cannot be reused; the next attempt takes a fresh one.
     closeSocket(m_dataSocket, false);
     return false;
+}
+
+bool Server::receiveTimeoutNear(int ms) const
+{
+    // The reads of one exchange ask for nearly the same time one after the other.
+    return m_receiveTimeoutMs >= 0 && qAbs(m_receiveTimeoutMs - ms) <= qBound(0, ms / 20, 10);
+}
+
+ssize_t Server::receiveWithin(char *buffer, int count, int timeoutMs)
+{
+    ssize_t r;
+    if (timeoutMs <= 0 || (m_receiveTimeoutMs >= 0 && !receiveTimeoutNear(timeoutMs))) {
+        // What has arrived needs no wait, and then the socket's time-out need not change.
+        r = ::recv(m_dataSocket, buffer, size_t(count), MSG_DONTWAIT);
+        if (r >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+            m_peerClosed = m_peerClosed || r == 0;
+            return r;
+        }
+        if (timeoutMs <= 0) {
+            errno = ETIMEDOUT;
+            return -1;
+        }
+    }
+    const timeval tv{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+    if (receiveTimeoutNear(timeoutMs) || ::setsockopt(m_dataSocket, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv) == 0) {
+        if (!receiveTimeoutNear(timeoutMs))
+            m_receiveTimeoutMs = timeoutMs;
+        // One blocking read, bounded by the socket's receive time-out (never 0,
+        // which would mean no limit).
+        r = ::recv(m_dataSocket, buffer, size_t(count), 0);
+    } else {
+        if (!waitReadable(m_dataSocket, timeoutMs)) {
+            errno = ETIMEDOUT;
+            return -1;
+        }
+        r = ::recv(m_dataSocket, buffer, size_t(count), MSG_DONTWAIT);
+    }
+    if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        errno = ETIMEDOUT;
+    m_peerClosed = m_peerClosed || r == 0;
+    return r;
 }
 
 bool Server::Connect()
@@ -210,6 +264,8 @@ bool Server::Connect()
         socklen_t len = sizeof m_peer;
         closeSocket(m_dataSocket, false);
         m_dataSocket = ::accept4(m_listenSocket, reinterpret_cast<sockaddr *>(&m_peer), &len, SOCK_CLOEXEC);
+        m_receiveTimeoutMs = -1;
+        m_peerClosed = false;
         return m_dataSocket >= 0;
     }
     return false;
@@ -307,7 +363,8 @@ TextReply::Source Server::replySource()
 
 void Server::Close()
 {
-    closeSocket(m_dataSocket, true);
+    // Once the peer has closed, the close below ends the connection as a shutdown would.
+    closeSocket(m_dataSocket, !m_peerClosed);
     closeSocket(m_listenSocket, true);
 }
 
@@ -323,11 +380,7 @@ int Server::readExactly(char *buffer, int count, int *error)
     t.start();
     const int limit = Timings::ms(Timings::ReceiveLimit);
     while (got < count) {
-        if (!waitReadable(m_dataSocket, remaining(t, limit))) {
-            *error = ETIMEDOUT;
-            break;
-        }
-        const ssize_t r = ::recv(m_dataSocket, buffer + got, size_t(count - got), 0);
+        const ssize_t r = receiveWithin(buffer + got, count - got, remaining(t, limit));
         if (r < 0 && errno == EINTR)
             continue;
         if (r < 0) {
@@ -458,24 +511,26 @@ bool Server::SendNumber(int number)
 
 int Server::ReceiveByte(char *byte)
 {
-    if (m_dataSocket < 0 || !waitReadable(m_dataSocket, Timings::ms(Timings::ReceiveLimit)))
-        return -1;
-    ssize_t r;
-    do {
-        r = ::recv(m_dataSocket, byte, 1, 0);
-    } while (r < 0 && errno == EINTR);
-    return int(r);
+    return receiveOnce(byte, 1);
 }
 
 int Server::ReceiveFixed(char *buffer)
 {
-    if (m_dataSocket < 0 || !waitReadable(m_dataSocket, Timings::ms(Timings::ReceiveLimit)))
+    return receiveOnce(buffer, FixedReceiveSize);
+}
+
+int Server::receiveOnce(char *buffer, int count)
+{
+    if (m_dataSocket < 0)
         return -1;
+    QElapsedTimer t;
+    t.start();
+    const int limit = Timings::ms(Timings::ReceiveLimit);
     ssize_t r;
     do {
-        r = ::recv(m_dataSocket, buffer, FixedReceiveSize, 0);
+        r = receiveWithin(buffer, count, remaining(t, limit));
     } while (r < 0 && errno == EINTR);
-    return int(r);
+    return r < 0 ? -1 : int(r);
 }
 
 QByteArray Server::AddChunkDigests(const QByteArray &data, int headerSize)

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <netinet/in.h>
+#include <sys/types.h>
 
 // One short request-reply exchange over a socket. The caller builds the object on
 // its stack, opens it in one mode, connects, sends one request, reads the two-digit
@@ -109,6 +110,12 @@ private:
     bool connectOnce(int timeoutMs);
     // Waits until the socket is readable or the time limit passes.
     bool waitReadable(int socket, int timeoutMs) const;
+    // One read of at most count bytes on the data socket within timeoutMs: the
+    // byte count, 0 when the peer closed, -1 with errno (ETIMEDOUT when nothing
+    // arrived in time).
+    ssize_t receiveWithin(char *buffer, int count, int timeoutMs);
+    bool receiveTimeoutNear(int ms) const;
+    int receiveOnce(char *buffer, int count);
     // Reads until `count` bytes, the peer's close, an error or the time limit;
     // returns the bytes read and leaves the reason in `error` (0 = closed).
     int readExactly(char *buffer, int count, int *error);
@@ -121,6 +128,8 @@ private:
     int m_dataSocket = -1;
     sockaddr_in m_peer{};
     sockaddr_in m_target{};
+    int m_receiveTimeoutMs = -1;   // the data socket's receive time-out; -1 none set yet
+    bool m_peerClosed = false;     // a read on the data socket found the peer's close
     unsigned char m_frame[FrameBufferSize];
     int m_mode = TcpClient;
     InterfaceInfo m_interfaces[MaxInterfaces];

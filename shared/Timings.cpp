@@ -52,6 +52,7 @@ struct Table {
             {Timings::StationQuiet, 20000},
             {Timings::ProbeAck, 5000},
             {Timings::DiscoveryRetry, 1000},
+            {Timings::DiscoveryBatch, 100},
             {Timings::StationAck, 20000},
             {Timings::StationReceive, 2000},
             {Timings::ChannelSettle, 200},

@@ -55,6 +55,7 @@ constexpr const char *HideEmptyCheck = "hideEmptyCheck";         // collapse of 
 constexpr const char *StationQuiet = "stationQuiet";             // a station not heard this long is probed
 constexpr const char *ProbeAck = "probeAck";                     // acknowledgement of the status probe
 constexpr const char *DiscoveryRetry = "discoveryRetry";         // next try to open the discovery socket
+constexpr const char *DiscoveryBatch = "discoveryBatch";         // announcements handed to the GUI thread together
 constexpr const char *StationAck = "stationAck";                 // acknowledgement of a station message
 constexpr const char *StationReceive = "stationReceive";         // one reply or processing acknowledgement read
 constexpr const char *ChannelSettle = "channelSettle";           // after a channel was restarted or stopped

@@ -38,9 +38,8 @@ void RecvIMThread::run()
         CLanMessageChannel::instance()->Receive(text);
         if (!text.isEmpty())
             LanMessageQueue.Append(text);
-        if (StopRequested())
+        if (!Pause(10))
             return;
-        msleep(10);
     }
 }
 

@@ -17,7 +17,6 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QMenu>
 #include <QMutexLocker>
@@ -169,10 +168,10 @@ void PresenceThread::run()
                     w->PresenceMap.insert(it.key(), it.value());
             }
         }
-        QElapsedTimer slept;
-        slept.start();
-        while (slept.elapsed() < Timings::ms(Timings::PresencePoll) && LoginState == 1 && !StopRequested())
-            msleep(10);
+        // One wait for the whole period: logout and shutdown end it through the
+        // stop request.
+        if (!Pause(Timings::ms(Timings::PresencePoll)))
+            return;
     }
 }
 

@@ -49,7 +49,8 @@ void InstanceInitStatusThread::run()
         }
         if (!payload.isEmpty())
             socket.writeDatagram(payload, QHostAddress::LocalHost, m_port);
-        msleep(10);
+        if (!Pause(10))
+            return;
     }
 }
 
@@ -63,10 +64,9 @@ void OrviManagerReceiverThread::run()
     QUdpSocket socket;
     if (!socket.bind(QHostAddress::LocalHost, Port()))
         return;
-    emit listening();
-    while (!StopRequested()) {
-        if (!socket.waitForReadyRead(100))
-            continue;
+    // The thread waits in its event loop for the next datagram; a stop request
+    // ends the loop.
+    connect(&socket, &QUdpSocket::readyRead, &socket, [this, &socket] {
         while (socket.hasPendingDatagrams()) {
             QByteArray buffer(256, '\0');
             const qint64 n = socket.readDatagram(buffer.data(), buffer.size());
@@ -85,7 +85,10 @@ void OrviManagerReceiverThread::run()
                 break;
             }
         }
-    }
+    });
+    emit listening();
+    if (!StopRequested())
+        exec();
 }
 
 void SipInitializeThread::run()
@@ -107,7 +110,7 @@ void SipInitializeThread::run()
 void LoginStatusThread::run()
 {
     while (!StopRequested() && phonebookTimerActive && phonebookTimerActive())
-        msleep(10);
+        Pause(10);
 }
 
 bool IsConnectedToInternet()

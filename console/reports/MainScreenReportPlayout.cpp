@@ -227,7 +227,7 @@ void SendRecordedDataThread::run()
             file = source->File;
             if (!file) {
                 // Nothing new to open yet.
-                msleep(tick);
+                Pause(tick);
                 continue;
             }
             const qint64 dataEnd = source->Walk.DataStart + source->Walk.DataSize;
@@ -248,11 +248,11 @@ void SendRecordedDataThread::run()
         if (remaining <= 0) {
             source->CloseFile();
             source->Done = 1;
-            msleep(tick);
+            Pause(tick);
             continue;
         }
         if (w->ReportPaused) {
-            msleep(tick);
+            Pause(tick);
             continue;
         }
         const qint64 frame = qMax<qint64>(1, source->Walk.Format.nBlockAlign);
@@ -264,11 +264,11 @@ void SendRecordedDataThread::run()
         if (got <= 0) {
             source->CloseFile();
             source->Done = 1;
-            msleep(tick);
+            Pause(tick);
             continue;
         }
         w->ReportSentSamples += got / frame;
-        msleep(tick);
+        Pause(tick);
     }
     if (source->Done == 1 && source->File)
         source->CloseFile();

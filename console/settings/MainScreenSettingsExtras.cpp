@@ -17,6 +17,8 @@
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QMutexLocker>
+#include <QNetworkDatagram>
+#include <QUdpSocket>
 #include <cstring>
 
 QStringList ServerTimeReplies;
@@ -114,14 +116,22 @@ void LookUpHostName(const QString &address, char *buffer, int size)
 
 void FindSIPServerThread::run()
 {
-    while (!StopRequested()) {
-        QString announcement;
-        CServerFinder::instance()->ListenForServer(announcement, 100);
-        if (!announcement.isEmpty()) {
+    // One socket for the whole search; the thread waits in its event loop for the
+    // next beacon, and a stop request ends the loop.
+    QUdpSocket socket;
+    if (!socket.bind(QHostAddress::AnyIPv4, CServerFinder::Port(),
+                     QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint))
+        return;
+    connect(&socket, &QUdpSocket::readyRead, &socket, [&socket] {
+        while (socket.hasPendingDatagrams()) {
+            const QString announcement = CServerFinder::ServerOf(socket.receiveDatagram(256));
+            if (announcement.isEmpty())
+                continue;
             QMutexLocker lock(&FoundServerListLock);
             if (FoundServerList.lastIndexOf(announcement) < 0)
                 FoundServerList << announcement;
         }
-        msleep(10);
-    }
+    });
+    if (!StopRequested())
+        exec();
 }

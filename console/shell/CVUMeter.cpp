@@ -3,6 +3,8 @@
 #include <QHBoxLayout>
 #include <QProgressBar>
 
+#include <utility>
+
 namespace {
 
 constexpr int GreenSteps = 63;
@@ -68,9 +70,21 @@ void CVUMeter::SetLevel(int level)
     const int green = qBound(0, level, GreenSteps);
     const int yellow = qBound(0, level - GreenSteps, YellowSteps);
     const int red = qBound(0, level - (GreenSteps + YellowSteps), RedSteps);
-    m_pGreenBar->setValue(green);
-    m_pYellowBar->setValue(yellow);
-    m_pRedBar->setValue(red);
+    // A progress bar repaints itself at once on every visible change; the bars of
+    // one level are painted together at the next pass of the event loop instead
+    // (enabling updates again schedules the bar's repaint).
+    for (const auto &[bar, value] : {std::pair<QProgressBar *, int>{m_pGreenBar, green},
+                                     {m_pYellowBar, yellow}, {m_pRedBar, red}}) {
+        if (bar->value() == value)
+            continue;
+        if (!bar->updatesEnabled()) {
+            bar->setValue(value);
+            continue;
+        }
+        bar->setUpdatesEnabled(false);
+        bar->setValue(value);
+        bar->setUpdatesEnabled(true);
+    }
 }
 
 void CVUMeter::SetCompactStyle(bool compact)

@@ -76,6 +76,9 @@ void ApplyConsoleCommandLine(const ConsoleCommandLine &line)
 
 MainScreen *BuildMainWindow()
 {
+    // The application's looks first: set once the form exists, they would have to
+    // reach each of its widgets again.
+    MainScreen::SetApplicationStyles();
     MainScreen *window = MainScreen::instance();
     window->setWindowFlags(Qt::FramelessWindowHint);
     window->setMouseTracking(true);

@@ -216,6 +216,9 @@ public:
     // ===================================================================
     void ApplyStyles();           // SetStyles()
     void SetStyles();             // application style sheet and styles, ServerLinkLabel
+    // The application's style sheet and style alone (also part of SetStyles); the
+    // start sets them before the window and its form exist.
+    static void SetApplicationStyles();
     void SetUpLayout();
     void CreateLevelMeter();      // the main panel's CVUMeter (65, 10), set to 0
     void CreateStartupObjects();

@@ -59,16 +59,25 @@ void MainScreen::ApplyStyles()
     SetStyles();
 }
 
-void MainScreen::SetStyles()
+void MainScreen::SetApplicationStyles()
 {
     // Without the stray ";" that used to follow the last rule: Qt rejects a sheet
     // holding it as a whole, and none of the three rules would apply.
-    // Setting a sheet or a style polishes every widget of the application anew:
-    // a window built again (after a logout's rebuild, in tests) skips what is
-    // already in force.
     const QString sheet = QStringLiteral("QMenuBar{font:12px;} QMenu{font:12px;}QStatusBar::item { border: 0px solid black }");
     if (qApp->styleSheet() != sheet)
         qApp->setStyleSheet(sheet);
+    // Once per run: a new application style makes every widget that exists take
+    // it again, which is why the start sets it before the form is built.
+    if (qApp->property("orviApplicationStyle").toBool())
+        return;
+    if (QStyle *style = NewStyle("windowsvista"))
+        QApplication::setStyle(style);
+    qApp->setProperty("orviApplicationStyle", true);
+}
+
+void MainScreen::SetStyles()
+{
+    SetApplicationStyles();
     ServerLinkLabel = new QLabel(this);
     ServerLinkLabel->setStyleSheet(QStringLiteral("font: bold 17px \"Monotype Corsiva\"; border:0px;"));
     ServerLinkLabel->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
@@ -78,13 +87,6 @@ void MainScreen::SetStyles()
                        static_cast<QWidget *>(g_MainForm.currentChatGroupBox),
                        static_cast<QWidget *>(g_MainForm.phonebookGroupBox)})
         SetWidgetStyle(w, "cleanlooks");
-    // The application owns its style and deletes it when another replaces it.
-    static QPointer<QStyle> applicationStyle;
-    if (!applicationStyle) {
-        applicationStyle = NewStyle("windowsvista");
-        if (applicationStyle)
-            QApplication::setStyle(applicationStyle);
-    }
     SetWidgetStyle(g_MainForm.phonebookTb, "windows");
 }
 

@@ -1,9 +1,9 @@
 #include "ServerFinder.h"
 
 #include <QHostAddress>
+#include <QMutexLocker>
 #include <QNetworkDatagram>
 #include <QSysInfo>
-#include <QThread>
 #include <QUdpSocket>
 
 namespace {
@@ -42,11 +42,19 @@ bool CServerFinder::Announce()
     if (!socket.bind(QHostAddress(QHostAddress::AnyIPv4), 0))
         return false;
     m_stop.store(false);
+    QMutexLocker lock(&m_stopLock);
     while (!m_stop.load()) {
         socket.writeDatagram(Beacon(), QHostAddress::Broadcast, Port());
-        QThread::msleep(10);
+        m_stopped.wait(&m_stopLock, 10);
     }
     return true;
+}
+
+void CServerFinder::StopAnnounce()
+{
+    QMutexLocker lock(&m_stopLock);
+    m_stop.store(true);
+    m_stopped.wakeAll();
 }
 
 void CServerFinder::ListenForServer(QString &result, int timeoutMs)
@@ -56,9 +64,9 @@ void CServerFinder::ListenForServer(QString &result, int timeoutMs)
         return;
     if (!socket.waitForReadyRead(timeoutMs))
         return;
-    const QNetworkDatagram datagram = socket.receiveDatagram(256);
-    if (const std::optional<QString> name = AnnouncedName(datagram.data()))
-        result = datagram.senderAddress().toString() + '*' + *name;
+    const QString server = ServerOf(socket.receiveDatagram(256));
+    if (!server.isEmpty())
+        result = server;
 }
 
 std::optional<QString> CServerFinder::AnnouncedName(const QByteArray &datagram)
@@ -67,4 +75,10 @@ std::optional<QString> CServerFinder::AnnouncedName(const QByteArray &datagram)
     if (!text.contains(QLatin1String(kBeaconMarker)))
         return std::nullopt;
     return text.split('#').value(2);
+}
+
+QString CServerFinder::ServerOf(const QNetworkDatagram &datagram)
+{
+    const std::optional<QString> name = AnnouncedName(datagram.data());
+    return name ? datagram.senderAddress().toString() + '*' + *name : QString();
 }

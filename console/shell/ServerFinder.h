@@ -1,5 +1,9 @@
 #pragma once
+#include <QMutex>
 #include <QString>
+#include <QWaitCondition>
+
+class QNetworkDatagram;
 
 #include <atomic>
 #include <optional>
@@ -17,10 +21,11 @@ public:
     // "*#ORVI*#" followed by the computer name (at most 127 characters).
     static QByteArray Beacon();
 
-    // Broadcasts the beacon every 10 ms until StopAnnounce; returns false at once
-    // when the socket cannot be set up.
+    // Broadcasts the beacon every 10 ms until StopAnnounce, which ends the wait
+    // between two beacons at once; returns false at once when the socket cannot be
+    // set up.
     bool Announce();
-    void StopAnnounce() { m_stop.store(true); }
+    void StopAnnounce();
 
     // Waits for one datagram (at most timeoutMs, -1 for no limit) and, when it is
     // a beacon, sets `result` to the sender's address, "*" and the computer name
@@ -29,8 +34,13 @@ public:
     // The computer name a received datagram announces (the text after the
     // marker's last "#", up to the next one); nothing when it holds no marker.
     static std::optional<QString> AnnouncedName(const QByteArray &datagram);
+    // The same for a datagram already received: the server it announces, or an
+    // empty text when it is no beacon.
+    static QString ServerOf(const QNetworkDatagram &datagram);
 
 private:
     CServerFinder() = default;
     std::atomic<bool> m_stop{false};
+    QMutex m_stopLock;
+    QWaitCondition m_stopped;
 };

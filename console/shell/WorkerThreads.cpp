@@ -7,6 +7,7 @@
 #include "MainScreen.h"
 #include "Timings.h"
 
+#include <QDeadlineTimer>
 #include <QMutexLocker>
 #include <QTimer>
 
@@ -42,6 +43,25 @@ WorkerThread::~WorkerThread()
     // QThread would abort the process.
     if (isRunning())
         Stop();
+}
+
+void WorkerThread::RequestStop()
+{
+    {
+        QMutexLocker lock(&m_pauseLock);
+        m_stop = true;
+        m_wake.wakeAll();
+    }
+    quit();
+}
+
+bool WorkerThread::Pause(int ms)
+{
+    QDeadlineTimer deadline(qMax(0, ms));
+    QMutexLocker lock(&m_pauseLock);
+    while (!m_stop && !deadline.hasExpired())
+        m_wake.wait(&m_pauseLock, deadline);
+    return !m_stop;
 }
 
 bool WorkerThread::Stop()
@@ -86,7 +106,8 @@ void GetCurrentStatusThread::run()
 {
     while (g_bStatusPollRunning && !StopRequested()) {
         PollOnce();
-        msleep(ulong(Timings::ms(Timings::StatusPoll)));
+        if (!Pause(Timings::ms(Timings::StatusPoll)))
+            return;
     }
 }
 
@@ -99,7 +120,7 @@ bool StopStatusPoll()
 void WaitForPhoneBookLoadThread::run()
 {
     while (!StopRequested() && m_loading)
-        msleep(1);
+        Pause(1);
 }
 
 void StopAllWorkerThreads()
@@ -120,7 +141,7 @@ void StopAllWorkerThreads()
 void LocalInitThread::run()
 {
     while (g_nLocalInitStatus != 1 && !StopRequested())
-        msleep(10);
+        Pause(10);
 }
 
 void FileShareThread::run() {}

@@ -67,6 +67,9 @@ int RunManager(int &argc, char **argv)
     Program::set(OrviProgram::Manager);
     ManagerTrace::Install();
     // The system timer resolution needs no raising on Linux.
+    // Nothing in the manager draws through OpenGL: its windows are plain raster
+    // windows, and the start does not load and set up the GL libraries for them.
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QApplication application(argc, argv);
     NumberText::UseCNumericConventions();
     DesktopFonts::Install();

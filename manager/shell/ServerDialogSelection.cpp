@@ -77,10 +77,8 @@ void ServerDialog::BuildInstanceRows()
     QTableWidget *t = g_StartScreenUi.channelsDetailsTable;
     delete m_pInstanceTableTimer;
     m_pInstanceTableTimer = new QTimer(this);
-    for (int row = 0; row < m_instanceCount; ++row) {
-        m_instanceRows[size_t(row)] = BuildInstanceRowWidgets(QStringLiteral("Change Call Status"));
-        t->setCellWidget(row, 4, LayOutInstanceRow(m_instanceRows[size_t(row)]));
-    }
+    for (int row = 0; row < m_instanceCount; ++row)
+        m_instanceRows[size_t(row)] = AddInstanceRow(t, row, QStringLiteral("Change Call Status"));
     ConnectRows(this, InstanceTableConnections(this));
     m_pInstanceTableTimer->start(Timings::ms(Timings::InstanceTableRefresh));
 }

@@ -13,6 +13,7 @@
 #include "TileStatus.h"
 #include "Timings.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QTableWidget>
 #include <QTimer>
@@ -37,15 +38,36 @@ TileStatus StationTileStatus(const ServerInfo &station)
     return status;
 }
 
+namespace {
+
+// The rows of serversTable by the address their tile carries, in row order: one
+// walk over the rows, so a pass over the stations is not one walk per station.
+QHash<QString, QVector<int>> TileRowsByAddress()
+{
+    QTableWidget *t = g_StartScreenUi.serversTable;
+    QHash<QString, QVector<int>> rows;
+    rows.reserve(t->rowCount());
+    for (int row = 0; row < t->rowCount(); ++row) {
+        if (QWidget *tile = t->cellWidget(row, 1))
+            rows[tile->property("IPADDR").toString()].append(row);
+    }
+    return rows;
+}
+
+}
+
 void ServerDialog::UpdateFirstScreen()
 {
     QTableWidget *t = g_StartScreenUi.serversTable;
+    const QHash<QString, QVector<int>> rows = TileRowsByAddress();
     for (const ServerInfo &station : qAsConst(Stations().serverList)) {
-        for (int row = 0; row < t->rowCount(); ++row) {
-            QWidget *tile = t->cellWidget(row, 1);
-            auto *counts = qobject_cast<QLabel *>(t->cellWidget(row, 2));
-            if (tile && counts && tile->property("IPADDR").toString() == station.address)
-                counts->setText(TileCountsText(station.firstCount, station.secondCount));
+        const auto found = rows.constFind(station.address);
+        if (found == rows.constEnd())
+            continue;
+        const QString text = TileCountsText(station.firstCount, station.secondCount);
+        for (int row : *found) {
+            if (auto *counts = qobject_cast<QLabel *>(t->cellWidget(row, 2)))
+                counts->setText(text);
         }
     }
 }
@@ -55,13 +77,26 @@ void ServerDialog::GetStatusofServers()
     m_pStatusTimer->setInterval(Timings::ms(Timings::StatusInterval));
     StationLists &s = Stations();
     const qint64 quiet = Timings::ms(Timings::StationQuiet);
+    // The stations and the first tile of each address, looked up once per pass.
+    QHash<QString, QVector<int>> stationsByAddress;
+    stationsByAddress.reserve(s.serverList.size());
+    for (int i = 0; i < s.serverList.size(); ++i)
+        stationsByAddress[s.serverList.at(i).address].append(i);
+    const QHash<QString, QVector<int>> tileRows = TileRowsByAddress();
+    auto tileFor = [&tileRows](const QString &address) -> QToolButton * {
+        const auto found = tileRows.constFind(address);
+        return found == tileRows.constEnd()
+                   ? nullptr
+                   : qobject_cast<QToolButton *>(g_StartScreenUi.serversTable->cellWidget(found->first(), 1));
+    };
     for (auto entry = s.lastSeen.cbegin(); entry != s.lastSeen.cend(); ++entry) {
         const qint64 elapsed = StationClockMs() - entry.value();
-        for (int i = 0; i < s.serverList.size(); ++i) {
+        const auto indexes = stationsByAddress.constFind(entry.key());
+        if (indexes == stationsByAddress.constEnd())
+            continue;
+        for (int i : *indexes) {
             ServerInfo &station = s.serverList[i];
-            if (station.address != entry.key())
-                continue;
-            QToolButton *tile = g_StartScreenUi.TileFor(station.address);
+            QToolButton *tile = tileFor(station.address);
             if (elapsed > quiet) {
                 // A station already marked dead is not probed again.
                 if (station.alive != 0)

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -49,14 +50,19 @@ QAction *makeAction(const char *text, QObject *parent, QMenu *menu)
 
 }
 
-InstanceRowWidgets BuildInstanceRowWidgets(const QString &callToolTip)
+InstanceRowWidgets AddInstanceRow(QTableWidget *table, int row, const QString &callToolTip, bool centredMeter)
 {
+    // The row's looks are given once, to its cell, and its widgets are made on the
+    // cell in the table: no widget parses a sheet of its own, and none has to take
+    // its styles again when it is moved into the window.
+    auto *cell = new QWidget(table->viewport());
+    cell->setStyleSheet(QStringLiteral("QPushButton {%1} QLabel {%2}")
+                            .arg(QLatin1String(kRowButtonStyle), QLatin1String(kStatusLabelStyle)));
     InstanceRowWidgets r;
-    auto button = [](const char *text, const QString &tip) {
-        auto *b = new QPushButton(QString::fromLatin1(text));
+    auto button = [cell](const char *text, const QString &tip) {
+        auto *b = new QPushButton(QString::fromLatin1(text), cell);
         if (!tip.isEmpty())
             b->setToolTip(tip);
-        b->setStyleSheet(QString::fromLatin1(kRowButtonStyle));
         return b;
     };
     r.config = button("Config", {});
@@ -66,18 +72,13 @@ InstanceRowWidgets BuildInstanceRowWidgets(const QString &callToolTip)
     r.statistics = button(" S ", QStringLiteral("Buffer Statistics"));
     r.tone = button(" T ", QStringLiteral("Generate Tone"));
     r.message = button(" M ", QStringLiteral("Generate Message"));
-    r.status = new QLabel;
+    r.status = new QLabel(cell);
     r.status->setAlignment(Qt::AlignCenter);
-    r.status->setStyleSheet(QString::fromLatin1(kStatusLabelStyle));
     r.status->setPixmap(QPixmap(QStringLiteral(":images/notoff.png")));
     r.meters = new VUMeter;
+    r.meters->setParent(cell);
     r.meters->Setup();
-    return r;
-}
 
-QWidget *LayOutInstanceRow(const InstanceRowWidgets &r, bool centredMeter)
-{
-    auto *cell = new QWidget;
     auto *layout = new QHBoxLayout(cell);
     layout->setContentsMargins(0, 0, 0, 0);
     for (QWidget *w : {static_cast<QWidget *>(r.config.data()), static_cast<QWidget *>(r.remove.data()),
@@ -88,7 +89,8 @@ QWidget *LayOutInstanceRow(const InstanceRowWidgets &r, bool centredMeter)
     layout->addWidget(r.meters, 0, centredMeter ? Qt::AlignCenter : Qt::Alignment());
     r.meters->SetLevel1(0);
     r.meters->SetLevel3(0);
-    return cell;
+    table->setCellWidget(row, 4, cell);
+    return r;
 }
 
 void StartScreenUi::setupUi(ServerDialog *w)
@@ -252,10 +254,8 @@ void StartScreenUi::BuildInstanceTable()
     const int widths[] = {50, 120, 150, 60, 320};
     for (int column = 0; column < 5; ++column)
         t->setColumnWidth(column, widths[column]);
-    for (int row = 0; row < ServerDialog::InstanceSlots; ++row) {
-        startupRows[size_t(row)] = BuildInstanceRowWidgets(QStringLiteral("Start Call"));
-        t->setCellWidget(row, 4, LayOutInstanceRow(startupRows[size_t(row)]));
-    }
+    for (int row = 0; row < ServerDialog::InstanceSlots; ++row)
+        startupRows[size_t(row)] = AddInstanceRow(t, row, QStringLiteral("Start Call"));
     t->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     t->horizontalHeader()->setStyleSheet(QString::fromLatin1(kHorizontalHeaderStyle));
     t->verticalHeader()->setStyleSheet(QString::fromLatin1(kVerticalHeaderStyle));
@@ -288,7 +288,7 @@ QToolButton *StartScreenUi::AddTileRow(int row, const QByteArray &stationId, con
     tile->setIconSize(QSize(90, 70));
     tile->setCheckable(true);
     tile->setProperty("IPADDR", address);
-    tile->setIcon(QIcon(QString::fromLatin1(TileLook::Healthy)));
+    TileLook::SetHealthy(tile);
     tile->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto *copy = new QAction(QStringLiteral("Copy Config"), tile);
     auto *paste = new QAction(QStringLiteral("Paste Config"), tile);
@@ -398,22 +398,41 @@ QString TileCountsText(int first, int second)
 
 namespace TileLook {
 
+namespace {
+// One icon per look for every tile: a tile that keeps its look is left alone, and
+// the scaled pictures are made once, not for every tile at every liveness pass.
+const QIcon &LookIcon(const char *path)
+{
+    static QHash<const char *, QIcon> *const icons = new QHash<const char *, QIcon>;
+    auto it = icons->find(path);
+    if (it == icons->end())
+        it = icons->insert(path, QIcon(QString::fromLatin1(path)));
+    return *it;
+}
+
+void SetLook(QToolButton *tile, const char *path, const QString &toolTip)
+{
+    const QIcon &icon = LookIcon(path);
+    if (tile->icon().cacheKey() != icon.cacheKey())
+        tile->setIcon(icon);
+    if (tile->toolTip() != toolTip)
+        tile->setToolTip(toolTip);
+}
+}
+
 void SetDead(QToolButton *tile)
 {
-    tile->setIcon(QIcon(QString::fromLatin1(Dead)));
-    tile->setToolTip(QString::fromLatin1(DeadTip));
+    SetLook(tile, Dead, QString::fromLatin1(DeadTip));
 }
 
 void SetHealthy(QToolButton *tile)
 {
-    tile->setIcon(QIcon(QString::fromLatin1(Healthy)));
-    tile->setToolTip(QString());
+    SetLook(tile, Healthy, QString());
 }
 
 void SetWarning(QToolButton *tile, const QString &toolTip)
 {
-    tile->setIcon(QIcon(QString::fromLatin1(Warning)));
-    tile->setToolTip(toolTip);
+    SetLook(tile, Warning, toolTip);
 }
 
 }

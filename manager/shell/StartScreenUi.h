@@ -16,6 +16,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QTableWidget;
 class QToolButton;
 
 // The main window's form object: the widgets of the form "StartScreenDialog" and
@@ -85,12 +86,12 @@ void SetHealthy(QToolButton *tile);
 void SetWarning(QToolButton *tile, const QString &toolTip);
 }
 
-// The seven buttons, the status label and the meters of one instance row (the
-// call button's tool tip differs between the start-up rows and later ones), and
-// the cell widget that lays them out with both levels at 0 (the meters centred,
-// or at the layout's default alignment).
-InstanceRowWidgets BuildInstanceRowWidgets(const QString &callToolTip);
-QWidget *LayOutInstanceRow(const InstanceRowWidgets &row, bool centredMeter = true);
+// One instance row in column 4 of `row` of the instance table: the seven buttons,
+// the status label and the meters (the call button's tool tip differs between the
+// start-up rows and later ones) on a cell that lays them out with both levels at 0
+// (the meters centred, or at the layout's default alignment). All seven buttons
+// share one style sheet, held by the cell with the status label's.
+InstanceRowWidgets AddInstanceRow(QTableWidget *table, int row, const QString &callToolTip, bool centredMeter = true);
 
 // The count label texts of the tiles.
 QString TileCountsText(int first, int second);   // "<first>\nRunning Instances\n<second>\n On Call"

@@ -26,6 +26,11 @@ public:
     {
         m_retry.setSingleShot(true);
         connect(&m_retry, &QTimer::timeout, this, &DiscoveryListener::bind);
+        // A hundred stations announce a hundred times a second: what arrived
+        // within one short window reaches the GUI thread in one pass, not one
+        // wake-up of the GUI thread per datagram.
+        m_batch.setSingleShot(true);
+        connect(&m_batch, &QTimer::timeout, this, [this] { m_owner->HandOver(); });
     }
 
     void bind()
@@ -87,7 +92,9 @@ private:
                 continue;
             }
             a->sender = from.toString();
-            emit m_owner->Announced(*a);
+            m_owner->Queue(std::move(*a));
+            if (!m_batch.isActive())
+                m_batch.start(Timings::ms(Timings::DiscoveryBatch));
         }
     }
 
@@ -96,15 +103,37 @@ private:
     DiscoverySettings m_bound;
     std::optional<DiscoverySettings> m_failed;   // the settings last found unusable
     QTimer m_retry;
+    QTimer m_batch;
 };
 
 }
 
 PlayController::PlayController()
 {
-    qRegisterMetaType<StationAnnouncement>();
-    // Announcements reach the station lists on the GUI thread.
-    connect(this, &PlayController::Announced, this, &PlayController::ApplyAnnouncement, Qt::QueuedConnection);
+}
+
+void PlayController::Queue(StationAnnouncement announcement)
+{
+    QMutexLocker lock(&m_pendingLock);
+    m_pending.append(std::move(announcement));
+}
+
+void PlayController::HandOver()
+{
+    // Announcements reach the station lists on the GUI thread, in the order they
+    // arrived.
+    QMetaObject::invokeMethod(this, &PlayController::ApplyPending, Qt::QueuedConnection);
+}
+
+void PlayController::ApplyPending()
+{
+    QVector<StationAnnouncement> pending;
+    {
+        QMutexLocker lock(&m_pendingLock);
+        pending.swap(m_pending);
+    }
+    for (const StationAnnouncement &a : qAsConst(pending))
+        ApplyAnnouncement(a);
 }
 
 PlayController::~PlayController()
@@ -123,8 +152,14 @@ void PlayController::StopDiscovery()
     if (!isRunning())
         return;
     quit();
-    if (!wait(Timings::ms(Timings::ThreadStop)))
+    if (!wait(Timings::ms(Timings::ThreadStop))) {
         qWarning("Discovery: the listener did not stop in time");
+        return;
+    }
+    // What was heard but not yet handed over goes with the listener: a later
+    // start must not apply it.
+    QMutexLocker lock(&m_pendingLock);
+    m_pending.clear();
 }
 
 QString PlayController::ListenError() const

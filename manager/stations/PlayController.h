@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QMutex>
 #include <QThread>
+#include <QVector>
 
 // How the discovery listener hears stations: broadcast (any UDP datagram to the
 // port) or a multicast group, and the UDP port.
@@ -50,9 +51,12 @@ public:
     // The message port given to every station discovery hears.
     static int StationMessagePort();
 
+    // Listener thread: keeps one accepted announcement for the GUI thread, and
+    // hands what was kept over to it (ApplyPending, queued).
+    void Queue(StationAnnouncement announcement);
+    void HandOver();
+
 signals:
-    // Emitted on the listener thread for each accepted datagram.
-    void Announced(const StationAnnouncement &announcement);
     // Emitted when the socket is bound and listening (port) or given up for now.
     void Listening(quint16 port);
     void SettingsChanged();
@@ -61,6 +65,10 @@ protected:
     void run() override;
 
 private:
+    // GUI thread: applies the announcements kept so far, oldest first.
+    void ApplyPending();
+    QMutex m_pendingLock;
+    QVector<StationAnnouncement> m_pending;   // guarded by m_pendingLock
     mutable QMutex m_lock;
     DiscoverySettings m_settings;   // guarded by m_lock
     QString m_listenError;          // guarded by m_lock

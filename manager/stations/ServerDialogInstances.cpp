@@ -84,8 +84,7 @@ void ServerDialog::UpdateSecondScreen()
         for (int row = 0; row < count; ++row) {
             for (int column = 0; column < t->columnCount() - 1; ++column)
                 t->setItem(row, column, new QTableWidgetItem(QStringLiteral("--")));
-            m_instanceRows[size_t(row)] = BuildInstanceRowWidgets(QStringLiteral("Change Call Status"));
-            t->setCellWidget(row, 4, LayOutInstanceRow(m_instanceRows[size_t(row)], false));
+            m_instanceRows[size_t(row)] = AddInstanceRow(t, row, QStringLiteral("Change Call Status"), false);
         }
         for (int row = count; row < InstanceSlots; ++row)
             m_instanceRows[size_t(row)] = InstanceRowWidgets();

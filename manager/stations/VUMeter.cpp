@@ -36,16 +36,6 @@ void VUMeter::Setup()
 {
     setStyleSheet(QStringLiteral("border:0px; background: rgb(247, 238, 225); border-radius: 0px;"));
     setMaximumWidth(100);
-    for (int i = 0; i < 6; ++i) {
-        auto *bar = new QProgressBar(this);
-        bar->setStyleSheet(QString::fromLatin1(kSetupStyles[i]));
-        bar->setTextVisible(false);
-        bar->setRange(0, kRanges[i % 3]);
-        bar->setValue(0);
-        bar->setMaximumWidth(kRanges[i % 3]);
-        bar->setMaximumHeight(10);
-        m_bars[size_t(i)] = bar;
-    }
     horizontalHeader()->hide();
     verticalHeader()->hide();
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -59,8 +49,19 @@ void VUMeter::Setup()
         setColumnWidth(c, kRanges[c]);
     setRowHeight(0, 12);
     setRowHeight(1, 10);
-    for (int i = 0; i < 6; ++i)
-        setCellWidget(i / 3, i % 3, m_bars[size_t(i)]);
+    // Each bar is made where it stays, on the table's viewport, so that it takes
+    // its styles once.
+    for (int i = 0; i < 6; ++i) {
+        auto *bar = new QProgressBar(viewport());
+        bar->setStyleSheet(QString::fromLatin1(kSetupStyles[i]));
+        bar->setTextVisible(false);
+        bar->setRange(0, kRanges[i % 3]);
+        bar->setValue(0);
+        bar->setMaximumWidth(kRanges[i % 3]);
+        bar->setMaximumHeight(10);
+        m_bars[size_t(i)] = bar;
+        setCellWidget(i / 3, i % 3, bar);
+    }
     m_amber = false;
 }
 
@@ -82,10 +83,21 @@ void VUMeter::setLevel(int first, int level)
     }
     // A segment outside its bar's range (levels below 0 or above 100) leaves
     // that bar as it was.
+    // A progress bar repaints itself at once on every visible change; with 16
+    // rows of meters refreshed together, the bars are painted together at the
+    // next pass of the event loop instead (enabling updates again schedules the
+    // bar's repaint).
     for (int i = 0; i < 3; ++i) {
         QProgressBar *bar = m_bars[size_t(first + i)];
-        if (bar && segments[i] >= 0 && segments[i] <= kRanges[i])
+        if (!bar || segments[i] < 0 || segments[i] > kRanges[i] || bar->value() == segments[i])
+            continue;
+        if (!bar->updatesEnabled()) {
             bar->setValue(segments[i]);
+            continue;
+        }
+        bar->setUpdatesEnabled(false);
+        bar->setValue(segments[i]);
+        bar->setUpdatesEnabled(true);
     }
 }
 

@@ -85,6 +85,7 @@ void ChannelJobThread::StopThread()
 {
     if (isRunning()) {
         requestInterruption();
+        wakePause();
         if (!wait(Timings::ms(Timings::ThreadStop)))
             qWarning("%s did not stop in time", metaObject()->className());
     }
@@ -93,11 +94,31 @@ void ChannelJobThread::StopThread()
         QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
 }
 
+void ChannelJobThread::wakePause()
+{
+    QMutexLocker lock(&m_pauseLock);
+    m_wake.wakeAll();
+}
+
 void ChannelJobThread::pause(int ms)
 {
-    QDeadlineTimer deadline(ms);
+    QDeadlineTimer deadline(qMax(0, ms));
+    QMutexLocker lock(&m_pauseLock);
     while (!deadline.hasExpired() && !stopping())
-        msleep(ulong(qBound<qint64>(1, deadline.remainingTime(), 20)));
+        m_wake.wait(&m_pauseLock, deadline);
+}
+
+void ChannelJobThread::waitForEnd(QThread &other)
+{
+    // Woken by the other thread's end (on that thread) or by a stop request.
+    const QMetaObject::Connection ended =
+        connect(&other, &QThread::finished, this, [this] { wakePause(); }, Qt::DirectConnection);
+    {
+        QMutexLocker lock(&m_pauseLock);
+        while (other.isRunning() && !stopping())
+            m_wake.wait(&m_pauseLock);
+    }
+    disconnect(ended);
 }
 
 // --- Server information -----------------------------------------------------------
@@ -467,8 +488,7 @@ void DeleteAllChannelsThread::SetTarget(const JobTarget &target)
 void DeleteAllChannelsThread::run()
 {
     // The delete goes out only once every stop has.
-    while (StopAllThread().isRunning() && !stopping())
-        msleep(1);
+    waitForEnd(StopAllThread());
     if (stopping())
         return;
     m_status = 0;

@@ -7,6 +7,7 @@
 #include <QMutex>
 #include <QString>
 #include <QThread>
+#include <QWaitCondition>
 #include <atomic>
 
 // The worker threads that act on a whole station: the server information fetch,
@@ -37,8 +38,15 @@ public:
 
 protected:
     bool stopping() const { return isInterruptionRequested(); }
-    // Sleeps `ms`, ending early when a stop is asked.
+    // Sleeps `ms` in one wait, which a stop request ends at once.
     void pause(int ms);
+    // Waits until `other` has finished or a stop is asked.
+    void waitForEnd(QThread &other);
+
+private:
+    void wakePause();
+    QMutex m_pauseLock;
+    QWaitCondition m_wake;
 };
 
 // Station messages 6 (server information) and, when the station has channels, 16

@@ -13,6 +13,11 @@ namespace Audio {
 // The Qt audio object lives on a small thread of its own with an event loop; a
 // lock-guarded buffer of the stream's buffer size stands between it and the
 // audio object's worker thread.
+//
+// The work is done by a module of its own (liborvi_audio_qt.so) that is loaded
+// the first time a device is listed or opened, so that Qt Multimedia and the sound
+// libraries behind it cost the program's start nothing. Without the module there
+// are no endpoints, as on a machine without sound.
 class QtAudioBackend : public AudioBackend
 {
 public:

@@ -130,6 +130,10 @@ EngineStandin::Response EngineStandin::responseFor(const QByteArray &command)
     {
         QMutexLocker l(&m_lock);
         m_log.append({QDateTime::currentMSecsSinceEpoch() - m_startMs, command});
+        // A long run (a console polling four times a second for hours) keeps only
+        // the newest commands.
+        while (m_log.size() > m_logLimit)
+            m_log.removeFirst();
         const QByteArray code = codeOf(command);
         bool found = false;
         for (const QByteArray &key : {command, code}) {
@@ -178,6 +182,14 @@ int EngineStandin::count(const QByteArray &code) const
     for (const LogEntry &e : m_log)
         n += codeOf(e.command) == code;
     return n;
+}
+
+void EngineStandin::setLogLimit(int entries)
+{
+    QMutexLocker l(&m_lock);
+    m_logLimit = qMax(1, entries);
+    while (m_log.size() > m_logLimit)
+        m_log.removeFirst();
 }
 
 void EngineStandin::clearLog()

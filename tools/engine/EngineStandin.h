@@ -17,7 +17,8 @@ class QTcpSocket;
 //
 // Each command can be scripted (acknowledgement, reply, delay, split reply, close
 // without answer, silence); unscripted commands go to the responder (accept with
-// no reply by default). Every request is logged with a time stamp.
+// no reply by default). Every request is logged with a time stamp; the log keeps
+// only the newest ones, so a long run does not grow without bound.
 // The server runs on a thread of its own, so a caller blocked in an exchange on
 // the GUI thread is still answered.
 class EngineStandin : public QObject
@@ -64,6 +65,10 @@ public:
     // may that does not close first.
     void setKeepOpen(bool keepOpen);
 
+    // The newest requests, oldest first: at most the log limit of them
+    // (DefaultLogLimit unless set).
+    enum { DefaultLogLimit = 20000 };
+    void setLogLimit(int entries);
     QList<LogEntry> log() const;
     QList<QByteArray> commands() const;
     int count(const QByteArray &code) const;
@@ -82,6 +87,7 @@ private:
     Responder m_responder;
     bool m_keepOpen = false;
     QList<LogEntry> m_log;
+    int m_logLimit = DefaultLogLimit;
     qint64 m_startMs = 0;
     // Runs on the server thread.
     void onRequest(QTcpSocket *socket);

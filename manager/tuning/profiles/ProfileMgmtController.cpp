@@ -11,7 +11,6 @@
 
 #include <QAction>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFont>
 #include <QMouseEvent>
@@ -295,10 +294,7 @@ void ProfileMgmtController::ShowSuccessText(const QString &text)
 
 void ProfileMgmtController::WaitSeconds(int n)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < qint64(n) * 1000)
-        QThread::msleep(10);
+    QThread::msleep(ulong(qMax(0, n)) * 1000);
 }
 
 void ProfileMgmtController::closeProfileMgmtDialog()

@@ -223,6 +223,20 @@ private slots:
         QVERIFY(EngineCommand::Send(EngineCommand::Disconnect()).accepted());
         QCOMPARE(status().callState, QString("Idle"));
     }
+
+    // A stand-in that runs for hours keeps only its newest commands.
+    void logKeepsTheNewestCommands()
+    {
+        engine.clearLog();
+        engine.setLogLimit(3);
+        const auto restore = qScopeGuard([this] { engine.setLogLimit(EngineStandin::DefaultLogLimit); });
+        for (const char *command : {"32$1", "32$2", "32$3", "32$4", "32$5"})
+            QVERIFY(EngineCommand::Send(EngineCommand::Describe(command)).accepted());
+        QCOMPARE(engine.commands(), (QList<QByteArray>{"32$3", "32$4", "32$5"}));
+        QCOMPARE(engine.count("32"), 3);
+        engine.setLogLimit(2);
+        QCOMPARE(engine.commands(), (QList<QByteArray>{"32$4", "32$5"}));
+    }
 };
 
 QTEST_MAIN(TstDemoStation)

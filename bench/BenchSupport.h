@@ -1,0 +1,57 @@
+#pragma once
+// What the benches that run the built programs share: a private X server, the
+// moment a program's first window is on the screen, the processor time of a
+// process, and the median of a few runs.
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <memory>
+
+// An Xvfb of the bench's own; its display is given to the programs the bench
+// starts, so a bench never draws on the user's screen.
+class VirtualDisplay
+{
+public:
+    VirtualDisplay();
+    ~VirtualDisplay();
+    bool ok() const { return !m_name.isEmpty(); }
+    QString name() const { return m_name; }   // ":N"
+
+private:
+    QProcess m_server;
+    QString m_name;
+};
+
+// Watches one display for the first top-level window a program maps, and asks
+// that window for an answer (the window manager's ping): the answer comes once
+// the program has handled the window's first exposure, that is, drawn it.
+class FirstWindowClock
+{
+public:
+    explicit FirstWindowClock(const QString &display);
+    ~FirstWindowClock();
+    bool ok() const;
+    // Starts `program` and returns the milliseconds from its start until its first
+    // window answered; -1 when no window answered within `limitMs`. The process is
+    // left running.
+    double Launch(QProcess &process, const QString &program, const QStringList &arguments, int limitMs = 30000);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+// Processor time (user and system, all threads) of a process so far, in seconds;
+// -1 when it cannot be read.
+double ProcessCpuSeconds(qint64 pid);
+
+double Median(QVector<double> values);
+
+// The built program `builtPath`, or the one an environment variable names (to
+// measure another build of it with the same bench).
+QString ProgramPath(const char *variable, const char *builtPath);
+
+// Ends a started program and waits for it.
+void EndProgram(QProcess &process);
