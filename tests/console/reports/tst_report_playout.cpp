@@ -138,8 +138,8 @@ private slots:
 
     // Play against the demo station: without a chosen report, without a call,
     // during a call the engine placed for a row's call button (shown, but no
-    // call line) and during a call line made by START: nothing can go out, and
-    // the operator is told why.
+    // call line): nothing can go out, and the operator is told why. A call line
+    // made by START carries the report once the engine's call shows on its page.
     void playDuringADemoCall_data()
     {
         QTest::addColumn<QString>("call");   // "", "call button", "START"
@@ -176,27 +176,29 @@ private slots:
         auto hangUp = qScopeGuard([this] { bench.demo.respond("31"); });
         if (!call.isEmpty())
             QTRY_VERIFY(w->Calls.MirroredPage);   // the engine's call, shown
-        play(0);
         if (call != "START") {
+            play(0);
             QCOMPARE(dialogs.lastText(), QString("The report cannot be played: there is no call line to play it "
                                                  "into.\nA call line is made by START or Actions > Call."));
             QVERIFY(!g_SendRecordedDataThread.isRunning());
             QCOMPARE(rm()->qTrackTimeInfo->text(), QString("00:00"));
             return;
         }
-        // A line plays only to a participant its page shows connected; the
-        // engine reports no participant state for a single call line, so its
-        // tile keeps "Trying" and Play says why nothing goes out.
+        // The engine's call is mirrored on the START line's own page: its tile
+        // shows the participant connected, and the report goes out on that line.
         CallPage *line = CallLines::CurrentLinePage();
         QVERIFY(line);
+        QCOMPARE(w->Calls.MirroredPage, line);
         auto *tile = dynamic_cast<ConferenceParticipantWidget *>(line->m_pParticipantsTable->cellWidget(0, 0));
         QVERIFY(tile);
-        QCOMPARE(tile->GetStatusLabel()->text(), QString("Trying"));
-        QCOMPARE(dialogs.lastText(), QString("The report cannot be played:\nno participant of this call line is connected."));
-        QVERIFY(!g_SendRecordedDataThread.isRunning());
-        QVERIFY(!w->m_pReportSendingTimer->isActive());
-        QCOMPARE(CallLines::ShownPage()->m_pInputSource2Combo->currentIndex(), 0);
-        QCOMPARE(rm()->qTrackTimeInfo->text(), QString("00:00"));
+        QTRY_COMPARE(tile->GetStatusLabel()->text(), QString("Connected"));
+        play(0);
+        QVERIFY(w->m_pReportSendingTimer->isActive());
+        QCOMPARE(line->m_pInputSource2Combo->currentIndex(), 1);
+        QCOMPARE(rm()->qTrackTimeInfo->text(), QString("00:03"));
+        QTest::mouseClick(rm()->m_pStopReportDialogBtn, Qt::LeftButton);
+        QCOMPARE(line->m_pInputSource2Combo->currentIndex(), 0);
+        QTRY_VERIFY(!g_SendRecordedDataThread.isRunning());
     }
 
     // " All" started on row 0 of three plays rows 0, 1, 2 and stops.
