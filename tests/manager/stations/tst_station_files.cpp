@@ -230,7 +230,9 @@ void TestStationFiles::ftpStoredFrequency()
     QFETCH(bool, told);
     ManagerWindow m;
     QByteArray record = ftpRecord(0, "files", "logs", "", QByteArray("\x15\0\0\0", 4), "/", 0, 1);
-    qToLittleEndian(hours, record.data() + 1032);
+    QByteArray stored(4, '\0');
+    qToLittleEndian(hours, stored.data());
+    record.replace(1032, 4, stored);
     QFile f(FtpPanelSettings::Path());
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(record);
