@@ -78,17 +78,10 @@ public:
     void AddOutputDevice(DeviceEntry entry);
 
     // --- Engine commands and consoles ------------------------------------------------
-    // Engine command "31" (disconnect) or "49" (logout) to instance n of the
-    // selected station; true when it connected and the engine accepted.
-    bool DisconnectCall(int n);
-    bool LogoutORVI(int n);
     // Engine command "52" to instance n; the answer is not looked at.
     void ResetBufferStatistics(int n);
     // True while the console of `pid` runs (only consoles this manager started).
     bool IsProcessRunning(qint64 pid);
-    // Asks the console of instance n whose process is `pid` to come to the front
-    // through its local socket; false when no such console answers.
-    bool GetProcessMainWindows(qint64 pid, int n);
     // Two level thermometers in a small table for instance row `row`; nothing calls it.
     QTableWidget *CreateLevelsDisplay(int row);
 
@@ -125,10 +118,6 @@ public:
     void SendIPSettings();
     // Code 19 to the processing program of `channelId`.
     void SendPreprocSettings19(qint64 channelId);
-
-    // --- Manager version ---------------------------------------------------------
-    // The version text of a program file ("" when it has none).
-    QString GetORVIVersionNumber(const QString &path);
 
     // Connects `signal` of `sender` to the window's slot `slotName` when the
     // window has that slot; false otherwise (see ServerDialogWiring.h).
@@ -230,18 +219,27 @@ public slots:
     void ShowdirPath();
     void ShowProperties();
     // Engine commands and console launch
+    // Asks the console of instance n whose process is `pid` to come to the front
+    // through its local socket; false when no such console answers.
+    bool GetProcessMainWindows(qint64 pid, int n);
     void LaunchORVIReplica();
     void QuickCallStartStop();
     void StartCallImm();
     void GenerateStatistics();
     void GenerateTone();
     void GenerateMsg();
+    // Engine command "31" (disconnect) or "49" (logout) to instance n of the
+    // selected station; true when it connected and the engine accepted.
+    bool DisconnectCall(int n);
+    bool LogoutORVI(int n);
     // FTP log-upload settings
     void OptionsInsideTools();
     void SaveSettings();
     void CloseSettings();
     // Manager version and updates
     void ShowORVIVersion();
+    // The version text of a program file ("" when it has none).
+    QString GetORVIVersionNumber(const QString &path);
     void CheckForUpdates();
     void CheckForServiceUpdates();
     // Channel table and device query

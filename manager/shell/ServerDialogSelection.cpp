@@ -1,6 +1,7 @@
 // Opening a station by its tile, and the tile rebuild after discovery added one.
 
 #include "CBufferStatistics.h"
+#include "ChannelArea.h"
 #include "DialogSeam.h"
 #include "ServerDialog.h"
 #include "ServerDialogWiring.h"
@@ -52,6 +53,7 @@ void ServerDialog::ShowChannelDialog()
     if (m_selectedIndex < 0) {
         DialogSeam::messageBox(QMessageBox::Information, this, QStringLiteral("ORVI Manager"),
                                QStringLiteral("currentServerIndex =-1"), QMessageBox::Ok);
+        Channels().channelAreaFlag = false;
         return;
     }
 

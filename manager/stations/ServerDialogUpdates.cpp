@@ -28,11 +28,13 @@ QString updateFolder()
 
 // One update: the setup program at `path` on the update host, written as `file`
 // into the update folder, run only when complete, verified and newer than
-// `installed`.
-void runUpdate(const char *path, const char *file, const char *title, const QString &installed)
+// `installed`. The service check pauses before it tells of a failed download;
+// the manager check tells at once.
+void runUpdate(const char *path, const char *file, const char *title, const QString &installed,
+               bool pauseBeforeDownloadError)
 {
     const SetupTarget target{updateFolder() + '/' + QLatin1String(file), QString::fromLatin1(title),
-                             QStringLiteral(":/images/orviIconSmall.png")};
+                             QStringLiteral(":/JUXMP/Images/JUXMPSmall.png")};
     const DownloadProgress percent = [](quint32 total, quint32 done) {
         // The share held so far; the progress dialog shows it.
         return total ? quint64(done) * 100 / total : 0;
@@ -57,7 +59,8 @@ void runUpdate(const char *path, const char *file, const char *title, const QStr
         text = "Update Error!!!";
         break;
     }
-    PauseFor(Timings::UpdateMessagePause);
+    if (outcome != SetupOutcome::DownloadFailed || pauseBeforeDownloadError)
+        PauseFor(Timings::UpdateMessagePause);
     CMsgBox box(QStringLiteral("Information"), QString::fromLatin1(text));
 }
 
@@ -83,7 +86,7 @@ void ServerDialog::CheckForUpdates()
     running = true;
     CheckForServiceUpdates();
     runUpdate("/OrviUpgradeSetup/ORVIManagerSetup.exe", "ORVIManagerSetup.exe", "Update ORVI Manager",
-              VersionInfo::installed());
+              VersionInfo::installed(), false);
     running = false;
 }
 
@@ -92,5 +95,6 @@ void ServerDialog::CheckForServiceUpdates()
     // The station service installed on this machine, when there is one.
     const QString service =
         Config::text(QStringLiteral("Update/ServiceProgram"), QStringLiteral("/opt/ORVI/ORVIServer/ORVIService.exe"));
-    runUpdate("/OrviUpgradeSetup/ORVISetup.exe", "ORVISetup.exe", "Update ORVI", GetORVIVersionNumber(service));
+    runUpdate("/OrviUpgradeSetup/ORVISetup.exe", "ORVISetup.exe", "Update ORVI", GetORVIVersionNumber(service),
+              true);
 }

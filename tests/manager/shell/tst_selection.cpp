@@ -1,6 +1,7 @@
 // Opening a station by its tile.
 
 #include "CBufferStatistics.h"
+#include "ChannelArea.h"
 #include "ManagerWindow.h"
 #include "ProcessControl.h"
 #include "ScriptedDialogs.h"
@@ -143,8 +144,11 @@ void TestSelection::tileOfUnknownStation()
     ManagerWindow m(kTwoStations);
     ScriptedDialogs dialogs;
     Stations().clear();
+    // The channel area of the station shown before is no longer shown.
+    Channels().channelAreaFlag = true;
     ManagerWindow::click(m.tile(0));
     QCOMPARE(dialogs.texts(), QStringList({"currentServerIndex =-1"}));
+    QVERIFY(!Channels().channelAreaFlag);
     QCOMPARE(m.window()->m_selectedIndex, -1);
     QCOMPARE(m.window()->m_selectedAddress, QStringLiteral("127.0.0.9"));
     QCOMPARE(m.window()->width(), 1100);
