@@ -16,6 +16,7 @@
 #include "VUMeter.h"
 
 #include <QLineEdit>
+#include <cmath>
 #include <QListWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -48,6 +49,21 @@ QToolButton *rowButton(const QString &text, const QString &tip, int row, bool we
 void information(QWidget *parent, const QString &text)
 {
     DialogSeam::messageBox(QMessageBox::Information, parent, QStringLiteral("ORVI Manager"), text);
+}
+
+// A level reading of the station on the meter's scale, truncated toward zero.
+// A reading that is no number shows as silence; one far outside the scale
+// becomes a level just outside it, which leaves the bars it cannot show as they
+// were (a float too large for an int has no conversion).
+int meterLevel(float reading)
+{
+    if (std::isnan(reading))
+        return 0;
+    if (reading <= -1.0f)
+        return -1;
+    if (reading >= 1000.0f)
+        return 1000;
+    return int(reading);
 }
 
 void fillSelector(QComboBox *box, const QList<DeviceEntry> &devices, bool flagFilter, bool tips)
@@ -350,8 +366,8 @@ void ServerDialog::GetVuMeter()
             play->setToolTip(QStringLiteral("Stop"));
             if (meter) {
                 meter->ShowFirstRows(false);
-                meter->SetLevel1(int(it->levels[2]));
-                meter->SetLevel3(int(it->levels[3]));
+                meter->SetLevel1(meterLevel(it->levels[2]));
+                meter->SetLevel3(meterLevel(it->levels[3]));
             }
             break;
         case ChannelInfo::Recovering:

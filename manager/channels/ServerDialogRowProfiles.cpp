@@ -91,26 +91,23 @@ void ServerDialog::OnProfileSelection()
     }
     ServiceClient client;
     if (!ChannelRequests::Connect(client, m_selectedAddress, record.processingPort, m_selectedStationId.toLatin1())) {
+        // The error number is the socket layer's.
         DialogSeam::messageBox(QMessageBox::Information, this, QStringLiteral("ORVI Manager"),
-                               QStringLiteral("Unable to connect to the preproc"));
+                               QStringLiteral("Unable to connect to the preproc") + QString::number(client.LastError()));
         return;
     }
     const ChannelRequests::Result result =
         ChannelRequests::SelectProfile(client, m_selectedStationId.toLatin1(), id, name, custom);
     client.Close();
-    if (!result.accepted()) {
-        // The channel keeps its profile: the selector goes back to it.
+    if (result.outcome == ChannelRequests::Outcome::Refused && result.value == 6) {
+        // The program does not know the profile: the channel keeps its own.
         box->setCurrentIndex(box->findText(recorded, Qt::MatchExactly | Qt::MatchCaseSensitive));
         box->setToolTip(box->currentText());
-        if (result.outcome == ChannelRequests::Outcome::Refused && result.value == 6)
-            profileMessage(this, QRect(370, 300, 200, 100), QStringLiteral("Profile not found"), QRect(30, 10, 200, 30),
-                           QRect(70, 60, 50, 20));
-        else if (result.outcome == ChannelRequests::Outcome::NoAcknowledgement)
-            ShowChannelMessage(QStringLiteral("No acknowledgement from the Preproc"), 250);
-        else
-            ShowChannelMessage(QStringLiteral("Profile not selected (code %1)").arg(result.value), 250);
+        profileMessage(this, QRect(370, 300, 200, 100), QStringLiteral("Profile not found"), QRect(30, 10, 200, 30),
+                       QRect(70, 60, 50, 20));
         return;
     }
+    // Any other answer, and none, records the choice.
     box->setToolTip(box->currentText());
     a.TuningProfileIndex = box->currentIndex();
     record.customProfile = custom;
@@ -136,13 +133,14 @@ void ServerDialog::ApplyProfileToRunningChannels(const char *matchName, const ch
         if (!ChannelRequests::Connect(client, m_selectedAddress, record.processingPort,
                                       m_selectedStationId.toLatin1())) {
             DialogSeam::messageBox(QMessageBox::Information, this, QStringLiteral("Distributed Preproc"),
-                                   QStringLiteral("Unable to connect to the preproc"));
+                                   QStringLiteral("Unable to connect to the preproc")
+                                       + QString::number(client.LastError()));
             continue;
         }
         const ChannelRequests::Result result =
             ChannelRequests::SelectProfile(client, m_selectedStationId.toLatin1(), id, replacement, 1);
         client.Close();
-        if (!result.accepted())
+        if (result.outcome == ChannelRequests::Outcome::Refused && (result.value == 6 || result.value == 10))
             continue;
         if (auto *box = selectorOf(this, ChannelCell(row, ProfileColumn))) {
             box->setCurrentIndex(box->findText(QString::fromLatin1(replacement), Qt::MatchExactly | Qt::MatchCaseSensitive));

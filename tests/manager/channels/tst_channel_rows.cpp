@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtEndian>
+#include <limits>
 
 Q_DECLARE_METATYPE(ProcessingStandin::Answer)
 
@@ -563,10 +564,19 @@ void TestChannelRows::profileSelection()
     QCOMPARE(box->currentText(), QString("Music"));
     QCOMPARE(d.record().channels.value(id).profile, QByteArray("Music"));
 
+    // Any other refusal, and no answer at all, still record the choice.
+    const int shown = d.dialogs.texts().size();
+    d.processing()->setAnswer(1, ProcessingStandin::Answer::Refuse, 3);
+    choose(2);
+    QCOMPARE(box->currentText(), QString("Night"));
+    QCOMPARE(d.record().channels.value(id).profile, QByteArray("Night"));
     d.processing()->setAnswer(1, ProcessingStandin::Answer::Silent);
-    choose(0);
-    QCOMPARE(d.dialogs.lastText(), QString("No acknowledgement from the Preproc"));
+    choose(1);
     QCOMPARE(box->currentText(), QString("Music"));
+    QCOMPARE(box->toolTip(), QString("Music"));
+    QCOMPARE(d.record().channels.value(id).profile, QByteArray("Music"));
+    QCOMPARE(d.dialogs.texts().size(), shown);
+    d.processing()->setAnswer(1, ProcessingStandin::Answer::Accept);
 
     // The tuning screen's services.
     QVERIFY(!d.w()->CheckProfileInUse(1));
@@ -669,6 +679,14 @@ void TestChannelRows::meterFollowsTheRecords()
     QCOMPARE(d.play(1)->text(), QString("4"));
     QVERIFY(!d.cell<QComboBox>(1, ServerDialog::ProfileColumn)->isEnabled());
     QVERIFY(d.cell<QComboBox>(0, ServerDialog::ProfileColumn)->isEnabled());
+
+    // A reading that is no number shows silence; one far off the scale lights
+    // what the meter can show.
+    news.levels[2] = std::numeric_limits<float>::quiet_NaN();
+    news.levels[3] = 3.0e9f;
+    d.w()->GetVuMeter();
+    QCOMPARE(meter->Level1Total(), 0);
+    QCOMPARE(meter->Level3Total(), 63 + 28);
 }
 
 void TestChannelRows::channelAreaOfAStation()
