@@ -65,11 +65,11 @@ void MainForm::DestroyDialogHolders()
     pAuthorizeUserForm = nullptr;
     delete pAboutOrvi;
     pAboutOrvi = nullptr;
+    DestroyHolder(pSettingsDialog);
     delete pCallTypeSelectionForm;
     pCallTypeSelectionForm = nullptr;
     delete pSearchIdForm;
     pSearchIdForm = nullptr;
-    DestroyHolder(pSettingsDialog);
     DestroyHolder(pMulticastInputSettings);
     DestroyHolder(pMulticastOutputSettings);
     // Made on demand by the login page and the account slots.

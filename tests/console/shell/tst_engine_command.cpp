@@ -67,6 +67,46 @@ private slots:
         QCOMPARE(engine.commands(), kind == 2 ? QList<QByteArray>() : QList<QByteArray>{"24$2"});
     }
 
+    // A failure box is up while the exchange still holds the engine lock: no other
+    // exchange, the status poll among them, can run until the operator closes it.
+    void failureBoxHoldsTheEngineLock_data()
+    {
+        QTest::addColumn<bool>("engineDown");
+        QTest::newRow("refusal") << false;
+        QTest::newRow("engine down") << true;
+    }
+    void failureBoxHoldsTheEngineLock()
+    {
+        QFETCH(bool, engineDown);
+        if (engineDown)
+            engine.setListening(false);
+        else
+            engine.script("24", EngineStandin::Response::refuse());
+        // Asked from another thread, as the status poll would ask.
+        auto lockFreeElsewhere = [] {
+            bool free = false;
+            QThread *other = QThread::create([&free] {
+                free = EngineCommandLock.tryLock();
+                if (free)
+                    EngineCommandLock.unlock();
+            });
+            other->start();
+            other->wait();
+            delete other;
+            return free;
+        };
+        ScriptedDialogs dialogs;
+        int boxesWithLockFree = 0;
+        dialogs.onExec([&](QDialog *) {
+            if (lockFreeElsewhere())
+                ++boxesWithLockFree;
+        });
+        EngineCommand::Send(EngineCommand::SetPresence(2));
+        QCOMPARE(dialogs.count(), 1);
+        QCOMPARE(boxesWithLockFree, 0);
+        QVERIFY(lockFreeElsewhere());
+    }
+
     // Every command of the table: its exact text, its reply cap, and the text
     // shown when the engine refuses it.
     void commandTable_data()
