@@ -103,7 +103,13 @@ void MainScreen::OnUserNamePressed()
 
 void MainScreen::ServerManagement()
 {
-    AccountSlots::ServerManagement(g_MainForm.pAddServerForm, g_MainForm.serverLocationCb);
+    // Every activation opens a freshly built form; its buttons reach the main window's slots.
+    delete g_MainForm.pAddServerForm;
+    auto *form = new AddServerForm;
+    g_MainForm.pAddServerForm = form;
+    connect(form->qAddServerTB, &QAbstractButton::clicked, this, &MainScreen::AddServer);
+    connect(form->qCloseTB, &QAbstractButton::clicked, this, &MainScreen::OnManageServerDialogCancel);
+    DialogSeam::exec(form->dialog);
 }
 
 void MainScreen::AddServer()

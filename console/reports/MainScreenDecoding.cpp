@@ -16,6 +16,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QTableWidget>
 
 namespace {
@@ -51,13 +52,15 @@ void MainScreen::LoadFilePaths()
         ReportManagerFolder = f[5];
         return;
     }
+    // The desktop's own folders; Linux has no all-users pictures folder, so the
+    // user's pictures stand in for it. Empty where the desktop names none.
     const QString documents = Paths::documents();
     ReportFolder = "./";
-    ImageFolder = documents;
+    ImageFolder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     SendFileFolder = documents;
-    RecordingFolder = documents;
+    RecordingFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     SpareFolder = documents;
-    ReportManagerFolder = documents;
+    ReportManagerFolder = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
 }
 
 // The console carries no decoder for compressed reports: each kind is

@@ -15,6 +15,7 @@
 
 #include <QComboBox>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTimer>
 
 #include <limits>
@@ -30,6 +31,10 @@ void Inform(const QString &text)
 {
     CMsgBox box("Information", text);
 }
+
+// The preview window while its report dialog runs; closing the preview (an
+// incoming call) lets go of it, and the choice made afterwards is dropped.
+QPointer<QWidget> ReportDialogOwner;
 
 void ShowPlaying(CPreviewOfflineReportProgress *op, bool playing)
 {
@@ -61,10 +66,13 @@ void MainScreen::OpenPreviewOfflineReportDialog()
 void MainScreen::OpenReportToPreview()
 {
     CPreviewOfflineReportProgress *op = Op();
+    ReportDialogOwner = op->Dialog;
     const QString chosen =
         DialogSeam::openFileName(op->Dialog, "Choose Report To Add To Report List", ReportFolder,
                                  "AAC files (*.aac);;MP2 files (*.mp2);;MP3 files (*.mp3);;Wave Files (*.wav)");
-    if (chosen.isEmpty() || !QFileInfo::exists(chosen))
+    const bool closedMeanwhile = ReportDialogOwner.isNull();
+    ReportDialogOwner.clear();
+    if (closedMeanwhile || chosen.isEmpty() || !QFileInfo::exists(chosen))
         return;
     OfflineReportPath = chosen;
     if (!ReportFiles::HasReportSuffix(OfflineReportPath)) {
@@ -172,6 +180,7 @@ void MainScreen::ClosePreviewDialog()
     OfflineReportPath.clear();
     PreviewDataSize = 0;
     StopPlayOfflineReport();
+    ReportDialogOwner.clear();
     if (Op())
         Op()->Dialog->close();
 }

@@ -501,6 +501,7 @@ void MainScreen::ChoosePlaylistToPlay()
     PlaylistLineConnected =
         CallLines::Count() > 0 && CurrentLineBinding(&PlaylistBackendIndex, &PlaylistHostConference);
     m_PlaylistThread.start();
+    m_pDecodingTimer->start(Timings::ms(Timings::DecodingTick));
     ReportLabelBlink = 0;
     m_pReportSendingTimer->start(Timings::ms(Timings::ReportDisplay));
 }
@@ -571,8 +572,18 @@ void MainScreen::PlayPlaylist()
                 g_SendRecordedDataThread.BackendIndex = PlaylistBackendIndex;
                 g_SendRecordedDataThread.HostConference = PlaylistHostConference;
             }
-            if (!g_SendRecordedDataThread.isRunning())
+            if (!g_SendRecordedDataThread.isRunning()) {
+                // The line's packet delay is read where its widgets live.
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        const CallPage *page = CallLines::CurrentLinePage();
+                        if (page && page->m_pNetworkCompSlider)
+                            ParticipantPacketDelaySlider(page->m_pNetworkCompSlider->value());
+                    },
+                    Qt::QueuedConnection);
                 g_SendRecordedDataThread.start();
+            }
             previousStarted = true;
         }
     }

@@ -103,12 +103,12 @@ QString FileFor(const QString &name)
 }
 
 const char *const InvalidNameText =
-    "Invalid Name: a playlist name is made of\nthe letters a-z and A-Z, the digits 0-9, \"-\" and \"_\".";
+    "Invalid Name: a playlist name is made of\nthe letters a-z and A-Z, the digits 0-9, \",\", \"-\" and \"_\".";
 
 bool IsValidName(const QString &name)
 {
-    // Letters, digits, "-" and "_" only: the name becomes a file name.
-    static const QRegularExpression valid("^[A-Za-z0-9_-]+$");
+    // Letters, digits, ",", "-" and "_" only: the name becomes a file name.
+    static const QRegularExpression valid("^[A-Za-z0-9,_-]+$");
     return valid.match(name).hasMatch();
 }
 

@@ -58,7 +58,7 @@ QString Folder();
 // The file of a playlist name: Folder() + name + ".pla".
 QString FileFor(const QString &name);
 
-// A name is one or more of a-z, A-Z, 0-9, hyphen and underscore. The name
+// A name is one or more of a-z, A-Z, 0-9, comma, hyphen and underscore. The name
 // dialogs' small label says "Invalid Name"; InvalidNameText tells the rule.
 bool IsValidName(const QString &name);
 extern const char *const InvalidNameText;

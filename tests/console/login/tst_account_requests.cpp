@@ -163,6 +163,25 @@ private slots:
         QCOMPARE(shownMessages(dialogs), QStringList());
     }
 
+    // Close sends nothing, and the next activation opens a freshly built form.
+    void ownServerClosed()
+    {
+        bench.build();
+        ScriptedDialogs dialogs;
+        QStringList shownNames;
+        whenShown(dialogs, "AddServerDialog", [&](QDialog *dialog) {
+            AddServerForm *form = g_MainForm.pAddServerForm;
+            shownNames << form->qServerNameEdit->text();
+            typeInto(form->qServerNameEdit, "Studio B");
+            click(form->qCloseTB);
+            QVERIFY(!dialog->isVisible());
+        });
+        emit g_MainForm.findServersLabel->linkActivated("#");
+        emit g_MainForm.findServersLabel->linkActivated("#");
+        QCOMPARE(shownNames, QStringList({"", ""}));
+        QCOMPARE(bench.engine.commands().mid(1), QList<QByteArray>());
+    }
+
     // "Don't Have ORVI ID?": checked field by field, then one GET with every value
     // percent-encoded; only an answered request is confirmed.
     void requestUserId_data()

@@ -104,7 +104,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("valid");
         QTest::newRow("letters digits") << "News2" << true;
-        QTest::newRow("comma") << "a,b" << false;
+        QTest::newRow("comma") << "a,b" << true;
         QTest::newRow("hyphen underscore") << "x-y_1" << true;
         QTest::newRow("empty") << "" << false;
         QTest::newRow("space") << "a b" << false;

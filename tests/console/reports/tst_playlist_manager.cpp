@@ -158,7 +158,7 @@ private slots:
             QTest::keyClicks(edit, name);
             QTest::mouseClick(ok, Qt::LeftButton);
         };
-        QStringList names{"a b", "a,b", "Morning", "news"};
+        QStringList names{"a b", "a.b", "Morning", "news"};
         QStringList saveAs{"Copy", "empty", "empty"};
         dialogs.onExec([&](QDialog *dialog) {
             if (dialog == w->CreatePlaylistDialog) {
@@ -171,12 +171,12 @@ private slots:
             }
             if (dialog != pm()->Window)
                 return;
-            // A refused name (a blank, a comma) is told with what a name may hold.
+            // A refused name (a blank, a dot) is told with what a name may hold.
             for (int i = 0; i < 2; ++i) {
                 QTest::mouseClick(pm()->m_pAddNewPlaylistButton, Qt::LeftButton);
                 QCOMPARE(w->CreatePlaylistMessageLabel->text(), QString("Invalid Name"));
                 QCOMPARE(dialogs.lastText(), QString("Invalid Name: a playlist name is made of\nthe letters a-z and "
-                                                     "A-Z, the digits 0-9, \"-\" and \"_\"."));
+                                                     "A-Z, the digits 0-9, \",\", \"-\" and \"_\"."));
             }
             QTest::mouseClick(pm()->m_pAddNewPlaylistButton, Qt::LeftButton);
             QCOMPARE(ColumnTexts(pm()->m_pPlaylistTable).last(), QString("Morning"));

@@ -246,9 +246,15 @@ private slots:
             if (g_SendRecordedDataThread.isRunning() && (items.isEmpty() || items.last().name != name))
                 items.append({name, source->StartOffset, source->EndOffset});
         });
+        {
+            const QSignalBlocker quiet(line.page->m_pNetworkCompSlider);
+            line.page->m_pNetworkCompSlider->setValue(3);
+        }
         line.page->m_pInputSource2Combo->setCurrentIndex(2);
         w->AudioCaptureDeviceSelection2("Playlist");
         QCOMPARE(dialogs.requests().first().title, QString("Choose playlist to play"));
+        // Starting the feed shows the line's packet delay.
+        QTRY_COMPARE(line.page->m_pNetworkCompSlider->toolTip(), QString("3 Packet"));
         QTRY_VERIFY(!w->m_pReportSendingTimer->isActive());
         QCOMPARE(items.size(), 2);
         QCOMPARE(items[0].name, QString("a.wav"));

@@ -83,6 +83,23 @@ private slots:
         QCOMPARE(RTCPFixedPort, rtcp.toInt());
     }
 
+    // A device name holding colons (as Linux names its devices) reaches the engine
+    // whole, so the next login finds the device again.
+    void valueWithColonsIsSentWhole()
+    {
+        OptionsBench o;
+        QVERIFY(o.start());
+        QVERIFY(o.logIn());
+        o.openOptions([&](CSettingsDialog &d) {
+            d.qInputSorceComboBox->addItem("hw:CARD=PCH,DEV=0");
+            d.qInputSorceComboBox->setCurrentIndex(d.qInputSorceComboBox->count() - 1);
+            click(d.qSaveButton);
+        });
+        QCOMPARE(o.messages(), QStringList());
+        QTRY_COMPARE(o.saves().size(), 1);
+        QCOMPARE(fieldsOf(o.saves().first()).at(1 + SettingsList::InputSource), QString("hw:CARD=PCH,DEV=0"));
+    }
+
     // Each refused field: its text, the focus on it, nothing sent, nothing stored.
     void badFieldsAreRefused_data()
     {
