@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "CallKit.h"
+#include "CVUMeter.h"
 
 // Answering an incoming single call through the incoming-call frame: as field
 // reporter, by the automatic answer, or as host station turning the line into a
@@ -106,7 +107,7 @@ private slots:
         MainScreen *w = cb->w;
         AcceptanceFrame *frame = g_MainForm.pAcceptanceFrame;
         w->Calls.PendingIncomingKind = 2;
-        w->Calls.PendingConferenceParticipants = {"bob", "stranger"};
+        w->Calls.PendingConferenceParticipants = QStringList{"bob", "stranger"};
         w->Calls.PendingConferenceName = "7";
         frame->show();
         QTest::mouseClick(frame->AcceptButton(), Qt::LeftButton);
