@@ -139,6 +139,8 @@ void CWasapiRenderer::RenderThread()
             float *buffer = m_stream->GetBuffer(frames);
             if (!buffer)
                 return;
+            // Silence wherever the ring cannot give audio.
+            std::fill(buffer, buffer + size_t(frames) * size_t(std::max(1, int(m_mix.Channels))), 0.0f);
             {
                 // The ring gives audio only while it holds twice what is asked.
                 QMutexLocker lock(&m_ringLock);

@@ -144,8 +144,10 @@ void MainScreen::SetOutputDeviceForMonitoring()
         }
         const QString device = onAir->currentText();
         const int index = onAir->currentIndex();
-        if (!SendableName(device))
+        if (!SendableName(device)) {
+            onAir->setCurrentIndex(onAir->property("Index").toInt());
             return;
+        }
         onAir->setProperty("Index", index);
         QComboBox *mainOutput = g_MainForm.outputDeviceCb;
         mainOutput->setCurrentIndex(index);

@@ -79,7 +79,7 @@ void TakeOver(Holder *holder, MulticastSettings *record)
     if (!holder || !holder->dialog || !record)
         return;
     const QString address = holder->qIPAddressEdit->text();
-    if (!IsMulticastGroupAddress(address)) {
+    if (!IsStreamAddress(address)) {
         CMsgBox box("Information", "IP Address is not in correct format.");
         return;
     }

@@ -3,11 +3,11 @@
 #include <QRegularExpression>
 
 const char *const MulticastAddressPattern =
-    "^(22[4-9]|23[0-9])"
+    "^([1-9]|[1-9][0-9]|1[0-9][0-9]|2[0-4][0-9]|25[0-5])"
     "(\\.([0-9]|[1-9][0-9]|1[0-9][0-9]|2[0-4][0-9]|25[0-5])){2}"
     "\\.([1-9]|[1-9][0-9]|1[0-9][0-9]|2[0-4][0-9]|25[0-4])$";
 
-bool IsMulticastGroupAddress(const QString &text)
+bool IsStreamAddress(const QString &text)
 {
     static const QRegularExpression pattern{QLatin1String(MulticastAddressPattern)};
     return pattern.match(text).hasMatch();

@@ -216,7 +216,6 @@ CallPage::CallPage(MainScreen *mainWindow, QList<int> contactIndices, bool hostM
             tile->GetTalkbackButton()->setProperty("SIPID", sipId);
             tile->GetTalkbackButton()->setProperty("TalkbackStatus", 1);
             tile->GetIncomingCodecCombo()->setCurrentIndex(w->m_nIncomingCodecIndex);
-            tile->GetIncomingCodecCombo()->setProperty("IncomingCodecIndex", w->m_nIncomingCodecIndex);
             if (stlStudio) {
                 QComboBox *outputs = tile->GetSecondCodecCombo();
                 outputs->clear();

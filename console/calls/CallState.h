@@ -55,8 +55,7 @@ private:
 // PostLoginTimer m_pLocalIpTimer, AutoDialTimer m_pAutoDialTimer, ReconnectTimer
 // m_pReconnectCallTimer, ReconnectParticipantTimer m_pReconnectParticipantTimer,
 // SwitchLoginModeTimer m_pSwitchLoginModeTimer, InterfaceCheckTimer
-// m_pNetworkInterfaceTimer, CallMeterTimer CallVUMeterTimer, RecordingBarTimer
-// m_pRecordingTimer.
+// m_pNetworkInterfaceTimer, CallMeterTimer CallVUMeterTimer.
 struct CallState {
     CallState() = default;
     ~CallState();

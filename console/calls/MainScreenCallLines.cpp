@@ -128,7 +128,7 @@ void MainScreen::StyleCallTabs(QLabel *current)
 }
 
 CallPage *MainScreen::AddCallLine(const friendsProfile &contact, const QList<int> &participants, bool hostMode,
-                                  int backendIndex)
+                                  int backendIndex, bool showMeters)
 {
     MainForm &f = g_MainForm;
     QTableWidget *table = f.callsTable;
@@ -177,7 +177,7 @@ CallPage *MainScreen::AddCallLine(const friendsProfile &contact, const QList<int
     PhoneAreaView = 1;
     CurrentCallColumn = n;
 
-    auto *page = new CallPage(this, participants, hostMode, true);
+    auto *page = new CallPage(this, participants, hostMode, showMeters);
     Calls.Lines.Bind(tab, page);
     if (CallVUMeterTimer)
         CallVUMeterTimer->start(Timings::ms(Timings::CallMeter));

@@ -65,7 +65,8 @@ static QString BuildConferenceLine(MainScreen *w, bool hostMode, bool anonymousC
     friendsProfile look;
     look.Picture = QStringLiteral(":/ORVI/Images/MultiplePeople.png");
     look.Port.clear();
-    CallPage *page = w->AddCallLine(look, indices, hostMode, -1);
+    // A conference another station hosts gets the participant page without meters.
+    CallPage *page = w->AddCallLine(look, indices, hostMode, -1, hostMode);
     if (!hostMode)
         g_MainForm.codecCb->setEnabled(false);
     QTableWidget *table = g_MainForm.callsTable;
@@ -191,8 +192,13 @@ void MainScreen::StartIncomingConferenceCall()
             TraceCritical(35712, single, QStringLiteral(" refuse to put current call on hold\n"));
             return;
         }
-        if (box.result == 1)
+        if (box.result == 1) {
+            for (int c = 0; c < table->columnCount(); ++c) {
+                if (QLabel *name = CallLineMap::NameAt(table, c))
+                    name->setProperty("ActivityStatus", false);
+            }
             TraceCritical(35720, CallMethod("StartIncomingConferenceCall"), QStringLiteral(" put current call on hold\n"));
+        }
     }
     if (m_nStlTransmitter == 1) {
         // A transmitter answers the same conference only once: its older lines go.

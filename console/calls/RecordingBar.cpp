@@ -46,7 +46,7 @@ CallPage::CallPage(MainScreen *mainWindow)
     connect(m_pSaveButton, &QToolButton::clicked, this, &CallPage::CloseCallPage);
 
     auto *timer = new QTimer(this);
-    mainWindow->m_pRecordingTimer = timer;
+    mainWindow->RecordingBarTimer = timer;
     connect(timer, &QTimer::timeout, this, &CallPage::ShowRecording);
 
     table->setCellWidget(0, 0, m_pRecordingLabel);
@@ -64,8 +64,8 @@ void CallPage::CloseCallPage()
         return;
     MainForm &f = g_MainForm;
     f.phoneButtonsFrame->show();
-    if (w->m_pRecordingTimer)
-        w->m_pRecordingTimer->stop();
+    if (w->RecordingBarTimer)
+        w->RecordingBarTimer->stop();
     if (CReportRecorder *recorder = CReportRecorder::existingInstance())
         recorder->Stop();
     if (CAudioCaptureMonitor *monitor = CAudioCaptureMonitor::existingInstance())

@@ -94,9 +94,9 @@ void MainScreen::LogOut()
                       m_pLocalIpTimer, m_pReportSendingTimer, m_pReconnectCallTimer, m_pAutoDialTimer,
                       m_pReconnectParticipantTimer})
         stop(t);
-    if (m_pRecordingTimer && m_pRecordingTimer->isActive()) {
+    if (RecordingBarTimer && RecordingBarTimer->isActive()) {
         g_MainForm.phoneButtonsFrame->show();
-        m_pRecordingTimer->stop();
+        RecordingBarTimer->stop();
     }
 
     for (QMenu **menu : {&qMenuORVI, &qMenuContacts, &qMenuActions, &qMenuTools, &qMenuHelp})
@@ -188,7 +188,7 @@ void MainScreen::Shutdown(bool throughCloseMessage)
     for (QTimer *t : {m_pNetworkInterfaceTimer, GetStatusTimer, GetPresenceShowTimer, CallVUMeterTimer, m_pSetPipTimer,
                       m_pPhonebookUpdateTimer, m_pReportSendingTimer, m_pLocalIpTimer, m_pAutoDialTimer,
                       m_pReconnectCallTimer, m_pReconnectParticipantTimer, LoadingTimer, m_pDecodingTimer,
-                      m_pRecordingTimer.data()})
+                      RecordingBarTimer.data()})
         stop(t);
 
     StopReports(true);

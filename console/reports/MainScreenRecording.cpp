@@ -43,15 +43,15 @@ void MainScreen::FileReport()
     stack->insertWidget(1, page);
     stack->setCurrentWidget(page);
     g_MainForm.phoneButtonsFrame->hide();
-    if (m_pRecordingTimer)
-        m_pRecordingTimer->start(80);
+    if (RecordingBarTimer)
+        RecordingBarTimer->start(80);
 }
 
 void MainScreen::CloseRecorderPage()
 {
     g_MainForm.phoneButtonsFrame->show();
-    if (m_pRecordingTimer)
-        m_pRecordingTimer->stop();
+    if (RecordingBarTimer)
+        RecordingBarTimer->stop();
     if (CReportRecorder *recorder = CReportRecorder::existingInstance())
         recorder->Stop();
     if (CAudioCaptureMonitor *monitor = CAudioCaptureMonitor::existingInstance())

@@ -273,7 +273,7 @@ public:
     QTimer *m_pDecodingTimer = nullptr;
     QTimer *m_pNetworkInterfaceTimer = nullptr;
     QTimer *m_pSwitchLoginModeTimer = nullptr;
-    QPointer<QTimer> m_pRecordingTimer;       // created and stored by a recording page, and gone with it
+    QPointer<QTimer> RecordingBarTimer;       // created and stored by a recording page, and gone with it
     QTimer *m_pTrayAnimationTimer = nullptr;  // created by the presence code; drives AnimateTrayIcon
     QMenuBar StatusMenuBar;                   // never shown; owns the "Status" menu
 
@@ -711,7 +711,7 @@ public:
     // A new call line for `contact` (column appended, made current) with its page
     // inserted and shown; the caller has counted it in CallLineCount.
     CallPage *AddCallLine(const friendsProfile &contact, const QList<int> &participants, bool hostMode,
-                          int backendIndex);
+                          int backendIndex, bool showMeters = true);
     // The column of the single call line with `identity`, -1 when none.
     int SingleCallLineWith(const QString &identity) const;
     // Restyles every tab: `current` with the current-line look, the others plain.

@@ -204,6 +204,33 @@ private slots:
         QCOMPARE(w->GetOnAirMixOutputSourceIndex(), appliedIndex);
     }
 
+    // A device whose name holds the command's separator is refused before anything
+    // is sent, and its selector goes back to the entry it last applied.
+    void deviceNameWithSeparator_data()
+    {
+        QTest::addColumn<int>("selector");
+        QTest::newRow("main input") << 0;
+        QTest::newRow("main output") << 1;
+        QTest::newRow("page on-air device") << 2;
+    }
+    void deviceNameWithSeparator()
+    {
+        QFETCH(int, selector);
+        ScriptedDialogs dialogs;
+        if (selector == 2)
+            line.build(w);
+        QComboBox *box = selector == 0   ? g_MainForm.audioDeviceCb
+                         : selector == 1 ? g_MainForm.outputDeviceCb
+                                         : line.page->m_pOnAirDeviceCombo;
+        const QString applied = box->currentText();
+        box->addItem("Line $ Out");
+        QVERIFY(Choose(box, "Line $ Out"));
+        QCOMPARE(dialogs.texts(),
+                 QStringList{"The device name \"Line $ Out\" holds \"$\" and cannot be sent to the engine."});
+        QCOMPARE(box->currentText(), applied);
+        QCOMPARE(bench.sent(), QList<QByteArray>());
+    }
+
     // On-air and monitoring never share a device; "Off" switches the monitoring group off.
     void onAirAndMonitoringConflict()
     {

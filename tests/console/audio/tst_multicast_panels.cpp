@@ -90,7 +90,7 @@ private slots:
         QVERIFY(w->m_pInputMulticast->InterfaceIP.isEmpty());
     }
 
-    // Only a multicast group address and a port 1 to 65535 are taken.
+    // Only a dotted address and a port 1 to 65535 are taken.
     void checks_data()
     {
         QTest::addColumn<QString>("address");
@@ -104,8 +104,8 @@ private slots:
         QTest::newRow("dashes for dots") << "239-1-1-1" << "5004" << badAddress;
         QTest::newRow("last number 255") << "239.1.1.255" << "5004" << badAddress;
         QTest::newRow("first number 0") << "0.1.1.1" << "5004" << badAddress;
-        QTest::newRow("unicast address") << "10.0.0.1" << "5004" << badAddress;
-        QTest::newRow("above the groups") << "240.0.0.1" << "5004" << badAddress;
+        QTest::newRow("unicast address") << "10.0.0.1" << "5004" << QString();
+        QTest::newRow("first number 255") << "255.1.1.1" << "5004" << QString();
         QTest::newRow("leading zero") << "239.01.1.1" << "5004" << badAddress;
         QTest::newRow("three numbers") << "239.1.1" << "5004" << badAddress;
         QTest::newRow("port of five digits above the range") << "239.1.1.1" << "70000" << badPort;
@@ -118,7 +118,7 @@ private slots:
         QFETCH(QString, port);
         QFETCH(QString, message);
         // The fields' own validators are not in the way of the check.
-        QCOMPARE(IsMulticastGroupAddress(address), message != "IP Address is not in correct format.");
+        QCOMPARE(IsStreamAddress(address), message != "IP Address is not in correct format.");
         ScriptedDialogs dialogs;
         dialogs.onExec([&](QDialog *d) {
             if (d->objectName() != "MulticastOutputSettingsDialog")

@@ -237,7 +237,7 @@ private slots:
         cb->connectTo({"Bob Baker"});
         CallPage *line = cb->shownPage();
         auto *bar = new CallPage(cb->w);
-        QCOMPARE(cb->w->m_pRecordingTimer->parent(), bar);
+        QCOMPARE(cb->w->RecordingBarTimer->parent(), bar);
         bar->setProperty("Recorder", 1);
         QStackedWidget *stack = g_MainForm.phoneAreaStackWidget;
         stack->insertWidget(1, bar);
@@ -245,14 +245,14 @@ private slots:
         g_MainForm.phoneButtonsFrame->hide();
         const QImage before = bar->m_pRecordingLabel->pixmap(Qt::ReturnByValue).toImage();
         QVERIFY(!before.isNull());
-        cb->w->m_pRecordingTimer->start(20);
+        cb->w->RecordingBarTimer->start(20);
         QTRY_VERIFY(bar->m_pRecordingLabel->pixmap(Qt::ReturnByValue).toImage() != before);
 
         QPointer<CallPage> gone(bar);
         QTest::mouseClick(bar->m_pSaveButton, Qt::LeftButton);
         QVERIFY(!CReportRecorder::instance()->IsRecording());
         CReportRecorder::DestroyInstance();
-        QVERIFY(!cb->w->m_pRecordingTimer || !cb->w->m_pRecordingTimer->isActive());
+        QVERIFY(!cb->w->RecordingBarTimer || !cb->w->RecordingBarTimer->isActive());
         QVERIFY(!g_MainForm.phoneButtonsFrame->isHidden());
         QCOMPARE(stack->currentIndex(), 0);
         QCOMPARE(stack->indexOf(line), 1);

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "CallKit.h"
+#include "CVUMeter.h"
 
 // Answering an incoming single call through the incoming-call frame: as field
 // reporter, by the automatic answer, or as host station turning the line into a
@@ -95,6 +96,39 @@ private slots:
         QCOMPARE(dialogs.texts(), (QStringList{"Do you want to put current call on hold?", "Call is already on with this contact."}));
         QCOMPARE(cb->w->Calls.CallLineCount, 1);
         QVERIFY(!g_MainForm.pAcceptanceFrame->isHidden());
+    }
+
+    // A conference another station hosts: its line and the participant page
+    // without meters, a caller outside the phonebook shown as "Anonymous".
+    void incomingConference()
+    {
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        MainScreen *w = cb->w;
+        AcceptanceFrame *frame = g_MainForm.pAcceptanceFrame;
+        w->Calls.PendingIncomingKind = 2;
+        w->Calls.PendingConferenceParticipants = QStringList{"bob", "stranger"};
+        w->Calls.PendingConferenceName = "7";
+        frame->show();
+        QTest::mouseClick(frame->AcceptButton(), Qt::LeftButton);
+
+        QCOMPARE(dialogs.texts(), QStringList());
+        QVERIFY(frame->isHidden());
+        QCOMPARE(w->Calls.CallLineCount, 1);
+        QCOMPARE(w->Calls.PendingIncomingKind, 0);
+        QCOMPARE(cb->tab(0)->property("ConferenceTab").toInt(), 1);
+        QCOMPARE(cb->tab(0)->property("IsHost").toBool(), false);
+        QCOMPARE(cb->tab(0)->property("ConferenceIndex").toString(), QString("7"));
+        QVERIFY(!g_MainForm.codecCb->isEnabled());
+        CallPage *page = cb->shownPage();
+        QVERIFY(page);
+        QVERIFY(!page->m_bHostMode);
+        QVERIFY(page->m_pAddParticipantButton->isHidden());
+        QCOMPARE(page->m_nParticipantCount, 2);
+        for (int i = 0; i < 2; ++i)
+            QVERIFY(CallBench::tile(page, i)->GetVUMeter()->isHidden());
+        QCOMPARE(CallBench::tile(page, 1)->GetStatusLabel()->property("SIPID").toString(), QString("Anonymous"));
+        QCOMPARE(CallBench::tile(page, 1)->toolTip(), QString("Anonymous"));
     }
 
     // Choosing Field Reporter takes the frame's Auto Reconnect away.
