@@ -7,8 +7,12 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QHeaderView>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QPixmap>
+#include <QSaveFile>
 #include <QUuid>
 
 namespace {
@@ -17,6 +21,25 @@ const char *const NameHintAfterReset = "Charactes only";
 const char *const OrviIdHint = "Length between 4 to 33 (characters and numbers only)";
 const char *const PasswordHint = "Length between 5 to 25 (characters,numbers ,@,#,$,%,^,&,* only)";
 const char *const EmailHint = "eg: john.smith@example.com";
+}
+
+int ConvertProfilePicture(int mode, const QString &source, const QString &destination)
+{
+    if (mode != 0)
+        return 0;
+    QImageReader reader(source);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return 0;
+    QSaveFile file(destination);
+    if (!file.open(QIODevice::WriteOnly))
+        return 0;
+    QImageWriter writer(&file, "jpg");
+    writer.setQuality(35);
+    writer.setProgressiveScanWrite(true);
+    if (!writer.write(image.scaled(100, 75, Qt::KeepAspectRatio, Qt::SmoothTransformation)))
+        return 0;
+    return file.commit() ? 1 : 0;
 }
 
 // ---- create account
@@ -105,9 +128,12 @@ void CreateAccountForm::CreateAccount(const AccountContext &context)
     Q_UNUSED(insert);
 
     if (!context.picturesFolder.isEmpty()) {
-        // The thumbnail converter reports 0 in this mode, so "userPic.jpg" is left as it is.
         const QString folder = QDir(context.picturesFolder).absolutePath() + '/';
         qImageLabel->pixmap(Qt::ReturnByValue).save(folder + "self.jpg", "JPG");
+        if (ConvertProfilePicture(1, folder + "self.jpg", folder + "userPic.jpg") != 0) {
+            QFile::remove(folder + "userPic.jpg");
+            QFile::copy(folder + "self.jpg", folder + "userPic.jpg");
+        }
     }
     EnteredUserID = id;
     EnteredFirstName = qFirstNameEdit->text();
@@ -207,7 +233,7 @@ SearchIdForm::~SearchIdForm()
     delete selectionLabel;
 }
 
-std::optional<SearchIdForm::Found> SearchIdForm::Search() const
+std::optional<friendsProfile> SearchIdForm::Search(const friendsProfile *given) const
 {
     if (!Accepted)
         return std::nullopt;
@@ -215,5 +241,8 @@ std::optional<SearchIdForm::Found> SearchIdForm::Search() const
         CMsgBox box("Information", "ORVI ID field can't be left empty.");
         return std::nullopt;
     }
-    return Found{selectionLabel->text(), phone->text()};
+    friendsProfile profile = given ? *given : friendsProfile();
+    profile.Name = selectionLabel->text();
+    profile.Identity = phone->text();
+    return profile;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "LocalFiles.h"
+#include "ValueRecords.h"
 
 #include "ui_AddContactForm.h"
 #include "ui_AddServerForm.h"
@@ -30,6 +31,12 @@ struct AccountContext {
     ServerHostList hosts;       // the main window's server list
     QString picturesFolder;     // the user pictures folder; empty: no picture is stored
 };
+
+// The profile picture as the console keeps it. Mode 0 (full) writes `destination`
+// as a progressive JPEG of quality 35 within 100 x 75 and reports 1 when it did;
+// mode 1 (thumbnail) converts nothing and reports 0, as does a source that is no
+// readable image.
+int ConvertProfilePicture(int mode, const QString &source, const QString &destination);
 
 class CreateAccountForm : public Ui_qCreateUserDialog
 {
@@ -120,13 +127,10 @@ public:
     SearchIdForm(const SearchIdForm &) = delete;
     SearchIdForm &operator=(const SearchIdForm &) = delete;
 
-    // The contact chosen with ADD: its name is the selection label's text and its
-    // identity the text of `phone`. None when the dialog was left otherwise.
-    struct Found {
-        QString name;
-        QString identity;
-    };
-    std::optional<Found> Search() const;
+    // The contact chosen with ADD: `given` (or a fresh profile when none is given)
+    // with its name set to the selection label's text and its identity to the text
+    // of `phone`. None when the dialog was left otherwise.
+    std::optional<friendsProfile> Search(const friendsProfile *given = nullptr) const;
 
     QDialog *dialog = nullptr;
     QTableWidget *spareTable = nullptr;

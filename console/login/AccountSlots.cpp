@@ -31,21 +31,31 @@ void closeOnClick(QAbstractButton *button, QDialog *dialog)
 
 // ---- openers
 
-void ServerManagement(AddServerForm *&holder, QComboBox *serverLocationCb)
+void ServerManagement(AddServerForm *&holder, QComboBox *serverLocationCb,
+                      const std::function<void(AddServerForm &)> &wire)
 {
     AddServerForm *form = replace(holder, new AddServerForm);
-    QObject::connect(form->qAddServerTB, &QPushButton::clicked, form->dialog,
-                     [form, serverLocationCb] { AddServer(*form, serverLocationCb); });
+    if (wire) {
+        wire(*form);
+    } else {
+        QObject::connect(form->qAddServerTB, &QPushButton::clicked, form->dialog,
+                         [form, serverLocationCb] { AddServer(*form, serverLocationCb); });
+    }
     closeOnClick(form->qCloseTB, form->dialog);
     DialogSeam::exec(form->dialog);
 }
 
-void ForgotPasswordLink(ForgotPasswordForm *&holder, const AccountContext &context)
+void ForgotPasswordLink(ForgotPasswordForm *&holder, const AccountContext &context,
+                        const std::function<void(ForgotPasswordForm &)> &wire)
 {
     ForgotPasswordForm *form = replace(holder, new ForgotPasswordForm(context.hosts));
-    QObject::connect(form->qSubmitButton, &QPushButton::clicked, form->dialog,
-                     [form, context] { OnForgotPasswordDialogOK(*form, context); });
-    closeOnClick(form->qCancelButton, form->dialog);
+    if (wire) {
+        wire(*form);
+    } else {
+        QObject::connect(form->qSubmitButton, &QPushButton::clicked, form->dialog,
+                         [form, context] { OnForgotPasswordDialogOK(*form, context); });
+        closeOnClick(form->qCancelButton, form->dialog);
+    }
     DialogSeam::exec(form->dialog);
 }
 
@@ -66,17 +76,20 @@ void CreateUserID(CreateAccountForm *&holder, const AccountContext &context, con
 }
 
 void OnAdminPanel(AdminPanelForm *&holder, CInviteUser *&inviteHolder, const QString &stationId,
-                  const QString &userName, const std::function<void(AdminPanelForm &)> &wireUserButtons)
+                  const QString &userName, const std::function<void(AdminPanelForm &)> &wire)
 {
     AdminPanelForm *form = replace(holder, new AdminPanelForm);
     form->qRecoverStationPswdLabel->hide();
-    if (wireUserButtons)
-        wireUserButtons(*form);
-    QObject::connect(form->qInviteUserToolButton, &QToolButton::clicked, form->dialog,
-                     [&inviteHolder, stationId] { OnHostInviteUser(inviteHolder, stationId); });
-    QObject::connect(form->qRecoverStationPswdLabel, &QLabel::linkActivated, form->dialog,
-                     [stationId, userName] { OnRecoverStationPswd(stationId, userName); });
-    QObject::connect(form->qCreateUserHelpLabel, &QLabel::linkActivated, form->dialog, [] { OnCreateUserHelp(); });
+    if (wire) {
+        wire(*form);
+    } else {
+        QObject::connect(form->qInviteUserToolButton, &QToolButton::clicked, form->dialog,
+                         [&inviteHolder, stationId] { OnHostInviteUser(inviteHolder, stationId); });
+        QObject::connect(form->qRecoverStationPswdLabel, &QLabel::linkActivated, form->dialog,
+                         [stationId, userName] { OnRecoverStationPswd(stationId, userName); });
+        QObject::connect(form->qCreateUserHelpLabel, &QLabel::linkActivated, form->dialog,
+                         [] { OnCreateUserHelp(); });
+    }
 
     const UnsentStatement members{"SELECT username, first_name, last_name FROM subscriber WHERE rpid = ?",
                                   {stationId}};
@@ -89,22 +102,31 @@ void OnAdminPanel(AdminPanelForm *&holder, CInviteUser *&inviteHolder, const QSt
     DialogSeam::exec(form->dialog);
 }
 
-void OnHostInviteUser(CInviteUser *&holder, const QString &stationId)
+void OnHostInviteUser(CInviteUser *&holder, const QString &stationId, const std::function<void(CInviteUser &)> &wire)
 {
     CInviteUser *dialog = replace(holder, new CInviteUser);
-    QObject::connect(dialog->okButton, &QPushButton::clicked, dialog,
-                     [dialog, stationId] { InviteUsersViaEmail(*dialog, stationId); });
-    closeOnClick(dialog->cancelButton, dialog);
+    if (wire) {
+        wire(*dialog);
+    } else {
+        QObject::connect(dialog->okButton, &QPushButton::clicked, dialog,
+                         [dialog, stationId] { InviteUsersViaEmail(*dialog, stationId); });
+        closeOnClick(dialog->cancelButton, dialog);
+    }
     DialogSeam::exec(dialog);
 }
 
-void ShowAuthorizeUser(AuthorizeUserForm *&holder, const QString &userName)
+void ShowAuthorizeUser(AuthorizeUserForm *&holder, const QString &userName,
+                       const std::function<void(AuthorizeUserForm &)> &wire)
 {
     AuthorizeUserForm *form = replace(holder, new AuthorizeUserForm);
-    QObject::connect(form->qSubmitButton, &QPushButton::clicked, form->dialog,
-                     [userName] { OnAuthorizeUserDialogSubmitCode(userName); });
-    QObject::connect(form->qResendButton, &QPushButton::clicked, form->dialog,
-                     [userName] { OnAuthorizeUserDialogResendCode(userName); });
+    if (wire) {
+        wire(*form);
+    } else {
+        QObject::connect(form->qSubmitButton, &QPushButton::clicked, form->dialog,
+                         [userName] { OnAuthorizeUserDialogSubmitCode(userName); });
+        QObject::connect(form->qResendButton, &QPushButton::clicked, form->dialog,
+                         [userName] { OnAuthorizeUserDialogResendCode(userName); });
+    }
     DialogSeam::exec(form->dialog);
 }
 

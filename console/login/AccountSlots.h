@@ -14,22 +14,29 @@ class QWidget;
 namespace AccountSlots {
 
 // ---- openers: replace the holder by a fresh one, connect its buttons, run it modally
+// Where an opener takes `wire`, the main window passes the connections to its own
+// slots; without it the buttons reach these functions directly.
 
 // The login page link "Got Own Server. Add Here...".
-void ServerManagement(AddServerForm *&holder, QComboBox *serverLocationCb);
+void ServerManagement(AddServerForm *&holder, QComboBox *serverLocationCb,
+                      const std::function<void(AddServerForm &)> &wire = {});
 // The login page link "Forgot your Password?".
-void ForgotPasswordLink(ForgotPasswordForm *&holder, const AccountContext &context);
+void ForgotPasswordLink(ForgotPasswordForm *&holder, const AccountContext &context,
+                        const std::function<void(ForgotPasswordForm &)> &wire = {});
 // A new ORVI ID; `stationLink` false hides "Change Station ID" (the administrator's Add User).
 void CreateUserID(CreateAccountForm *&holder, const AccountContext &context, const QString &serverChoice,
                   bool stationLink = true);
-// The administrator panel. `wireUserButtons` connects "Add User", "Delete User" and
-// "Modify User" to the window's slots before the panel runs.
+// The administrator panel. `wire` connects its buttons and links to the window's
+// slots before the panel runs; without it only "Invite User", the help link and
+// the recovery link are connected, to the functions below.
 void OnAdminPanel(AdminPanelForm *&holder, CInviteUser *&inviteHolder, const QString &stationId,
-                  const QString &userName, const std::function<void(AdminPanelForm &)> &wireUserButtons = {});
+                  const QString &userName, const std::function<void(AdminPanelForm &)> &wire = {});
 // "Invite User" of the administrator panel.
-void OnHostInviteUser(CInviteUser *&holder, const QString &stationId);
+void OnHostInviteUser(CInviteUser *&holder, const QString &stationId,
+                      const std::function<void(CInviteUser &)> &wire = {});
 // The authorize-user form of a login that is not yet authorized.
-void ShowAuthorizeUser(AuthorizeUserForm *&holder, const QString &userName);
+void ShowAuthorizeUser(AuthorizeUserForm *&holder, const QString &userName,
+                       const std::function<void(AuthorizeUserForm &)> &wire = {});
 
 // ---- the slots behind the buttons
 

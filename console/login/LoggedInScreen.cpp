@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTimer>
 
 std::atomic<int> LoginState{0};
 char OwnPresenceCode = '0';
@@ -101,6 +102,8 @@ QPixmap UserPicture(const QString &path)
 void Show(const Widgets &w, const QString &userPicturePath)
 {
     FillDeviceBoxes(w.audioDeviceCb, w.TalkbackDeviceCb, w.outputDeviceCb, InputDeviceNames, OutputDeviceNames);
+    if (w.LoadingTimer)
+        w.LoadingTimer->stop();
     if (w.ServerLinkLabel)
         w.ServerLinkLabel->setText(ServerLinkText(w.serverLocationCb->currentText()));
     w.startUpStackedWidget->setCurrentIndex(2);

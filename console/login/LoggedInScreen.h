@@ -7,6 +7,7 @@
 class QAction;
 class QComboBox;
 class QLabel;
+class QTimer;
 class QAbstractButton;
 class QMenu;
 class QMenuBar;
@@ -51,6 +52,7 @@ struct Widgets {
     QLabel *qOrviIDLabel = nullptr;
     QLabel *qLocalIDLabel = nullptr;
     QAbstractButton *UserNameToolButton = nullptr;
+    QTimer *LoadingTimer = nullptr;      // stopped once the device boxes are filled
 };
 
 // Device boxes from the login's device lists (the talkback box leads with "Off").

@@ -56,25 +56,6 @@ bool idLength(const QString &text)
     return bytes > 3 && bytes < 33;
 }
 
-// Fires the GET through a hidden web view of `parent` and waits until the service
-// has answered or the web-request wait has passed; true when it answered with success.
-// The profile picture as the console keeps it: a progressive JPEG of quality 35
-// within 100 x 75. A file that is no readable image leaves the picture as it was.
-void storeProfilePicture(const QString &source, const QString &target)
-{
-    QImageReader reader(source);
-    const QImage image = reader.read();
-    if (image.isNull())
-        return;
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    QImageWriter writer(&file, "jpg");
-    writer.setQuality(35);
-    writer.setProgressiveScanWrite(true);
-    if (writer.write(image.scaled(100, 75, Qt::KeepAspectRatio, Qt::SmoothTransformation)))
-        file.commit();
-}
 
 }
 
@@ -120,8 +101,15 @@ void MainScreen::AddServer()
 
 void MainScreen::ForgotPasswordLink()
 {
-    TraceVerbose(8790, place("ForgotPasswordLink"), QStringLiteral(" forgotten password requested\n"));
-    AccountSlots::ForgotPasswordLink(g_MainForm.pForgotPasswordForm, MakeAccountContext());
+    AccountSlots::ForgotPasswordLink(g_MainForm.pForgotPasswordForm, MakeAccountContext(),
+                                     [this](ForgotPasswordForm &form) {
+                                         connect(form.qSubmitButton, &QPushButton::clicked, this,
+                                                 &MainScreen::OnForgotPasswordDialogOK);
+                                         connect(form.qCancelButton, &QPushButton::clicked, this,
+                                                 &MainScreen::OnForgotPasswordDialogCancel);
+                                         TraceVerbose(8790, place("ForgotPasswordLink"),
+                                                      QStringLiteral(" forgotten password requested\n"));
+                                     });
 }
 
 void MainScreen::OnForgotPasswordDialogOK()
@@ -266,7 +254,43 @@ void MainScreen::OnAdminPanel()
                                            &MainScreen::OnHostDeleteUser);
                                    connect(panel.qModifyUserToolButton, &QToolButton::clicked, this,
                                            &MainScreen::OnHostModifyUser);
+                                   connect(panel.qInviteUserToolButton, &QToolButton::clicked, this,
+                                           &MainScreen::OnHostInviteUser);
+                                   connect(panel.qRecoverStationPswdLabel, &QLabel::linkActivated, this,
+                                           &MainScreen::OnRecoverStationPswd);
+                                   connect(panel.qCreateUserHelpLabel, &QLabel::linkActivated, this,
+                                           &MainScreen::OnCreateUserHelp);
                                });
+}
+
+void MainScreen::OnHostInviteUser()
+{
+    AccountSlots::OnHostInviteUser(g_MainForm.pInviteUser, LoginIdentity.StationId, [this](CInviteUser &invite) {
+        connect(invite.okButton, &QPushButton::clicked, this, &MainScreen::InviteUsersViaEmail);
+        connect(invite.cancelButton, &QPushButton::clicked, this, &MainScreen::OnCloseInviteUserDialog);
+    });
+}
+
+void MainScreen::OnCloseInviteUserDialog()
+{
+    if (g_MainForm.pInviteUser)
+        g_MainForm.pInviteUser->close();
+}
+
+void MainScreen::InviteUsersViaEmail()
+{
+    if (g_MainForm.pInviteUser)
+        AccountSlots::InviteUsersViaEmail(*g_MainForm.pInviteUser, LoginIdentity.StationId);
+}
+
+void MainScreen::OnCreateUserHelp()
+{
+    AccountSlots::OnCreateUserHelp();
+}
+
+void MainScreen::OnRecoverStationPswd()
+{
+    AccountSlots::OnRecoverStationPswd(LoginIdentity.StationId, g_MainForm.qUserNameCB->currentText());
 }
 
 void MainScreen::OnHostAddUser()
@@ -322,13 +346,13 @@ void MainScreen::OnEditProfileDialogOK()
     EditProfileForm *form = EditProfileHolder();
     form->qManagePhonebook->hide();
     ProfilePicturePath = UserImagesFolder() + id + ".jpg";
-    ProfileAccepted = false;
+    ProfileEdited = false;
     DialogSeam::exec(form->dialog);
-    if (ProfileAccepted) {
+    if (ProfileEdited) {
         g_MainForm.qUserPicture->setPixmap(QPixmap(ProfilePicturePath));
         UserPicturePath = ProfilePicturePath;
     }
-    ProfileAccepted = false;
+    ProfileEdited = false;
 }
 
 void MainScreen::OnEditProfileDialogCheckValues()
@@ -339,7 +363,7 @@ void MainScreen::OnEditProfileDialogCheckValues()
     EditedFirstName = edited.firstName;
     EditedLastName = edited.lastName;
     EditedEmail = edited.email;
-    ProfileAccepted = true;
+    ProfileEdited = true;
 }
 
 void MainScreen::OnEditProfileDialogCancel()
@@ -355,7 +379,7 @@ void MainScreen::OnEditProfileDialogChooseFile()
     PictureDirectory = chosen.isEmpty() ? QDir::currentPath() : QFileInfo(chosen).absolutePath();
     if (chosen.isEmpty())
         return;
-    storeProfilePicture(chosen, ProfilePicturePath);
+    ConvertProfilePicture(0, chosen, ProfilePicturePath);
     form->qImageLabel->setPixmap(QPixmap(ProfilePicturePath));
 }
 
@@ -386,9 +410,8 @@ void MainScreen::AddName()
 
         delete g_MainForm.pSearchIdForm;
         SearchIdForm *search = g_MainForm.pSearchIdForm = new SearchIdForm;
-        connect(search->addButton, &QPushButton::clicked, search->dialog, [search] { AccountSlots::SearchSave(*search); });
-        connect(search->cancelButton, &QPushButton::clicked, search->dialog,
-                [search] { AccountSlots::SearchCancel(*search); });
+        connect(search->addButton, &QPushButton::clicked, this, &MainScreen::SearchSave);
+        connect(search->cancelButton, &QPushButton::clicked, this, &MainScreen::SearchCancel);
         connect(search->foundResultTable, &QTableWidget::itemClicked, this, &MainScreen::OnNameSelection);
         connect(search->searchButton, &QPushButton::clicked, this, &MainScreen::SearchName);
         connect(search->phone, &QLineEdit::returnPressed, this, &MainScreen::SearchName);

@@ -116,10 +116,7 @@ void MainScreen::LoginSuccess()
             OwnPresenceCode = '1';
         }
         if (!AutoLoginDone)
-            PrepareSipAccount(g_MainForm.qUserNameCB->currentText(), g_MainForm.passwdLineEdit->text(),
-                              LocalLoginMode, SipPort);
-        if (LoadingTimer)
-            LoadingTimer->stop();
+            PrepareSipAccount();
         LoggedInScreen::Widgets w;
         w.audioDeviceCb = g_MainForm.audioDeviceCb;
         w.TalkbackDeviceCb = g_MainForm.TalkbackDeviceCb;
@@ -133,6 +130,7 @@ void MainScreen::LoginSuccess()
         w.qOrviIDLabel = g_MainForm.qOrviIDLabel;
         w.qLocalIDLabel = g_MainForm.qLocalIDLabel;
         w.UserNameToolButton = g_MainForm.UserNameToolButton;
+        w.LoadingTimer = LoadingTimer;
         LoggedInScreen::Show(w, UserPicturePath);
 
         const QString place = QStringLiteral(" -> in MainScreen::LoginSuceess()");
@@ -171,7 +169,13 @@ void MainScreen::LoginSuccess()
     g_MainForm.startUpStackedWidget->setCurrentIndex(0);
     switch (LoginState) {
     case 2:
-        AccountSlots::ShowAuthorizeUser(g_MainForm.pAuthorizeUserForm, g_MainForm.qUserNameCB->currentText());
+        AccountSlots::ShowAuthorizeUser(g_MainForm.pAuthorizeUserForm, g_MainForm.qUserNameCB->currentText(),
+                                        [this](AuthorizeUserForm &form) {
+                                            connect(form.qSubmitButton, &QPushButton::clicked, this,
+                                                    &MainScreen::OnAuthorizeUserDialogSubmitCode);
+                                            connect(form.qResendButton, &QPushButton::clicked, this,
+                                                    &MainScreen::OnAuthorizeUserDialogResendCode);
+                                        });
         break;
     case 3: {
         CMsgBox box("Yes_No", "You may be logged in from another location\n or you did not log out properly.\n"
@@ -198,6 +202,12 @@ void MainScreen::LoginSuccess()
         break;
     }
     }
+}
+
+void MainScreen::PrepareSipAccount()
+{
+    ::PrepareSipAccount(g_MainForm.qUserNameCB->currentText(), g_MainForm.passwdLineEdit->text(), LocalLoginMode,
+                        SipPort);
 }
 
 void MainScreen::CleanUpGui()

@@ -393,6 +393,8 @@ public:
     void CommonPostLoginSetUp();
     // The account forms' view of the window.
     AccountContext MakeAccountContext() const;
+    // The SIP account of the login just made, from the login page and the SIP port setting.
+    void PrepareSipAccount();
     // Makes the edit-profile form when start-up has not made it yet.
     EditProfileForm *EditProfileHolder();
     // Both shutdowns: the close-message one also stops the presence thread and
@@ -417,7 +419,7 @@ public:
     // Profile: the operator's picture file and the edit-profile outcome.
     QString UserPicturePath;                  // the picture the logged-in screen shows
     QString ProfilePicturePath;               // the picture file of the current edit-profile run
-    bool ProfileAccepted = false;
+    bool ProfileEdited = false;
     QString PictureDirectory;                 // where the picture file dialog opens
     QString EditedFirstName, EditedLastName, EditedEmail;   // what "Update" accepted last
 
@@ -483,6 +485,11 @@ public slots:
     void OnHostDeleteUser();
     void OnHostModifyUser();
     void OnAdminPanel();
+    void OnHostInviteUser();
+    void OnCloseInviteUserDialog();
+    void InviteUsersViaEmail();
+    void OnCreateUserHelp();
+    void OnRecoverStationPswd();
     void OnAuthorizeUserDialogSubmitCode();
     void OnAuthorizeUserDialogResendCode();
     // The processing panel: opening and closing, profiles, value displays, band

@@ -53,6 +53,8 @@ private slots:
         AccountSlots::OnAdminPanel(panel, invite, "KRAD", "ann", [&](AdminPanelForm &form) {
             QVERIFY(!form.dialog->isVisible());   // before the panel runs
             ++wired;
+            connect(form.qInviteUserToolButton, &QToolButton::clicked, this,
+                    [&] { AccountSlots::OnHostInviteUser(invite, "KRAD"); });
         });
         QCOMPARE(wired, 1);
         QCOMPARE(seen.size(), 2);
@@ -147,8 +149,9 @@ private slots:
         const auto contact = form.Search();
         QCOMPARE(contact.has_value(), found);
         if (found) {
-            QCOMPARE(contact->identity, typed);
-            QCOMPARE(contact->name, chosen);
+            QCOMPARE(contact->Identity, typed);
+            QCOMPARE(contact->Name, chosen);
+            QCOMPARE(contact->Port, QString("9141"));
         }
         QCOMPARE(shownMessages(dialogs), messages);
     }

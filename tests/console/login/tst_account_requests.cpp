@@ -265,12 +265,58 @@ private slots:
             typeInto(form->qORVIIDEdit, "ann");
             typeInto(form->qEmailEdit, "ann@studio.fm");
             click(form->qSubmitButton);
+            QVERIFY(d->isVisible());   // kept for another try
+            click(form->qCancelButton);
+            QVERIFY(!d->isVisible());
         });
         emit g_MainForm.forgotPasswordLbl->linkActivated("#");
         emit g_MainForm.forgotPasswordLbl->linkActivated("#");
         QVERIFY(!first);   // the first form went when the second was made
         QCOMPARE(shownMessages(dialogs),
                  (QStringList{"Please provide required fields.", "Password not retrieved. Please try again."}));
+    }
+
+    // The administrator panel's invitations and help, and the authorize-user form of
+    // a login that is not yet authorized, answer through the window's own slots.
+    void adminAndAuthorizeFormsReachTheWindow()
+    {
+        MainScreen *w = bench.build();
+        ScriptedDialogs dialogs;
+        QList<QDialog *> invites;
+        dialogs.onExec([&](QDialog *d) {
+            AdminPanelForm *panel = g_MainForm.pAdminPanelForm;
+            AuthorizeUserForm *authorize = g_MainForm.pAuthorizeUserForm;
+            if (panel && d == panel->dialog) {
+                d->show();
+                click(panel->qInviteUserToolButton);
+                emit panel->qCreateUserHelpLabel->linkActivated("#");
+            } else if (d == g_MainForm.pInviteUser) {
+                d->show();
+                invites << d;
+                typeInto(g_MainForm.pInviteUser->addressEdit, "bob@studio.fm");
+                click(g_MainForm.pInviteUser->okButton);
+                click(g_MainForm.pInviteUser->cancelButton);
+                QVERIFY(!d->isVisible());
+            } else if (authorize && d == authorize->dialog) {
+                d->show();
+                click(authorize->qSubmitButton);
+                click(authorize->qResendButton);
+            }
+        });
+        w->OnAdminPanel();   // its menu entry stays disabled: nothing sets the administrator flag
+        QCOMPARE(invites.size(), 1);
+        const QStringList messages = shownMessages(dialogs);
+        QCOMPARE(messages.size(), 2);
+        QCOMPARE(messages.first(), QString("Invitation not sent. Please try again."));
+        QVERIFY(messages.last().startsWith("Add User: Creates a new user"));
+
+        dialogs.clear();
+        LoginState = 2;   // only a server-side login check would give it
+        w->LoginSuccess();
+        LoginState = 0;
+        QCOMPARE(shownMessages(dialogs),
+                 (QStringList{"Authorization failed. Please try again.", "Mail send failed. Please try again."}));
+        QCOMPARE(g_MainForm.startUpStackedWidget->currentIndex(), 0);
     }
 
     // The profile dialog keeps what was typed; "Update" shows the picture named
