@@ -331,8 +331,8 @@ QRect CellOf(QAbstractItemView *view, QWidget *w, QModelIndex *index)
     return {};
 }
 
-// The pixels a line of text covers, from the top of its capitals to its
-// baseline, left aligned at x in a box of the given height centred on cy.
+// The pixels a line of text whose line box starts at top covers, from the top
+// of its capitals to its baseline, starting at x.
 QRect InkLine(const QFontMetrics &fm, const QString &text, int x, int top)
 {
     const int baseline = top + fm.ascent();
