@@ -84,7 +84,9 @@ QStyle *CheckBoxStyle(QTableWidget *phonebook)
 QCheckBox *SelectionBox(QTableWidget *phonebook, const friendsProfile &contact, int type)
 {
     auto *box = new QCheckBox;
-    box->setFixedSize(30, 30);
+    // A size, not a fixed one: the row's layout gives the box the room its
+    // indicator needs, so both boxes fit the action column beside their buttons.
+    box->resize(30, 30);
     box->setLayoutDirection(Qt::RightToLeft);
     if (QStyle *style = CheckBoxStyle(phonebook))
         box->setStyle(style);

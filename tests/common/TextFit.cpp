@@ -17,7 +17,12 @@
 #include <QTextDocument>
 #include <QToolButton>
 
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QScrollBar>
+
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -235,14 +240,28 @@ struct Check {
 
 }
 
-QStringList ClippedTexts(QWidget *window)
+namespace {
+
+QString WindowName(QWidget *window)
 {
-    QStringList out;
-    Check check{&out, window->objectName().isEmpty() ? QString::fromLatin1(window->metaObject()->className())
-                                                      : window->objectName()};
+    return window->objectName().isEmpty() ? QString::fromLatin1(window->metaObject()->className())
+                                          : window->objectName();
+}
+
+QString NameOf(const QWidget *w)
+{
+    QString name = w->objectName();
+    if (name.isEmpty() && w->parentWidget())
+        name = QStringLiteral("in ") + w->parentWidget()->objectName();
+    return name;
+}
+
+// Looks at the window as it shows, then at each other page of its stacked and
+// tab widgets, one at a time.
+void EachPage(QWidget *window, const std::function<void(QWidget *)> &look)
+{
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    check.visit(window);
-    // The other pages of stacked and tab widgets, one at a time.
+    look(window);
     for (QStackedWidget *stack : window->findChildren<QStackedWidget *>()) {
         if (!stack->isVisible() || qobject_cast<QTabWidget *>(stack->parentWidget()))
             continue;
@@ -253,7 +272,7 @@ QStringList ClippedTexts(QWidget *window)
             const QSignalBlocker quiet(stack);
             stack->setCurrentIndex(i);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            check.visit(stack->currentWidget());
+            look(stack->currentWidget());
         }
         const QSignalBlocker quiet(stack);
         stack->setCurrentIndex(shown);
@@ -268,11 +287,244 @@ QStringList ClippedTexts(QWidget *window)
             const QSignalBlocker quiet(tabs);
             tabs->setCurrentIndex(i);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            check.visit(tabs->currentWidget());
+            look(tabs->currentWidget());
         }
         const QSignalBlocker quiet(tabs);
         tabs->setCurrentIndex(shown);
     }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+QList<QWidget *> ShownIn(QWidget *root)
+{
+    QList<QWidget *> out;
+    for (QWidget *w : root->findChildren<QWidget *>())
+        if (w->isVisible() && w->window() == root->window() && w->width() > 0 && w->height() > 0)
+            out << w;
+    return out;
+}
+
+QString RectText(const QRect &r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// The scrolling area whose viewport w is, if any.
+QAbstractScrollArea *AreaOfViewport(QWidget *w)
+{
+    auto *area = w ? qobject_cast<QAbstractScrollArea *>(w->parentWidget()) : nullptr;
+    return area && area->viewport() == w ? area : nullptr;
+}
+
+// The cell an item view shows w in, or an empty rectangle; index gets its place.
+QRect CellOf(QAbstractItemView *view, QWidget *w, QModelIndex *index)
+{
+    QAbstractItemModel *model = view->model();
+    if (!model)
+        return {};
+    for (int row = 0; row < model->rowCount(view->rootIndex()); ++row)
+        for (int column = 0; column < model->columnCount(view->rootIndex()); ++column) {
+            *index = model->index(row, column, view->rootIndex());
+            if (view->indexWidget(*index) == w)
+                return view->visualRect(*index);
+        }
+    return {};
+}
+
+// The pixels a line of text whose line box starts at top covers, from the top
+// of its capitals to its baseline, starting at x.
+QRect InkLine(const QFontMetrics &fm, const QString &text, int x, int top)
+{
+    const int baseline = top + fm.ascent();
+    return QRect(x, baseline - fm.capHeight(), fm.horizontalAdvance(text), fm.capHeight());
+}
+
+// Where the letters of a text drawn with these flags into room land.
+QRect InkIn(const QFontMetrics &fm, const QRect &room, int flags, const QString &text)
+{
+    const QRect block = fm.boundingRect(room, flags, text);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QRect ink;
+    int top = block.top();
+    for (const QString &line : lines) {
+        if (!line.trimmed().isEmpty()) {
+            int x = block.left();
+            const int width = fm.horizontalAdvance(line);
+            if (flags & Qt::AlignRight)
+                x = block.right() + 1 - width;
+            else if (flags & Qt::AlignHCenter)
+                x = block.left() + (block.width() - width) / 2;
+            // Blanks before the first letter draw nothing.
+            int blanks = 0;
+            while (blanks < line.size() && line.at(blanks).isSpace())
+                ++blanks;
+            const int lead = fm.horizontalAdvance(line.left(blanks));
+            QRect r = InkLine(fm, line.trimmed(), x + lead, top);
+            r.setWidth(fm.horizontalAdvance(line.trimmed()));
+            ink |= r;
+        }
+        top += fm.lineSpacing();
+    }
+    return ink;
+}
+
+// The letters of a text widget in its parent's coordinates, clipped to the
+// widget; an empty rectangle for widgets without text.
+QRect TextInk(QWidget *w, QString *text)
+{
+    QRect ink;
+    if (auto *l = qobject_cast<QLabel *>(w)) {
+        if (l->inherits("cVerticalLabel") || !l->pixmap(Qt::ReturnByValue).isNull()
+            || l->textFormat() == Qt::RichText
+            || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text())))
+            return {};
+        *text = Plain(l->text());
+        const QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+        int flags = int(QStyle::visualAlignment(l->layoutDirection(), l->alignment()));
+        if (l->wordWrap())
+            flags |= Qt::TextWordWrap;
+        if (l->wordWrap())
+            ink = l->fontMetrics().boundingRect(room, flags, *text);
+        else
+            ink = InkIn(l->fontMetrics(), room, flags, *text);
+    } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+        *text = Plain(b->text());
+        if (text->trimmed().isEmpty())
+            return {};
+        const QFontMetrics fm = b->fontMetrics();
+        if (qobject_cast<QCheckBox *>(b) || qobject_cast<QRadioButton *>(b)) {
+            QStyleOptionButton o;
+            o.initFrom(b);
+            o.text = b->text();
+            const bool box = qobject_cast<QCheckBox *>(b);
+            QRect room = b->style()->subElementRect(box ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &o, b);
+            if (room.width() <= 0)
+                return {};
+            const int flags = int(QStyle::visualAlignment(b->layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter));
+            ink = InkIn(fm, room, flags, *text);
+        } else {
+            if (auto *tool = qobject_cast<QToolButton *>(b))
+                if (!tool->icon().isNull() && tool->toolButtonStyle() != Qt::ToolButtonTextOnly)
+                    return {};
+            if (!b->icon().isNull())
+                return {};
+            ink = InkIn(fm, b->rect(), Qt::AlignCenter, *text);
+        }
+    } else if (auto *g = qobject_cast<QGroupBox *>(w)) {
+        *text = Plain(g->title());
+        if (text->trimmed().isEmpty())
+            return {};
+        QStyleOptionGroupBox o;
+        o.initFrom(g);
+        o.text = g->title();
+        o.lineWidth = 1;
+        o.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &o, QStyle::SC_GroupBoxLabel, g);
+        ink = InkIn(g->fontMetrics(), label, int(Qt::AlignLeft | Qt::AlignVCenter), *text);
+    } else {
+        return {};
+    }
+    return ink.intersected(w->rect()).translated(w->pos());
+}
+
+}
+
+QStringList ClippedTexts(QWidget *window)
+{
+    QStringList out;
+    Check check{&out, WindowName(window)};
+    EachPage(window, [&](QWidget *page) { check.visit(page); });
+    out.removeDuplicates();
+    return out;
+}
+
+QStringList ClippedWidgets(QWidget *window)
+{
+    QStringList out;
+    const QString name = WindowName(window);
+    auto report = [&](const QString &who, const QRect &shown, const QRect &room) {
+        out << QStringLiteral("%1 / %2: %3 outside %4").arg(name, who, RectText(shown), RectText(room));
+    };
+    EachPage(window, [&](QWidget *page) {
+        for (QWidget *w : ShownIn(page)) {
+            QWidget *parent = w->parentWidget();
+            if (!parent || w->isWindow())
+                continue;
+            // A widget in a cell of a table or list: the cell is its room, and
+            // what lies beyond the viewport's width cannot be scrolled to
+            // unless a horizontal scroll bar shows.
+            if (QAbstractScrollArea *area = AreaOfViewport(parent)) {
+                auto *view = qobject_cast<QAbstractItemView *>(area);
+                QModelIndex index;
+                QRect room = view ? CellOf(view, w, &index) : QRect();
+                if (room.isEmpty())
+                    continue;
+                if (!area->horizontalScrollBar()->isVisible())
+                    room.setRight(qMin(room.right(), parent->width() - 1));
+                const QString cell = QStringLiteral("%1 cell %2,%3")
+                                         .arg(view->objectName().isEmpty()
+                                                  ? QString::fromLatin1(view->metaObject()->className())
+                                                  : view->objectName())
+                                         .arg(index.row())
+                                         .arg(index.column());
+                if (!room.contains(w->geometry()))
+                    report(QStringLiteral("%1 (%2)").arg(cell, QString::fromLatin1(w->metaObject()->className())),
+                           w->geometry(), room);
+                // The widgets the cell holds.
+                for (QWidget *inner : w->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+                    const QRect shown = inner->geometry().translated(w->pos());
+                    if (inner->isVisible() && !room.contains(shown))
+                        report(QStringLiteral("%1 holds %2(%3)")
+                                   .arg(cell,
+                                        inner->objectName().isEmpty() ? QString() : inner->objectName() + QLatin1Char(' '),
+                                        QString::fromLatin1(inner->metaObject()->className())),
+                               shown, room);
+                }
+                continue;
+            }
+            // A text whose letters reach past one of the widgets it is drawn in.
+            QString text;
+            QRect ink = TextInk(w, &text);
+            for (QWidget *a = parent; !ink.isEmpty() && a && !AreaOfViewport(a); a = a->parentWidget()) {
+                if (!a->rect().contains(ink)) {
+                    report(QStringLiteral("%1 (%2) \"%3\" in %4")
+                               .arg(NameOf(w), QString::fromLatin1(w->metaObject()->className()), text, NameOf(a)),
+                           ink, a->rect());
+                    break;
+                }
+                if (a->isWindow())
+                    break;
+                ink.translate(a->pos());
+            }
+        }
+    });
+    out.removeDuplicates();
+    return out;
+}
+
+QStringList OverlappingTexts(QWidget *window)
+{
+    QStringList out;
+    const QString name = WindowName(window);
+    EachPage(window, [&](QWidget *page) {
+        QHash<QWidget *, QList<QPair<QWidget *, QRect>>> byParent;
+        QHash<QWidget *, QString> texts;
+        for (QWidget *w : ShownIn(page)) {
+            QString text;
+            const QRect ink = TextInk(w, &text);
+            if (ink.isEmpty() || !w->parentWidget())
+                continue;
+            texts[w] = text;
+            byParent[w->parentWidget()] << qMakePair(w, ink);
+        }
+        for (const auto &siblings : byParent)
+            for (int i = 0; i < siblings.size(); ++i)
+                for (int j = i + 1; j < siblings.size(); ++j)
+                    if (siblings[i].second.intersects(siblings[j].second))
+                        out << QStringLiteral("%1 / %2 \"%3\" over %4 \"%5\"")
+                                   .arg(name, NameOf(siblings[i].first), texts[siblings[i].first],
+                                        NameOf(siblings[j].first), texts[siblings[j].first]);
+    });
     out.removeDuplicates();
     return out;
 }

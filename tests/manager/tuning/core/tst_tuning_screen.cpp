@@ -5,6 +5,8 @@
 
 #include "TuningDesk.h"
 
+#include "TextFit.h"
+
 #include "CWaveFormDisplay.h"
 #include "TuningCore.h"
 #include "TuningState.h"
@@ -172,6 +174,49 @@ private slots:
         QCOMPARE(ui.menuProfiles->actions().size(), 6);
         QCOMPARE(ui.menuView->actions().size(), 2);
         QVERIFY(firstDisplay.isNull());
+    }
+
+    // Opened for a channel, every text of the screen fits its room, is not cut
+    // by a widget it lies in and does not run into a neighbour's text, but
+    // where the screen's own geometry crowds it with the fonts it names (the
+    // faces drawn here have the same widths).
+    void textsFit()
+    {
+        const QHash<QString, QString> cutByTheForm = {
+            {"label_25 (QLabel) \"INITIAL LIMITER ATTENUATION\"", "the caption is seven pixels short of its text"},
+            {"agcLabel (QLabel) \"LOUDNESS CONTROL\"", "the caption is seven pixels short of its text"},
+            {"label_31 (QLabel) \"-\"", "the dash label is narrower than the dash"},
+            {"inputDeviceLabel (QLabel) \"Input Device :", "the status lines are 10 pixels high, 10 apart, a pixel "
+                                                            "less than a line of Arial 7 pt"},
+            {"outputDeviceLabel (QLabel) \"Output Device :", "the status lines are 10 pixels high, 10 apart"},
+            {"outputDeviceLabel (QLabel) \"Sample Rate :", "the status lines are 10 pixels high, 10 apart"},
+            {"currentProfileLabelLeft (QLabel) \"Profile :\"", "the status lines are 10 pixels high, 10 apart"},
+            {"gainLabel (QLabel) \"CFreq.\"", "the label is a pixel short of its text"},
+            {"LabelCoupling (QLabel) \"Compression", "the two-line caption is lower than its lines"},
+            {"LabelCoupling \"Compression", "the caption's box (22, 648, 90, 25) covers the first band's range label"},
+            {"LabelCoupling \"Coupling\" over", "the caption (22, 130) lies on the first band's top scale label"},
+            {"in drcframe (QLabel) \"", "the threshold scale labels are 6 pixels high, 13 (20 for the first band's "
+                                        "\"dB\" ends) wide: less than a line of their 6-pt text"},
+            {"qBandFrequencyLabel (QLabel) \"", "the range labels are 15 pixels wide, a pixel short of a "
+                                                "four-character value"},
+            {"opLock (ZIVCheckBox) \"Master Lock\"", "the lock box is sized for its indicator only"},
+            {"frequencylabel \"  0.25  0.75  1.25  2.25 4.5  9.25\" over refinelabel \"Ref.\"",
+             "the DLFR axis (10, 425, 120 wide) runs under the \"Ref.\" caption at x 120"},
+        };
+        Desk d;
+        writeFile(fileOf({record("Custom-10-Talk")}));
+        d.openScreen(0);
+        QStringList cut;
+        const QStringList all = ClippedTexts(g_pTuningScreen) + ClippedWidgets(g_pTuningScreen)
+                                + OverlappingTexts(g_pTuningScreen);
+        for (const QString &entry : all) {
+            bool known = false;
+            for (auto it = cutByTheForm.begin(); it != cutByTheForm.end() && !known; ++it)
+                known = entry.contains(" / " + it.key());
+            if (!known)
+                cut << entry;
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable("cut or crowded:\n" + cut.join('\n')));
     }
 
     // A station of type 2 whose processing program lacks the input filters.
