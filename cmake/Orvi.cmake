@@ -19,18 +19,30 @@ function(orvi_library name)
 endfunction()
 
 # Every tst_*.cpp in the calling folder becomes one QtTest executable registered with CTest.
-# Helpers shared by the tests of that folder (any other .cpp/.h) are compiled into each of them.
+# Helpers shared by the tests of that folder (any other .cpp/.h) are compiled once into a
+# library of the folder's own, testkit_<folder below tests, "/" as "_">, which each of them
+# links; its name is left in ORVI_TEST_KIT. Header-only helpers go into each test.
 function(orvi_tests)
   cmake_parse_arguments(ARG "" "" "LIBS;LABELS" ${ARGN})
   file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   file(GLOB _helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   file(GLOB _helper_src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER _helper_src EXCLUDE REGEX "/tst_[^/]*\\.cpp$")
+  set(_kit)
+  if(_helper_src)
+    file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+    string(REPLACE "/" "_" _kit "testkit_${_rel}")
+    add_library(${_kit} STATIC ${_helpers} ${_helper_src})
+    target_include_directories(${_kit} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests/common)
+    target_link_libraries(${_kit} PUBLIC orvi_testcommon ${ARG_LIBS} Qt5::Test)
+    set(_helpers)
+  endif()
+  set(ORVI_TEST_KIT ${_kit} PARENT_SCOPE)
   foreach(_t ${_tests})
     get_filename_component(_n ${_t} NAME_WE)
-    add_executable(${_n} ${_t} ${_helpers} ${_helper_src})
+    add_executable(${_n} ${_t} ${_helpers})
     target_include_directories(${_n} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests/common)
-    target_link_libraries(${_n} PRIVATE orvi_testcommon ${ARG_LIBS} Qt5::Test)
+    target_link_libraries(${_n} PRIVATE ${_kit} orvi_testcommon ${ARG_LIBS} Qt5::Test)
     add_test(NAME ${_n} COMMAND ${_n})
     # In a sanitizer build undefined behaviour fails the test, and leaks inside Qt
     # are not reported (tests/lsan.supp), nor is the count of those passed over, so
