@@ -49,8 +49,8 @@ void MainForm::DestroyDialogHolders()
     delete pAcceptanceFrame;
     pAcceptanceFrame = nullptr;
     DestroyHolder(pManageServersDialog);
-    delete pAddContactForm;
-    pAddContactForm = nullptr;
+    delete ActiveAddContactForm;
+    ActiveAddContactForm = nullptr;
     delete pCreateAccountForm;
     pCreateAccountForm = nullptr;
     delete pRequestUserIdForm;
@@ -67,8 +67,8 @@ void MainForm::DestroyDialogHolders()
     pAboutOrvi = nullptr;
     delete pCallTypeSelectionForm;
     pCallTypeSelectionForm = nullptr;
-    delete pSearchIdForm;
-    pSearchIdForm = nullptr;
+    delete ActiveSearchIdForm;
+    ActiveSearchIdForm = nullptr;
     DestroyHolder(pSettingsDialog);
     DestroyHolder(pMulticastInputSettings);
     DestroyHolder(pMulticastOutputSettings);
