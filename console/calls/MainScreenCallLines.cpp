@@ -127,6 +127,13 @@ void MainScreen::StyleCallTabs(QLabel *current)
     Calls.CurrentCallTab = current;
 }
 
+// The phonebook or a chat took the phone area: the call tab no longer looks current.
+void MainScreen::PlainCurrentCallTab()
+{
+    if (Calls.CurrentCallTab)
+        Calls.CurrentCallTab->setStyleSheet(QString::fromLatin1(CallRules::OtherTabStyle));
+}
+
 CallPage *MainScreen::AddCallLine(const friendsProfile &contact, const QList<int> &participants, bool hostMode,
                                   int backendIndex, bool showMeters)
 {

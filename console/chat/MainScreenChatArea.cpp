@@ -74,6 +74,7 @@ void MainScreen::OnChatSelection()
 {
     CloseAddToChatPhoneBookMode();
     PhoneAreaView = 0;
+    PlainCurrentCallTab();
     const QObject *from = sender();
     const int index = from ? from->property("Index").toInt() : 0;
     QToolButton *selected = TabAt(index);
@@ -81,6 +82,7 @@ void MainScreen::OnChatSelection()
         return;
     ShowPage(PageOf(selected));
     CurrentChatIndex = index;
+    UnreadChatColumn = -1;   // the operator is looking at the chats now
     for (int c = 0; c < g_MainForm.chatsTable->columnCount(); ++c)
         Style(TabAt(c), c == index ? SelectedTabLook : NormalTabLook);
 }
@@ -117,6 +119,7 @@ void MainScreen::AdjustChatArea()
             if (QToolButton *t = TabAt(c))
                 t->setProperty("Index", QString::number(c));
         }
+        Calls.CurrentCallTab = nullptr;
         return;
     }
     for (QWidget *w : std::initializer_list<QWidget *>{f.chatFrame, f.chatAreaStackedWidget, f.chatsGroupBox_min,
@@ -125,6 +128,7 @@ void MainScreen::AdjustChatArea()
     ChatPageOpen = false;
     CurrentChatIndex = -1;
     ChatTabCounter = 0;
+    Calls.CurrentCallTab = nullptr;
     setMinimumSize(g_nMinWindowWidth, g_nMinWindowHeight);
     resize(width() / 2, height());
 }

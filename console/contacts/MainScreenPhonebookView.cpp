@@ -41,6 +41,8 @@ void MainScreen::ShowPhonebook()
     PhoneAreaView = 2;
     f.shareTabButton->setText(QStringLiteral("Share"));
     f.shareTabButton->setToolTip(QStringLiteral("Share"));
+    PlainCurrentCallTab();
+    Calls.CurrentCallTab = nullptr;
     f.addToCallCancelTb->hide();
     f.addToCallApplyTb->hide();
     if (!f.addToChatApplyTb->isHidden())
@@ -76,7 +78,7 @@ void MainScreen::SearchName() {}
 
 void MainScreen::OnNameSelection()
 {
-    SearchIdForm *form = g_MainForm.pSearchIdForm;
+    SearchIdForm *form = g_MainForm.ActiveSearchIdForm;
     if (!form)
         return;
     const QList<QTableWidgetItem *> chosen = form->foundResultTable->selectedItems();

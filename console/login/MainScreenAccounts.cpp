@@ -401,50 +401,54 @@ void MainScreen::AddName()
 {
     g_MainForm.addToCallCancelTb->hide();
     g_MainForm.addToCallApplyTb->hide();
-    if (g_MainForm.qAddFromServerRadioButton->isChecked()) {
-        delete g_MainForm.pAddContactForm;
-        AddContactForm *contact = g_MainForm.pAddContactForm = new AddContactForm;
-        connect(contact->qOKButton, &QPushButton::clicked, this, &MainScreen::OnAddUserOK);
-        connect(contact->qCancelButton, &QPushButton::clicked, this, &MainScreen::OnAddUserCancel);
-        TraceCritical(20450, place("AddName"), QStringLiteral(" adding of new contact requested \n"));
-
-        delete g_MainForm.pSearchIdForm;
-        SearchIdForm *search = g_MainForm.pSearchIdForm = new SearchIdForm;
-        connect(search->addButton, &QPushButton::clicked, this, &MainScreen::SearchSave);
-        connect(search->cancelButton, &QPushButton::clicked, this, &MainScreen::SearchCancel);
-        connect(search->foundResultTable, &QTableWidget::itemClicked, this, &MainScreen::OnNameSelection);
-        connect(search->searchButton, &QPushButton::clicked, this, &MainScreen::SearchName);
-        connect(search->phone, &QLineEdit::returnPressed, this, &MainScreen::SearchName);
-        search->dialog->resize(361, 70);
-        search->foundResultTable->hide();
-        DialogSeam::exec(search->dialog);
-        // The directory search finds no one in this console, so no contact comes
-        // back and the invitation form is never shown.
-        search->Search();
-    } else if (g_MainForm.qAddFixedIPRadioButton->isChecked()) {
+    if (g_MainForm.qAddFromServerRadioButton->isChecked())
+        AddContactFromServer();
+    else if (g_MainForm.qAddFixedIPRadioButton->isChecked())
         AddFixedIpFromPhonebook();
-    } else {
+    else
         CMsgBox box("Information", "Please select whether to add from server or to add a fixed IP");
-    }
+}
+
+void MainScreen::AddContactFromServer()
+{
+    delete g_MainForm.ActiveAddContactForm;
+    AddContactForm *contact = g_MainForm.ActiveAddContactForm = new AddContactForm;
+    connect(contact->qOKButton, &QPushButton::clicked, this, &MainScreen::OnAddUserOK);
+    connect(contact->qCancelButton, &QPushButton::clicked, this, &MainScreen::OnAddUserCancel);
+    TraceCritical(20450, place("AddName"), QStringLiteral(" adding of new contact requested \n"));
+
+    delete g_MainForm.ActiveSearchIdForm;
+    SearchIdForm *search = g_MainForm.ActiveSearchIdForm = new SearchIdForm;
+    connect(search->addButton, &QPushButton::clicked, this, &MainScreen::SearchSave);
+    connect(search->cancelButton, &QPushButton::clicked, this, &MainScreen::SearchCancel);
+    connect(search->foundResultTable, &QTableWidget::itemClicked, this, &MainScreen::OnNameSelection);
+    connect(search->searchButton, &QPushButton::clicked, this, &MainScreen::SearchName);
+    connect(search->phone, &QLineEdit::returnPressed, this, &MainScreen::SearchName);
+    search->dialog->resize(361, 70);
+    search->foundResultTable->hide();
+    DialogSeam::exec(search->dialog);
+    // The directory search finds no one in this console, so no contact comes
+    // back and the invitation form is never shown.
+    search->Search();
 }
 
 void MainScreen::OnAddUserOK()
 {
     g_bAddUser = true;
     TraceCritical(20560, place("OnAddUserOK"), QStringLiteral(" OnAddUserDialog closed and g_bAddUser = true\n"));
-    if (g_MainForm.pAddContactForm)
-        g_MainForm.pAddContactForm->dialog->close();
+    if (g_MainForm.ActiveAddContactForm)
+        g_MainForm.ActiveAddContactForm->dialog->close();
 }
 
 void MainScreen::OnAddUserCancel()
 {
     g_bAddUser = false;
     TraceCritical(20575, place("OnAddUserCancel"), QStringLiteral(" OnAddUserDialog closed and g_bAddUser = false \n"));
-    AddContactForm *form = g_MainForm.pAddContactForm;
+    AddContactForm *form = g_MainForm.ActiveAddContactForm;
     if (!form)
         return;
     form->dialog->close();
-    g_MainForm.pAddContactForm = nullptr;
+    g_MainForm.ActiveAddContactForm = nullptr;
     // The Cancel button that called this is one of the form's widgets: the form
     // goes once its click has been handled.
     QTimer::singleShot(0, [form] { delete form; });

@@ -67,6 +67,11 @@ void MainScreen::LogOut()
     g_MainForm.codecCb->setEnabled(true);
     g_MainForm.startUpStackedWidget->setCurrentIndex(0);
     g_MainForm.qSaveChangesTb->hide();
+    // The chat area widened the window; the login page has none.
+    if (g_MainForm.chatsTable->columnCount() > 0) {
+        setMinimumSize(g_nMinWindowWidth, g_nMinWindowHeight);
+        resize(width() - g_nMinWindowWidth, height());
+    }
 
     if (!m_nStlMode && !m_nStlTransmitter)
         g_MainForm.passwdLineEdit->clear();

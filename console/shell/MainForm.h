@@ -31,7 +31,7 @@ class SearchIdForm;
 struct MainForm : Ui_MainWindow {
     AcceptanceFrame *pAcceptanceFrame = nullptr;
     CManageServersDialog *pManageServersDialog = nullptr;
-    AddContactForm *pAddContactForm = nullptr;
+    AddContactForm *ActiveAddContactForm = nullptr;
     CreateAccountForm *pCreateAccountForm = nullptr;
     RequestUserIdForm *pRequestUserIdForm = nullptr;
     ForgotPasswordForm *pForgotPasswordForm = nullptr;
@@ -51,7 +51,7 @@ struct MainForm : Ui_MainWindow {
     AddServerForm *pAddServerForm = nullptr;
     AdminPanelForm *pAdminPanelForm = nullptr;
     CInviteUser *pInviteUser = nullptr;
-    SearchIdForm *pSearchIdForm = nullptr;
+    SearchIdForm *ActiveSearchIdForm = nullptr;
 
     MainForm() = default;
     MainForm(const MainForm &) = delete;

@@ -571,6 +571,7 @@ public:
     // table itself is cleared by the caller).
     void ClearPhonebookSelections();
     void AddFixedIpFromPhonebook();           // "+" with "Fixed IP": the fixed-IP contact dialog
+    void AddContactFromServer();              // "+" with "From Server": the search by ORVI ID
     static QString UserImagesFolder();        // the user pictures folder, ending with "/", created when missing
     void ShowContactPicturePopup(const QString &identity, QWidget *popupOwner);
     // Gives the row widgets the window's phonebook operations (ShellHooks).
@@ -723,6 +724,7 @@ public:
     int SingleCallLineWith(const QString &identity) const;
     // Restyles every tab: `current` with the current-line look, the others plain.
     void StyleCallTabs(QLabel *current);
+    void PlainCurrentCallTab();
     // Starts the page's line watch when StlStudio or CallAutoReconnect asks for it.
     void StartLineWatch(CallPage *page);
     // Stops the report work bound to a line that goes (decoding always; the feed

@@ -56,14 +56,14 @@ void MainScreen::AdjustChatsGroupBoxMin()
 
 void MainScreen::SearchCancel()
 {
-    if (g_MainForm.pSearchIdForm)
-        AccountSlots::SearchCancel(*g_MainForm.pSearchIdForm);
+    if (g_MainForm.ActiveSearchIdForm)
+        AccountSlots::SearchCancel(*g_MainForm.ActiveSearchIdForm);
 }
 
 void MainScreen::SearchSave()
 {
-    if (g_MainForm.pSearchIdForm)
-        AccountSlots::SearchSave(*g_MainForm.pSearchIdForm);
+    if (g_MainForm.ActiveSearchIdForm)
+        AccountSlots::SearchSave(*g_MainForm.ActiveSearchIdForm);
 }
 
 void MainScreen::SetPresence() {}
@@ -88,16 +88,14 @@ void MainScreen::ChatButtonSelected()
 }
 
 namespace {
-// The chat whose header blinks for unread messages; nothing sets it yet.
-int BlinkingChatColumn = -1;
 bool BlinkYellow = false;
 }
 
 void MainScreen::SignalMessageReceived()
 {
-    if (BlinkingChatColumn < 0 || BlinkingChatColumn >= g_MainForm.chatsTable->columnCount())
+    if (UnreadChatColumn < 0 || UnreadChatColumn >= g_MainForm.chatsTable->columnCount())
         return;
-    QWidget *header = g_MainForm.chatsTable->cellWidget(0, BlinkingChatColumn);
+    QWidget *header = g_MainForm.chatsTable->cellWidget(0, UnreadChatColumn);
     if (!header)
         return;
     BlinkYellow = !BlinkYellow;

@@ -49,8 +49,8 @@ void MainForm::DestroyDialogHolders()
     delete pAcceptanceFrame;
     pAcceptanceFrame = nullptr;
     DestroyHolder(pManageServersDialog);
-    delete pAddContactForm;
-    pAddContactForm = nullptr;
+    delete ActiveAddContactForm;
+    ActiveAddContactForm = nullptr;
     delete pCreateAccountForm;
     pCreateAccountForm = nullptr;
     delete pRequestUserIdForm;
@@ -68,8 +68,8 @@ void MainForm::DestroyDialogHolders()
     DestroyHolder(pSettingsDialog);
     delete pCallTypeSelectionForm;
     pCallTypeSelectionForm = nullptr;
-    delete pSearchIdForm;
-    pSearchIdForm = nullptr;
+    delete ActiveSearchIdForm;
+    ActiveSearchIdForm = nullptr;
     DestroyHolder(pMulticastInputSettings);
     DestroyHolder(pMulticastOutputSettings);
     // Made on demand by the login page and the account slots.

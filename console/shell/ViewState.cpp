@@ -10,3 +10,4 @@ int SelectedRow = -1;
 int PhoneAreaView = 2;
 int LoadingFrame = 0;
 int CurrentCallColumn = -1;
+int UnreadChatColumn = -1;

@@ -22,3 +22,5 @@ extern int PhoneAreaView;
 extern int LoadingFrame;
 // The call line the operator works on (a column of callsTable), -1 for none.
 extern int CurrentCallColumn;
+// The chat tab whose header blinks for unread messages, -1 for none.
+extern int UnreadChatColumn;

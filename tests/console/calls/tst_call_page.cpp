@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "CallKit.h"
+#include "CallRules.h"
 #include "../audio/AudioTestKit.h"
 #include "CReportRecorder.h"
 #include "CBufferStatistics.h"
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QProgressBar>
 #include <QSlider>
 
@@ -189,13 +191,19 @@ private slots:
         QTest::mouseClick(strip, Qt::LeftButton);
         QVERIFY(!cb->calls()->isVisible());
 
+        auto *lineTab = qobject_cast<QLabel *>(cb->calls()->cellWidget(0, 0));
+        QVERIFY(lineTab);
+        QCOMPARE(lineTab->styleSheet(), QString::fromLatin1(CallRules::CurrentTabStyle));
         QTest::mouseClick(f.phonebookTb, Qt::LeftButton);
         QCOMPARE(f.phoneAreaStackWidget->currentIndex(), 0);
         QVERIFY(cb->calls()->isVisible());
+        // The line is no longer what the phone area shows: its tab loses the mark.
+        QCOMPARE(lineTab->styleSheet(), QString::fromLatin1(CallRules::OtherTabStyle));
         const QRect tab = cb->calls()->visualRect(cb->calls()->model()->index(0, 0));
         QTest::mouseClick(cb->calls()->viewport(), Qt::LeftButton, {}, tab.center());
         QCOMPARE(cb->shownPage(), page);
         QVERIFY(!cb->calls()->isVisible());
+        QCOMPARE(lineTab->styleSheet(), QString::fromLatin1(CallRules::CurrentTabStyle));
         QVERIFY(dialogs.texts().isEmpty());
     }
 

@@ -5,6 +5,7 @@
 
 #include "CallLink.h"
 #include "CallPage.h"
+#include "CallRules.h"
 #include "ViewState.h"
 #include "WidgetStyles.h"
 
@@ -171,6 +172,43 @@ private slots:
                           g_MainForm.chatsTable->visualRect(g_MainForm.chatsTable->model()->index(0, 2)).center());
         QCOMPARE(ChatArea::CurrentChatIndex, 0);
         QCOMPARE(ChatBench::currentPage(), ChatBench::page(0));
+    }
+
+    // Choosing a chat takes the current look off the call line's tab; closing a
+    // chat forgets which tab had it.
+    void callTabLosesItsMark()
+    {
+        MainScreen *w = cb->w;
+        openChats({"Alice Archer", "Bob Baker"});
+        QLabel lineTab;
+        const auto mark = [&] {
+            lineTab.setStyleSheet(QString::fromLatin1(CallRules::CurrentTabStyle));
+            w->Calls.CurrentCallTab = &lineTab;
+        };
+        mark();
+        ChatBench::selectTab(0);
+        QCOMPARE(lineTab.styleSheet(), QString::fromLatin1(CallRules::OtherTabStyle));
+        QCOMPARE(PhoneAreaView, 0);
+        mark();
+        ChatBench::closeCurrentChat();
+        QVERIFY(!w->Calls.CurrentCallTab);
+        mark();
+        ChatBench::closeCurrentChat();   // the last one
+        QVERIFY(!w->Calls.CurrentCallTab);
+    }
+
+    // Signing out with chats open gives the window back its width without them.
+    void logoutNarrowsTheWindow()
+    {
+        MainScreen *w = cb->w;
+        const int narrow = w->width();
+        openChats({"Alice Archer", "Bob Baker"});
+        QCOMPARE(w->width(), narrow + 365);
+        QVERIFY(PhonebookBench::choose(w->qMenuORVI, "LogOut"));
+        QTRY_COMPARE(LoginState.load(), 0);
+        QCOMPARE(w->width(), narrow);
+        QCOMPARE(ChatBench::tabCount(), 0);
+        QVERIFY(!g_MainForm.chatsTable->isVisibleTo(w));
     }
 
     // A dropped member's tile goes and the record is rebuilt from the tiles;

@@ -103,8 +103,8 @@ struct LoginBench {
         drop(g_MainForm.pEditProfileForm);
         drop(g_MainForm.pForgotPasswordForm);
         drop(g_MainForm.pRequestUserIdForm);
-        drop(g_MainForm.pAddContactForm);
-        drop(g_MainForm.pSearchIdForm);
+        drop(g_MainForm.ActiveAddContactForm);
+        drop(g_MainForm.ActiveSearchIdForm);
         drop(g_MainForm.pAddServerForm);
         drop(g_MainForm.pCreateAccountForm);
         drop(g_MainForm.pAuthorizeUserForm);

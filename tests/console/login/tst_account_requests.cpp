@@ -374,29 +374,29 @@ private slots:
         whenShown(dialogs, "qDispDialog", [&](QDialog *d) {
             searchSize = d->size();
             searchMinimum = d->minimumSize();
-            QVERIFY(g_MainForm.pSearchIdForm->foundResultTable->isHidden());
+            QVERIFY(g_MainForm.ActiveSearchIdForm->foundResultTable->isHidden());
         });
         g_MainForm.addToCallApplyTb->show();
         QTest::mouseClick(g_MainForm.addContactTb, Qt::LeftButton);
         QCOMPARE(searchSize, QSize(361, 70).expandedTo(searchMinimum));   // the form keeps its minimum width
         QVERIFY(g_MainForm.addToCallApplyTb->isHidden());
-        AddContactForm *form = g_MainForm.pAddContactForm;
+        AddContactForm *form = g_MainForm.ActiveAddContactForm;
         QVERIFY(form);
         form->dialog->show();
         typeInto(form->qSenderMessageEdit, "Hello from Ann");
         click(form->qOKButton);
         QVERIFY(g_bAddUser);
-        QCOMPARE(g_MainForm.pAddContactForm, form);
+        QCOMPARE(g_MainForm.ActiveAddContactForm, form);
         QCOMPARE(form->qSenderMessageEdit->text(), QString("Hello from Ann"));
         QVERIFY(!form->dialog->isVisible());
 
         w->AddName();
-        form = g_MainForm.pAddContactForm;
+        form = g_MainForm.ActiveAddContactForm;
         QPointer<QDialog> dialog = form->dialog;
         dialog->show();
         click(form->qCancelButton);
         QVERIFY(!g_bAddUser);
-        QVERIFY(!g_MainForm.pAddContactForm);
+        QVERIFY(!g_MainForm.ActiveAddContactForm);
         QTRY_VERIFY(!dialog);
 
         // Neither source chosen: only the question which one.
