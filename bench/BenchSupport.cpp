@@ -1,5 +1,6 @@
 #include "BenchSupport.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
@@ -178,6 +179,24 @@ double FirstWindowClock::Launch(QProcess &process, const QString &program, const
 
 double ProcessCpuSeconds(qint64 pid)
 {
+    // The scheduler's own count of the time each thread ran, in nanoseconds: a
+    // program that wakes briefly a few times a second runs mostly between the
+    // clock ticks that utime and stime are sampled at, and a figure of a few
+    // ticks in a run says little.
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    const QStringList threads = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    double ranNs = 0;
+    bool read = !threads.isEmpty();
+    for (const QString &thread : threads) {
+        QFile stat(tasks.filePath(thread + QStringLiteral("/schedstat")));
+        bool ok = false;
+        if (stat.open(QIODevice::ReadOnly))
+            ranNs += stat.readAll().split(' ').value(0).toDouble(&ok);
+        read = read && ok;
+    }
+    if (read)
+        return ranNs / 1e9;
+
     QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
     if (!f.open(QIODevice::ReadOnly))
         return -1;

@@ -43,8 +43,9 @@ private:
     std::unique_ptr<Private> d;
 };
 
-// Processor time (user and system, all threads) of a process so far, in seconds;
-// -1 when it cannot be read.
+// Processor time of a process so far, in seconds: the time its running threads
+// were on a processor as the scheduler counts it (utime and stime where that
+// count cannot be read); -1 when neither can be read.
 double ProcessCpuSeconds(qint64 pid);
 
 double Median(QVector<double> values);

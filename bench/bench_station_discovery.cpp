@@ -24,7 +24,6 @@
 #include <QToolButton>
 #include <cstdio>
 #include <memory>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -33,11 +32,10 @@ constexpr int StationCount = 100;
 constexpr int MeasureSeconds = 20;
 constexpr double AimRatio = 2.0;
 
+// Counted as the bare receiver's is, so that the two figures compare.
 double ownCpuSeconds()
 {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    return ProcessCpuSeconds(QCoreApplication::applicationPid());
 }
 
 int runStations(const QList<quint16> &ports)

@@ -356,6 +356,8 @@ TextReply::Source Server::replySource()
             r = ::recv(m_dataSocket, to, size_t(max), 0);
         } while (r < 0 && errno == EINTR);
         m_readError = r < 0 ? errno : 0;
+        // A reply ended by the peer's close needs no shutdown of ours.
+        m_peerClosed = m_peerClosed || r == 0;
         return int(r);
     };
     return s;

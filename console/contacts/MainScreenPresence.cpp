@@ -198,10 +198,19 @@ void MainScreen::GetPresenceShow()
         }
         const PresenceLook look = LookOf(fixedIpOnline ? Online : code);
         QTableWidget *rowTable = PhonebookRows[i].rowTable;
-        const QWidget *current = rowTable->cellWidget(0, 0);
+        QWidget *current = rowTable->cellWidget(0, 0);
         // An unchanged row keeps its label: one map lookup per contact and pass.
-        if (!current || current->toolTip() != look.rowToolTip)
-            rowTable->setCellWidget(0, 0, PhonebookWidgets::StatusLabel(this, contact, look));
+        // A changed one gets the new icon and tip on the label it has, which
+        // belongs to the same contact; a new label only where it has none.
+        if (!current || current->toolTip() != look.rowToolTip) {
+            auto *label = dynamic_cast<ButtonLabelForPhonebookSelect *>(current);
+            if (label && label->GetContactId() == contact.Identity && label->GetContactPort() == contact.Port) {
+                label->setPixmap(QPixmap(look.icon));
+                label->setToolTip(look.rowToolTip);
+            } else {
+                rowTable->setCellWidget(0, 0, PhonebookWidgets::StatusLabel(this, contact, look));
+            }
+        }
         if (HideOfflineContacts != 1)
             continue;
         if (code == Online) {

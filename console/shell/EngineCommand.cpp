@@ -139,7 +139,9 @@ Result Send(const QByteArray &command, int replySize, const QString &refusalText
     }
     result.outcome = Outcome::Accepted;
     if (replySize > 0) {
-        QByteArray buffer(replySize, '\0');
+        // Only what arrived is kept, so the buffer need not be cleared first: the
+        // status poll asks four times a second with room for 50 000 bytes.
+        QByteArray buffer(replySize, Qt::Uninitialized);
         const int n = server.Receive(buffer.data(), replySize);
         if (n > 0)
             result.reply = buffer.left(n);

@@ -9,8 +9,10 @@
 #include <QPointer>
 #include <QPoint>
 #include <QString>
+#include <QVector>
 #include <array>
 #include <memory>
+#include <tuple>
 
 class CBufferStatistics;
 class CLoadConfigDetails;
@@ -158,6 +160,23 @@ public:
     QTimer *m_pInstanceTableTimer = nullptr;     // made anew by every tile click
     int m_instanceCount = 0;
     std::array<InstanceRowWidgets, InstanceSlots> m_instanceRows;
+    // What the instance rows and the tile counts were last filled from: a
+    // refresh whose sources did not change since leaves the widgets as they are.
+    struct InstanceFill {
+        bool valid = false;
+        int station = -1;
+        QString address;
+        std::array<QByteArray, InstanceSlots> status;
+        int rows = 0;
+        quint32 openStatistics = 0;
+    } m_instanceFill;
+    bool m_instanceFillWatched = false;          // the table's model resets the fill when changed
+    struct TileCountsShown {
+        bool valid = false;
+        quint64 rowsMade = 0;
+        int rows = 0;
+        QVector<std::tuple<QString, int, int>> counts;   // address, first and second count
+    } m_tileCounts;
     std::array<CBufferStatistics *, InstanceSlots> m_bufferStatistics{};   // instance n at n - 1
 
     // --- Dialogs made anew at each opening ------------------------------------------

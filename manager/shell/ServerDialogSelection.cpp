@@ -79,6 +79,7 @@ void ServerDialog::BuildInstanceRows()
     QTableWidget *t = g_StartScreenUi.channelsDetailsTable;
     delete m_pInstanceTableTimer;
     m_pInstanceTableTimer = new QTimer(this);
+    m_instanceFill.valid = false;
     for (int row = 0; row < m_instanceCount; ++row)
         m_instanceRows[size_t(row)] = AddInstanceRow(t, row, QStringLiteral("Change Call Status"));
     ConnectRows(this, InstanceTableConnections(this));

@@ -59,6 +59,21 @@ QHash<QString, QVector<int>> TileRowsByAddress()
 void ServerDialog::UpdateFirstScreen()
 {
     QTableWidget *t = g_StartScreenUi.serversTable;
+    // Twice a second, while counts change far less often: the tiles are walked
+    // only when a count changed or tile rows were made since the last walk.
+    QVector<std::tuple<QString, int, int>> counts;
+    counts.reserve(Stations().serverList.size());
+    for (const ServerInfo &station : qAsConst(Stations().serverList))
+        counts.append(std::make_tuple(station.address, station.firstCount, station.secondCount));
+    TileCountsShown &shown = m_tileCounts;
+    if (shown.valid && shown.rowsMade == g_StartScreenUi.tileRowsMade && shown.rows == t->rowCount()
+        && shown.counts == counts)
+        return;
+    shown.valid = true;
+    shown.rowsMade = g_StartScreenUi.tileRowsMade;
+    shown.rows = t->rowCount();
+    shown.counts = std::move(counts);
+
     const QHash<QString, QVector<int>> rows = TileRowsByAddress();
     for (const ServerInfo &station : qAsConst(Stations().serverList)) {
         const auto found = rows.constFind(station.address);

@@ -265,6 +265,7 @@ QToolButton *StartScreenUi::AddTileRow(int row, const QByteArray &stationId, con
                                        const QString &counts)
 {
     QTableWidget *t = serversTable;
+    ++tileRowsMade;
     if (t->rowCount() < row + 1)
         t->setRowCount(row + 1);
     if (t->height() < MaxTableHeight) {

@@ -67,6 +67,9 @@ struct StartScreenUi : Ui_StartScreenDialog {
     // the station label, the tile with its actions and thermometer, the count
     // label. Returns the tile.
     QToolButton *AddTileRow(int row, const QByteArray &stationId, const QString &address, const QString &counts);
+    // Counts every tile row made, so that a pass over the tiles can tell whether
+    // the rows it filled last are still the ones shown.
+    quint64 tileRowsMade = 0;
     // The first tile whose "IPADDR" is `address`, or null.
     QToolButton *TileFor(const QString &address) const;
 };

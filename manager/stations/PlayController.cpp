@@ -9,7 +9,6 @@
 #include "Timings.h"
 
 #include <QHostAddress>
-#include <QNetworkDatagram>
 #include <QTimer>
 #include <QUdpSocket>
 #include <QtDebug>
@@ -78,15 +77,19 @@ public:
 private:
     void read()
     {
+        static const QHostAddress localHost(QHostAddress::LocalHost);
         while (m_socket && m_socket->hasPendingDatagrams()) {
             // One byte more than a datagram may hold shows one that is too long.
-            const QNetworkDatagram d = m_socket->receiveDatagram(DiscoveryDatagram::MaxSize + 1);
-            const QHostAddress from = d.senderAddress();
-            if (!d.isValid() || from.protocol() != QAbstractSocket::IPv4Protocol
-                || from == QHostAddress(QHostAddress::LocalHost))
+            // The receive buffer is kept: a hundred stations a second need not
+            // each cost an allocation of the largest datagram.
+            m_buffer.resize(DiscoveryDatagram::MaxSize + 1);
+            QHostAddress from;
+            const qint64 size = m_socket->readDatagram(m_buffer.data(), m_buffer.size(), &from);
+            if (size < 0 || from.protocol() != QAbstractSocket::IPv4Protocol || from == localHost)
                 continue;
             QString error;
-            std::optional<StationAnnouncement> a = DiscoveryDatagram::Parse(d.data(), &error);
+            std::optional<StationAnnouncement> a
+                = DiscoveryDatagram::Parse(QByteArray(m_buffer.constData(), int(size)), &error);
             if (!a) {
                 qWarning("Discovery: datagram from %s dropped: %s", qPrintable(from.toString()), qPrintable(error));
                 continue;
@@ -104,6 +107,7 @@ private:
     std::optional<DiscoverySettings> m_failed;   // the settings last found unusable
     QTimer m_retry;
     QTimer m_batch;
+    QByteArray m_buffer;
 };
 
 }
@@ -132,8 +136,12 @@ void PlayController::ApplyPending()
         QMutexLocker lock(&m_pendingLock);
         pending.swap(m_pending);
     }
+    if (pending.isEmpty())
+        return;
+    // The settings are looked up once for the batch, not once per datagram.
+    const int messagePort = StationMessagePort();
     for (const StationAnnouncement &a : qAsConst(pending))
-        ApplyAnnouncement(a);
+        ApplyAnnouncement(a, messagePort);
 }
 
 PlayController::~PlayController()
@@ -236,6 +244,11 @@ void PlayController::AddServer(ServerInfo record)
 
 void PlayController::ApplyAnnouncement(const StationAnnouncement &a)
 {
+    ApplyAnnouncement(a, StationMessagePort());
+}
+
+void PlayController::ApplyAnnouncement(const StationAnnouncement &a, int messagePort)
+{
     StationLists &s = Stations();
     if (a.sender.isEmpty())
         return;
@@ -243,7 +256,7 @@ void PlayController::ApplyAnnouncement(const StationAnnouncement &a)
     if (!s.addressList.contains(a.sender)) {
         ServerInfo record;
         record.stationId = a.stationId;
-        record.messagePort = StationMessagePort();
+        record.messagePort = messagePort;
         record.address = a.sender;
         record.firstCount = a.firstCount;
         record.secondCount = a.secondCount;
@@ -262,7 +275,7 @@ void PlayController::ApplyAnnouncement(const StationAnnouncement &a)
         r.secondCount = a.secondCount;
         r.thirdCount = a.thirdCount;
         r.alive = 1;
-        r.messagePort = StationMessagePort();
+        r.messagePort = messagePort;
         r.stationType = 1;
         if (a.firstCount != 0)
             r.instanceStatus = a.instanceStatus;

@@ -40,8 +40,10 @@ public:
     // server and address lists, in tile order by its address, and rewrites
     // "Servers.ini" in tile order.
     static void AddServer(ServerInfo record);
-    // GUI thread. What one accepted datagram changes in the station lists.
+    // GUI thread. What one accepted datagram changes in the station lists; a
+    // batch passes the message port it looked up once for all its datagrams.
     static void ApplyAnnouncement(const StationAnnouncement &announcement);
+    static void ApplyAnnouncement(const StationAnnouncement &announcement, int messagePort);
 
     // Why the listener cannot listen with the settings in use; empty while it listens.
     QString ListenError() const;

@@ -78,6 +78,7 @@ void ServerDialog::UpdateSecondScreen()
     const int count = qBound(0, station->firstCount, int(InstanceSlots));
     if (count != m_instanceCount) {
         m_instanceCount = count;
+        m_instanceFill.valid = false;
         t->clearContents();
         t->setRowCount(0);
         t->setRowCount(count);
@@ -107,6 +108,32 @@ void ServerDialog::UpdateSecondScreen()
                         b->setEnabled(station->thirdCount == 1);
     }
 
+    // Twice a second, while a station announces itself once a second: rows whose
+    // status texts, table and open statistics windows are as at the last fill
+    // are not filled again.
+    if (!m_instanceFillWatched) {
+        m_instanceFillWatched = true;
+        QAbstractItemModel *model = t->model();
+        auto forget = [this] { m_instanceFill.valid = false; };
+        connect(model, &QAbstractItemModel::modelReset, this, forget);
+        connect(model, &QAbstractItemModel::layoutChanged, this, forget);
+        connect(model, &QAbstractItemModel::rowsInserted, this, forget);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, forget);
+        connect(model, &QAbstractItemModel::columnsInserted, this, forget);
+        connect(model, &QAbstractItemModel::columnsRemoved, this, forget);
+        connect(model, &QAbstractItemModel::dataChanged, this, forget);
+    }
+    quint32 openStatistics = 0;
+    for (int n = 1; n <= InstanceSlots; ++n) {
+        const CBufferStatistics *dialog = m_bufferStatistics[size_t(n - 1)];
+        if (dialog && dialog->isVisible())
+            openStatistics |= 1u << (n - 1);
+    }
+    InstanceFill &last = m_instanceFill;
+    if (last.valid && last.station == m_selectedIndex && last.address == station->address
+        && last.status == station->instanceStatus && last.rows == t->rowCount() && last.openStatistics == openStatistics)
+        return;
+
     // Rows hold the non-empty status texts in their stored order.
     QStringList present;
     int row = 0;
@@ -119,6 +146,19 @@ void ServerDialog::UpdateSecondScreen()
     for (int n = 1; n <= InstanceSlots; ++n)
         if (!present.contains(QString::number(n)))
             CloseStatisticsDialog(n);
+
+    // Taken after the fill, whose own item changes reset it.
+    last.valid = true;
+    last.station = m_selectedIndex;
+    last.address = station->address;
+    last.status = station->instanceStatus;
+    last.rows = t->rowCount();
+    last.openStatistics = 0;
+    for (int n = 1; n <= InstanceSlots; ++n) {
+        const CBufferStatistics *dialog = m_bufferStatistics[size_t(n - 1)];
+        if (dialog && dialog->isVisible())
+            last.openStatistics |= 1u << (n - 1);
+    }
 }
 
 void ServerDialog::FillInstanceRow(int row, const QByteArray &statusText)

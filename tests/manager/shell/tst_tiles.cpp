@@ -36,6 +36,12 @@ void TestTiles::countLabels()
     b.secondCount = 1;
     QTRY_COMPARE(m.counts(1), QStringLiteral("4\nRunning Instances\n1\n On Call"));
     QCOMPARE(m.counts(0), QStringLiteral("0\nRunning Instances\n0\n On Call"));
+    // Tiles made again from the list file start with their own text; counts that
+    // did not change since still reach them.
+    m.window()->m_serverListChanged = true;
+    QVERIFY(QMetaObject::invokeMethod(m.window(), "UpdateCpuPower"));
+    QCOMPARE(m.counts(1), QStringLiteral("0\nRunning Instances,\n0\n On Call"));
+    QTRY_COMPARE(m.counts(1), QStringLiteral("4\nRunning Instances\n1\n On Call"));
 }
 
 void TestTiles::looksOfLiveStation_data()

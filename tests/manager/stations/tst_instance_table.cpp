@@ -179,6 +179,12 @@ void TestInstanceTable::rowsFollowStatusTexts()
     QCOMPARE(rows[1].status->property("image").toString(), QStringLiteral(":images/notoff.png"));
     QCOMPARE(rows[0].call->property("STLMode").toInt(), 1);
 
+    // A row written over by anything else shows the station's text again,
+    // though the station's texts did not change.
+    table()->item(1, 3)->setText(QStringLiteral("--"));
+    fake.announce(texts, 3);
+    QTRY_COMPARE(text(1, 3), QStringLiteral("Online"));
+
     // Offline shows grey; an instance the station drops leaves its row as it was.
     fake.announce({status(4, "0", "0", 0, 0), QByteArray(), status(9, "2", "0", 0, 0)}, 3);
     QTRY_COMPARE(text(0, 3), QStringLiteral("Offline"));
