@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <QTest>
 
 class TestManagerProgram : public QObject
@@ -44,6 +45,19 @@ void TestManagerProgram::hearsStation()
     manager.setProcessEnvironment(e);
     manager.start(QStringLiteral(ORVI_MANAGER_PROGRAM), QStringList());
     QVERIFY(manager.waitForStarted());
+    // A failed wait leaves what both programs said, and ends them at once.
+    auto onFailure = qScopeGuard([&] {
+        if (!QTest::currentTestFailed())
+            return;
+        qWarning().noquote() << "station stand-in said:" << station.readAllStandardOutput()
+                             << station.readAllStandardError() << "state" << station.state();
+        qWarning().noquote() << "manager said:" << manager.readAllStandardOutput() << manager.readAllStandardError()
+                             << "state" << manager.state();
+        manager.kill();
+        station.kill();
+        manager.waitForFinished();
+        station.waitForFinished();
+    });
 
     QFile servers(env.commonData() + "/JUXLabs/ORVIManager/Servers.ini");
     auto content = [&servers] {
