@@ -24,7 +24,9 @@ void TestManagerProgram::hearsStation()
     const QString discovery = QString::number(TestEnv::freeUdpPort());
     const QString message = QString::number(TestEnv::freePort());
     const QString service = QString::number(TestEnv::freePort());
-    const QString engineBase = QString::number(TestEnv::freePortBlock(2));
+    // The stand-in station listens for all its sixteen engines whatever the
+    // instance count: the whole block is taken, so no other port lies in it.
+    const QString engineBase = QString::number(TestEnv::freePortBlock(17));
     QFile config(env.root() + "/orvi.conf");
     QVERIFY(config.open(QIODevice::WriteOnly));
     config.write("[Station]\nMessagePort=" + message.toLatin1() + "\n");
