@@ -114,6 +114,8 @@ int main(int argc, char **argv)
     const int rows = g_StartScreenUi.channelsDetailsTable->rowCount();
 
     // The manager and the bare receiver over the same seconds.
+    std::printf("measuring %d s\n", MeasureSeconds);
+    std::fflush(stdout);
     const double manager0 = ownCpuSeconds();
     const double bare0 = ProcessCpuSeconds(bare.processId());
     QElapsedTimer wall;
