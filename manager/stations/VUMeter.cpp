@@ -1,9 +1,44 @@
 #include "VUMeter.h"
 
 #include <QHeaderView>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QProgressBar>
 
 namespace {
+
+// The meter's own background, as its style sheet gives it.
+const QColor kMeterBackground(247, 238, 225);
+
+// A bar covers every pixel of its rect, its margin in the meter's background
+// first, so that a changed bar is repainted alone: with sixteen rows of meters
+// moving each second, repainting every widget under each bar was most of the
+// manager's work.
+class MeterBar : public QProgressBar
+{
+public:
+    explicit MeterBar(QWidget *parent) : QProgressBar(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+protected:
+    // A style sheet with a margin takes the attribute away whenever it is
+    // applied; the bar still paints every pixel, so it is given back.
+    bool event(QEvent *event) override
+    {
+        const bool handled = QProgressBar::event(event);
+        if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)
+            setAttribute(Qt::WA_OpaquePaintEvent);
+        return handled;
+    }
+
+    void paintEvent(QPaintEvent *event) override
+    {
+        {
+            QPainter painter(this);
+            painter.fillRect(event->rect(), kMeterBackground);
+        }
+        QProgressBar::paintEvent(event);
+    }
+};
 
 // Setup styles: bars 1-3 (upper meter) and 4-6 (lower meter).
 const char *const kSetupStyles[6] = {
@@ -52,7 +87,7 @@ void VUMeter::Setup()
     // Each bar is made where it stays, on the table's viewport, so that it takes
     // its styles once.
     for (int i = 0; i < 6; ++i) {
-        auto *bar = new QProgressBar(viewport());
+        auto *bar = new MeterBar(viewport());
         bar->setStyleSheet(QString::fromLatin1(kSetupStyles[i]));
         bar->setTextVisible(false);
         bar->setRange(0, kRanges[i % 3]);

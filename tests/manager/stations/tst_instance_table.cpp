@@ -9,8 +9,10 @@
 #include "VUMeter.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -23,6 +25,7 @@ private slots:
     void meterLevels_data();
     void meterLevels();
     void meterSchemes();
+    void metersOnScreen();
     void standinFillsTable();
     void rowsFollowStatusTexts();
     void countChangeRebuildsRows();
@@ -130,6 +133,74 @@ void TestInstanceTable::meterSchemes()
     QCOMPARE(meter.Bar(3)->styleSheet(),
              QStringLiteral("QProgressBar:horizontal {background: black; border:0; margin-top: 1px;} "
                             "QProgressBar::chunk {background-color: red;width: 3px;margin: 0.5px;}"));
+}
+
+// Meters moving in the shown table look on screen as plain progress bars of the
+// same looks drawn over the meter's background: no bar keeps pixels of an
+// earlier level or of what lies under it, in either colour scheme.
+void TestInstanceTable::metersOnScreen()
+{
+    ManagerWindow m;
+    FakeStation fake(m.discoveryPort());
+    const auto level = [](int round, int n, int meter) { return (round * (37 + 16 * meter) + n * 11) % 101; };
+    const auto texts = [&](int round) {
+        QList<QByteArray> t;
+        for (int n = 1; n <= 4; ++n)
+            t << status(n, "2", "0", level(round, n, 0), level(round, n, 1));
+        return t;
+    };
+    openFake(m, fake, texts(0), 4);
+    QTRY_COMPARE(table()->rowCount(), 4);
+    ServerDialog *w = m.window();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    // The shown part of every bar, as on screen and as a plain bar draws it.
+    const auto bars = [&](bool screen) {
+        QList<QImage> images;
+        for (int n = 0; n < 4; ++n) {
+            for (int b = 1; b <= 6; ++b) {
+                QProgressBar *bar = w->m_instanceRows[size_t(n)].meters->Bar(b);
+                const QRect shown = bar->visibleRegion().boundingRect();
+                if (shown.isEmpty())
+                    continue;
+                if (screen) {
+                    const QPoint at = bar->mapTo(w, shown.topLeft());
+                    images << w->screen()
+                                  ->grabWindow(w->winId(), at.x(), at.y(), shown.width(), shown.height())
+                                  .toImage()
+                                  .convertToFormat(QImage::Format_RGB32);
+                    continue;
+                }
+                // A plain bar under the meter's own style sheet, which its bars
+                // inherit.
+                QWidget holder;
+                holder.setStyleSheet(w->m_instanceRows[size_t(n)].meters->styleSheet());
+                QProgressBar plain(&holder);
+                plain.setStyleSheet(bar->styleSheet());
+                plain.setTextVisible(false);
+                plain.setRange(bar->minimum(), bar->maximum());
+                plain.setValue(bar->value());
+                plain.setGeometry(bar->rect());
+                QImage image(shown.size(), QImage::Format_RGB32);
+                image.fill(QColor(247, 238, 225));
+                QPainter painter(&image);
+                painter.drawPixmap(0, 0, plain.grab(shown));
+                painter.end();
+                images << image;
+            }
+        }
+        return images;
+    };
+    for (int round = 1; round <= 8; ++round) {
+        if (round == 5)
+            for (int n = 0; n < 4; ++n)
+                w->m_instanceRows[size_t(n)].meters->ShowFirstRows(true);
+        fake.announce(texts(round), 4);
+        for (int n = 1; n <= 4; ++n) {
+            QTRY_COMPARE(w->m_instanceRows[size_t(n - 1)].meters->Level1Total(), level(round, n, 0));
+            QCOMPARE(w->m_instanceRows[size_t(n - 1)].meters->Level3Total(), level(round, n, 1));
+        }
+        QTRY_VERIFY2(bars(true) == bars(false), qPrintable(QStringLiteral("round %1").arg(round)));
+    }
 }
 
 // The stand-in's datagram fills one row per instance.
