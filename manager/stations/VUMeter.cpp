@@ -1,9 +1,13 @@
 #include "VUMeter.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QProgressBar>
+#include <QStyle>
+#include <QStyleOptionProgressBar>
 
 namespace {
 
@@ -13,7 +17,8 @@ const QColor kMeterBackground(247, 238, 225);
 // A bar covers every pixel of its rect, its margin in the meter's background
 // first, so that a changed bar is repainted alone: with sixteen rows of meters
 // moving each second, repainting every widget under each bar was most of the
-// manager's work.
+// manager's work. Bars of one look draw the same pixels for one value, so each
+// such picture is drawn by the style once and copied after that.
 class MeterBar : public QProgressBar
 {
 public:
@@ -25,19 +30,75 @@ protected:
     bool event(QEvent *event) override
     {
         const bool handled = QProgressBar::event(event);
-        if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)
+        switch (event->type()) {
+        case QEvent::Polish:
+        case QEvent::StyleChange:
             setAttribute(Qt::WA_OpaquePaintEvent);
+            m_looks = -1;
+            break;
+        case QEvent::ParentChange:
+        case QEvent::PaletteChange:
+            m_looks = -1;
+            break;
+        default:
+            break;
+        }
         return handled;
     }
 
-    void paintEvent(QPaintEvent *event) override
+    void paintEvent(QPaintEvent *) override
     {
-        {
-            QPainter painter(this);
-            painter.fillRect(event->rect(), kMeterBackground);
+        QStyleOptionProgressBar option;
+        initStyleOption(&option);
+        const qreal ratio = devicePixelRatioF();
+        const QString key = QStringLiteral("orvi-meter-bar|%1|%2|%3|%4x%5@%6|%7..%8")
+                                .arg(looks())
+                                .arg(option.progress)
+                                .arg(uint(option.state))
+                                .arg(width())
+                                .arg(height())
+                                .arg(ratio)
+                                .arg(option.minimum)
+                                .arg(option.maximum);
+        QPixmap picture;
+        if (!QPixmapCache::find(key, &picture)) {
+            picture = QPixmap(size() * ratio);
+            picture.setDevicePixelRatio(ratio);
+            picture.fill(kMeterBackground);
+            QPainter painter(&picture);
+            painter.setPen(QPen(palette().brush(foregroundRole()), 1));
+            painter.setBackground(palette().brush(backgroundRole()));
+            painter.setFont(font());
+            style()->drawControl(QStyle::CE_ProgressBar, &option, &painter, this);
+            painter.end();
+            QPixmapCache::insert(key, picture);
         }
-        QProgressBar::paintEvent(event);
+        QPainter(this).drawPixmap(0, 0, picture);
     }
+
+private:
+    // The style sheets of the bar and its ancestors and its palette, which
+    // make its look, as a number that stands for exactly those.
+    int looks()
+    {
+        if (m_looks < 0) {
+            static QHash<QString, int> known;
+            QString looks;
+            for (const QWidget *w = this; w; w = w->parentWidget())
+                looks += w->styleSheet() + QChar(0);
+            const QPalette colours = palette();
+            for (int group = 0; group < QPalette::NColorGroups; ++group)
+                for (int role = 0; role < QPalette::NColorRoles; ++role)
+                    looks += QString::number(
+                                 colours.color(QPalette::ColorGroup(group), QPalette::ColorRole(role)).rgba(), 16)
+                             + QLatin1Char(',');
+            m_looks = known.value(looks, int(known.size()));
+            known.insert(looks, m_looks);
+        }
+        return m_looks;
+    }
+
+    int m_looks = -1;
 };
 
 // Setup styles: bars 1-3 (upper meter) and 4-6 (lower meter).

@@ -82,6 +82,46 @@ void openFake(ManagerWindow &m, FakeStation &fake, const QList<QByteArray> &text
     fake.announce(texts, first);
 }
 
+// The shown part of every bar of `meters`, as on screen or as a plain progress
+// bar of the same looks draws it over the meter's background.
+QList<QImage> shownBars(const QList<VUMeter *> &meters, bool screen)
+{
+    QList<QImage> images;
+    for (VUMeter *meter : meters) {
+        for (int b = 1; b <= 6; ++b) {
+            QProgressBar *bar = meter->Bar(b);
+            const QRect shown = bar->visibleRegion().boundingRect();
+            if (shown.isEmpty())
+                continue;
+            if (screen) {
+                QWidget *w = bar->window();
+                const QPoint at = bar->mapTo(w, shown.topLeft());
+                images << w->screen()
+                              ->grabWindow(w->winId(), at.x(), at.y(), shown.width(), shown.height())
+                              .toImage()
+                              .convertToFormat(QImage::Format_RGB32);
+                continue;
+            }
+            // Under the meter's own style sheet, which its bars inherit.
+            QWidget holder;
+            holder.setStyleSheet(meter->styleSheet());
+            QProgressBar plain(&holder);
+            plain.setStyleSheet(bar->styleSheet());
+            plain.setTextVisible(false);
+            plain.setRange(bar->minimum(), bar->maximum());
+            plain.setValue(bar->value());
+            plain.setGeometry(bar->rect());
+            QImage image(shown.size(), QImage::Format_RGB32);
+            image.fill(QColor(247, 238, 225));
+            QPainter painter(&image);
+            painter.drawPixmap(0, 0, plain.grab(shown));
+            painter.end();
+            images << image;
+        }
+    }
+    return images;
+}
+
 }
 
 void TestInstanceTable::meterLevels_data()
@@ -153,43 +193,9 @@ void TestInstanceTable::metersOnScreen()
     QTRY_COMPARE(table()->rowCount(), 4);
     ServerDialog *w = m.window();
     QVERIFY(QTest::qWaitForWindowExposed(w));
-    // The shown part of every bar, as on screen and as a plain bar draws it.
-    const auto bars = [&](bool screen) {
-        QList<QImage> images;
-        for (int n = 0; n < 4; ++n) {
-            for (int b = 1; b <= 6; ++b) {
-                QProgressBar *bar = w->m_instanceRows[size_t(n)].meters->Bar(b);
-                const QRect shown = bar->visibleRegion().boundingRect();
-                if (shown.isEmpty())
-                    continue;
-                if (screen) {
-                    const QPoint at = bar->mapTo(w, shown.topLeft());
-                    images << w->screen()
-                                  ->grabWindow(w->winId(), at.x(), at.y(), shown.width(), shown.height())
-                                  .toImage()
-                                  .convertToFormat(QImage::Format_RGB32);
-                    continue;
-                }
-                // A plain bar under the meter's own style sheet, which its bars
-                // inherit.
-                QWidget holder;
-                holder.setStyleSheet(w->m_instanceRows[size_t(n)].meters->styleSheet());
-                QProgressBar plain(&holder);
-                plain.setStyleSheet(bar->styleSheet());
-                plain.setTextVisible(false);
-                plain.setRange(bar->minimum(), bar->maximum());
-                plain.setValue(bar->value());
-                plain.setGeometry(bar->rect());
-                QImage image(shown.size(), QImage::Format_RGB32);
-                image.fill(QColor(247, 238, 225));
-                QPainter painter(&image);
-                painter.drawPixmap(0, 0, plain.grab(shown));
-                painter.end();
-                images << image;
-            }
-        }
-        return images;
-    };
+    QList<VUMeter *> meters;
+    for (int n = 0; n < 4; ++n)
+        meters << w->m_instanceRows[size_t(n)].meters;
     for (int round = 1; round <= 8; ++round) {
         if (round == 5)
             for (int n = 0; n < 4; ++n)
@@ -199,7 +205,21 @@ void TestInstanceTable::metersOnScreen()
             QTRY_COMPARE(w->m_instanceRows[size_t(n - 1)].meters->Level1Total(), level(round, n, 0));
             QCOMPARE(w->m_instanceRows[size_t(n - 1)].meters->Level3Total(), level(round, n, 1));
         }
-        QTRY_VERIFY2(bars(true) == bars(false), qPrintable(QStringLiteral("round %1").arg(round)));
+        QTRY_VERIFY2(shownBars(meters, true) == shownBars(meters, false), qPrintable(QStringLiteral("round %1").arg(round)));
+    }
+
+    // A meter shown whole: every bar of both meters.
+    VUMeter alone;
+    alone.Setup();
+    alone.resize(100, 24);
+    alone.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&alone));
+    for (int level : {0, 17, 63, 64, 80, 91, 95, 100, 30}) {
+        if (level == 95)
+            alone.ShowFirstRows(true);
+        alone.SetLevel1(level);
+        alone.SetLevel3(100 - level);
+        QTRY_VERIFY2(shownBars({&alone}, true) == shownBars({&alone}, false), qPrintable(QString::number(level)));
     }
 }
 
