@@ -1,5 +1,6 @@
 #include "ManagerStart.h"
 
+#include "ChannelArea.h"
 #include "ChannelJobThreads.h"
 #include "DesktopFonts.h"
 #include "ManagerTrace.h"
@@ -14,10 +15,56 @@
 #include "Timings.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QStyleFactory>
 #include <QThread>
+#include <QTimer>
+#include <QWidget>
 
-MyDialog *BuildTuningScreen()
+namespace {
+
+// The screen whose form and layout are built. Tests build one screen after
+// another; each new one is built anew.
+QPointer<MyDialog> g_completedScreen;
+
+// Opening the screen is the first moment its controls are needed.
+void OpenCompletedTuningScreen()
+{
+    CompleteTuningScreen();
+    OpenTuningScreen();
+}
+
+// Runs its step once the watched window has drawn itself for the first time,
+// after the events of that first showing have been handled.
+class AfterFirstPaint : public QObject
+{
+public:
+    AfterFirstPaint(QWidget *window, void (*step)()) : QObject(window), m_step(step)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched == parent()) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                m_step();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    void (*m_step)();
+};
+
+}
+
+MyDialog *CreateTuningScreen()
 {
     g_pTuningScreen = new MyDialog;
     // Linux has the "windows" style as well; a build without it keeps Fusion.
@@ -25,9 +72,29 @@ MyDialog *BuildTuningScreen()
         QApplication::setStyle(style);
     else if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(fusion);
+    return g_pTuningScreen;
+}
+
+void CompleteTuningScreen()
+{
+    if (!g_pTuningScreen || g_completedScreen == g_pTuningScreen)
+        return;
     BuildTuningScreenForm(g_pTuningScreen);
     BuildTuningScreenLayout(g_pTuningScreen);
+    g_completedScreen = g_pTuningScreen;
+}
+
+MyDialog *BuildTuningScreen()
+{
+    CreateTuningScreen();
+    CompleteTuningScreen();
     return g_pTuningScreen;
+}
+
+void CompleteTuningScreenOnceShown(QWidget *window)
+{
+    SetTuningScreenOpener(OpenCompletedTuningScreen);
+    new AfterFirstPaint(window, CompleteTuningScreen);
 }
 
 ServerDialog *BuildMainWindow()
@@ -73,11 +140,15 @@ int RunManager(int &argc, char **argv)
     QApplication application(argc, argv);
     NumberText::UseCNumericConventions();
     DesktopFonts::Install();
-    BuildTuningScreen();
+    // The tuning screen stays hidden until a channel opens it: its controls are
+    // built once the main window is on the screen, so that the operator does not
+    // wait for them, and at the latest when the screen is first opened.
+    CreateTuningScreen();
     QThread::msleep(ulong(Timings::ms(Timings::TuningScreenSettle)));
     StartupHook();
     ServerDialog *window = BuildMainWindow();
     InstallWaysOut(window);
+    CompleteTuningScreenOnceShown(window);
     window->show();
     qInfo("ORVIManager %s started", ORVI_VERSION);
     const int result = application.exec();

@@ -6,8 +6,17 @@ class ServerDialog;
 // The manager's start-up, in its order. main() runs them one after the other;
 // tests build the same windows through them.
 
+class QWidget;
+
 // The hidden tuning screen: constructed, its form and layout built.
 MyDialog *BuildTuningScreen();
+// The same in two steps: the screen constructed and the application style set,
+// then its form and layout (once per screen; later calls do nothing).
+MyDialog *CreateTuningScreen();
+void CompleteTuningScreen();
+// Completes the tuning screen once `window` has drawn itself for the first
+// time, and before the screen opens should that come first.
+void CompleteTuningScreenOnceShown(QWidget *window);
 // The main window: frameless, its form and builders, the discovery thread
 // started, wired. Not shown yet.
 ServerDialog *BuildMainWindow();

@@ -2,17 +2,20 @@
 // dragging, and the close button that ends the manager.
 
 #include "CBufferStatistics.h"
+#include "ChannelArea.h"
 #include "ManagerStart.h"
 #include "ManagerWindow.h"
 #include "MyDialog.h"
 #include "OrviThermo.h"
 #include "PlayController.h"
 #include "ProcessControl.h"
+#include "Program.h"
 #include "ServerDialog.h"
 #include "ServerDialogWiring.h"
 #include "StartScreenUi.h"
 #include "StationLists.h"
 #include "Timings.h"
+#include "TuningScreenUi.h"
 #include "VUMeter.h"
 
 #include <QAction>
@@ -46,6 +49,8 @@ private slots:
     void everyWayOutEndsConsoles_data();
     void everyWayOutEndsConsoles();
     void escapeKeepsManagerRunning();
+    void tuningScreenCompletedLate_data();
+    void tuningScreenCompletedLate();
 };
 
 void TestStartScreen::formWidgets_data()
@@ -378,6 +383,70 @@ void TestStartScreen::escapeKeepsManagerRunning()
     QVERIFY(closeClicked);
     QVERIFY(mainShown);
     QVERIFY(tuningShown);
+}
+
+namespace {
+// A main window stand-in that notes whether the tuning screen's form was built
+// when it drew itself for the first time.
+class DrawnWindow : public QWidget
+{
+public:
+    int paints = 0;
+    bool screenBuiltAtFirstPaint = false;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (paints++ == 0)
+            screenBuiltAtFirstPaint = g_pTuningScreen->objectName() == QLatin1String("Dialog");
+    }
+};
+}
+
+void TestStartScreen::tuningScreenCompletedLate_data()
+{
+    QTest::addColumn<bool>("openedFirst");
+    QTest::newRow("main window drawn first") << false;
+    QTest::newRow("screen opened before the main window is drawn") << true;
+}
+
+void TestStartScreen::tuningScreenCompletedLate()
+{
+    QFETCH(bool, openedFirst);
+    TestEnv env;
+    Program::set(OrviProgram::Manager);
+    ResetChannelArea();
+    MyDialog *screen = CreateTuningScreen();
+    QVERIFY(screen->objectName().isEmpty());
+    DrawnWindow window;
+    window.resize(400, 800);
+    CompleteTuningScreenOnceShown(&window);
+    QCoreApplication::processEvents();
+    QVERIFY(screen->objectName().isEmpty());
+
+    if (openedFirst) {
+        // Its controls are built before the opening fills them.
+        InitTuningScreen();
+        QCOMPARE(screen->objectName(), QStringLiteral("Dialog"));
+        QVERIFY(screen->isVisible());
+        QVERIFY(g_TuningScreenUi.form.toolButton_4->isVisible());
+        LeaveTuningScreen();
+        QVERIFY(!screen->isVisible());
+    }
+    const QPointer<QToolButton> closeButton = g_TuningScreenUi.form.toolButton_4;
+    window.show();
+    QTRY_VERIFY(window.paints > 0);
+    QTRY_COMPARE(screen->objectName(), QStringLiteral("Dialog"));
+    QCOMPARE(window.screenBuiltAtFirstPaint, openedFirst);
+    QVERIFY(!screen->isVisible());
+    QVERIFY(g_TuningScreenUi.form.toolButton_4);
+    QCOMPARE(g_TuningScreenUi.form.toolButton_4->window(), screen);
+    // Built once: what the opening wired stays.
+    if (openedFirst)
+        QCOMPARE(g_TuningScreenUi.form.toolButton_4, closeButton.data());
+    QCOMPARE(screen->findChildren<QToolButton *>(QStringLiteral("toolButton_4")).size(), 1);
+    delete g_pTuningScreen;
+    g_pTuningScreen = nullptr;
 }
 
 QTEST_MAIN(TestStartScreen)
