@@ -77,6 +77,9 @@ int main(int argc, char **argv)
     QThread::sleep(5);
     engine.readAllStandardOutput();
 
+    // The mark a profiler waits for to attach to the console over the measured seconds.
+    std::printf("measuring %d s (console pid %lld)\n", MeasureSeconds, console.processId());
+    std::fflush(stdout);
     const double console0 = ProcessCpuSeconds(console.processId());
     const double bare0 = ProcessCpuSeconds(bare.processId());
     t.restart();

@@ -243,10 +243,13 @@ void MainScreen::GetStatus()
         m_pLevelMeter->SetLevel(level);
 
     // Following the engine is not the operator's choice: no codec command goes out.
+    // Most polls find the selector already showing it: no search of its list then.
     QComboBox *codec = g_MainForm.codecCb;
-    const int entry = codec->findText(outgoingCodec, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (entry >= 0 && entry != codec->currentIndex())
-        codec->setCurrentIndex(entry);
+    if (codec->currentText() != outgoingCodec) {
+        const int entry = codec->findText(outgoingCodec, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (entry >= 0 && entry != codec->currentIndex())
+            codec->setCurrentIndex(entry);
+    }
 
     const QString onCall = QStringLiteral("On Call");
     if (callState != LastEngineCallState) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QWidget>
 
+class QColor;
 class QHBoxLayout;
 class QProgressBar;
 
@@ -13,6 +14,11 @@ public:
     ~CVUMeter() override;
 
     void SetLevel(int level);
+    // The meter stands on a plain area of this opaque colour: each bar lays it
+    // under its drawing, so a new level repaints the bars alone and not every
+    // widget behind them. An invalid colour (as built) leaves the bars
+    // transparent over whatever is behind them.
+    void SetBackdrop(const QColor &colour);
     void SetCompactStyle(bool compact);
     void ApplyCompactStyle();
 

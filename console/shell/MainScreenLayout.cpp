@@ -8,6 +8,7 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QColor>
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -95,6 +96,9 @@ QFont captionFont()
 void MainScreen::CreateLevelMeter()
 {
     m_pLevelMeter = new CVUMeter(65, 10);
+    // It stands on the settings panel's white, in either of the panel's layouts,
+    // and moves with every status poll.
+    m_pLevelMeter->SetBackdrop(Qt::white);
     m_pLevelMeter->SetLevel(0);
 }
 

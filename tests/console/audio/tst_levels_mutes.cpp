@@ -2,7 +2,9 @@
 
 #include "AudioBench.h"
 
+#include <QScreen>
 #include <QThread>
+#include <QWindow>
 
 // Levels and mutes on the signed-in main window and a call page, against the
 // stand-in engine.
@@ -176,6 +178,55 @@ private slots:
         w->RunningCallCount = 0;
         QTest::mouseClick(p->m_pInputSource2SpeakerButton, Qt::LeftButton);
         QCOMPARE(p->m_pInputSource2SpeakerButton->property("Mute").toInt(), 1);
+    }
+
+    // The settings panel's input meter follows the status poll by repainting its
+    // bars alone: the panel and the widgets under it are not painted again, the
+    // screen after a series of levels is what a full render of the window shows,
+    // and the meter looks as it does drawn transparent over the panel.
+    void inputMeterRepaintsAlone()
+    {
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        CVUMeter *meter = w->m_pLevelMeter;
+        QWidget *panel = g_MainForm.inputDevice1Frame;
+        QVERIFY(meter->isVisible());
+        QCOMPARE(meter->parentWidget(), panel);
+
+        struct PaintCount : QObject {
+            int n = 0;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                n += e->type() == QEvent::Paint;
+                return false;
+            }
+        } panelPaints, barPaints;
+        QCoreApplication::processEvents();
+        panel->installEventFilter(&panelPaints);
+        const QList<QProgressBar *> bars = meter->findChildren<QProgressBar *>();
+        for (QProgressBar *bar : bars)
+            bar->installEventFilter(&barPaints);
+        // The demo station's levels move: a few polls bring several readings.
+        QSet<int> levels;
+        QTRY_VERIFY_WITH_TIMEOUT((levels.insert(MeterLevel(meter)), levels.size() >= 4), 10000);
+        w->GetStatusTimer->stop();
+        // Then down to silence, over the three bars and back, as a reading may jump.
+        for (int level : {90, 0, 81, 64, 63, 5, 90, 3})
+            meter->SetLevel(level);
+        QTRY_VERIFY(barPaints.n > 0);
+        // (A full render below paints every widget: counted before it.)
+        QCOMPARE(panelPaints.n, 0);
+        auto screen = [this] { return w->screen()->grabWindow(w->winId()).toImage().convertToFormat(QImage::Format_RGB32); };
+        auto rendered = [this] { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+        QTRY_COMPARE(screen(), rendered());
+
+        const QRect place(meter->mapTo(w, QPoint()), meter->size());
+        const QImage opaque = w->grab(place).toImage();
+        meter->SetBackdrop(QColor());
+        const QImage transparent = w->grab(place).toImage();
+        meter->SetBackdrop(Qt::white);
+        QCOMPARE(opaque, transparent);
+        QCOMPARE(opaque.pixelColor(2, meter->height() / 2), QColor("#55ff00"));
     }
 
     // The playlist player reports the packet count from its own thread.

@@ -95,6 +95,30 @@ private slots:
         meter.SetCompactStyle(true);
         QCOMPARE(bar(meter, 0)->styleSheet(), QString("x"));
     }
+
+    // A meter on a known plain colour paints its bars whole, through every
+    // polish its style sheets bring; without one they stay transparent.
+    void backdropOutlivesStyleChanges()
+    {
+        CVUMeter meter(50, 8);
+        auto opaqueBars = [&] {
+            int n = 0;
+            for (int i = 0; i < 3; ++i)
+                n += bar(meter, i)->testAttribute(Qt::WA_OpaquePaintEvent);
+            return n;
+        };
+        QCOMPARE(opaqueBars(), 0);
+        meter.SetBackdrop(Qt::white);
+        meter.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&meter));
+        QCOMPARE(opaqueBars(), 3);
+        meter.SetCompactStyle(true);
+        meter.setStyleSheet("background: transparent;");
+        QCOMPARE(opaqueBars(), 3);
+        // A colour that lets the panel through cannot cover the bar.
+        meter.SetBackdrop(QColor(255, 255, 255, 128));
+        QCOMPARE(opaqueBars(), 0);
+    }
 };
 
 QTEST_MAIN(TstLevelMeter)
