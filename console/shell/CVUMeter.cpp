@@ -1,8 +1,8 @@
 #include "CVUMeter.h"
 
+#include "BackdropBar.h"
+
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QPaintEvent>
 #include <QProgressBar>
 
 #include <utility>
@@ -27,48 +27,9 @@ QString compactSheet(const char* colour)
         .arg(colour);
 }
 
-// A bar that can stand on a known plain colour: it then lays that colour under
-// what its style draws, covers every pixel of its rectangle, and is repainted on
-// its own, without the widgets behind it.
-class MeterBar : public QProgressBar
-{
-public:
-    void SetBackdrop(const QColor &colour)
-    {
-        m_backdrop = colour;
-        m_opaque = colour.isValid() && colour.alpha() == 255;
-        setAttribute(Qt::WA_OpaquePaintEvent, m_opaque);
-        update();
-    }
-
-protected:
-    bool event(QEvent *event) override
-    {
-        const bool handled = QProgressBar::event(event);
-        // A style sheet's transparent background takes the attribute away
-        // whenever the bar is polished again.
-        if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)
-            setAttribute(Qt::WA_OpaquePaintEvent, m_opaque);
-        return handled;
-    }
-
-    void paintEvent(QPaintEvent *event) override
-    {
-        if (m_opaque) {
-            QPainter painter(this);
-            painter.fillRect(event->rect(), m_backdrop);
-        }
-        QProgressBar::paintEvent(event);
-    }
-
-private:
-    QColor m_backdrop;
-    bool m_opaque = false;
-};
-
 QProgressBar* makeBar(const char* colour, int width, int height, int steps)
 {
-    auto* bar = new MeterBar;
+    auto* bar = new BackdropBar;
     bar->setStyleSheet(barSheet(colour));
     bar->setContentsMargins(0, 0, 0, 0);
     bar->setTextVisible(false);
@@ -131,7 +92,7 @@ void CVUMeter::SetLevel(int level)
 void CVUMeter::SetBackdrop(const QColor &colour)
 {
     for (QProgressBar *bar : {m_pGreenBar, m_pYellowBar, m_pRedBar})
-        static_cast<MeterBar *>(bar)->SetBackdrop(colour);
+        static_cast<BackdropBar *>(bar)->SetBackdrop(colour);
 }
 
 void CVUMeter::SetCompactStyle(bool compact)

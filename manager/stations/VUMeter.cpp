@@ -1,8 +1,10 @@
 #include "VUMeter.h"
 
+#include "BackdropBar.h"
+
+#include <QEvent>
 #include <QHash>
 #include <QHeaderView>
-#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QProgressBar>
@@ -14,28 +16,22 @@ namespace {
 // The meter's own background, as its style sheet gives it.
 const QColor kMeterBackground(247, 238, 225);
 
-// A bar covers every pixel of its rect, its margin in the meter's background
-// first, so that a changed bar is repainted alone: with sixteen rows of meters
-// moving each second, repainting every widget under each bar was most of the
-// manager's work. Bars of one look draw the same pixels for one value, so each
-// such picture is drawn by the style once and copied after that.
-class MeterBar : public QProgressBar
+// A bar stands on the meter's background, its margin included, so that a
+// changed bar is repainted alone: with sixteen rows of meters moving each
+// second, repainting every widget under each bar was most of the manager's
+// work. Bars of one look draw the same pixels for one value, so each such
+// picture is drawn by the style once and copied after that.
+class MeterBar : public BackdropBar
 {
 public:
-    explicit MeterBar(QWidget *parent) : QProgressBar(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+    explicit MeterBar(QWidget *parent) : BackdropBar(parent) { SetBackdrop(kMeterBackground); }
 
 protected:
-    // A style sheet with a margin takes the attribute away whenever it is
-    // applied; the bar still paints every pixel, so it is given back.
     bool event(QEvent *event) override
     {
-        const bool handled = QProgressBar::event(event);
         switch (event->type()) {
         case QEvent::Polish:
         case QEvent::StyleChange:
-            setAttribute(Qt::WA_OpaquePaintEvent);
-            m_looks = -1;
-            break;
         case QEvent::ParentChange:
         case QEvent::PaletteChange:
             m_looks = -1;
@@ -43,7 +39,7 @@ protected:
         default:
             break;
         }
-        return handled;
+        return BackdropBar::event(event);
     }
 
     void paintEvent(QPaintEvent *) override
@@ -64,7 +60,7 @@ protected:
         if (!QPixmapCache::find(key, &picture)) {
             picture = QPixmap(size() * ratio);
             picture.setDevicePixelRatio(ratio);
-            picture.fill(kMeterBackground);
+            picture.fill(Backdrop());
             QPainter painter(&picture);
             painter.setPen(QPen(palette().brush(foregroundRole()), 1));
             painter.setBackground(palette().brush(backgroundRole()));
