@@ -41,8 +41,8 @@ double ownCpuSeconds()
 int runStations(const QList<quint16> &ports)
 {
     std::vector<std::unique_ptr<StationStandin>> stations;
-    for (quint16 port : ports) {
-        for (int i = 0; i < StationCount; ++i) {
+    for (int i = 0; i < StationCount; ++i) {
+        for (quint16 port : ports) {
             StationStandin::Options o;
             o.address = QHostAddress(QStringLiteral("127.0.0.%1").arg(2 + i));
             o.instances = 16;
@@ -50,9 +50,19 @@ int runStations(const QList<quint16> &ports)
             o.discoveryPort = port;
             o.messagePort = 0;
             stations.push_back(std::make_unique<StationStandin>(o));
-            if (!stations.back()->start())
-                return 2;
         }
+    }
+    // Stations that run apart announce at times of their own: the starts are
+    // spread over one interval, so that neither receiver gets all hundred
+    // datagrams at one instant (more than a socket's buffer holds), and both
+    // receivers get each station's datagram at the same moment.
+    const int pairs = int(stations.size()) / int(ports.size());
+    for (int i = 0; i < pairs; ++i) {
+        QTimer::singleShot(i * 1000 / pairs, [&stations, i, n = int(ports.size())] {
+            for (int k = 0; k < n; ++k)
+                if (!stations[size_t(i * n + k)]->start())
+                    QCoreApplication::exit(2);
+        });
     }
     return QCoreApplication::exec();
 }

@@ -202,8 +202,12 @@ void ServerDialog::FillInstanceRow(int row, const QByteArray &statusText)
         if (dialog && dialog->isVisible())
             dialog->ApplyStationStatistics(f.field(F::Statistics));
     }
-    if (r.call)
-        r.call->setProperty("STLMode", f.number(F::StlMode) >= 1 ? 1 : 0);
+    if (r.call) {
+        const int stl = f.number(F::StlMode) >= 1 ? 1 : 0;
+        const QVariant shown = r.call->property("STLMode");
+        if (!shown.isValid() || shown.toInt() != stl)
+            r.call->setProperty("STLMode", stl);
+    }
 }
 
 void ServerDialog::CloseStatisticsDialog(int n)

@@ -6,7 +6,6 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QPainter>
-#include <QPixmapCache>
 #include <QProgressBar>
 #include <QStyle>
 #include <QStyleOptionProgressBar>
@@ -15,6 +14,26 @@ namespace {
 
 // The meter's own background, as its style sheet gives it.
 const QColor kMeterBackground(247, 238, 225);
+
+// What one bar picture is drawn from.
+struct Picture {
+    int looks, value, minimum, maximum;
+    uint state;
+    int width, height, ratio;
+    bool operator==(const Picture &o) const
+    {
+        return looks == o.looks && value == o.value && minimum == o.minimum && maximum == o.maximum
+               && state == o.state && width == o.width && height == o.height && ratio == o.ratio;
+    }
+};
+
+uint qHash(const Picture &p, uint seed = 0)
+{
+    for (uint part : {uint(p.looks), uint(p.value), uint(p.minimum), uint(p.maximum), p.state, uint(p.width),
+                      uint(p.height), uint(p.ratio)})
+        seed ^= part + 0x9e3779b9u + (seed << 6) + (seed >> 2);
+    return seed;
+}
 
 // A bar stands on the meter's background, its margin included, so that a
 // changed bar is repainted alone: with sixteen rows of meters moving each
@@ -47,18 +66,16 @@ protected:
         QStyleOptionProgressBar option;
         initStyleOption(&option);
         const qreal ratio = devicePixelRatioF();
-        const QString key = QStringLiteral("orvi-meter-bar|%1|%2|%3|%4x%5@%6|%7..%8")
-                                .arg(looks())
-                                .arg(option.progress)
-                                .arg(uint(option.state))
-                                .arg(width())
-                                .arg(height())
-                                .arg(ratio)
-                                .arg(option.minimum)
-                                .arg(option.maximum);
-        QPixmap picture;
-        if (!QPixmapCache::find(key, &picture)) {
-            picture = QPixmap(size() * ratio);
+        const Picture key{looks(),        option.progress, option.minimum, option.maximum,
+                          uint(option.state), width(),     height(),       qRound(ratio * 100)};
+        // The pictures of every look and level ever shown: a few hundred small
+        // ones at most, unless looks keep changing.
+        static QHash<Picture, QPixmap> pictures;
+        auto found = pictures.constFind(key);
+        if (found == pictures.constEnd()) {
+            if (pictures.size() >= 4096)
+                pictures.clear();
+            QPixmap picture(size() * ratio);
             picture.setDevicePixelRatio(ratio);
             picture.fill(Backdrop());
             QPainter painter(&picture);
@@ -67,9 +84,9 @@ protected:
             painter.setFont(font());
             style()->drawControl(QStyle::CE_ProgressBar, &option, &painter, this);
             painter.end();
-            QPixmapCache::insert(key, picture);
+            found = pictures.insert(key, picture);
         }
-        QPainter(this).drawPixmap(0, 0, picture);
+        QPainter(this).drawPixmap(0, 0, *found);
     }
 
 private:
