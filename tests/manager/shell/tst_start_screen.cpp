@@ -424,16 +424,19 @@ void TestStartScreen::tuningScreenCompletedLate()
     QCoreApplication::processEvents();
     QVERIFY(screen->objectName().isEmpty());
 
+    // Until the screen is built the form still names the controls of screens
+    // built before it: only an opening's controls are looked at.
+    QPointer<QToolButton> closeButton;
     if (openedFirst) {
         // Its controls are built before the opening fills them.
         InitTuningScreen();
+        closeButton = g_TuningScreenUi.form.toolButton_4;
         QCOMPARE(screen->objectName(), QStringLiteral("Dialog"));
         QVERIFY(screen->isVisible());
         QVERIFY(g_TuningScreenUi.form.toolButton_4->isVisible());
         LeaveTuningScreen();
         QVERIFY(!screen->isVisible());
     }
-    const QPointer<QToolButton> closeButton = g_TuningScreenUi.form.toolButton_4;
     window.show();
     QTRY_VERIFY(window.paints > 0);
     QTRY_COMPARE(screen->objectName(), QStringLiteral("Dialog"));
