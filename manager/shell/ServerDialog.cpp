@@ -21,6 +21,10 @@ ServerDialog::ServerDialog()
 
 ServerDialog::~ServerDialog()
 {
+    // The instance table goes with the window's children, after this part of the
+    // window is gone: its model's last signals must not reach the fill record.
+    if (g_StartScreenUi.window == this && g_StartScreenUi.channelsDetailsTable)
+        g_StartScreenUi.channelsDetailsTable->model()->disconnect(this);
     if (m_pFirstScreenTimer)
         m_pFirstScreenTimer->stop();
     if (m_pInstanceTableTimer)
