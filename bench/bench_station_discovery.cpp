@@ -14,6 +14,7 @@
 #include "StationLists.h"
 #include "StationStandin.h"
 #include "TestEnv.h"
+#include "XDrawing.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -84,7 +85,10 @@ int main(int argc, char **argv)
         std::printf("no X server (Xvfb): the manager runs on the offscreen platform\n");
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // As the manager makes its application object.
+    const bool drawingChosen = DrawThroughRequests();
     QApplication app(argc, argv);
+    DrawThroughRequestsDone(drawingChosen);
     TestEnv env;
     const quint16 managerPort = TestEnv::freeUdpPort();
     quint16 barePort = TestEnv::freeUdpPort();

@@ -4,6 +4,7 @@
 #include "NumberText.h"
 #include "Program.h"
 #include "WorkerThreads.h"
+#include "XDrawing.h"
 
 #include <QApplication>
 
@@ -20,18 +21,9 @@ int main(int argc, char **argv)
         // Nothing in the console draws through OpenGL: its windows are plain raster
         // windows, and the start does not load and set up the GL libraries for them.
         QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
-        // At rest the console repaints a few small meter bars four times a
-        // second. From an image shared with the X server each such repaint first
-        // waits for the server to be done with the last one (a round trip, and a
-        // wake-up of the thread that reads the server's replies); sent within
-        // the drawing request it needs neither. Only this process is set so:
-        // programs it starts keep the default, and a choice made outside stands.
-        const bool imagesChosen = qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM");
-        if (!imagesChosen)
-            qputenv("QT_XCB_NO_MITSHM", "1");
+        const bool drawingChosen = DrawThroughRequests();
         g_pApplication = new QApplication(argc, argv);
-        if (!imagesChosen)
-            qunsetenv("QT_XCB_NO_MITSHM");
+        DrawThroughRequestsDone(drawingChosen);
         NumberText::UseCNumericConventions();
         DesktopFonts::Install();
         // The console ends only through its own shutdown.

@@ -14,6 +14,8 @@
 #include "StationProbe.h"
 #include "Timings.h"
 
+#include "XDrawing.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
@@ -137,7 +139,9 @@ int RunManager(int &argc, char **argv)
     // Nothing in the manager draws through OpenGL: its windows are plain raster
     // windows, and the start does not load and set up the GL libraries for them.
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
+    const bool drawingChosen = DrawThroughRequests();
     QApplication application(argc, argv);
+    DrawThroughRequestsDone(drawingChosen);
     NumberText::UseCNumericConventions();
     DesktopFonts::Install();
     // The tuning screen stays hidden until a channel opens it: its controls are

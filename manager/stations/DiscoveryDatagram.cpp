@@ -1,13 +1,13 @@
 #include "DiscoveryDatagram.h"
 
+#include <cstring>
 #include <limits>
 
 namespace DiscoveryDatagram {
 
-int LeadingNumber(const QByteArray &field)
+int LeadingNumber(const char *field, int n)
 {
     int i = 0;
-    const int n = field.size();
     while (i < n && (field[i] == ' ' || (field[i] >= '\t' && field[i] <= '\r')))
         ++i;
     bool negative = false;
@@ -26,6 +26,11 @@ int LeadingNumber(const QByteArray &field)
     return int(value);
 }
 
+int LeadingNumber(const QByteArray &field)
+{
+    return LeadingNumber(field.constData(), field.size());
+}
+
 namespace {
 
 bool fail(QString *error, const QString &reason)
@@ -35,60 +40,120 @@ bool fail(QString *error, const QString &reason)
     return false;
 }
 
-bool isDecimal(const QByteArray &text)
+// A field of the datagram, pointing into the received bytes.
+struct Field {
+    const char *data = nullptr;
+    int size = 0;
+    bool holdsNul() const { return std::memchr(data, '\0', size_t(size)) != nullptr; }
+    bool is(const char *text) const
+    {
+        const size_t n = std::strlen(text);
+        return size_t(size) == n && std::memcmp(data, text, n) == 0;
+    }
+};
+
+// The instance number that begins a status text: 1 or 2 decimal digits before
+// the first "," (or the whole text), 1..16.
+bool hasInstanceNumber(const Field &status)
 {
-    if (text.isEmpty())
+    const char *comma = static_cast<const char *>(std::memchr(status.data, ',', size_t(status.size)));
+    const int digits = comma ? int(comma - status.data) : status.size;
+    if (digits < 1 || digits > 2)
         return false;
-    for (char c : text)
-        if (c < '0' || c > '9')
+    int number = 0;
+    for (int i = 0; i < digits; ++i) {
+        if (status.data[i] < '0' || status.data[i] > '9')
             return false;
-    return true;
+        number = number * 10 + (status.data[i] - '0');
+    }
+    return number >= 1 && number <= ServerInfo::InstanceCount;
 }
 
 }
 
 std::optional<StationAnnouncement> Parse(const QByteArray &datagram, QString *error)
 {
-    if (datagram.size() > MaxSize) {
-        fail(error, QStringLiteral("datagram of %1 bytes, more than %2").arg(datagram.size()).arg(int(MaxSize)));
+    return Parse(datagram.constData(), datagram.size(), error);
+}
+
+std::optional<StationAnnouncement> Parse(const char *datagram, int size, QString *error)
+{
+    const std::optional<Layout> layout = Check(datagram, size, error);
+    if (!layout)
+        return std::nullopt;
+    return layout->Announcement(datagram);
+}
+
+// A hundred stations announce every second: the fields are found in place,
+// without copies.
+std::optional<Layout> Check(const char *datagram, int size, QString *error)
+{
+    if (size > MaxSize) {
+        fail(error, QStringLiteral("datagram of %1 bytes, more than %2").arg(size).arg(int(MaxSize)));
         return std::nullopt;
     }
-    QList<QByteArray> fields = datagram.split('$');
-    fields.removeAll(QByteArray());
-    if (fields.size() != FieldCount) {
-        fail(error, QStringLiteral("%1 fields instead of %2").arg(fields.size()).arg(int(FieldCount)));
+    std::array<Field, FieldCount> fields;
+    int count = 0;
+    for (const char *p = datagram, *end = datagram + size; p < end;) {
+        const char *separator = static_cast<const char *>(std::memchr(p, '$', size_t(end - p)));
+        const char *fieldEnd = separator ? separator : end;
+        if (fieldEnd != p) {
+            // Runs of "$" make no empty fields.
+            if (count < FieldCount)
+                fields[size_t(count)] = {p, int(fieldEnd - p)};
+            ++count;
+        }
+        p = separator ? separator + 1 : end;
+    }
+    if (count != FieldCount) {
+        fail(error, QStringLiteral("%1 fields instead of %2").arg(count).arg(int(FieldCount)));
         return std::nullopt;
     }
-    StationAnnouncement a;
-    a.stationId = fields.at(0);
-    if (a.stationId.size() > ServerInfo::MaxIdentifierLength || a.stationId.contains('\0')) {
+    const Field &id = fields[0];
+    if (id.size > ServerInfo::MaxIdentifierLength || id.holdsNul()) {
         fail(error, QStringLiteral("station identifier longer than %1 characters").arg(int(ServerInfo::MaxIdentifierLength)));
         return std::nullopt;
     }
+    Layout layout;
+    layout.texts[0] = {int(id.data - datagram), id.size};
     for (int n = 0; n < ServerInfo::InstanceCount; ++n) {
-        const QByteArray &field = fields.at(1 + n);
-        if (field == "EmptyStatus")
+        const Field &status = fields[size_t(1 + n)];
+        if (status.is("EmptyStatus"))
             continue;
-        if (field.size() > ServerInfo::MaxStatusLength || field.contains('\0')) {
+        if (status.size > ServerInfo::MaxStatusLength || status.holdsNul()) {
             fail(error, QStringLiteral("status text of position %1 too long").arg(n + 1));
             return std::nullopt;
         }
-        const QByteArray number = field.left(field.indexOf(','));
-        if (!isDecimal(number) || number.size() > 2 || number.toInt() < 1 || number.toInt() > ServerInfo::InstanceCount) {
+        if (!hasInstanceNumber(status)) {
             fail(error, QStringLiteral("status text of position %1 has no instance number 1..16").arg(n + 1));
             return std::nullopt;
         }
-        a.instanceStatus[size_t(n)] = field;
+        layout.texts[size_t(1 + n)] = {int(status.data - datagram), status.size};
     }
-    a.firstCount = LeadingNumber(fields.at(17));
-    a.secondCount = LeadingNumber(fields.at(18));
-    a.thirdCount = LeadingNumber(fields.at(19));
-    for (int count : {a.firstCount, a.secondCount}) {
+    layout.firstCount = LeadingNumber(fields[17].data, fields[17].size);
+    layout.secondCount = LeadingNumber(fields[18].data, fields[18].size);
+    layout.thirdCount = LeadingNumber(fields[19].data, fields[19].size);
+    for (int count : {layout.firstCount, layout.secondCount}) {
         if (count < 0 || count > ServerInfo::InstanceCount) {
             fail(error, QStringLiteral("instance count %1 outside 0..16").arg(count));
             return std::nullopt;
         }
     }
+    return layout;
+}
+
+StationAnnouncement Layout::Announcement(const char *datagram) const
+{
+    StationAnnouncement a;
+    a.stationId = QByteArray(datagram + texts[0].offset, texts[0].size);
+    for (int n = 0; n < ServerInfo::InstanceCount; ++n) {
+        const Text &status = texts[size_t(1 + n)];
+        if (status.size > 0)
+            a.instanceStatus[size_t(n)] = QByteArray(datagram + status.offset, status.size);
+    }
+    a.firstCount = firstCount;
+    a.secondCount = secondCount;
+    a.thirdCount = thirdCount;
     return a;
 }
 

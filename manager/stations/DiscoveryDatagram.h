@@ -32,13 +32,32 @@ namespace DiscoveryDatagram {
 
 enum { MaxSize = 15000, FieldCount = 20 };
 
+// Where the texts of an accepted datagram lie in its bytes, and its counts.
+struct Layout {
+    struct Text {
+        int offset = 0;
+        int size = 0;   // 0: "EmptyStatus"
+    };
+    std::array<Text, 1 + ServerInfo::InstanceCount> texts;   // the identifier, then positions 1..16
+    int firstCount = 0;
+    int secondCount = 0;
+    int thirdCount = 0;
+    // The announcement of the datagram this layout was found in (no sender).
+    StationAnnouncement Announcement(const char *datagram) const;
+};
+
+// The layout of `datagram` when Parse accepts it; nothing copied.
+std::optional<Layout> Check(const char *datagram, int size, QString *error = nullptr);
+
 // The announcement of `datagram`, or nothing (with the reason in `error`) when the
 // datagram does not have exactly the fields above, a field is too long, an
 // instance number is not 1..16 or a count is outside 0..16. Numbers are read as
 // C's atoi reads them: leading digits, 0 when there are none.
 std::optional<StationAnnouncement> Parse(const QByteArray &datagram, QString *error = nullptr);
+std::optional<StationAnnouncement> Parse(const char *datagram, int size, QString *error = nullptr);
 
 // atoi on a bounded field: optional blanks and sign, then digits; clamped to int.
 int LeadingNumber(const QByteArray &field);
+int LeadingNumber(const char *field, int size);
 
 }

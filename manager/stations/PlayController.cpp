@@ -8,53 +8,131 @@
 #include "StationLists.h"
 #include "Timings.h"
 
+#include <QHash>
 #include <QHostAddress>
-#include <QTimer>
-#include <QUdpSocket>
 #include <QtDebug>
+
+#include <array>
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <limits>
+#include <netinet/in.h>
 #include <optional>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <sys/uio.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
-// Lives on the discovery thread: one socket, bound again when the settings change
-// or a bind failed.
-class DiscoveryListener : public QObject
+using Clock = std::chrono::steady_clock;
+
+void closeFd(int &fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+}
+
+// The discovery thread's loop: one socket, bound again when the settings change
+// or a bind failed. A hundred stations announce a hundred times a second, and
+// each wake-up of a thread costs more than the datagram it takes: the thread
+// waits in poll() alone, and once a datagram came it takes what arrives for one
+// hand-over interval together at its end (the socket holds it meanwhile), with
+// one receive call per datagram. An announcement reaches the GUI thread at most
+// one interval after it came, as it would through a batch timer.
+class DiscoveryListener
 {
 public:
-    explicit DiscoveryListener(PlayController *owner) : m_owner(owner)
+    DiscoveryListener(PlayController *owner, int wake)
+        : m_owner(owner), m_wake(wake), m_buffer(size_t(ReceiveBatch) * Slot)
     {
-        m_retry.setSingleShot(true);
-        connect(&m_retry, &QTimer::timeout, this, &DiscoveryListener::bind);
-        // A hundred stations announce a hundred times a second: what arrived
-        // within one short window reaches the GUI thread in one pass, not one
-        // wake-up of the GUI thread per datagram.
-        m_batch.setSingleShot(true);
-        connect(&m_batch, &QTimer::timeout, this, [this] { m_owner->HandOver(); });
+    }
+    ~DiscoveryListener() { closeFd(m_socket); }
+
+    // Until the owner asks the thread to stop.
+    void run()
+    {
+        bind();
+        while (!m_owner->StopRequested()) {
+            // Within an interval the socket is left to fill.
+            const bool listen = m_socket >= 0 && !m_intervalEnd;
+            pollfd p[2] = {{m_wake, POLLIN, 0}, {m_socket, POLLIN, 0}};
+            const int r = ::poll(p, listen ? 2 : 1, timeout());
+            if (r < 0 && errno != EINTR) {
+                qWarning("Discovery: waiting failed: %s", std::strerror(errno));
+                return;
+            }
+            if (r > 0 && (p[0].revents & POLLIN)) {
+                quint64 count = 0;
+                (void)!::read(m_wake, &count, sizeof count);
+                if (m_owner->StopRequested())
+                    break;
+                // The settings may have changed: bind() keeps a socket whose
+                // settings are still the ones in use.
+                bind();
+            }
+            if (listen && r > 0 && (p[1].revents & (POLLIN | POLLERR)) && read() > 0)
+                m_intervalEnd = after(Timings::DiscoveryBatch);
+            const Clock::time_point now = Clock::now();
+            if (m_intervalEnd && now >= *m_intervalEnd) {
+                // Traffic that goes on keeps the thread on the interval's beat;
+                // a quiet interval ends it, and the next datagram wakes the thread.
+                const bool more = read() > 0;
+                m_owner->HandOver();
+                m_intervalEnd.reset();
+                if (more)
+                    m_intervalEnd = after(Timings::DiscoveryBatch);
+            }
+            if (m_retryDue && now >= *m_retryDue) {
+                m_retryDue.reset();
+                bind();
+            }
+        }
+    }
+
+private:
+    // Milliseconds until the next batch or retry is due; -1 when none is.
+    int timeout() const
+    {
+        std::optional<Clock::time_point> due = m_intervalEnd;
+        if (m_retryDue && (!due || *m_retryDue < *due))
+            due = m_retryDue;
+        if (!due)
+            return -1;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*due - Clock::now()).count();
+        return int(qBound<qint64>(0, left, std::numeric_limits<int>::max()));
+    }
+
+    static Clock::time_point after(const char *timing)
+    {
+        return Clock::now() + std::chrono::milliseconds(Timings::ms(timing));
     }
 
     void bind()
     {
         const DiscoverySettings settings = m_owner->Settings();
-        if (m_socket && settings == m_bound)
+        if (m_socket >= 0 && settings == m_bound)
             return;
-        delete m_socket;
-        m_socket = new QUdpSocket(this);
-        connect(m_socket, &QUdpSocket::readyRead, this, &DiscoveryListener::read);
-        const quint16 port = quint16(settings.port);
-        bool ok = false;
+        closeFd(m_socket);
+        m_retryDue.reset();
+        QString why;
         if (settings.port <= 0 || settings.port > 65535) {
-            ok = false;
-        } else if (settings.mode == "Broadcast/UDP") {
-            ok = m_socket->bind(QHostAddress::AnyIPv4, port, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint);
+            why = QStringLiteral("no such port");
         } else {
+            const bool multicast = settings.mode != "Broadcast/UDP";
             const QHostAddress group(QString::fromLatin1(settings.group));
-            ok = group.protocol() == QAbstractSocket::IPv4Protocol && group.isMulticast()
-                 && m_socket->bind(QHostAddress::AnyIPv4, port, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint)
-                 && m_socket->joinMulticastGroup(group);
+            if (multicast && (group.protocol() != QAbstractSocket::IPv4Protocol || !group.isMulticast()))
+                why = QStringLiteral("no multicast group");
+            else
+                why = open(quint16(settings.port), multicast ? group.toIPv4Address() : 0);
         }
-        if (!ok) {
-            const QString why = settings.port <= 0 || settings.port > 65535 ? QStringLiteral("no such port")
-                                                                            : m_socket->errorString();
+        if (!why.isEmpty()) {
             // Said once for each setting that fails, not at every retry.
             if (!m_failed || !(*m_failed == settings)) {
                 qWarning("Discovery: cannot listen (%s, group %s, port %d): %s", settings.mode.constData(),
@@ -62,64 +140,150 @@ public:
                 m_failed = settings;
             }
             m_owner->SetListenError(why);
-            delete m_socket;
-            m_socket = nullptr;
-            m_retry.start(Timings::ms(Timings::DiscoveryRetry));
+            m_retryDue = after(Timings::DiscoveryRetry);
             emit m_owner->Listening(0);
             return;
         }
         m_bound = settings;
         m_failed.reset();
         m_owner->SetListenError(QString());
-        emit m_owner->Listening(port);
+        emit m_owner->Listening(quint16(settings.port));
     }
 
-private:
-    void read()
+    // Binds the socket to the port on every local address (sharing it, as the
+    // stations' other listeners may), joined to `group` when it is not 0. Empty
+    // when it listens, else why not.
+    QString open(quint16 port, quint32 group)
     {
-        static const QHostAddress localHost(QHostAddress::LocalHost);
-        while (m_socket && m_socket->hasPendingDatagrams()) {
-            // One byte more than a datagram may hold shows one that is too long.
-            // The receive buffer is kept: a hundred stations a second need not
-            // each cost an allocation of the largest datagram.
-            m_buffer.resize(DiscoveryDatagram::MaxSize + 1);
-            QHostAddress from;
-            const qint64 size = m_socket->readDatagram(m_buffer.data(), m_buffer.size(), &from);
-            if (size < 0 || from.protocol() != QAbstractSocket::IPv4Protocol || from == localHost)
-                continue;
-            QString error;
-            std::optional<StationAnnouncement> a
-                = DiscoveryDatagram::Parse(QByteArray(m_buffer.constData(), int(size)), &error);
-            if (!a) {
-                qWarning("Discovery: datagram from %s dropped: %s", qPrintable(from.toString()), qPrintable(error));
-                continue;
-            }
-            a->sender = from.toString();
-            m_owner->Queue(std::move(*a));
-            if (!m_batch.isActive())
-                m_batch.start(Timings::ms(Timings::DiscoveryBatch));
+        m_socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (m_socket < 0)
+            return QString::fromLocal8Bit(std::strerror(errno));
+        const int on = 1;
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_ANY);
+        address.sin_port = htons(port);
+        ip_mreq membership{};
+        membership.imr_multiaddr.s_addr = htonl(group);
+        membership.imr_interface.s_addr = htonl(INADDR_ANY);
+        if (::setsockopt(m_socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0
+            || ::bind(m_socket, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0
+            || (group != 0
+                && ::setsockopt(m_socket, IPPROTO_IP, IP_ADD_MEMBERSHIP, &membership, sizeof membership) != 0)) {
+            const QString why = QString::fromLocal8Bit(std::strerror(errno));
+            closeFd(m_socket);
+            return why;
         }
+        return QString();
     }
+
+    // Takes every datagram that is ready, a bounded number per call so that a
+    // flood cannot keep the thread from its stop and its hand-overs: several
+    // datagrams to one receive call. The number of announcements kept.
+    int read()
+    {
+        int kept = 0;
+        for (int round = 0; round < 16; ++round) {
+            std::array<mmsghdr, ReceiveBatch> messages{};
+            std::array<iovec, ReceiveBatch> parts{};
+            std::array<sockaddr_in, ReceiveBatch> senders{};
+            for (int i = 0; i < ReceiveBatch; ++i) {
+                // One byte more than a datagram may hold shows one that is too long.
+                parts[size_t(i)] = {m_buffer.data() + size_t(i) * Slot, Slot};
+                messages[size_t(i)].msg_hdr.msg_iov = &parts[size_t(i)];
+                messages[size_t(i)].msg_hdr.msg_iovlen = 1;
+                messages[size_t(i)].msg_hdr.msg_name = &senders[size_t(i)];
+                messages[size_t(i)].msg_hdr.msg_namelen = sizeof(sockaddr_in);
+            }
+            const int n = ::recvmmsg(m_socket, messages.data(), ReceiveBatch, MSG_DONTWAIT, nullptr);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                break;   // nothing more ready (or an error the next wait shows again)
+            }
+            for (int i = 0; i < n; ++i) {
+                const sockaddr_in &from = senders[size_t(i)];
+                if (messages[size_t(i)].msg_hdr.msg_namelen < sizeof(sockaddr_in) || from.sin_family != AF_INET
+                    || from.sin_addr.s_addr == htonl(INADDR_LOOPBACK))
+                    continue;
+                const char *bytes = m_buffer.data() + size_t(i) * Slot;
+                const int size = int(messages[size_t(i)].msg_len);
+                QString error;
+                const std::optional<DiscoveryDatagram::Layout> layout = DiscoveryDatagram::Check(bytes, size, &error);
+                const QString &sender = senderText(ntohl(from.sin_addr.s_addr));
+                if (!layout) {
+                    qWarning("Discovery: datagram from %s dropped: %s", qPrintable(sender), qPrintable(error));
+                    continue;
+                }
+                // The texts are copied out on the GUI thread, which keeps them
+                // and lets them go again: memory a thread takes and gives back
+                // itself is quickly had, and this thread makes one copy alone.
+                m_kept.append({sender, QByteArray(bytes, size), *layout});
+                ++kept;
+            }
+            if (n < ReceiveBatch)
+                break;
+        }
+        m_owner->Queue(m_kept);
+        return kept;
+    }
+
+    // The dotted text of a sender, made once per address: the same stations
+    // announce again and again. Bounded, whatever senders a network shows.
+    const QString &senderText(quint32 address)
+    {
+        auto found = m_senders.constFind(address);
+        if (found != m_senders.constEnd())
+            return *found;
+        if (m_senders.size() >= 4096)
+            m_senders.clear();
+        return *m_senders.insert(address, QHostAddress(address).toString());
+    }
+
+    enum : int { ReceiveBatch = 16 };
+    static constexpr size_t Slot = DiscoveryDatagram::MaxSize + 1;
 
     PlayController *m_owner;
-    QUdpSocket *m_socket = nullptr;
+    const int m_wake;
+    int m_socket = -1;
     DiscoverySettings m_bound;
     std::optional<DiscoverySettings> m_failed;   // the settings last found unusable
-    QTimer m_retry;
-    QTimer m_batch;
-    QByteArray m_buffer;
+    std::optional<Clock::time_point> m_retryDue;
+    std::optional<Clock::time_point> m_intervalEnd;   // while datagrams are left to gather
+    std::vector<char> m_buffer;                 // ReceiveBatch slots of Slot bytes
+    QVector<PlayController::HeardDatagram> m_kept;   // read, not yet queued
+    QHash<quint32, QString> m_senders;
 };
 
 }
 
-PlayController::PlayController()
+PlayController::PlayController() : m_wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
+    if (m_wake < 0)
+        qWarning("Discovery: no wake-up descriptor: %s", std::strerror(errno));
 }
 
-void PlayController::Queue(StationAnnouncement announcement)
+void PlayController::Wake()
 {
+    const quint64 one = 1;
+    if (m_wake >= 0)
+        (void)!::write(m_wake, &one, sizeof one);
+}
+
+bool PlayController::StopRequested() const
+{
+    return m_stopRequested.load();
+}
+
+void PlayController::Queue(QVector<PlayController::HeardDatagram> &heard)
+{
+    if (heard.isEmpty())
+        return;
     QMutexLocker lock(&m_pendingLock);
-    m_pending.append(std::move(announcement));
+    for (HeardDatagram &h : heard)
+        m_pending.append(std::move(h));
+    // Both lists keep their room: no large allocation for each interval.
+    heard.clear();
 }
 
 void PlayController::HandOver()
@@ -131,22 +295,27 @@ void PlayController::HandOver()
 
 void PlayController::ApplyPending()
 {
-    QVector<StationAnnouncement> pending;
     {
+        // The two lists trade places, each keeping its room.
         QMutexLocker lock(&m_pendingLock);
-        pending.swap(m_pending);
+        m_applying.swap(m_pending);
     }
-    if (pending.isEmpty())
+    if (m_applying.isEmpty())
         return;
     // The settings are looked up once for the batch, not once per datagram.
     const int messagePort = StationMessagePort();
-    for (const StationAnnouncement &a : qAsConst(pending))
+    for (const HeardDatagram &h : qAsConst(m_applying)) {
+        StationAnnouncement a = h.layout.Announcement(h.bytes.constData());
+        a.sender = h.sender;
         ApplyAnnouncement(a, messagePort);
+    }
+    m_applying.clear();
 }
 
 PlayController::~PlayController()
 {
     StopDiscovery();
+    closeFd(m_wake);
 }
 
 PlayController &PlayThread()
@@ -159,11 +328,13 @@ void PlayController::StopDiscovery()
 {
     if (!isRunning())
         return;
-    quit();
+    m_stopRequested.store(true);
+    Wake();
     if (!wait(Timings::ms(Timings::ThreadStop))) {
         qWarning("Discovery: the listener did not stop in time");
         return;
     }
+    m_stopRequested.store(false);
     // What was heard but not yet handed over goes with the listener: a later
     // start must not apply it.
     QMutexLocker lock(&m_pendingLock);
@@ -194,7 +365,7 @@ void PlayController::SetSettings(const DiscoverySettings &settings)
         QMutexLocker lock(&m_lock);
         m_settings = settings;
     }
-    emit SettingsChanged();
+    Wake();
 }
 
 void PlayController::run()
@@ -203,10 +374,10 @@ void PlayController::run()
         QMutexLocker lock(&m_lock);
         m_settings = DiscoverSettingsFile::Load();
     }
-    DiscoveryListener listener(this);
-    connect(this, &PlayController::SettingsChanged, &listener, &DiscoveryListener::bind, Qt::QueuedConnection);
-    listener.bind();
-    exec();
+    if (m_wake < 0)
+        return;
+    // A wake-up left from before the start is taken by the first wait.
+    DiscoveryListener(this, m_wake).run();
 }
 
 int PlayController::StationMessagePort()

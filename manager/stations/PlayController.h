@@ -6,6 +6,7 @@
 #include <QMutex>
 #include <QThread>
 #include <QVector>
+#include <atomic>
 
 // How the discovery listener hears stations: broadcast (any UDP datagram to the
 // port) or a multicast group, and the UDP port.
@@ -53,27 +54,39 @@ public:
     // The message port given to every station discovery hears.
     static int StationMessagePort();
 
-    // Listener thread: keeps one accepted announcement for the GUI thread, and
-    // hands what was kept over to it (ApplyPending, queued).
-    void Queue(StationAnnouncement announcement);
+    // An accepted datagram as the listener keeps it for the GUI thread.
+    struct HeardDatagram {
+        QString sender;
+        QByteArray bytes;
+        DiscoveryDatagram::Layout layout;
+    };
+    // Listener thread: keeps accepted datagrams for the GUI thread (taking them
+    // out of `heard`), and hands what was kept over to it (ApplyPending, queued).
+    void Queue(QVector<HeardDatagram> &heard);
     void HandOver();
+    // Listener thread: whether StopDiscovery asked it to end.
+    bool StopRequested() const;
 
 signals:
     // Emitted when the socket is bound and listening (port) or given up for now.
     void Listening(quint16 port);
-    void SettingsChanged();
 
 protected:
     void run() override;
 
 private:
+    // Wakes the listener's wait: to stop, or to take new settings.
+    void Wake();
     // GUI thread: applies the announcements kept so far, oldest first.
     void ApplyPending();
     QMutex m_pendingLock;
-    QVector<StationAnnouncement> m_pending;   // guarded by m_pendingLock
+    QVector<HeardDatagram> m_pending;    // guarded by m_pendingLock
+    QVector<HeardDatagram> m_applying;   // GUI thread
     mutable QMutex m_lock;
     DiscoverySettings m_settings;   // guarded by m_lock
     QString m_listenError;          // guarded by m_lock
+    int m_wake = -1;                // eventfd the listener waits on beside its socket
+    std::atomic<bool> m_stopRequested{false};
 };
 
 // The process-wide discovery thread object.
