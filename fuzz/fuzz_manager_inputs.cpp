@@ -6,6 +6,7 @@
 
 #include "AdminInfoRecord.h"
 #include "DiscoveryDatagram.h"
+#include "InstanceStatusText.h"
 #include "ServerInfo.h"
 #include "ServerListFile.h"
 
@@ -16,8 +17,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzQuiet();
     const QByteArray bytes = FuzzBytes(data, size);
 
-    DiscoveryDatagram::Parse(bytes.left(DiscoveryDatagram::MaxSize));
-    DiscoveryDatagram::LeadingNumber(bytes);
+    // The datagram read in place says what reading it by splitting says.
+    const QByteArray datagram = bytes.left(DiscoveryDatagram::MaxSize);
+    const std::optional<StationAnnouncement> a = DiscoveryDatagram::Parse(datagram);
+    QList<QByteArray> fields = datagram.split('$');
+    fields.removeAll(QByteArray());
+    if (fields.size() != DiscoveryDatagram::FieldCount) {
+        FUZZ_EXPECT(!a);
+    } else if (a) {
+        FUZZ_EXPECT(a->stationId == fields.at(0));
+        for (int n = 0; n < ServerInfo::InstanceCount; ++n) {
+            const QByteArray &field = fields.at(1 + n);
+            FUZZ_EXPECT(a->instanceStatus[size_t(n)] == (field == "EmptyStatus" ? QByteArray() : field));
+        }
+        FUZZ_EXPECT(a->firstCount == DiscoveryDatagram::LeadingNumber(fields.at(17)));
+        FUZZ_EXPECT(a->secondCount == DiscoveryDatagram::LeadingNumber(fields.at(18)));
+        FUZZ_EXPECT(a->thirdCount == DiscoveryDatagram::LeadingNumber(fields.at(19)));
+    }
+
+    // So does an instance's status text, field by field.
+    const QByteArray status = bytes.left(ServerInfo::MaxStatusLength);
+    const InstanceStatusText text(status);
+    const QList<QByteArray> parts = status.split(',');
+    for (int n = 0; n <= parts.size() + 1; ++n) {
+        FUZZ_EXPECT(text.field(n) == QString::fromLatin1(parts.value(n)));
+        FUZZ_EXPECT(text.number(n) == DiscoveryDatagram::LeadingNumber(parts.value(n)));
+    }
 
     // Addresses are four decimal numbers up to 255; leading zeros stay decimal.
     for (const ServerListFile::Entry &e : ServerListFile::Parse(bytes)) {

@@ -2,6 +2,7 @@
 #include "ChannelInfo.h"
 #include "VUMeter.h"
 
+#include <QHash>
 #include <QDialog>
 #include <QLabel>
 #include <QList>
@@ -176,6 +177,7 @@ public:
         quint64 rowsMade = 0;
         int rows = 0;
         QVector<std::tuple<QString, int, int>> counts;   // address, first and second count
+        QHash<QString, QVector<int>> tileRows;           // rows by tile address, as the rows were
     } m_tileCounts;
     std::array<CBufferStatistics *, InstanceSlots> m_bufferStatistics{};   // instance n at n - 1
 

@@ -59,25 +59,32 @@ QHash<QString, QVector<int>> TileRowsByAddress()
 void ServerDialog::UpdateFirstScreen()
 {
     QTableWidget *t = g_StartScreenUi.serversTable;
+    const QList<ServerInfo> &stations = Stations().serverList;
     // Twice a second, while counts change far less often: the tiles are walked
     // only when a count changed or tile rows were made since the last walk.
-    QVector<std::tuple<QString, int, int>> counts;
-    counts.reserve(Stations().serverList.size());
-    for (const ServerInfo &station : qAsConst(Stations().serverList))
-        counts.append(std::make_tuple(station.address, station.firstCount, station.secondCount));
     TileCountsShown &shown = m_tileCounts;
-    if (shown.valid && shown.rowsMade == g_StartScreenUi.tileRowsMade && shown.rows == t->rowCount()
-        && shown.counts == counts)
+    const bool sameRows = shown.valid && shown.rowsMade == g_StartScreenUi.tileRowsMade && shown.rows == t->rowCount();
+    bool same = sameRows && shown.counts.size() == stations.size();
+    for (int i = 0; same && i < stations.size(); ++i) {
+        const ServerInfo &station = stations.at(i);
+        const auto &counts = shown.counts.at(i);
+        same = std::get<1>(counts) == station.firstCount && std::get<2>(counts) == station.secondCount
+               && std::get<0>(counts) == station.address;
+    }
+    if (same)
         return;
+    if (!sameRows)
+        shown.tileRows = TileRowsByAddress();
     shown.valid = true;
     shown.rowsMade = g_StartScreenUi.tileRowsMade;
     shown.rows = t->rowCount();
-    shown.counts = std::move(counts);
+    shown.counts.resize(stations.size());
+    for (int i = 0; i < stations.size(); ++i)
+        shown.counts[i] = std::make_tuple(stations.at(i).address, stations.at(i).firstCount, stations.at(i).secondCount);
 
-    const QHash<QString, QVector<int>> rows = TileRowsByAddress();
-    for (const ServerInfo &station : qAsConst(Stations().serverList)) {
-        const auto found = rows.constFind(station.address);
-        if (found == rows.constEnd())
+    for (const ServerInfo &station : stations) {
+        const auto found = shown.tileRows.constFind(station.address);
+        if (found == shown.tileRows.constEnd())
             continue;
         const QString text = TileCountsText(station.firstCount, station.secondCount);
         for (int row : *found) {

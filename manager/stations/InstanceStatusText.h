@@ -1,7 +1,7 @@
 #pragma once
 #include <QByteArray>
-#include <QList>
 #include <QString>
+#include <QVarLengthArray>
 
 // The status of one engine instance as a station announces it: fields separated
 // by ",", empty fields counted, numbered from 0. Fields the manager reads:
@@ -32,5 +32,11 @@ public:
     static QString StateText(State state);   // "Online", "Offline", "On Call"
 
 private:
-    QList<QByteArray> m_fields;
+    // Field n runs from m_starts[n] to the "," before m_starts[n + 1]; the
+    // text is kept shared, not split into copies.
+    QByteArray m_text;
+    QVarLengthArray<int, 32> m_starts;
+    const char *data(int n) const { return m_text.constData() + m_starts[n]; }
+    int size(int n) const { return m_starts[n + 1] - 1 - m_starts[n]; }
+    bool has(int n) const { return n >= 0 && n + 1 < m_starts.size(); }
 };

@@ -257,6 +257,101 @@ private:
 
 }
 
+namespace {
+
+// The texts of one announcement, wherever they lie: a text of size 0 is an
+// empty position.
+struct AnnouncedTexts {
+    struct Text {
+        const char *data = nullptr;
+        int size = 0;
+    };
+    Text id;
+    std::array<Text, ServerInfo::InstanceCount> status;
+    int firstCount = 0;
+    int secondCount = 0;
+    int thirdCount = 0;
+};
+
+AnnouncedTexts textsOf(const StationAnnouncement &a)
+{
+    AnnouncedTexts t;
+    t.id = {a.stationId.constData(), a.stationId.size()};
+    for (size_t n = 0; n < t.status.size(); ++n)
+        t.status[n] = {a.instanceStatus[n].constData(), a.instanceStatus[n].size()};
+    t.firstCount = a.firstCount;
+    t.secondCount = a.secondCount;
+    t.thirdCount = a.thirdCount;
+    return t;
+}
+
+AnnouncedTexts textsOf(const PlayController::HeardDatagram &h)
+{
+    AnnouncedTexts t;
+    const char *bytes = h.bytes.constData();
+    t.id = {bytes + h.layout.texts[0].offset, h.layout.texts[0].size};
+    for (size_t n = 0; n < t.status.size(); ++n)
+        t.status[n] = {bytes + h.layout.texts[n + 1].offset, h.layout.texts[n + 1].size};
+    t.firstCount = h.layout.firstCount;
+    t.secondCount = h.layout.secondCount;
+    t.thirdCount = h.layout.thirdCount;
+    return t;
+}
+
+// A hundred stations a second, sixteen texts each: a record's text that
+// nothing else shares is written over in place, not made anew.
+void assign(QByteArray &target, const AnnouncedTexts::Text &text)
+{
+    if (text.size == 0) {
+        target = QByteArray();
+    } else if (target.isDetached() && target.capacity() >= text.size) {
+        target.resize(text.size);
+        std::memcpy(target.data(), text.data, size_t(text.size));
+    } else {
+        target = QByteArray(text.data, text.size);
+    }
+}
+
+void apply(const QString &sender, const AnnouncedTexts &a, int messagePort)
+{
+    StationLists &s = Stations();
+    if (sender.isEmpty())
+        return;
+    s.lastSeen.insert(sender, StationClockMs());
+    if (!s.addressList.contains(sender)) {
+        ServerInfo record;
+        record.stationId = QByteArray(a.id.data, a.id.size);
+        record.messagePort = messagePort;
+        record.address = sender;
+        record.firstCount = a.firstCount;
+        record.secondCount = a.secondCount;
+        record.thirdCount = a.thirdCount;
+        record.alive = 1;
+        PlayController::AddServer(record);
+        return;
+    }
+    const int selected = g_pServerDialog ? g_pServerDialog->m_selectedIndex : -1;
+    for (int i = 0; i < s.serverList.size(); ++i) {
+        ServerInfo &r = s.serverList[i];
+        if (r.address != sender)
+            continue;
+        assign(r.stationId, a.id);
+        r.firstCount = a.firstCount;
+        r.secondCount = a.secondCount;
+        r.thirdCount = a.thirdCount;
+        r.alive = 1;
+        r.messagePort = messagePort;
+        r.stationType = 1;
+        if (a.firstCount != 0)
+            for (size_t n = 0; n < a.status.size(); ++n)
+                assign(r.instanceStatus[n], a.status[n]);
+        if (a.firstCount != 0 && i == selected)
+            break;
+    }
+}
+
+}
+
 PlayController::PlayController() : m_wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
     if (m_wake < 0)
@@ -304,11 +399,8 @@ void PlayController::ApplyPending()
         return;
     // The settings are looked up once for the batch, not once per datagram.
     const int messagePort = StationMessagePort();
-    for (const HeardDatagram &h : qAsConst(m_applying)) {
-        StationAnnouncement a = h.layout.Announcement(h.bytes.constData());
-        a.sender = h.sender;
-        ApplyAnnouncement(a, messagePort);
-    }
+    for (const HeardDatagram &h : qAsConst(m_applying))
+        apply(h.sender, textsOf(h), messagePort);
     m_applying.clear();
 }
 
@@ -420,37 +512,5 @@ void PlayController::ApplyAnnouncement(const StationAnnouncement &a)
 
 void PlayController::ApplyAnnouncement(const StationAnnouncement &a, int messagePort)
 {
-    StationLists &s = Stations();
-    if (a.sender.isEmpty())
-        return;
-    s.lastSeen.insert(a.sender, StationClockMs());
-    if (!s.addressList.contains(a.sender)) {
-        ServerInfo record;
-        record.stationId = a.stationId;
-        record.messagePort = messagePort;
-        record.address = a.sender;
-        record.firstCount = a.firstCount;
-        record.secondCount = a.secondCount;
-        record.thirdCount = a.thirdCount;
-        record.alive = 1;
-        AddServer(record);
-        return;
-    }
-    const int selected = g_pServerDialog ? g_pServerDialog->m_selectedIndex : -1;
-    for (int i = 0; i < s.serverList.size(); ++i) {
-        ServerInfo &r = s.serverList[i];
-        if (r.address != a.sender)
-            continue;
-        r.stationId = a.stationId;
-        r.firstCount = a.firstCount;
-        r.secondCount = a.secondCount;
-        r.thirdCount = a.thirdCount;
-        r.alive = 1;
-        r.messagePort = messagePort;
-        r.stationType = 1;
-        if (a.firstCount != 0)
-            r.instanceStatus = a.instanceStatus;
-        if (a.firstCount != 0 && i == selected)
-            break;
-    }
+    apply(a.sender, textsOf(a), messagePort);
 }

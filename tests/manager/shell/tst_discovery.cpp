@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QUdpSocket>
+#include <memory>
+#include <vector>
 
 class TestDiscovery : public QObject
 {
@@ -19,6 +21,7 @@ private slots:
     void newStationsInTileOrder();
     void datagramsIgnored_data();
     void datagramsIgnored();
+    void burstKeepsEveryText();
 };
 
 // Announcing makes the tile appear and look healthy; silent beyond the liveness
@@ -126,6 +129,61 @@ void TestDiscovery::datagramsIgnored()
     auto marker = m.station("127.0.0.4");
     QTRY_COMPARE(m.tileCount(), 1);
     QCOMPARE(Stations().addressList, QStringList({"127.0.0.4"}));
+}
+
+// Forty stations announcing at one instant (more than one receive takes) are all
+// heard, and each record holds exactly the texts its station sent last, whether
+// they grew, shrank or went empty since the announcement before.
+void TestDiscovery::burstKeepsEveryText()
+{
+    ManagerWindow m;
+    const int stations = 40;
+    std::vector<std::unique_ptr<QUdpSocket>> senders;
+    for (int i = 0; i < stations; ++i) {
+        senders.push_back(std::make_unique<QUdpSocket>());
+        QVERIFY(senders.back()->bind(QHostAddress(QStringLiteral("127.0.0.%1").arg(10 + i)), 0));
+    }
+    auto status = [](int position, int length) {
+        QByteArray text = QByteArray::number(position) + ",,,2,id,name,,,,0,,,50,50,0,0,";
+        return text + QByteArray(qMax(0, length - text.size()), 'n');
+    };
+    auto datagram = [&](int station, int round) {
+        QList<QByteArray> fields = {"st" + QByteArray::number(station)};
+        for (int position = 1; position <= 16; ++position) {
+            // Rounds 1 and 2: every text 60 long. Round 3: shorter, longer or empty.
+            const int kind = round < 3 ? -1 : (station + position) % 3;
+            fields << (kind == 2 ? QByteArray("EmptyStatus") : status(position, kind == -1 ? 60 : kind == 0 ? 30 : 400));
+        }
+        fields << "16" << "0" << "1";
+        return fields.join('$');
+    };
+    auto sendRound = [&](int round) {
+        for (int i = 0; i < stations; ++i)
+            QCOMPARE(senders[size_t(i)]->writeDatagram(datagram(i, round), QHostAddress::LocalHost, m.discoveryPort()),
+                     qint64(datagram(i, round).size()));
+    };
+    auto texts = [](const ServerInfo &record) {
+        QList<QByteArray> t;
+        for (const QByteArray &text : record.instanceStatus)
+            t << (text.isEmpty() ? QByteArray("EmptyStatus") : text);
+        return t;
+    };
+    auto expected = [&](int station, int round) { return datagram(station, round).split('$').mid(1, 16); };
+
+    // The first announcement adds the station, the second gives its record
+    // texts, the third changes them.
+    sendRound(1);
+    QTRY_COMPARE(Stations().serverList.size(), stations);
+    sendRound(2);
+    QTRY_COMPARE(texts(Stations().serverList.at(Stations().addressList.indexOf("127.0.0.49"))), expected(39, 2));
+    sendRound(3);
+    for (int i = 0; i < stations; ++i) {
+        const QString address = QStringLiteral("127.0.0.%1").arg(10 + i);
+        const int index = Stations().addressList.indexOf(address);
+        QVERIFY2(index >= 0, qPrintable(address));
+        QTRY_COMPARE(texts(Stations().serverList.at(index)), expected(i, 3));
+        QCOMPARE(Stations().serverList.at(index).stationId, "st" + QByteArray::number(i));
+    }
 }
 
 QTEST_MAIN(TestDiscovery)
