@@ -40,12 +40,12 @@ void closeFd(int &fd)
 }
 
 // The discovery thread's loop: one socket, bound again when the settings change
-// or a bind failed. A hundred stations announce a hundred times a second, and
+// or a bind failed. A hundred stations send a hundred datagrams a second, and
 // each wake-up of a thread costs more than the datagram it takes: the thread
-// waits in poll() alone, and once a datagram came it takes what arrives for one
-// hand-over interval together at its end (the socket holds it meanwhile), with
-// one receive call per datagram. An announcement reaches the GUI thread at most
-// one interval after it came, as it would through a batch timer.
+// waits in poll() alone, and once a datagram came it takes what arrives during
+// one hand-over interval together at the interval's end (the socket holds it
+// meanwhile), several datagrams to a receive call. An announcement reaches the
+// GUI thread at most one interval after it came, as through a batch timer.
 class DiscoveryListener
 {
 public:
@@ -215,9 +215,8 @@ private:
                     qWarning("Discovery: datagram from %s dropped: %s", qPrintable(sender), qPrintable(error));
                     continue;
                 }
-                // The texts are copied out on the GUI thread, which keeps them
-                // and lets them go again: memory a thread takes and gives back
-                // itself is quickly had, and this thread makes one copy alone.
+                // One copy of the datagram: the GUI thread writes its texts
+                // into the station records, over the texts they held.
                 m_kept.append({sender, QByteArray(bytes, size), *layout});
                 ++kept;
             }
