@@ -56,6 +56,7 @@ constexpr const char *StationQuiet = "stationQuiet";             // a station no
 constexpr const char *ProbeAck = "probeAck";                     // acknowledgement of the status probe
 constexpr const char *DiscoveryRetry = "discoveryRetry";         // next try to open the discovery socket
 constexpr const char *DiscoveryBatch = "discoveryBatch";         // announcements handed to the GUI thread together
+constexpr const char *DiscoveryTaken = "discoveryTaken";         // the window took them this recently: no hand-over
 constexpr const char *StationAck = "stationAck";                 // acknowledgement of a station message
 constexpr const char *StationReceive = "stationReceive";         // one reply or processing acknowledgement read
 constexpr const char *ChannelSettle = "channelSettle";           // after a channel was restarted or stopped

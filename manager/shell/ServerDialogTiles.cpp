@@ -4,6 +4,7 @@
 
 #include "CBufferStatistics.h"
 #include "CMsgBox.h"
+#include "PlayController.h"
 #include "ServerDialog.h"
 #include "ServerDialogWiring.h"
 #include "ServerListFile.h"
@@ -58,6 +59,8 @@ QHash<QString, QVector<int>> TileRowsByAddress()
 
 void ServerDialog::UpdateFirstScreen()
 {
+    // What discovery heard since the last refresh reaches the lists first.
+    PlayThread().ApplyPending();
     QTableWidget *t = g_StartScreenUi.serversTable;
     const QList<ServerInfo> &stations = Stations().serverList;
     // Twice a second, while counts change far less often: the tiles are walked
@@ -96,6 +99,8 @@ void ServerDialog::UpdateFirstScreen()
 
 void ServerDialog::GetStatusofServers()
 {
+    // What discovery heard since the last refresh reaches the lists first.
+    PlayThread().ApplyPending();
     m_pStatusTimer->setInterval(Timings::ms(Timings::StatusInterval));
     StationLists &s = Stations();
     const qint64 quiet = Timings::ms(Timings::StationQuiet);

@@ -12,6 +12,7 @@
 #include <QHostAddress>
 #include <QtDebug>
 
+#include <algorithm>
 #include <array>
 
 #include <arpa/inet.h>
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <cstring>
 #include <limits>
+#include <numeric>
 #include <netinet/in.h>
 #include <optional>
 #include <poll.h>
@@ -44,8 +46,10 @@ void closeFd(int &fd)
 // each wake-up of a thread costs more than the datagram it takes: the thread
 // waits in poll() alone, and once a datagram came it takes what arrives during
 // one hand-over interval together at the interval's end (the socket holds it
-// meanwhile), several datagrams to a receive call. An announcement reaches the
-// GUI thread at most one interval after it came, as through a batch timer.
+// meanwhile), several datagrams to a receive call. What was taken waits for the
+// window, which takes it when it refreshes the tiles and the open station's rows
+// (twice a second); an announcement is in the lists at most one interval and one
+// refresh after it came.
 class DiscoveryListener
 {
 public:
@@ -84,10 +88,18 @@ public:
                 // Traffic that goes on keeps the thread on the interval's beat;
                 // a quiet interval ends it, and the next datagram wakes the thread.
                 const bool more = read() > 0;
-                m_owner->HandOver();
+                if (!m_owner->HandOver() && !m_takeDue)
+                    m_takeDue = after(Timings::DiscoveryTaken);
                 m_intervalEnd.reset();
                 if (more)
                     m_intervalEnd = after(Timings::DiscoveryBatch);
+            }
+            // What was left for the window and still lies there when the window
+            // should have taken it is handed over from here.
+            if (m_takeDue && now >= *m_takeDue) {
+                m_takeDue.reset();
+                if (!m_owner->HandOver())
+                    m_takeDue = after(Timings::DiscoveryTaken);
             }
             if (m_retryDue && now >= *m_retryDue) {
                 m_retryDue.reset();
@@ -101,8 +113,9 @@ private:
     int timeout() const
     {
         std::optional<Clock::time_point> due = m_intervalEnd;
-        if (m_retryDue && (!due || *m_retryDue < *due))
-            due = m_retryDue;
+        for (const auto &other : {m_retryDue, m_takeDue})
+            if (other && (!due || *other < *due))
+                due = other;
         if (!due)
             return -1;
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(*due - Clock::now()).count();
@@ -174,6 +187,12 @@ private:
             closeFd(m_socket);
             return why;
         }
+        // Stations that announce at the same instant arrive together and wait in
+        // the socket until the interval ends: room for a few hundred of them, as
+        // far as the system allows (the default holds about ninety). Less room
+        // loses nothing but that margin.
+        const int room = ReceiveRoom;
+        (void)::setsockopt(m_socket, SOL_SOCKET, SO_RCVBUF, &room, sizeof room);
         return QString();
     }
 
@@ -239,7 +258,7 @@ private:
         return *m_senders.insert(address, QHostAddress(address).toString());
     }
 
-    enum : int { ReceiveBatch = 16 };
+    enum : int { ReceiveBatch = 16, ReceiveRoom = 1 << 20 };
     static constexpr size_t Slot = DiscoveryDatagram::MaxSize + 1;
 
     PlayController *m_owner;
@@ -249,6 +268,7 @@ private:
     std::optional<DiscoverySettings> m_failed;   // the settings last found unusable
     std::optional<Clock::time_point> m_retryDue;
     std::optional<Clock::time_point> m_intervalEnd;   // while datagrams are left to gather
+    std::optional<Clock::time_point> m_takeDue;       // when the window should have taken what it was left
     std::vector<char> m_buffer;                 // ReceiveBatch slots of Slot bytes
     QVector<PlayController::HeardDatagram> m_kept;   // read, not yet queued
     QHash<quint32, QString> m_senders;
@@ -311,13 +331,78 @@ void assign(QByteArray &target, const AnnouncedTexts::Text &text)
     }
 }
 
-void apply(const QString &sender, const AnnouncedTexts &a, int messagePort)
+// The station records of an address, looked up in tables made once for a
+// batch of announcements: with a hundred stations announcing each second, walking
+// every record for every announcement was most of the work of applying them.
+class RecordsByAddress
+{
+public:
+    // Whether the address list holds the address.
+    bool known(const QString &address)
+    {
+        make();
+        const QStringList &list = Stations().addressList;
+        return std::binary_search(m_addresses.cbegin(), m_addresses.cend(), address,
+                                  Less<QStringList>{list});
+    }
+    // The positions in the server list of the records with the address, ascending.
+    std::pair<std::vector<int>::const_iterator, std::vector<int>::const_iterator> records(const QString &address)
+    {
+        make();
+        return std::equal_range(m_records.cbegin(), m_records.cend(), address,
+                                Less<QList<ServerInfo>>{Stations().serverList});
+    }
+    // The lists changed: the tables are made again when next asked.
+    void invalidate() { m_made = false; }
+
+private:
+    // Orders positions of a list by the address at each; positions of one
+    // address stay ascending, so that records are met in list order.
+    template <typename List>
+    struct Less {
+        const List &list;
+        const QString &at(int i) const { return addressOf(list.at(i)); }
+        static const QString &addressOf(const QString &address) { return address; }
+        static const QString &addressOf(const ServerInfo &record) { return record.address; }
+        bool operator()(int a, int b) const
+        {
+            const int order = at(a).compare(at(b));
+            return order < 0 || (order == 0 && a < b);
+        }
+        bool operator()(int a, const QString &address) const { return at(a) < address; }
+        bool operator()(const QString &address, int b) const { return address < at(b); }
+    };
+
+    template <typename List>
+    static void sortPositions(std::vector<int> &positions, const List &list)
+    {
+        positions.resize(size_t(list.size()));
+        std::iota(positions.begin(), positions.end(), 0);
+        std::sort(positions.begin(), positions.end(), Less<List>{list});
+    }
+
+    void make()
+    {
+        if (m_made)
+            return;
+        const StationLists &s = Stations();
+        sortPositions(m_records, s.serverList);
+        sortPositions(m_addresses, s.addressList);
+        m_made = true;
+    }
+
+    bool m_made = false;
+    std::vector<int> m_records;     // server list positions by address
+    std::vector<int> m_addresses;   // address list positions by address
+};
+
+void apply(const QString &sender, const AnnouncedTexts &a, int messagePort, RecordsByAddress &lookup)
 {
     StationLists &s = Stations();
     if (sender.isEmpty())
         return;
     s.lastSeen.insert(sender, StationClockMs());
-    if (!s.addressList.contains(sender)) {
+    if (!lookup.known(sender)) {
         ServerInfo record;
         record.stationId = QByteArray(a.id.data, a.id.size);
         record.messagePort = messagePort;
@@ -327,13 +412,14 @@ void apply(const QString &sender, const AnnouncedTexts &a, int messagePort)
         record.thirdCount = a.thirdCount;
         record.alive = 1;
         PlayController::AddServer(record);
+        lookup.invalidate();
         return;
     }
     const int selected = g_pServerDialog ? g_pServerDialog->m_selectedIndex : -1;
-    for (int i = 0; i < s.serverList.size(); ++i) {
+    const auto records = lookup.records(sender);
+    for (auto at = records.first; at != records.second; ++at) {
+        const int i = *at;
         ServerInfo &r = s.serverList[i];
-        if (r.address != sender)
-            continue;
         assign(r.stationId, a.id);
         r.firstCount = a.firstCount;
         r.secondCount = a.secondCount;
@@ -380,15 +466,45 @@ void PlayController::Queue(QVector<PlayController::HeardDatagram> &heard)
     heard.clear();
 }
 
-void PlayController::HandOver()
+namespace {
+qint64 steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+}
+
+bool PlayController::HandOver()
 {
     // Announcements reach the station lists on the GUI thread, in the order they
-    // arrived.
-    QMetaObject::invokeMethod(this, &PlayController::ApplyPending, Qt::QueuedConnection);
+    // arrived. The window takes them when it refreshes what it shows, so that the
+    // GUI thread is not woken between its refreshes only to store them; while
+    // nothing takes them (no window yet, or one that stopped refreshing), they
+    // are handed over from here.
+    {
+        QMutexLocker lock(&m_pendingLock);
+        if (m_pending.isEmpty())
+            return true;
+    }
+    if (steadyMs() - m_lastTaken.load() < Timings::ms(Timings::DiscoveryTaken))
+        return false;
+    if (m_handOverQueued.exchange(true))
+        return true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_handOverQueued.store(false);
+            ApplyPending();
+            // Taken because nobody else took it: the next interval is handed over too.
+            m_lastTaken.store(std::numeric_limits<qint64>::min() / 2);
+        },
+        Qt::QueuedConnection);
+    return true;
 }
 
 void PlayController::ApplyPending()
 {
+    m_lastTaken.store(steadyMs());
     {
         // The two lists trade places, each keeping its room.
         QMutexLocker lock(&m_pendingLock);
@@ -398,8 +514,9 @@ void PlayController::ApplyPending()
         return;
     // The settings are looked up once for the batch, not once per datagram.
     const int messagePort = StationMessagePort();
+    RecordsByAddress lookup;
     for (const HeardDatagram &h : qAsConst(m_applying))
-        apply(h.sender, textsOf(h), messagePort);
+        apply(h.sender, textsOf(h), messagePort, lookup);
     m_applying.clear();
 }
 
@@ -511,5 +628,6 @@ void PlayController::ApplyAnnouncement(const StationAnnouncement &a)
 
 void PlayController::ApplyAnnouncement(const StationAnnouncement &a, int messagePort)
 {
-    apply(a.sender, textsOf(a), messagePort);
+    RecordsByAddress lookup;
+    apply(a.sender, textsOf(a), messagePort, lookup);
 }

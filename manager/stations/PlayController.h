@@ -7,6 +7,7 @@
 #include <QThread>
 #include <QVector>
 #include <atomic>
+#include <limits>
 
 // How the discovery listener hears stations: broadcast (any UDP datagram to the
 // port) or a multicast group, and the UDP port.
@@ -62,8 +63,13 @@ public:
     };
     // Listener thread: keeps accepted datagrams for the GUI thread (taking them
     // out of `heard`), and hands what was kept over to it (ApplyPending, queued).
+    // HandOver leaves what was kept to the window while the window takes it on its
+    // own (within Timings::DiscoveryTaken) and says so by returning false.
     void Queue(QVector<HeardDatagram> &heard);
-    void HandOver();
+    bool HandOver();
+    // GUI thread: applies the announcements kept so far, oldest first. The
+    // window calls it on its own refresh beat, before it reads the lists.
+    void ApplyPending();
     // Listener thread: whether StopDiscovery asked it to end.
     bool StopRequested() const;
 
@@ -77,8 +83,6 @@ protected:
 private:
     // Wakes the listener's wait: to stop, or to take new settings.
     void Wake();
-    // GUI thread: applies the announcements kept so far, oldest first.
-    void ApplyPending();
     QMutex m_pendingLock;
     QVector<HeardDatagram> m_pending;    // guarded by m_pendingLock
     QVector<HeardDatagram> m_applying;   // GUI thread
@@ -87,6 +91,10 @@ private:
     QString m_listenError;          // guarded by m_lock
     int m_wake = -1;                // eventfd the listener waits on beside its socket
     std::atomic<bool> m_stopRequested{false};
+    // When the GUI thread last took the kept announcements (steady clock, ms),
+    // and whether a hand-over waits in its queue.
+    std::atomic<qint64> m_lastTaken{std::numeric_limits<qint64>::min() / 2};
+    std::atomic<bool> m_handOverQueued{false};
 };
 
 // The process-wide discovery thread object.

@@ -5,6 +5,7 @@
 
 #include "CBufferStatistics.h"
 #include "InstanceStatusText.h"
+#include "PlayController.h"
 #include "ServerDialog.h"
 #include "ServerDialogWiring.h"
 #include "StartScreenUi.h"
@@ -67,6 +68,8 @@ void ServerDialog::AddOutputDevice(DeviceEntry entry)
 
 void ServerDialog::UpdateSecondScreen()
 {
+    // What discovery heard since the last refresh reaches the lists first.
+    PlayThread().ApplyPending();
     StartScreenUi &f = g_StartScreenUi;
     QTableWidget *t = f.channelsDetailsTable;
     const ServerInfo *station = SelectedStation();

@@ -6,6 +6,8 @@
 #include "StationLists.h"
 
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <QUdpSocket>
 #include <memory>
@@ -22,6 +24,8 @@ private slots:
     void datagramsIgnored_data();
     void datagramsIgnored();
     void burstKeepsEveryText();
+    void heardWhenWindowStopsRefreshing();
+    void simultaneousStationsAllHeard();
 };
 
 // Announcing makes the tile appear and look healthy; silent beyond the liveness
@@ -184,6 +188,56 @@ void TestDiscovery::burstKeepsEveryText()
         QTRY_COMPARE(texts(Stations().serverList.at(index)), expected(i, 3));
         QCOMPARE(Stations().serverList.at(index).stationId, "st" + QByteArray::number(i));
     }
+}
+
+// The window takes what discovery heard when it refreshes; a window that stopped
+// refreshing leaves nothing unheard: the listener hands it over itself.
+void TestDiscovery::heardWhenWindowStopsRefreshing()
+{
+    ManagerWindow m;
+    auto first = m.station("127.0.0.2");
+    QTRY_COMPARE(m.tileCount(), 1);
+    first->setAnnouncing(false);
+    ServerDialog *w = m.window();
+    for (QTimer *timer : {w->m_pFirstScreenTimer, w->m_pInstanceTableTimer, w->m_pStatusTimer.get()})
+        if (timer)
+            timer->stop();
+    // One datagram, right after the window's last refresh took what was heard.
+    QUdpSocket sender;
+    QVERIFY(sender.bind(QHostAddress(QStringLiteral("127.0.0.3")), 0));
+    const QByteArray datagram = "late$" + QByteArray("EmptyStatus$").repeated(16) + "0$0$1";
+    QCOMPARE(sender.writeDatagram(datagram, QHostAddress::LocalHost, m.discoveryPort()), qint64(datagram.size()));
+    QTRY_VERIFY(Stations().addressList.contains(QStringLiteral("127.0.0.3")));
+    QCOMPARE(Stations().serverList.last().stationId, QByteArray("late"));
+}
+
+// A hundred and fifty stations with sixteen instances each announcing at one
+// instant, more than a socket holds with the system's default room, are all heard.
+void TestDiscovery::simultaneousStationsAllHeard()
+{
+    ManagerWindow m;
+    const int stations = 150;
+    std::vector<std::unique_ptr<QUdpSocket>> senders;
+    for (int i = 0; i < stations; ++i) {
+        senders.push_back(std::make_unique<QUdpSocket>());
+        const QString address = QStringLiteral("127.0.%1.%2").arg(1 + i / 200).arg(10 + i % 200);
+        QVERIFY2(senders.back()->bind(QHostAddress(address), 0), qPrintable(address));
+    }
+    QList<QByteArray> fields = {"st"};
+    for (int position = 1; position <= 16; ++position)
+        fields << QByteArray::number(position) + ",,,2,instance,Morning Studio " + QByteArray::number(position) + ",,,,0,,,50,50,0,0,";
+    fields << "16" << "0" << "1";
+    const QByteArray datagram = fields.join('$');
+    QVERIFY(datagram.size() > 700);
+    // The first one opens the listener's gathering interval; the others arrive
+    // while it gathers.
+    for (size_t i = 0; i < senders.size(); ++i) {
+        QCOMPARE(senders[i]->writeDatagram(datagram, QHostAddress::LocalHost, m.discoveryPort()),
+                 qint64(datagram.size()));
+        if (i == 0)
+            QThread::msleep(20);
+    }
+    QTRY_COMPARE(Stations().serverList.size(), stations);
 }
 
 QTEST_MAIN(TestDiscovery)
