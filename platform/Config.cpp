@@ -6,10 +6,13 @@
 #include <QMutex>
 #include <QSettings>
 
+#include <atomic>
+
 #include <sys/stat.h>
 
 namespace {
 QMutex g_lock;
+std::atomic<quint64> g_overridesChanged{0};
 QHash<QString, QVariant> &overrides()
 {
     static QHash<QString, QVariant> map;
@@ -111,12 +114,19 @@ void setOverride(const QString &key, const QVariant &v)
 {
     QMutexLocker lock(&g_lock);
     overrides().insert(key, v);
+    ++g_overridesChanged;
 }
 
 void clearOverrides()
 {
     QMutexLocker lock(&g_lock);
     overrides().clear();
+    ++g_overridesChanged;
+}
+
+quint64 overridesChanged()
+{
+    return g_overridesChanged.load();
 }
 
 }

@@ -13,4 +13,7 @@ int number(const QString &key, int defaultValue);
 // Tests point the programs at stand-ins without touching the user's file.
 void setOverride(const QString &key, const QVariant &value);
 void clearOverrides();
+// Grows with each setOverride and clearOverrides: a caller that keeps a value a
+// while sees from it when to look the value up again.
+quint64 overridesChanged();
 }

@@ -177,8 +177,16 @@ public:
         quint64 rowsMade = 0;
         int rows = 0;
         QVector<std::tuple<QString, int, int>> counts;   // address, first and second count
-        QHash<QString, QVector<int>> tileRows;           // rows by tile address, as the rows were
     } m_tileCounts;
+    // The rows of serversTable by the address their tile carries, in row order,
+    // as the rows were when last looked at.
+    struct TileRowsFound {
+        bool valid = false;
+        quint64 rowsMade = 0;
+        int rows = 0;
+        QHash<QString, QVector<int>> byAddress;
+    } m_tileRows;
+    const QHash<QString, QVector<int>> &TileRows();
     std::array<CBufferStatistics *, InstanceSlots> m_bufferStatistics{};   // instance n at n - 1
 
     // --- Dialogs made anew at each opening ------------------------------------------

@@ -39,22 +39,23 @@ TileStatus StationTileStatus(const ServerInfo &station)
     return status;
 }
 
-namespace {
-
-// The rows of serversTable by the address their tile carries, in row order: one
-// walk over the rows, so a pass over the stations is not one walk per station.
-QHash<QString, QVector<int>> TileRowsByAddress()
+// One walk over the rows, so that a pass over the stations is not one walk per
+// station, and walked again only when tile rows were made or removed since.
+const QHash<QString, QVector<int>> &ServerDialog::TileRows()
 {
     QTableWidget *t = g_StartScreenUi.serversTable;
-    QHash<QString, QVector<int>> rows;
-    rows.reserve(t->rowCount());
+    TileRowsFound &found = m_tileRows;
+    if (found.valid && found.rowsMade == g_StartScreenUi.tileRowsMade && found.rows == t->rowCount())
+        return found.byAddress;
+    found.byAddress.clear();
     for (int row = 0; row < t->rowCount(); ++row) {
         if (QWidget *tile = t->cellWidget(row, 1))
-            rows[tile->property("IPADDR").toString()].append(row);
+            found.byAddress[tile->property("IPADDR").toString()].append(row);
     }
-    return rows;
-}
-
+    found.valid = true;
+    found.rowsMade = g_StartScreenUi.tileRowsMade;
+    found.rows = t->rowCount();
+    return found.byAddress;
 }
 
 void ServerDialog::UpdateFirstScreen()
@@ -76,8 +77,7 @@ void ServerDialog::UpdateFirstScreen()
     }
     if (same)
         return;
-    if (!sameRows)
-        shown.tileRows = TileRowsByAddress();
+    const QHash<QString, QVector<int>> &tileRows = TileRows();
     shown.valid = true;
     shown.rowsMade = g_StartScreenUi.tileRowsMade;
     shown.rows = t->rowCount();
@@ -86,8 +86,8 @@ void ServerDialog::UpdateFirstScreen()
         shown.counts[i] = std::make_tuple(stations.at(i).address, stations.at(i).firstCount, stations.at(i).secondCount);
 
     for (const ServerInfo &station : stations) {
-        const auto found = shown.tileRows.constFind(station.address);
-        if (found == shown.tileRows.constEnd())
+        const auto found = tileRows.constFind(station.address);
+        if (found == tileRows.constEnd())
             continue;
         const QString text = TileCountsText(station.firstCount, station.secondCount);
         for (int row : *found) {
@@ -105,11 +105,8 @@ void ServerDialog::GetStatusofServers()
     StationLists &s = Stations();
     const qint64 quiet = Timings::ms(Timings::StationQuiet);
     // The stations and the first tile of each address, looked up once per pass.
-    QHash<QString, QVector<int>> stationsByAddress;
-    stationsByAddress.reserve(s.serverList.size());
-    for (int i = 0; i < s.serverList.size(); ++i)
-        stationsByAddress[s.serverList.at(i).address].append(i);
-    const QHash<QString, QVector<int>> tileRows = TileRowsByAddress();
+    StationsByAddress stationsByAddress(s);
+    const QHash<QString, QVector<int>> &tileRows = TileRows();
     auto tileFor = [&tileRows](const QString &address) -> QToolButton * {
         const auto found = tileRows.constFind(address);
         return found == tileRows.constEnd()
@@ -118,10 +115,7 @@ void ServerDialog::GetStatusofServers()
     };
     for (auto entry = s.lastSeen.cbegin(); entry != s.lastSeen.cend(); ++entry) {
         const qint64 elapsed = StationClockMs() - entry.value();
-        const auto indexes = stationsByAddress.constFind(entry.key());
-        if (indexes == stationsByAddress.constEnd())
-            continue;
-        for (int i : *indexes) {
+        for (int i : stationsByAddress.Records(entry.key())) {
             ServerInfo &station = s.serverList[i];
             QToolButton *tile = tileFor(station.address);
             if (elapsed > quiet) {

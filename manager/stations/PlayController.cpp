@@ -12,7 +12,6 @@
 #include <QHostAddress>
 #include <QtDebug>
 
-#include <algorithm>
 #include <array>
 
 #include <arpa/inet.h>
@@ -20,7 +19,6 @@
 #include <chrono>
 #include <cstring>
 #include <limits>
-#include <numeric>
 #include <netinet/in.h>
 #include <optional>
 #include <poll.h>
@@ -331,78 +329,13 @@ void assign(QByteArray &target, const AnnouncedTexts::Text &text)
     }
 }
 
-// The station records of an address, looked up in tables made once for a
-// batch of announcements: with a hundred stations announcing each second, walking
-// every record for every announcement was most of the work of applying them.
-class RecordsByAddress
-{
-public:
-    // Whether the address list holds the address.
-    bool known(const QString &address)
-    {
-        make();
-        const QStringList &list = Stations().addressList;
-        return std::binary_search(m_addresses.cbegin(), m_addresses.cend(), address,
-                                  Less<QStringList>{list});
-    }
-    // The positions in the server list of the records with the address, ascending.
-    std::pair<std::vector<int>::const_iterator, std::vector<int>::const_iterator> records(const QString &address)
-    {
-        make();
-        return std::equal_range(m_records.cbegin(), m_records.cend(), address,
-                                Less<QList<ServerInfo>>{Stations().serverList});
-    }
-    // The lists changed: the tables are made again when next asked.
-    void invalidate() { m_made = false; }
-
-private:
-    // Orders positions of a list by the address at each; positions of one
-    // address stay ascending, so that records are met in list order.
-    template <typename List>
-    struct Less {
-        const List &list;
-        const QString &at(int i) const { return addressOf(list.at(i)); }
-        static const QString &addressOf(const QString &address) { return address; }
-        static const QString &addressOf(const ServerInfo &record) { return record.address; }
-        bool operator()(int a, int b) const
-        {
-            const int order = at(a).compare(at(b));
-            return order < 0 || (order == 0 && a < b);
-        }
-        bool operator()(int a, const QString &address) const { return at(a) < address; }
-        bool operator()(const QString &address, int b) const { return address < at(b); }
-    };
-
-    template <typename List>
-    static void sortPositions(std::vector<int> &positions, const List &list)
-    {
-        positions.resize(size_t(list.size()));
-        std::iota(positions.begin(), positions.end(), 0);
-        std::sort(positions.begin(), positions.end(), Less<List>{list});
-    }
-
-    void make()
-    {
-        if (m_made)
-            return;
-        const StationLists &s = Stations();
-        sortPositions(m_records, s.serverList);
-        sortPositions(m_addresses, s.addressList);
-        m_made = true;
-    }
-
-    bool m_made = false;
-    std::vector<int> m_records;     // server list positions by address
-    std::vector<int> m_addresses;   // address list positions by address
-};
-
-void apply(const QString &sender, const AnnouncedTexts &a, int messagePort, RecordsByAddress &lookup)
+void apply(const QString &sender, const AnnouncedTexts &a, int messagePort, StationsByAddress &lookup)
 {
     StationLists &s = Stations();
     if (sender.isEmpty())
         return;
     s.lastSeen.insert(sender, StationClockMs());
-    if (!lookup.known(sender)) {
+    if (!lookup.Known(sender)) {
         ServerInfo record;
         record.stationId = QByteArray(a.id.data, a.id.size);
         record.messagePort = messagePort;
@@ -412,13 +345,11 @@ void apply(const QString &sender, const AnnouncedTexts &a, int messagePort, Reco
         record.thirdCount = a.thirdCount;
         record.alive = 1;
         PlayController::AddServer(record);
-        lookup.invalidate();
+        lookup.Invalidate();
         return;
     }
     const int selected = g_pServerDialog ? g_pServerDialog->m_selectedIndex : -1;
-    const auto records = lookup.records(sender);
-    for (auto at = records.first; at != records.second; ++at) {
-        const int i = *at;
+    for (int i : lookup.Records(sender)) {
         ServerInfo &r = s.serverList[i];
         assign(r.stationId, a.id);
         r.firstCount = a.firstCount;
@@ -512,9 +443,17 @@ void PlayController::ApplyPending()
     }
     if (m_applying.isEmpty())
         return;
-    // The settings are looked up once for the batch, not once per datagram.
-    const int messagePort = StationMessagePort();
-    RecordsByAddress lookup;
+    // The message port is looked up again once a second at most (each look reads
+    // the state of the configuration file); a station announces once a second, so
+    // its record takes a changed port about as soon as before.
+    if (!m_messagePortRead.isValid() || m_messagePortRead.hasExpired(1000)
+        || m_messagePortOverrides != Config::overridesChanged()) {
+        m_messagePortOverrides = Config::overridesChanged();
+        m_messagePort = StationMessagePort();
+        m_messagePortRead.start();
+    }
+    const int messagePort = m_messagePort;
+    StationsByAddress lookup(Stations());
     for (const HeardDatagram &h : qAsConst(m_applying))
         apply(h.sender, textsOf(h), messagePort, lookup);
     m_applying.clear();
@@ -628,6 +567,6 @@ void PlayController::ApplyAnnouncement(const StationAnnouncement &a)
 
 void PlayController::ApplyAnnouncement(const StationAnnouncement &a, int messagePort)
 {
-    RecordsByAddress lookup;
+    StationsByAddress lookup(Stations());
     apply(a.sender, textsOf(a), messagePort, lookup);
 }

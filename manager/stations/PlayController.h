@@ -3,6 +3,7 @@
 #include "ServerInfo.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QThread>
 #include <QVector>
@@ -86,6 +87,9 @@ private:
     QMutex m_pendingLock;
     QVector<HeardDatagram> m_pending;    // guarded by m_pendingLock
     QVector<HeardDatagram> m_applying;   // GUI thread
+    int m_messagePort = 0;               // GUI thread: as last looked up, when, and
+    QElapsedTimer m_messagePortRead;     // the configuration's overrides then
+    quint64 m_messagePortOverrides = 0;
     mutable QMutex m_lock;
     DiscoverySettings m_settings;   // guarded by m_lock
     QString m_listenError;          // guarded by m_lock
