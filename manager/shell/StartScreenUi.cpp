@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
@@ -39,6 +41,37 @@ const char *const kMenuBarStyle =
     "QMenu::item:selected {\nbackground-color: #540808;\ncolor: #ddd2c5;\n}";
 const char *const kHorizontalHeaderStyle = "QHeaderView::section { padding-left: 4px; border: 1px solid #ac824c;color:#ac824c; background-color: rgb(247, 238, 225); }";
 const char *const kVerticalHeaderStyle = "QHeaderView::section {padding-left: 4px;padding-right: 4px; border: 1px solid #ac824c;color:#ac824c;background-color: rgb(247, 238, 225);}";
+
+// The counts beside a tile. Their sheet gives them a plain white background
+// that covers every pixel of the label, so a label is repainted alone when its
+// counts change; drawn as see-through, each change took the drawing of every
+// widget under it, from the window down, and the counts of all the stations
+// change together when their calls begin or end.
+class TileCountLabel : public QLabel
+{
+public:
+    explicit TileCountLabel(QWidget *parent) : QLabel(parent)
+    {
+        setStyleSheet(QStringLiteral("border:0; background-color:white;"));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        const bool handled = QLabel::event(event);
+        if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)
+            setAttribute(Qt::WA_OpaquePaintEvent);
+        return handled;
+    }
+
+    // What the sheet's background would have had drawn under the label.
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter(this).fillRect(event->rect(), Qt::white);
+        QLabel::paintEvent(event);
+    }
+};
 
 QAction *makeAction(const char *text, QObject *parent, QMenu *menu)
 {
@@ -314,9 +347,8 @@ QToolButton *StartScreenUi::AddTileRow(int row, const QByteArray &stationId, con
     thermo->setScale(0, 100);
     t->setCellWidget(row, 1, tile);
 
-    auto *count = new QLabel(t);
+    auto *count = new TileCountLabel(t);
     count->setAlignment(Qt::AlignCenter);
-    count->setStyleSheet(QStringLiteral("border:0; background-color:white;"));
     count->resize(70, 40);
     count->setText(counts);
     t->setCellWidget(row, 2, count);

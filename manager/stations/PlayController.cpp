@@ -218,6 +218,9 @@ private:
                     continue;
                 break;   // nothing more ready (or an error the next wait shows again)
             }
+            const int first = m_kept.size();
+            std::array<int, ReceiveBatch> keptSlots{};
+            int total = 0;
             for (int i = 0; i < n; ++i) {
                 const sockaddr_in &from = senders[size_t(i)];
                 if (messages[size_t(i)].msg_hdr.msg_namelen < sizeof(sockaddr_in) || from.sin_family != AF_INET
@@ -232,10 +235,29 @@ private:
                     qWarning("Discovery: datagram from %s dropped: %s", qPrintable(sender), qPrintable(error));
                     continue;
                 }
-                // One copy of the datagram: the GUI thread writes its texts
-                // into the station records, over the texts they held.
-                m_kept.append({sender, QByteArray(bytes, size), *layout});
-                ++kept;
+                keptSlots[size_t(m_kept.size() - first)] = i;
+                m_kept.append({sender, QByteArray(), 0, *layout});
+                total += size;
+            }
+            // One copy of the datagrams kept, in one block: the GUI thread
+            // writes their texts into the station records, over the texts they
+            // held. A block per datagram cost an allocation each, a hundred a
+            // second, on both threads.
+            if (m_kept.size() > first) {
+                QByteArray block(total, Qt::Uninitialized);
+                // Written before the datagrams share it.
+                char *out = block.data();
+                int at = 0;
+                for (int k = first; k < m_kept.size(); ++k) {
+                    const size_t slot = size_t(keptSlots[size_t(k - first)]);
+                    const int size = int(messages[slot].msg_len);
+                    std::memcpy(out + at, m_buffer.data() + slot * Slot, size_t(size));
+                    m_kept[k].at = at;
+                    at += size;
+                }
+                for (int k = first; k < m_kept.size(); ++k)
+                    m_kept[k].bytes = block;
+                kept += m_kept.size() - first;
             }
             if (n < ReceiveBatch)
                 break;
@@ -305,7 +327,7 @@ AnnouncedTexts textsOf(const StationAnnouncement &a)
 AnnouncedTexts textsOf(const PlayController::HeardDatagram &h)
 {
     AnnouncedTexts t;
-    const char *bytes = h.bytes.constData();
+    const char *bytes = h.bytes.constData() + h.at;
     t.id = {bytes + h.layout.texts[0].offset, h.layout.texts[0].size};
     for (size_t n = 0; n < t.status.size(); ++n)
         t.status[n] = {bytes + h.layout.texts[n + 1].offset, h.layout.texts[n + 1].size};

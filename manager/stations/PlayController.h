@@ -57,9 +57,12 @@ public:
     static int StationMessagePort();
 
     // An accepted datagram as the listener keeps it for the GUI thread.
+    // Datagrams taken by one receive call share one block of bytes: each lies
+    // at its own offset in it.
     struct HeardDatagram {
         QString sender;
         QByteArray bytes;
+        int at = 0;
         DiscoveryDatagram::Layout layout;
     };
     // Listener thread: keeps accepted datagrams for the GUI thread (taking them

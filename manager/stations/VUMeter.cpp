@@ -45,6 +45,11 @@ class MeterBar : public BackdropBar
 public:
     explicit MeterBar(QWidget *parent) : BackdropBar(parent) { SetBackdrop(kMeterBackground); }
 
+    // A meter shows no text, yet each new level made the bar format its
+    // percentage, value and range in the locale's digits only to decide whether
+    // to repaint: a quarter of what setting a level cost.
+    QString text() const override { return isTextVisible() ? BackdropBar::text() : QString(); }
+
 protected:
     bool event(QEvent *event) override
     {

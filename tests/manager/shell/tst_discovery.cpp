@@ -223,21 +223,42 @@ void TestDiscovery::simultaneousStationsAllHeard()
         const QString address = QStringLiteral("127.0.%1.%2").arg(1 + i / 200).arg(10 + i % 200);
         QVERIFY2(senders.back()->bind(QHostAddress(address), 0), qPrintable(address));
     }
-    QList<QByteArray> fields = {"st"};
-    for (int position = 1; position <= 16; ++position)
-        fields << QByteArray::number(position) + ",,,2,instance,Morning Studio " + QByteArray::number(position) + ",,,,0,,,50,50,0,0,";
-    fields << "16" << "0" << "1";
-    const QByteArray datagram = fields.join('$');
-    QVERIFY(datagram.size() > 700);
+    // Each station's own texts, of lengths of their own: the datagrams taken
+    // together must each keep its texts.
+    const auto datagram = [](int i) {
+        QList<QByteArray> fields = {"st" + QByteArray::number(i)};
+        for (int position = 1; position <= 16; ++position)
+            fields << QByteArray::number(position) + ",,,2,instance,Morning Studio " + QByteArray(i % 7, 'x')
+                          + QByteArray::number(i * 100 + position) + ",,,,0,,,50,50,0,0,";
+        fields << "16" << "0" << "1";
+        return fields.join('$');
+    };
+    QVERIFY(datagram(0).size() > 700);
     // The first one opens the listener's gathering interval; the others arrive
     // while it gathers.
     for (size_t i = 0; i < senders.size(); ++i) {
-        QCOMPARE(senders[i]->writeDatagram(datagram, QHostAddress::LocalHost, m.discoveryPort()),
-                 qint64(datagram.size()));
+        const QByteArray d = datagram(int(i));
+        QCOMPARE(senders[i]->writeDatagram(d, QHostAddress::LocalHost, m.discoveryPort()), qint64(d.size()));
         if (i == 0)
             QThread::msleep(20);
     }
     QTRY_COMPARE(Stations().serverList.size(), stations);
+    // A listed station keeps the status texts of its next announcement.
+    for (size_t i = 0; i < senders.size(); ++i)
+        senders[i]->writeDatagram(datagram(int(i)), QHostAddress::LocalHost, m.discoveryPort());
+    const auto filled = [] {
+        for (const ServerInfo &station : qAsConst(Stations().serverList))
+            if (station.instanceStatus[15].isEmpty())
+                return false;
+        return true;
+    };
+    QTRY_VERIFY(filled());
+    for (const ServerInfo &station : qAsConst(Stations().serverList)) {
+        const int i = station.stationId.mid(2).toInt();
+        QCOMPARE(station.address, QStringLiteral("127.0.%1.%2").arg(1 + i / 200).arg(10 + i % 200));
+        QCOMPARE(station.instanceStatus[15].split(',').value(5),
+                 "Morning Studio " + QByteArray(i % 7, 'x') + QByteArray::number(i * 100 + 16));
+    }
 }
 
 QTEST_MAIN(TestDiscovery)

@@ -10,6 +10,8 @@
 #include "StartScreenUi.h"
 #include "StationLists.h"
 
+#include <QImage>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -19,6 +21,7 @@ class TestTiles : public QObject
     Q_OBJECT
 private slots:
     void countLabels();
+    void countChangeRepaintsLabelAlone();
     void looksOfLiveStation_data();
     void looksOfLiveStation();
     void hideChannelsArea();
@@ -42,6 +45,44 @@ void TestTiles::countLabels()
     QVERIFY(QMetaObject::invokeMethod(m.window(), "UpdateCpuPower"));
     QCOMPARE(m.counts(1), QStringLiteral("0\nRunning Instances,\n0\n On Call"));
     QTRY_COMPARE(m.counts(1), QStringLiteral("4\nRunning Instances\n1\n On Call"));
+}
+
+namespace {
+// Counts the paint events a widget receives.
+struct PaintCounter : QObject {
+    int painted = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        painted += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+}
+
+void TestTiles::countChangeRepaintsLabelAlone()
+{
+    ManagerWindow m("A 127.0.0.9\nB 127.0.0.10\n");
+    QVERIFY(QTest::qWaitForWindowExposed(m.window()));
+    QWidget *label = m.ui().serversTable->cellWidget(1, 2);
+    QVERIFY(label);
+    QTRY_COMPARE(m.counts(1), QStringLiteral("0\nRunning Instances\n0\n On Call"));
+    QTest::qWait(50);
+    PaintCounter table, counts;
+    m.ui().serversTable->viewport()->installEventFilter(&table);
+    label->installEventFilter(&counts);
+    Stations().serverList[1].secondCount = 1;
+    QTRY_COMPARE(m.counts(1), QStringLiteral("0\nRunning Instances\n1\n On Call"));
+    QTRY_VERIFY(counts.painted > 0);
+    QCOMPARE(table.painted, 0);
+    // As drawn: the white of its sheet behind dark text.
+    const QImage drawn = label->grab().toImage();
+    QCOMPARE(drawn.pixelColor(0, 0), QColor(Qt::white));
+    QCOMPARE(drawn.pixelColor(drawn.width() - 1, drawn.height() - 1), QColor(Qt::white));
+    int dark = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            dark += qGray(drawn.pixel(x, y)) < 128;
+    QVERIFY(dark > 20);
 }
 
 void TestTiles::looksOfLiveStation_data()
