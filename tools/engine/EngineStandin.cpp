@@ -167,7 +167,10 @@ EngineStandin::Response EngineStandin::responseFor(const QByteArray &command)
     Response r;
     {
         QMutexLocker l(&m_lock);
-        m_log.append({QDateTime::currentMSecsSinceEpoch() - m_startMs, command});
+        // The command in an array of its own size: what the socket's read handed
+        // over has room for a whole read buffer, kept as long as the entry.
+        m_log.append({QDateTime::currentMSecsSinceEpoch() - m_startMs,
+                      QByteArray(command.constData(), command.size())});
         // A long run (a console polling four times a second for hours) keeps only
         // the newest commands.
         while (m_log.size() > m_logLimit)
