@@ -153,3 +153,28 @@ void MainScreen::OnBufferStatistics()
     timer->start(StatisticsRefreshMs);
     dialog->show();
 }
+
+void MainScreen::OnBufferStatisticsReporter()
+{
+    QPointer<CBufferStatistics> &held = Calls.ReporterStatisticsDialog;
+    delete held.data();
+    auto *dialog = new CBufferStatistics;
+    held = dialog;
+    dialog->m_isCallLine = false;
+    dialog->m_reporterClock.start();
+    delete dialog->m_reporterTimer.data();
+    dialog->Reset();
+    auto *timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, &MainScreen::BufferStatisticsValueUpdateReporter);
+    connect(dialog, &QObject::destroyed, timer, &QObject::deleteLater);
+    dialog->m_reporterTimer = timer;
+    timer->start(StatisticsRefreshMs);
+    dialog->show();
+}
+
+void MainScreen::BufferStatisticsValueUpdateReporter()
+{
+    CBufferStatistics *dialog = Calls.ReporterStatisticsDialog;
+    if (dialog)
+        dialog->ShowElapsed(dialog->m_reporterClock.isValid() ? dialog->m_reporterClock.elapsed() : 0);
+}
