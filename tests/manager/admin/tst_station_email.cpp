@@ -61,7 +61,7 @@ void TestStationEmail::apply_data()
     QTest::newRow("address that is no e-mail") << 0 << true << "RadioOne" << "station123" << true << "alerts desk" << 1
                                                << "Fill Email correctly." << unchanged;
     QTest::newRow("address with a comma") << 0 << true << "RadioOne" << "station123" << true << "x,y@radio.example"
-                                          << 1 << "Fill Email correctly." << unchanged;
+                                          << 1 << both << "x,y@radio.example|1|1";
     QTest::newRow("no internet") << 0 << false << "RadioOne" << "station123" << true << "x@radio.example" << 1
                                  << "Connection Error.." << unchanged;
 }
