@@ -261,7 +261,7 @@ void MainScreen::ClearCallPage(int column)
             Calls.CurrentCallTab = CallLineMap::TabAt(table, 0);
             if (wasActive && m_nStlTransmitter != 1) {
                 table->setCurrentCell(0, 0);
-                SelectCallLine(true);
+                SelectCallLine(true, 0);
             }
         } else {
             CurrentCallColumn = -1;
@@ -310,11 +310,11 @@ void MainScreen::ShowNoCallLines()
     PhoneAreaView = 2;
 }
 
-void MainScreen::SelectCallLine(bool force)
+void MainScreen::SelectCallLine(bool force, int column)
 {
     MainForm &f = g_MainForm;
     QTableWidget *table = f.callsTable;
-    const int c = table->currentColumn();
+    const int c = column;
     PhoneAreaView = 1;
     if (Calls.CurrentCallTab)
         Calls.CurrentCallTab->setStyleSheet(QString::fromLatin1(CallRules::CurrentTabStyle));
@@ -363,13 +363,15 @@ void MainScreen::SelectCallLine(bool force)
     }
 }
 
-void MainScreen::EmitOnCallSelection()
+void MainScreen::EmitOnCallSelection(int, int column)
 {
+    // The line is the pressed one: folding the strip below hides the table in
+    // the middle of the press, and its current cell is no longer that line's.
     if (PhoneAreaView == 2) {
         g_MainForm.qOpenedCallsDisplayMinimizeTb->setProperty("IsExpanded", 1);
         ExpandCollapseCallsDisplayPanel();
     }
-    SelectCallLine(false);
+    SelectCallLine(false, column);
 }
 
 void MainScreen::RemoveCallLine(int backendIndex)

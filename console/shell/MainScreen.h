@@ -812,10 +812,10 @@ public slots:
     void StartIncomingSingleCallForAuto();
     void OnDisconnectPressed(int reason = 0);
     void DropParticipant(QString identity = QString());
-    void SelectCallLine(bool force);
+    void SelectCallLine(bool force, int column);
     void DisconnectCall();
     void DisconnectFromRemote();
-    void EmitOnCallSelection();
+    void EmitOnCallSelection(int row, int column);
     void CallStatusTimer();
     void ReconnectCall();
     void SetAutoReconnectMode(bool checked);
