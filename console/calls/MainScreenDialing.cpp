@@ -17,7 +17,6 @@
 #include "LoggedInScreen.h"
 #include "TraceLog.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
@@ -78,13 +77,6 @@ void MainScreen::OnConnectPressed()
         return;
     }
     BuildSelectedContactList(Calls.PendingIncomingKind, Calls.PendingConferenceParticipants);
-    // START and the Actions menu tell an empty selection; the automatic presses
-    // (redial, a row's chat button) have nothing to tell.
-    const bool operatorPress = sender() == g_MainForm.connectTb || qobject_cast<QAction *>(sender());
-    if (Calls.PendingIncomingKind == 0 && CallSelection.isEmpty() && ChatSelection.isEmpty() && operatorPress) {
-        CMsgBox box("Information", "Tick a contact's call or chat box first.");
-        return;
-    }
 
     if (Calls.PendingIncomingKind == 1) {
         if (m_nAutoAns == 1)

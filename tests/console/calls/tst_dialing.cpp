@@ -241,15 +241,15 @@ private slots:
         QCOMPARE(cb->calls()->columnCount(), 1);
     }
 
-    // START and the Actions menu with nothing ticked say so and call nobody.
-    void nothingTickedIsTold_data()
+    // START and the Actions menu with nothing ticked call nobody and say nothing.
+    void nothingTickedCallsNobody_data()
     {
         QTest::addColumn<QString>("control");
         QTest::newRow("START") << "START";
         QTest::newRow("Actions > Call") << "Call";
         QTest::newRow("Actions > Chat") << "Chat";
     }
-    void nothingTickedIsTold()
+    void nothingTickedCallsNobody()
     {
         QFETCH(QString, control);
         QVERIFY(cb->signIn());
@@ -261,10 +261,11 @@ private slots:
         } else {
             QVERIFY(PhonebookBench::choose(cb->w->qMenuActions, control));
         }
-        QTRY_COMPARE(dialogs.texts(), QStringList{"Tick a contact's call or chat box first."});
+        QVERIFY(dialogs.texts().isEmpty());
         QVERIFY(cb->sent("12").isEmpty());
         QCOMPARE(cb->calls()->columnCount(), 0);
         QCOMPARE(g_MainForm.chatsTable->columnCount(), 0);
+        QCOMPARE(g_MainForm.phoneAreaStackWidget->currentIndex(), 0);
     }
 
     void connectLimits()
