@@ -117,6 +117,11 @@ int MainScreen::SingleCallLineWith(const QString &identity) const
     return -1;
 }
 
+bool MainScreen::CallsOpen() const
+{
+    return Calls.CallLineCount > 0 || OwnMirroredPage();
+}
+
 void MainScreen::StyleCallTabs(QLabel *current)
 {
     QTableWidget *table = g_MainForm.callsTable;
@@ -412,7 +417,7 @@ void MainScreen::ResetCallDisplay()
         CallVUMeterTimer->stop();
     // A page of its own goes; a line's page stays with its line until the
     // engine's call has ended (a call put on hold is not over).
-    if (Calls.MirroredPage && Calls.Lines.ColumnOf(f.callsTable, Calls.MirroredPage) < 0) {
+    if (OwnMirroredPage()) {
         DropOwnMirroredPage();
         Calls.MirroredCall.reset();
         for (QWidget *button : {f.addToCallCancelTb, f.addToCallApplyTb, f.addToChatCancelTb, f.addToChatApplyTb})

@@ -722,6 +722,8 @@ public:
                           int backendIndex, bool showMeters = true);
     // The column of the single call line with `identity`, -1 when none.
     int SingleCallLineWith(const QString &identity) const;
+    // A call is open: a call line, or the engine's call shown on a page of its own.
+    bool CallsOpen() const;
     // Restyles every tab: `current` with the current-line look, the others plain.
     void StyleCallTabs(QLabel *current);
     void PlainCurrentCallTab();
@@ -764,6 +766,8 @@ public:
     void RestoreCallPage(QStringList record);
     // The description's values set on the page and the window's input group and codecs.
     void ApplyMirroredCall(CallPage *page, const ConferenceRules::CallStateRecord &call);
+    // The mirrored page when it belongs to no line (a row's call), null otherwise.
+    CallPage *OwnMirroredPage() const;
     // The mirrored page that belongs to no line, removed and deleted.
     void DropOwnMirroredPage();
     // The line of `column` made the current one and its page shown.
