@@ -6,6 +6,7 @@
 #include "MainForm.h"
 #include "MainScreen.h"
 
+#include "CMsgBox.h"
 #include "CVUMeter.h"
 #include "CallLink.h"
 #include "CallPage.h"
@@ -122,6 +123,30 @@ bool MainScreen::CallsOpen() const
     return Calls.CallLineCount > 0 || OwnMirroredPage();
 }
 
+void MainScreen::HoldCallLines()
+{
+    QTableWidget *table = g_MainForm.callsTable;
+    for (int c = 0; c < table->columnCount(); ++c) {
+        if (QLabel *name = CallLineMap::NameAt(table, c))
+            name->setProperty("ActivityStatus", false);
+    }
+}
+
+bool MainScreen::AskToHoldCurrentCall(const QString &engineState, const QString &method, int putLine, int refuseLine)
+{
+    if (engineState == QLatin1String("Alerting") || engineState == QLatin1String("Hold") || !CallsOpen())
+        return true;
+    CMsgBox box("Yes_No", "Do you want to put current call on hold?");
+    if (box.result == 2) {
+        TraceCritical(refuseLine, method, QStringLiteral(" refuse to put current call on hold \n"));
+        return false;
+    }
+    // Closed without a choice goes on as a yes, without a trace line.
+    if (box.result == 1)
+        TraceCritical(putLine, method, QStringLiteral(" put current call on hold \n"));
+    return true;
+}
+
 void MainScreen::StyleCallTabs(QLabel *current)
 {
     QTableWidget *table = g_MainForm.callsTable;
@@ -148,10 +173,7 @@ CallPage *MainScreen::AddCallLine(const friendsProfile &contact, const QList<int
     table->show();
 
     // The earlier lines are put on hold by the new one.
-    for (int c = 0; c < table->columnCount(); ++c) {
-        if (QLabel *name = CallLineMap::NameAt(table, c))
-            name->setProperty("ActivityStatus", false);
-    }
+    HoldCallLines();
 
     auto *tab = new QLabel(table);
     tab->setFixedSize(36, 36);
@@ -443,6 +465,7 @@ void MainScreen::ResetCallAndChatState()
     }
     Calls.Lines.Clear();
     Calls.MirroredCall.reset();
+    Calls.EngineCallReplaced = false;
     CurrentCallColumn = -1;
     Calls.CurrentCallTab = nullptr;
     Calls.ConferenceRecords.clear();

@@ -59,6 +59,18 @@ int MainScreen::CheckSelectionAgainstCalls(QList<ChatSessionInfo> selection, boo
         }
         context.lines.append(line);
     }
+    // The engine's call on a page of its own runs too: each of its participants
+    // counts as a single call without an engine index.
+    if (const CallPage *own = OwnMirroredPage()) {
+        for (int index : own->m_ParticipantIndices) {
+            if (index < 0 || index >= PhonebookContacts.size())
+                continue;
+            CallLineView line;
+            line.HasTab = line.HasName = true;
+            line.ProfileID = PhonebookContacts.at(index).Identity;
+            context.lines.append(line);
+        }
+    }
     for (const friendsProfile &contact : PhonebookContacts)
         context.phonebookIdentities.append(contact.Identity);
     context.suffix = ServerAddress;

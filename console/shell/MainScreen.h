@@ -724,6 +724,12 @@ public:
     int SingleCallLineWith(const QString &identity) const;
     // A call is open: a call line, or the engine's call shown on a page of its own.
     bool CallsOpen() const;
+    // Every line marked held (ActivityStatus false): a new call takes the engine.
+    void HoldCallLines();
+    // Before a new call while one is open and the engine's call state is neither
+    // "Alerting" nor "Hold": "Do you want to put current call on hold?". False
+    // when the operator keeps the current call (NO); the trace lines of `method`.
+    bool AskToHoldCurrentCall(const QString &engineState, const QString &method, int putLine, int refuseLine);
     // Restyles every tab: `current` with the current-line look, the others plain.
     void StyleCallTabs(QLabel *current);
     void PlainCurrentCallTab();
