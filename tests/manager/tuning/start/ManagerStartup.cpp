@@ -1,19 +1,12 @@
 #include "ManagerStartup.h"
 
-#include "Config.h"
 #include "ManagerStart.h"
+#include "ManagerWindow.h"
 #include "MyDialog.h"
-#include "PlayController.h"
 #include "Program.h"
-#include "ServerDialog.h"
-#include "StationLists.h"
-#include "Timings.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QTest>
-#include <QThread>
 
 namespace {
 
@@ -39,62 +32,34 @@ QHash<QString, QByteArray> ManagerStartup::DefaultHelpPages()
 
 ManagerStartup::ManagerStartup(const QHash<QString, QByteArray> &pages)
 {
-    Program::set(OrviProgram::Manager);
-    for (const auto &t : {std::pair{Timings::TuningScreenSettle, 0}, {Timings::StartScreenSettle, 0},
-                          {Timings::StatusFirst, 50}, {Timings::StatusInterval, 100}, {Timings::ServerListCheck, 100},
-                          {Timings::FirstScreenRefresh, 50}, {Timings::InstanceTableRefresh, 50},
-                          {Timings::StationQuiet, 500}, {Timings::ProbeAck, 500}, {Timings::ConnectAttempt, 300},
-                          {Timings::DiscoveryRetry, 100}})
-        Timings::set(t.first, t.second);
-    qputenv("ORVI_DISCOVERY_PORT", QByteArray::number(TestEnv::freeUdpPort()));
-    qputenv("ORVI_SERVICE_PORT", QByteArray::number(TestEnv::freePort()));
-    qputenv("ORVI_ENGINE_BASE_PORT", QByteArray::number(TestEnv::freePortBlock(17)));
-    Config::setOverride(QStringLiteral("Station/MessagePort"), TestEnv::freePort());
-    Stations().clear();
     for (auto it = pages.cbegin(); it != pages.cend(); ++it) {
-        QFile f(m_env.root() + "/" + it.key());
+        QFile f(m_folder.path() + "/" + it.key());
         if (f.open(QIODevice::WriteOnly))
             f.write(it.value());
     }
     m_previousFolder = QDir::currentPath();
-    QDir::setCurrent(m_env.root());
-
+    QDir::setCurrent(m_folder.path());
     g_formObjects = &m_formObjects;
     WatchTuningScreenForm(RecordForm);
-    // main(): the hidden screen, the pause (none here), the main window, the ways
-    // out, the screen completed after the main window's first drawing, shown.
-    CreateTuningScreen();
-    QThread::msleep(ulong(Timings::ms(Timings::TuningScreenSettle)));
-    StartupHook();
-    m_window = BuildMainWindow();
-    InstallWaysOut(m_window);
-    CompleteTuningScreenOnceShown(m_window);
-    m_window->show();
-    if (!QTest::qWaitFor([this] { return !m_formObjects.isEmpty(); }, 10000))
-        qWarning("the tuning screen was not completed after the main window was shown");
+    m_manager = std::make_unique<ManagerWindow>();
     WatchTuningScreenForm(nullptr);
     g_formObjects = nullptr;
 }
 
 ManagerStartup::~ManagerStartup()
 {
-    WatchTuningScreenForm(nullptr);
-    g_formObjects = nullptr;
-    if (m_window)
-        m_window->EndOfRun();
-    ReleaseManager();
-    // An announcement heard just before discovery stopped must not reach the
-    // next test's lists.
-    QCoreApplication::removePostedEvents(&PlayThread());
-    Stations().clear();
-    for (const char *name : {"ORVI_DISCOVERY_PORT", "ORVI_SERVICE_PORT", "ORVI_ENGINE_BASE_PORT"})
-        qunsetenv(name);
+    m_manager.reset();
     QDir::setCurrent(m_previousFolder);
 }
 
 MyDialog *ManagerStartup::screen() const
 {
     return g_pTuningScreen;
+}
+
+ServerDialog *ManagerStartup::window() const
+{
+    return m_manager->window();
 }
 
 MyDialog *ApplyTuningScreenFormOnly(QSet<QObject *> *windowOwn)

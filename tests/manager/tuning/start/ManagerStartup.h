@@ -3,20 +3,22 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QTemporaryDir>
 
-#include "TestEnv.h"
+#include <memory>
 
+class ManagerWindow;
 class MyDialog;
 class QObject;
 class ServerDialog;
 
-// The manager started as its main() starts it, up to the event loop, in a test
-// folder of its own (with short waits and ports of its own): the hidden tuning
-// screen created, the main window built, wired and shown, and the tuning screen's
-// form and layout completed once the main window has drawn itself. Tests drive
-// these global windows, never a screen of their own. The working folder, from
-// which the screen reads its help pages, is the test folder holding the pages
-// given (file name -> bytes; a page left out is missing) while the start lives.
+// The manager started as its main() starts it, up to the event loop (the shell
+// tests' ManagerWindow): the hidden tuning screen created, the main window built
+// and shown, the tuning screen's form and layout completed once the main window
+// has drawn itself. Tests drive these global windows, never a screen of their
+// own. The working folder, from which the screen reads its help pages, holds the
+// pages given (file name -> bytes; a page left out is missing) while the start
+// lives. One at a time: each is the manager's only screen.
 class ManagerStartup
 {
 public:
@@ -28,16 +30,16 @@ public:
     static QHash<QString, QByteArray> DefaultHelpPages();
 
     MyDialog *screen() const;
-    ServerDialog *window() const { return m_window; }
-    TestEnv &env() { return m_env; }
+    ServerDialog *window() const;
+    ManagerWindow &manager() { return *m_manager; }
     // Everything on the tuning screen when its layout builder began: the form's.
     const QSet<QObject *> &formObjects() const { return m_formObjects; }
 
 private:
-    TestEnv m_env;
+    QTemporaryDir m_folder;
     QString m_previousFolder;
-    ServerDialog *m_window = nullptr;
     QSet<QObject *> m_formObjects;
+    std::unique_ptr<ManagerWindow> m_manager;
 };
 
 // The screen's first start-up step alone: the tuning screen created and its form
