@@ -1,13 +1,67 @@
 #pragma once
+#include <QEvent>
 #include <QHash>
 #include <QPoint>
 #include <QStringList>
 #include <QWidget>
 
 #include <atomic>
+#include <memory>
 
+#include "TuningServices.h"
+
+class ManagerStartup;
 class QWindow;
 class ThumbLabel;
+
+// The manager started as main() starts it, for a whole test class, with its tuning
+// screen shown. The pointer goes through the tuning window as a user's mouse does,
+// to the widget under it (or to the one that took the press), with enter and
+// leave; a hidden control, which no pointer reaches, gets the same actions as its
+// own events. Points are in the coordinates of the control's parent.
+class ScreenBench
+{
+public:
+    ScreenBench();
+    ~ScreenBench();
+
+    // The screen's first thumb built with the id.
+    static ThumbLabel *Thumb(int id);
+    // Where the pointer takes hold of the control: its centre, or the nearest
+    // point of it that no neighbour covers.
+    static QPoint Grip(QWidget *control);
+    void moveTo(QWidget *control, QPoint at);
+    void press(QWidget *control, QPoint at);
+    void release(QWidget *control, QPoint at);
+    // Press on the control's centre, move to the point, release there.
+    void drag(QWidget *control, QPoint to);
+    // The pointer onto the control's centre, and off the controls again.
+    void hover(QWidget *control);
+    void leave();
+
+private:
+    void send(QWidget *control, QEvent::Type type, QPoint at);
+    std::unique_ptr<ManagerStartup> m_start;
+    Qt::MouseButtons m_buttons;
+};
+
+// While it lives, records what the tuning screen's controls tell the screen: the
+// outermost calls into the screen's services, as text and in order
+// ("SetMeterValue(232,0)"), not the calls the screen makes in turn. Each call is
+// passed on to the screen's own entry; the limit sound is counted instead of
+// played. Puts the screen's entries and the screen-wide state back when it goes.
+class CallLog
+{
+public:
+    CallLog();
+    ~CallLog();
+    QStringList calls;
+    int sounds = 0;
+
+private:
+    TuningServices::Table m_screen;
+    int m_depth = 0;
+};
 
 // Installs a services table that records every call of the controls as text, in
 // order ("SetMeterValue(232,0)"), and answers from the fixture: GetParameterValue
