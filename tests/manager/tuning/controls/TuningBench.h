@@ -8,6 +8,7 @@
 #include <atomic>
 #include <memory>
 
+#include "ScreenPointer.h"
 #include "TuningServices.h"
 
 class ManagerStartup;
@@ -15,11 +16,8 @@ class QWindow;
 class ThumbLabel;
 
 // The manager started as main() starts it, for a whole test class, with its tuning
-// screen shown. The pointer goes through the tuning window as a user's mouse does,
-// to the widget under it (or to the one that took the press), with enter and
-// leave; a hidden control, which no pointer reaches, gets the same actions as its
-// own events. Points are in the coordinates of the control's parent.
-class ScreenBench
+// screen shown at the size an opening gives it; the pointer drives it.
+class ScreenBench : public ScreenPointer
 {
 public:
     ScreenBench();
@@ -27,22 +25,9 @@ public:
 
     // The screen's first thumb built with the id.
     static ThumbLabel *Thumb(int id);
-    // Where the pointer takes hold of the control: its centre, or the nearest
-    // point of it that no neighbour covers.
-    static QPoint Grip(QWidget *control);
-    void moveTo(QWidget *control, QPoint at);
-    void press(QWidget *control, QPoint at);
-    void release(QWidget *control, QPoint at);
-    // Press on the control's centre, move to the point, release there.
-    void drag(QWidget *control, QPoint to);
-    // The pointer onto the control's centre, and off the controls again.
-    void hover(QWidget *control);
-    void leave();
 
 private:
-    void send(QWidget *control, QEvent::Type type, QPoint at);
     std::unique_ptr<ManagerStartup> m_start;
-    Qt::MouseButtons m_buttons;
 };
 
 // While it lives, records what the tuning screen's controls tell the screen: the
