@@ -227,10 +227,9 @@ private slots:
             const QPoint from = ScreenPointer::Grip(thumb);
             const QPoint before = thumb->pos();
             // Along the track, away from the end it stands at (thresholds: 130 to 350).
-            const int lo = rule ? rule->lo : 130, hi = rule ? rule->hi : 350;
+            const int lo = rule ? rule->lo : 130;
             const int at = vertical ? before.y() : before.x();
             const int by = at - 12 >= lo ? -12 : 12;
-            Q_UNUSED(hi);
             const QPoint step = vertical ? QPoint(0, by) : QPoint(by, 0);
             m_pointer.drag(thumb, from + step);
             ++dragged;
