@@ -29,10 +29,15 @@ int main(int argc, char **argv)
     parser.addOption({"address", "Address to listen on.", "address", "127.0.0.1"});
     parser.addOption({"demo", "Answer like a demo station: login, contacts, presence, levels, calls."});
     parser.addOption({"keep-open", "Leave each connection open after answering, until the caller closes it."});
+    parser.addOption({"state", "With --demo: keep what the console tells the station in FILE across restarts.", "file"});
     parser.process(app);
 
     EngineStandin engine;
     DemoStation demo;
+    QString stateError;
+    if (parser.isSet("state") && !demo.keepStateIn(parser.value("state"), &stateError))
+        std::fprintf(stderr, "orvi-engine-standin: %s holds no state to take back (%s); starting afresh\n",
+                     qPrintable(parser.value("state")), qPrintable(stateError));
     engine.setKeepOpen(parser.isSet("keep-open"));
     if (parser.isSet("demo"))
         engine.setResponder([&demo](const QByteArray &command) { return demo.respond(command); });
