@@ -110,10 +110,12 @@ web_bin=build/tools/web/orvi-web-standin
 # The maker's web service: the update check finds the installed version, the
 # login page's account requests are answered. The console reads its hosts from a
 # configuration of this run, not from the user's own. The stand-ins write what
-# they are asked into build/run/*.log, not into this terminal.
+# they are asked into build/run/*.log, not into this terminal. The demo station
+# keeps what the console told it (Options, contacts) in build/run/ from run to run.
 start_standins() {
   mkdir -p "$run_dir/web/ORVIUpgrade"
-  "$engine_bin" --demo --address 127.0.0.1 --port "$port" > "$run_dir/engine.log" &
+  "$engine_bin" --demo --address 127.0.0.1 --port "$port" --state "$run_dir/engine-state.json" \
+    > "$run_dir/engine.log" &
   standin=$!
   "$web_bin" --port "$web_port" --dir "$run_dir/web" > "$run_dir/web.log" &
   web=$!
