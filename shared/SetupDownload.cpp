@@ -140,7 +140,7 @@ qint64 OpenSetupFileAt(const QString &path, bool startOver, QFile &file)
     return file.pos();
 }
 
-bool FetchSmall(const QByteArray &url, QByteArray *body, int cap)
+bool FetchSmall(const QByteArray &url, QByteArray *body, int cap, int *status)
 {
     QNetworkAccessManager manager;
     QNetworkReply *reply = manager.get(requestFor(url, 0));
@@ -148,8 +148,17 @@ bool FetchSmall(const QByteArray &url, QByteArray *body, int cap)
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished())
         loop.exec();
-    const int status = statusOf(reply);
-    const bool ok = reply->error() == QNetworkReply::NoError && (status == 200 || status == 206);
+    const int answered = statusOf(reply);
+    if (status)
+        *status = answered;
+    // The range from byte 0 of an empty resource cannot be satisfied: the answer
+    // says the resource is empty.
+    if (answered == 416 && reply->rawHeader("Content-Range").trimmed() == "bytes */0") {
+        delete reply;
+        body->clear();
+        return true;
+    }
+    const bool ok = reply->error() == QNetworkReply::NoError && (answered == 200 || answered == 206);
     *body = reply->read(cap + 1);
     delete reply;
     return ok && body->size() <= cap;
@@ -319,21 +328,22 @@ QByteArray PublishedDigest(const QByteArray &body)
     return word;
 }
 
-bool MatchesPublishedDigest(const QString &path, const QByteArray &digestUrl)
+DigestCheck CheckPublishedDigest(const QString &path, const QByteArray &digestUrl)
 {
     QByteArray body;
-    if (!FetchSmall(digestUrl, &body, 4096))
-        return false;
+    int status = 0;
+    if (!FetchSmall(digestUrl, &body, 4096, &status))
+        return status == 404 || status == 410 ? DigestCheck::NotPublished : DigestCheck::Differs;
     const QByteArray published = PublishedDigest(body);
     if (published.isEmpty())
-        return false;
+        return DigestCheck::Differs;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
+        return DigestCheck::Differs;
     QCryptographicHash hash(QCryptographicHash::Sha256);
     if (!hash.addData(&file))
-        return false;
-    return hash.result().toHex() == published;
+        return DigestCheck::Differs;
+    return hash.result().toHex() == published ? DigestCheck::Matches : DigestCheck::Differs;
 }
 
 void PauseFor(const char *timing)
@@ -343,8 +353,8 @@ void PauseFor(const char *timing)
     loop.exec();
 }
 
-SetupOutcome InstallNewerSetup(const QByteArray &setupUrl, const SetupTarget &target, const QString &installedVersion,
-                               const DownloadProgress &progress)
+SetupOutcome InstallSetup(const QByteArray &setupUrl, const SetupTarget &target, const QString &installedVersion,
+                          const DownloadProgress &progress)
 {
     auto outcome = [&target](SetupOutcome o) {
         if (o != SetupOutcome::Started)
@@ -354,14 +364,15 @@ SetupOutcome InstallNewerSetup(const QByteArray &setupUrl, const SetupTarget &ta
     bool errorShown = false;
     if (!DownloadSetupFile(setupUrl, true, target, progress, &errorShown))
         return outcome(errorShown ? SetupOutcome::FileError : SetupOutcome::DownloadFailed);
-    if (!MatchesPublishedDigest(target.file, setupUrl + ".sha256"))
+    if (CheckPublishedDigest(target.file, setupUrl + ".sha256") == DigestCheck::Differs)
         return outcome(SetupOutcome::NotVerified);
-    const QVector<int> offered = VersionInfo::parse(VersionInfo::ofFile(target.file));
-    const QVector<int> installed = VersionInfo::parse(installedVersion);
-    if (offered.isEmpty() || installed.isEmpty())
+    // Only equal texts count as up to date: a setup older than the installed
+    // program runs as well.
+    const QString offered = VersionInfo::ofFile(target.file);
+    if (offered.isEmpty())
         return outcome(SetupOutcome::VersionUnknown);
-    if (VersionInfo::compare(offered, installed) <= 0)
-        return outcome(SetupOutcome::NotNewer);
+    if (offered == installedVersion)
+        return outcome(SetupOutcome::SameVersion);
     if (!CurrentSetupRunner().Start(target.file, QStringList()))
         return outcome(SetupOutcome::StartFailed);
     return SetupOutcome::Started;
