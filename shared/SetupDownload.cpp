@@ -88,6 +88,29 @@ bool parseContentRange(const QByteArray &header, qint64 *first, qint64 *last, qi
            && *first <= *last && *last < *total;
 }
 
+// Ends a transfer that is still running. A reply that has met an error (a
+// dropped connection) is ending by itself and has reported it: an abort on top
+// would report a second error and finish it twice.
+void stopTransfer(QNetworkReply *reply)
+{
+    if (reply && !reply->isFinished() && reply->error() == QNetworkReply::NoError)
+        reply->abort();
+}
+
+// An answer whose body is not taken. An error status is on its way to the reply
+// as an error of its own, after the (small) error page: aborting meanwhile
+// would report two errors, so its page is read and dropped. Any other answer
+// that cannot be used is stopped.
+void refuseAnswer(QNetworkReply *reply)
+{
+    if (!reply)
+        return;
+    if (statusOf(reply) >= 400)
+        reply->readAll();
+    else
+        stopTransfer(reply);
+}
+
 QString progressLabel(int counter)
 {
     static const char *const labels[11] = {"Downloading",   "Downloading.", "Downloading..", "Downloading...",
@@ -219,8 +242,7 @@ bool DownloadSetupFile(const QByteArray &url, bool startOver, const SetupTarget 
         setUpProgressDialog(*dialog, target);
         QObject::connect(dialog.get(), &QProgressDialog::canceled, &loop, [&] {
             cancelled = true;
-            if (reply)
-                reply->abort();
+            stopTransfer(reply);
         });
     };
 
@@ -234,7 +256,7 @@ bool DownloadSetupFile(const QByteArray &url, bool startOver, const SetupTarget 
             const QByteArray chunk = reply->read(kChunk);
             if (file.write(chunk) != chunk.size()) {
                 failed = true;
-                reply->abort();
+                stopTransfer(reply);
                 break;
             }
             received += chunk.size();
@@ -245,8 +267,8 @@ bool DownloadSetupFile(const QByteArray &url, bool startOver, const SetupTarget 
                 counter = (counter + 1) % 11;
             }
         }
-        if (!headOk && reply)
-            reply->abort();
+        if (!headOk)
+            refuseAnswer(reply);
         draining = false;
     };
 

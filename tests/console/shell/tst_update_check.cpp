@@ -279,6 +279,38 @@ private slots:
         QVERIFY(web.requestsFor(kSetupPath).isEmpty());
     }
 
+    // An error page, small or large, is refused, and the reply reports its error
+    // once: a second report is a warning of Qt's own in the trace.
+    void errorPageReportedOnce_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("size");
+        QTest::newRow("404, short page") << 404 << 9;
+        QTest::newRow("404, long page") << 404 << 20000;
+        QTest::newRow("500, long page") << 500 << 30000;
+    }
+    void errorPageReportedOnce()
+    {
+        QFETCH(int, status);
+        QFETCH(int, size);
+        WebStandin::Resource page;
+        page.status = status;
+        page.body = QByteArray(size, 'x');
+        web.serve(kSetupPath, page);
+        static QStringList warnings;
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) {
+            warnings << m;
+        });
+        bool downloaded = false;
+        for (int i = 0; i < 5; ++i)
+            downloaded |= DownloadSetup(UpdatePaths::SetupUrl(), true, [](quint32, quint32) {});
+        qInstallMessageHandler(previous);
+        QVERIFY(!downloaded);
+        QVERIFY2(warnings.filter("only be called once").isEmpty(), qPrintable(warnings.join('\n')));
+        QCOMPARE(web.requestsFor(kSetupPath).size(), 5);
+    }
+
     void progressDialogLooks()
     {
         WebStandin::Resource r;
