@@ -17,7 +17,7 @@
 
 namespace {
 constexpr int MeasureSeconds = 30;
-constexpr double AimRatio = 3.0;
+constexpr double AimRatio = 2.0;
 }
 
 int main(int argc, char **argv)

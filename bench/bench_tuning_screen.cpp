@@ -51,7 +51,7 @@
 namespace {
 
 constexpr int Starts = 9;
-constexpr double AimRatio = 3.0;
+constexpr double AimRatio = 5.0;
 
 // The processor time of this thread: on a machine shared with other work it does
 // not grow with the waits for a processor, as the clock does.
