@@ -6,11 +6,52 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <poll.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
+
+BenchReport::BenchReport(const QString &title)
+{
+    std::printf("%s\n", qPrintable(title));
+}
+
+void BenchReport::Note(const QString &text)
+{
+    std::printf("  %s\n", qPrintable(text));
+}
+
+bool BenchReport::Compare(const QString &figureName, double figure, const QString &floorName, double floor,
+                          const QString &unit, double aimRatio)
+{
+    const double ratio = floor > 0 ? figure / floor : 0;
+    const bool met = floor > 0 && ratio <= aimRatio;
+    std::printf("  %-46s %10.3f %s\n", qPrintable(figureName), figure, qPrintable(unit));
+    std::printf("  %-46s %10.3f %s\n", qPrintable(QStringLiteral("floor: ") + floorName), floor, qPrintable(unit));
+    if (floor > 0)
+        std::printf("  %-46s %10.2f    (aim <= %.2f: %s)\n", "ratio", ratio, aimRatio, met ? "met" : "missed");
+    else
+        std::printf("  %-46s %10s    (aim <= %.2f: missed, no floor)\n", "ratio", "-", aimRatio);
+    m_met = m_met && met;
+    ++m_compared;
+    return met;
+}
+
+int BenchReport::Finish()
+{
+    std::printf("%s\n", m_met && m_compared > 0 ? "aim met" : "aim missed");
+    std::fflush(stdout);
+    return 0;
+}
+
+int CannotMeasure(const QString &why)
+{
+    std::printf("cannot measure: %s\n", qPrintable(why));
+    std::fflush(stdout);
+    return 2;
+}
 
 VirtualDisplay::VirtualDisplay()
 {

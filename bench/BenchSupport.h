@@ -1,5 +1,5 @@
 #pragma once
-// What the benches that run the built programs share: a private X server, the
+// What the benches share: the report every bench prints, a private X server, the
 // moment a program's first window is on the screen, the processor time of a
 // process, and the median of a few runs.
 #include <QProcess>
@@ -8,6 +8,31 @@
 #include <QVector>
 
 #include <memory>
+
+// Every bench reports in the same way: each figure beside its floor, measured in
+// the same run, and the ratio of the two with its aim; the last line is "aim met"
+// or "aim missed", for a script to read. A missed aim is no failure: benches run
+// on demand and a loaded machine makes them slower, so a bench that could measure
+// ends with 0, and one that could not (a program did not start) with 2.
+class BenchReport
+{
+public:
+    explicit BenchReport(const QString &title);
+    // A line of its own (a detail of the run, a figure that has no floor).
+    void Note(const QString &text);
+    // Prints the figure, the floor and their ratio against `aimRatio` (the figure
+    // may be at most that many times the floor); returns whether it is met.
+    bool Compare(const QString &figureName, double figure, const QString &floorName, double floor,
+                 const QString &unit, double aimRatio);
+    // Prints the last line and returns the bench's exit code.
+    int Finish();
+
+private:
+    bool m_met = true;
+    int m_compared = 0;
+};
+// The exit code of a bench that could not measure, after saying why.
+int CannotMeasure(const QString &why);
 
 // An Xvfb of the bench's own; its display is given to the programs the bench
 // starts, so a bench never draws on the user's screen.

@@ -1,7 +1,9 @@
 // What the console costs while it sits signed in and idle: started as "Online"
 // against the demo station (contacts whose presence changes, moving levels), its
-// processor time over 30 s, beside a bare Qt window measured over the same 30 s.
-// Both run on the bench's own X server as the built programs. Reports only.
+// processor time over 30 s, beside its floor measured over the same 30 s: a bare
+// Qt window that asks the same engine for its status at the status poll's pause
+// in plain C and repaints a meter with each answer, the least a signed-in console
+// does. Both run on the bench's own X server.
 #include "BenchSupport.h"
 #include "TestEnv.h"
 
@@ -15,7 +17,7 @@
 
 namespace {
 constexpr int MeasureSeconds = 30;
-constexpr double AimPercent = 0.5;
+constexpr double AimRatio = 2.0;
 }
 
 int main(int argc, char **argv)
@@ -23,10 +25,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     TestEnv env;
     VirtualDisplay display;
-    if (!display.ok()) {
-        std::printf("no X server (Xvfb) could be started\n");
-        return 2;
-    }
+    if (!display.ok())
+        return CannotMeasure(QStringLiteral("no X server (Xvfb) could be started"));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), display.name());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -36,7 +36,7 @@ int main(int argc, char **argv)
     QProcess engine;
     engine.start(ORVI_ENGINE_STANDIN, {"--demo", "--port", QString::number(port)});
     if (!engine.waitForStarted(5000))
-        return 2;
+        return CannotMeasure(QStringLiteral("the stand-in engine did not start"));
     for (int i = 0; i < 100; ++i) {
         QTcpSocket probe;
         probe.connectToHost(QStringLiteral("127.0.0.1"), port);
@@ -53,9 +53,9 @@ int main(int argc, char **argv)
     }
     console.start(ProgramPath("ORVI_BENCH_CONSOLE", ORVI_CONSOLE),
                   {"-i", "1", "-ip", "127.0.0.1", "-port", QString::number(port), "-status", "Online"});
-    bare.start(ORVI_BARE_WINDOW, QStringList());
+    bare.start(ORVI_BARE_WINDOW, {"--poll", QString::number(port)});
     if (!console.waitForStarted(5000) || !bare.waitForStarted(5000))
-        return 2;
+        return CannotMeasure(QStringLiteral("the console or its floor did not start"));
 
     // Signed in once the status poll runs: the stand-in prints every command.
     QByteArray seen;
@@ -67,11 +67,10 @@ int main(int argc, char **argv)
         seen = seen.right(4096);
     }
     if (!seen.contains(" 42\n")) {
-        std::printf("the console did not sign in (no status poll within 30 s)\n");
         EndProgram(console);
         EndProgram(bare);
         EndProgram(engine);
-        return 2;
+        return CannotMeasure(QStringLiteral("the console did not sign in (no status poll within 30 s)"));
     }
     // Start-up settles (first paint, the phonebook built) before the clock starts.
     QThread::sleep(5);
@@ -91,18 +90,16 @@ int main(int argc, char **argv)
     const double seconds = t.nsecsElapsed() / 1e9;
     const double consolePercent = 100.0 * (ProcessCpuSeconds(console.processId()) - console0) / seconds;
     const double barePercent = 100.0 * (ProcessCpuSeconds(bare.processId()) - bare0) / seconds;
-    const bool running = console.state() == QProcess::Running;
+    const bool running = console.state() == QProcess::Running && bare.state() == QProcess::Running;
 
     EndProgram(console);
     EndProgram(bare);
     EndProgram(engine);
-    if (!running) {
-        std::printf("the console ended during the measurement\n");
-        return 2;
-    }
-    std::printf("idle for %.1f s, signed in against the demo station, on Xvfb:\n", seconds);
-    std::printf("  console (ORVIProfessional):   %6.2f %% of one core   (aim < %.1f %%)\n", consolePercent, AimPercent);
-    std::printf("  bare Qt window beside it:     %6.2f %% of one core\n", barePercent);
-    std::printf("  difference:                   %6.2f %% of one core\n", consolePercent - barePercent);
-    return 0;
+    if (!running)
+        return CannotMeasure(QStringLiteral("the console or its floor ended during the measurement"));
+    BenchReport report(QStringLiteral("idle for %1 s, signed in against the demo station, on Xvfb:")
+                           .arg(seconds, 0, 'f', 1));
+    report.Compare(QStringLiteral("console (ORVIProfessional)"), consolePercent,
+                   QStringLiteral("bare Qt window polling the engine"), barePercent, QStringLiteral("% of one core"), AimRatio);
+    return report.Finish();
 }

@@ -3,8 +3,9 @@
 // its first top-level window has been drawn. The runs alternate (bare, console,
 // bare, manager, ...), so a machine that gets busier meanwhile weighs on both
 // sides. The manager's fixed start-up waits (1500 ms and 1000 ms) are taken off
-// through the timing table; everything else of its start runs as it is.
-// Reports only: the figures and the ratios are printed, the aims beside them.
+// through the timing table; everything else of its start runs as it is. The bare
+// window draws as both programs do (raster, no OpenGL set-up); with ORVI_BENCH_GL_FLOOR
+// set it keeps Qt's OpenGL set-up instead, for a comparison by hand.
 #include "BenchSupport.h"
 #include "TestEnv.h"
 
@@ -13,7 +14,6 @@
 #include <QTcpSocket>
 #include <QThread>
 
-#include <cstdio>
 
 namespace {
 
@@ -33,7 +33,7 @@ QProcessEnvironment programEnvironment(const QString &display)
 }
 
 double launch(FirstWindowClock &clock, const QProcessEnvironment &environment, const QString &program,
-              const QStringList &arguments)
+              const QStringList &arguments = QStringList())
 {
     QProcess p;
     p.setProcessEnvironment(environment);
@@ -51,15 +51,13 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     TestEnv env;
     VirtualDisplay display;
-    if (!display.ok()) {
-        std::printf("no X server (Xvfb) could be started\n");
-        return 2;
-    }
+    if (!display.ok())
+        return CannotMeasure(QStringLiteral("no X server (Xvfb) could be started"));
     FirstWindowClock clock(display.name());
-    if (!clock.ok()) {
-        std::printf("cannot watch the display %s\n", qPrintable(display.name()));
-        return 2;
-    }
+    if (!clock.ok())
+        return CannotMeasure(QStringLiteral("cannot watch the display %1").arg(display.name()));
+    const bool glFloor = qEnvironmentVariableIsSet("ORVI_BENCH_GL_FLOOR");
+    const QStringList bareArguments = glFloor ? QStringList{"--gl"} : QStringList();
 
     // The console asks its engine for the network interfaces while it starts.
     const quint16 port = TestEnv::freePort();
@@ -67,7 +65,7 @@ int main(int argc, char **argv)
     engine.setStandardOutputFile(QProcess::nullDevice());
     engine.start(ORVI_ENGINE_STANDIN, {"--demo", "--port", QString::number(port)});
     if (!engine.waitForStarted(5000))
-        return 2;
+        return CannotMeasure(QStringLiteral("the stand-in engine did not start"));
     for (int i = 0; i < 100; ++i) {
         QTcpSocket probe;
         probe.connectToHost(QStringLiteral("127.0.0.1"), port);
@@ -84,15 +82,18 @@ int main(int argc, char **argv)
     QVector<double> bareBesideConsole, consoleMs, bareBesideManager, managerMs;
     // One round first that only fills the file caches.
     for (int round = 0; round <= Rounds; ++round) {
-        const double b1 = launch(clock, environment, ORVI_BARE_WINDOW, {});
+        const double b1 = launch(clock, environment, ORVI_BARE_WINDOW, bareArguments);
         const double c = launch(clock, environment, console, consoleArguments);
-        const double b2 = launch(clock, environment, ORVI_BARE_WINDOW, {});
-        const double m = launch(clock, environment, manager, {});
+        const double b2 = launch(clock, environment, ORVI_BARE_WINDOW, bareArguments);
+        const double m = launch(clock, environment, manager);
         if (b1 < 0 || c < 0 || b2 < 0 || m < 0) {
-            std::printf("a program showed no window (bare %.0f, console %.0f, bare %.0f, manager %.0f ms)\n", b1, c,
-                        b2, m);
             EndProgram(engine);
-            return 2;
+            return CannotMeasure(QStringLiteral("a program showed no window (bare %1, console %2, bare %3, "
+                                                "manager %4 ms)")
+                                     .arg(b1, 0, 'f', 0)
+                                     .arg(c, 0, 'f', 0)
+                                     .arg(b2, 0, 'f', 0)
+                                     .arg(m, 0, 'f', 0));
         }
         if (round == 0)
             continue;
@@ -103,14 +104,16 @@ int main(int argc, char **argv)
     }
     EndProgram(engine);
 
-    const double floorC = Median(bareBesideConsole), figureC = Median(consoleMs);
-    const double floorM = Median(bareBesideManager), figureM = Median(managerMs);
-    std::printf("start to first window, median of %d alternating runs on Xvfb:\n", Rounds);
-    std::printf("  console (ORVIProfessional):          %7.1f ms\n", figureC);
-    std::printf("  bare Qt window beside it:            %7.1f ms\n", floorC);
-    std::printf("  ratio:                               %7.2f   (aim <= %.1f)\n", figureC / floorC, ConsoleAim);
-    std::printf("  manager (ORVIManager), waits off:    %7.1f ms\n", figureM);
-    std::printf("  bare Qt window beside it:            %7.1f ms\n", floorM);
-    std::printf("  ratio:                               %7.2f   (aim <= %.1f)\n", figureM / floorM, ManagerAim);
-    return 0;
+    const QString floor = glFloor ? QStringLiteral("bare Qt window, OpenGL set-up kept")
+                                  : QStringLiteral("bare Qt window, raster");
+    BenchReport report(QStringLiteral("start to first window, median of %1 alternating runs on Xvfb; the floor "
+                                      "draws %2:")
+                           .arg(Rounds)
+                           .arg(glFloor ? QStringLiteral("with Qt's OpenGL set-up (ORVI_BENCH_GL_FLOOR)")
+                                        : QStringLiteral("raster, as both programs do")));
+    report.Compare(QStringLiteral("console (ORVIProfessional)"), Median(consoleMs), floor, Median(bareBesideConsole),
+                   QStringLiteral("ms"), ConsoleAim);
+    report.Compare(QStringLiteral("manager (ORVIManager), fixed waits off"), Median(managerMs), floor,
+                   Median(bareBesideManager), QStringLiteral("ms"), ManagerAim);
+    return report.Finish();
 }

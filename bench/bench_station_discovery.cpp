@@ -4,7 +4,6 @@
 // announces itself twice, once to the manager and once to the receiver. The
 // stations run in a child process and the receiver in another, so only the
 // manager's side is measured here. The manager runs on the bench's own X server.
-// Reports only.
 #include "BenchSupport.h"
 #include "ManagerStart.h"
 #include "PlayController.h"
@@ -105,17 +104,17 @@ int main(int argc, char **argv)
     stations.start(QCoreApplication::applicationFilePath(),
                    {"--stations", QString::number(managerPort), QString::number(barePort)});
     if (!bare.waitForStarted(5000) || !stations.waitForStarted(5000))
-        return 2;
+        return CannotMeasure(QStringLiteral("the bare receiver or the stations did not start"));
 
     Program::set(OrviProgram::Manager);
     BuildTuningScreen();
     ServerDialog *window = BuildMainWindow();
     window->show();
     if (!QTest::qWaitFor([] { return Stations().serverList.size() >= StationCount; }, 30000)) {
-        std::printf("only %d stations were heard\n", int(Stations().serverList.size()));
+        const int heard = int(Stations().serverList.size());
         EndProgram(stations);
         EndProgram(bare);
-        return 2;
+        return CannotMeasure(QStringLiteral("only %1 stations were heard").arg(heard));
     }
     // Let the tiles settle, then open the first station.
     QTest::qWait(6000);
@@ -149,16 +148,14 @@ int main(int argc, char **argv)
     EndProgram(stations);
     EndProgram(bare);
     ReleaseManager();
-    if (!bareRan || barePercent <= 0) {
-        std::printf("the bare receiver did not run through the measurement\n");
-        return 2;
-    }
+    if (!bareRan || barePercent <= 0)
+        return CannotMeasure(QStringLiteral("the bare receiver did not run through the measurement"));
 
-    std::printf("%d stations x 16 instances announcing each second, %.1f s, %s:\n", StationCount, seconds,
-                display->ok() ? "Xvfb" : "offscreen");
-    std::printf("  manager, station open (%2d instance rows): %6.2f %% of one core\n", rows, managerPercent);
-    std::printf("  bare datagram receiver beside it:         %6.2f %% of one core\n", barePercent);
-    std::printf("  ratio:                                    %6.2f   (aim <= %.1f)\n", managerPercent / barePercent,
-                AimRatio);
-    return 0;
+    BenchReport report(QStringLiteral("%1 stations x 16 instances announcing each second, %2 s, %3:")
+                           .arg(StationCount)
+                           .arg(seconds, 0, 'f', 1)
+                           .arg(display->ok() ? QStringLiteral("Xvfb") : QStringLiteral("offscreen")));
+    report.Compare(QStringLiteral("manager, station open (%1 instance rows)").arg(rows), managerPercent,
+                   QStringLiteral("bare datagram receiver"), barePercent, QStringLiteral("% of one core"), AimRatio);
+    return report.Finish();
 }

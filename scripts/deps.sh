@@ -1,18 +1,28 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build, the programs and the tests need,
 # only those that are missing. Sourced by run.sh and test.sh.
+#   scripts/deps.sh fuzz   installs what the on-demand fuzz targets need besides
+#                          (clang and its sanitizer and libFuzzer run-times) and
+#                          configures build/ again, so that ctest -L fuzz finds them
 orvi_packages=(
   build-essential cmake ninja-build pkg-config ccache
   qtbase5-dev qtbase5-dev-tools qtmultimedia5-dev libqt5multimedia5-plugins
   libqwt-qt5-dev libqt5svg5-dev libqt5opengl5-dev libmariadb-dev mariadb-server mariadb-client openssl libminizip-dev zlib1g-dev
   xvfb xauth fonts-dejavu-core fonts-liberation2 fonts-wine sox locales libxcb1-dev
 )
+# Only for the fuzz targets (ctest -L fuzz), never part of the list above, which the
+# main build is checked against: clang does not pull its run-time libraries in
+# without recommended packages.
+orvi_fuzz_packages=(clang libclang-rt-dev)
 
+# Installs the missing ones of the given packages (the main list when none is given).
 orvi_install_missing() {
   local missing=() p installed
+  local wanted=("$@")
+  [ ${#wanted[@]} -eq 0 ] && wanted=("${orvi_packages[@]}")
   # One query for the whole list: a repeat start stays quick.
-  installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${orvi_packages[@]}" 2>/dev/null | sed -n 's/ install ok installed$//p' || true)
-  for p in "${orvi_packages[@]}"; do
+  installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${wanted[@]}" 2>/dev/null | sed -n 's/ install ok installed$//p' || true)
+  for p in "${wanted[@]}"; do
     [[ $'\n'"$installed"$'\n' == *$'\n'"$p"$'\n'* ]] || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -39,3 +49,23 @@ orvi_build() {
   fi
   ninja -C build -j"$(nproc)" "$@"
 }
+
+# Run as a command rather than sourced.
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  set -euo pipefail
+  cd "$(dirname "$0")/.."
+  case "${1:-}" in
+    fuzz)
+      orvi_install_missing "${orvi_fuzz_packages[@]}"
+      # A build/ configured before clang was there looks for it again.
+      if [ -f build/CMakeCache.txt ]; then
+        cmake build >/dev/null
+      fi
+      echo "The fuzz targets: ctest --test-dir build -L fuzz"
+      ;;
+    *)
+      echo "usage: scripts/deps.sh fuzz" >&2
+      exit 2
+      ;;
+  esac
+fi

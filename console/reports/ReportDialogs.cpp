@@ -47,8 +47,11 @@ void CPlaylistWindow::mouseMoveEvent(QMouseEvent *event)
 CPlayListManagerDialog::CPlayListManagerDialog()
 {
     Window = new CPlaylistWindow;
-    setupUi(Window);
+    // The window's kind is set while it is still empty: set afterwards, Qt applies
+    // it by giving the window its parent again, which styles every widget of the
+    // form anew.
     Window->setWindowFlags(Qt::FramelessWindowHint);
+    setupUi(Window);
     Window->setModal(true);
     m_pPlaylistTable->verticalHeader()->hide();
     m_pPlaylistTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -96,10 +99,11 @@ bool CPlayListManagerDialog::eventFilter(QObject *watched, QEvent *event)
 CReportListDialog::CReportListDialog()
     : QDialog(nullptr)
 {
+    // Its kind first, while it is empty (see CPlayListManagerDialog).
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setupUi(this);
     setWindowIcon(QIcon(":/ORVI/Images/orviIcon.png"));
     setModal(false);
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     m_pReportListTable->horizontalHeader()->show();
     m_pReportListTable->verticalHeader()->show();
     m_pReportListTable->setColumnCount(1);
@@ -153,8 +157,9 @@ void CReportListDialog::mouseMoveEvent(QMouseEvent *event)
 CPreviewOfflineReportProgress::CPreviewOfflineReportProgress()
 {
     Dialog = new QDialog(nullptr);
-    setupUi(Dialog);
+    // Its kind first, while it is empty (see CPlayListManagerDialog).
     Dialog->setWindowFlags(Qt::FramelessWindowHint);
+    setupUi(Dialog);
     Dialog->setModal(true);
     m_pStopPreviewButton->setEnabled(false);
     m_pPausePreviewButton->setEnabled(false);

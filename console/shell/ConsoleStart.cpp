@@ -2,6 +2,7 @@
 
 #include "ConsoleWindowLink.h"
 #include "EngineCommand.h"
+#include "HiddenWindows.h"
 #include "MainForm.h"
 #include "MainScreen.h"
 
@@ -85,6 +86,8 @@ MainScreen *BuildMainWindow()
     g_MainForm.setupUi(window);
     window->ApplyStyles();
     window->InitMainScreen();
+    // The start-up dialogs wait hidden: they take their styles when shown.
+    LeaveHiddenWindowsUnpolished(window);
     return window;
 }
 

@@ -3,6 +3,7 @@
 #include "ChannelArea.h"
 #include "ChannelJobThreads.h"
 #include "DesktopFonts.h"
+#include "HiddenWindows.h"
 #include "ManagerTrace.h"
 #include "MyDialog.h"
 #include "NumberText.h"
@@ -107,15 +108,23 @@ void CompleteTuningScreenOnceShown(QWidget *window)
     new AfterFirstPaint(window, CompleteTuningScreen);
 }
 
-ServerDialog *BuildMainWindow()
+void CompleteInstanceTableOnceShown(QWidget *window)
+{
+    new AfterFirstPaint(window, [] { g_StartScreenUi.CompleteInstanceTable(); });
+}
+
+ServerDialog *BuildMainWindow(bool instanceRowsOnceShown)
 {
     auto *window = new ServerDialog;
     g_pServerDialog = window;
     window->setWindowFlags(Qt::FramelessWindowHint);
     g_StartScreenUi.setupUi(window);
+    g_StartScreenUi.startupRowsLater = instanceRowsOnceShown;
     g_StartScreenUi.FinishSetup();
     StartPlayThread();
     window->WireStartScreen();
+    // The dialogs made with the window wait hidden: they take their styles when shown.
+    LeaveHiddenWindowsUnpolished(window);
     return window;
 }
 
@@ -154,13 +163,15 @@ int RunManager(int &argc, char **argv)
     DesktopFonts::Install();
     // The tuning screen stays hidden until a channel opens it: its controls are
     // built once the main window is on the screen, so that the operator does not
-    // wait for them, and at the latest when the screen is first opened.
+    // wait for them, and at the latest when the screen is first opened. So are
+    // the rows of the instance table, which stays hidden until a station opens.
     CreateTuningScreen();
     QThread::msleep(ulong(Timings::ms(Timings::TuningScreenSettle)));
     StartupHook();
-    ServerDialog *window = BuildMainWindow();
+    ServerDialog *window = BuildMainWindow(true);
     InstallWaysOut(window);
     CompleteTuningScreenOnceShown(window);
+    CompleteInstanceTableOnceShown(window);
     window->show();
     qInfo("ORVIManager %s started", ORVI_VERSION);
     const int result = application.exec();

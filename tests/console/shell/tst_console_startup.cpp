@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QToolButton>
 
@@ -239,6 +240,33 @@ private slots:
         QVERIFY(!g_MainForm.qInterfaceIPLabel->isHidden());
         QCOMPARE(g_MainForm.serverLocationCb->count(), 2);
         QCOMPARE(g_MainForm.serverLocationCb->itemText(1), QString("Local Login"));
+    }
+
+    // The dialogs start-up makes wait hidden without their styles, which they take
+    // when they are shown: the start's time goes to the window the user sees.
+    void startupDialogsStyledWhenShown()
+    {
+        ScriptedDialogs dialogs;
+        StartStatusText = "Offline";
+        MainScreen *w = BuildMainWindow();
+        ShowMainWindow(w);
+        QCoreApplication::processEvents();
+        QVERIFY(w->testAttribute(Qt::WA_WState_Polished));
+        // The playlist manager's window, by the name of its close button.
+        QPushButton *close = nullptr;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (!close)
+                close = window->findChild<QPushButton *>(QStringLiteral("m_pClosePMDialogButton"));
+        QVERIFY(close);
+        QWidget *manager = close->window();
+        QVERIFY(manager != w && !manager->isVisible());
+        QVERIFY(!close->testAttribute(Qt::WA_WState_Polished));
+        manager->show();
+        QVERIFY(close->testAttribute(Qt::WA_WState_Polished));
+        // "font: bold 10px" of its style sheet.
+        QVERIFY(close->font().bold());
+        QCOMPARE(close->font().pixelSize(), 10);
+        manager->hide();
     }
 
     void engineUnreachableAtStartup()
