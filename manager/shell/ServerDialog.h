@@ -80,6 +80,9 @@ public:
     void AddInputDevice(DeviceEntry entry);
     void AddOutputDevice(DeviceEntry entry);
 
+    // The station administration the window made at start-up.
+    StationAdmin *StationAdministration() const { return m_pStationAdmin; }
+
     // --- Engine commands and consoles ------------------------------------------------
     // Engine command "52" to instance n; the answer is not looked at.
     void ResetBufferStatistics(int n);

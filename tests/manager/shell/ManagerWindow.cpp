@@ -21,8 +21,13 @@
 #include <QTest>
 #include <QToolButton>
 
-ManagerWindow::ManagerWindow(const QByteArray &serversIni)
+ManagerWindow::ManagerWindow(const QByteArray &serversIni) : ManagerWindow(Start{serversIni, {}, TuningScreen::Built, true})
 {
+}
+
+ManagerWindow::ManagerWindow(const Start &start)
+{
+    const QByteArray &serversIni = start.serversIni;
     Program::set(OrviProgram::Manager);
     for (const auto &t : {std::pair{Timings::TuningScreenSettle, 0}, {Timings::StartScreenSettle, 0},
                           {Timings::StatusFirst, 50}, {Timings::StatusInterval, 100}, {Timings::ServerListCheck, 100},
@@ -44,6 +49,8 @@ ManagerWindow::ManagerWindow(const QByteArray &serversIni)
         f.open(QIODevice::WriteOnly);
         f.write(serversIni);
     }
+    if (start.files)
+        start.files(m_env);
     Stations().clear();
     // Discovery hears from the moment its socket is bound.
     bool listening = false;
@@ -51,9 +58,15 @@ ManagerWindow::ManagerWindow(const QByteArray &serversIni)
     QObject::connect(&PlayThread(), &PlayController::Listening, &guard, [&listening](quint16 port) {
         listening = port != 0;
     });
-    BuildTuningScreen();
+    if (start.tuningScreen == TuningScreen::Built)
+        BuildTuningScreen();
+    else
+        CreateTuningScreen();
     m_window = BuildMainWindow();
-    m_window->show();
+    if (start.tuningScreen == TuningScreen::CompletedOnceShown)
+        CompleteTuningScreenOnceShown(m_window);
+    if (start.shown)
+        m_window->show();
     if (!QTest::qWaitFor([&listening] { return listening; }, 5000))
         qWarning("discovery did not start listening");
 }
@@ -155,6 +168,16 @@ void ManagerWindow::chooseFromContextMenu(QWidget *widget, const QString &text)
     QApplication::sendEvent(widget, &event);
     if (!chosen)
         qWarning("no entry \"%s\" in the context menu", qPrintable(text));
+}
+
+void ManagerWindow::chooseFromMenu(QMenu *menu, const QString &text)
+{
+    menu->popup(QPoint(10, 10));
+    if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000))
+        qWarning("menu did not open");
+    for (QAction *a : menu->actions())
+        if (a->text() == text)
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
 }
 
 int ManagerWindow::tileCount() const
