@@ -99,12 +99,18 @@ void CompleteTuningScreenOnceShown(QWidget *window)
     new AfterFirstPaint(window, CompleteTuningScreen);
 }
 
-ServerDialog *BuildMainWindow()
+ServerDialog *CreateMainWindow()
 {
     auto *window = new ServerDialog;
     g_pServerDialog = window;
     window->setWindowFlags(Qt::FramelessWindowHint);
     g_StartScreenUi.setupUi(window);
+    return window;
+}
+
+ServerDialog *BuildMainWindow()
+{
+    ServerDialog *window = CreateMainWindow();
     g_StartScreenUi.FinishSetup();
     StartPlayThread();
     window->WireStartScreen();

@@ -17,6 +17,9 @@ void CompleteTuningScreen();
 // Completes the tuning screen once `window` has drawn itself for the first
 // time, and before the screen opens should that come first.
 void CompleteTuningScreenOnceShown(QWidget *window);
+// The main window, frameless, with its form applied and not yet completed by the
+// builders (the first step of the next).
+ServerDialog *CreateMainWindow();
 // The main window: frameless, its form and builders, the discovery thread
 // started, wired. Not shown yet.
 ServerDialog *BuildMainWindow();
