@@ -15,13 +15,12 @@ bool matches(const QString &text, const char *pattern)
 
 namespace FieldRules {
 
-// Each class holds letters, digits and the signs the form's hint lists. A name may
-// also hold a comma; the ID and password classes keep it out, as an ID stands in
-// the console's comma-separated lists (conference members, fixed-IP contacts).
+// Each class holds letters, digits and the signs the form's hint lists; a comma
+// is none of them.
 
 bool Name(const QString &text)
 {
-    return matches(text, "^([a-zA-Z0-9, ]+)\\z");
+    return matches(text, "^([a-zA-Z0-9 ]+)\\z");
 }
 
 bool OrviIdChars(const QString &text)

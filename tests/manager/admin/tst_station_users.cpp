@@ -211,10 +211,9 @@ void TestStationUsers::createFormChecks_data()
                                              << "qLastNameErrLbl" << "Fill Last Name correctly." << "qLastNameEdit";
     QTest::newRow("ID with an underscore") << "Dora" << "Desk" << "dora_24" << ok << ok << "d@radio.example"
                                            << "qORVIIDErrLbl" << "Fill ORVI ID correctly." << "qORVIIDEdit";
-    // Names may hold a comma between words (the checks get as far as the e-mail);
-    // the ID and the password may not.
-    QTest::newRow("names with commas") << "Dora,Ann" << "Desk, Jr" << "dora2024" << ok << ok << "d@radio.e"
-                                       << "qEmailErrLbl" << "Fill Email correctly." << "qEmailEdit";
+    // A comma is none of the letters, digits and signs a rule admits.
+    QTest::newRow("first name with a comma") << "Dora,Ann" << "Desk" << "dora2024" << ok << ok << "d@radio.example"
+                                             << "qFirstNameErrLbl" << "Fill First Name correctly." << "qFirstNameEdit";
     QTest::newRow("ID with a comma") << "Dora" << "Desk" << "dora,24" << ok << ok << "d@radio.example"
                                      << "qORVIIDErrLbl" << "Fill ORVI ID correctly." << "qORVIIDEdit";
     QTest::newRow("password with a comma") << "Dora" << "Desk" << "dora2024" << "Sec,ret99" << "Sec,ret99"
@@ -529,10 +528,8 @@ void TestStationUsers::editProfile_data()
                                        << "qFirstNameEdit" << "" << false << "";
     QTest::newRow("last name with a hyphen") << "Anna" << "Field-Smith" << "a@radio.example"
                                              << "Fill Last Name correctly." << "qLastNameEdit" << "" << false << "";
-    QTest::newRow("names with commas") << "Anna, Rose" << "Field,Smith" << "a@radio.example" << "" << "" << ""
-                                       << true << "";
-    QTest::newRow("last name with a semicolon") << "Anna" << "Field;Smith" << "a@radio.example"
-                                                << "Fill Last Name correctly." << "qLastNameEdit" << "" << false << "";
+    QTest::newRow("last name with a comma") << "Anna" << "Field,Smith" << "a@radio.example"
+                                            << "Fill Last Name correctly." << "qLastNameEdit" << "" << false << "";
     QTest::newRow("e-mail with a blank") << "Anna" << "Field" << "a @radio.example" << "Fill Email correctly."
                                          << "qEmailEdit" << "" << false << "";
     QTest::newRow("write refused") << "Annie" << "Field" << "a@radio.example" << "" << ""
