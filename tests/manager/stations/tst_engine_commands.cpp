@@ -4,6 +4,7 @@
 
 #include "CBufferStatistics.h"
 #include "Config.h"
+#include "KernelSockets.h"
 #include "ManagerWindow.h"
 #include "ScriptedDialogs.h"
 #include "ServerDialog.h"
@@ -57,20 +58,10 @@ std::unique_ptr<StationStandin> openThree(ManagerWindow &m)
 }
 
 // Whether a connection of ours to `port` is still open on our side (established,
-// or closed by the peer only), read from the kernel's socket table.
+// or closed by the peer only).
 bool managerHoldsConnectionTo(quint16 port)
 {
-    QFile table("/proc/net/tcp");
-    if (!table.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray wanted = ':' + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
-    table.readLine();
-    for (QByteArray line = table.readLine(); !line.isEmpty(); line = table.readLine()) {
-        const QList<QByteArray> f = line.simplified().split(' ');
-        if (f.size() > 3 && f[2].endsWith(wanted) && (f[3] == "01" || f[3] == "08"))
-            return true;
-    }
-    return false;
+    return KernelSockets::Any(port, true, {KernelSockets::Established, KernelSockets::CloseWait});
 }
 
 QByteArrayList commandsOf(StationStandin &station, int n)
