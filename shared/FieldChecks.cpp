@@ -15,12 +15,13 @@ bool matches(const QString &text, const char *pattern)
 
 namespace FieldRules {
 
-// Each class holds letters, digits and the signs the form's hint lists; a comma
-// is none of them.
+// The name and e-mail classes admit a comma; the ID and password classes do not:
+// an ID travels in comma-separated lists (the station's members, the instance
+// status) and names the user's phonebook table.
 
 bool Name(const QString &text)
 {
-    return matches(text, "^([a-zA-Z0-9 ]+)\\z");
+    return matches(text, "^([a-z,A-Z,0-9, ]+)\\z");
 }
 
 bool OrviIdChars(const QString &text)
@@ -45,7 +46,7 @@ bool PasswordLength(const QString &text)
 
 bool Email(const QString &text)
 {
-    return matches(text, "^([a-zA-Z0-9\\-_.]+[@]{1,1}[a-zA-Z\\-_]+[.]{1,1}[a-zA-Z]+[.]*[a-zA-Z]*)\\S+\\z");
+    return matches(text, "^([a-z,A-Z,0-9,\\-,_,.]+[@]{1,1}[a-z,A-Z,\\-,_]+[.]{1,1}[a-z,A-Z]+[.]*[a-z,A-Z]*)\\S+\\z");
 }
 
 }

@@ -8,7 +8,7 @@ class QWidget;
 
 // The entry rules of the account forms of both programs.
 namespace FieldRules {
-bool Name(const QString &text);          // letters, digits and blanks
+bool Name(const QString &text);          // letters, digits, blanks and commas
 bool OrviIdChars(const QString &text);   // letters and digits
 bool OrviIdLength(const QString &text);  // 4 to 32 characters
 bool PasswordChars(const QString &text); // letters, digits and @ # $ % ^ & *

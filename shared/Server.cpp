@@ -39,6 +39,17 @@ int remaining(const QElapsedTimer &t, int limitMs)
     return left > 0 ? int(left) : 0;
 }
 
+// How many of `count` received bytes (at most two) are the acknowledgement: both,
+// unless a digit is followed by a byte that is neither a digit nor a NUL, where
+// the reply begins.
+int ackLength(const char *bytes, int count)
+{
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (count >= 2 && digit(bytes[0]) && !digit(bytes[1]) && bytes[1] != '\0')
+        return 1;
+    return qBound(0, count, 2);
+}
+
 // Diagnostic lines of the framed protocol go to the process's console output.
 void printLine(const char *text)
 {
@@ -198,12 +209,12 @@ bool Server::receiveTimeoutNear(int ms) const
     return m_receiveTimeoutMs >= 0 && qAbs(m_receiveTimeoutMs - ms) <= qBound(0, ms / 20, 10);
 }
 
-ssize_t Server::receiveWithin(char *buffer, int count, int timeoutMs)
+ssize_t Server::receiveWithin(char *buffer, int count, int timeoutMs, int flags)
 {
     ssize_t r;
     if (timeoutMs <= 0 || (m_receiveTimeoutMs >= 0 && !receiveTimeoutNear(timeoutMs))) {
         // What has arrived needs no wait, and then the socket's time-out need not change.
-        r = ::recv(m_dataSocket, buffer, size_t(count), MSG_DONTWAIT);
+        r = ::recv(m_dataSocket, buffer, size_t(count), MSG_DONTWAIT | flags);
         if (r >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
             m_peerClosed = m_peerClosed || r == 0;
             return r;
@@ -219,13 +230,13 @@ ssize_t Server::receiveWithin(char *buffer, int count, int timeoutMs)
             m_receiveTimeoutMs = timeoutMs;
         // One blocking read, bounded by the socket's receive time-out (never 0,
         // which would mean no limit).
-        r = ::recv(m_dataSocket, buffer, size_t(count), 0);
+        r = ::recv(m_dataSocket, buffer, size_t(count), flags);
     } else {
         if (!waitReadable(m_dataSocket, timeoutMs)) {
             errno = ETIMEDOUT;
             return -1;
         }
-        r = ::recv(m_dataSocket, buffer, size_t(count), MSG_DONTWAIT);
+        r = ::recv(m_dataSocket, buffer, size_t(count), MSG_DONTWAIT | flags);
     }
     if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
         errno = ETIMEDOUT;
@@ -309,14 +320,35 @@ int Server::ParseAck(const char *bytes, int count)
 // (QT_LOGGING_RULES="orvi.ack.debug=true").
 Q_LOGGING_CATEGORY(ackTrace, "orvi.ack", QtInfoMsg)
 
+int Server::receiveAck(char *ack)
+{
+    // One receive, as soon as anything has arrived: a second character is never
+    // waited for. The bytes are looked at before they are taken, so that a reply
+    // written right behind an acknowledgement of one character stays whole.
+    QElapsedTimer t;
+    t.start();
+    const int limit = Timings::ms(Timings::ReceiveLimit);
+    ssize_t r;
+    do {
+        r = receiveWithin(ack, 2, remaining(t, limit), MSG_PEEK);
+    } while (r < 0 && errno == EINTR);
+    if (r <= 0)
+        return 0;
+    const int length = ackLength(ack, int(r));
+    do {
+        r = ::recv(m_dataSocket, ack, size_t(length), MSG_DONTWAIT);
+    } while (r < 0 && errno == EINTR);
+    return r < 0 ? 0 : int(r);
+}
+
 int Server::ReceiveAck()
 {
-    // Two characters, read as every text reply is; a silent peer is a refusal.
+    // What one receive of at most two characters brings; a silent peer is a refusal.
     char ack[2] = {0, 0};
     int value = 0;
     if (m_dataSocket >= 0) {
-        const TextReply::Outcome o = TextReply::Read(replySource(), ack, 2, Timings::ms(Timings::ReceiveLimit));
-        value = o.complete() ? ParseAck(ack, o.count) : 0;
+        const int count = receiveAck(ack);
+        value = ParseAck(ack, count);
     }
     if (Program::isManager())
         qCDebug(ackTrace, "Ack Recv : %d", value);

@@ -52,6 +52,8 @@ public:
     void Open(int port, const char *address, int mode, bool *ok = nullptr);
     bool Connect();
     bool Send(const char *data, int count);
+    // The acknowledgement: what one receive of at most two characters brings, read
+    // by ParseAck (1 = accepted); 0 when nothing arrives within the receive limit.
     int ReceiveAck();
     // TCP: one text reply of at most `size` bytes, read by the rule of TextReply
     // within the receive limit; its byte count (0 when the peer closed without
@@ -113,9 +115,11 @@ private:
     // One read of at most count bytes on the data socket within timeoutMs: the
     // byte count, 0 when the peer closed, -1 with errno (ETIMEDOUT when nothing
     // arrived in time).
-    ssize_t receiveWithin(char *buffer, int count, int timeoutMs);
+    ssize_t receiveWithin(char *buffer, int count, int timeoutMs, int flags = 0);
     bool receiveTimeoutNear(int ms) const;
     int receiveOnce(char *buffer, int count);
+    // The acknowledgement's bytes (at most two) into `ack`; 0 when none arrived.
+    int receiveAck(char *ack);
     // Reads until `count` bytes, the peer's close, an error or the time limit;
     // returns the bytes read and leaves the reason in `error` (0 = closed).
     int readExactly(char *buffer, int count, int *error);

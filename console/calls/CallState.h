@@ -111,6 +111,8 @@ struct CallState {
     // One buffer-statistics window per tile position.
     enum { BufferStatisticsSlots = 8 };
     QPointer<CBufferStatistics> BufferStatisticsDialogs[BufferStatisticsSlots];
+    // The reporter's own statistics window; nothing opens it.
+    QPointer<CBufferStatistics> ReporterStatisticsDialog;
 
     // The phonebook rows show their selection boxes.
     bool CompactViewFlag = false;

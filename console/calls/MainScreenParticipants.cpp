@@ -32,6 +32,25 @@ namespace {
 // The statistics window shows the time it has been open, refreshed this often.
 const int StatisticsRefreshMs = 500;
 
+// The statistics window kept in `held` made anew for a call participant or the
+// reporter: its clock started and Reset, and a refresh timer of `owner`, gone
+// with the window, for the caller to connect and start.
+QTimer *RenewStatistics(QPointer<CBufferStatistics> &held, bool callLine, QObject *owner)
+{
+    delete held.data();
+    auto *dialog = new CBufferStatistics;
+    held = dialog;
+    dialog->m_isCallLine = callLine;
+    (callLine ? dialog->m_callClock : dialog->m_reporterClock).start();
+    QPointer<QTimer> &refresh = callLine ? dialog->m_callTimer : dialog->m_reporterTimer;
+    delete refresh.data();
+    dialog->Reset();
+    auto *timer = new QTimer(owner);
+    QObject::connect(dialog, &QObject::destroyed, timer, &QObject::deleteLater);
+    refresh = timer;
+    return timer;
+}
+
 CallPage *shownPage()
 {
     return qobject_cast<CallPage *>(g_MainForm.phoneAreaStackWidget->currentWidget());
@@ -136,20 +155,26 @@ void MainScreen::OnBufferStatistics()
     const int slot = action->property("BufferObjectIndex").toInt();
     if (slot < 0 || slot >= CallState::BufferStatisticsSlots)
         return;
-    QPointer<CBufferStatistics> &held = Calls.BufferStatisticsDialogs[slot];
-    delete held.data();
-    auto *dialog = new CBufferStatistics;
-    held = dialog;
     const QString sipId = action->property("SIPID").toString();
+    QTimer *timer = RenewStatistics(Calls.BufferStatisticsDialogs[slot], true, this);
+    CBufferStatistics *dialog = Calls.BufferStatisticsDialogs[slot];
     dialog->m_participant = sipId == QLatin1String("Anonymous") ? QString() : sipId;
-    dialog->m_isCallLine = true;
-    dialog->m_callClock.restart();
-    delete dialog->m_callTimer.data();
-    dialog->Reset();
-    auto *timer = new QTimer(this);
     connect(timer, &QTimer::timeout, dialog, &CBufferStatistics::BufferStatisticsValueUpdate);
-    connect(dialog, &QObject::destroyed, timer, &QObject::deleteLater);
-    dialog->m_callTimer = timer;
     timer->start(StatisticsRefreshMs);
     dialog->show();
+}
+
+void MainScreen::OnBufferStatisticsReporter()
+{
+    QTimer *timer = RenewStatistics(Calls.ReporterStatisticsDialog, false, this);
+    connect(timer, &QTimer::timeout, this, &MainScreen::BufferStatisticsValueUpdateReporter);
+    timer->start(StatisticsRefreshMs);
+    Calls.ReporterStatisticsDialog->show();
+}
+
+void MainScreen::BufferStatisticsValueUpdateReporter()
+{
+    CBufferStatistics *dialog = Calls.ReporterStatisticsDialog;
+    if (dialog)
+        dialog->ShowElapsed(dialog->m_reporterClock.isValid() ? dialog->m_reporterClock.elapsed() : 0);
 }

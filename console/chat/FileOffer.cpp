@@ -69,14 +69,12 @@ QString ChooseFileToSend(MainScreen *window)
     return path;
 }
 
-std::optional<qint64> OfferableSize(const QString &path)
+qint64 OfferedSize(const QString &path)
 {
+    // A folder has no byte count of its own and a missing file none at all: both
+    // count as empty, so the blank-file question comes.
     const QFileInfo file(path);
-    if (file.isFile() && file.isReadable())
-        return file.size();
-    CMsgBox box(QStringLiteral("Information"),
-                QDir::toNativeSeparators(path) + QStringLiteral(" is not a readable file and cannot be sent."));
-    return std::nullopt;
+    return file.isFile() ? file.size() : 0;
 }
 
 bool AskBlankFile(qint64 size, const char *question)

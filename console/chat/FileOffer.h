@@ -2,8 +2,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
 class FileTransferDialog;
 class MainScreen;
 
@@ -30,9 +28,9 @@ bool NetworkPreCheck(MainScreen *window);
 // folder the next start folder.
 QString ChooseFileToSend(MainScreen *window);
 
-// The size of the file at path, or nothing after telling the operator that it
-// is not a readable file (a folder, a missing or unreadable file).
-std::optional<qint64> OfferableSize(const QString &path);
+// The byte count an offer of path carries: the file's size, 0 for anything
+// that is no file.
+qint64 OfferedSize(const QString &path);
 
 // False when the operator answers NO to the question asked for a file of 0 bytes.
 bool AskBlankFile(qint64 size, const char *question);

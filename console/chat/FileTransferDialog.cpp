@@ -131,11 +131,6 @@ void FileTransferDialog::CancelFileSave()
     deleteLater();
 }
 
-void FileTransferDialog::reject()
-{
-    CancelFileSave();
-}
-
 void FileTransferDialog::mousePressEvent(QMouseEvent *event)
 {
     DragOffset = event->pos();

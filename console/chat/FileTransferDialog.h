@@ -13,10 +13,11 @@ class QToolButton;
 // The window of one file offered to one recipient. The sender fills its three
 // lines ("Waiting for acceptance", the file, the size) and shows it; it then
 // waits until the operator cancels it: the console transmits nothing for an
-// offer, so no answer ever comes and the progress bar never moves. Cancel, the
-// window's close button and Escape all end the offer: the dialog leaves
+// offer, so no answer ever comes and the progress bar never moves. Cancel and
+// the window's close button end the offer: the dialog leaves
 // OutgoingTransferDialogs and is destroyed once its event has been handled.
-// The operator drags it by its background or its texts.
+// Escape only hides it, as any dialog: it stays among the open offers. The
+// operator drags it by its background or its texts.
 class FileTransferDialog : public QDialog
 {
     Q_OBJECT
@@ -49,9 +50,6 @@ public:
 
 public slots:
     void CancelFileSave();
-    // Escape: the offer ends as with Cancel (a dialog only hidden would stay
-    // among the open offers for good).
-    void reject() override;
 
 protected slots:
     void mousePressEvent(QMouseEvent *event) override;

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace ChatArea;
@@ -82,6 +83,8 @@ void MainScreen::OnChatSelection()
         return;
     ShowPage(PageOf(selected));
     CurrentChatIndex = index;
+    if (SignalMessageTimer)
+        SignalMessageTimer->stop();
     UnreadChatColumn = -1;   // the operator is looking at the chats now
     for (int c = 0; c < g_MainForm.chatsTable->columnCount(); ++c)
         Style(TabAt(c), c == index ? SelectedTabLook : NormalTabLook);

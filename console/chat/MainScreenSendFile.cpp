@@ -15,6 +15,8 @@
 
 #include <QMutexLocker>
 
+#include <optional>
+
 using namespace FileOffer;
 
 namespace {
@@ -53,8 +55,8 @@ bool MayOfferDropped(const QString &path, qint64 size)
     return AskBlankFile(size, StandardBlankQuestion) && path.contains(QLatin1Char('/'));
 }
 
-// The file dialog, then the checks before a chosen file is offered: a readable
-// file, the blank-file question, a path with "/". Nothing when any of them stops.
+// The file dialog, then the checks before a chosen file is offered: the
+// blank-file question, a path with "/". Nothing when any of them stops.
 struct ChosenFile {
     QString path;
     qint64 size = 0;
@@ -64,10 +66,10 @@ std::optional<ChosenFile> ChooseFileToOffer(MainScreen *window, const char *blan
     const QString path = ChooseFileToSend(window);
     if (path.isEmpty())
         return std::nullopt;
-    const std::optional<qint64> size = OfferableSize(path);
-    if (!size || !AskBlankFile(*size, blankQuestion) || !path.contains(QLatin1Char('/')))
+    const qint64 size = OfferedSize(path);
+    if (!AskBlankFile(size, blankQuestion) || !path.contains(QLatin1Char('/')))
         return std::nullopt;
-    return ChosenFile{path, *size};
+    return ChosenFile{path, size};
 }
 
 }
@@ -167,10 +169,10 @@ void MainScreen::SendFileByDragDropOnPhonebook(QString path)
     if (!NetworkPreCheck(this))
         return;
     const QString identity = PhonebookContacts.at(SelectedRow).Identity;
-    const std::optional<qint64> size = OfferableSize(path);
-    if (!size || !MayOfferDropped(path, *size))
+    const qint64 size = OfferedSize(path);
+    if (!MayOfferDropped(path, size))
         return;
-    OfferDropped(this, identity, path, *size);
+    OfferDropped(this, identity, path, size);
 }
 
 void MainScreen::SendFileByDragDropOnChatWindow(QString path)
@@ -179,17 +181,15 @@ void MainScreen::SendFileByDragDropOnChatWindow(QString path)
     if (!tab)
         return;
     const QStringList participants = ChatArea::InfoOf(tab).Participants;
-    const std::optional<qint64> size = OfferableSize(path);
-    if (!size)
-        return;
+    const qint64 size = OfferedSize(path);
     for (QString participant : participants) {
         if (participant == ChatArea::OwnId())
             continue;
         if (!participant.contains(ServerAddress) && !ContactRules::IsIPv4Address(participant))
             participant += ServerAddress;
-        if (!MayOfferDropped(path, *size))
+        if (!MayOfferDropped(path, size))
             return;
-        OfferDropped(this, participant, path, *size);
+        OfferDropped(this, participant, path, size);
     }
 }
 
@@ -213,12 +213,10 @@ void MainScreen::SendFileByDragDropOnCallWindow(QString path)
         if (recipients.isEmpty())
             return;
     }
-    const std::optional<qint64> size = OfferableSize(path);
-    if (!size)
-        return;
+    const qint64 size = OfferedSize(path);
     for (const QString &recipient : recipients) {
-        if (!MayOfferDropped(path, *size))
+        if (!MayOfferDropped(path, size))
             return;
-        OfferDropped(this, recipient, path, *size);
+        OfferDropped(this, recipient, path, size);
     }
 }

@@ -76,11 +76,26 @@ void ChangePassword::Apply()
         return;
     }
     const UnsentStatement lookup{"SELECT password FROM subscriber WHERE username = ?", {}};
-    if (UnsentStatement::RowsOf(lookup).isEmpty()) {
+    const QList<QStringList> rows = UnsentStatement::RowsOf(lookup);
+    if (rows.isEmpty()) {
         // Nothing could check the current password or store the new one.
         CMsgBox box("Information", "Password not changed. Please try again.");
         return;
     }
+    const QString current = currentPasswordEdit.text();
+    if (rows.first().value(0) != current) {
+        CMsgBox box("Information", "Please type current password correctly.");
+        currentPasswordEdit.clear();
+        currentPasswordEdit.setFocus();
+        return;
+    }
+    if (newPasswordEdit.text() == current && retypePasswordEdit.text() == current) {
+        CMsgBox box("Information", "Current Password matches New Password. Provide fresh password for change.");
+        return;
+    }
+    const UnsentStatement update{"UPDATE subscriber SET password = ? WHERE username = ?", {newPasswordEdit.text()}};
+    Q_UNUSED(update);
+    CMsgBox box("Information", "Password not changed. Please try again.");
 }
 
 void ChangePassword::Cancel()

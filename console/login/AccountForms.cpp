@@ -115,8 +115,12 @@ void CreateAccountForm::CreateAccount(const AccountContext &context)
     ResolveServerAddress(qServerLocCombo->currentText(), context.hosts, context.localLoginMode);
     const QString id = qORVIIDEdit->text();
     const UnsentStatement lookup{"SELECT username from subscriber WHERE username = ?", {id}};
-    if (!UnsentStatement::RowsOf(lookup).isEmpty())
+    const QList<QStringList> taken = UnsentStatement::RowsOf(lookup);
+    if (!taken.isEmpty()) {
+        if (taken.first().value(0) == id)
+            CMsgBox box("Information", "This userid already exists. Please try with a different userid.");
         return;
+    }
 
     // The new account's two codes differ until the account is authorized.
     const QString code = QUuid::createUuid().toString().remove('-').remove('{').remove('}');
@@ -125,7 +129,15 @@ void CreateAccountForm::CreateAccount(const AccountContext &context)
         "last_name, loggedin, dateofcreation) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '0', ?)",
         {id, ServerIp, qPassEdit->text(), qEmailEdit->text(), code.left(8), code.left(9), qStationIDEdit->text(),
          qFirstNameEdit->text(), qLastNameEdit->text(), QString()}};
+    // The new user's own phonebook, under the ID's name.
+    const UnsentStatement phonebook{"CREATE TABLE ? (identity varchar(64), first_name varchar(40), last_name "
+                                    "varchar(40), addedstatus varchar(2), presence varchar(4), datetimemodified "
+                                    "varchar(26), PRIMARY KEY(identity))",
+                                    {id}};
+    const UnsentStatement condition{"identity = ?", {id}};
     Q_UNUSED(insert);
+    Q_UNUSED(phonebook);
+    Q_UNUSED(condition);
 
     if (!context.picturesFolder.isEmpty()) {
         const QString folder = QDir(context.picturesFolder).absolutePath() + '/';

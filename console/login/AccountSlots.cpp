@@ -6,6 +6,7 @@
 #include "CMsgBox.h"
 #include "DialogSeam.h"
 #include "EngineCommand.h"
+#include "RequestUserIdForm.h"
 #include "Separators.h"
 
 #include <QAbstractButton>
@@ -123,7 +124,7 @@ void ShowAuthorizeUser(AuthorizeUserForm *&holder, const QString &userName,
         wire(*form);
     } else {
         QObject::connect(form->qSubmitButton, &QPushButton::clicked, form->dialog,
-                         [userName] { OnAuthorizeUserDialogSubmitCode(userName); });
+                         [form, userName] { OnAuthorizeUserDialogSubmitCode(userName, form->qAuthCodeEdit->text()); });
         QObject::connect(form->qResendButton, &QPushButton::clicked, form->dialog,
                          [userName] { OnAuthorizeUserDialogResendCode(userName); });
     }
@@ -149,10 +150,28 @@ void OnForgotPasswordDialogOK(ForgotPasswordForm &form, const AccountContext &co
     ResolveServerAddress(form.qServerLocCombo->currentText(), context.hosts, context.localLoginMode);
     const UnsentStatement account{"SELECT username, password, email_address FROM subscriber WHERE username = ?",
                                   {form.qORVIIDEdit->text()}};
-    if (UnsentStatement::RowsOf(account).isEmpty()) {
-        CMsgBox box("Information", "Password not retrieved. Please try again.");
+    const QList<QStringList> rows = UnsentStatement::RowsOf(account);
+    const QString notRetrieved = QStringLiteral("Password not retrieved. Please try again.");
+    if (rows.isEmpty()) {
+        CMsgBox box("Information", notRetrieved);
         return;
     }
+    // user name, password, e-mail address
+    const QStringList row = rows.first();
+    if (row.value(2) != form.qEmailEdit->text()) {
+        CMsgBox box("Information", "Entered email ID is incorrect.");
+        return;
+    }
+    // The service mails the password to the account's address; a request it did
+    // not answer retrieved nothing.
+    if (!RequestUserIdForm::SendWebForm("/phpnew/use/OrviFP/process.php", {{"Email", row.value(2)},
+                                                                            {"User", form.qORVIIDEdit->text()},
+                                                                            {"Password", row.value(1)}})) {
+        CMsgBox box("Information", notRetrieved);
+        return;
+    }
+    CMsgBox box("Information", "Your password has been sent to your email ID(" + row.value(2) + ").");
+    form.dialog->close();
 }
 
 bool AddServer(AddServerForm &form, QComboBox *serverLocationCb)
@@ -181,19 +200,34 @@ bool AddServer(AddServerForm &form, QComboBox *serverLocationCb)
     return true;
 }
 
-void OnAuthorizeUserDialogSubmitCode(const QString &userName)
+void OnAuthorizeUserDialogSubmitCode(const QString &userName, const QString &code)
 {
     const UnsentStatement account{"SELECT username, ha1 FROM subscriber WHERE username = ?", {userName}};
-    if (UnsentStatement::RowsOf(account).isEmpty())
+    const QList<QStringList> rows = UnsentStatement::RowsOf(account);
+    if (rows.isEmpty() || rows.first().value(1) != code) {
         CMsgBox box("Information", "Authorization failed. Please try again.");
+        return;
+    }
+    // The account counts as authorized once both of its codes are equal.
+    const UnsentStatement authorize{"UPDATE subscriber SET ha1b = ? WHERE username = ?", {code, userName}};
+    Q_UNUSED(authorize);
+    CMsgBox box("Information", "User Authorized.");
 }
 
 void OnAuthorizeUserDialogResendCode(const QString &userName)
 {
     const UnsentStatement account{"SELECT username, email_address, ha1 FROM subscriber WHERE username = ?",
                                   {userName}};
-    if (UnsentStatement::RowsOf(account).isEmpty())
+    const QList<QStringList> rows = UnsentStatement::RowsOf(account);
+    // user name, e-mail address, code
+    if (rows.isEmpty()
+        || !RequestUserIdForm::SendWebForm("/phpnew/use/OrviNewUser/process.php", {{"Email", rows.first().value(1)},
+                                                                                   {"User", userName},
+                                                                                   {"Code", rows.first().value(2)}})) {
         CMsgBox box("Information", "Mail send failed. Please try again.");
+        return;
+    }
+    CMsgBox box("Information", "Authorization code sent to registered Email ID.");
 }
 
 void InviteUsersViaEmail(CInviteUser &dialog, const QString &stationId)
@@ -201,9 +235,12 @@ void InviteUsersViaEmail(CInviteUser &dialog, const QString &stationId)
     int sent = 0;
     const QStringList addresses = dialog.addressEdit->text().split(',');
     for (const QString &address : addresses) {
-        Q_UNUSED(address);
         const UnsentStatement station{"SELECT station_password FROM Station where station_id = ?", {stationId}};
-        sent += UnsentStatement::RowsOf(station).size();
+        const QList<QStringList> rows = UnsentStatement::RowsOf(station);
+        if (!rows.isEmpty()
+            && RequestUserIdForm::SendWebForm("/phpnew/use/OrviInviteUsers/process.php",
+                                              {{"Email", address}, {"Station", stationId}, {"Pswd", rows.first().value(0)}}))
+            ++sent;
     }
     // Only an invitation that was requested is reported as sent; the typed addresses stay for another try.
     if (sent == 0) {
@@ -229,9 +266,15 @@ void OnRecoverStationPswd(const QString &stationId, const QString &userName)
 {
     const UnsentStatement station{"SELECT station_password FROM Station where station_id = ?", {stationId}};
     const UnsentStatement mail{"SELECT email_address FROM subscriber where username = ?", {userName}};
+    const QList<QStringList> passwords = UnsentStatement::RowsOf(station);
+    const QList<QStringList> addresses = UnsentStatement::RowsOf(mail);
     // Without both rows there is nothing to send and nothing to say.
-    Q_UNUSED(UnsentStatement::RowsOf(station));
-    Q_UNUSED(UnsentStatement::RowsOf(mail));
+    if (passwords.isEmpty() || addresses.isEmpty())
+        return;
+    if (RequestUserIdForm::SendWebForm("/phpnew/use/OrviForgotStationPswd/process.php",
+                                       {{"Email", addresses.first().value(0)}, {"Station", stationId},
+                                        {"Pswd", passwords.first().value(0)}}))
+        CMsgBox box("Information", "An email containing your station password has been sent to you.");
 }
 
 void SearchSave(SearchIdForm &form)
@@ -285,9 +328,14 @@ void ChangeStationID(CreateAccountForm *form, const QString &serverChoice, bool 
         return;
     ReadServerConfig(serverChoice, localLoginMode);
     const UnsentStatement station{"SELECT station_password FROM Station where station_id = ?", {values[0]}};
-    if (UnsentStatement::RowsOf(station).isEmpty()) {
+    const QList<QStringList> rows = UnsentStatement::RowsOf(station);
+    if (rows.isEmpty()) {
         CMsgBox box("Information", "Invalid Station Password");
         return;
+    }
+    if (rows.first().value(0) == values[1]) {
+        form->qStationIDEdit->setText(values[0]);
+        form->qStationIDEdit->setReadOnly(true);
     }
 }
 

@@ -46,7 +46,7 @@ void OnLoginDialogOK(CreateAccountForm &form, const AccountContext &context);
 void OnForgotPasswordDialogOK(ForgotPasswordForm &form, const AccountContext &context);
 // "Add Server": sends "61$" with the typed values; true when the engine accepted.
 bool AddServer(AddServerForm &form, QComboBox *serverLocationCb);
-void OnAuthorizeUserDialogSubmitCode(const QString &userName);
+void OnAuthorizeUserDialogSubmitCode(const QString &userName, const QString &code);
 void OnAuthorizeUserDialogResendCode(const QString &userName);
 void InviteUsersViaEmail(CInviteUser &dialog, const QString &stationId);
 void OnCreateUserHelp();

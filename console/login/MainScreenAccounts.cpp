@@ -314,7 +314,9 @@ void MainScreen::OnHostModifyUser() {}
 
 void MainScreen::OnAuthorizeUserDialogSubmitCode()
 {
-    AccountSlots::OnAuthorizeUserDialogSubmitCode(g_MainForm.qUserNameCB->currentText());
+    if (g_MainForm.pAuthorizeUserForm)
+        AccountSlots::OnAuthorizeUserDialogSubmitCode(g_MainForm.qUserNameCB->currentText(),
+                                                      g_MainForm.pAuthorizeUserForm->qAuthCodeEdit->text());
 }
 
 void MainScreen::OnAuthorizeUserDialogResendCode()

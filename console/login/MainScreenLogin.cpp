@@ -55,13 +55,6 @@ void MainScreen::LogIn()
         return;
     }
 
-    // The engine cannot sign in nobody: an ORVI ID left empty is never sent.
-    if (user.trimmed().isEmpty()) {
-        g_MainForm.qUserNameCB->setFocus();
-        CMsgBox box(QStringLiteral("Information"), QStringLiteral("ORVI ID field can't be left empty."));
-        return;
-    }
-
     // A "$" inside a value would shift every later field of the sign-in command.
     const QStringList separator{QStringLiteral("$")};
     if (!Separators::checkField(user, QStringLiteral("ORVI ID"), separator)
@@ -178,6 +171,11 @@ void MainScreen::LoginSuccess()
                                         });
         break;
     case 3: {
+        if (LocalLoginCheckMark) {
+            CMsgBox box("Information", "ORVI ID & Password do not match.");
+            LocalLoginCheckMark = LoginCheckMark = false;
+            break;
+        }
         CMsgBox box("Yes_No", "You may be logged in from another location\n or you did not log out properly.\n"
                               " Do you still want to login?");
         if (box.result == 1)
@@ -186,19 +184,22 @@ void MainScreen::LoginSuccess()
             m_nAutoLoginStatus = 0;
         break;
     }
-    case 4: {
-        CMsgBox box("Information", "Connection Error!");
-        LoginState = 0;
-        break;
-    }
+    case 4:
     case 5: {
-        CMsgBox box("Information", "User ID does not exist.");
+        if (!LoginCheckMark)
+            CMsgBox box("Information", LoginState == 4 ? "Connection Error!" : "User ID does not exist.");
         LoginState = 0;
         break;
     }
     default: {
-        CMsgBox box("Information", "ORVI ID & Password do not match.");
-        g_MainForm.passwdLineEdit->clear();
+        if (LocalLoginCheckMark) {
+            CMsgBox box("Information", "You Have Not Logged on to JUX Labs Server once.\n Do server login and then "
+                                       "Try to do a Local Login");
+            LocalLoginCheckMark = false;
+        } else if (!LoginCheckMark) {
+            CMsgBox box("Information", "ORVI ID & Password do not match.");
+            g_MainForm.passwdLineEdit->clear();
+        }
         break;
     }
     }

@@ -188,6 +188,9 @@ void MainScreen::CommonPostLoginSetUp()
     g_MainForm.qSaveChangesTb->setText(QStringLiteral("Save"));
     g_MainForm.qSaveChangesTb->setToolTip(QStringLiteral("Save Session Config..."));
     QTimer::singleShot(0, this, &MainScreen::InvitationSendAndRecieve);
+    // Made and connected, never started.
+    connect(remake(SignalMessageTimer, this), &QTimer::timeout, this, &MainScreen::SignalMessageReceived);
+    connect(remake(ReinitDevicesTimer, this), &QTimer::timeout, this, &MainScreen::ReinitDevices);
 }
 
 void MainScreen::ApplyDeviceState(const LoginData::DeviceState &state)
@@ -285,6 +288,9 @@ void MainScreen::PhonebookUpdateSlot()
     QTimer *presence = remake(GetPresenceShowTimer, this);
     connect(presence, &QTimer::timeout, this, &MainScreen::GetPresenceShow);
     presence->start(Timings::ms(Timings::PresenceRepaint));
+    // The presence code's own timers; neither is ever started.
+    connect(remake(SetPresenceTimer, this), &QTimer::timeout, this, &MainScreen::SetPresence);
+    connect(remake(m_pTrayAnimationTimer, this), &QTimer::timeout, this, &MainScreen::AnimateTrayIcon);
     if (const std::optional<LoginData::DeviceState> state = LoginData::ParseDeviceStatePart(LoginDataParts.value(7)))
         ApplyDeviceState(*state);
 }

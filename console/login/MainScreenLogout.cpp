@@ -95,7 +95,8 @@ void MainScreen::LogOut()
     StopReports(false);
     CServerFinder::ReleaseInstance();
 
-    for (QTimer *t : {GetStatusTimer, GetPresenceShowTimer, CallVUMeterTimer, m_pSetPipTimer, m_pPhonebookUpdateTimer,
+    for (QTimer *t : {GetStatusTimer, SignalMessageTimer, GetPresenceShowTimer, SetPresenceTimer, m_pSetPipTimer,
+                      ReinitDevicesTimer, m_pTrayAnimationTimer, CallVUMeterTimer, m_pPhonebookUpdateTimer,
                       m_pLocalIpTimer, m_pReportSendingTimer, m_pReconnectCallTimer, m_pAutoDialTimer,
                       m_pReconnectParticipantTimer})
         stop(t);
@@ -190,7 +191,8 @@ void MainScreen::Shutdown(bool throughCloseMessage)
     CRegistryKey::ReleaseInstance();
     if (!g_RecvIMThread.isRunning())
         CLanMessageChannel::ReleaseInstance();
-    for (QTimer *t : {m_pNetworkInterfaceTimer, GetStatusTimer, GetPresenceShowTimer, CallVUMeterTimer, m_pSetPipTimer,
+    for (QTimer *t : {m_pNetworkInterfaceTimer, GetStatusTimer, GetPresenceShowTimer, SetPresenceTimer,
+                      SignalMessageTimer, CallVUMeterTimer, m_pSetPipTimer, ReinitDevicesTimer, m_pTrayAnimationTimer,
                       m_pPhonebookUpdateTimer, m_pReportSendingTimer, m_pLocalIpTimer, m_pAutoDialTimer,
                       m_pReconnectCallTimer, m_pReconnectParticipantTimer, LoadingTimer, m_pDecodingTimer,
                       RecordingBarTimer.data()})
@@ -200,9 +202,9 @@ void MainScreen::Shutdown(bool throughCloseMessage)
     g_MainForm.DestroyDialogHolders();
 
     if (throughCloseMessage) {
-        // Remembered for the next automatic login of this user.
-        if (!SipIdentity.isEmpty())
-            SetAutoLoginValue(SipIdentity, QStringLiteral("Input Device"), g_MainForm.audioDeviceCb->currentText());
+        // Remembered for the next automatic login of this user (before any login the
+        // identity is empty and the file is the one named ".autologin").
+        SetAutoLoginValue(SipIdentity, QStringLiteral("Input Device"), g_MainForm.audioDeviceCb->currentText());
         AutoLoginDone = false;
         if (m_pTrayIcon)
             m_pTrayIcon->hide();

@@ -274,7 +274,7 @@ public:
     QTimer *m_pNetworkInterfaceTimer = nullptr;
     QTimer *m_pSwitchLoginModeTimer = nullptr;
     QPointer<QTimer> RecordingBarTimer;       // created and stored by a recording page, and gone with it
-    QTimer *m_pTrayAnimationTimer = nullptr;  // created by the presence code; drives AnimateTrayIcon
+    QTimer *m_pTrayAnimationTimer = nullptr;  // created by the presence code, never started; drives AnimateTrayIcon
     QMenuBar StatusMenuBar;                   // never shown; owns the "Status" menu
 
     // Status bar, login menu bar and the presence button's menu.
@@ -338,6 +338,9 @@ public slots:
     void RestoreToFront();
     void SetPresence();
     void NewIncomingCall();
+    // With no call up (callUp false): codecCb usable again, no running call
+    // counted, the page titled "Phone Book".
+    void Disconnect(bool callUp);
     void AnimateTrayIcon();
     void ChangeUserPic(const QString &gender);
     void ChatButtonSelected();
@@ -410,6 +413,12 @@ public:
     QTimer *CallVUMeterTimer = nullptr;
     QTimer *GetStatusTimer = nullptr;
     QTimer *GetPresenceShowTimer = nullptr;
+    // Timers the sign-in makes and never starts: the chat header blink, the device
+    // re-initialisation and the presence code's own presence timer. Logout and
+    // shutdown stop them with the others.
+    QTimer *SignalMessageTimer = nullptr;
+    QTimer *ReinitDevicesTimer = nullptr;
+    QTimer *SetPresenceTimer = nullptr;
 
     // The engine's device state as the window keeps it beside AudioSettings.
     QString CurrentInputDeviceText;
@@ -436,6 +445,11 @@ public:
     QAction *StatusSubmenuOnCallAction = nullptr;
     QAction *StatusSubmenuLoginAction = nullptr;
     QAction *OfflineContactsAction = nullptr;
+    // Marks a server-side login check would leave for LoginSuccess; nothing sets
+    // them. The first says a local-login check ran, the second that the check has
+    // already told the operator.
+    bool LocalLoginCheckMark = false;
+    bool LoginCheckMark = false;
 
 public slots:
     void ApplicationCustomShutdown();
@@ -844,6 +858,9 @@ public slots:
     void OnTalkbackCB(int state);
     void CallRecord();
     void OnBufferStatistics();
+    // The reporter's statistics window and its refresh; nothing connects the opener.
+    void OnBufferStatisticsReporter();
+    void BufferStatisticsValueUpdateReporter();
 
 public:
 

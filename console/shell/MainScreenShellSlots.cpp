@@ -10,6 +10,9 @@
 #include "MainScreen.h"
 #include "ViewState.h"
 
+#include <QComboBox>
+#include <QLabel>
+#include <QMutexLocker>
 #include <QPixmap>
 #include <QToolButton>
 
@@ -28,12 +31,8 @@ void MainScreen::ShowLoading()
 void MainScreen::SaveChanges()
 {
     const QString unsaved = QStringLiteral("Save*");
-    if (g_MainForm.qSaveChangesTb->text() != unsaved) {
-        // The shutdown asks too; only the operator's click is answered.
-        if (sender() == g_MainForm.qSaveChangesTb)
-            CMsgBox box(QStringLiteral("Information"), QStringLiteral("There are no session changes to save."));
+    if (g_MainForm.qSaveChangesTb->text() != unsaved)
         return;
-    }
     CMsgBox box(QStringLiteral("Yes_No"), QStringLiteral("Would you like to save the session changes?"));
     if (box.result == 1 && g_MainForm.qSaveChangesTb->text() == unsaved)
         g_MainForm.qSaveChangesTb->setText(QStringLiteral("Save"));
@@ -69,6 +68,18 @@ void MainScreen::SearchSave()
 void MainScreen::SetPresence() {}
 
 void MainScreen::NewIncomingCall() {}
+
+void MainScreen::Disconnect(bool callUp)
+{
+    if (callUp)
+        return;
+    g_MainForm.codecCb->setEnabled(true);
+    {
+        QMutexLocker lock(&m_csCallCount);
+        RunningCallCount = 0;
+    }
+    g_MainForm.phoneBookGroupBoxTitle->setText(QStringLiteral("Phone Book"));
+}
 
 void MainScreen::ChangeUserPic(const QString &gender)
 {

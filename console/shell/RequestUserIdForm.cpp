@@ -81,17 +81,31 @@ void RequestUserIdForm::SetNavigator(Navigator n)
     navigator() = std::move(n);
 }
 
-QUrl RequestUserIdForm::RequestUrl() const
+QUrl RequestUserIdForm::WebFormUrl(const char *path, const QList<QPair<const char *, QString>> &fields)
 {
     QString base = Config::text("Web/ServiceHost", "http://www.orvi.example");
     while (base.endsWith('/'))
         base.chop(1);
     // Typed text never changes the request's shape: "&", "=", "#" and "+" in an
     // entry arrive as that entry's characters.
-    const QByteArray query = "Name=" + encoded(qNameEdit->text() + " from Desktop") + "&Email="
-                             + encoded(qEmailEdit->text()) + "&Phone=" + encoded(qPhoneEdit->text())
-                             + "&HostID=" + encoded(qHostIDEdit->text()) + "&RepID=" + encoded(qReporterIDEdit->text());
-    return QUrl::fromEncoded(base.toUtf8() + "/phpnew/use/OrviNewUser/process.php?" + query, QUrl::StrictMode);
+    QByteArray query;
+    for (const auto &field : fields)
+        query += (query.isEmpty() ? "" : "&") + QByteArray(field.first) + '=' + encoded(field.second);
+    return QUrl::fromEncoded(base.toUtf8() + path + '?' + query, QUrl::StrictMode);
+}
+
+bool RequestUserIdForm::SendWebForm(const char *path, const QList<QPair<const char *, QString>> &fields)
+{
+    const QUrl url = WebFormUrl(path, fields);
+    return navigator() ? navigator()(url) : getThroughHiddenView(url);
+}
+
+QUrl RequestUserIdForm::RequestUrl() const
+{
+    return WebFormUrl("/phpnew/use/OrviNewUser/process.php",
+                      {{"Name", qNameEdit->text() + " from Desktop"}, {"Email", qEmailEdit->text()},
+                       {"Phone", qPhoneEdit->text()}, {"HostID", qHostIDEdit->text()},
+                       {"RepID", qReporterIDEdit->text()}});
 }
 
 void RequestUserIdForm::Submit()

@@ -1,4 +1,6 @@
 #pragma once
+#include <QList>
+#include <QPair>
 #include <QUrl>
 #include <functional>
 
@@ -41,6 +43,12 @@ public:
     // through its hidden web view instead.
     using Navigator = std::function<bool(const QUrl &)>;
     static void SetNavigator(Navigator navigator);
+
+    // Any web form of the maker's service: the base address, `path` ("/phpnew/...
+    // process.php"), "?" and the fields as key=value joined by "&", every value
+    // percent-encoded. Fired as the request above is; true when it was answered.
+    static QUrl WebFormUrl(const char *path, const QList<QPair<const char *, QString>> &fields);
+    static bool SendWebForm(const char *path, const QList<QPair<const char *, QString>> &fields);
 
     QLabel *qInfoMsg = nullptr;
     QLabel *qLogo = nullptr;

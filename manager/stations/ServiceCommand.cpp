@@ -99,10 +99,18 @@ Reply Exchange(const QString &address, const QByteArray &command, int replyCap, 
 
 int ExchangeAck(const QString &address, const QByteArray &command)
 {
-    const Reply r = Exchange(address, command, 2);
-    if (!r.connected)
+    // The acknowledgement is read as an engine's is, by the socket endpoint.
+    Server server;
+    server.Open(Ports::service(), address.toLatin1().constData(), Server::TcpClient);
+    if (!server.Connect()) {
+        server.Close();
+        qInfo("Service of %s: no connection for %s", qPrintable(address), command.left(40).constData());
         return -1;
-    return r.complete ? Server::ParseAck(r.bytes.constData(), r.bytes.size()) : 0;
+    }
+    server.Send(command.constData(), command.size());
+    const int ack = server.ReceiveAck();
+    server.Close();
+    return ack;
 }
 
 QStringList ConfigNames(const QByteArray &reply)

@@ -44,8 +44,9 @@ Reply Exchange(const QString &address, const QByteArray &command, int replyCap =
                const char *timing = nullptr);
 // One connect attempt to address:port, `command` sent, nothing read.
 Reply SendOnly(int port, const QString &address, const QByteArray &command);
-// Sends `command` and reads the two-character acknowledgement; -1 when the
-// station could not be reached, 0 when no acknowledgement came.
+// Sends `command` and reads the acknowledgement of at most two characters with
+// Server::ReceiveAck; -1 when the station could not be reached, 0 when no
+// acknowledgement came.
 int ExchangeAck(const QString &address, const QByteArray &command);
 
 // The saved configuration names of a list reply: split at "$", the piece after

@@ -95,7 +95,8 @@ private slots:
         QTest::newRow("00") << QByteArray("00") << QByteArray() << -1 << false << false << false << 0;
         QTest::newRow("two letters") << QByteArray("ab") << QByteArray() << -1 << false << false << false << 0;
         QTest::newRow("NUL first") << QByteArray("\0" "1", 2) << QByteArray() << -1 << false << false << false << 0;
-        QTest::newRow("01 in two pieces") << QByteArray() << QByteArray("01") << 1 << false << false << false << 1;
+        // One receive is the acknowledgement: a second piece is not waited for.
+        QTest::newRow("01 in two pieces") << QByteArray() << QByteArray("01") << 1 << false << false << false << 0;
         QTest::newRow("reply follows at once") << QByteArray("01") << QByteArray("Call Success") << -1 << false
                                                << false << false << 1;
         QTest::newRow("empty read, engine silent") << QByteArray() << QByteArray() << -1 << false << true << false << 0;
@@ -112,12 +113,14 @@ private slots:
         QFETCH(bool, manager);
         QFETCH(int, expected);
         Timings::set(Timings::ReceiveLimit, 300);
-        // The acknowledgement in two pieces: the pause between them lies well inside the quiet interval.
+        // The acknowledgement in two pieces: the pause between them lies well inside
+        // the quiet interval of a reply and the receive limit.
         Timings::set(Timings::ReplyQuiet, 200);
         EngineStandin::Response r;
         r.ack = ack;
         r.reply = reply;
         r.splitAt = splitAt;
+        r.splitGapMs = 100;
         r.closeWithoutAnswer = closeWithoutAnswer;
         r.silent = silent;
         engine.script("7", r);
@@ -140,27 +143,49 @@ private slots:
 
     void reply_data()
     {
+        QTest::addColumn<QByteArray>("ack");
+        QTest::addColumn<int>("gapMs");   // pause between acknowledgement and reply; -1: written together
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<int>("splitAt");
         QTest::addColumn<bool>("keepOpen");
         QTest::addColumn<int>("size");
         QTest::addColumn<QByteArray>("expected");   // null: no reply (-1)
         const QByteArray text("Call Success");
-        QTest::newRow("whole reply") << text << -1 << false << 100 << text;
-        QTest::newRow("reply in two pieces") << text << 4 << false << 100 << text;
-        QTest::newRow("buffer smaller than reply") << text << -1 << false << 4 << QByteArray("Call");
-        QTest::newRow("no reply before close") << QByteArray() << -1 << false << 100 << QByteArray("");
-        QTest::newRow("kept open after the reply") << text << -1 << true << 100 << text;
-        QTest::newRow("kept open, reply in two pieces") << text << 4 << true << 100 << text;
-        QTest::newRow("kept open, nothing after the acknowledgement") << QByteArray() << -1 << true << 100
-                                                                      << QByteArray();
-        QTest::newRow("a NUL ends no engine reply") << QByteArray("a\0b", 3) << -1 << true << 100
-                                                    << QByteArray("a\0b", 3);
+        const QByteArray ack("01");
+        QTest::newRow("whole reply") << ack << -1 << text << -1 << false << 100 << text;
+        QTest::newRow("reply in two pieces") << ack << -1 << text << 4 << false << 100 << text;
+        QTest::newRow("buffer smaller than reply") << ack << -1 << text << -1 << false << 4 << QByteArray("Call");
+        QTest::newRow("no reply before close") << ack << -1 << QByteArray() << -1 << false << 100 << QByteArray("");
+        QTest::newRow("kept open after the reply") << ack << -1 << text << -1 << true << 100 << text;
+        QTest::newRow("kept open, reply in two pieces") << ack << -1 << text << 4 << true << 100 << text;
+        QTest::newRow("kept open, nothing after the acknowledgement")
+            << ack << -1 << QByteArray() << -1 << true << 100 << QByteArray();
+        QTest::newRow("a NUL ends no engine reply")
+            << ack << -1 << QByteArray("a\0b", 3) << -1 << true << 100 << QByteArray("a\0b", 3);
+        // The acknowledgement takes nothing of the reply behind it, however soon
+        // that follows an acknowledgement of one character.
+        const QByteArray offline("Participant Offline");
+        for (const char *form : {"1", "01"}) {
+            for (int gap : {-1, 0, 5, 20})
+                QTest::addRow("acknowledged %s, reply %s", form,
+                              gap < 0 ? "in the same write" : qPrintable(QString("%1 ms after").arg(gap)))
+                    << QByteArray(form) << gap << offline << -1 << false << 100 << offline;
+        }
+        // After two digits the reply may begin with one.
+        const QByteArray digits("127.0.0.1");
+        QTest::newRow("acknowledged 01, reply of digits in the same write")
+            << QByteArray("01") << -1 << digits << -1 << false << 100 << digits;
+        QTest::newRow("acknowledged 1, reply of digits 20 ms after")
+            << QByteArray("1") << 20 << digits << -1 << false << 100 << digits;
+        QTest::newRow("acknowledged 1 and a NUL") << QByteArray("1\0", 2) << -1 << offline << -1 << false << 100
+                                                  << offline;
     }
     // An engine's reply ends at its close, the buffer's end or, once it has begun,
     // a quiet interval; one that keeps the connection open costs no receive limit.
     void reply()
     {
+        QFETCH(QByteArray, ack);
+        QFETCH(int, gapMs);
         QFETCH(QByteArray, reply);
         QFETCH(int, splitAt);
         QFETCH(bool, keepOpen);
@@ -171,6 +196,8 @@ private slots:
         Timings::set(Timings::ReceiveLimit, expected.isNull() ? 400 : 15000);
         Timings::set(Timings::ReplyQuiet, 200);
         EngineStandin::Response r = EngineStandin::Response::accept(reply);
+        r.ack = ack;
+        r.replyGapMs = gapMs;
         r.splitAt = splitAt;
         r.splitGapMs = 10;
         r.keepOpen = keepOpen;

@@ -13,6 +13,44 @@ EngineStandin::EngineStandin(QObject *parent)
 {
 }
 
+namespace {
+
+// Writes an answer: the acknowledgement, then the reply (after its pause, in its
+// two pieces), then the close unless the connection is to stay open.
+void writeAnswer(const QPointer<QTcpSocket> &sock, EngineStandin::Response r)
+{
+    if (!sock)
+        return;
+    sock->write(r.ack);
+    if (r.replyGapMs >= 0) {
+        // The acknowledgement leaves on its own before the reply is written.
+        sock->flush();
+        const int gap = r.replyGapMs;
+        r.ack.clear();
+        r.replyGapMs = -1;
+        QTimer::singleShot(gap, sock, [sock, r] { writeAnswer(sock, r); });
+        return;
+    }
+    if (r.splitAt >= 0 && r.splitAt < r.reply.size()) {
+        sock->write(r.reply.left(r.splitAt));
+        sock->flush();
+        const QByteArray rest = r.reply.mid(r.splitAt);
+        QTimer::singleShot(r.splitGapMs, sock, [sock, rest, keepOpen = r.keepOpen] {
+            if (!sock)
+                return;
+            sock->write(rest);
+            if (!keepOpen)
+                sock->disconnectFromHost();
+        });
+        return;
+    }
+    sock->write(r.reply);
+    if (!r.keepOpen)
+        sock->disconnectFromHost();
+}
+
+}
+
 void EngineStandin::onRequest(QTcpSocket *s)
 {
     if (s->property("answered").toBool()) {
@@ -25,6 +63,10 @@ void EngineStandin::onRequest(QTcpSocket *s)
     {
         QMutexLocker l(&m_lock);
         r.keepOpen = r.keepOpen || m_keepOpen;
+        if (m_ackOne && r.ack.size() == 2 && r.ack.startsWith('0'))
+            r.ack = r.ack.mid(1);
+        if (r.replyGapMs < 0)
+            r.replyGapMs = m_replyGapMs;
     }
     if (r.silent)
         return;
@@ -36,23 +78,7 @@ void EngineStandin::onRequest(QTcpSocket *s)
             sock->disconnectFromHost();
             return;
         }
-        sock->write(r.ack);
-        if (r.splitAt >= 0 && r.splitAt < r.reply.size()) {
-            sock->write(r.reply.left(r.splitAt));
-            sock->flush();
-            const QByteArray rest = r.reply.mid(r.splitAt);
-            QTimer::singleShot(r.splitGapMs, sock, [sock, rest, keepOpen = r.keepOpen] {
-                if (!sock)
-                    return;
-                sock->write(rest);
-                if (!keepOpen)
-                    sock->disconnectFromHost();
-            });
-            return;
-        }
-        sock->write(r.reply);
-        if (!r.keepOpen)
-            sock->disconnectFromHost();
+        writeAnswer(sock, r);
     };
     if (r.delayMs > 0)
         QTimer::singleShot(r.delayMs, s, answer);
@@ -118,6 +144,18 @@ void EngineStandin::setKeepOpen(bool keepOpen)
     m_keepOpen = keepOpen;
 }
 
+void EngineStandin::setAckOne(bool ackOne)
+{
+    QMutexLocker l(&m_lock);
+    m_ackOne = ackOne;
+}
+
+void EngineStandin::setReplyGap(int ms)
+{
+    QMutexLocker l(&m_lock);
+    m_replyGapMs = ms;
+}
+
 void EngineStandin::setResponder(Responder responder)
 {
     QMutexLocker l(&m_lock);
@@ -129,7 +167,10 @@ EngineStandin::Response EngineStandin::responseFor(const QByteArray &command)
     Response r;
     {
         QMutexLocker l(&m_lock);
-        m_log.append({QDateTime::currentMSecsSinceEpoch() - m_startMs, command});
+        // The command in an array of its own size: what the socket's read handed
+        // over has room for a whole read buffer, kept as long as the entry.
+        m_log.append({QDateTime::currentMSecsSinceEpoch() - m_startMs,
+                      QByteArray(command.constData(), command.size())});
         // A long run (a console polling four times a second for hours) keeps only
         // the newest commands.
         while (m_log.size() > m_logLimit)

@@ -12,13 +12,15 @@ class QTcpSocket;
 
 // A stand-in for the engine process. It speaks the engine's command channel: one
 // TCP connection per command, the request text without terminator, then two ASCII
-// digits of acknowledgement, the reply where the command has one, and a close (or,
-// in keep-open mode, nothing more until the caller closes).
+// digits of acknowledgement (or, as some engines send it, the one digit), the reply
+// where the command has one, and a close (or, in keep-open mode, nothing more until
+// the caller closes).
 //
-// Each command can be scripted (acknowledgement, reply, delay, split reply, close
-// without answer, silence); unscripted commands go to the responder (accept with
-// no reply by default). Every request is logged with a time stamp; the log keeps
-// only the newest ones, so a long run does not grow without bound.
+// Each command can be scripted (acknowledgement, reply, delay, pause before the
+// reply, split reply, close without answer, silence); unscripted commands go to
+// the responder (accept with no reply by default). Every request is logged with a
+// time stamp; the log keeps only the newest ones, so a long run does not grow
+// without bound.
 // The server runs on a thread of its own, so a caller blocked in an exchange on
 // the GUI thread is still answered.
 class EngineStandin : public QObject
@@ -31,6 +33,7 @@ public:
         int delayMs = 0;            // wait before the acknowledgement
         int splitAt = -1;           // reply written in two pieces at this offset
         int splitGapMs = 20;        // pause between the two pieces
+        int replyGapMs = -1;        // pause between acknowledgement and reply; -1: written together
         bool closeWithoutAnswer = false;
         bool silent = false;        // keep the connection open and answer nothing
         bool keepOpen = false;      // answer, then leave the connection open for the caller to close
@@ -64,6 +67,12 @@ public:
     // Every answer leaves its connection open for the caller to close, as an engine
     // may that does not close first.
     void setKeepOpen(bool keepOpen);
+    // Every two-digit acknowledgement goes as its last digit alone ("01" as "1",
+    // "00" as "0"), as an engine may send it.
+    void setAckOne(bool ackOne);
+    // Every reply that has no pause of its own follows its acknowledgement after
+    // `ms` (-1: written together with it).
+    void setReplyGap(int ms);
 
     // The newest requests, oldest first: at most the log limit of them
     // (DefaultLogLimit unless set).
@@ -86,6 +95,8 @@ private:
     QHash<QByteArray, QList<Response>> m_once;
     Responder m_responder;
     bool m_keepOpen = false;
+    bool m_ackOne = false;
+    int m_replyGapMs = -1;
     QList<LogEntry> m_log;
     int m_logLimit = DefaultLogLimit;
     qint64 m_startMs = 0;

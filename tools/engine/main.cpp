@@ -29,11 +29,16 @@ int main(int argc, char **argv)
     parser.addOption({"address", "Address to listen on.", "address", "127.0.0.1"});
     parser.addOption({"demo", "Answer like a demo station: login, contacts, presence, levels, calls."});
     parser.addOption({"keep-open", "Leave each connection open after answering, until the caller closes it."});
+    parser.addOption({"ack-one", "Acknowledge with one digit (\"1\", \"0\") instead of two (\"01\", \"00\")."});
+    parser.addOption({"reply-gap", "Write each reply this many milliseconds after its acknowledgement.", "ms"});
     parser.process(app);
 
     EngineStandin engine;
     DemoStation demo;
     engine.setKeepOpen(parser.isSet("keep-open"));
+    engine.setAckOne(parser.isSet("ack-one"));
+    if (parser.isSet("reply-gap"))
+        engine.setReplyGap(qMax(0, parser.value("reply-gap").toInt()));
     if (parser.isSet("demo"))
         engine.setResponder([&demo](const QByteArray &command) { return demo.respond(command); });
     QObject::connect(&engine, &EngineStandin::received, [](const QByteArray &command) {

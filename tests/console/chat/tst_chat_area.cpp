@@ -197,6 +197,19 @@ private slots:
         QVERIFY(!w->Calls.CurrentCallTab);
     }
 
+    // Choosing a chat stops the chat header's blink and forgets the unread chat.
+    void choosingAChatStopsTheBlink()
+    {
+        MainScreen *w = cb->w;
+        openChats({"Alice Archer", "Bob Baker"});
+        QVERIFY(w->SignalMessageTimer);
+        w->SignalMessageTimer->start(60000);   // as if something had started it
+        UnreadChatColumn = 1;
+        ChatBench::selectTab(0);
+        QVERIFY(!w->SignalMessageTimer->isActive());
+        QCOMPARE(UnreadChatColumn, -1);
+    }
+
     // Signing out with chats open gives the window back its width without them.
     void logoutNarrowsTheWindow()
     {

@@ -104,14 +104,13 @@ private slots:
         QCOMPARE(d->StatusLabel->text(), QString("Waiting for acceptance"));
     }
 
-    // Cancel, the window's close button and Escape each end the offer: it
-    // leaves the open offers and goes; another offer of the same file stays.
+    // Cancel and the window's close button each end the offer: it leaves the
+    // open offers and goes; another offer of the same file stays.
     void endingAnOffer_data()
     {
         QTest::addColumn<QString>("how");
         QTest::newRow("Cancel") << "cancel";
         QTest::newRow("close button") << "close";
-        QTest::newRow("Escape") << "escape";
     }
     void endingAnOffer()
     {
@@ -124,12 +123,28 @@ private slots:
         QPointer<FileTransferDialog> second = offer(1);
         if (how == "cancel")
             QTest::mouseClick(second->CancelButton, Qt::LeftButton);
-        else if (how == "close")
-            second->close();
         else
-            QTest::keyClick(second, Qt::Key_Escape);
+            second->close();
         QCOMPARE(ChatBench::offers(), QStringList{"10.0.0.5 <- " + take.toLocalFile()});
         QTRY_VERIFY(!second);
+        QVERIFY(offer(0)->isVisible());
+    }
+
+    // Escape hides an offer as any dialog is hidden; it stays among the open
+    // offers, and the other offer stays shown.
+    void escapeOnlyHidesAnOffer()
+    {
+        QVERIFY(signIn("Local Login"));
+        const QUrl take = QUrl::fromLocalFile(takeWav());
+        dropOnRow("Studio", {take});
+        dropOnRow("Booth", {take});
+        QPointer<FileTransferDialog> second = offer(1);
+        QTest::keyClick(second, Qt::Key_Escape);
+        QVERIFY(!second->isVisible());
+        QCoreApplication::processEvents();
+        QVERIFY(second);
+        QCOMPARE(ChatBench::offers().size(), 2);
+        QCOMPARE(OutgoingTransferDialogs.value(1), second.data());
         QVERIFY(offer(0)->isVisible());
     }
 
@@ -165,8 +180,9 @@ private slots:
         QTest::newRow("local file") << "take" << 0 << QStringList{} << "File Size : 1536 bytes.";
         QTest::newRow("several files: the first") << "two files" << 0 << QStringList{} << "File Size : 1536 bytes.";
         QTest::newRow("web address") << "web" << 0 << QStringList{} << "";
-        QTest::newRow("folder") << "folder" << 0 << QStringList{"%1 is not a readable file and cannot be sent."} << "";
-        QTest::newRow("missing file") << "missing" << 0 << QStringList{"%1 is not a readable file and cannot be sent."} << "";
+        // Anything that is no file counts as a blank file.
+        QTest::newRow("folder, NO") << "folder" << 2 << QStringList{blank} << "";
+        QTest::newRow("missing file, YES") << "missing" << 1 << QStringList{blank} << "File Size : 0 bytes.";
         QTest::newRow("0 bytes, NO") << "blank" << 2 << QStringList{blank} << "";
         QTest::newRow("0 bytes, YES") << "blank" << 1 << QStringList{blank} << "File Size : 0 bytes.";
         QTest::newRow("over 3 GB") << "big" << 0 << QStringList{} << "File Size : 3221225473 bytes.";

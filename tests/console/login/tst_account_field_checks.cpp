@@ -1,29 +1,37 @@
 #include <QtTest>
 
+#include "LoginTestKit.h"
 #include "AccountDialogs.h"
 #include "AccountSlots.h"
 #include "AccountTestKit.h"
 #include "LocalFiles.h"
 #include "TestEnv.h"
+#include "UnsentStatement.h"
+#include "WebStandin.h"
+#include "Config.h"
 
 #include <QDir>
 
-// Field checks of the account forms, driven through their real widgets.
+// Field checks of the account forms, driven through the holders and slots of the
+// main window.
 class TstAccountFieldChecks : public QObject
 {
     Q_OBJECT
     TestEnv env;
+    LoginBench bench;
+    WebStandin web;
 
     struct CreateEntry {
         QString first = "Ann Lee", last = "Smith", id = "annlee7", pass = "s3cret#1", repass = "s3cret#1",
                 email = "ann.lee@radio-one.fm";
     };
 
-    // Runs the create-account dialog through its opener and presses Create once per entry.
-    static CreateAccountForm *runCreate(ScriptedDialogs &dialogs, CreateAccountForm *&holder,
-                                        const AccountContext &context, const QList<CreateEntry> &entries)
+    // Runs the window's create-account dialog (reached by no control: its opener is
+    // the window's slot) and presses Create once per entry.
+    static CreateAccountForm *runCreate(ScriptedDialogs &dialogs, MainScreen *w, const QList<CreateEntry> &entries)
     {
-        whenShown(dialogs, "qCreateUserDialog", [&holder, entries](QDialog *) {
+        whenShown(dialogs, "qCreateUserDialog", [entries](QDialog *) {
+            CreateAccountForm *holder = g_MainForm.pCreateAccountForm;
             for (const CreateEntry &e : entries) {
                 typeInto(holder->qFirstNameEdit, e.first);
                 typeInto(holder->qLastNameEdit, e.last);
@@ -34,11 +42,57 @@ class TstAccountFieldChecks : public QObject
                 click(holder->qCreateAccountButton);
             }
         });
-        AccountSlots::CreateUserID(holder, context, QString());
-        return holder;
+        w->CreateUserID();
+        return g_MainForm.pCreateAccountForm;
+    }
+
+    // Opens the change-password dialog from the main window's button and presses
+    // Apply once with the three entries, then Cancel.
+    void runChangePassword(const QString &current, const QString &fresh, const QString &retyped,
+                           const QStringList &messages, const QString &currentAfter)
+    {
+        bench.build();
+        ScriptedDialogs dialogs;
+        bool ran = false;
+        dialogs.onExec([&](QDialog *d) {
+            auto *dialog = qobject_cast<ChangePassword *>(d);
+            if (!dialog)
+                return;
+            ran = true;
+            dialog->show();
+            typeInto(&dialog->currentPasswordEdit, current);
+            typeInto(&dialog->newPasswordEdit, fresh);
+            typeInto(&dialog->retypePasswordEdit, retyped);
+            click(&dialog->applyButton);
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(dialog->currentPasswordEdit.text(), currentAfter);
+            click(&dialog->cancelButton);
+            QVERIFY(!dialog->isVisible());
+            QCOMPARE(dialog->result(), int(QDialog::Rejected));
+        });
+        QTest::mouseClick(g_MainForm.toolButton_20, Qt::LeftButton);
+        QVERIFY(ran);
+        QCOMPARE(shownMessages(dialogs), messages);
     }
 
 private slots:
+    void initTestCase()
+    {
+        QVERIFY(bench.start());
+        QVERIFY(web.start());
+    }
+    void init()
+    {
+        web.clearRequests();
+        Config::setOverride("Web/ServiceHost", web.baseUrl());
+        QFile::remove(MainScreen::UserImagesFolder() + "self.jpg");
+    }
+    void cleanup()
+    {
+        UnsentStatement::Answer = nullptr;
+        LoginBench::reset();
+    }
+
     void createAccount_data()
     {
         QTest::addColumn<QString>("field");   // which entry the row changes
@@ -52,7 +106,10 @@ private slots:
             QTest::newRow(row) << field << value << hint << msg;
         };
         ok("valid entry", "first", "Ann Lee");
-        bad("comma inside a name", "first", "Ann,Marie", "qFirstNameErrLbl", "Fill First Name correctly.");
+        ok("comma between the words of a name", "first", "Ann,Marie");
+        ok("comma inside the e-mail", "email", "ann,lee@radio.fm");
+        bad("id with a comma", "id", "ann,lee", "qORVIIDErrLbl", "Fill ORVI ID correctly.");
+        bad("password with a comma", "pass", "s3cret,1", "qPassErrLbl", "Fill Password correctly.");
         bad("first name begins with a blank", "first", " Ann", "qFirstNameErrLbl", "Fill First Name correctly.");
         bad("first name with a hyphen", "first", "Ann-Marie", "qFirstNameErrLbl", "Fill First Name correctly.");
         bad("empty last name", "last", "", "qLastNameErrLbl", "Fill Last Name correctly.");
@@ -84,16 +141,12 @@ private slots:
             e.repass = value;
 
         ScriptedDialogs dialogs;
-        CreateAccountForm *holder = nullptr;
-        AccountContext context;
-        context.picturesFolder = env.appData() + "/pictures";
-        QDir().mkpath(context.picturesFolder);
-        runCreate(dialogs, holder, context, {e});
+        CreateAccountForm *holder = runCreate(dialogs, bench.build(), {e});
 
         if (hint.isEmpty()) {
             QCOMPARE(shownMessages(dialogs), QStringList{message});
             QCOMPARE(holder->EnteredUserID, e.id);
-            QVERIFY(QFile::exists(context.picturesFolder + "/self.jpg"));
+            QVERIFY(QFile::exists(MainScreen::UserImagesFolder() + "self.jpg"));
         } else {
             QCOMPARE(shownMessages(dialogs), QStringList());
             auto *label = holder->dialog->findChild<QLabel *>(hint);
@@ -106,32 +159,53 @@ private slots:
             QVERIFY(holder->EnteredUserID.isEmpty());
         }
         QVERIFY(holder->dialog->isVisible());   // Create never closes the dialog
-        delete holder;
     }
 
     void createAgainResetsHints()
     {
         ScriptedDialogs dialogs;
-        CreateAccountForm *holder = nullptr;
         CreateEntry bad, later;
         bad.first = " Ann";
         later.email = "nope";
-        runCreate(dialogs, holder, AccountContext(), {bad, later});
+        CreateAccountForm *holder = runCreate(dialogs, bench.build(), {bad, later});
         QCOMPARE(holder->qFirstNameErrLbl->text(), QString("Charactes only"));
         QCOMPARE(holder->qFirstNameErrLbl->styleSheet(), QString("border: 0px solid #380202; font: 10px; color: rgb(179, 179, 179)"));
         QCOMPARE(holder->qEmailErrLbl->text(), QString("Fill Email correctly."));
-        delete holder;
     }
 
     void createInLocalLoginSaysNothing()
     {
         ScriptedDialogs dialogs;
-        CreateAccountForm *holder = nullptr;
-        AccountContext context;
-        context.localLoginMode = true;
-        runCreate(dialogs, holder, context, {CreateEntry()});
+        MainScreen *w = bench.build();
+        w->LocalLoginMode = true;
+        runCreate(dialogs, w, {CreateEntry()});
         QCOMPARE(shownMessages(dialogs), QStringList());
-        delete holder;
+    }
+
+    // An ID the account table already holds is refused by name; any other row
+    // only stops the creation.
+    void createWithAFoundRow_data()
+    {
+        QTest::addColumn<QString>("found");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("the same ID") << "annlee7"
+                                     << QStringList{"This userid already exists. Please try with a different userid."};
+        QTest::newRow("another ID") << "AnnLee7" << QStringList();
+    }
+    void createWithAFoundRow()
+    {
+        QFETCH(QString, found);
+        QFETCH(QStringList, messages);
+        UnsentStatement::Answer = [found](const UnsentStatement &s) {
+            return QString::fromLatin1(s.text).startsWith("SELECT username from subscriber")
+                       ? QList<QStringList>{{found}}
+                       : QList<QStringList>();
+        };
+        ScriptedDialogs dialogs;
+        CreateAccountForm *holder = runCreate(dialogs, bench.build(), {CreateEntry()});
+        QCOMPARE(shownMessages(dialogs), messages);
+        QVERIFY(holder->EnteredUserID.isEmpty());
+        QVERIFY(!QFile::exists(MainScreen::UserImagesFolder() + "self.jpg"));
     }
 
     void forgotPassword_data()
@@ -153,24 +227,72 @@ private slots:
         QFETCH(bool, local);
         QFETCH(QStringList, messages);
         ScriptedDialogs dialogs;
-        ForgotPasswordForm *holder = nullptr;
+        MainScreen *w = bench.build();
+        w->LocalLoginMode = local;
         whenShown(dialogs, "qForgotPasswordDialog", [&](QDialog *) {
+            ForgotPasswordForm *holder = g_MainForm.pForgotPasswordForm;
             typeInto(holder->qORVIIDEdit, id);
             typeInto(holder->qEmailEdit, email);
             click(holder->qSubmitButton);
         });
-        AccountContext context;
-        context.localLoginMode = local;
-        AccountSlots::ForgotPasswordLink(holder, context);
+        emit g_MainForm.forgotPasswordLbl->linkActivated("#");
         QCOMPARE(shownMessages(dialogs), messages);
-        QVERIFY(holder->dialog->isVisible());
-        QCOMPARE(holder->qORVIIDEdit->text(), id);   // kept for another try
+        QVERIFY(g_MainForm.pForgotPasswordForm->dialog->isVisible());
+        QCOMPARE(g_MainForm.pForgotPasswordForm->qORVIIDEdit->text(), id);   // kept for another try
 
         // Opening it again starts empty.
         dialogs.onExec(nullptr);
-        AccountSlots::ForgotPasswordLink(holder, context);
-        QVERIFY(holder->qORVIIDEdit->text().isEmpty());
-        delete holder;
+        emit g_MainForm.forgotPasswordLbl->linkActivated("#");
+        QVERIFY(g_MainForm.pForgotPasswordForm->qORVIIDEdit->text().isEmpty());
+    }
+
+    // With the account's row the address is compared, and the password request
+    // goes to the web form with every value encoded; only an answered request
+    // counts as sent.
+    void forgotPasswordWithTheAccountRow_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<bool>("serviceUp");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<bool>("open");
+        QTest::newRow("address differs") << "bob@radio.fm" << true << QStringList{"Entered email ID is incorrect."}
+                                         << true;
+        QTest::newRow("sent") << "ann@radio.fm" << true
+                              << QStringList{"Your password has been sent to your email ID(ann@radio.fm)."} << false;
+        QTest::newRow("service down") << "ann@radio.fm" << false
+                                      << QStringList{"Password not retrieved. Please try again."} << true;
+    }
+    void forgotPasswordWithTheAccountRow()
+    {
+        QFETCH(QString, email);
+        QFETCH(bool, serviceUp);
+        QFETCH(QStringList, messages);
+        QFETCH(bool, open);
+        if (!serviceUp) {
+            Timings::set(Timings::WebRequestWait, 300);
+            Config::setOverride("Web/ServiceHost", QString("http://127.0.0.1:%1").arg(TestEnv::freePort()));
+        }
+        UnsentStatement::Answer = [](const UnsentStatement &) {
+            return QList<QStringList>{{"annlee", "p&ss#1", "ann@radio.fm"}};
+        };
+        ScriptedDialogs dialogs;
+        bench.build();
+        bool stillOpen = false;
+        whenShown(dialogs, "qForgotPasswordDialog", [&](QDialog *d) {
+            ForgotPasswordForm *holder = g_MainForm.pForgotPasswordForm;
+            typeInto(holder->qORVIIDEdit, "annlee");
+            typeInto(holder->qEmailEdit, email);
+            click(holder->qSubmitButton);
+            stillOpen = d->isVisible();
+        });
+        emit g_MainForm.forgotPasswordLbl->linkActivated("#");
+        Timings::reset();
+        QCOMPARE(shownMessages(dialogs), messages);
+        QCOMPARE(stillOpen, open);
+        const auto sent = web.requestsFor("/phpnew/use/OrviFP/process.php");
+        QCOMPARE(sent.size(), serviceUp && !open ? 1 : 0);
+        if (!sent.isEmpty())
+            QCOMPARE(sent.first().query, QString("Email=ann%40radio.fm&User=annlee&Password=p%26ss%231"));
     }
 
     void changePassword_data()
@@ -197,19 +319,30 @@ private slots:
         QFETCH(QString, fresh);
         QFETCH(QString, retyped);
         QFETCH(QString, message);
-        ScriptedDialogs dialogs;
-        ChangePassword dialog;
-        dialog.show();
-        typeInto(&dialog.currentPasswordEdit, current);
-        typeInto(&dialog.newPasswordEdit, fresh);
-        typeInto(&dialog.retypePasswordEdit, retyped);
-        click(&dialog.applyButton);
-        QCOMPARE(shownMessages(dialogs), QStringList{message});
-        QVERIFY(dialog.isVisible());
-        QCOMPARE(dialog.currentPasswordEdit.text(), current);
-        click(&dialog.cancelButton);
-        QVERIFY(!dialog.isVisible());
-        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        runChangePassword(current, fresh, retyped, {message}, current);
+    }
+
+    // With the account's row the current password is checked first.
+    void changePasswordWithTheAccountRow_data()
+    {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("fresh");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("currentAfter");
+        QTest::newRow("wrong current") << "old13" << "abcde" << "Please type current password correctly." << "";
+        QTest::newRow("same as current") << "old12" << "old12"
+                                         << "Current Password matches New Password. Provide fresh password for change."
+                                         << "old12";
+        QTest::newRow("fresh") << "old12" << "abcde" << "Password not changed. Please try again." << "old12";
+    }
+    void changePasswordWithTheAccountRow()
+    {
+        QFETCH(QString, current);
+        QFETCH(QString, fresh);
+        QFETCH(QString, message);
+        QFETCH(QString, currentAfter);
+        UnsentStatement::Answer = [](const UnsentStatement &) { return QList<QStringList>{{"old12"}}; };
+        runChangePassword(current, fresh, fresh, {message}, currentAfter);
     }
 
     void editProfile_data()
@@ -220,8 +353,7 @@ private slots:
         QTest::addColumn<QString>("message");   // empty: accepted
         QTest::addColumn<QString>("focus");
         QTest::newRow("valid") << "Ann" << "Lee Jr" << "ann@radio.fm" << "" << "";
-        QTest::newRow("last name with a comma") << "Ann" << "Lee, Jr" << "ann@radio.fm" << "Fill Last Name correctly."
-                                                << "qLastNameEdit";
+        QTest::newRow("last name with a comma") << "Ann" << "Lee, Jr" << "ann@radio.fm" << "" << "";
         QTest::newRow("empty first name") << "" << "Lee" << "ann@radio.fm" << "Fill First Name correctly." << "qFirstNameEdit";
         QTest::newRow("last name with a dot") << "Ann" << "Lee Jr." << "ann@radio.fm" << "Fill Last Name correctly." << "qLastNameEdit";
         QTest::newRow("one-letter ending") << "Ann" << "Lee" << "ann@radio.f" << "Fill Email correctly." << "qEmailEdit";
@@ -234,29 +366,30 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, focus);
         ScriptedDialogs dialogs;
-        EditProfileForm form;
-        AccountSlots::EditedProfile profile;
-        connect(form.qUpdateChanges, &QPushButton::clicked, this,
-                [&] { AccountSlots::OnEditProfileDialogCheckValues(form, profile); });
-        connect(form.qCancelChanges, &QPushButton::clicked, this, [&] { AccountSlots::OnEditProfileDialogCancel(form); });
-        form.dialog->show();
-        typeInto(form.qFirstNameEdit, first);
-        typeInto(form.qLastNameEdit, last);
-        typeInto(form.qEmailEdit, email);
-        click(form.qUpdateChanges);
-        if (message.isEmpty()) {
-            QVERIFY(profile.ProfileEdited);
-            QCOMPARE(profile.lastName, last);
-            QVERIFY(!form.dialog->isVisible());
-            QCOMPARE(form.qErrorMessage->text(), QString(" "));
-        } else {
-            QCOMPARE(form.qErrorMessage->text(), message);
-            QCOMPARE(form.dialog->focusWidget()->objectName(), focus);
-            QVERIFY(form.dialog->isVisible());
-            click(form.qCancelChanges);
-            QVERIFY(!profile.ProfileEdited);
-            QVERIFY(profile.firstName.isEmpty());
-        }
+        MainScreen *w = bench.build();
+        bool accepted = false;
+        whenShown(dialogs, "qEditProfileDialog", [&](QDialog *d) {
+            EditProfileForm *form = g_MainForm.pEditProfileForm;
+            typeInto(form->qFirstNameEdit, first);
+            typeInto(form->qLastNameEdit, last);
+            typeInto(form->qEmailEdit, email);
+            click(form->qUpdateChanges);
+            accepted = w->ProfileEdited;
+            if (message.isEmpty()) {
+                QVERIFY(!d->isVisible());
+                QCOMPARE(form->qErrorMessage->text(), QString(" "));
+            } else {
+                QCOMPARE(form->qErrorMessage->text(), message);
+                QCOMPARE(d->focusWidget()->objectName(), focus);
+                QVERIFY(d->isVisible());
+                click(form->qCancelChanges);
+                QVERIFY(!d->isVisible());
+            }
+        });
+        QTest::mouseClick(g_MainForm.editProfileToolButton, Qt::LeftButton);
+        QCOMPARE(accepted, message.isEmpty());
+        QCOMPARE(w->EditedLastName, message.isEmpty() ? last : QString());
+        QCOMPARE(w->EditedFirstName, message.isEmpty() ? first : QString());
         QCOMPARE(shownMessages(dialogs), QStringList());
     }
 };

@@ -64,8 +64,8 @@ private slots:
         QTest::addColumn<QByteArray>("signIn");
         QTest::addColumn<QStringList>("shown");
         QTest::newRow("file kept") << true << QByteArray("0$ann$filepw$Demo Server$127.0.0.1") << QStringList();
-        // Without the file no ORVI ID is known to sign in with: nothing is sent.
-        QTest::newRow("no file") << false << QByteArray() << QStringList{"ORVI ID field can't be left empty."};
+        // Without the file no ORVI ID is known: the engine is asked with none and refuses.
+        QTest::newRow("no file") << false << QByteArray("0$$$$127.0.0.1") << QStringList{"Login Failed."};
     }
     void loginToServerUsesTheLocalLoginFile()
     {
@@ -87,7 +87,7 @@ private slots:
         w->LoginToServer();
         QList<QByteArray> sent = bench.engine.commands();
         sent.removeAll("42");
-        QCOMPARE(sent.mid(0, 2), signIn.isEmpty() ? QList<QByteArray>{"49"} : (QList<QByteArray>{"49", signIn}));
+        QCOMPARE(sent.mid(0, 2), (QList<QByteArray>{"49", signIn}));
         QCOMPARE(shownMessages(dialogs), shown);
         if (!file)
             return;

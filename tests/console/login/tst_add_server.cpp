@@ -1,35 +1,48 @@
 #include <QtTest>
 
+#include "LoginTestKit.h"
 #include "AccountSlots.h"
 #include "AccountTestKit.h"
 #include "EngineCommand.h"
-#include "EngineStandin.h"
 #include "Separators.h"
 #include "TestEnv.h"
 #include "Timings.h"
 
 #include <QComboBox>
+#include <QLabel>
 
-// The add-own-server form against the stand-in engine.
+// The add-own-server form of the main window's login page against the stand-in engine.
 class TstAddServer : public QObject
 {
     Q_OBJECT
     TestEnv env;
-    EngineStandin engine;
+    LoginBench bench;
+
+    // The login page with a server entry "Home" besides the engine's; the engine's
+    // log starts empty.
+    void loginPage()
+    {
+        bench.build();
+        g_MainForm.serverLocationCb->addItem("Home");
+        bench.engine.clearLog();
+    }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(engine.start());
-        EngineAddress = "127.0.0.1";
-        EnginePort = engine.port();
+        QVERIFY(bench.start());
         Timings::set(Timings::ReceiveLimit, 500);
     }
     void init()
     {
-        engine.clearScripts();
-        engine.clearLog();
-        engine.setListening(true);
+        bench.engine.clearScripts();
+        bench.engine.clearLog();
+        bench.engine.setListening(true);
+    }
+    void cleanup()
+    {
+        bench.engine.setListening(true);
+        LoginBench::reset();
     }
 
     void addServer_data()
@@ -47,10 +60,11 @@ private slots:
                                   << QByteArrayList{"61$Studio B$sip.studio-b.fm$10.0.0.2$1"} << QStringList() << true;
         QTest::newRow("secure server") << "Studio C" << "a.fm" << "b.fm" << 0 << "accept"
                                        << QByteArrayList{"61$Studio C$a.fm$b.fm$0"} << QStringList() << true;
-        QTest::newRow("refused") << "Studio B" << "sip.studio-b.fm" << "10.0.0.2" << 0 << "refuse"
-                                 << QByteArrayList{"61$Studio B$sip.studio-b.fm$10.0.0.2$0"}
+        // The demo station keeps the servers it was told: each row names its own.
+        QTest::newRow("refused") << "Studio R" << "sip.studio-b.fm" << "10.0.0.2" << 0 << "refuse"
+                                 << QByteArrayList{"61$Studio R$sip.studio-b.fm$10.0.0.2$0"}
                                  << QStringList{"Add Server command Failed!!!"} << false;
-        QTest::newRow("engine down") << "Studio B" << "a.fm" << "b.fm" << 0 << "down" << QByteArrayList()
+        QTest::newRow("engine down") << "Studio D" << "a.fm" << "b.fm" << 0 << "down" << QByteArrayList()
                                      << QStringList{EngineCommand::ConnectFailureText} << false;
         QTest::newRow("name exists") << "Home" << "a.fm" << "b.fm" << 0 << "accept" << QByteArrayList()
                                      << QStringList{exists} << false;
@@ -58,11 +72,11 @@ private slots:
                                               << QByteArrayList{"61$home$a.fm$b.fm$0"} << QStringList() << true;
         QTest::newRow("a blank is a name") << " " << "a.fm" << "b.fm" << 0 << "accept"
                                            << QByteArrayList{"61$ $a.fm$b.fm$0"} << QStringList() << true;
-        QTest::newRow("empty secondary") << "Studio B" << "a.fm" << "" << 0 << "accept" << QByteArrayList()
+        QTest::newRow("empty secondary") << "Studio E" << "a.fm" << "" << 0 << "accept" << QByteArrayList()
                                          << QStringList() << false;
         QTest::newRow("name holding $") << "Studio$B" << "a.fm" << "b.fm" << 0 << "accept" << QByteArrayList()
                                         << QStringList{Separators::refusalText("Server Name", "$")} << false;
-        QTest::newRow("address holding $") << "Studio B" << "a.fm$5060" << "b.fm" << 0 << "accept" << QByteArrayList()
+        QTest::newRow("address holding $") << "Studio H" << "a.fm$5060" << "b.fm" << 0 << "accept" << QByteArrayList()
                                            << QStringList{Separators::refusalText("Server Primary URL", "$")} << false;
     }
     void addServer()
@@ -75,17 +89,18 @@ private slots:
         QFETCH(QByteArrayList, sent);
         QFETCH(QStringList, messages);
         QFETCH(bool, added);
+        loginPage();
         if (engine == "refuse")
-            this->engine.script("61", EngineStandin::Response::refuse());
+            bench.engine.script("61", EngineStandin::Response::refuse());
         if (engine == "down")
-            this->engine.setListening(false);
+            bench.engine.setListening(false);
 
-        QComboBox serverLocationCb;
-        serverLocationCb.addItems({"Home", "Local Login"});
+        QComboBox *serverLocationCb = g_MainForm.serverLocationCb;
+        const int entries = serverLocationCb->count();
         ScriptedDialogs dialogs;
-        AddServerForm *holder = nullptr;
         bool visibleAfterPress = false;
         whenShown(dialogs, "AddServerDialog", [&](QDialog *dialog) {
+            AddServerForm *holder = g_MainForm.pAddServerForm;
             typeInto(holder->qServerNameEdit, name);
             typeInto(holder->qServerPrimaryIPEdit, primary);
             typeInto(holder->qServerSecondaryIPEdit, secondary);
@@ -93,38 +108,36 @@ private slots:
             click(holder->qAddServerTB);
             visibleAfterPress = dialog->isVisible();
         });
-        AccountSlots::ServerManagement(holder, &serverLocationCb);
+        emit g_MainForm.findServersLabel->linkActivated("#");
 
-        QCOMPARE(this->engine.commands(), sent);
+        QCOMPARE(bench.engine.commands(), sent);
         QCOMPARE(shownMessages(dialogs), messages);
         QCOMPARE(visibleAfterPress, !added);
-        QCOMPARE(serverLocationCb.count(), added ? 3 : 2);
+        QCOMPARE(serverLocationCb->count(), entries + (added ? 1 : 0));
         if (added)
-            QCOMPARE(serverLocationCb.currentText(), name);
-        delete holder;
+            QCOMPARE(serverLocationCb->currentText(), name);
     }
 
     void closeChangesNothingAndReopeningStartsEmpty()
     {
-        QComboBox serverLocationCb;
-        serverLocationCb.addItem("Home");
+        loginPage();
+        const int entries = g_MainForm.serverLocationCb->count();
         ScriptedDialogs dialogs;
-        AddServerForm *holder = nullptr;
         whenShown(dialogs, "AddServerDialog", [&](QDialog *dialog) {
+            AddServerForm *holder = g_MainForm.pAddServerForm;
             typeInto(holder->qServerNameEdit, "Studio B");
             holder->qServerTypeCB->setCurrentIndex(1);
             click(holder->qCloseTB);
             QVERIFY(!dialog->isVisible());
         });
-        AccountSlots::ServerManagement(holder, &serverLocationCb);
-        QCOMPARE(serverLocationCb.count(), 1);
-        QVERIFY(engine.commands().isEmpty());
+        emit g_MainForm.findServersLabel->linkActivated("#");
+        QCOMPARE(g_MainForm.serverLocationCb->count(), entries);
+        QVERIFY(bench.engine.commands().isEmpty());
 
         dialogs.onExec(nullptr);
-        AccountSlots::ServerManagement(holder, &serverLocationCb);
-        QVERIFY(holder->qServerNameEdit->text().isEmpty());
-        QCOMPARE(holder->qServerTypeCB->currentText(), QString("Secure Server"));
-        delete holder;
+        emit g_MainForm.findServersLabel->linkActivated("#");
+        QVERIFY(g_MainForm.pAddServerForm->qServerNameEdit->text().isEmpty());
+        QCOMPARE(g_MainForm.pAddServerForm->qServerTypeCB->currentText(), QString("Secure Server"));
     }
 };
 

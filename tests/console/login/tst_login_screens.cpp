@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "LoginTestKit.h"
 #include "AccountDialogs.h"
 #include "AccountSlots.h"
 #include "AccountTestKit.h"
@@ -7,10 +8,12 @@
 #include "LoggedInScreen.h"
 #include "SipAccount.h"
 #include "TestEnv.h"
+#include "UnsentStatement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -18,49 +21,12 @@
 #include <QTableWidget>
 #include <QToolButton>
 
-// Stands in for the main window's slots that the logged-in menus reach.
-class MenuReceiver : public QObject
-{
-    Q_OBJECT
-public:
-    QStringList calls;
-    void hit(const char *name) { calls << QString::fromLatin1(name) + "()"; }
-public slots:
-    void LoginToServer() { hit(__func__); }
-    void OnlineStatus() { hit(__func__); }
-    void BusyStatus() { hit(__func__); }
-    void InvisibleStatus() { hit(__func__); }
-    void OnCallStatus() { hit(__func__); }
-    void OnEditProfileDialogOK() { hit(__func__); }
-    void ChangePassword() { hit(__func__); }
-    void LogOut() { hit(__func__); }
-    void MinToTray() { hit(__func__); }
-    void CreateQuitDialog() { hit(__func__); }
-    void AddName() { hit(__func__); }
-    void OnRenameMenu() { hit(__func__); }
-    void OnDeleteMenu() { hit(__func__); }
-    void ShowHideOfflineContact() { hit(__func__); }
-    void OnChatMenu() { hit(__func__); }
-    void OnCallMenu() { hit(__func__); }
-    void FileReport() { hit(__func__); }
-    void OpenPreviewOfflineReportDialog() { hit(__func__); }
-    void OpenPlaylistManagerDialog() { hit(__func__); }
-    void OpenReportListDialog() { hit(__func__); }
-    void SendFile() { hit(__func__); }
-    void OnSettings() { hit(__func__); }
-    void OnAdminPanel() { hit(__func__); }
-    void OnORVIHelp() { hit(__func__); }
-    void OnCriticalLogging() { hit(__func__); }
-    void OnVerboseLogging() { hit(__func__); }
-    void OnAboutORVI() { hit(__func__); }
-    void CheckForUpdates() { hit(__func__); }
-};
-
 // The login page slots, the station-ID change, the logged-in screen and the SIP account.
 class TstLoginScreens : public QObject
 {
     Q_OBJECT
     TestEnv env;
+    LoginBench bench;
 
     static QList<QAction *> allActions(QMenu *menu)
     {
@@ -82,6 +48,14 @@ class TstLoginScreens : public QObject
     }
 
 private slots:
+    void initTestCase() { QVERIFY(bench.start()); }
+    void cleanup()
+    {
+        UnsentStatement::Answer = nullptr;
+        IsStationAdmin = false;
+        LoginBench::reset();
+    }
+
     void localLoginSlot_data()
     {
         QTest::addColumn<QStringList>("choices");   // chosen one after the other
@@ -99,38 +73,40 @@ private slots:
         QFETCH(bool, mode);
         QFETCH(bool, autoLogin);
         QFETCH(int, unticked);
-        QComboBox serverLocationCb;
-        serverLocationCb.addItems({"Home", "Local Login", "local login"});
-        QCheckBox autoLoginBox;
-        autoLoginBox.setChecked(true);
-        QSignalSpy toggled(&autoLoginBox, &QCheckBox::toggled);
-        bool localLoginMode = false;
-        connect(&serverLocationCb, QOverload<int>::of(&QComboBox::activated), this,
-                [&] { AccountSlots::LocalLoginSlot(&serverLocationCb, &autoLoginBox, localLoginMode); });
-        serverLocationCb.show();
+        MainScreen *w = bench.build();
+        ScriptedDialogs dialogs;
+        w->OnSettings();   // the Options dialog exists from its first opening on
+        QAbstractButton *autoLoginBox = w->AutoLoginCheckBox();
+        QVERIFY(autoLoginBox);
+        autoLoginBox->setChecked(true);
+        QSignalSpy toggled(autoLoginBox, &QAbstractButton::toggled);
+        QComboBox *serverLocationCb = g_MainForm.serverLocationCb;
+        for (const QString &entry : {"Home", "Local Login", "local login"})
+            if (serverLocationCb->findText(entry, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
+                serverLocationCb->addItem(entry);
+        w->LocalLoginMode = false;
         for (const QString &c : choices) {
-            serverLocationCb.setCurrentText(c);
-            emit serverLocationCb.activated(serverLocationCb.currentIndex());
+            serverLocationCb->setCurrentIndex(serverLocationCb->findText(c, Qt::MatchExactly | Qt::MatchCaseSensitive));
+            emit serverLocationCb->textActivated(c);
         }
-        QCOMPARE(localLoginMode, mode);
-        QCOMPARE(autoLoginBox.isChecked(), autoLogin);
+        QCOMPARE(w->LocalLoginMode, mode);
+        QCOMPARE(autoLoginBox->isChecked(), autoLogin);
         QCOMPARE(toggled.count(), unticked);
     }
 
     void userNameButtonTogglesProfileGroup()
     {
-        QWidget page;
-        QToolButton button(&page);
-        button.setCheckable(true);
-        QGroupBox group(&page);
-        connect(&button, &QToolButton::clicked, this, [&] { AccountSlots::OnUserNamePressed(&button, &group); });
-        page.show();
-        click(&button);
-        QVERIFY(group.isHidden());
-        QVERIFY(button.isChecked());
-        click(&button);
-        QVERIFY(!group.isHidden());
-        QVERIFY(!button.isChecked());
+        bench.build();
+        QToolButton *button = g_MainForm.UserNameToolButton;
+        QWidget *group = g_MainForm.editProfileGroupBox;
+        button->setChecked(false);
+        group->show();
+        click(button);
+        QVERIFY(group->isHidden());
+        QVERIFY(button->isChecked());
+        click(button);
+        QVERIFY(!group->isHidden());
+        QVERIFY(!button->isChecked());
     }
 
     void stationIdDialogValues_data()
@@ -173,24 +149,37 @@ private slots:
         QTest::addColumn<QString>("station");
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QString>("stored");   // the station's password row; empty: none
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("complete entry") << "KRAD" << "secret" << false << QStringList{"Invalid Station Password"};
-        QTest::newRow("no password") << "KRAD" << "" << false << QStringList();
-        QTest::newRow("cancel") << "KRAD" << "secret" << true << QStringList();
+        QTest::addColumn<QString>("stationAfter");
+        QTest::newRow("complete entry") << "KRAD" << "secret" << false << "" << QStringList{"Invalid Station Password"}
+                                        << "JUXLabsRadio";
+        QTest::newRow("no password") << "KRAD" << "" << false << "" << QStringList() << "JUXLabsRadio";
+        QTest::newRow("cancel") << "KRAD" << "secret" << true << "" << QStringList() << "JUXLabsRadio";
+        QTest::newRow("row, password matches") << "KRAD" << "secret" << false << "secret" << QStringList() << "KRAD";
+        QTest::newRow("row, other password") << "KRAD" << "secret" << false << "Secret" << QStringList()
+                                             << "JUXLabsRadio";
     }
     void changeStationId()
     {
         QFETCH(QString, station);
         QFETCH(QString, password);
         QFETCH(bool, cancel);
+        QFETCH(QString, stored);
         QFETCH(QStringList, messages);
+        QFETCH(QString, stationAfter);
         QVERIFY(WriteServerConfig({{"Home", "@127.0.0.7", "", "", "", "", "", ""}}));
         ServerIp.clear();
+        if (!stored.isEmpty())
+            UnsentStatement::Answer = [stored](const UnsentStatement &) { return QList<QStringList>{{stored}}; };
+        MainScreen *w = bench.build();
+        g_MainForm.serverLocationCb->addItem("Home");
+        g_MainForm.serverLocationCb->setCurrentIndex(g_MainForm.serverLocationCb->count() - 1);
         ScriptedDialogs dialogs;
-        CreateAccountForm *holder = nullptr;
         dialogs.onExec([&](QDialog *d) {
             if (d->objectName() == "qCreateUserDialog") {
-                emit holder->qCngStationIDLabel->linkActivated("#");   // the user follows the link
+                // the user follows the link
+                emit g_MainForm.pCreateAccountForm->qCngStationIDLabel->linkActivated("#");
             } else if (auto *v = qobject_cast<CChangeStationIDValidationDialog *>(d)) {
                 v->show();
                 typeInto(v->stationIdEdit, station);
@@ -198,13 +187,13 @@ private slots:
                 click(cancel ? v->cancelButton : v->okButton);
             }
         });
-        AccountSlots::CreateUserID(holder, AccountContext(), "Home");
+        w->CreateUserID();
+        CreateAccountForm *holder = g_MainForm.pCreateAccountForm;
         QCOMPARE(shownMessages(dialogs), messages);
-        QCOMPARE(holder->qStationIDEdit->text(), QString("JUXLabsRadio"));
+        QCOMPARE(holder->qStationIDEdit->text(), stationAfter);
         QVERIFY(holder->qStationIDEdit->isReadOnly());
         // A complete entry re-reads the server configuration first.
-        QCOMPARE(ServerIp, messages.isEmpty() ? QString() : QString("127.0.0.7"));
-        delete holder;
+        QCOMPARE(ServerIp, password.isEmpty() || cancel ? QString() : QString("127.0.0.7"));
     }
 
     void sipAccount_data()
@@ -229,12 +218,17 @@ private slots:
         QFETCH(QString, uri);
         QFETCH(QString, identity);
         QFETCH(int, stunPort);
+        MainScreen *w = bench.build();
         SipAccount = SipAccountRecord();
         SipAccount.StunPort = 1111;
         SipAccount.StunServer = "former";
         ServerAddress = address;
         StunServerIp = "10.0.0.3";
-        PrepareSipAccount(user, "pw", local, 9141);
+        g_MainForm.qUserNameCB->setEditText(user);
+        g_MainForm.passwdLineEdit->setText("pw");
+        w->LocalLoginMode = local;
+        w->SipPort = 9141;
+        w->PrepareSipAccount();
         QCOMPARE(SipAccount.Uri, uri);
         QCOMPARE(SipIdentity, identity);
         QCOMPARE(SipAccount.UserName, user);
@@ -264,29 +258,31 @@ private slots:
         QFETCH(bool, admin);
         QFETCH(QStringList, status);
         QFETCH(QStringList, disabled);
-        QWidget menuFrameHelp;
-        QMenuBar bar(&menuFrameHelp);
-        MenuReceiver receiver;
-        const auto m = LoggedInScreen::BuildMenus(&bar, &menuFrameHelp, &receiver, local, admin);
+        MainScreen *w = bench.build();
+        w->LocalLoginMode = local;
+        IsStationAdmin = admin;
+        LoginState = 1;
+        w->LoginSuccess();
+        LoginState = 0;
 
         QStringList titles;
-        for (QAction *a : bar.actions())
+        for (QAction *a : w->menuHelpBar->actions())
             titles << a->text();
         QCOMPARE(titles, QStringList({"&ORVI", "&Contacts", "&Actions", "&Tools", "&Help"}));
-        QCOMPARE(texts(m.qMenuORVI), QStringList({"&Online Status", "-", "Edit Your Profile...", "-", "Change Password...",
-                                                  "LogOut", "Close", "-", "Exit"}));
-        QCOMPARE(texts(m.qMenuORVI->actions().first()->menu()), status);
-        QCOMPARE(texts(m.qMenuHelp), QStringList({"ORVI Help", "-", "&Logging", "-", "About ORVI Professional",
-                                                  "Check for Updates..."}));
-        QCOMPARE(m.StatusSubmenuLoginAction != nullptr, local);
-        QCOMPARE(m.StatusSubmenuBusyAction != nullptr, !local);
+        QCOMPARE(texts(w->qMenuORVI), QStringList({"&Online Status", "-", "Edit Your Profile...", "-", "Change Password...",
+                                                   "LogOut", "Close", "-", "Exit"}));
+        QCOMPARE(texts(w->qMenuORVI->actions().first()->menu()), status);
+        QCOMPARE(texts(w->qMenuHelp), QStringList({"ORVI Help", "-", "&Logging", "-", "About ORVI Professional",
+                                                   "Check for Updates..."}));
+        QCOMPARE(w->StatusSubmenuLoginAction != nullptr, local);
+        QCOMPARE(w->StatusSubmenuBusyAction != nullptr, !local);
 
         QStringList greyed, checked;
         QList<QAction *> actions;
-        for (QMenu *menu : {m.qMenuORVI, m.qMenuContacts, m.qMenuActions, m.qMenuTools, m.qMenuHelp})
+        for (QMenu *menu : {w->qMenuORVI, w->qMenuContacts, w->qMenuActions, w->qMenuTools, w->qMenuHelp})
             actions << allActions(menu);
         for (QAction *a : actions) {
-            QCOMPARE(a->parent(), &menuFrameHelp);
+            QCOMPARE(a->parent(), static_cast<QObject *>(g_MainForm.menuFrameHelp));
             if (!a->isEnabled())
                 greyed << a->text();
             if (a->isChecked())
@@ -294,16 +290,20 @@ private slots:
         }
         QCOMPARE(greyed, disabled);
         QCOMPARE(checked, QStringList({"Offline Contacts", "Critical"}));
-        QCOMPARE(m.OfflineContactsAction->text(), QString("Offline Contacts"));
-        QCOMPARE(m.VerboseLoggingAction->text(), QString("Verbose"));
+        QCOMPARE(w->OfflineContactsAction->text(), QString("Offline Contacts"));
+        QCOMPARE(w->VerboseLoggingAction->text(), QString("Verbose"));
         if (!local)
-            QVERIFY(!m.StatusSubmenuOnlineAction->icon().availableSizes(QIcon::Disabled).isEmpty());
+            QVERIFY(!w->StatusSubmenuOnlineAction->icon().availableSizes(QIcon::Disabled).isEmpty());
 
-        // Every entry reaches the window slot of its own name, in menu order.
-        for (QAction *a : actions)
-            a->trigger();
-        QCOMPARE(receiver.calls, LoggedInScreen::MenuSlots(local));
-        QVERIFY(receiver.calls.contains("LogOut()"));
+        // Every entry reaches the window slot of its own name, in menu order: each
+        // connection is found (and taken) by its signal, window and slot.
+        const QStringList slotNames = LoggedInScreen::MenuSlots(local);
+        QCOMPARE(actions.size(), slotNames.size());
+        for (int i = 0; i < actions.size(); ++i)
+            QVERIFY2(QObject::disconnect(actions[i], SIGNAL(triggered()), w,
+                                         ("1" + slotNames[i]).toLatin1().constData()),
+                     qPrintable(actions[i]->text() + " -> " + slotNames[i]));
+        QVERIFY(slotNames.contains("LogOut()"));
     }
 
     void loggedInScreen_data()
@@ -327,6 +327,7 @@ private slots:
         QFETCH(QStringList, talkback);
         QFETCH(QString, link);
         QFETCH(QString, button);
+        MainScreen *w = bench.build();
         InputDeviceNames = inputs;
         OutputDeviceNames = QStringList{"Speakers"};
         StationID = station;
@@ -334,40 +335,96 @@ private slots:
         LoginLastName = "Lee";
         LoginLocalIp.clear();
         LoginSipPort = 9142;
+        g_MainForm.audioDeviceCb->clear();
+        g_MainForm.audioDeviceCb->addItem("stale");
+        QComboBox *serverBox = g_MainForm.serverLocationCb;
+        if (serverBox->findText(server) < 0)
+            serverBox->addItem(server);
+        serverBox->setCurrentIndex(serverBox->findText(server));
+        g_MainForm.qUserNameCB->setEditText("annlee");
+        w->LocalLoginMode = server == "Local Login";
+        LoginState = 1;
+        w->LoginSuccess();
+        LoginState = 0;
 
-        QComboBox audio, talk, output, serverBox, userBox;
-        audio.addItem("stale");
-        serverBox.addItem(server);
-        userBox.addItem("annlee");
-        QLabel linkLabel, picture, stationLabel, idLabel, localLabel;
-        QStackedWidget pages;
-        for (int i = 0; i < 3; ++i)
-            pages.addWidget(new QWidget);
-        QToolButton userButton;
-        const LoggedInScreen::Widgets w{&audio, &talk, &output, &serverBox, &userBox, &linkLabel, &pages,
-                                        &picture, &stationLabel, &idLabel, &localLabel, &userButton};
-        LoggedInScreen::Show(w, QString());
-
-        QCOMPARE(audio.count(), inputs.size());
+        QComboBox *audio = g_MainForm.audioDeviceCb;
+        QComboBox *talk = g_MainForm.TalkbackDeviceCb;
+        QComboBox *output = g_MainForm.outputDeviceCb;
+        QCOMPARE(audio->count(), inputs.size());
         QStringList talkItems;
-        for (int i = 0; i < talk.count(); ++i)
-            talkItems << talk.itemText(i);
+        for (int i = 0; i < talk->count(); ++i)
+            talkItems << talk->itemText(i);
         QCOMPARE(talkItems, talkback);
-        QCOMPARE(talk.size(), QSize(170, 15));
-        QCOMPARE(talk.focusPolicy(), Qt::NoFocus);
+        QCOMPARE(talk->size(), QSize(170, 15));
+        QCOMPARE(talk->focusPolicy(), Qt::NoFocus);
         if (!inputs.isEmpty()) {
-            QCOMPARE(talk.currentText(), QString("Off"));
-            QCOMPARE(talk.itemData(2, Qt::ToolTipRole).toString(), QString("Mic B"));
-            QCOMPARE(audio.property("Current_Device").toString(), QString("0"));
+            QCOMPARE(talk->currentText(), QString("Off"));
+            QCOMPARE(talk->itemData(2, Qt::ToolTipRole).toString(), QString("Mic B"));
+            QCOMPARE(audio->property("Current_Device").toString(), QString("0"));
         }
-        QCOMPARE(output.itemData(0, Qt::ToolTipRole).toString(), QString("Speakers"));
-        QCOMPARE(linkLabel.text(), link);
-        QCOMPARE(pages.currentIndex(), 2);
-        QVERIFY(picture.pixmap(Qt::ReturnByValue).isNull());
-        QCOMPARE(stationLabel.text(), "Station ID : " + station);
-        QCOMPARE(idLabel.text(), QString("ORVI ID   : annlee"));
-        QCOMPARE(localLabel.text(), QString("Local ID    : :9142"));
-        QCOMPARE(userButton.text(), button);
+        QCOMPARE(output->itemData(0, Qt::ToolTipRole).toString(), QString("Speakers"));
+        QCOMPARE(w->ServerLinkLabel->text(), link);
+        QCOMPARE(g_MainForm.startUpStackedWidget->currentIndex(), 2);
+        QVERIFY(g_MainForm.qUserPicture->pixmap(Qt::ReturnByValue).isNull());
+        QCOMPARE(g_MainForm.qStionIDLabel->text(), "Station ID : " + station);
+        QCOMPARE(g_MainForm.qOrviIDLabel->text(), QString("ORVI ID   : annlee"));
+        QCOMPARE(g_MainForm.qLocalIDLabel->text(), QString("Local ID    : :9142"));
+        QCOMPARE(g_MainForm.UserNameToolButton->text(), button);
+    }
+
+    // The outcomes of a server-side login check, which nothing in the console
+    // starts, with and without the marks such a check would leave.
+    void loginCheckOutcomes_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("localMark");
+        QTest::addColumn<bool>("checkMark");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<int>("stateAfter");
+        QTest::addColumn<bool>("passwordKept");
+        const QString elsewhere = "You may be logged in from another location\n or you did not log out properly.\n"
+                                  " Do you still want to login?";
+        const QString mismatch = "ORVI ID & Password do not match.";
+        QTest::newRow("3, asked, NO") << 3 << false << false << QStringList{elsewhere} << 3 << true;
+        QTest::newRow("3, after a local check") << 3 << true << false << QStringList{mismatch} << 3 << true;
+        QTest::newRow("4") << 4 << false << false << QStringList{"Connection Error!"} << 0 << true;
+        QTest::newRow("4, told already") << 4 << false << true << QStringList() << 0 << true;
+        QTest::newRow("5") << 5 << false << false << QStringList{"User ID does not exist."} << 0 << true;
+        QTest::newRow("5, told already") << 5 << false << true << QStringList() << 0 << true;
+        QTest::newRow("6") << 6 << false << false << QStringList{mismatch} << 6 << false;
+        QTest::newRow("6, after a local check")
+            << 6 << true << false
+            << QStringList{"You Have Not Logged on to JUX Labs Server once.\n Do server login and then Try to do a "
+                           "Local Login"}
+            << 6 << true;
+        QTest::newRow("6, told already") << 6 << false << true << QStringList() << 6 << true;
+    }
+    void loginCheckOutcomes()
+    {
+        QFETCH(int, state);
+        QFETCH(bool, localMark);
+        QFETCH(bool, checkMark);
+        QFETCH(QStringList, messages);
+        QFETCH(int, stateAfter);
+        QFETCH(bool, passwordKept);
+        MainScreen *w = bench.build();
+        g_MainForm.passwdLineEdit->setText("pw");
+        g_MainForm.startUpStackedWidget->setCurrentIndex(1);
+        w->m_nAutoLoginStatus = 1;
+        w->LocalLoginCheckMark = localMark;
+        w->LoginCheckMark = checkMark;
+        ScriptedDialogs dialogs;
+        dialogs.answer(2);   // NO to the question
+        LoginState = state;
+        w->LoginSuccess();
+        QCOMPARE(shownMessages(dialogs), messages);
+        QCOMPARE(LoginState.load(), stateAfter);
+        LoginState = 0;
+        QCOMPARE(g_MainForm.passwdLineEdit->text(), passwordKept ? QString("pw") : QString());
+        QCOMPARE(g_MainForm.startUpStackedWidget->currentIndex(), 0);
+        QVERIFY(!w->LocalLoginCheckMark);   // a local check's mark is used once
+        if (state == 3 && !localMark)
+            QCOMPARE(w->m_nAutoLoginStatus, 0);   // NO turns automatic login off
     }
 
     void userPictureIsScaled()
@@ -378,19 +435,21 @@ private slots:
 
     void logoutClearsChats()
     {
-        QStackedWidget chatArea;
-        QTableWidget chatsTable(1, 3);
+        MainScreen *w = bench.build();
+        QStackedWidget *chatArea = g_MainForm.chatAreaStackedWidget;
+        QTableWidget *chatsTable = g_MainForm.chatsTable;
+        chatsTable->setColumnCount(3);
         QList<QPointer<QWidget>> cells;
         for (int c = 0; c < 3; ++c) {
-            chatArea.addWidget(new QWidget);
+            chatArea->addWidget(new QWidget);
             auto *cell = new QLabel("chat");
-            chatsTable.setCellWidget(0, c, cell);
+            chatsTable->setCellWidget(0, c, cell);
             cells << cell;
         }
-        QPointer<QWidget> page = chatArea.widget(1);
-        LoggedInScreen::ClearChats(&chatArea, &chatsTable);
-        QCOMPARE(chatArea.count(), 0);
-        QCOMPARE(chatsTable.columnCount(), 0);
+        QPointer<QWidget> page = chatArea->widget(chatArea->count() - 2);
+        w->CleanUpGui();   // what logout runs last
+        QCOMPARE(chatArea->count(), 0);
+        QCOMPARE(chatsTable->columnCount(), 0);
         QVERIFY(page.isNull());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (const auto &c : cells)

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QMenuBar>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 
 // Logout through the engine and the ways out of the console, on the real main
@@ -25,7 +26,6 @@ class TstLogoutShutdown : public QObject
     {
         MainScreen *w = bench.build();
         MainScreen::EndProcess = [this](int code) { exits << code; };
-        w->menuHelpBar = new QMenuBar(g_MainForm.menuFrameHelp);
         LoginBench::logIn(user, "secret");
         if (!QTest::qWaitFor([w] { return LoginBench::setUpFinished(w) && LoginDataLoaded; }))
             return nullptr;
@@ -53,6 +53,36 @@ private slots:
     void cleanup()
     {
         LoginBench::reset();
+    }
+
+    // The sign-in makes the chat header blink, device re-initialisation, own
+    // presence and tray animation timers, each wired to its slot and never
+    // started; logout stops them with the others.
+    void timersNeverStartedStopAtLogout()
+    {
+        MainScreen *w = signedIn();
+        QVERIFY(w);
+        using Slot = void (MainScreen::*)();
+        const struct {
+            QTimer *timer;
+            Slot slot;
+        } made[] = {{w->SignalMessageTimer, &MainScreen::SignalMessageReceived},
+                    {w->ReinitDevicesTimer, &MainScreen::ReinitDevices},
+                    {w->SetPresenceTimer, &MainScreen::SetPresence},
+                    {w->m_pTrayAnimationTimer, &MainScreen::AnimateTrayIcon}};
+        for (const auto &m : made) {
+            QVERIFY(m.timer);
+            QVERIFY(!m.timer->isActive());
+            QCOMPARE(m.timer->parent(), static_cast<QObject *>(w));
+            m.timer->start(60000);   // as if something had started it
+        }
+        ScriptedDialogs dialogs;
+        w->LogOut();
+        QCOMPARE(LoginState.load(), 0);
+        for (const auto &m : made) {
+            QVERIFY(!m.timer->isActive());
+            QVERIFY(QObject::disconnect(m.timer, &QTimer::timeout, w, m.slot));
+        }
     }
 
     // A refused or unheard logout changes nothing: still signed in, still polling.
@@ -220,6 +250,23 @@ private slots:
         QVERIFY(!g_MainForm.pAddServerForm);
         QVERIFY(!w->isVisible());
         QCOMPARE(readFile(autoLogin), QByteArray("Input Device:Old Mic\r\n"));
+    }
+
+    // The close-message shutdown before any login has no identity: the file it
+    // changes is the one named ".autologin", when that exists.
+    void closeMessageBeforeAnyLogin()
+    {
+        MainScreen *w = bench.build();
+        MainScreen::EndProcess = [this](int code) { exits << code; };
+        const QString autoLogin = Paths::tempFolder() + ".autologin";
+        QVERIFY(LocalFiles::WriteLines(autoLogin, {"Input Device:Old Mic"}, true));
+        g_MainForm.audioDeviceCb->addItem("Line In");
+        g_MainForm.audioDeviceCb->setCurrentIndex(g_MainForm.audioDeviceCb->count() - 1);
+        ScriptedDialogs dialogs;
+        w->ApplicationCustomShutdown();
+        QCOMPARE(exits, QList<int>{0});
+        QCOMPARE(readFile(autoLogin), QByteArray("Input Device:Line In\r\n"));
+        QFile::remove(autoLogin);
     }
 
     // Closing the window through the system remembers the input device for the

@@ -223,21 +223,15 @@ private slots:
         QCOMPARE(LoginState.load(), 0);
     }
 
-    // No ORVI ID, no sign-in: the operator is told and the engine asked nothing.
-    void emptyIdRefusedBeforeSending_data()
+    // An empty ORVI ID goes to the engine as typed; the engine's refusal is what
+    // the operator is told.
+    void emptyIdGoesToTheEngine()
     {
-        QTest::addColumn<QString>("user");
-        QTest::newRow("empty") << "";
-        QTest::newRow("blanks") << "   ";
-    }
-    void emptyIdRefusedBeforeSending()
-    {
-        QFETCH(QString, user);
         ScriptedDialogs dialogs;
         bench.build();
-        LoginBench::logIn(user, "pw");
-        QCOMPARE(dialogs.texts(), QStringList{"ORVI ID field can't be left empty."});
-        QCOMPARE(bench.engine.commands(), QList<QByteArray>{"57"});
+        LoginBench::logIn("", "pw");
+        QCOMPARE(bench.engine.commands(), (QList<QByteArray>{"57", "0$$pw$Demo Server$127.0.0.1"}));
+        QCOMPARE(dialogs.texts(), QStringList{"Login Failed."});
         QCOMPARE(LoginState.load(), 0);
     }
 

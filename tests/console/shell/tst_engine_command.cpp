@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "DemoStation.h"
 #include "EngineCommand.h"
 #include "EngineStandin.h"
 #include "ScriptedDialogs.h"
@@ -7,8 +8,15 @@
 #include "Timings.h"
 #include "ValueRecords.h"
 
+#include <cctype>
+
 using EngineCommand::Command;
 Q_DECLARE_METATYPE(EngineCommand::Command)
+
+namespace {
+// A status reply as a signed-in engine sends it: presence, levels, call state, codecs.
+const QByteArray SignedInStatus = "alice$1$0#bob$2$0+45$0$0$0$0+Idle+++AAC128";
+}
 
 // The engine exchange against the stand-in engine over loopback.
 class TstEngineCommand : public QObject
@@ -271,6 +279,57 @@ private slots:
         QCOMPARE(result.reply, expected);
         QCOMPARE(dialogs.count(), 0);
         QVERIFY2(t.elapsed() < (keepOpen && !sent.isEmpty() ? 1000 : 3000), qPrintable(QString::number(t.elapsed())));
+    }
+
+    // Every reply of the console's table reaches its sender whole behind either
+    // form of the acknowledgement, however soon after it the engine writes it.
+    void repliesBehindEitherAcknowledgement_data()
+    {
+        QTest::addColumn<Command>("command");
+        QTest::addColumn<QByteArray>("ack");
+        QTest::addColumn<int>("gapMs");
+        QTest::addColumn<QByteArray>("reply");
+        const DemoStation demo;
+        const struct {
+            const char *name;
+            Command command;
+            QByteArray reply;
+        } commands[] = {
+            {"sign-in", EngineCommand::Login("demo-user", "secret", "Demo Server", "127.0.0.1"), demo.loginReply()},
+            {"place call", EngineCommand::PlaceCall(false, "bob"), "Participant Offline"},
+            {"call page", EngineCommand::LoadCallPage(), demo.callState()},
+            {"status poll", EngineCommand::StatusPoll(), SignedInStatus},
+            {"login data", EngineCommand::GetLoginData("Online"), demo.loginData()},
+            {"interfaces", EngineCommand::GetNetworkInterfaces(), demo.interfaces()},
+        };
+        for (const auto &c : commands) {
+            for (const char *ack : {"1", "01"}) {
+                for (int gap : {0, 5, 20}) {
+                    // "1" with a reply that begins with a digit, both there at once, is
+                    // a two-digit acknowledgement to one receive of two bytes.
+                    if (QByteArray(ack) == "1" && gap == 0 && std::isdigit(uchar(c.reply.at(0))))
+                        continue;
+                    QTest::addRow("%s, %s, reply %d ms after", c.name, ack, gap)
+                        << c.command << QByteArray(ack) << gap << c.reply;
+                }
+            }
+        }
+    }
+    void repliesBehindEitherAcknowledgement()
+    {
+        QFETCH(Command, command);
+        QFETCH(QByteArray, ack);
+        QFETCH(int, gapMs);
+        QFETCH(QByteArray, reply);
+        EngineStandin::Response r = EngineStandin::Response::accept(reply);
+        r.ack = ack;
+        r.replyGapMs = gapMs;
+        engine.script(EngineStandin::codeOf(command.text), r);
+        ScriptedDialogs dialogs;
+        const auto result = EngineCommand::Send(command);
+        QVERIFY(result.accepted());
+        QCOMPARE(result.reply, reply);
+        QCOMPARE(dialogs.count(), 0);
     }
 
     void callStateFields_data()

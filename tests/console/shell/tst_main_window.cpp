@@ -2,6 +2,7 @@
 
 #include "ui_MainWindow.h"
 #include "AboutOrvi.h"
+#include "CBufferStatistics.h"
 #include "CVUMeter.h"
 #include "ConsoleStart.h"
 #include "EngineCommand.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
@@ -225,31 +227,67 @@ private slots:
     {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<int>("answer");
-        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("shown");
         QTest::addColumn<QString>("after");
-        const QString question = "Would you like to save the session changes?";
+        const QStringList question{"Would you like to save the session changes?"};
         QTest::newRow("unsaved, yes") << "Save*" << 1 << question << "Save";
         QTest::newRow("unsaved, no") << "Save*" << 2 << question << "Save*";
         QTest::newRow("unsaved, closed") << "Save*" << 0 << question << "Save*";
-        QTest::newRow("saved") << "Save" << 1 << "There are no session changes to save." << "Save";
+        QTest::newRow("saved: asks nothing") << "Save" << 1 << QStringList() << "Save";
     }
     void saveChanges()
     {
         QFETCH(QString, caption);
         QFETCH(int, answer);
-        QFETCH(QString, shown);
+        QFETCH(QStringList, shown);
         QFETCH(QString, after);
         ScriptedDialogs dialogs;
         dialogs.answer(answer);
         g_MainForm.qSaveChangesTb->setText(caption);
         QTest::mouseClick(g_MainForm.qSaveChangesTb, Qt::LeftButton);
-        QCOMPARE(dialogs.texts(), QStringList{shown});
+        QCOMPARE(dialogs.texts(), shown);
         QCOMPARE(g_MainForm.qSaveChangesTb->text(), after);
-        // Asked without the click (as the shutdown asks), a saved session says nothing.
-        if (caption == "Save") {
-            w->SaveChanges();
-            QCOMPARE(dialogs.count(), 1);
-        }
+    }
+
+    // Nothing connects it; with no call up it gives back the idle phone area,
+    // with one up it leaves everything as it is.
+    void disconnectWithNoCallUp()
+    {
+        g_MainForm.codecCb->setEnabled(false);
+        w->RunningCallCount = 2;
+        g_MainForm.phoneBookGroupBoxTitle->setText("Call 2");
+        w->Disconnect(true);
+        QVERIFY(!g_MainForm.codecCb->isEnabled());
+        QCOMPARE(w->RunningCallCount, 2);
+        QCOMPARE(g_MainForm.phoneBookGroupBoxTitle->text(), QString("Call 2"));
+        w->Disconnect(false);
+        QVERIFY(g_MainForm.codecCb->isEnabled());
+        QCOMPARE(w->RunningCallCount, 0);
+        QCOMPARE(g_MainForm.phoneBookGroupBoxTitle->text(), QString("Phone Book"));
+    }
+
+    // The reporter's statistics window, which nothing opens: the elapsed time and
+    // zeros every 500 ms, from its own clock; a second opening replaces it.
+    void reporterStatisticsWindow()
+    {
+        w->OnBufferStatisticsReporter();
+        QPointer<CBufferStatistics> first = w->Calls.ReporterStatisticsDialog;
+        QVERIFY(first);
+        QVERIFY(first->isVisible());
+        QVERIFY(!first->m_isCallLine);
+        QVERIFY(first->m_reporterClock.isValid());
+        QVERIFY(!first->m_callTimer);
+        QVERIFY(first->m_reporterTimer && first->m_reporterTimer->isActive());
+        QCOMPARE(first->m_reporterTimer->interval(), 500);
+        first->ui.qMicValueLabel->setText("17");
+        first->ui.qMicSRValueLabel->setText("44100.0");
+        QTRY_COMPARE(first->ui.qMicValueLabel->text(), QString("0"));
+        QCOMPARE(first->ui.qMicSRValueLabel->text(), QString("0"));
+        QCOMPARE(first->ui.qTimeLabel->text(), QString("00:00:00"));
+        w->OnBufferStatisticsReporter();
+        QVERIFY(!first);
+        QVERIFY(w->Calls.ReporterStatisticsDialog);
+        delete w->Calls.ReporterStatisticsDialog.data();
     }
 
     void loginMenuBar_data()

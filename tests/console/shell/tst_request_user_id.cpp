@@ -1,11 +1,17 @@
 #include <QtTest>
 
 #include "Config.h"
+#include "ConsoleStart.h"
+#include "EngineCommand.h"
+#include "EngineStandin.h"
+#include "MainForm.h"
+#include "MainScreen.h"
 #include "RequestUserIdForm.h"
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
 #include "Timings.h"
 #include "WebStandin.h"
+#include "ui_MainWindow.h"
 
 #include <QDialog>
 #include <QGroupBox>
@@ -13,84 +19,134 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-// The request-user-ID form and its web request against the web stand-in.
+// The request-user-ID form as the login page's link opens it from the main
+// window, and its web request against the web stand-in.
 class TstRequestUserId : public QObject
 {
     Q_OBJECT
     TestEnv env;
+    EngineStandin engine;
     WebStandin web;
     const QString formPath = "/phpnew/use/OrviNewUser/process.php";
+
+    // Opens the form from the login page's link; `drive` acts on the window's
+    // form while it runs.
+    // The texts of the message boxes shown (the form's own modal run has none).
+    static QStringList messages(const ScriptedDialogs &dialogs)
+    {
+        QStringList out;
+        for (const QString &t : dialogs.texts())
+            if (!t.isEmpty())
+                out << t;
+        return out;
+    }
+
+    template <class Drive>
+    void openForm(ScriptedDialogs &dialogs, Drive drive)
+    {
+        dialogs.onExec([drive](QDialog *d) {
+            if (d->objectName() != "qRequestUserDialog")
+                return;
+            d->show();
+            drive(g_MainForm.pRequestUserIdForm);
+        });
+        emit g_MainForm.idCreationLabel->linkActivated("#");
+    }
 
 private slots:
     void initTestCase()
     {
+        QVERIFY(engine.start());
+        EngineAddress = "127.0.0.1";
+        EnginePort = engine.port();
+        StartStatusText = "Offline";
         QVERIFY(web.start());
-        Config::setOverride("Web/ServiceHost", web.baseUrl());
     }
-    void init() { web.clearRequests(); }
+    void init()
+    {
+        web.clearRequests();
+        Config::setOverride("Web/ServiceHost", web.baseUrl());
+        BuildMainWindow();
+    }
+    void cleanup()
+    {
+        MainScreen::ReleaseInstance();
+        Timings::reset();
+    }
 
     void formAsBuilt()
     {
-        RequestUserIdForm form;
-        QDialog *d = form.qRequestUserDialog;
-        QCOMPARE(d->objectName(), QString("qRequestUserDialog"));
-        QCOMPARE(d->windowTitle(), QString("Request ORVI User ID"));
-        QCOMPARE(d->size(), QSize(520, 268));
-        QVERIFY(d->isModal());
-        QCOMPARE(form.qNameErrLbl->text(), QString("Characters only"));
-        QCOMPARE(form.qEmailErrLbl->text(), RequestUserIdForm::EmailExample());
-        QCOMPARE(form.qPhoneErrLbl->text(), QString("Numbers only"));
-        QCOMPARE(form.qHostIDErrLbl->text(), QString("Length between 4 and 33 \n(Characters and Numbers only)"));
-        QCOMPARE(form.qReporterIDErrLbl->text(), form.qHostIDErrLbl->text());
-        QCOMPARE(form.qInfoMsg->text(), QString("* Required Field"));
-        QCOMPARE(form.qPackagesGroup->title(), QString("Personal Details"));
-        QCOMPARE(form.qRequestIDButton->text(), QString("Request ID"));
-        QCOMPARE(form.qCancelButton->text(), QString("Close"));
-        QCOMPARE(form.qHostIDEdit->parentWidget(), form.qPackagesGroup);
-        QCOMPARE(form.qHostIDErrLbl->geometry(), QRect(340, 100, 151, 31));
-        d->show();
-        QApplication::setActiveWindow(d);
-        QVERIFY(QTest::qWaitForWindowActive(d));
-        QCOMPARE(QApplication::focusWidget(), form.qNameEdit);
-        QWidget *order[] = {form.qNameEdit, form.qEmailEdit, form.qPhoneEdit, form.qHostIDEdit, form.qReporterIDEdit,
-                            form.qRequestIDButton, form.qCancelButton};
-        for (int i = 0; i + 1 < 7; ++i) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), order[i + 1]);
-        }
+        ScriptedDialogs dialogs;
+        bool ran = false;
+        openForm(dialogs, [&](RequestUserIdForm *form) {
+            ran = true;
+            QDialog *d = form->qRequestUserDialog;
+            QCOMPARE(d->objectName(), QString("qRequestUserDialog"));
+            QCOMPARE(d->windowTitle(), QString("Request ORVI User ID"));
+            QCOMPARE(d->size(), QSize(520, 268));
+            QVERIFY(d->isModal());
+            QCOMPARE(form->qNameErrLbl->text(), QString("Characters only"));
+            QCOMPARE(form->qEmailErrLbl->text(), RequestUserIdForm::EmailExample());
+            QCOMPARE(form->qPhoneErrLbl->text(), QString("Numbers only"));
+            QCOMPARE(form->qHostIDErrLbl->text(), QString("Length between 4 and 33 \n(Characters and Numbers only)"));
+            QCOMPARE(form->qReporterIDErrLbl->text(), form->qHostIDErrLbl->text());
+            QCOMPARE(form->qInfoMsg->text(), QString("* Required Field"));
+            QCOMPARE(form->qPackagesGroup->title(), QString("Personal Details"));
+            QCOMPARE(form->qRequestIDButton->text(), QString("Request ID"));
+            QCOMPARE(form->qCancelButton->text(), QString("Close"));
+            QCOMPARE(form->qHostIDEdit->parentWidget(), form->qPackagesGroup);
+            QCOMPARE(form->qHostIDErrLbl->geometry(), QRect(340, 100, 151, 31));
+            QApplication::setActiveWindow(d);
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            QCOMPARE(QApplication::focusWidget(), form->qNameEdit);
+            QWidget *order[] = {form->qNameEdit, form->qEmailEdit, form->qPhoneEdit, form->qHostIDEdit,
+                                form->qReporterIDEdit, form->qRequestIDButton, form->qCancelButton};
+            for (int i = 0; i + 1 < 7; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QCOMPARE(QApplication::focusWidget(), order[i + 1]);
+            }
+        });
+        QVERIFY(ran);
     }
 
-    void submitSendsTheEntries_data()
-    {
-        QTest::addColumn<QStringList>("typed");   // name, e-mail, phone, host ID, reporter ID
-        QTest::addColumn<QString>("query");
-        QTest::newRow("plain") << QStringList{"John Smith", "john@example.com", "5551234", "johnhost", "johnrep"}
-                               << "Name=John%20Smith%20from%20Desktop&Email=john%40example.com&Phone=5551234"
-                                  "&HostID=johnhost&RepID=johnrep";
-        QTest::newRow("separators stay inside their field")
-            << QStringList{"A&B=C", "x+y@e.com", "1#2", "h?st", "r%p"}
-            << "Name=A%26B%3DC%20from%20Desktop&Email=x%2By%40e.com&Phone=1%232&HostID=h%3Fst&RepID=r%25p";
-    }
     void submitSendsTheEntries()
     {
-        QFETCH(QStringList, typed);
-        QFETCH(QString, query);
-        RequestUserIdForm form;
-        QLineEdit *edits[] = {form.qNameEdit, form.qEmailEdit, form.qPhoneEdit, form.qHostIDEdit, form.qReporterIDEdit};
-        for (int i = 0; i < 5; ++i)
-            QTest::keyClicks(edits[i], typed[i]);
-        form.qRequestUserDialog->show();
+        const QStringList typed{"John Smith", "john@example.com", "5551234", "johnhost", "johnrep"};
         ScriptedDialogs dialogs;
-        form.Submit();
+        bool closed = false;
+        openForm(dialogs, [&](RequestUserIdForm *form) {
+            QLineEdit *edits[] = {form->qNameEdit, form->qEmailEdit, form->qPhoneEdit, form->qHostIDEdit,
+                                  form->qReporterIDEdit};
+            for (int i = 0; i < 5; ++i) {
+                edits[i]->clear();
+                QTest::keyClicks(edits[i], typed[i]);
+            }
+            QTest::mouseClick(form->qRequestIDButton, Qt::LeftButton);
+            closed = !form->qRequestUserDialog->isVisible();
+        });
         const auto sent = web.requestsFor(formPath);
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent[0].method, QByteArray("GET"));
-        QCOMPARE(sent[0].query, query);
+        QCOMPARE(sent[0].query, QString("Name=John%20Smith%20from%20Desktop&Email=john%40example.com&Phone=5551234"
+                                        "&HostID=johnhost&RepID=johnrep"));
         QUrlQuery decoded(sent[0].query);
         QCOMPARE(decoded.queryItemValue("Name", QUrl::FullyDecoded), typed[0] + " from Desktop");
         QCOMPARE(decoded.queryItemValue("Phone", QUrl::FullyDecoded), typed[2]);
-        QCOMPARE(dialogs.texts(), QStringList{"User ID Requested. You will receive an email from us soon."});
-        QVERIFY(!form.qRequestUserDialog->isVisible());
+        QCOMPARE(messages(dialogs), QStringList{"User ID Requested. You will receive an email from us soon."});
+        QVERIFY(closed);
+    }
+
+    // Every web form's values stay inside their field, whatever they hold.
+    void separatorsStayInsideTheirField()
+    {
+        const QUrl url = RequestUserIdForm::WebFormUrl(
+            "/phpnew/use/OrviNewUser/process.php",
+            {{"Name", "A&B=C from Desktop"}, {"Email", "x+y@e.com"}, {"Phone", "1#2"}, {"HostID", "h?st"},
+             {"RepID", "r%p"}});
+        QCOMPARE(url.path(), formPath);
+        QCOMPARE(url.query(QUrl::FullyEncoded),
+                 QString("Name=A%26B%3DC%20from%20Desktop&Email=x%2By%40e.com&Phone=1%232&HostID=h%3Fst&RepID=r%25p"));
+        QCOMPARE(url.toString(QUrl::RemoveQuery | QUrl::RemovePath), web.baseUrl());
     }
 
     // A request that never reached the service is not confirmed: the form stays
@@ -99,19 +155,26 @@ private slots:
     {
         Timings::set(Timings::WebRequestWait, 200);
         Config::setOverride("Web/ServiceHost", QString("http://127.0.0.1:%1").arg(TestEnv::freePort()));
-        RequestUserIdForm form;
-        form.qNameEdit->setText("John");
-        form.qRequestUserDialog->show();
         ScriptedDialogs dialogs;
-        QElapsedTimer clock;
-        clock.start();
-        form.Submit();
-        QVERIFY(clock.elapsed() < 2000);
-        QCOMPARE(dialogs.texts(), QStringList{RequestUserIdForm::FailedText()});
-        QVERIFY(form.qRequestUserDialog->isVisible());
-        QCOMPARE(form.qNameEdit->text(), QString("John"));
-        Config::setOverride("Web/ServiceHost", web.baseUrl());
-        Timings::reset();
+        bool open = false;
+        QString name;
+        qint64 waited = 0;
+        openForm(dialogs, [&](RequestUserIdForm *form) {
+            QTest::keyClicks(form->qNameEdit, "John");
+            QTest::keyClick(form->qNameEdit, Qt::Key_Return);   // proposes the two IDs
+            QTest::keyClicks(form->qEmailEdit, "john@example.com");
+            QTest::keyClicks(form->qPhoneEdit, "5551234");
+            QElapsedTimer clock;
+            clock.start();
+            QTest::mouseClick(form->qRequestIDButton, Qt::LeftButton);
+            waited = clock.elapsed();
+            open = form->qRequestUserDialog->isVisible();
+            name = form->qNameEdit->text();
+        });
+        QVERIFY(waited < 2000);
+        QCOMPARE(messages(dialogs), QStringList{RequestUserIdForm::FailedText()});
+        QVERIFY(open);
+        QCOMPARE(name, QString("John"));
     }
 };
 

@@ -4,6 +4,12 @@
 #include "AcceptanceFrame.h"
 #include "CAddFixedIP.h"
 #include "CallTypeSelectionForm.h"
+#include "ConsoleStart.h"
+#include "EngineCommand.h"
+#include "EngineStandin.h"
+#include "MainForm.h"
+#include "MainScreen.h"
+#include "ui_MainWindow.h"
 #include "RenameDialog.h"
 #include "ScriptedDialogs.h"
 #include "ShellHooks.h"
@@ -15,15 +21,37 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 
-// The shell's small dialogs and forms, driven as the operator would.
+#include <memory>
+
+// The shell's small dialogs and forms, as the main window holds and opens them,
+// driven as the operator would.
 class TstSmallDialogs : public QObject
 {
     Q_OBJECT
     TestEnv env;
+    EngineStandin engine;
+
+    // The console's window as main() builds it, with the engine reporting the
+    // given interface record ("address:broadcast:name" items joined by "$").
+    static MainScreen *window(const QString &interfaces, EngineStandin &engine)
+    {
+        engine.script("57", EngineStandin::Response::accept((interfaces + "#@Demo Server$Local Login").toLatin1()));
+        return BuildMainWindow();
+    }
+    MainScreen *window() { return window("10.0.0.2:10.0.0.255:LAN", engine); }
+
+    static QAction *helpEntry(MainScreen *w, const QString &text)
+    {
+        for (QAction *a : w->qMenuHelp->actions())
+            if (a->text() == text)
+                return a;
+        return nullptr;
+    }
 
     QByteArray readLog()
     {
@@ -32,12 +60,23 @@ class TstSmallDialogs : public QObject
     }
 
 private slots:
+    void initTestCase()
+    {
+        QVERIFY(engine.start());
+        EngineAddress = "127.0.0.1";
+        EnginePort = engine.port();
+        StartStatusText = "Offline";
+    }
     void init()
     {
         ShellHooks::StlModeActive = nullptr;
         ShellHooks::NetworkInterfaces = nullptr;
         CriticalLogging = true;
         QFile::remove(FrontendLogPath());
+    }
+    void cleanup()
+    {
+        MainScreen::ReleaseInstance();
     }
 
     void aboutTextFollowsHeight_data()
@@ -52,15 +91,24 @@ private slots:
     {
         QFETCH(int, height);
         QFETCH(int, fontSize);
+        MainScreen *w = window();
+        helpEntry(w, "About ORVI Professional")->trigger();
+        AboutOrvi *about = g_MainForm.pAboutOrvi;
+        QVERIFY(about);
+        QVERIFY(about->isVisible());
+        about->resize(430, height);
+        QCOMPARE(about->height(), height);
+        QVERIFY(about->TextLabel()->styleSheet().contains(QString("font: bold %1px;").arg(fontSize)));
+        QVERIFY(about->TextLabel()->text().contains("Version 18.1.1.3"));
+        QCOMPARE(about->windowTitle(), QString("ORVI"));
+        QVERIFY(about->isModal());
+    }
+
+    // Before it is first resized the box says "hi", as built.
+    void aboutBoxAsBuilt()
+    {
         AboutOrvi about;
         QCOMPARE(about.TextLabel()->text(), QString("hi"));
-        about.show();
-        about.resize(430, height);
-        QCOMPARE(about.height(), height);
-        QVERIFY(about.TextLabel()->styleSheet().contains(QString("font: bold %1px;").arg(fontSize)));
-        QVERIFY(about.TextLabel()->text().contains("Version 18.1.1.3"));
-        QCOMPARE(about.windowTitle(), QString("ORVI"));
-        QVERIFY(about.isModal());
     }
 
     void aboutOpenAndOk_data()
@@ -74,14 +122,15 @@ private slots:
     {
         QFETCH(bool, critical);
         QFETCH(QString, logged);
+        MainScreen *w = window();
+        QFile::remove(FrontendLogPath());
         CriticalLogging = critical;
-        AboutOrvi *holder = nullptr;
-        OpenAboutOrvi(holder, [&holder] { CloseAboutOrvi(holder); });
-        QVERIFY(holder);
-        QPointer<AboutOrvi> box = holder;
+        helpEntry(w, "About ORVI Professional")->trigger();
+        QVERIFY(g_MainForm.pAboutOrvi);
+        QPointer<AboutOrvi> box = g_MainForm.pAboutOrvi;
         QVERIFY(box->isVisible());
         QTest::mouseClick(box->OkButton(), Qt::LeftButton);
-        QCOMPARE(holder, static_cast<AboutOrvi *>(nullptr));
+        QCOMPARE(g_MainForm.pAboutOrvi, static_cast<AboutOrvi *>(nullptr));
         QTRY_VERIFY(box.isNull());
         const QByteArray log = readLog();
         QCOMPARE(log.count('\n'), 1);
@@ -90,15 +139,15 @@ private slots:
 
     void aboutReopenLeavesTheOldBoxAlone()
     {
-        AboutOrvi *holder = nullptr;
-        OpenAboutOrvi(holder, {});
-        QPointer<AboutOrvi> first = holder;
+        MainScreen *w = window();
+        QAction *about = helpEntry(w, "About ORVI Professional");
+        about->trigger();
+        QPointer<AboutOrvi> first = g_MainForm.pAboutOrvi;
         first->close();   // the window's close button only hides it
-        OpenAboutOrvi(holder, {});
+        about->trigger();
         QVERIFY(!first.isNull());
-        QVERIFY(holder != first);
+        QVERIFY(g_MainForm.pAboutOrvi != first);
         delete first;
-        CloseAboutOrvi(holder);
     }
 
     void incomingCallFrameAtStart_data()
@@ -110,29 +159,40 @@ private slots:
     void incomingCallFrameAtStart()
     {
         QFETCH(bool, stl);
-        ShellHooks::StlModeActive = [stl] { return stl; };
-        AcceptanceFrame frame;
-        QVERIFY(frame.FieldReporterChoice()->isChecked());
-        QVERIFY(!frame.HostStationChoice()->isChecked());
-        QVERIFY(frame.AutoReconnectBox()->isEnabled());
-        QVERIFY(!frame.AutoReconnectBox()->isChecked());
-        QCOMPARE(frame.AutoReconnectBox()->isHidden(), stl);
+        // The window builds its frame before any settings are loaded, so with STL
+        // off; a frame built with STL on is one the window never makes at start.
+        std::unique_ptr<AcceptanceFrame> own;
+        AcceptanceFrame *frame = nullptr;
+        if (stl) {
+            ShellHooks::StlModeActive = [] { return true; };
+            own = std::make_unique<AcceptanceFrame>();
+            frame = own.get();
+        } else {
+            window();
+            frame = g_MainForm.pAcceptanceFrame;
+        }
+        QVERIFY(frame->FieldReporterChoice()->isChecked());
+        QVERIFY(!frame->HostStationChoice()->isChecked());
+        QVERIFY(frame->AutoReconnectBox()->isEnabled());
+        QVERIFY(!frame->AutoReconnectBox()->isChecked());
+        QCOMPARE(frame->AutoReconnectBox()->isHidden(), stl);
         ShellHooks::StlModeActive = [] { return false; };   // a later change does not show it again
-        QCOMPARE(frame.AutoReconnectBox()->isHidden(), stl);
-        QCOMPARE(frame.AcceptButton()->text(), QString("Accept"));
-        QCOMPARE(frame.RejectButton()->text(), QString("Reject"));
-        QCOMPARE(frame.FieldReporterChoice()->text(), QString("Field Reporter"));
-        QCOMPARE(frame.HostStationChoice()->text(), QString("Host Station"));
-        QCOMPARE(frame.AutoReconnectBox()->text(), QString("Auto Reconnect"));
-        QVERIFY(frame.windowFlags() & Qt::FramelessWindowHint);
-        QCOMPARE(frame.windowModality(), Qt::ApplicationModal);
-        QCOMPARE(frame.size(), QSize(300, 200));
-        QVERIFY(!frame.isVisible());
+        QCOMPARE(frame->AutoReconnectBox()->isHidden(), stl);
+        QCOMPARE(frame->AcceptButton()->text(), QString("Accept"));
+        QCOMPARE(frame->RejectButton()->text(), QString("Reject"));
+        QCOMPARE(frame->FieldReporterChoice()->text(), QString("Field Reporter"));
+        QCOMPARE(frame->HostStationChoice()->text(), QString("Host Station"));
+        QCOMPARE(frame->AutoReconnectBox()->text(), QString("Auto Reconnect"));
+        QVERIFY(frame->windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(frame->windowModality(), Qt::ApplicationModal);
+        QCOMPARE(frame->size(), QSize(300, 200));
+        QVERIFY(!frame->isVisible());
     }
 
     void incomingCallFrameOpacityFollowsThePointer()
     {
-        AcceptanceFrame frame;
+        window();
+        AcceptanceFrame &frame = *g_MainForm.pAcceptanceFrame;
         // The opacity is kept in 256 steps.
         QVERIFY(qAbs(frame.windowOpacity() - 0.5) < 0.01);
         QEvent enter(QEvent::Enter), leave(QEvent::Leave);
@@ -153,9 +213,18 @@ private slots:
     void callTypeFormAtStart()
     {
         QFETCH(bool, stl);
-        ShellHooks::StlModeActive = [stl] { return stl; };
-        CallTypeSelectionForm form;
-        QDialog *d = form.qCallTypeSelectionDialog;
+        // As the incoming-call frame: STL on at construction is a form the window
+        // never builds at start.
+        std::unique_ptr<CallTypeSelectionForm> own;
+        QDialog *d = nullptr;
+        if (stl) {
+            ShellHooks::StlModeActive = [] { return true; };
+            own = std::make_unique<CallTypeSelectionForm>();
+            d = own->qCallTypeSelectionDialog;
+        } else {
+            window();
+            d = g_MainForm.pCallTypeSelectionForm->qCallTypeSelectionDialog;
+        }
         QCOMPARE(d->objectName(), QString("qCallTypeSelectionDialog"));
         QCOMPARE(d->size(), QSize(240, 179));
         QVERIFY(d->windowFlags() & Qt::Tool);
@@ -197,9 +266,19 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, shown);
-        CAddFixedIP dialog;
-        QTest::keyClicks(dialog.m_pPortEdit, typed);
-        QCOMPARE(dialog.m_pPortEdit->text(), shown);
+        MainScreen *w = window();
+        g_MainForm.qAddFixedIPRadioButton->setChecked(true);
+        ScriptedDialogs dialogs;
+        QString text;
+        dialogs.onExec([&](QDialog *d) {
+            auto *dialog = dynamic_cast<CAddFixedIP *>(d);
+            if (!dialog)
+                return;
+            QTest::keyClicks(dialog->m_pPortEdit, typed);
+            text = dialog->m_pPortEdit->text();
+        });
+        w->AddName();   // "+" with "Fixed IP" chosen
+        QCOMPARE(text, shown);
     }
 
     void fixedIpDialogAsBuilt_data()
@@ -213,39 +292,46 @@ private slots:
     {
         QFETCH(QStringList, ips);
         QFETCH(QStringList, names);
-        ShellHooks::NetworkInterfaces = [&] {
-            QList<QPair<QString, QString>> out;
-            for (int i = 0; i < ips.size(); ++i)
-                out << qMakePair(ips[i], names[i]);
-            return out;
-        };
-        CAddFixedIP dialog;
-        dialog.show();
-        QVERIFY(!dialog.m_pErrorLine->isVisible());
-        QCOMPARE(dialog.m_pErrorLine->text(), QString("Invalid Entry!!!"));
-        QVERIFY(!dialog.m_pNameLabel->isVisible());
-        QVERIFY(!dialog.m_pNameEdit->isVisible());
-        QCOMPARE(dialog.m_pInterfaceList->count(), names.size());
-        for (int i = 0; i < names.size(); ++i) {
-            QCOMPARE(dialog.m_pInterfaceList->itemText(i), names[i]);
-            QCOMPARE(dialog.m_pInterfaceList->itemData(i, Qt::ToolTipRole).toString(), ips[i]);
-            QVERIFY(dialog.m_pInterfaceList->itemData(i, Qt::UserRole).isNull());
-        }
-        QCOMPARE(dialog.size(), QSize(200, 200));
-        QCOMPARE(dialog.m_pAddButton->text(), QString("Add"));
-        QCOMPARE(dialog.m_pCancelButton->text(), QString("Cancel"));
-        // Tab walks the form in order once the opener has shown the name row.
-        dialog.m_pNameLabel->show();
-        dialog.m_pNameEdit->show();
-        QApplication::setActiveWindow(&dialog);
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        QWidget *chain[] = {dialog.m_pIPEdit, dialog.m_pPortEdit, dialog.m_pNameEdit, dialog.m_pInterfaceList,
-                            dialog.m_pAddButton, dialog.m_pCancelButton};
-        dialog.m_pIPEdit->setFocus();
-        for (int i = 0; i + 1 < 6; ++i) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), chain[i + 1]);
-        }
+        QStringList items;
+        for (int i = 0; i < ips.size(); ++i)
+            items << ips[i] + ":255.255.255.255:" + names[i];
+        MainScreen *w = window(items.join('$'), engine);
+        g_MainForm.qAddFixedIPRadioButton->setChecked(true);
+        ScriptedDialogs dialogs;
+        bool ran = false;
+        dialogs.onExec([&](QDialog *d) {
+            auto *dialog = dynamic_cast<CAddFixedIP *>(d);
+            if (!dialog)
+                return;
+            ran = true;
+            dialog->show();
+            QVERIFY(!dialog->m_pErrorLine->isVisible());
+            QCOMPARE(dialog->m_pErrorLine->text(), QString("Invalid Entry!!!"));
+            // The opener shows the name row that the dialog hides when it is built.
+            QVERIFY(dialog->m_pNameLabel->isVisible());
+            QVERIFY(dialog->m_pNameEdit->isVisible());
+            QCOMPARE(dialog->m_pInterfaceList->count(), names.size());
+            for (int i = 0; i < names.size(); ++i) {
+                QCOMPARE(dialog->m_pInterfaceList->itemText(i), names[i]);
+                QCOMPARE(dialog->m_pInterfaceList->itemData(i, Qt::ToolTipRole).toString(), ips[i]);
+                QVERIFY(dialog->m_pInterfaceList->itemData(i, Qt::UserRole).isNull());
+            }
+            QCOMPARE(dialog->size(), QSize(200, 200));
+            QCOMPARE(dialog->m_pAddButton->text(), QString("Add"));
+            QCOMPARE(dialog->m_pCancelButton->text(), QString("Cancel"));
+            // Tab walks the form in order.
+            QApplication::setActiveWindow(dialog);
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            QWidget *chain[] = {dialog->m_pIPEdit, dialog->m_pPortEdit, dialog->m_pNameEdit, dialog->m_pInterfaceList,
+                                dialog->m_pAddButton, dialog->m_pCancelButton};
+            dialog->m_pIPEdit->setFocus();
+            for (int i = 0; i + 1 < 6; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QCOMPARE(QApplication::focusWidget(), chain[i + 1]);
+            }
+        });
+        w->AddName();   // "+" with "Fixed IP" chosen
+        QVERIFY(ran);
     }
 
     void rename_data()

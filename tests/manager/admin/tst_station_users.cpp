@@ -116,6 +116,7 @@ void TestStationUsers::createUser_data()
 
     QTest::newRow("global") << 0 << "dora@radio.example";
     QTest::newRow("global, e-mail that closes its quote") << 0 << "a@b.co',rpid='X'#";
+    QTest::newRow("global, e-mail with a comma") << 0 << "dora,desk@radio.example";
     QTest::newRow("North America") << 1 << "dora@radio.example";
 }
 
@@ -211,16 +212,14 @@ void TestStationUsers::createFormChecks_data()
                                              << "qLastNameErrLbl" << "Fill Last Name correctly." << "qLastNameEdit";
     QTest::newRow("ID with an underscore") << "Dora" << "Desk" << "dora_24" << ok << ok << "d@radio.example"
                                            << "qORVIIDErrLbl" << "Fill ORVI ID correctly." << "qORVIIDEdit";
-    // A comma is none of the letters, digits and signs a rule admits.
-    QTest::newRow("first name with a comma") << "Dora,Ann" << "Desk" << "dora2024" << ok << ok << "d@radio.example"
-                                             << "qFirstNameErrLbl" << "Fill First Name correctly." << "qFirstNameEdit";
+    // A comma passes the name rule (the ID check after it fails) but not the ID or password rule.
+    QTest::newRow("names with commas") << "Dora,Ann" << "Desk, Jr" << "dor" << ok << ok << "d@radio.example"
+                                       << "qORVIIDErrLbl" << "Should be > 3 & < 33 characters." << "qORVIIDEdit";
     QTest::newRow("ID with a comma") << "Dora" << "Desk" << "dora,24" << ok << ok << "d@radio.example"
                                      << "qORVIIDErrLbl" << "Fill ORVI ID correctly." << "qORVIIDEdit";
     QTest::newRow("password with a comma") << "Dora" << "Desk" << "dora2024" << "Sec,ret99" << "Sec,ret99"
                                            << "d@radio.example" << "qPassErrLbl" << "Fill Password correctly."
                                            << "qPassEdit";
-    QTest::newRow("e-mail with a comma") << "Dora" << "Desk" << "dora2024" << ok << ok << "d,d@radio.example"
-                                         << "qEmailErrLbl" << "Fill Email correctly." << "qEmailEdit";
     QTest::newRow("ID of 3") << "Dora" << "Desk" << "dor" << ok << ok << "d@radio.example" << "qORVIIDErrLbl"
                              << "Should be > 3 & < 33 characters." << "qORVIIDEdit";
     QTest::newRow("ID of 33") << "Dora" << "Desk" << QString(33, 'd') << ok << ok << "d@radio.example"
@@ -528,8 +527,8 @@ void TestStationUsers::editProfile_data()
                                        << "qFirstNameEdit" << "" << false << "";
     QTest::newRow("last name with a hyphen") << "Anna" << "Field-Smith" << "a@radio.example"
                                              << "Fill Last Name correctly." << "qLastNameEdit" << "" << false << "";
-    QTest::newRow("last name with a comma") << "Anna" << "Field,Smith" << "a@radio.example"
-                                            << "Fill Last Name correctly." << "qLastNameEdit" << "" << false << "";
+    QTest::newRow("last name with a comma") << "Anna" << "Field,Smith" << "a@radio.example" << "" << "" << ""
+                                            << true << "";
     QTest::newRow("e-mail with a blank") << "Anna" << "Field" << "a @radio.example" << "Fill Email correctly."
                                          << "qEmailEdit" << "" << false << "";
     QTest::newRow("write refused") << "Annie" << "Field" << "a@radio.example" << "" << ""

@@ -116,20 +116,30 @@ void TestEngineCommands::rowButtons()
 void TestEngineCommands::phoneBookCall_data()
 {
     QTest::addColumn<bool>("keepOpen");
-    QTest::newRow("engine closes after replying") << false;
-    QTest::newRow("engine keeps the connection open") << true;
+    QTest::addColumn<QByteArray>("ack");
+    QTest::addColumn<int>("gapMs");   // pause between acknowledgement and reply; -1: none
+    QTest::newRow("engine closes after replying") << false << QByteArray("01") << -1;
+    QTest::newRow("engine keeps the connection open") << true << QByteArray("01") << -1;
+    for (const char *ack : {"1", "01"}) {
+        for (int gap : {0, 5, 20})
+            QTest::addRow("acknowledged %s, reply %d ms after", ack, gap) << false << QByteArray(ack) << gap;
+    }
 }
 
 // " C " on an online instance shows its phone book within a second, also when
-// the engine leaves the closing to the manager, and keeps the book's connection
-// open while it is shown; "Call" calls the contact from that instance and closes
-// the book.
+// the engine leaves the closing to the manager or acknowledges with one
+// character before its reply, and keeps the book's connection open while it is
+// shown; "Call" calls the contact from that instance and closes the book.
 void TestEngineCommands::phoneBookCall()
 {
     QFETCH(bool, keepOpen);
+    QFETCH(QByteArray, ack);
+    QFETCH(int, gapMs);
     ManagerWindow m;
     auto station = openThree(m);
     station->setKeepOpen(keepOpen);
+    station->engine(3)->setAckOne(ack.size() == 1);
+    station->engine(3)->setReplyGap(gapMs);
     ScriptedDialogs dialogs;
     QStringList rows;
     QElapsedTimer clock;

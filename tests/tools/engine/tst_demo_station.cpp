@@ -237,6 +237,21 @@ private slots:
         engine.setLogLimit(2);
         QCOMPARE(engine.commands(), (QList<QByteArray>{"32$4", "32$5"}));
     }
+
+    // An entry keeps its command, not the room the socket read it into: under a
+    // status poll of hours the full log stays a few hundred KiB.
+    void logEntriesKeepNoMoreThanTheirCommand()
+    {
+        engine.clearLog();
+        for (int i = 0; i < 50; ++i)
+            QVERIFY(EngineCommand::Send(EngineCommand::StatusPoll()).accepted());
+        const QList<EngineStandin::LogEntry> log = engine.log();
+        QCOMPARE(log.size(), 50);
+        for (const EngineStandin::LogEntry &e : log) {
+            QCOMPARE(e.command, QByteArray("42"));
+            QVERIFY2(e.command.capacity() <= 16, qPrintable(QString::number(e.command.capacity())));
+        }
+    }
 };
 
 QTEST_MAIN(TstDemoStation)
