@@ -21,7 +21,8 @@
 #include <QTest>
 #include <QToolButton>
 
-ManagerWindow::ManagerWindow(const QByteArray &serversIni) : ManagerWindow(Start{serversIni, {}, TuningScreen::Built, true})
+ManagerWindow::ManagerWindow(const QByteArray &serversIni)
+    : ManagerWindow(Start{serversIni, {}, TuningScreen::CompletedOnceShown, true})
 {
 }
 
@@ -58,10 +59,9 @@ ManagerWindow::ManagerWindow(const Start &start)
     QObject::connect(&PlayThread(), &PlayController::Listening, &guard, [&listening](quint16 port) {
         listening = port != 0;
     });
-    if (start.tuningScreen == TuningScreen::Built)
-        BuildTuningScreen();
-    else
-        CreateTuningScreen();
+    // As main() does: the hidden tuning screen first, its form and layout once the
+    // main window has drawn itself (or not at all, for tests that never open it).
+    CreateTuningScreen();
     m_window = BuildMainWindow();
     if (start.tuningScreen == TuningScreen::CompletedOnceShown)
         CompleteTuningScreenOnceShown(m_window);
@@ -69,6 +69,10 @@ ManagerWindow::ManagerWindow(const Start &start)
         m_window->show();
     if (!QTest::qWaitFor([&listening] { return listening; }, 5000))
         qWarning("discovery did not start listening");
+    // Form and layout are built in one step: the form's main panel tells.
+    if (start.shown && start.tuningScreen == TuningScreen::CompletedOnceShown
+        && !QTest::qWaitFor([] { return g_pTuningScreen->findChild<QWidget *>(QStringLiteral("frame_6")); }, 10000))
+        qWarning("the tuning screen was not completed after the main window was shown");
 }
 
 ManagerWindow::~ManagerWindow()

@@ -12,20 +12,21 @@ class QToolButton;
 class ServerDialog;
 struct StartScreenUi;
 
-// The manager's windows built as start-up builds them, in a test folder of their
+// The manager's windows built as start-up builds them (the tuning screen's form
+// and layout once the main window has drawn itself), in a test folder of their
 // own, with short timings, and a discovery port, message port, service port and
 // engine ports of their own.
 class ManagerWindow
 {
 public:
-    // How the hidden tuning screen is made: built whole before the window; made
-    // before the window and completed once the window has drawn itself (as the
-    // program does it); or made only, for tests that never open it.
-    enum class TuningScreen { Built, CompletedOnceShown, MadeOnly };
+    // How the hidden tuning screen is made: before the window and completed once
+    // the window has drawn itself (as the program does it, waited for when the
+    // window is shown), or made only, for tests that never open it.
+    enum class TuningScreen { CompletedOnceShown, MadeOnly };
     struct Start {
         QByteArray serversIni;                  // written as "Servers.ini" first unless null
         std::function<void(TestEnv &)> files;   // writes further files of the run before it starts
-        TuningScreen tuningScreen = TuningScreen::Built;
+        TuningScreen tuningScreen = TuningScreen::CompletedOnceShown;
         bool shown = true;                      // false: the test shows the window itself
     };
     // `serversIni` is written as "Servers.ini" first unless it is null.

@@ -5,7 +5,7 @@
 #include "BandLayouts.h"
 #include "CKnob.h"
 #include "LevelRoutines.h"
-#include "ManagerStart.h"
+#include "ManagerStartup.h"
 #include "MyDialog.h"
 #include "OrviThermo.h"
 #include "ProcessingParameters.h"
@@ -32,9 +32,12 @@ class TstForwardingOperations : public QObject
 {
     Q_OBJECT
 
+    // The manager's tuning screen, as its start leaves it.
+    ManagerStartup *m_start = nullptr;
+
 private slots:
-    void initTestCase() { BuildTuningScreen(); }
-    void cleanupTestCase() { ReleaseManager(); }
+    void initTestCase() { m_start = new ManagerStartup; }
+    void cleanupTestCase() { delete m_start; }
     void processingLevels();
     void equaliserCoupling();
     void slidersWithoutASender();
