@@ -128,8 +128,10 @@ QString ExistingPhonebookTable(CMySQLConnect *database, const QString &userId, i
         return refuse(unusable);
     if (isServiceTable(userId))
         return refuse(QStringLiteral("the ID is the name of one of the service's own tables"));
+    // A table the database cannot confirm fails as a failed statement does,
+    // without a reason to show.
     if (!database)
-        return refuse(QStringLiteral("the database could not be asked about it"));
+        return refuse(QString());
     // The schema lookup by name reads only that table; the server's own rule
     // (lower_case_table_names) decides whether letter case tells names apart.
     QStringList rows;
@@ -137,7 +139,7 @@ QString ExistingPhonebookTable(CMySQLConnect *database, const QString &userId, i
                                               "FROM information_schema.COLUMNS "
                                               "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?"),
                                rows, 3, {userId}))
-        return refuse(QStringLiteral("the database could not be asked about it"));
+        return refuse(QString());
     QStringList columns;
     for (int i = 0; i + 2 < rows.size(); i += 3) {
         const bool folded = rows.at(i + 2) != QLatin1String("0");
@@ -145,7 +147,7 @@ QString ExistingPhonebookTable(CMySQLConnect *database, const QString &userId, i
             columns << rows.at(i + 1).toLower();
     }
     if (columns.isEmpty())
-        return refuse(QStringLiteral("the database holds no phonebook table of that name"));
+        return refuse(QString());
     for (const QString &c : {UserColumn(serverIndex), QStringLiteral("first_name"), QStringLiteral("last_name"),
                              QStringLiteral("addedstatus")})
         if (!columns.contains(c))

@@ -50,9 +50,12 @@ QString PhonebookTable(const QString &userId);
 
 // The phonebook table of an existing user, quoted, once the database confirms
 // it: a table of exactly that name (as the server compares names) that is not one
-// of the service's own and holds the phonebook's columns. Otherwise an empty text,
-// and `problem` says why for the operator. IDs made before the rule for new
-// tables, or by the account service, work whatever their characters.
+// of the service's own and holds the phonebook's columns. Otherwise an empty text;
+// `problem` then says why for the operator when the ID could only reach a table
+// that is no phonebook (a statement there would change another table), and is
+// empty when the table is simply missing or the database did not answer. IDs made
+// before the rule for new tables, or by the account service, work whatever their
+// characters.
 QString ExistingPhonebookTable(CMySQLConnect *database, const QString &userId, int serverIndex, QString *problem);
 
 // Points a connection at a server: resolved address, port, index and whether it

@@ -131,8 +131,10 @@ StationAdmin::Creation StationAdmin::CreateGlobalUser(const NewUser &user)
     GetDBConnection()->SelectQuery(QStringLiteral("SELECT username from subscriber WHERE username = ?"), found, 1,
                                    {user.id});
     if (!found.isEmpty()) {
-        // The names compare without letter case: "TestUser01" is taken by "testuser01".
-        Inform(QStringLiteral("This userid already exists. Please try with a different userid."));
+        // The server compares names without letter case; the message names only the
+        // same name, and a name taken in another case stops the creation silently.
+        if (found.first() == user.id)
+            Inform(QStringLiteral("This userid already exists. Please try with a different userid."));
         return Creation::Stopped;
     }
     const QString uuid = uuidText();

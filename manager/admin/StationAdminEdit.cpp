@@ -127,10 +127,11 @@ void StationAdmin::OnEditProfileDialogCheckValues()
             QString problem;
             const QString table = CentralDatabase::ExistingPhonebookTable(GetDBConnection(), entry.username,
                                                                           DatabaseServerIndex, &problem);
-            if (table.isEmpty())
+            if (table.isEmpty() && !problem.isEmpty())
                 notWritten << entry.username + QStringLiteral(": ") + problem;
-            else
-                GetDBConnection()->Query(update.arg(table), {m_editedFirstName, m_editedLastName, username});
+            if (table.isEmpty())
+                continue;
+            GetDBConnection()->Query(update.arg(table), {m_editedFirstName, m_editedLastName, username});
         }
         if (!notWritten.isEmpty())
             Inform(QStringLiteral("The new names were not written into these phonebooks:\n") + notWritten.join('\n'));
@@ -169,8 +170,9 @@ void StationAdmin::OnManagePhonebook()
         CentralDatabase::ExistingPhonebookTable(GetDBConnection(), m_phonebookUser, DatabaseServerIndex, &problem);
     m_phonebookTable = table;
     if (table.isEmpty()) {
-        Inform(QStringLiteral("The phonebook of ") + m_phonebookUser + QStringLiteral(" cannot be edited:\n") + problem
-               + QLatin1Char('.'));
+        if (!problem.isEmpty())
+            Inform(QStringLiteral("The phonebook of ") + m_phonebookUser + QStringLiteral(" cannot be edited:\n")
+                   + problem + QLatin1Char('.'));
         return;
     }
     const QString select = QStringLiteral("SELECT ") + CentralDatabase::UserColumn(DatabaseServerIndex)

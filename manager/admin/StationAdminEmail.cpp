@@ -38,18 +38,17 @@ void StationAdmin::ChangeStationEmail()
         Inform(QStringLiteral("Station ID and Password are not valid."));
         return;
     }
+    // A failed update says nothing, as the station's monitor keeps what it had.
     if (address.isEmpty()) {
         if (GetDBConnection2()->Query(
                 QStringLiteral("UPDATE stationmon SET email_choice = ?, alert_mode  = ? WHERE stationid = ?"),
                 {choice, mode, station}))
             Inform(QStringLiteral("Email Alert Choice updated successfully.."));
-        else
-            Inform(QStringLiteral("Connection Error.."));
         return;
     }
-    // The alerts go to this address: the same rule as a user's e-mail (which also
-    // keeps to the database's Latin-1 text).
-    if (!AdminFieldChecks::IsEmail(address)) {
+    // The address is taken as typed, but only in the database's Latin-1 text: any
+    // other character would be stored changed.
+    if (!AdminFieldChecks::IsPrintableLatin1(address)) {
         Inform(QStringLiteral("Fill Email correctly."));
         return;
     }
@@ -57,8 +56,6 @@ void StationAdmin::ChangeStationEmail()
                                                  "WHERE stationid = ?"),
                                   {address, choice, mode, station}))
         Inform(QStringLiteral("Your Email Id and Email Alert Choice is \n updated successfully.."));
-    else
-        Inform(QStringLiteral("Connection Error.."));
 }
 
 void StationAdmin::CloseStationEmailPanel()

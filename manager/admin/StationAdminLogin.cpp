@@ -4,8 +4,6 @@
 #include "CMySQLConnect.h"
 #include "CentralDatabase.h"
 
-#include <QFile>
-
 namespace {
 const char *const kConnectionError = "Connection Error..";
 const char *const kNoSuchAdmin = "Admin ID does not exist.";
@@ -34,21 +32,15 @@ void StationAdmin::CheckAdminDetails()
         return;
     }
 
-    // The password is kept on disk only when the administrator asked for it.
+    // Every attempt is written down; the flag decides whether the next opening of
+    // the dialog shows the ID and password again.
+    m_adminInfo.remember = ui.qSaveDetailsCB->isChecked() ? 1 : 0;
+    m_adminInfo.id = id;
+    m_adminInfo.password = password;
     m_adminInfo.serverLabel = label;
-    if (ui.qSaveDetailsCB->isChecked()) {
-        m_adminInfo.remember = 1;
-        m_adminInfo.id = id;
-        m_adminInfo.password = password;
-        m_adminInfo.write(m_adminInfoPath);
-    } else {
-        m_adminInfo.remember = 0;
-        m_adminInfo.id.clear();
-        m_adminInfo.password.clear();
-        QFile::remove(m_adminInfoPath);
-    }
+    m_adminInfo.write(m_adminInfoPath);
 
-    // The dialog stays, with what was typed, until the administrator is known.
+    m_adminDetails->hide();
     const bool online = IsInternetConnected();
     const int chosen = CentralDatabase::ServerIndexOfLabel(label);
     if (chosen >= 0)
@@ -100,7 +92,6 @@ void StationAdmin::CheckAdminDetails()
             refuse(kNotAdmin);
             return;
         }
-        m_adminDetails->hide();
         ShowAdminPanel(id, station);
         return;
     }
@@ -129,7 +120,6 @@ void StationAdmin::CheckAdminDetails()
         Inform(QString::fromLatin1(kNotAdmin));
         return;
     }
-    m_adminDetails->hide();
     ShowAdminPanel(username, station);
 }
 

@@ -181,49 +181,119 @@ void ServerDialog::ShowStationChannels()
     ChannelArea &a = Channels();
     const QList<quint64> ids = a.channelIds;
     for (quint64 id : ids) {
-        const ChannelInfo record = station->channels.value(id);
         const int before = a.ChannelRowCount;
         AddNewRowInChannelsTable();
         if (a.ChannelRowCount == before)
             continue;
-        const int row = a.ChannelRowCount - 1;
-        QLineEdit *name = ChannelNameField(row);
-        const QString text = QString::fromLatin1(record.name);
-        name->setText(text);
-        name->setToolTip(text);
-        name->setProperty("ChannelID", QVariant::fromValue<qulonglong>(id));
-        if (record.state == ChannelInfo::Dead)
-            name->setStyleSheet(QStringLiteral("background-color: white; border:3px solid red; background-color:0; "));
-        if (auto *play = qobject_cast<QToolButton *>(ChannelCell(row, PlayColumn))) {
-            static const QHash<int, std::pair<const char *, const char *>> looks = {
-                {ChannelInfo::Running, {"<", "Stop"}},
-                {ChannelInfo::Stopped, {"4", "Play"}},
-                {ChannelInfo::Dead, {"4", "Dead"}},
-                {ChannelInfo::Recovering, {"<", nullptr}},
-            };
-            const auto look = looks.value(record.state, {nullptr, nullptr});
-            if (look.first)
-                play->setText(QLatin1String(look.first));
-            if (look.second)
-                play->setToolTip(QLatin1String(look.second));
-        }
-        for (auto [column, device] : {std::pair{int(InputColumn), record.inputDevice},
-                                      std::pair{int(OutputColumn), record.outputDevice}})
-            if (auto *box = qobject_cast<QComboBox *>(ChannelCell(row, column)))
-                box->setCurrentIndex(box->findText(QString::fromLatin1(device), Qt::MatchExactly | Qt::MatchCaseSensitive));
-        if (auto *box = qobject_cast<QComboBox *>(ChannelCell(row, ProfileColumn)))
-            box->setCurrentIndex(box->findText(QString::fromLatin1(record.profile), Qt::MatchExactly | Qt::MatchCaseSensitive));
-        a.RowSampleRates[row] = ChannelRates::TextOf(record.sampleRateIndex);
-        auto show = [](QLineEdit *field, float value, const char *unit) {
-            if (!field)
-                return;
-            const QString t = QString::asprintf("%.1f", double(value));
-            field->setText(t);
-            field->setToolTip(t + QLatin1String(unit));
-        };
-        show(qobject_cast<QLineEdit *>(ChannelCell(row, DelayColumn)), record.delay, " secs");
-        show(qobject_cast<QLineEdit *>(ChannelCell(row, PrescaleColumn)), record.prescale, " dB");
+        ShowChannelRecord(a.ChannelRowCount - 1, id, station->channels.value(id));
     }
+}
+
+namespace {
+
+// Stations whose model code names a hardware unit list its fixed connectors in
+// the detailed rows; the others their devices by number.
+bool isHardwareModel(const ServerInfo &station)
+{
+    for (const char *code : {"7305", "7315", "7361", "gate"})
+        if (station.modelText.contains(code))
+            return true;
+    return false;
+}
+
+void fillNamed(QComboBox *box, const QStringList &names)
+{
+    if (!box)
+        return;
+    box->clear();
+    for (const QString &name : names) {
+        box->addItem(name);
+        box->setItemData(box->count() - 1, name, Qt::ToolTipRole);
+    }
+}
+
+}
+
+void ServerDialog::ShowStationChannelsDetailed()
+{
+    ServerInfo *station = SelectedStation();
+    if (!station)
+        return;
+    ChannelArea &a = Channels();
+    const bool hardware = station->stationType == 2 || isHardwareModel(*station);
+    QStringList inputs, outputs{QStringLiteral("NULL")};
+    if (hardware) {
+        inputs << QStringLiteral("ANALOG") << QStringLiteral("DIGITAL");
+        outputs << QStringLiteral("ANALOG") << QStringLiteral("DIGITAL");
+    } else {
+        for (int i = 1; i <= station->inputDevices.size(); ++i)
+            inputs << QStringLiteral("INPUT %1").arg(i);
+        for (int i = 1; i <= station->outputDevices.size(); ++i)
+            outputs << QStringLiteral("OUTPUT %1").arg(i);
+    }
+    const QList<quint64> ids = a.channelIds;
+    for (quint64 id : ids) {
+        // Every widget made here, without asking the station for its devices.
+        const int row = AppendChannelRow(*station);
+        fillNamed(qobject_cast<QComboBox *>(ChannelCell(row, InputColumn)), inputs);
+        fillNamed(qobject_cast<QComboBox *>(ChannelCell(row, OutputColumn)), outputs);
+        ShowChannelRecord(row, id, station->channels.value(id));
+        QWidget *column4 = ChannelCell(row, StreamColumn);
+        if (!column4)
+            continue;
+        for (const char *code : {"7305", "7315", "gate"})
+            if (station->modelText.contains(code)) {
+                column4->setEnabled(false);
+                column4->setToolTip(QStringLiteral("Streaming Disabled"));
+            }
+        if (station->modelText.contains("7361")) {
+            column4->setEnabled(false);
+            column4->setToolTip(QStringLiteral("GPIO Settings"));
+        }
+    }
+}
+
+void ServerDialog::ShowChannelRecord(int row, quint64 id, const ChannelInfo &record)
+{
+    ChannelArea &a = Channels();
+    QLineEdit *name = ChannelNameField(row);
+    if (!name)
+        return;
+    const QString text = QString::fromLatin1(record.name);
+    name->setText(text);
+    name->setToolTip(text);
+    name->setProperty("ChannelID", QVariant::fromValue<qulonglong>(id));
+    if (record.state == ChannelInfo::Dead)
+        name->setStyleSheet(QStringLiteral("background-color: white; border:3px solid red; background-color:0; "));
+    if (auto *play = qobject_cast<QToolButton *>(ChannelCell(row, PlayColumn))) {
+        static const QHash<int, std::pair<const char *, const char *>> looks = {
+            {ChannelInfo::Running, {"<", "Stop"}},
+            {ChannelInfo::Stopped, {"4", "Play"}},
+            {ChannelInfo::Dead, {"4", "Dead"}},
+            {ChannelInfo::Recovering, {"<", nullptr}},
+        };
+        const auto look = looks.value(record.state, {nullptr, nullptr});
+        if (look.first)
+            play->setText(QLatin1String(look.first));
+        if (look.second)
+            play->setToolTip(QLatin1String(look.second));
+    }
+    for (auto [column, device] : {std::pair{int(InputColumn), record.inputDevice},
+                                  std::pair{int(OutputColumn), record.outputDevice}})
+        if (auto *box = qobject_cast<QComboBox *>(ChannelCell(row, column)))
+            box->setCurrentIndex(box->findText(QString::fromLatin1(device), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    if (auto *box = qobject_cast<QComboBox *>(ChannelCell(row, ProfileColumn)))
+        box->setCurrentIndex(box->findText(QString::fromLatin1(record.profile), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    a.RowSampleRates[row] = ChannelRates::TextOf(record.sampleRateIndex);
+    auto show = [](QLineEdit *field, float value, const char *unit) {
+        if (!field)
+            return;
+        const QString t = QString::asprintf("%.1f", double(value));
+        field->setText(t);
+        field->setToolTip(t + QLatin1String(unit));
+    };
+    show(qobject_cast<QLineEdit *>(ChannelCell(row, DelayColumn)), record.delay, " secs");
+    show(qobject_cast<QLineEdit *>(ChannelCell(row, PrescaleColumn)), record.prescale, " dB");
 }
 
 quint32 ServerDialog::GetRandomNumber()

@@ -395,9 +395,8 @@ void ServerDialog::UpdateConfiguredChannel(int row, ChannelRowValues &v)
             record.state = ChannelInfo::Stopped;
             station->channels.insert(v.channelId, record);
             QThread::msleep(ulong(Timings::ms(Timings::ChannelSettle)));
-        } else if (result.outcome == ChannelRequests::Outcome::NoAcknowledgement) {
-            ShowChannelMessage(QStringLiteral("No acknowledgement from the Preproc"), 250);
         }
+        // A refused or unanswered stop leaves the channel running, without a word.
     }
     client.Close();
     finish();

@@ -191,14 +191,10 @@ void ServerDialog::BuildChannelRow(int r, const ServerInfo &station)
     t->setCellWidget(r, DeleteColumn, remove);
 }
 
-void ServerDialog::AddNewRowInChannelsTable()
+int ServerDialog::AppendChannelRow(const ServerInfo &station)
 {
     QTableWidget *t = g_StartScreenUi.channelsDetailsTable;
     ChannelArea &a = Channels();
-    ServerInfo *station = SelectedStation();
-    if (!station)
-        return;
-
     const int r = a.ChannelRowCount++;
     // The table is made for the instance rows; a channel row needs all its columns.
     t->setColumnCount(qMax(t->columnCount(), int(ChannelColumns)));
@@ -207,11 +203,23 @@ void ServerDialog::AddNewRowInChannelsTable()
     t->setColumnWidth(OutputColumn, width);
     t->setRowCount(a.ChannelRowCount);
     t->setRowHeight(r, RowHeight);
-    BuildChannelRow(r, *station);
+    BuildChannelRow(r, station);
     while (a.RowSampleRates.size() <= r)
         a.RowSampleRates.append(QString());
     a.RowSampleRates[r].clear();
     FillProfileSelector(r);
+    return r;
+}
+
+void ServerDialog::AddNewRowInChannelsTable()
+{
+    QTableWidget *t = g_StartScreenUi.channelsDetailsTable;
+    ChannelArea &a = Channels();
+    ServerInfo *station = SelectedStation();
+    if (!station)
+        return;
+
+    const int r = AppendChannelRow(*station);
 
     auto dropRow = [&](const QString &message) {
         information(this, message);

@@ -117,22 +117,6 @@ void ServerDialog::CloseStreamingPanel()
         information(this, QStringLiteral("Please specify stream name"));
         return;
     }
-    // A port or server that the station could not stream to is refused while the
-    // operator can still correct it. A port that is no number still means the
-    // default, as ValidatePort has said.
-    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
-    const QString portText = form->portlineEdit->text();
-    if (digits.match(portText).hasMatch() && (portText.size() > 5 || portText.toInt() > 65535)) {
-        information(this, QStringLiteral("Please enter a valid Port Number"));
-        form->portlineEdit->setFocus();
-        return;
-    }
-    const QString hostText = form->IpaddresslineEdit->text();
-    if (!hostText.isEmpty() && !IsUsableStreamHost(hostText)) {
-        information(this, QStringLiteral("Please enter a valid streaming server address"));
-        form->IpaddresslineEdit->setFocus();
-        return;
-    }
     StreamValues v;
     v.streamingOn = form->qStreamingcheckBox->isChecked() ? 1 : 0;
     v.backup = form->qMP3StreamingcheckBox->isChecked() ? 1 : 0;
@@ -185,18 +169,6 @@ QString ServerDialog::ResolveStreamHost(const QString &host)
                 return address.toString();
     }
     return ValidateIP(host) ? host : QString();
-}
-
-bool ServerDialog::IsUsableStreamHost(const QString &host)
-{
-    // Four dotted numbers name an address and must be one; any other text must
-    // resolve or pass the address-part check.
-    static const QRegularExpression dotted(QStringLiteral("^[0-9.]+$"));
-    if (dotted.match(host).hasMatch()) {
-        const QHostAddress address(host);
-        return host.count('.') == 3 && address.protocol() == QAbstractSocket::IPv4Protocol;
-    }
-    return !ResolveStreamHost(host).isEmpty();
 }
 
 QString ServerDialog::LookupHostName(const QString &address)

@@ -113,12 +113,18 @@ void CompleteInstanceTableOnceShown(QWidget *window)
     new AfterFirstPaint(window, [] { g_StartScreenUi.CompleteInstanceTable(); });
 }
 
-ServerDialog *BuildMainWindow(bool instanceRowsOnceShown)
+ServerDialog *CreateMainWindow()
 {
     auto *window = new ServerDialog;
     g_pServerDialog = window;
     window->setWindowFlags(Qt::FramelessWindowHint);
     g_StartScreenUi.setupUi(window);
+    return window;
+}
+
+ServerDialog *BuildMainWindow(bool instanceRowsOnceShown)
+{
+    ServerDialog *window = CreateMainWindow();
     g_StartScreenUi.startupRowsLater = instanceRowsOnceShown;
     g_StartScreenUi.FinishSetup();
     StartPlayThread();

@@ -20,6 +20,9 @@ void WatchTuningScreenForm(void (*watcher)(MyDialog *screen));
 // Completes the tuning screen once `window` has drawn itself for the first
 // time, and before the screen opens should that come first.
 void CompleteTuningScreenOnceShown(QWidget *window);
+// The main window, frameless, with its form applied and not yet completed by the
+// builders (the first step of the next).
+ServerDialog *CreateMainWindow();
 // The main window: frameless, its form and builders, the discovery thread
 // started, wired. Not shown yet. With `instanceRowsOnceShown`, the hidden
 // instance table gets its start-up rows only from CompleteInstanceTableOnceShown.

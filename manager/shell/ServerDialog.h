@@ -80,6 +80,9 @@ public:
     void AddInputDevice(DeviceEntry entry);
     void AddOutputDevice(DeviceEntry entry);
 
+    // The station administration the window made at start-up.
+    StationAdmin *StationAdministration() const { return m_pStationAdmin; }
+
     // --- Engine commands and consoles ------------------------------------------------
     // Engine command "52" to instance n; the answer is not looked at.
     void ResetBufferStatistics(int n);
@@ -87,6 +90,9 @@ public:
     bool IsProcessRunning(qint64 pid);
     // Two level thermometers in a small table for instance row `row`; nothing calls it.
     QTableWidget *CreateLevelsDisplay(int row);
+    // The phone book of instance n from its "53" reply, or the message that nobody
+    // is online; runs while the reply's connection is open.
+    void ShowPhoneBook(int n, const QByteArray &reply);
 
     // --- Channel table (manager/channels) ------------------------------------------
     // Columns of a channel row.
@@ -98,9 +104,6 @@ public:
     void QueryNetworkInterfaces();
     // The first IPv4 address of `host`, `host` itself when ValidateIP holds, else "".
     QString ResolveStreamHost(const QString &host);
-    // A streaming server text the stream settings accept: a valid dotted IPv4
-    // address, or a name that resolves or passes ValidateIP.
-    bool IsUsableStreamHost(const QString &host);
     QString LookupHostName(const QString &address);
     static bool ValidateIP(const QString &text);
     // Services of the row profiles to the tuning screen.
@@ -109,8 +112,13 @@ public:
     void RefreshProfileCombo(const char *name);
     void ShiftProfileCombos(int k);
     bool CheckProfileInUse(int k);
-    // Rows from the window's channel-id list; nothing calls them.
+    // Rows from the window's channel-id list; nothing calls them. The detailed one
+    // makes its rows without asking the station for its devices and names the
+    // devices by the station's type and model.
     void ShowStationChannels();
+    void ShowStationChannelsDetailed();
+    // A channel record shown in channel row `row`.
+    void ShowChannelRecord(int row, quint64 id, const ChannelInfo &record);
     quint32 GetRandomNumber();
 
     // --- HLS stream settings and station IP settings (manager/streaming) --------------
@@ -386,11 +394,6 @@ private:
     StationAdmin *m_pStationAdmin = nullptr;
 
     void BuildInstanceRows();
-    // A discovery listener that cannot listen is told on screen once, until it
-    // listens again or other settings are applied.
-    void WatchDiscovery();
-    void OnDiscoveryListening(quint16 port);
-    bool m_discoveryFailureShown = false;
     // Deletes the discovery and FTP settings dialogs made last.
     void ReleaseStationDialogs();
     // The instance row of a row button (the sender) and its instance number
@@ -422,6 +425,9 @@ private:
     quint64 ChannelIdOfRow(int row) const;
     // Builds one row's widgets in `row` (device selectors empty).
     void BuildChannelRow(int row, const ServerInfo &station);
+    // A new channel row below the others, its profile selector filled and its
+    // devices not yet asked for; returns its index.
+    int AppendChannelRow(const ServerInfo &station);
     void FillProfileSelector(int row);
     // The sample-rate question for `row`: true when OK stored a rate.
     bool AskSampleRate(int row, const char *listStyle);

@@ -77,7 +77,6 @@ void ServerDialog::WireStartScreen()
     // check shows it.
     connect(&ProbeThread(), &ServerStatusDetectionThread::Probed, this, &ServerDialog::ApplyProbeResult,
             Qt::UniqueConnection);
-    WatchDiscovery();
 
     Paths::ensureFolder(Paths::commonData() + "/JUXLabs/ORVIManager");
     setWindowIcon(QIcon(QStringLiteral(":/images/ZIV.png")));

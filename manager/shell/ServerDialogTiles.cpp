@@ -119,10 +119,9 @@ void ServerDialog::GetStatusofServers()
             ServerInfo &station = s.serverList[i];
             QToolButton *tile = tileFor(station.address);
             if (elapsed > quiet) {
-                // A station already marked dead is not probed again.
-                if (station.alive != 0)
-                    ProbeThread().StartProbe({station.address, station.messagePort, station.stationId});
-                else if (tile)
+                // The probe thread takes one station at a time, a dead one too.
+                ProbeThread().StartProbe({station.address, station.messagePort, station.stationId, station.alive != 0});
+                if (station.alive == 0 && tile)
                     TileLook::SetDead(tile);
                 continue;
             }

@@ -51,6 +51,11 @@ public:
     static int WriteTextValueAt(const RegistryKey &root, const QString &subkey, const QString &text,
                                 const QString &name);
 
+    // On a temporary object: writes 0 to the value of the local machine's standard
+    // firewall profile; the first two arguments are not used. The result is the
+    // write's: a profile key that is not there is not made.
+    static int ClearFirewallProfileValue(const QString &, const QString &, const QString &name);
+
     static CRegistry *Instance();
     static void ReleaseInstance();
 

@@ -19,7 +19,8 @@ QByteArray Text(Code code, const QByteArray &argument)
     return text;
 }
 
-Result Send(const QString &address, int instance, Code code, const QByteArray &argument)
+Result Send(const QString &address, int instance, Code code, const QByteArray &argument,
+            const std::function<void(const Result &)> &whileOpen)
 {
     Result result;
     if (instance < 1 || instance > 16)
@@ -43,6 +44,8 @@ Result Send(const QString &address, int instance, Code code, const QByteArray &a
         const int n = server.Receive(buffer.data(), PhoneBookSize);
         result.reply = buffer.left(qMax(0, n));
     }
+    if (whileOpen && result.accepted())
+        whileOpen(result);
     server.Close();
     return result;
 }

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <functional>
 
 // The engine commands the manager sends to instance n of a station, on TCP port
 // engine base (36874) + n of the station's address: one connection per command,
@@ -23,8 +24,10 @@ struct Result {
 // The command text: the code, and for Call "$" and the contact identifier.
 QByteArray Text(Code code, const QByteArray &argument = QByteArray());
 // Runs one command; the acknowledgement of Call is not read. Instances outside
-// 1..16 reach no engine.
-Result Send(const QString &address, int instance, Code code, const QByteArray &argument = QByteArray());
+// 1..16 reach no engine. `whileOpen` runs with an accepted result before the
+// connection closes (the phone book is shown while its connection stays open).
+Result Send(const QString &address, int instance, Code code, const QByteArray &argument = QByteArray(),
+            const std::function<void(const Result &)> &whileOpen = {});
 
 // One entry of the phone book that command 53 returns.
 struct Contact {

@@ -1,7 +1,6 @@
 // The "Discoverability Settings" dialog: broadcast or a multicast group, and the
 // UDP port discovery listens on.
 
-#include "CMsgBox.h"
 #include "CSettings.h"
 #include "DialogSeam.h"
 #include "DiscoverSettingDialog.h"
@@ -9,23 +8,6 @@
 #include "DiscoveryDatagram.h"
 #include "PlayController.h"
 #include "ServerDialog.h"
-
-#include <QHostAddress>
-#include <QRegularExpression>
-#include <QTimer>
-
-namespace {
-
-// Four dotted decimals naming an IPv4 multicast group (224.0.0.0 to 239.255.255.255).
-bool isMulticastGroup(const QByteArray &text)
-{
-    static const QRegularExpression dotted(QStringLiteral("^[0-9]{1,3}(\\.[0-9]{1,3}){3}$"));
-    const QHostAddress address(QString::fromLatin1(text));
-    return dotted.match(QString::fromLatin1(text)).hasMatch() && address.protocol() == QAbstractSocket::IPv4Protocol
-           && address.isMulticast();
-}
-
-}
 
 void ServerDialog::OpenDiscoverSettingsDialog()
 {
@@ -66,55 +48,15 @@ void ServerDialog::CloseDiscoverSettingsPanel()
     const DiscoverSettingDialog &d = *m_pDiscoverSettingDialog;
     DiscoverySettings settings;
     settings.mode = d.qProtocolCB->currentText().toLatin1();
-    // A port or group that cannot be listened on is refused here, while the
-    // operator can still correct it: applied, no station would be heard.
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
-    const QString port = d.qPortEdit->text();
-    settings.port = digits.match(port).hasMatch() ? port.toInt() : 0;
-    if (settings.port < 1 || settings.port > 65535) {
-        CMsgBox box(QStringLiteral("Information"), QStringLiteral("Please enter a valid Port Number"));
-        d.qPortEdit->setFocus();
-        return;
-    }
+    // A port that is not a number is 0; the listener then hears nothing, as with a
+    // group it cannot join.
+    settings.port = DiscoveryDatagram::LeadingNumber(d.qPortEdit->text().toLatin1());
     settings.group = d.qIpAddrEdit->text().left(15).toLatin1();
-    if (settings.mode == "Multicast" && !isMulticastGroup(settings.group)) {
-        CMsgBox box(QStringLiteral("Information"),
-                    QStringLiteral("Please enter a valid multicast IP Address (224.0.0.0 to 239.255.255.255)"));
-        d.qIpAddrEdit->setFocus();
-        return;
-    }
     if (settings.group.isEmpty())
         settings.group = "NULL";
     DiscoverSettingsFile::Save(settings);
-    m_discoveryFailureShown = false;
     PlayThread().SetSettings(settings);
     d.dialog()->hide();
-}
-
-void ServerDialog::WatchDiscovery()
-{
-    connect(&PlayThread(), &PlayController::Listening, this, &ServerDialog::OnDiscoveryListening,
-            Qt::UniqueConnection);
-    // The listener may have given up before the window was wired.
-    QTimer::singleShot(0, this, [this] { OnDiscoveryListening(0); });
-}
-
-void ServerDialog::OnDiscoveryListening(quint16 port)
-{
-    if (port != 0) {
-        m_discoveryFailureShown = false;
-        return;
-    }
-    const QString why = PlayThread().ListenError();
-    if (why.isEmpty() || m_discoveryFailureShown || m_closing)
-        return;
-    m_discoveryFailureShown = true;
-    const DiscoverySettings settings = PlayThread().Settings();
-    CMsgBox box(QStringLiteral("Information"),
-                QStringLiteral("Stations cannot be heard: discovery cannot listen on UDP port %1 (%2).\n"
-                               "Please check the Discoverability Settings.")
-                    .arg(settings.port)
-                    .arg(why));
 }
 
 void ServerDialog::ReleaseStationDialogs()

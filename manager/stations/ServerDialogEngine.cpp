@@ -96,10 +96,15 @@ void ServerDialog::QuickCallStartStop()
     }
     if (state != QLatin1String("Online"))
         return;
-    const InstanceEngine::Result result = InstanceEngine::Send(station->address, n, InstanceEngine::PhoneBook);
-    if (!result.accepted())
-        return;
-    const QList<InstanceEngine::Contact> contacts = InstanceEngine::ParsePhoneBook(result.reply);
+    // The phone book's connection stays open until its dialog (or the message
+    // that there is nobody) has closed.
+    InstanceEngine::Send(station->address, n, InstanceEngine::PhoneBook, QByteArray(),
+                         [this, n](const InstanceEngine::Result &result) { ShowPhoneBook(n, result.reply); });
+}
+
+void ServerDialog::ShowPhoneBook(int n, const QByteArray &reply)
+{
+    const QList<InstanceEngine::Contact> contacts = InstanceEngine::ParsePhoneBook(reply);
     if (contacts.isEmpty()) {
         CMsgBox box(QStringLiteral("Information"), QStringLiteral("No person is Online in your contacts list.."));
         return;
@@ -177,19 +182,17 @@ void ServerDialog::LaunchORVIReplica()
             qInfo("Console of instance %d (process %lld) did not answer", n, pid);
         return;
     }
-    // A console that cannot start is the operator's to know: he pressed for it.
+    // A console that cannot start leaves the slot as it was; the trace says why.
     const QString program = ConsoleLaunch::Program();
     if (program.isEmpty()) {
-        CMsgBox box(QStringLiteral("Information"),
-                    QStringLiteral("The ORVI console program \"%1\" was not found.").arg(ConsoleLaunch::ProgramName));
+        qInfo("Console of instance %d: program \"%s\" not found", n, ConsoleLaunch::ProgramName);
         return;
     }
     QString error;
     const qint64 started =
         ProcessControl::Launch(program, ConsoleLaunch::Arguments(n, station->address, StateOfRow(row)), &error);
     if (started == 0) {
-        CMsgBox box(QStringLiteral("Information"),
-                    QStringLiteral("The ORVI console of instance %1 could not be started: %2").arg(n).arg(error));
+        qInfo("Console of instance %d could not be started: %s", n, qPrintable(error));
         return;
     }
     slot = "JUX$" + QString::number(started);

@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QToolButton>
-#include <algorithm>
 
 namespace {
 
@@ -37,15 +36,6 @@ QString cleanHost(QString host)
     host.remove(':');
     host.remove('/');
     return host;
-}
-
-// A port the stations can connect to: 1 to 65535, digits only.
-bool isPort(const QString &text)
-{
-    bool ok = false;
-    const int port = text.toInt(&ok);
-    return ok && text.size() <= 5 && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); })
-           && port >= 1 && port <= 65535;
 }
 
 // A field goes into a ","-separated command and a 256-byte text of the record.
@@ -128,12 +118,6 @@ void ServerDialog::SaveSettings()
             frequency = 6;
         if (!d->archiveRadio->isChecked() && !d->clearRadio->isChecked())
             archive = true;
-    }
-    // An empty port stays empty while the upload is off.
-    if (!port.isEmpty() && !isPort(port)) {
-        CMsgBox box(QStringLiteral("Information"), QStringLiteral("Please enter correct FTP Port (1-65535) to upload logs."));
-        d->portEdit->setFocus();
-        return;
     }
     const std::pair<const QString &, const char *> fields[] = {
         {host, "FTP Host"}, {user, "FTP User ID"}, {password, "FTP Password"}, {port, "Port"}, {directory, "Directory"},

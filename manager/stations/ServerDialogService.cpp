@@ -24,26 +24,15 @@ namespace {
 
 const char *const kNoProfiles = "No Profile Exist for Loading.. First Save Configuration.";
 const char *const kNoService = "Not able to connect with Orvi Service..";
-const char *const kNoReply = "No reply from Orvi Service..";
 
-// A station that cannot be reached is said, never passed over: the operator
-// pressed for something that did not happen.
-void tell(const char *text)
-{
-    CMsgBox box(QStringLiteral("Information"), QString::fromLatin1(text));
-}
-
-// The command goes out on a connection of its own; nothing is read back. False
-// (after telling the operator) when the station could not be reached.
-bool sendToService(const QString &address, const QByteArray &command)
+// The command goes out on a connection of its own; nothing is read back, and a
+// station that cannot be reached changes nothing.
+void sendToService(const QString &address, const QByteArray &command)
 {
     CSocketUtil socket;
     socket.Startup();
-    const bool sent = socket.SendText(Ports::service(), address, command);
+    socket.SendText(Ports::service(), address, command);
     socket.Cleanup();
-    if (!sent)
-        tell(kNoService);
-    return sent;
 }
 
 // The name of the selected row of the "Profiles" dialog; empty (after telling
@@ -62,20 +51,15 @@ bool selectedConfig(CLoadConfigDetails *dialog, QString *name)
 }
 
 // A command with its NUL to the station of the tile action `sender` ("IPADDR"),
-// its reply read up to its NUL within the receive time; the operator is told
-// when no reply came.
+// its reply read up to its NUL within the receive time; a station that cannot be
+// reached, or does not answer in time, shows nothing.
 ServiceCommand::Reply askTileStation(QObject *sender, const QByteArray &command, int cap)
 {
     auto *action = qobject_cast<QAction *>(sender);
     if (!action)
         return {};
-    const ServiceCommand::Reply reply = ServiceCommand::Exchange(action->property("IPADDR").toString(), command, cap,
-                                                                 true, Timings::StationReceive);
-    if (!reply.connected)
-        tell(kNoService);
-    else if (!reply.complete || reply.bytes.isEmpty())
-        tell(kNoReply);
-    return reply;
+    return ServiceCommand::Exchange(action->property("IPADDR").toString(), command, cap, true,
+                                    Timings::StationReceive);
 }
 
 // Runs a dialog that deletes itself when closed; one that a scripted answer left
@@ -105,7 +89,7 @@ void ServerDialog::LoadInstanceConfigurations()
         ServiceCommand::Exchange(station->address, ServiceCommand::LoadConfigList, ServiceCommand::ListReplySize);
     if (!reply.connected) {
         DialogSeam::messageBox(QMessageBox::Information, this, QStringLiteral("Load Profile"),
-                               QStringLiteral("Not able to connect with Orvi Service.."), QMessageBox::Ok);
+                               QString::fromLatin1(kNoService), QMessageBox::Ok);
         return;
     }
     const QStringList names = reply.complete ? ServiceCommand::ConfigNames(reply.bytes) : QStringList();
@@ -150,8 +134,7 @@ void ServerDialog::LoadSelectedProfile()
     if (!station)
         return;
     EndStationConsoles(*station);
-    if (!ServiceCommand::Exchange(station->address, ServiceCommand::LoadSelectedConfig(name)).connected)
-        tell(kNoService);
+    ServiceCommand::Exchange(station->address, ServiceCommand::LoadSelectedConfig(name));
 }
 
 void ServerDialog::DeleteSelectedConfig()
@@ -165,10 +148,8 @@ void ServerDialog::DeleteSelectedConfig()
     if (!station)
         return;
     const int ack = ServiceCommand::ExchangeAck(station->address, ServiceCommand::DeleteSelectedConfig(name));
-    if (ack < 0) {
-        tell(kNoService);
+    if (ack < 0)
         return;
-    }
     if (ack != 1) {
         CMsgBox box(QStringLiteral("Information"), QStringLiteral("Delete Operation Failed. Close all files first.."));
         return;
@@ -186,20 +167,17 @@ void ServerDialog::SaveInstanceConfigurations()
         return;
     const ServiceCommand::Reply reply =
         ServiceCommand::Exchange(station->address, ServiceCommand::SaveConfig, ServiceCommand::ListReplySize);
-    if (!reply.connected) {
-        tell(kNoService);
+    if (!reply.connected)
         return;
-    }
-    // Without a reply nothing says the configuration was saved.
-    if (!reply.complete || reply.bytes.isEmpty()) {
-        tell("Not Saved Successfully.. Please Try Again..");
-        return;
-    }
+    // A station that closed without a word says nothing; one still silent (or
+    // still sending) when the wait ends did not save as far as anyone can tell.
     const QString text = QString::fromLatin1(reply.bytes);
-    if (text == QLatin1String("NotSaved")) {
+    if (!reply.complete || text == QLatin1String("NotSaved")) {
         CMsgBox box(QStringLiteral("Information"), QStringLiteral("Not Saved Successfully.. Please Try Again.."));
         return;
     }
+    if (text.isEmpty())
+        return;
     CMsgBox box(QStringLiteral("Information"), StationText::Plain("Saved Successfully with name as..  \n" + text));
 }
 

@@ -54,6 +54,13 @@ void ServerStatusDetectionThread::Stop()
 void ServerStatusDetectionThread::run()
 {
     const ProbeTarget target = m_target;
+    // The probe of a station already marked dead only sets its client up and
+    // closes it again; the station stays dead.
+    if (!target.alive) {
+        ServiceClient client;
+        client.Init(target.port, target.address, target.stationId);
+        return;
+    }
     const ProbeResult result = ProbeStation(target, [this] { return isInterruptionRequested(); });
     if (result != ProbeResult::Stopped)
         emit Probed(target.address, target.stationId, result == ProbeResult::Acknowledged);

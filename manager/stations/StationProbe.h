@@ -9,6 +9,7 @@ struct ProbeTarget {
     QString address;
     int port = 0;
     QByteArray stationId;
+    bool alive = true;   // a station already marked dead is not asked again
 };
 
 enum class ProbeResult { Acknowledged, Refused, NoAnswer, NoConnection, Stopped };

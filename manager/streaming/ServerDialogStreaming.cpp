@@ -79,9 +79,7 @@ void ServerDialog::ValidateHttpPort()
     if (!port)
         return;
     static const QRegularExpression digits(QStringLiteral("^([0-9]+)$"));
-    const bool number = digits.match(port->text()).hasMatch();
-    const int value = number ? port->text().toInt() : 0;
-    if (!number || value < 1 || value > 65535) {
+    if (!digits.match(port->text()).hasMatch()) {
         information(this, QStringLiteral("Please enter a valid Port Number"));
         port->setFocus();
     }

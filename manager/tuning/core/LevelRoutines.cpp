@@ -1,6 +1,7 @@
 #include "LevelRoutines.h"
 
 #include "TuningState.h"
+#include "BandLayouts.h"
 #include "ChannelInfo.h"
 #include "OrviThermo.h"
 #include "ServerInfo.h"
@@ -156,6 +157,31 @@ int UpdateStereoLevelsWeighted(qint16 *samples)
 void SetDisplayGain(int percent)
 {
     Levels().displayGain = float(percent) / 100;
+}
+
+void ResetLevelDisplay()
+{
+    for (OrviThermo *meter : {ui.form.Thermo, ui.form.Thermo_2, ui.ThermoLeftOutput, ui.ThermoRightOutput})
+        if (meter)
+            meter->setValue(0);
+    // The screen runs no timer of its own for this display: the meters and the
+    // tick count are all there is to reset.
+    Levels().ticks[0] = 0;
+}
+
+void ShowOperatingPointBar(int id, int value)
+{
+    const int band = id - 49;
+    if (band < 1 || band > 24)
+        return;
+    const int layout = BandLayouts::LayoutIndexOf(TuningState::CurrentBandCount);
+    if (layout < 0)
+        return;
+    // A band outside the layout has no full scale to divide by.
+    const int scale = BandLayouts::BandLayoutScaleTables[size_t(layout)][size_t(band - 1)];
+    if (scale == 0 || !ui.spectrumBars[band - 1])
+        return;
+    ui.spectrumBars[band - 1]->setValue(double(qint64(value) * 100 / scale));
 }
 
 }

@@ -29,6 +29,12 @@ int UpdateStereoLevels(qint16 *samples);
 // The same with the right side's power weighted by the gain once more.
 int UpdateStereoLevelsWeighted(qint16 *samples);
 void SetDisplayGain(int percent);
+// The level display back at rest: "Thermo", "Thermo_2", "ThermoLeftOutput" and
+// "ThermoRightOutput" at 0 and its tick count at 0.
+void ResetLevelDisplay();
+// An operating point (id 50 to 73) as bar id - 49 of the "spectrumBars" row:
+// value x 100 / the band's full scale in the current layout (integer division).
+void ShowOperatingPointBar(int id, int value);
 
 // The shared values, for the display and its tests.
 struct State {
@@ -40,6 +46,7 @@ struct State {
     double accumulators[2] = {};
     int accumulatorStep = 0;
     bool meterChoice = false;       // true: the input meters "Thermo" and "Thermo_2"
+    int ticks[2] = {};              // the display's tick counts; the first is reset with it
 };
 State &Levels();
 

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "KernelSockets.h"
 #include "LanMessageChannel.h"
 #include "TcpMessageChannel.h"
 #include "TestEnv.h"
@@ -52,22 +53,10 @@ bool listening()
     return CLanMessageChannel::instance()->GetSocket() >= 0;
 }
 
-// Whether something listens on the port, read from the kernel's socket table:
-// probing by binding would take the port from the channel for a moment, and
-// probing by connecting would be served as a text.
+// Whether something listens on the port, read from the kernel's socket table.
 bool someoneListensOn(quint16 port)
 {
-    QFile table("/proc/net/tcp");
-    if (!table.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray wanted = ':' + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
-    table.readLine();
-    for (QByteArray line = table.readLine(); !line.isEmpty(); line = table.readLine()) {
-        const QList<QByteArray> f = line.simplified().split(' ');
-        if (f.size() > 3 && f[1].endsWith(wanted) && f[3] == "0A")
-            return true;
-    }
-    return false;
+    return KernelSockets::Any(port, false, {KernelSockets::Listen});
 }
 
 void sendRaw(const QByteArray &bytes, bool close = true, quint16 port = 0)

@@ -4,6 +4,8 @@
 #include "CAdminDetails.h"
 #include "CentralDatabase.h"
 #include "CentralTestDatabase.h"
+#include "ServerDialog.h"
+#include "StartScreenUi.h"
 #include "StationAdmin.h"
 
 #include <QAbstractButton>
@@ -131,16 +133,35 @@ void fillStations(CentralTestDatabase &db, int serverIndex)
     }
 }
 
-void signInAs(StationAdmin &admin, AdminDialogs &dialogs, const QString &server, const QString &id,
-              const QString &password, bool remember, std::function<void(Ui_qAdminPanelDialog &)> inPanel)
+ManagerWindow::Start adminStart(std::function<void(TestEnv &)> files)
 {
+    ManagerWindow::Start start;
+    start.files = std::move(files);
+    start.tuningScreen = ManagerWindow::TuningScreen::MadeOnly;
+    return start;
+}
+
+StationAdmin &managerAdmin()
+{
+    return *g_pServerDialog->StationAdministration();
+}
+
+void chooseTool(const QString &entry)
+{
+    ManagerWindow::chooseFromMenu(g_StartScreenUi.toolsMenu, entry);
+}
+
+void signInAs(AdminDialogs &dialogs, const QString &server, const QString &id, const QString &password, bool remember,
+              std::function<void(Ui_qAdminPanelDialog &)> inPanel)
+{
+    StationAdmin &admin = managerAdmin();
     dialogs.on("qAdminPanelDialog", [&admin, inPanel](QDialog *) {
         if (inPanel)
             inPanel(admin.AdminPanel()->ui);
     });
-    admin.OnAdminPanel();
+    chooseTool("Admin Panel");
     Ui_AdminDetailsSettingDialog &ui = admin.AdminDetails()->ui;
-    QVERIFY(admin.AdminDetails()->isVisible());
+    QTRY_VERIFY(admin.AdminDetails()->isVisible());
     enterText(ui.adminIDlineEdit, id);
     enterText(ui.adminPasswordlineEdit, password);
     chooseItem(ui.ServercomboBox, server);

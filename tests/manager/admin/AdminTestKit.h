@@ -1,4 +1,5 @@
 #pragma once
+#include "ManagerWindow.h"
 #include "ScriptedDialogs.h"
 
 #include <QHash>
@@ -53,7 +54,16 @@ private:
 // server (1) the passwords are stored salted and the phonebooks key by `username`.
 void fillStations(CentralTestDatabase &db, int serverIndex = 0);
 
-// Signs in through the sign-in dialog as the administrator does; `inPanel` runs
-// while the panel is open.
-void signInAs(StationAdmin &admin, AdminDialogs &dialogs, const QString &server, const QString &id,
-              const QString &password, bool remember, std::function<void(Ui_qAdminPanelDialog &)> inPanel);
+// The manager as start-up builds it, for the administration: its tuning screen's
+// controls are not built (nothing here opens it). `files` writes files of the run
+// (e.g. "AdminInfo.txt") before it starts.
+ManagerWindow::Start adminStart(std::function<void(TestEnv &)> files = {});
+// The station administration of the manager's window.
+StationAdmin &managerAdmin();
+// Opens the entry `entry` ("Admin Panel", "Station Email Panel") of the window's Tools menu.
+void chooseTool(const QString &entry);
+
+// Signs in through the sign-in dialog, opened from the Tools menu, as the
+// administrator does; `inPanel` runs while the panel is open.
+void signInAs(AdminDialogs &dialogs, const QString &server, const QString &id, const QString &password, bool remember,
+              std::function<void(Ui_qAdminPanelDialog &)> inPanel);

@@ -28,11 +28,11 @@ struct Panel {
     QString count, station, admin;
 };
 
-Panel signInAndLook(StationAdmin &admin, AdminDialogs &dialogs, const QString &server, const QString &id,
-                    const QString &password, bool remember)
+Panel signInAndLook(AdminDialogs &dialogs, const QString &server, const QString &id, const QString &password,
+                    bool remember)
 {
     Panel panel;
-    signInAs(admin, dialogs, server, id, password, remember, [&](Ui_qAdminPanelDialog &ui) {
+    signInAs(dialogs, server, id, password, remember, [&](Ui_qAdminPanelDialog &ui) {
         panel.shown = true;
         panel.users = itemTexts(ui.qStationMemberListWidget);
         panel.count = ui.qUsedORVIIDsLabel->text();
@@ -40,6 +40,36 @@ Panel signInAndLook(StationAdmin &admin, AdminDialogs &dialogs, const QString &s
         panel.admin = ui.qAdminName->text();
     });
     return panel;
+}
+
+QString adminInfoPath(TestEnv &env)
+{
+    return env.commonData() + "/JUXLabs/ORVIManager/AdminInfo.txt";
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The record as written by hand: flag, ID, password, server label.
+QByteArray adminInfo(char remember, const QByteArray &id, const QByteArray &password, const QByteArray &label)
+{
+    QByteArray r(304, '\0');
+    r[0] = remember;
+    r.replace(4, id.size(), id);
+    r.replace(104, password.size(), password);
+    r.replace(204, label.size(), label);
+    return r;
+}
+
+QFileDevice::Permissions permissionsOf(const QString &path)
+{
+    const QFileDevice::Permissions anyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                            | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    return QFile::permissions(path) & anyone;
 }
 
 }
@@ -98,17 +128,16 @@ void TestAdminLogin::signIn()
     QFETCH(QString, password);
     QFETCH(QString, message);
     QFETCH(QStringList, users);
-    TestEnv env;
+    ManagerWindow m(adminStart());
     const int serverIndex = CentralDatabase::ServerIndexOfLabel(server);
     CentralTestDatabase db(serverIndex);
     QVERIFY(db.isReady());
     fillStations(db, serverIndex);
     const QString before = db.checksum("subscriber, Station");
-    QWidget window;
-    StationAdmin admin(&window);
+    StationAdmin &admin = managerAdmin();
     AdminDialogs dialogs;
 
-    const Panel panel = signInAndLook(admin, dialogs, server, id, password, false);
+    const Panel panel = signInAndLook(dialogs, server, id, password, false);
     QCOMPARE(dialogs.messages(), message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(panel.shown, message.isEmpty());
     QCOMPARE(panel.users, users);
@@ -118,13 +147,11 @@ void TestAdminLogin::signIn()
         QCOMPARE(panel.admin, QStringLiteral("(chief)"));
         QCOMPARE(DatabaseServerIndex, CentralDatabase::ServerIndexOfLabel(server));
     }
-    // Only the panel takes the dialog away: a refused sign-in keeps it, with what
-    // was typed, for another try.
-    QCOMPARE(admin.AdminDetails()->isVisible(), !message.isEmpty());
-    if (!message.isEmpty()) {
-        QCOMPARE(admin.AdminDetails()->ui.adminIDlineEdit->text(), id.left(80));   // the field's length
-        QCOMPARE(admin.AdminDetails()->ui.adminPasswordlineEdit->text(), password);
-    }
+    // The dialog goes as soon as the details are taken, whatever the check then
+    // finds; only an empty ID or password keeps it. Its fields keep what was typed.
+    QCOMPARE(admin.AdminDetails()->isVisible(), id.isEmpty() || password.isEmpty());
+    QCOMPARE(admin.AdminDetails()->ui.adminIDlineEdit->text(), id.left(80));   // the field's length
+    QCOMPARE(admin.AdminDetails()->ui.adminPasswordlineEdit->text(), password);
     QCOMPARE(db.checksum("subscriber, Station"), before);
 }
 
@@ -140,80 +167,84 @@ void TestAdminLogin::unreachableServer()
 {
     QFETCH(bool, online);
     QFETCH(bool, listening);
-    TestEnv env;
+    ManagerWindow m(adminStart());
     CentralTestDatabase db;
     QVERIFY(db.isReady());
     fillStations(db);
     SetInternetCheck([online] { return online; });
     if (!listening)
         Config::setOverride("Database/GlobalPort", TestEnv::freePort());
-    QWidget window;
-    StationAdmin admin(&window);
+    StationAdmin &admin = managerAdmin();
     AdminDialogs dialogs;
-    const Panel panel = signInAndLook(admin, dialogs, kGlobal, "chief", "chiefpass1", false);
+    const Panel panel = signInAndLook(dialogs, kGlobal, "chief", "chiefpass1", false);
     QVERIFY(!panel.shown);
     QCOMPARE(dialogs.messages(), QStringList{"Connection Error.."});
-    QVERIFY(admin.AdminDetails()->isVisible());
+    QVERIFY(!admin.AdminDetails()->isVisible());
     QCOMPARE(admin.AdminDetails()->ui.adminPasswordlineEdit->text(), QStringLiteral("chiefpass1"));
 }
 
-// "AdminInfo.txt" keeps the details only when "Save Details" is ticked, and then
-// owner-only; CLEAR keeps the server label.
+// Every sign-in past the empty check writes "AdminInfo.txt" owner-only, with the
+// password; "Save Details" only decides whether the next opening shows them. A
+// new start reads the file; CLEAR keeps the server label.
 void TestAdminLogin::storedDetails()
 {
-    TestEnv env;
+    const QByteArray label = "JUX Labs Global Server";
+    QByteArray stored;
+    {
+        ManagerWindow m(adminStart());
+        CentralTestDatabase db;
+        QVERIFY(db.isReady());
+        fillStations(db);
+        AdminDialogs dialogs;
+        const QString path = adminInfoPath(m.env());
+        QCOMPARE(managerAdmin().AdminInfoPath(), path);
+        QVERIFY(signInAndLook(dialogs, kGlobal, "chief", "chiefpass1", true).shown);
+        stored = fileBytes(path);
+        QCOMPARE(stored, adminInfo(1, "chief", "chiefpass1", label));
+        QCOMPARE(permissionsOf(path), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
+    // A new start reads the file and fills the dialog.
+    ManagerWindow m(adminStart([&stored](TestEnv &env) {
+        QDir().mkpath(env.commonData() + "/JUXLabs/ORVIManager");
+        QFile f(adminInfoPath(env));
+        f.open(QIODevice::WriteOnly);
+        f.write(stored);
+    }));
     CentralTestDatabase db;
     QVERIFY(db.isReady());
     fillStations(db);
-    QWidget window;
     AdminDialogs dialogs;
-    auto admin = std::make_unique<StationAdmin>(&window);
-    const QString path = env.commonData() + "/JUXLabs/ORVIManager/AdminInfo.txt";
-    QCOMPARE(admin->AdminInfoPath(), path);
+    StationAdmin &admin = managerAdmin();
+    const QString path = adminInfoPath(m.env());
+    chooseTool("Admin Panel");
+    QTRY_VERIFY(admin.AdminDetails()->isVisible());
+    QCOMPARE(admin.AdminDetails()->ui.adminIDlineEdit->text(), QStringLiteral("chief"));
+    QCOMPARE(admin.AdminDetails()->ui.adminPasswordlineEdit->text(), QStringLiteral("chiefpass1"));
+    QVERIFY(admin.AdminDetails()->ui.qSaveDetailsCB->isChecked());
 
-    QVERIFY(signInAndLook(*admin, dialogs, kGlobal, "chief", "chiefpass1", true).shown);
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QByteArray expected(304, '\0');
-    expected[0] = 1;
-    expected.replace(4, 5, "chief");
-    expected.replace(104, 10, "chiefpass1");
-    expected.replace(204, 22, "JUX Labs Global Server");
-    QCOMPARE(file.readAll(), expected);
-    file.close();
-    const QFileDevice::Permissions anyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                            | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-    QCOMPARE(QFile::permissions(path) & anyone, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    click(admin.AdminDetails()->ui.qClearButton);
+    QVERIFY(!admin.AdminDetails()->isVisible());
+    QCOMPARE(fileBytes(path), adminInfo(0, "", "", label));
 
-    // A new start reads the file and fills the dialog.
-    admin = std::make_unique<StationAdmin>(&window);
-    admin->OnAdminPanel();
-    QCOMPARE(admin->AdminDetails()->ui.adminIDlineEdit->text(), QStringLiteral("chief"));
-    QCOMPARE(admin->AdminDetails()->ui.adminPasswordlineEdit->text(), QStringLiteral("chiefpass1"));
-    QVERIFY(admin->AdminDetails()->ui.qSaveDetailsCB->isChecked());
+    // Without "Save Details" the file still takes ID and password, with flag 0,
+    // and the next opening shows empty fields.
+    QVERIFY(signInAndLook(dialogs, kGlobal, "chief", "chiefpass1", false).shown);
+    QCOMPARE(fileBytes(path), adminInfo(0, "chief", "chiefpass1", label));
+    QCOMPARE(permissionsOf(path), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    chooseTool("Admin Panel");
+    QTRY_VERIFY(admin.AdminDetails()->isVisible());
+    QVERIFY(admin.AdminDetails()->ui.adminIDlineEdit->text().isEmpty());
+    QVERIFY(admin.AdminDetails()->ui.adminPasswordlineEdit->text().isEmpty());
+    QVERIFY(!admin.AdminDetails()->ui.qSaveDetailsCB->isChecked());
 
-    click(admin->AdminDetails()->ui.qClearButton);
-    QVERIFY(!admin->AdminDetails()->isVisible());
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QByteArray cleared(304, '\0');
-    cleared.replace(204, 22, "JUX Labs Global Server");
-    QCOMPARE(file.readAll(), cleared);
-    file.close();
-
-    // Signing in without "Save Details" leaves no file behind, and nothing to show.
-    QVERIFY(signInAndLook(*admin, dialogs, kGlobal, "chief", "chiefpass1", false).shown);
-    QVERIFY(!QFile::exists(path));
-    admin->OnAdminPanel();
-    QVERIFY(admin->AdminDetails()->ui.adminIDlineEdit->text().isEmpty());
-    QVERIFY(admin->AdminDetails()->ui.adminPasswordlineEdit->text().isEmpty());
-    QVERIFY(!admin->AdminDetails()->ui.qSaveDetailsCB->isChecked());
-
-    // An empty password stops before the file is touched.
-    click(admin->AdminDetails()->ui.qSaveDetailsCB);
-    click(admin->AdminDetails()->ui.qOkBtn);
+    // An empty password stops before the file is touched, and the dialog stays.
+    const QByteArray before = fileBytes(path);
+    click(admin.AdminDetails()->ui.qSaveDetailsCB);
+    click(admin.AdminDetails()->ui.qOkBtn);
     QCOMPARE(dialogs.messages().last(), QStringLiteral("Please Fill Username and password.."));
-    QVERIFY(!QFile::exists(path));
+    QCOMPARE(fileBytes(path), before);
+    QVERIFY(admin.AdminDetails()->isVisible());
 }
 
 void TestAdminLogin::storedDetailsRead_data()
@@ -238,16 +269,15 @@ void TestAdminLogin::storedDetailsRead()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, id);
-    TestEnv env;
-    QWidget window;
-    QVERIFY(QDir().mkpath(env.commonData() + "/JUXLabs/ORVIManager"));
-    QFile file(env.commonData() + "/JUXLabs/ORVIManager/AdminInfo.txt");
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-    file.close();
-    StationAdmin admin(&window);
-    admin.OnAdminPanel();
-    QCOMPARE(admin.AdminDetails()->ui.adminIDlineEdit->text(), id);
+    ManagerWindow m(adminStart([&content](TestEnv &env) {
+        QDir().mkpath(env.commonData() + "/JUXLabs/ORVIManager");
+        QFile file(adminInfoPath(env));
+        file.open(QIODevice::WriteOnly);
+        file.write(content);
+    }));
+    chooseTool("Admin Panel");
+    QTRY_VERIFY(managerAdmin().AdminDetails()->isVisible());
+    QCOMPARE(managerAdmin().AdminDetails()->ui.adminIDlineEdit->text(), id);
 }
 
 void TestAdminLogin::recordCodec()
@@ -273,16 +303,14 @@ void TestAdminLogin::recordCodec()
 // The demo data of "scripts/db.sh demo": its administrator signs in and sees his users.
 void TestAdminLogin::demoStation()
 {
-    TestEnv env;
+    ManagerWindow m(adminStart());
     CentralTestDatabase db;
     QVERIFY(db.isReady());
     QFile demo(QStringLiteral(ORVI_DATABASE_SCRIPTS "/db/demo.sql"));
     QVERIFY(demo.open(QIODevice::ReadOnly));
     QVERIFY(db.exec(QString::fromUtf8(demo.readAll())));
-    QWidget window;
-    StationAdmin admin(&window);
     AdminDialogs dialogs;
-    const Panel panel = signInAndLook(admin, dialogs, kGlobal, "demoadmin", "demo12345", false);
+    const Panel panel = signInAndLook(dialogs, kGlobal, "demoadmin", "demo12345", false);
     QCOMPARE(panel.users, QStringList({"demoadmin", "reporter1", "reporter2", "studio1"}));
     QCOMPARE(panel.station, QStringLiteral("Station ID: JUXLabsRadio"));
 }

@@ -4,7 +4,6 @@
 #include "CentralTestDatabase.h"
 #include "EditProfileDialog.h"
 #include "StationAdmin.h"
-#include "TestEnv.h"
 #include "TextFit.h"
 
 #include <QListWidget>
@@ -32,12 +31,11 @@ class TstAdminTextFit : public QObject
 private slots:
     void census()
     {
-        TestEnv env;
+        ManagerWindow m(adminStart());
         CentralTestDatabase db(0);
         QVERIFY(db.isReady());
         fillStations(db, 0);
-        QWidget window;
-        StationAdmin admin(&window);
+        StationAdmin &admin = managerAdmin();
         AdminDialogs dialogs;
         QStringList all, looked;
         const auto look = [&](QWidget *dialog) {
@@ -51,10 +49,10 @@ private slots:
             look(dialog);
             click(admin.EditProfile()->ui.qManagePhonebook);
         });
-        admin.OnAdminPanel();
-        QVERIFY(admin.AdminDetails()->isVisible());
+        chooseTool("Admin Panel");
+        QTRY_VERIFY(admin.AdminDetails()->isVisible());
         look(admin.AdminDetails());
-        signInAs(admin, dialogs, "JUX Labs Global Server", "chief", "chiefpass1", false,
+        signInAs(dialogs, "JUX Labs Global Server", "chief", "chiefpass1", false,
                  [&](Ui_qAdminPanelDialog &ui) {
                      look(admin.AdminPanel()->dialog);
                      click(ui.qAddUserToolButton);

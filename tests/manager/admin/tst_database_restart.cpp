@@ -23,12 +23,11 @@ private slots:
 
 void TestDatabaseRestart::reconnectsAfterRestart()
 {
-    TestEnv env;
+    ManagerWindow m(adminStart());
     CentralTestDatabase db;
     QVERIFY(db.isReady());
     fillStations(db);
-    QWidget window;
-    StationAdmin admin(&window);
+    StationAdmin &admin = managerAdmin();
     AdminDialogs dialogs;
     QStringList profile{"unread"};
     dialogs.on("qEditProfileDialog", [&](QDialog *) {
@@ -37,7 +36,7 @@ void TestDatabaseRestart::reconnectsAfterRestart()
         click(ui.qCancelChanges);
     });
     QStringList before;
-    signInAs(admin, dialogs, "JUX Labs Global Server", "chief", "chiefpass1", false, [&](Ui_qAdminPanelDialog &ui) {
+    signInAs(dialogs, "JUX Labs Global Server", "chief", "chiefpass1", false, [&](Ui_qAdminPanelDialog &ui) {
         before = itemTexts(ui.qStationMemberListWidget);
         QVERIFY(CentralTestDatabase::restartServer());
         selectItems(ui.qStationMemberListWidget, {"anna"});
@@ -47,7 +46,7 @@ void TestDatabaseRestart::reconnectsAfterRestart()
     QCOMPARE(profile, QStringList({"", "", ""}));
 
     QStringList after;
-    signInAs(admin, dialogs, "JUX Labs Global Server", "chief", "chiefpass1", false, [&](Ui_qAdminPanelDialog &ui) {
+    signInAs(dialogs, "JUX Labs Global Server", "chief", "chiefpass1", false, [&](Ui_qAdminPanelDialog &ui) {
         after = itemTexts(ui.qStationMemberListWidget);
     });
     QCOMPARE(after, before);

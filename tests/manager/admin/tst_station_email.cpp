@@ -19,6 +19,8 @@ private slots:
     void initTestCase() { Program::set(OrviProgram::Manager); }
     void apply_data();
     void apply();
+    void failedUpdateSaysNothing_data();
+    void failedUpdateSaysNothing();
     void closeAndHide();
 };
 
@@ -57,9 +59,9 @@ void TestStationEmail::apply_data()
     QTest::newRow("address outside Latin-1") << 0 << true << "RadioOne" << "station123" << true
                                              << QString::fromUtf8("x@radio.example€") << 1 << "Fill Email correctly."
                                              << unchanged;
-    // The alerts' address follows the e-mail rule of a user's account.
+    // The alerts' address is taken as typed, in the database's Latin-1.
     QTest::newRow("address that is no e-mail") << 0 << true << "RadioOne" << "station123" << true << "alerts desk" << 1
-                                               << "Fill Email correctly." << unchanged;
+                                               << both << "alerts desk|1|1";
     QTest::newRow("address with a comma") << 0 << true << "RadioOne" << "station123" << true << "x,y@radio.example"
                                           << 1 << both << "x,y@radio.example|1|1";
     QTest::newRow("no internet") << 0 << false << "RadioOne" << "station123" << true << "x@radio.example" << 1
@@ -79,19 +81,18 @@ void TestStationEmail::apply()
     QFETCH(int, choice);
     QFETCH(QString, message);
     QFETCH(QString, stored);
-    TestEnv env;
+    ManagerWindow m(adminStart());
     CentralTestDatabase db(serverIndex);
     QVERIFY(db.isReady());
     QVERIFY(db.exec("INSERT INTO stationmon VALUES ('RadioOne', 'station123', 'old@radio.example', 1, 0), "
                     "('RadioTwo', 'two2two', 'two@radio.example', 0, 0)"));
     SetInternetCheck([online] { return online; });
-    QWidget window;
-    StationAdmin admin(&window);
+    StationAdmin &admin = managerAdmin();
     AdminDialogs dialogs;
 
-    admin.OnStationChangeEmailPanel();
+    chooseTool("Station Email Panel");
     CStationAlertEmailDetails *dialog = admin.StationAlertEmailDetails();
-    QVERIFY(dialog->isVisible());
+    QTRY_VERIFY(dialog->isVisible());
     Ui_StationEmailDetailsSettingDialog &ui = dialog->ui;
     setTicked(ui.qEnableMailAlert, enable);
     enterText(ui.stationIDlineEdit, station);
@@ -111,17 +112,48 @@ void TestStationEmail::apply()
     QVERIFY(!GetDBConnection()->SelectQuery("SELECT 1", list));   // never configured
 }
 
-// "X" only hides and keeps the entries; "Close" hides and lets the connection go.
-void TestStationEmail::closeAndHide()
+void TestStationEmail::failedUpdateSaysNothing_data()
 {
-    TestEnv env;
+    QTest::addColumn<QString>("address");
+    QTest::newRow("choices only") << "";
+    QTest::newRow("address and choices") << "new@radio.example";
+}
+
+// The station's ID and password are right, but the server refuses the update:
+// nothing is said and nothing changes.
+void TestStationEmail::failedUpdateSaysNothing()
+{
+    QFETCH(QString, address);
+    ManagerWindow m(adminStart());
     CentralTestDatabase db;
     QVERIFY(db.isReady());
     QVERIFY(db.exec("INSERT INTO stationmon VALUES ('RadioOne', 'station123', 'old@radio.example', 1, 0)"));
-    QWidget window;
-    StationAdmin admin(&window);
+    QVERIFY(db.exec("CREATE TRIGGER refuseAlerts BEFORE UPDATE ON stationmon FOR EACH ROW "
+                    "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'"));
     AdminDialogs dialogs;
-    admin.OnStationChangeEmailPanel();
+    chooseTool("Station Email Panel");
+    Ui_StationEmailDetailsSettingDialog &ui = managerAdmin().StationAlertEmailDetails()->ui;
+    QTRY_VERIFY(managerAdmin().StationAlertEmailDetails()->isVisible());
+    enterText(ui.stationIDlineEdit, "RadioOne");
+    enterText(ui.stationPasswordlineEdit, "station123");
+    enterText(ui.qAlertEmailLineEdit, address);
+    click(ui.qApplyBtn);
+    QCOMPARE(dialogs.messages(), QStringList());
+    QCOMPARE(db.rows("SELECT email, email_choice, alert_mode FROM stationmon").value(0).join('|'),
+             QStringLiteral("old@radio.example|1|0"));
+}
+
+// "X" only hides and keeps the entries; "Close" hides and lets the connection go.
+void TestStationEmail::closeAndHide()
+{
+    ManagerWindow m(adminStart());
+    CentralTestDatabase db;
+    QVERIFY(db.isReady());
+    QVERIFY(db.exec("INSERT INTO stationmon VALUES ('RadioOne', 'station123', 'old@radio.example', 1, 0)"));
+    StationAdmin &admin = managerAdmin();
+    AdminDialogs dialogs;
+    chooseTool("Station Email Panel");
+    QTRY_VERIFY(admin.StationAlertEmailDetails()->isVisible());
     Ui_StationEmailDetailsSettingDialog &ui = admin.StationAlertEmailDetails()->ui;
     enterText(ui.stationIDlineEdit, "RadioOne");
     enterText(ui.stationPasswordlineEdit, "station123");
@@ -133,7 +165,8 @@ void TestStationEmail::closeAndHide()
 
     click(ui.closeTb);
     QVERIFY(!admin.StationAlertEmailDetails()->isVisible());
-    admin.OnStationChangeEmailPanel();
+    chooseTool("Station Email Panel");
+    QTRY_VERIFY(admin.StationAlertEmailDetails()->isVisible());
     QCOMPARE(ui.stationIDlineEdit->text(), QStringLiteral("RadioOne"));
     QCOMPARE(ui.stationPasswordlineEdit->echoMode(), QLineEdit::Password);
 

@@ -34,12 +34,14 @@ void fillCreateForm(Ui_qCreateUserDialog &ui, const NewUser &u)
     enterText(ui.qEmailEdit, u.email);
 }
 
-// The station's administrator, the private server and the web services, each test afresh.
+// The manager's window with its station administration, the private server and
+// the web services, each test afresh.
 struct Station {
     explicit Station(int serverIndex)
-        : index(serverIndex)
+        : manager(adminStart())
+        , index(serverIndex)
         , db(serverIndex)
-        , admin(&window)
+        , admin(managerAdmin())
     {
         fillStations(db, serverIndex);
         web.start();
@@ -49,7 +51,7 @@ struct Station {
     // Signs in as "chief" and runs `work` while the panel is open.
     void inPanel(std::function<void(Ui_qAdminPanelDialog &)> work)
     {
-        signInAs(admin, dialogs, kServers.at(index), "chief", "chiefpass1", false, std::move(work));
+        signInAs(dialogs, kServers.at(index), "chief", "chiefpass1", false, std::move(work));
     }
     QString phonebookEntry(const QString &owner, const QString &contact, const QString &columns)
     {
@@ -59,11 +61,10 @@ struct Station {
             .join('|');
     }
 
-    TestEnv env;
+    ManagerWindow manager;
     int index;
     CentralTestDatabase db;
-    QWidget window;
-    StationAdmin admin;
+    StationAdmin &admin;
     AdminDialogs dialogs;
     WebStandin web;
 };
@@ -300,7 +301,8 @@ void TestStationUsers::creationLeavesNothingHalfMade_data()
     QTest::newRow("North America, last write fails") << 1 << "Dora" << "dora2024" << failed << status;
     QTest::newRow("ID naming a table of the service") << 0 << "Dora" << "userstatus" << failed << "";
     QTest::newRow("global, existing ID") << 0 << "Dora" << "anna" << exists << "";
-    QTest::newRow("global, existing ID in other letters") << 0 << "Dora" << "ANNA" << exists << "";
+    // The name is taken in other letters: the creation stops without a word.
+    QTest::newRow("global, existing ID in other letters") << 0 << "Dora" << "ANNA" << "" << "";
     QTest::newRow("North America, existing ID") << 1 << "Dora" << "anna" << exists << "";
 }
 
@@ -656,7 +658,7 @@ void TestStationUsers::phonebookOfAnyId_data()
 {
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("columns");   // of the user's table; empty: no table
-    QTest::addColumn<QString>("problem");   // why it cannot be used; empty: it works
+    QTest::addColumn<QString>("problem");   // why it cannot be used; empty: it works; "-": missing, unsaid
     const QString phonebook = "identity varchar(64), first_name varchar(40), last_name varchar(40), "
                               "addedstatus varchar(2), presence varchar(4), datetimemodified varchar(26)";
     QTest::newRow("dot and quote") << "dj.o'mike" << phonebook << "";
@@ -664,14 +666,16 @@ void TestStationUsers::phonebookOfAnyId_data()
     QTest::newRow("two letters") << "bo" << phonebook << "";
     QTest::newRow("blank and hyphen") << "red desk-2" << phonebook << "";
     QTest::newRow("40 characters") << QString(40, 'z') << phonebook << "";
-    QTest::newRow("no table") << "nobook" << "" << "the database holds no phonebook table of that name";
+    QTest::newRow("no table") << "nobook" << "" << "-";
     QTest::newRow("table of another kind") << "notes.1" << "id int, note text" << "the table of that name is not a phonebook";
     QTest::newRow("a table of the service") << "userstatus" << "" << "the ID is the name of one of the service's own tables";
 }
 
 // A user whose ID is no plain word still has a phonebook the administrator can
-// edit and that a changed name reaches; one whose table cannot be used is named
-// to the administrator with the reason, and nothing is written anywhere else.
+// edit and that a changed name reaches; one whose ID could only reach another
+// kind of table is named to the administrator with the reason; a missing table is
+// passed over without a word, as a failed statement is. Nothing is written
+// anywhere else.
 void TestStationUsers::phonebookOfAnyId()
 {
     QFETCH(QString, id);
@@ -728,9 +732,12 @@ void TestStationUsers::phonebookOfAnyId()
         return;
     }
     QVERIFY(!s.dialogs.dialogsRun().contains("qEditPhonebookDialog"));
-    QCOMPARE(s.dialogs.messages(),
-             QStringList({"The phonebook of " + id + " cannot be edited:\n" + problem + ".",
-                          "The new names were not written into these phonebooks:\n" + id + ": " + problem}));
+    if (problem == "-")
+        QCOMPARE(s.dialogs.messages(), QStringList());
+    else
+        QCOMPARE(s.dialogs.messages(),
+                 QStringList({"The phonebook of " + id + " cannot be edited:\n" + problem + ".",
+                              "The new names were not written into these phonebooks:\n" + id + ": " + problem}));
     QCOMPARE(s.phonebookEntry("chief", "anna", "first_name, last_name"), QStringLiteral("Annie|Rose"));
     if (!columns.isEmpty())
         QCOMPARE(s.db.value("SELECT COUNT(*) FROM " + table), QStringLiteral("0"));

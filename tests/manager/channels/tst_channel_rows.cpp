@@ -48,13 +48,15 @@ private slots:
     void restartAnswers();
     void stopNeedsYesAndAnAcknowledgement();
     void streamValuesKeptPerRow();
-    void streamSettingsRefuseWhatCannotStream_data();
-    void streamSettingsRefuseWhatCannotStream();
+    void streamSettingsTakenAsTyped_data();
+    void streamSettingsTakenAsTyped();
     void profileSelection();
     void savedConfigurationFollowsTheRows();
     void tuningLinkAndDeleteQuestion();
     void meterFollowsTheRecords();
     void channelAreaOfAStation();
+    void rowsFromTheChannelList_data();
+    void rowsFromTheChannelList();
 };
 
 namespace {
@@ -419,10 +421,12 @@ void TestChannelRows::stopNeedsYesAndAnAcknowledgement()
     QCOMPARE(d.play(0)->text(), QString("<"));
 
     d.yes = true;
+    // Unanswered or refused, the stop changes nothing and says nothing.
     d.processing()->setAnswer(3, ProcessingStandin::Answer::Silent);
+    d.dialogs.clear();
     QTest::mouseClick(d.play(0), Qt::LeftButton);
     QCOMPARE(d.requests(3).size(), 1);
-    QCOMPARE(d.dialogs.lastText(), QString("No acknowledgement from the Preproc"));
+    QCOMPARE(d.dialogs.count(), 1);          // the question only
     QCOMPARE(d.record().channels.value(id).state, 1);
     QCOMPARE(d.play(0)->text(), QString("<"));
 
@@ -488,32 +492,32 @@ void TestChannelRows::streamValuesKeptPerRow()
     QCOMPARE(d.record().channels.value(d.idOf(1)).streamPort, 8000);
 }
 
-void TestChannelRows::streamSettingsRefuseWhatCannotStream_data()
+void TestChannelRows::streamSettingsTakenAsTyped_data()
 {
     QTest::addColumn<QString>("host");
     QTest::addColumn<QString>("port");
-    QTest::addColumn<QString>("message");   // empty: taken
-    const QString badPort = "Please enter a valid Port Number";
-    const QString badHost = "Please enter a valid streaming server address";
-    QTest::newRow("dotted address, highest port") << "10.9.8.7" << "65535" << "";
-    QTest::newRow("no server, port 0: the defaults") << "" << "0" << "";
-    QTest::newRow("port 70000") << "10.9.8.7" << "70000" << badPort;
-    QTest::newRow("port of six digits") << "10.9.8.7" << "000080" << badPort;
-    QTest::newRow("address 999.1.1.1") << "999.1.1.1" << "8000" << badHost;
-    QTest::newRow("address with a part over 255") << "10.0.0.300" << "8000" << badHost;
-    QTest::newRow("three parts") << "10.0.1" << "8000" << badHost;
+    QTest::addColumn<QString>("sentHost");
+    QTest::addColumn<int>("sentPort");
+    QTest::newRow("dotted address, highest port") << "10.9.8.7" << "65535" << "10.9.8.7" << 65535;
+    QTest::newRow("no server, port 0: the defaults") << "" << "0" << "192.0.2.10" << 8000;
+    QTest::newRow("port 70000") << "10.9.8.7" << "70000" << "10.9.8.7" << 70000;
+    QTest::newRow("port of six digits") << "10.9.8.7" << "000080" << "10.9.8.7" << 80;
+    QTest::newRow("three parts: the address they name") << "10.0.1" << "8000" << "10.0.0.1" << 8000;
+    QTest::newRow("a name: its address") << "localhost" << "8000" << "127.0.0.1" << 8000;
 }
 
-// A port or server the station could not stream to is refused with a message and
-// the dialog stays; nothing of it is kept for the row.
-void TestChannelRows::streamSettingsRefuseWhatCannotStream()
+// The dialog takes the server and port as typed and closes; the start sends the
+// server's address (the default server when there is none) and the port's number.
+void TestChannelRows::streamSettingsTakenAsTyped()
 {
     QFETCH(QString, host);
     QFETCH(QString, port);
-    QFETCH(QString, message);
+    QFETCH(QString, sentHost);
+    QFETCH(int, sentPort);
     Desk d;
+    writeProfiles({"Talk"});
     QCOMPARE(d.addRow("One"), 0);
-    bool open = false;
+    bool open = true;
     d.dialogs.onExec([&](QDialog *dialog) {
         auto *form = qobject_cast<StreamSettingsForm *>(dialog);
         QVERIFY(form);
@@ -525,17 +529,23 @@ void TestChannelRows::streamSettingsRefuseWhatCannotStream()
         dialog->close();
     });
     QTest::mouseClick(d.cell<QToolButton>(0, ServerDialog::StreamColumn), Qt::LeftButton);
+    QCOMPARE(d.dialogs.count(), 1);
+    QVERIFY(!open);
     const ChannelArea &a = Channels();
-    if (message.isEmpty()) {
-        QCOMPARE(d.dialogs.count(), 1);
-        QVERIFY(!open);
-        QCOMPARE(a.rowStreams.value(0).host, host);
-        QCOMPARE(a.rowStreams.value(0).streamPort, port == "0" ? 8000 : port.toInt());
-    } else {
-        QCOMPARE(d.dialogs.lastText(), message);
-        QVERIFY(open);
-        QVERIFY(!a.rowStreams.contains(0));
-    }
+    QCOMPARE(a.rowStreams.value(0).host, host);
+    QCOMPARE(a.rowStreams.value(0).streamPort, port.toInt() == 0 ? 8000 : port.toInt());
+
+    d.dialogs.onExec([](QDialog *dialog) {
+        if (dialog->windowTitle() == QLatin1String("Select Sample Rate")) {
+            dialog->show();
+            QTest::mouseClick(dialog->findChild<QToolButton *>(), Qt::LeftButton);
+        }
+    });
+    QTest::mouseClick(d.play(0), Qt::LeftButton);
+    const auto starts = d.messages(StationMessage::StartChannel);
+    QCOMPARE(starts.size(), 1);
+    const QString expected = QString("streamPort=%1\nprotocol=2\nbackup=0\nhost=\"%2\"").arg(sentPort).arg(sentHost);
+    QVERIFY2(starts.at(0).decoded.contains(expected), qPrintable(starts.at(0).decoded));
 }
 
 void TestChannelRows::profileSelection()
@@ -704,6 +714,91 @@ void TestChannelRows::channelAreaOfAStation()
     QCOMPARE(d.table()->rowCount(), 0);
     QCOMPARE(Channels().ChannelRowCount, 0);
     QVERIFY(!Channels().channelAreaFlag);
+}
+
+// The two table fills from the channel-id list: the plain one adds its rows as
+// the channel area does (asking the station for its devices), the detailed one
+// makes them itself and names the devices by the station's type and model.
+void TestChannelRows::rowsFromTheChannelList_data()
+{
+    QTest::addColumn<bool>("detailed");
+    QTest::addColumn<QByteArray>("model");
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<QStringList>("outputs");
+    QTest::addColumn<QString>("streamTip");   // empty: the Stream Settings button stays usable
+    QTest::newRow("plain") << false << QByteArray() << QStringList() << QStringList() << QString();
+    QTest::newRow("detailed, devices by number") << true << QByteArray() << QStringList{"INPUT 1", "INPUT 2"}
+                                                 << QStringList{"NULL", "OUTPUT 1", "OUTPUT 2"} << QString();
+    QTest::newRow("detailed, 7305 unit") << true << QByteArray("7305") << QStringList{"ANALOG", "DIGITAL"}
+                                         << QStringList{"NULL", "ANALOG", "DIGITAL"} << "Streaming Disabled";
+    QTest::newRow("detailed, gate unit") << true << QByteArray("gate1") << QStringList{"ANALOG", "DIGITAL"}
+                                         << QStringList{"NULL", "ANALOG", "DIGITAL"} << "Streaming Disabled";
+    QTest::newRow("detailed, 7361 unit") << true << QByteArray("7361") << QStringList{"ANALOG", "DIGITAL"}
+                                         << QStringList{"NULL", "ANALOG", "DIGITAL"} << "GPIO Settings";
+}
+
+void TestChannelRows::rowsFromTheChannelList()
+{
+    QFETCH(bool, detailed);
+    QFETCH(QByteArray, model);
+    QFETCH(QStringList, inputs);
+    QFETCH(QStringList, outputs);
+    QFETCH(QString, streamTip);
+    Desk d;
+    d.record().modelText = model;
+    d.record().inputDevices = {DeviceEntry{}, DeviceEntry{}};
+    d.record().outputDevices = {DeviceEntry{}, DeviceEntry{}};
+    ChannelInfo news;
+    news.name = "News";
+    news.state = ChannelInfo::Running;
+    news.sampleRateIndex = 1;
+    news.delay = 2.5f;
+    news.prescale = -3.0f;
+    news.inputDevice = inputs.isEmpty() ? QByteArray() : inputs.last().toLatin1();
+    ChannelInfo sport;
+    sport.name = "Sport";
+    sport.state = ChannelInfo::Dead;
+    d.record().channels.insert(11, news);
+    d.record().channels.insert(12, sport);
+    Channels().channelIds = {11, 12};
+    const int queries = d.messages(StationMessage::DeviceQuery).size();
+
+    detailed ? d.w()->ShowStationChannelsDetailed() : d.w()->ShowStationChannels();
+
+    QCOMPARE(d.table()->rowCount(), 2);
+    QCOMPARE(Channels().ChannelRowCount, 2);
+    QCOMPARE(d.messages(StationMessage::DeviceQuery).size(), queries + (detailed ? 0 : 2));
+    QCOMPARE(d.name(0)->text(), QString("News"));
+    QCOMPARE(d.name(0)->toolTip(), QString("News"));
+    QCOMPARE(d.idOf(0), quint64(11));
+    QCOMPARE(d.idOf(1), quint64(12));
+    QCOMPARE(d.play(0)->text(), QString("<"));
+    QCOMPARE(d.play(0)->toolTip(), QString("Stop"));
+    QCOMPARE(d.play(1)->toolTip(), QString("Dead"));
+    QVERIFY(d.name(1)->styleSheet().contains("border:3px solid red"));
+    QCOMPARE(Channels().RowSampleRates.value(0), QString("44100"));
+    QCOMPARE(d.cell<QLineEdit>(0, ServerDialog::DelayColumn)->text(), QString("2.5"));
+    QCOMPARE(d.cell<QLineEdit>(0, ServerDialog::DelayColumn)->toolTip(), QString("2.5 secs"));
+    QCOMPARE(d.cell<QLineEdit>(0, ServerDialog::PrescaleColumn)->toolTip(), QString("-3.0 dB"));
+    QVERIFY(d.cell<VUMeter>(0, ServerDialog::MeterColumn));
+    for (int row = 0; row < 2; ++row) {
+        auto texts = [](QComboBox *box) {
+            QStringList l;
+            for (int i = 0; i < box->count(); ++i)
+                l << box->itemText(i);
+            return l;
+        };
+        if (detailed) {
+            QCOMPARE(texts(d.cell<QComboBox>(row, ServerDialog::InputColumn)), inputs);
+            QCOMPARE(texts(d.cell<QComboBox>(row, ServerDialog::OutputColumn)), outputs);
+        }
+        QWidget *stream = d.table()->cellWidget(row, ServerDialog::StreamColumn);
+        QCOMPARE(stream->isEnabled(), streamTip.isEmpty());
+        if (!streamTip.isEmpty())
+            QCOMPARE(stream->toolTip(), streamTip);
+    }
+    if (detailed)
+        QCOMPARE(d.cell<QComboBox>(0, ServerDialog::InputColumn)->currentText(), inputs.last());
 }
 
 QTEST_MAIN(TestChannelRows)

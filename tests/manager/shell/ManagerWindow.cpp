@@ -22,7 +22,13 @@
 #include <QToolButton>
 
 ManagerWindow::ManagerWindow(const QByteArray &serversIni)
+    : ManagerWindow(Start{serversIni, {}, TuningScreen::CompletedOnceShown, true})
 {
+}
+
+ManagerWindow::ManagerWindow(const Start &start)
+{
+    const QByteArray &serversIni = start.serversIni;
     Program::set(OrviProgram::Manager);
     for (const auto &t : {std::pair{Timings::TuningScreenSettle, 0}, {Timings::StartScreenSettle, 0},
                           {Timings::StatusFirst, 50}, {Timings::StatusInterval, 100}, {Timings::ServerListCheck, 100},
@@ -44,6 +50,8 @@ ManagerWindow::ManagerWindow(const QByteArray &serversIni)
         f.open(QIODevice::WriteOnly);
         f.write(serversIni);
     }
+    if (start.files)
+        start.files(m_env);
     Stations().clear();
     // Discovery hears from the moment its socket is bound.
     bool listening = false;
@@ -52,15 +60,18 @@ ManagerWindow::ManagerWindow(const QByteArray &serversIni)
         listening = port != 0;
     });
     // As main() does: the hidden tuning screen first, its form and layout once the
-    // main window has drawn itself.
+    // main window has drawn itself (or not at all, for tests that never open it).
     CreateTuningScreen();
     m_window = BuildMainWindow();
-    CompleteTuningScreenOnceShown(m_window);
-    m_window->show();
+    if (start.tuningScreen == TuningScreen::CompletedOnceShown)
+        CompleteTuningScreenOnceShown(m_window);
+    if (start.shown)
+        m_window->show();
     if (!QTest::qWaitFor([&listening] { return listening; }, 5000))
         qWarning("discovery did not start listening");
     // Form and layout are built in one step: the form's main panel tells.
-    if (!QTest::qWaitFor([] { return g_pTuningScreen->findChild<QWidget *>(QStringLiteral("frame_6")); }, 10000))
+    if (start.shown && start.tuningScreen == TuningScreen::CompletedOnceShown
+        && !QTest::qWaitFor([] { return g_pTuningScreen->findChild<QWidget *>(QStringLiteral("frame_6")); }, 10000))
         qWarning("the tuning screen was not completed after the main window was shown");
 }
 
@@ -161,6 +172,16 @@ void ManagerWindow::chooseFromContextMenu(QWidget *widget, const QString &text)
     QApplication::sendEvent(widget, &event);
     if (!chosen)
         qWarning("no entry \"%s\" in the context menu", qPrintable(text));
+}
+
+void ManagerWindow::chooseFromMenu(QMenu *menu, const QString &text)
+{
+    menu->popup(QPoint(10, 10));
+    if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000))
+        qWarning("menu did not open");
+    for (QAction *a : menu->actions())
+        if (a->text() == text)
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
 }
 
 int ManagerWindow::tileCount() const

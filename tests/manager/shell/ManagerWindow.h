@@ -4,8 +4,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 
+class QMenu;
 class QToolButton;
 class ServerDialog;
 struct StartScreenUi;
@@ -17,8 +19,19 @@ struct StartScreenUi;
 class ManagerWindow
 {
 public:
+    // How the hidden tuning screen is made: before the window and completed once
+    // the window has drawn itself (as the program does it, waited for when the
+    // window is shown), or made only, for tests that never open it.
+    enum class TuningScreen { CompletedOnceShown, MadeOnly };
+    struct Start {
+        QByteArray serversIni;                  // written as "Servers.ini" first unless null
+        std::function<void(TestEnv &)> files;   // writes further files of the run before it starts
+        TuningScreen tuningScreen = TuningScreen::CompletedOnceShown;
+        bool shown = true;                      // false: the test shows the window itself
+    };
     // `serversIni` is written as "Servers.ini" first unless it is null.
     explicit ManagerWindow(const QByteArray &serversIni = QByteArray());
+    explicit ManagerWindow(const Start &start);
     ~ManagerWindow();
 
     ServerDialog *window() const { return m_window; }
@@ -50,6 +63,8 @@ public:
     // Opens the context menu of `widget` as a right click does and clicks the
     // entry `text` in it.
     static void chooseFromContextMenu(QWidget *widget, const QString &text);
+    // Opens `menu` and clicks its entry `text`.
+    static void chooseFromMenu(QMenu *menu, const QString &text);
 
     static QString serversIniPath();
     static QByteArray serversIni();

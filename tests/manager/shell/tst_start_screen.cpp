@@ -41,6 +41,7 @@ private slots:
     void formWidgets_data();
     void formWidgets();
     void formSettings();
+    void formKeepsTheWindowName();
     void startupWindow();
     void menus();
     void wiring();
@@ -79,16 +80,38 @@ void TestStartScreen::formWidgets_data()
         QTest::newRow(r[0]) << r[1] << r[2];
 }
 
+namespace {
+// The manager's window as start-up has it once its form is applied and before the
+// builders complete it (the first step of the window's start-up).
+struct FormApplied {
+    explicit FormApplied(const QString &name = QString())
+    {
+        Program::set(OrviProgram::Manager);
+        window = CreateMainWindow();
+        if (!name.isEmpty()) {
+            // A window that has a name keeps it when the form is applied again.
+            window->setObjectName(name);
+            g_StartScreenUi.setupUi(window);
+        }
+    }
+    ~FormApplied()
+    {
+        delete window;
+        g_pServerDialog = nullptr;
+    }
+    ServerDialog *window = nullptr;
+};
+}
+
 // Every widget of the form, by object name, class and parent, as the form makes
 // it before the builders move anything.
 void TestStartScreen::formWidgets()
 {
     QFETCH(QString, className);
     QFETCH(QString, parent);
-    ServerDialog window;
-    StartScreenUi form;
-    form.setupUi(&window);
-    QWidget *w = window.findChild<QWidget *>(QString::fromLatin1(QTest::currentDataTag()));
+    FormApplied applied;
+    QCOMPARE(g_pServerDialog, applied.window);
+    QWidget *w = applied.window->findChild<QWidget *>(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(w);
     QVERIFY2(w->inherits(className.toLatin1()), w->metaObject()->className());
     QCOMPARE(w->parent()->objectName(), parent);
@@ -96,9 +119,9 @@ void TestStartScreen::formWidgets()
 
 void TestStartScreen::formSettings()
 {
-    ServerDialog window;
-    StartScreenUi form;
-    form.setupUi(&window);
+    FormApplied applied;
+    ServerDialog &window = *applied.window;
+    StartScreenUi &form = g_StartScreenUi;
     QCOMPARE(window.objectName(), QStringLiteral("StartScreenDialog"));
     QCOMPARE(window.windowTitle(), QStringLiteral("ORVIManager"));
     QCOMPARE(window.size(), QSize(1016, 708));
@@ -118,17 +141,17 @@ void TestStartScreen::formSettings()
     QVERIFY(form.label_2->pixmap(Qt::ReturnByValue).isNull());
     QVERIFY(window.windowIcon().pixmap(16, 16).isNull());
 
-    ServerDialog named;
-    named.setObjectName(QStringLiteral("kept"));
-    StartScreenUi namedForm;
-    namedForm.setupUi(&named);
-    QCOMPARE(named.objectName(), QStringLiteral("kept"));
-
     window.show();
     QTest::mouseClick(form.minimizeTb, Qt::LeftButton);
     QTRY_VERIFY(window.isMinimized());
     QTest::mouseClick(form.closeTb, Qt::LeftButton);
     QTRY_VERIFY(!window.isVisible());
+}
+
+void TestStartScreen::formKeepsTheWindowName()
+{
+    FormApplied named(QStringLiteral("kept"));
+    QCOMPARE(named.window->objectName(), QStringLiteral("kept"));
 }
 
 // Start-up leaves the narrow, frameless window with its menu bar, the channel
@@ -388,19 +411,16 @@ void TestStartScreen::escapeKeepsManagerRunning()
 }
 
 namespace {
-// A main window stand-in that notes whether the tuning screen's form was built
-// when it drew itself for the first time.
-class DrawnWindow : public QWidget
-{
-public:
+// Notes whether the tuning screen's form was built when the window it watches
+// drew itself for the first time.
+struct FirstPaint : QObject {
     int paints = 0;
     bool screenBuiltAtFirstPaint = false;
-
-protected:
-    void paintEvent(QPaintEvent *) override
+    bool eventFilter(QObject *, QEvent *event) override
     {
-        if (paints++ == 0)
+        if (event->type() == QEvent::Paint && paints++ == 0)
             screenBuiltAtFirstPaint = g_pTuningScreen->objectName() == QLatin1String("Dialog");
+        return false;
     }
 };
 }
@@ -412,17 +432,21 @@ void TestStartScreen::tuningScreenCompletedLate_data()
     QTest::newRow("screen opened before the main window is drawn") << true;
 }
 
+// The manager's window as the program starts it: the tuning screen made before
+// it and completed once it has drawn itself, or at the screen's first opening.
 void TestStartScreen::tuningScreenCompletedLate()
 {
     QFETCH(bool, openedFirst);
-    TestEnv env;
-    Program::set(OrviProgram::Manager);
     ResetChannelArea();
-    MyDialog *screen = CreateTuningScreen();
+    ManagerWindow::Start start;
+    start.tuningScreen = ManagerWindow::TuningScreen::CompletedOnceShown;
+    start.shown = false;
+    ManagerWindow m(start);
+    MyDialog *screen = g_pTuningScreen;
+    QVERIFY(screen);
     QVERIFY(screen->objectName().isEmpty());
-    DrawnWindow window;
-    window.resize(400, 800);
-    CompleteTuningScreenOnceShown(&window);
+    FirstPaint watch;
+    m.window()->installEventFilter(&watch);
     QCoreApplication::processEvents();
     QVERIFY(screen->objectName().isEmpty());
 
@@ -439,10 +463,10 @@ void TestStartScreen::tuningScreenCompletedLate()
         LeaveTuningScreen();
         QVERIFY(!screen->isVisible());
     }
-    window.show();
-    QTRY_VERIFY(window.paints > 0);
+    m.window()->show();
+    QTRY_VERIFY(watch.paints > 0);
     QTRY_COMPARE(screen->objectName(), QStringLiteral("Dialog"));
-    QCOMPARE(window.screenBuiltAtFirstPaint, openedFirst);
+    QCOMPARE(watch.screenBuiltAtFirstPaint, openedFirst);
     QVERIFY(!screen->isVisible());
     QVERIFY(g_TuningScreenUi.form.toolButton_4);
     QCOMPARE(g_TuningScreenUi.form.toolButton_4->window(), screen);
@@ -450,8 +474,7 @@ void TestStartScreen::tuningScreenCompletedLate()
     if (openedFirst)
         QCOMPARE(g_TuningScreenUi.form.toolButton_4, closeButton.data());
     QCOMPARE(screen->findChildren<QToolButton *>(QStringLiteral("toolButton_4")).size(), 1);
-    delete g_pTuningScreen;
-    g_pTuningScreen = nullptr;
+    m.window()->removeEventFilter(&watch);
 }
 
 namespace {

@@ -9,8 +9,11 @@
 #include "ServerDialog.h"
 #include "StartScreenUi.h"
 #include "StationLists.h"
+#include "StationProbe.h"
+#include "Timings.h"
 
 #include <QImage>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -24,6 +27,7 @@ private slots:
     void countChangeRepaintsLabelAlone();
     void looksOfLiveStation_data();
     void looksOfLiveStation();
+    void quietDeadStationTakesTheProbe();
     void hideChannelsArea();
     void removeDeadStations_data();
     void removeDeadStations();
@@ -117,6 +121,24 @@ void TestTiles::looksOfLiveStation()
     QTRY_VERIFY(ManagerWindow::shows(m.tile(0), icon.toLatin1()));
     QCOMPARE(m.tile(0)->toolTip(), toolTip);
     QCOMPARE(Stations().serverList[0].alive, 1);
+}
+
+// A station already dead that stays quiet still takes the probe thread at each
+// liveness pass (the probe only sets its client up and closes it), keeps the dead
+// look, and is sent nothing.
+void TestTiles::quietDeadStationTakesTheProbe()
+{
+    ManagerWindow m("A 127.0.0.9\n");
+    QSignalSpy started(&ProbeThread(), &QThread::started);
+    QSignalSpy probed(&ProbeThread(), &ServerStatusDetectionThread::Probed);
+    ServerInfo &a = Stations().serverList[0];
+    QCOMPARE(a.alive, 0);
+    Stations().lastSeen.insert(a.address, StationClockMs() - 2 * Timings::ms(Timings::StationQuiet));
+    QTRY_VERIFY(started.count() >= 2);
+    QTRY_VERIFY(!ProbeThread().isRunning());
+    QCOMPARE(probed.count(), 0);
+    QCOMPARE(Stations().serverList[0].alive, 0);
+    QVERIFY(ManagerWindow::shows(m.tile(0), TileLook::Dead));
 }
 
 // "Hide" collapses the open station's area, stops its refresh, closes its

@@ -4,6 +4,7 @@
 
 #include "CBufferStatistics.h"
 #include "Config.h"
+#include "KernelSockets.h"
 #include "ManagerWindow.h"
 #include "ScriptedDialogs.h"
 #include "ServerDialog.h"
@@ -54,6 +55,13 @@ std::unique_ptr<StationStandin> openThree(ManagerWindow &m)
     if (!QTest::qWaitFor([] { return stateOf(1) == QLatin1String("On Call") && stateOf(2) == "Online"; }, 10000))
         qWarning("the instance table was not filled");
     return station;
+}
+
+// Whether a connection of ours to `port` is still open on our side (established,
+// or closed by the peer only).
+bool managerHoldsConnectionTo(quint16 port)
+{
+    return KernelSockets::Any(port, true, {KernelSockets::Established, KernelSockets::CloseWait});
 }
 
 QByteArrayList commandsOf(StationStandin &station, int n)
@@ -120,8 +128,8 @@ void TestEngineCommands::phoneBookCall_data()
 
 // " C " on an online instance shows its phone book within a second, also when
 // the engine leaves the closing to the manager or acknowledges with one
-// character before its reply; "Call" calls the contact from that instance and
-// closes the book.
+// character before its reply, and keeps the book's connection open while it is
+// shown; "Call" calls the contact from that instance and closes the book.
 void TestEngineCommands::phoneBookCall()
 {
     QFETCH(bool, keepOpen);
@@ -136,11 +144,14 @@ void TestEngineCommands::phoneBookCall()
     QStringList rows;
     QElapsedTimer clock;
     qint64 shownAfter = -1;
-    dialogs.onExec([&rows, &clock, &shownAfter](QDialog *dialog) {
+    const quint16 engine = quint16(m.engineBase() + 3);
+    bool heldWhileShown = false;
+    dialogs.onExec([&rows, &clock, &shownAfter, &heldWhileShown, engine](QDialog *dialog) {
         auto *book = qobject_cast<CPhoneBookDetails *>(dialog);
         if (!book)
             return;
         shownAfter = clock.elapsed();
+        heldWhileShown = managerHoldsConnectionTo(engine);
         QTableWidget *t = book->table();
         for (int r = 0; r < t->rowCount(); ++r)
             rows << t->item(r, 1)->text() + '/' + t->item(r, 1)->toolTip();
@@ -150,6 +161,9 @@ void TestEngineCommands::phoneBookCall()
     clock.start();
     QTest::mouseClick(m.window()->m_instanceRows[2].call, Qt::LeftButton);
     QCOMPARE(rows, (QStringList{"Ann Lee/orviHost07", "Field/reporter02"}));
+    // The phone book's "53" connection stays open while the book is shown.
+    QVERIFY(heldWhileShown);
+    QTRY_VERIFY(!managerHoldsConnectionTo(engine));
     QVERIFY2(shownAfter >= 0 && shownAfter < 1000, qPrintable(QString::number(shownAfter)));
     QTRY_COMPARE(commandsOf(*station, 3), (QByteArrayList{"53", "54$reporter02"}));
     QTRY_VERIFY(!m.window()->m_pPhoneBook);
@@ -261,17 +275,14 @@ void TestEngineCommands::consoleLaunch()
 void TestEngineCommands::consoleNotStarted_data()
 {
     QTest::addColumn<QByteArray>("program");   // null: no file at all
-    QTest::addColumn<QString>("message");
-    QTest::newRow("no console program") << QByteArray() << "The ORVI console program \"ORVIProGUI\" was not found.";
-    QTest::newRow("console that cannot start") << QByteArray("#!/nonexistent/interpreter\n")
-                                               << "The ORVI console of instance 3 could not be started: ";
+    QTest::newRow("no console program") << QByteArray();
+    QTest::newRow("console that cannot start") << QByteArray("#!/nonexistent/interpreter\n");
 }
 
-// "Config" that starts no console tells the operator why; the slot stays empty.
+// "Config" that starts no console shows nothing; the slot stays empty.
 void TestEngineCommands::consoleNotStarted()
 {
     QFETCH(QByteArray, program);
-    QFETCH(QString, message);
     ManagerWindow m;
     const QString path = m.env().root() + "/bin/ORVIProGUI";
     if (!program.isNull()) {
@@ -286,8 +297,7 @@ void TestEngineCommands::consoleNotStarted()
     auto station = openThree(m);
     ScriptedDialogs dialogs;
     QTest::mouseClick(m.window()->m_instanceRows[2].config, Qt::LeftButton);
-    QCOMPARE(dialogs.count(), 1);
-    QVERIFY2(dialogs.lastText().startsWith(message), qPrintable(dialogs.lastText()));
+    QCOMPARE(dialogs.texts(), QStringList());
     QVERIFY(Stations().serverList.at(m.window()->m_selectedIndex).consoleSlots[3].isEmpty());
     Config::clearOverrides();
 }

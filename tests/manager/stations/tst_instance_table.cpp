@@ -140,12 +140,13 @@ void TestInstanceTable::meterLevels_data()
     QTest::newRow("-1: green stays") << -1 << QList<int>{63, 0, 0};
 }
 
+// On a meter of the instance table as start-up builds it.
 void TestInstanceTable::meterLevels()
 {
     QFETCH(int, level);
     QFETCH(QList<int>, bars);
-    VUMeter meter;
-    meter.Setup();
+    ManagerWindow m;
+    VUMeter &meter = *m.ui().startupRows[0].meters;
     // From 63 + 28 + 5: a segment outside its bar's range leaves the bar as it was.
     meter.SetLevel1(96);
     meter.SetLevel3(96);
@@ -159,8 +160,8 @@ void TestInstanceTable::meterLevels()
 // Amber restyles the green and red bars; the same scheme again changes nothing.
 void TestInstanceTable::meterSchemes()
 {
-    VUMeter meter;
-    meter.Setup();
+    ManagerWindow m;
+    VUMeter &meter = *m.ui().startupRows[1].meters;
     const QString yellow = meter.Bar(2)->styleSheet();
     const QString setupGreen = meter.Bar(1)->styleSheet();
     meter.ShowFirstRows(false);

@@ -11,6 +11,7 @@ class TestRegistryClass : public QObject
 private slots:
     void valuesRoundTrip();
     void keysAndTrees();
+    void firewallProfileValue();
 };
 
 namespace {
@@ -72,6 +73,27 @@ void TestRegistryClass::keysAndTrees()
     QVERIFY(r.HasKey());
     QVERIFY(CRegistry::Instance() == CRegistry::Instance());
     CRegistry::ReleaseInstance();
+}
+
+// The standard firewall profile's value is written as 0 in an existing key; a
+// missing key is not made and the write's error comes back.
+void TestRegistryClass::firewallProfileValue()
+{
+    TestEnv env;
+    const RegistryKey machine{Registry::Hive::LocalMachine, QString()};
+    const QString profile = "SYSTEM\\ControlSet001\\Services\\SharedAccess\\Parameters\\FirewallPolicy\\StandardProfile";
+    CRegistry probe;
+    QCOMPARE(CRegistry::ClearFirewallProfileValue("a", "b", "EnableFirewall"), int(CRegistry::InvalidHandle));
+    QCOMPARE(probe.OpenKey(machine, profile), int(CRegistry::FileNotFound));
+
+    CRegistry key;
+    QCOMPARE(key.CreateKey(machine, profile), 0);
+    QCOMPARE(key.WriteDwordValue(1, "EnableFirewall"), 0);
+    QCOMPARE(CRegistry::ClearFirewallProfileValue("a", "b", "EnableFirewall"), 0);
+    quint32 value = 7;
+    QCOMPARE(probe.OpenKey(machine, profile), 0);
+    QCOMPARE(probe.ReadDwordValue(&value, "EnableFirewall"), 0);
+    QCOMPARE(value, quint32(0));
 }
 
 QTEST_MAIN(TestRegistryClass)

@@ -305,59 +305,57 @@ void TestServiceCommands::stationNotReached_data()
     QTest::addColumn<Press>("press");
     QTest::addColumn<QVariantList>("answers");
     QTest::addColumn<QStringList>("texts");
-    QTest::addColumn<bool>("listening");   // false: the service is down; true: it takes the command, says nothing
+    QTest::addColumn<QString>("service");   // "down", "silent" (takes the command, says nothing) or "closes"
     const QString notReached = "Not able to connect with Orvi Service..";
-    QTest::newRow("Launch New Instance")
-        << Press([](ManagerWindow &m) { QTest::mouseClick(m.ui().addChannelTb, Qt::LeftButton); }) << QVariantList()
-        << QStringList{notReached} << false;
-    QTest::newRow("Save Config")
-        << Press([](ManagerWindow &m) { QTest::mouseClick(m.ui().saveConfigTb, Qt::LeftButton); }) << QVariantList()
-        << QStringList{notReached} << false;
-    QTest::newRow("Save Config, no reply")
-        << Press([](ManagerWindow &m) { QTest::mouseClick(m.ui().saveConfigTb, Qt::LeftButton); }) << QVariantList()
-        << QStringList{"Not Saved Successfully.. Please Try Again.."} << true;
-    QTest::newRow("Load Config")
-        << Press([](ManagerWindow &m) { QTest::mouseClick(m.ui().loadConfigTb, Qt::LeftButton); }) << QVariantList()
-        << QStringList{notReached} << false;
-    QTest::newRow("Delete All, YES")
-        << Press([](ManagerWindow &m) { QTest::mouseClick(m.ui().deleteallTb, Qt::LeftButton); }) << QVariantList{1}
-        << QStringList{"Do you want to delete all configured Orvi Instances?", notReached} << false;
-    QTest::newRow("R of instance 2, YES")
-        << Press([](ManagerWindow &m) { clickRowButton(m, 1, &InstanceRowWidgets::refresh); }) << QVariantList{1}
-        << QStringList{"This ORVI Instance will be relaunched. Do you want to continue?", notReached} << false;
-    QTest::newRow("Delete of instance 1")
-        << Press([](ManagerWindow &m) { clickRowButton(m, 0, &InstanceRowWidgets::remove); }) << QVariantList()
-        << QStringList{notReached} << false;
-    QTest::newRow("Directory Info")
-        << Press([](ManagerWindow &m) { ManagerWindow::chooseFromContextMenu(m.tileFor("127.0.0.2"), "Directory Info"); })
-        << QVariantList() << QStringList{notReached} << false;
-    QTest::newRow("About ORVIServer, no reply")
-        << Press([](ManagerWindow &m) {
-               ManagerWindow::chooseFromContextMenu(m.tileFor("127.0.0.2"), "About ORVIServer");
-           })
-        << QVariantList() << QStringList{"No reply from Orvi Service.."} << true;
+    auto row = [](const char *name, Press press, QVariantList answers, QStringList texts, const char *service) {
+        QTest::newRow(name) << press << answers << texts << QString::fromLatin1(service);
+    };
+    const Press launch = [](ManagerWindow &m) { QTest::mouseClick(m.ui().addChannelTb, Qt::LeftButton); };
+    const Press save = [](ManagerWindow &m) { QTest::mouseClick(m.ui().saveConfigTb, Qt::LeftButton); };
+    const Press load = [](ManagerWindow &m) { QTest::mouseClick(m.ui().loadConfigTb, Qt::LeftButton); };
+    const Press deleteAll = [](ManagerWindow &m) { QTest::mouseClick(m.ui().deleteallTb, Qt::LeftButton); };
+    const Press restart = [](ManagerWindow &m) { clickRowButton(m, 1, &InstanceRowWidgets::refresh); };
+    const Press remove = [](ManagerWindow &m) { clickRowButton(m, 0, &InstanceRowWidgets::remove); };
+    const Press directory = [](ManagerWindow &m) {
+        ManagerWindow::chooseFromContextMenu(m.tileFor("127.0.0.2"), "Directory Info");
+    };
+    const Press about = [](ManagerWindow &m) {
+        ManagerWindow::chooseFromContextMenu(m.tileFor("127.0.0.2"), "About ORVIServer");
+    };
+    row("Launch New Instance", launch, {}, {}, "down");
+    row("Save Config", save, {}, {}, "down");
+    row("Save Config, no reply in time", save, {}, {"Not Saved Successfully.. Please Try Again.."}, "silent");
+    row("Save Config, closed without a reply", save, {}, {}, "closes");
+    row("Load Config", load, {}, {notReached}, "down");
+    row("Delete All, YES", deleteAll, {1}, {"Do you want to delete all configured Orvi Instances?"}, "down");
+    row("R of instance 2, YES", restart, {1}, {"This ORVI Instance will be relaunched. Do you want to continue?"},
+        "down");
+    row("Delete of instance 1", remove, {}, {}, "down");
+    row("Directory Info", directory, {}, {}, "down");
+    row("About ORVIServer, no reply", about, {}, {}, "silent");
 }
 
-// A station whose service cannot be reached, or that leaves a command without
-// the reply it owes, is said on screen: nothing the operator asked for fails
-// unseen.
+// A station whose service cannot be reached, or that leaves a command without a
+// reply, shows nothing: only the configuration list says that the service was
+// not reached, and a save still unanswered when the wait ends is not taken as saved.
 void TestServiceCommands::stationNotReached()
 {
     QFETCH(Press, press);
     QFETCH(QVariantList, answers);
     QFETCH(QStringList, texts);
-    QFETCH(bool, listening);
+    QFETCH(QString, service);
     ManagerWindow m;
     Timings::set(Timings::ReceiveLimit, 300);
     Timings::set(Timings::StationReceive, 300);
     auto station = openTwo(m);
-    if (listening) {
-        EngineStandin::Response silent;
-        silent.silent = true;
-        station->service()->script("SERVICE_SAVE_ORVI_CONFIG", silent);
-        station->service()->script(QByteArray("STATION_VERSION", 16), silent);
-    } else {
+    if (service == "down") {
         QVERIFY(station->service()->setListening(false));
+    } else {
+        EngineStandin::Response answer;
+        answer.silent = service == "silent";
+        answer.closeWithoutAnswer = service == "closes";
+        station->service()->script("SERVICE_SAVE_ORVI_CONFIG", answer);
+        station->service()->script(QByteArray("STATION_VERSION", 16), answer);
     }
     ScriptedDialogs dialogs;
     for (const QVariant &a : answers)

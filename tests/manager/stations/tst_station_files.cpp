@@ -31,7 +31,7 @@ private slots:
     void discoverSettingsCreated();
     void discoverDialog_data();
     void discoverDialog();
-    void listenerFailureShownOnce();
+    void listenerFailureNotShown();
     void ftpFirstOpening();
     void ftpStoredFrequency_data();
     void ftpStoredFrequency();
@@ -53,16 +53,6 @@ QByteArray zeros(int n)
 }
 
 // Opens `menu` as a click on the menu bar does and clicks the entry `text`.
-void chooseFromMenu(QMenu *menu, const QString &text)
-{
-    menu->popup(QPoint(10, 10));
-    if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000))
-        qWarning("menu did not open");
-    for (QAction *a : menu->actions())
-        if (a->text() == text)
-            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
-}
-
 // The FTP record as written by hand.
 QByteArray ftpRecord(char enabled, const QByteArray &host, const QByteArray &user, const QByteArray &password,
                      const QByteArray &portLE, const QByteArray &directory, char frequency, char archive)
@@ -97,24 +87,26 @@ void TestStationFiles::discoverDialog_data()
     QTest::addColumn<int>("protocol");
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("port");
-    QTest::addColumn<QByteArray>("file");      // empty: refused, the file as it was
-    QTest::addColumn<QString>("message");
-    const QString badPort = "Please enter a valid Port Number";
-    const QString badGroup = "Please enter a valid multicast IP Address (224.0.0.0 to 239.255.255.255)";
+    QTest::addColumn<QByteArray>("file");
     QTest::newRow("multicast group") << 1 << "239.1.2.3" << "40000"
-                                     << QByteArray("Multicast" + zeros(11) + "239.1.2.3" + zeros(7) + "\x40\x9c" + zeros(2))
-                                     << "";
+                                     << QByteArray("Multicast" + zeros(11) + "239.1.2.3" + zeros(7) + "\x40\x9c" + zeros(2));
     QTest::newRow("broadcast, highest port") << 0 << "239.1.2.3" << "65535"
                                              << QByteArray("Broadcast/UDP" + zeros(7) + "NULL" + zeros(12) + "\xff\xff"
-                                                           + zeros(2))
-                                             << "";
-    // Settings on which nothing could be heard are refused in the dialog.
-    QTest::newRow("multicast, no group") << 1 << "" << "40000" << QByteArray() << badGroup;
-    QTest::newRow("multicast, address 999.1.1.1") << 1 << "999.1.1.1" << "40000" << QByteArray() << badGroup;
-    QTest::newRow("multicast, not a group") << 1 << "10.0.0.1" << "40000" << QByteArray() << badGroup;
-    QTest::newRow("broadcast, port not a number") << 0 << "" << "x1" << QByteArray() << badPort;
-    QTest::newRow("broadcast, port 0") << 0 << "" << "0" << QByteArray() << badPort;
-    QTest::newRow("broadcast, port 70000") << 0 << "" << "70000" << QByteArray() << badPort;
+                                                           + zeros(2));
+    // Taken as typed: a port that is no number is 0, an empty group "NULL"; on
+    // such settings the listener hears nothing.
+    QTest::newRow("multicast, no group") << 1 << "" << "40000"
+                                         << QByteArray("Multicast" + zeros(11) + "NULL" + zeros(12) + "\x40\x9c" + zeros(2));
+    QTest::newRow("multicast, address 999.1.1.1")
+        << 1 << "999.1.1.1" << "40000" << QByteArray("Multicast" + zeros(11) + "999.1.1.1" + zeros(7) + "\x40\x9c" + zeros(2));
+    QTest::newRow("multicast, not a group")
+        << 1 << "10.0.0.1" << "40000" << QByteArray("Multicast" + zeros(11) + "10.0.0.1" + zeros(8) + "\x40\x9c" + zeros(2));
+    QTest::newRow("broadcast, port not a number")
+        << 0 << "" << "x1" << QByteArray("Broadcast/UDP" + zeros(7) + "NULL" + zeros(12) + zeros(4));
+    QTest::newRow("broadcast, port 0") << 0 << "" << "0"
+                                       << QByteArray("Broadcast/UDP" + zeros(7) + "NULL" + zeros(12) + zeros(4));
+    QTest::newRow("broadcast, port 70000")
+        << 0 << "" << "70000" << QByteArray("Broadcast/UDP" + zeros(7) + "NULL" + zeros(12) + "\x70\x11\x01" + zeros(1));
 }
 
 // "Discoverability Settings": the choice goes to the file and to the listener.
@@ -124,10 +116,8 @@ void TestStationFiles::discoverDialog()
     QFETCH(QString, address);
     QFETCH(QString, port);
     QFETCH(QByteArray, file);
-    QFETCH(QString, message);
     ManagerWindow m;
     DiscoverSettingsFile::Load();
-    const QByteArray before = fileBytes(DiscoverSettingsFile::Path());
     ScriptedDialogs dialogs;
     bool shown = false, open = false;
     dialogs.onExec([&](QDialog *d) {
@@ -135,7 +125,7 @@ void TestStationFiles::discoverDialog()
         auto *addressEdit = d->findChild<QLineEdit *>("qIpAddrEdit");
         auto *protocolBox = d->findChild<QComboBox *>("qProtocolCB");
         if (!portEdit)
-            return;   // the message of a refusal
+            return;
         QVERIFY(addressEdit && protocolBox);
         shown = true;
         QCOMPARE(portEdit->text(), QString::number(m.discoveryPort()));
@@ -153,20 +143,17 @@ void TestStationFiles::discoverDialog()
         open = d->isVisible();
         d->hide();
     });
-    chooseFromMenu(m.ui().orviMenu, "Discoverability Settings");
+    ManagerWindow::chooseFromMenu(m.ui().orviMenu, "Discoverability Settings");
     QTRY_VERIFY(shown);
-    QCOMPARE(open, !message.isEmpty());
-    if (!message.isEmpty()) {
-        QCOMPARE(dialogs.lastText(), message);
-        file = before;
-    }
+    QVERIFY(!open);
+    QCOMPARE(dialogs.count(), 1);   // the dialog's own run: no message
     QCOMPARE(fileBytes(DiscoverSettingsFile::Path()).toHex(), file.toHex());
     QCOMPARE(PlayThread().Settings(), *DiscoverSettingsFile::Decode(file));
 }
 
-// A listener that cannot take its port says so on screen once, not at every
-// retry, and again only after it has listened in between.
-void TestStationFiles::listenerFailureShownOnce()
+// A listener that cannot take its port tries again and again and shows nothing;
+// it listens as soon as it is given a port it can take.
+void TestStationFiles::listenerFailureNotShown()
 {
     ManagerWindow m;
     ScriptedDialogs dialogs;
@@ -178,17 +165,14 @@ void TestStationFiles::listenerFailureShownOnce()
     const DiscoverySettings working = settings;
     settings.port = taken;
     PlayThread().SetSettings(settings);
-    // Several attempts, one message.
     QTRY_VERIFY(listening.count() >= 3);
-    QTRY_COMPARE(dialogs.texts().filter("cannot listen").size(), 1);
-    QVERIFY(dialogs.lastText().startsWith(QString("Stations cannot be heard: discovery cannot listen on UDP port %1 (")
-                                              .arg(taken)));
+    QVERIFY(!PlayThread().ListenError().isEmpty());
+    QCOMPARE(dialogs.texts(), QStringList());
     QVERIFY(m.window()->isVisible());
 
     PlayThread().SetSettings(working);
     QTRY_COMPARE(listening.last().value(0).toUInt(), uint(working.port));
-    PlayThread().SetSettings(settings);
-    QTRY_COMPARE(dialogs.texts().filter("cannot listen").size(), 2);
+    QCOMPARE(dialogs.texts(), QStringList());
 }
 
 // The first opening writes the defaults and shows them.
@@ -203,7 +187,7 @@ void TestStationFiles::ftpFirstOpening()
               << d->directoryEdit->text() << d->frequencyCombo->currentText()
               << QString::number(d->archiveRadio->isChecked()) << QString::number(d->clearRadio->isChecked());
     });
-    chooseFromMenu(m.ui().toolsMenu, "FTP Panel");
+    ManagerWindow::chooseFromMenu(m.ui().toolsMenu, "FTP Panel");
     QTRY_COMPARE(shown, (QStringList{"0", "", "21", "/", "6 Hours", "1", "0"}));
     const QByteArray expected = ftpRecord(0, "", "", "", QByteArray("\x15\0\0\0", 4), "/", 6, 1);
     QCOMPARE(expected.size(), 1040);
@@ -243,7 +227,7 @@ void TestStationFiles::ftpStoredFrequency()
         if (auto *d = qobject_cast<CSettings *>(dialog))
             shown = d->frequencyCombo->currentText();
     });
-    chooseFromMenu(m.ui().toolsMenu, "FTP Panel");
+    ManagerWindow::chooseFromMenu(m.ui().toolsMenu, "FTP Panel");
     QTRY_VERIFY(!shown.isEmpty());
     QTEST(shown, "shown");
     QCOMPARE(dialogs.count(), told ? 2 : 1);
@@ -278,13 +262,16 @@ void TestStationFiles::ftpSave_data()
         << true << QStringList{"ftp://ftp.example.org/", "logs", "s3cret", "2121", "/logs"} << QString()
         << QByteArray("SERVICE_FTP_SETTINGS,1,ftp.example.org,logs,s3cret,2121,/logs,6,1")
         << ftpRecord(1, "ftp.example.org", "logs", "s3cret", QByteArray("\x49\x08\0\0", 4), "/logs", 6, 1);
-    const QString badPort = "Please enter correct FTP Port (1-65535) to upload logs.";
-    QTest::newRow("on, port 70000") << true << QStringList{"files", "logs", "s3cret", "70000", "/"} << badPort
-                                    << QByteArray() << QByteArray();
-    QTest::newRow("on, port 0") << true << QStringList{"files", "logs", "s3cret", "0", "/"} << badPort
-                                << QByteArray() << QByteArray();
-    QTest::newRow("off, port not a number") << false << QStringList{"", "", "", "21a", ""} << badPort << QByteArray()
-                                            << QByteArray();
+    // The port goes out as typed and is stored as the number it begins with.
+    QTest::newRow("on, port 70000") << true << QStringList{"files", "logs", "s3cret", "70000", "/"} << QString()
+                                    << QByteArray("SERVICE_FTP_SETTINGS,1,files,logs,s3cret,70000,/,6,1")
+                                    << ftpRecord(1, "files", "logs", "s3cret", QByteArray("\x70\x11\x01\0", 4), "/", 6, 1);
+    QTest::newRow("on, port 0") << true << QStringList{"files", "logs", "s3cret", "0", "/"} << QString()
+                                << QByteArray("SERVICE_FTP_SETTINGS,1,files,logs,s3cret,0,/,6,1")
+                                << ftpRecord(1, "files", "logs", "s3cret", zeros(4), "/", 6, 1);
+    QTest::newRow("off, port not a number") << false << QStringList{"", "", "", "21a", ""} << QString()
+                                            << QByteArray("SERVICE_FTP_SETTINGS,0,,,,21a,,6,1")
+                                            << ftpRecord(0, "", "", "", QByteArray("\x15\0\0\0", 4), "", 6, 1);
 }
 
 // "Save" stores the record and sends the settings to the stations alive now, in
@@ -313,7 +300,7 @@ void TestStationFiles::ftpSave()
         }
         QTest::mouseClick(d->saveButton, Qt::LeftButton);
     });
-    chooseFromMenu(m.ui().toolsMenu, "FTP Panel");
+    ManagerWindow::chooseFromMenu(m.ui().toolsMenu, "FTP Panel");
     QTRY_VERIFY(dialogs.count() >= 1);
     if (message.isEmpty()) {
         QCOMPARE(dialogs.count(), 1);

@@ -24,6 +24,7 @@ private slots:
     void answers_data();
     void answers();
     void oneProbeAtATime();
+    void deadStationNotAsked();
 };
 
 void TestStationProbe::init()
@@ -95,7 +96,7 @@ void TestStationProbe::oneProbeAtATime()
     StationStandin station(o);
     QVERIFY(station.start());
     station.setProbeAnswer(StationStandin::ProbeAnswer::Silent);
-    ServerStatusDetectionThread thread;
+    ServerStatusDetectionThread &thread = ProbeThread();
     QSignalSpy probed(&thread, &ServerStatusDetectionThread::Probed);
     const ProbeTarget target{QStringLiteral("127.0.0.2"), o.messagePort, station.stationId()};
     QVERIFY(thread.StartProbe(target));
@@ -113,6 +114,26 @@ void TestStationProbe::oneProbeAtATime()
     QTRY_COMPARE(probed.count(), 1);
     QCOMPARE(probed.at(0).at(0).toString(), QStringLiteral("127.0.0.2"));
     QCOMPARE(probed.at(0).at(2).toBool(), false);
+}
+
+// The probe of a station already marked dead sends it nothing and reports
+// nothing: the station stays dead.
+void TestStationProbe::deadStationNotAsked()
+{
+    StationStandin::Options o;
+    o.messagePort = TestEnv::freePort();
+    o.discoveryPort = TestEnv::freeUdpPort();
+    StationStandin station(o);
+    QVERIFY(station.start());
+    ServerStatusDetectionThread &thread = ProbeThread();
+    QSignalSpy started(&thread, &QThread::started);
+    QSignalSpy finished(&thread, &QThread::finished);
+    QSignalSpy probed(&thread, &ServerStatusDetectionThread::Probed);
+    QVERIFY(thread.StartProbe({QStringLiteral("127.0.0.2"), o.messagePort, station.stationId(), false}));
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(started.count(), 1);
+    QCOMPARE(probed.count(), 0);
+    QVERIFY(station.log().isEmpty());
 }
 
 QTEST_MAIN(TestStationProbe)

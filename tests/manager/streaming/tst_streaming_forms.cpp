@@ -191,8 +191,9 @@ void TestStreamingForms::httpPortCheck_data()
     QTest::addColumn<bool>("accepted");
     QTest::newRow("80") << "80" << true;
     QTest::newRow("65535") << "65535" << true;
-    QTest::newRow("0") << "0" << false;
-    QTest::newRow("65536") << "65536" << false;
+    // Digits only, as the channel row's port: the number itself is not judged.
+    QTest::newRow("0") << "0" << true;
+    QTest::newRow("65536") << "65536" << true;
     QTest::newRow("letter in it") << "8o" << false;
     QTest::newRow("empty") << "" << false;
     QTest::newRow("minus") << "-80" << false;
