@@ -282,9 +282,10 @@ private slots:
         QCOMPARE(panel.presses, 1);
     }
 
-    // In Auto mode a press and any number of moves raise the refusal once; the next
-    // press raises it again. Nothing moves and the screen is not told.
-    void autoModeRefusesOncePerPress()
+    // In Auto mode every move that reaches a pressed thumb raises the refusal, until a
+    // release reaches it; a move after the release raises none. Nothing moves and the
+    // screen is not told.
+    void autoModeRefusesEveryMove()
     {
         ServiceLog log;
         log.values.insert(27, 7.0f);
@@ -299,8 +300,10 @@ private slots:
             panel.press(QPoint(407, 752));
             for (int x : {420, 440, 460})
                 panel.moveTo(QPoint(x, 752));
+            QCOMPARE(dialogs.count(), 3 * press);
             panel.release(QPoint(460, 752));
-            QCOMPARE(dialogs.count(), press);
+            panel.moveTo(QPoint(407, 752));
+            QCOMPARE(dialogs.count(), 3 * press);
         }
         QCOMPARE(dialogs.requests().last().title, QStringLiteral("ORVI Manager"));
         QCOMPARE(dialogs.lastText(), QStringLiteral("Can not fine-tune in Auto mode"));
