@@ -32,15 +32,16 @@ Band valuesOf(int b)
     return v;
 }
 
-// The operator's drag: press on the thumb, move by dy with the button held, release.
+// The operator's drag through the window system: the pointer onto the thumb, press,
+// move by dy with the button held, release there.
 void dragThumb(ThumbLabel *thumb, int dy)
 {
-    const QPoint at = thumb->rect().center();
-    QTest::mousePress(thumb, Qt::LeftButton, Qt::NoModifier, at);
-    QMouseEvent move(QEvent::MouseMove, at + QPoint(0, dy), thumb->mapToGlobal(at + QPoint(0, dy)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(thumb, &move);
-    QTest::mouseRelease(thumb, Qt::LeftButton, Qt::NoModifier, at + QPoint(0, dy));
+    QWindow *window = thumb->window()->windowHandle();
+    const QPoint from = thumb->mapTo(thumb->window(), thumb->rect().center());
+    QTest::mouseMove(window, from);
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(window, from + QPoint(0, dy));
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, from + QPoint(0, dy));
 }
 
 }
@@ -59,6 +60,7 @@ private slots:
     {
         m_screen = BuildTuningScreen();
         QVERIFY(m_screen);
+        m_screen->resize(977, 864);   // as the screen opens for a channel
         m_screen->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_screen));
         TuningState::CurrentProfileType = 0;
