@@ -47,7 +47,8 @@ if [ "${1:-}" = "manager" ]; then
   # The account service: the web stand-in deletes users in that database as the
   # service does, and answers the alerts and the other web forms. It takes a free
   # port and names it in its log.
-  mkdir -p "$run_dir/web/ORVIUpgrade"
+  # It is the update host too: scripts/demo-update.sh says what it serves.
+  scripts/demo-update.sh "$run_dir"
   build/tools/web/orvi-web-standin --port 0 --dir "$run_dir/web" \
     --database "$db_dir/account-service.conf" > "$run_dir/web.log" 2>&1 &
   peers+=($!)
@@ -72,6 +73,8 @@ NorthAmericaAccountHost=$web_url
 AlertHost=$web_url
 UpdateHost=$web_url
 ServiceHost=$web_url
+[Update]
+ServiceProgram=$PWD/$run_dir/installed/ORVIService.exe
 EOF
   )
   export ORVI_CONFIG="$PWD/$run_dir/manager.conf"
@@ -110,10 +113,12 @@ web_bin=build/tools/web/orvi-web-standin
 # The maker's web service: the update check finds the installed version, the
 # login page's account requests are answered. The console reads its hosts from a
 # configuration of this run, not from the user's own. The stand-ins write what
-# they are asked into build/run/*.log, not into this terminal.
+# they are asked into build/run/*.log, not into this terminal. The demo station
+# keeps what the console told it (Options, contacts) in build/run/ from run to run.
 start_standins() {
   mkdir -p "$run_dir/web/ORVIUpgrade"
-  "$engine_bin" --demo --address 127.0.0.1 --port "$port" > "$run_dir/engine.log" &
+  "$engine_bin" --demo --address 127.0.0.1 --port "$port" --state "$run_dir/engine-state.json" \
+    > "$run_dir/engine.log" &
   standin=$!
   "$web_bin" --port "$web_port" --dir "$run_dir/web" > "$run_dir/web.log" &
   web=$!
@@ -150,8 +155,7 @@ if [ -z "$before" ] || [ "$(stamp)" != "$before" ]; then
   start_standins
 fi
 
-version=$(sed -n 's/^project(ORVI VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-printf '%s' "$version" > "$run_dir/web/ORVIUpgrade/version.ver"
+scripts/demo-update.sh "$run_dir"
 cat > "$run_dir/orvi.conf" <<EOF
 [Web]
 UpdateHost=http://127.0.0.1:$web_port

@@ -3,6 +3,7 @@
 #include "MainScreen.h"
 #include "NumberText.h"
 #include "Program.h"
+#include "TraceLog.h"
 #include "WorkerThreads.h"
 #include "XDrawing.h"
 
@@ -15,6 +16,9 @@ int main(int argc, char **argv)
         return 0;
     ApplyConsoleCommandLine(line);
     Program::set(OrviProgram::Console);
+    // Qt's warnings (style sheets, X, the sound server) go to the trace, not to
+    // the operator's terminal.
+    RouteQtMessagesToTrace();
     try {
         // The images are registered with the program's resources; the JPEG and
         // GIF readers are plug-ins Qt loads when an image needs them.

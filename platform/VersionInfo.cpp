@@ -22,7 +22,9 @@ QString installed()
 
 QString ofBytes(const QByteArray &bytes)
 {
-    if (!bytes.startsWith("MZ"))
+    // A Windows program, or a Linux setup script that carries the same block
+    // after its last line (the shell never reads that far).
+    if (!bytes.startsWith("MZ") && !bytes.startsWith("#!"))
         return QString();
     const char sig[4] = {char(0xBD), char(0x04), char(0xEF), char(0xFE)};
     const QByteArray signature(sig, 4);

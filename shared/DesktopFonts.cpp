@@ -8,11 +8,77 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QStringList>
+#include <QtEndian>
 
 namespace {
 
 // Debian's fonts-wine keeps its faces outside fontconfig's folders.
 const char *const WineFonts[] = {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"};
+
+quint32 be32(const QByteArray &b, int at)
+{
+    return qFromBigEndian<quint32>(reinterpret_cast<const uchar *>(b.constData() + at));
+}
+quint16 be16(const QByteArray &b, int at)
+{
+    return qFromBigEndian<quint16>(reinterpret_cast<const uchar *>(b.constData() + at));
+}
+
+// Offset and length of the table `tag` of a TrueType file; false when it has
+// none or the table does not lie inside the file.
+bool FindTable(const QByteArray &font, const char *tag, int *offset, int *length)
+{
+    if (font.size() < 12)
+        return false;
+    const int tables = be16(font, 4);
+    for (int i = 0; i < tables && 12 + 16 * (i + 1) <= font.size(); ++i) {
+        const int entry = 12 + 16 * i;
+        if (font.mid(entry, 4) != tag)
+            continue;
+        const quint32 at = be32(font, entry + 8), size = be32(font, entry + 12);
+        if (at > quint32(font.size()) || size > quint32(font.size()) - at)
+            return false;
+        *offset = int(at);
+        *length = int(size);
+        return true;
+    }
+    return false;
+}
+
+}
+
+// Wine's Tahoma carries bitmap strikes for 8 to 16 pixels, and FreeType takes a
+// strike's line metrics for its size: 8 above and 2 below the baseline at 10
+// pixels, where the desktop the forms come from ignores a strike's metrics and
+// uses the face's (10 and 2). Wrapped lines would be drawn two pixels closer
+// than the forms were laid out for, into each other. Each strike gets the face's
+// ascent and descent scaled to its size; its glyphs and their widths stay.
+QByteArray DesktopFonts::WithFaceLineMetrics(QByteArray font)
+{
+    int head = 0, headSize = 0, os2 = 0, os2Size = 0, eblc = 0, eblcSize = 0;
+    if (!FindTable(font, "head", &head, &headSize) || headSize < 20 || !FindTable(font, "OS/2", &os2, &os2Size)
+        || os2Size < 78 || !FindTable(font, "EBLC", &eblc, &eblcSize) || eblcSize < 8)
+        return font;
+    const int unitsPerEm = be16(font, head + 18);
+    const int winAscent = be16(font, os2 + 74), winDescent = be16(font, os2 + 76);
+    if (unitsPerEm <= 0)
+        return font;
+    qToBigEndian<qint16>(qint16(winAscent), reinterpret_cast<uchar *>(font.data() + os2 + 68));
+    qToBigEndian<qint16>(qint16(-winDescent), reinterpret_cast<uchar *>(font.data() + os2 + 70));
+    qToBigEndian<qint16>(qint16(0), reinterpret_cast<uchar *>(font.data() + os2 + 72));
+    const quint32 strikes = be32(font, eblc + 4);
+    for (quint32 i = 0; i < strikes && 8 + 48 * (i + 1) <= quint32(eblcSize); ++i) {
+        const int strike = eblc + 8 + 48 * int(i);
+        const int ppem = uchar(font.at(strike + 45));
+        const int ascent = (winAscent * ppem + unitsPerEm / 2) / unitsPerEm;
+        const int descent = (winDescent * ppem + unitsPerEm / 2) / unitsPerEm;
+        font[strike + 16] = char(qBound(0, ascent, 127));
+        font[strike + 17] = char(-qBound(0, descent, 127));
+    }
+    return font;
+}
+
+namespace {
 
 struct Substitute {
     const char *family;
@@ -38,9 +104,11 @@ void Install()
     if (done || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return;
     done = true;
-    for (const char *path : WineFonts)
-        if (QFile::exists(QString::fromLatin1(path)))
-            QFontDatabase::addApplicationFont(QString::fromLatin1(path));
+    for (const char *path : WineFonts) {
+        QFile file(QString::fromLatin1(path));
+        if (file.open(QIODevice::ReadOnly))
+            QFontDatabase::addApplicationFontFromData(WithFaceLineMetrics(file.readAll()));
+    }
     for (const Substitute &s : Substitutes)
         QFont::insertSubstitution(QString::fromLatin1(s.family), QString::fromLatin1(s.face));
     // The desktop's dialog font, which every widget without a font of its own

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 
 // The forms are laid out for the fonts of the desktop they were drawn on: its
@@ -16,5 +17,10 @@ void Install();
 
 // The face a family name is drawn with after Install() (for messages and tests).
 QString FaceFor(const QString &family);
+
+// A TrueType file whose bitmap strikes ("EBLC") carry the line metrics of the
+// face itself (its Windows ascent and descent, scaled to each strike's size);
+// any other file as it is.
+QByteArray WithFaceLineMetrics(QByteArray font);
 
 }

@@ -88,6 +88,29 @@ bool parseContentRange(const QByteArray &header, qint64 *first, qint64 *last, qi
            && *first <= *last && *last < *total;
 }
 
+// Ends a transfer that is still running. A reply that has met an error (a
+// dropped connection) is ending by itself and has reported it: an abort on top
+// would report a second error and finish it twice.
+void stopTransfer(QNetworkReply *reply)
+{
+    if (reply && !reply->isFinished() && reply->error() == QNetworkReply::NoError)
+        reply->abort();
+}
+
+// An answer whose body is not taken. An error status is on its way to the reply
+// as an error of its own, after the (small) error page: aborting meanwhile
+// would report two errors, so its page is read and dropped. Any other answer
+// that cannot be used is stopped.
+void refuseAnswer(QNetworkReply *reply)
+{
+    if (!reply)
+        return;
+    if (statusOf(reply) >= 400)
+        reply->readAll();
+    else
+        stopTransfer(reply);
+}
+
 QString progressLabel(int counter)
 {
     static const char *const labels[11] = {"Downloading",   "Downloading.", "Downloading..", "Downloading...",
@@ -140,7 +163,7 @@ qint64 OpenSetupFileAt(const QString &path, bool startOver, QFile &file)
     return file.pos();
 }
 
-bool FetchSmall(const QByteArray &url, QByteArray *body, int cap)
+bool FetchSmall(const QByteArray &url, QByteArray *body, int cap, int *status)
 {
     QNetworkAccessManager manager;
     QNetworkReply *reply = manager.get(requestFor(url, 0));
@@ -148,8 +171,17 @@ bool FetchSmall(const QByteArray &url, QByteArray *body, int cap)
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished())
         loop.exec();
-    const int status = statusOf(reply);
-    const bool ok = reply->error() == QNetworkReply::NoError && (status == 200 || status == 206);
+    const int answered = statusOf(reply);
+    if (status)
+        *status = answered;
+    // The range from byte 0 of an empty resource cannot be satisfied: the answer
+    // says the resource is empty.
+    if (answered == 416 && reply->rawHeader("Content-Range").trimmed() == "bytes */0") {
+        delete reply;
+        body->clear();
+        return true;
+    }
+    const bool ok = reply->error() == QNetworkReply::NoError && (answered == 200 || answered == 206);
     *body = reply->read(cap + 1);
     delete reply;
     return ok && body->size() <= cap;
@@ -210,8 +242,7 @@ bool DownloadSetupFile(const QByteArray &url, bool startOver, const SetupTarget 
         setUpProgressDialog(*dialog, target);
         QObject::connect(dialog.get(), &QProgressDialog::canceled, &loop, [&] {
             cancelled = true;
-            if (reply)
-                reply->abort();
+            stopTransfer(reply);
         });
     };
 
@@ -225,7 +256,7 @@ bool DownloadSetupFile(const QByteArray &url, bool startOver, const SetupTarget 
             const QByteArray chunk = reply->read(kChunk);
             if (file.write(chunk) != chunk.size()) {
                 failed = true;
-                reply->abort();
+                stopTransfer(reply);
                 break;
             }
             received += chunk.size();
@@ -236,8 +267,8 @@ bool DownloadSetupFile(const QByteArray &url, bool startOver, const SetupTarget 
                 counter = (counter + 1) % 11;
             }
         }
-        if (!headOk && reply)
-            reply->abort();
+        if (!headOk)
+            refuseAnswer(reply);
         draining = false;
     };
 
@@ -319,21 +350,22 @@ QByteArray PublishedDigest(const QByteArray &body)
     return word;
 }
 
-bool MatchesPublishedDigest(const QString &path, const QByteArray &digestUrl)
+DigestCheck CheckPublishedDigest(const QString &path, const QByteArray &digestUrl)
 {
     QByteArray body;
-    if (!FetchSmall(digestUrl, &body, 4096))
-        return false;
+    int status = 0;
+    if (!FetchSmall(digestUrl, &body, 4096, &status))
+        return status == 404 || status == 410 ? DigestCheck::NotPublished : DigestCheck::Differs;
     const QByteArray published = PublishedDigest(body);
     if (published.isEmpty())
-        return false;
+        return DigestCheck::Differs;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
+        return DigestCheck::Differs;
     QCryptographicHash hash(QCryptographicHash::Sha256);
     if (!hash.addData(&file))
-        return false;
-    return hash.result().toHex() == published;
+        return DigestCheck::Differs;
+    return hash.result().toHex() == published ? DigestCheck::Matches : DigestCheck::Differs;
 }
 
 void PauseFor(const char *timing)
@@ -343,8 +375,8 @@ void PauseFor(const char *timing)
     loop.exec();
 }
 
-SetupOutcome InstallNewerSetup(const QByteArray &setupUrl, const SetupTarget &target, const QString &installedVersion,
-                               const DownloadProgress &progress)
+SetupOutcome InstallSetup(const QByteArray &setupUrl, const SetupTarget &target, const QString &installedVersion,
+                          const DownloadProgress &progress)
 {
     auto outcome = [&target](SetupOutcome o) {
         if (o != SetupOutcome::Started)
@@ -354,14 +386,15 @@ SetupOutcome InstallNewerSetup(const QByteArray &setupUrl, const SetupTarget &ta
     bool errorShown = false;
     if (!DownloadSetupFile(setupUrl, true, target, progress, &errorShown))
         return outcome(errorShown ? SetupOutcome::FileError : SetupOutcome::DownloadFailed);
-    if (!MatchesPublishedDigest(target.file, setupUrl + ".sha256"))
+    if (CheckPublishedDigest(target.file, setupUrl + ".sha256") == DigestCheck::Differs)
         return outcome(SetupOutcome::NotVerified);
-    const QVector<int> offered = VersionInfo::parse(VersionInfo::ofFile(target.file));
-    const QVector<int> installed = VersionInfo::parse(installedVersion);
-    if (offered.isEmpty() || installed.isEmpty())
+    // Only equal texts count as up to date: a setup older than the installed
+    // program runs as well.
+    const QString offered = VersionInfo::ofFile(target.file);
+    if (offered.isEmpty())
         return outcome(SetupOutcome::VersionUnknown);
-    if (VersionInfo::compare(offered, installed) <= 0)
-        return outcome(SetupOutcome::NotNewer);
+    if (offered == installedVersion)
+        return outcome(SetupOutcome::SameVersion);
     if (!CurrentSetupRunner().Start(target.file, QStringList()))
         return outcome(SetupOutcome::StartFailed);
     return SetupOutcome::Started;

@@ -8,9 +8,10 @@ class QFile;
 
 // Downloading and starting setup programs, for both programs' update checks. A
 // setup program is started only after it arrived whole (HTTP 200 or 206 and the
-// resource's full length) and matches the SHA-256 published beside it
-// ("<setup URL>.sha256", hexadecimal); the callers also make sure it is newer
-// than what is installed.
+// resource's full length), carries a version that differs from the installed
+// one (older or newer) and, when the host publishes a SHA-256 beside it
+// ("<setup URL>.sha256", hexadecimal), matches that digest. A host that
+// publishes no digest answers 404 for it.
 
 // The downloader's exception: "Can't open output file" when the setup file
 // cannot be written.
@@ -62,9 +63,10 @@ qint64 OpenSetupFileAt(const QString &path, bool startOver, QFile &file);
 bool DownloadSetupFile(const QByteArray &url, bool startOver, const SetupTarget &target,
                        const DownloadProgress &progress, bool *errorShown = nullptr);
 
-// A small GET read whole: false for no answer, an answer other than 200 or 206,
-// or a body longer than `cap`.
-bool FetchSmall(const QByteArray &url, QByteArray *body, int cap);
+// A small GET read whole: false for no answer, an answer other than 200 or 206
+// (or 416 for an empty resource, read as an empty body), or a body longer than
+// `cap`. *status is the answer's HTTP status (0 for none).
+bool FetchSmall(const QByteArray &url, QByteArray *body, int cap, int *status = nullptr);
 
 // What the head of a download answer says, judged against the resume offset
 // (the bytes of the setup file already there).
@@ -88,26 +90,31 @@ int ProgressPercent(qint64 done, qint64 total);
 // 64 hexadecimal digits; else empty.
 QByteArray PublishedDigest(const QByteArray &body);
 
-// True when the file's SHA-256 equals the digest published at digestUrl.
-bool MatchesPublishedDigest(const QString &file, const QByteArray &digestUrl);
+// The file against the digest published at digestUrl: NotPublished when the host
+// answers that there is none (404 or 410); Differs for a digest that is not the
+// file's, a body that is no digest, or any other answer (the host could not say).
+enum class DigestCheck { Matches, NotPublished, Differs };
+DigestCheck CheckPublishedDigest(const QString &file, const QByteArray &digestUrl);
 
 // Lets the event loop run for the time of `timing` (a Timings name).
 void PauseFor(const char *timing);
 
-// What InstallNewerSetup came to.
+// What InstallSetup came to.
 enum class SetupOutcome {
-    Started,          // verified, newer, and started
-    NotNewer,         // verified, but not newer than the installed version
+    Started,          // whole, not refused by a published digest, another version, and started
+    SameVersion,      // its version text is the installed one
     DownloadFailed,   // not whole, not 200/206, aborted, or not an http URL
     FileError,        // the setup file could not be written ("Update Error!!!" was shown)
-    NotVerified,      // its SHA-256 differs from the published one, or none is published
-    VersionUnknown,   // no version in the setup program, or the installed one unknown
+    NotVerified,      // its SHA-256 differs from the one published beside it
+    VersionUnknown,   // no version in the setup program (an error page, a cut file)
     StartFailed,
 };
 
 // Downloads setupUrl into target.file (anew), checks it against the digest at
-// setupUrl + ".sha256", compares its version with `installedVersion` and starts
-// it, with no arguments, only when it is newer. The setup file is removed on
-// every outcome but Started.
-SetupOutcome InstallNewerSetup(const QByteArray &setupUrl, const SetupTarget &target, const QString &installedVersion,
-                               const DownloadProgress &progress);
+// setupUrl + ".sha256" when the host publishes one, compares its version text
+// with `installedVersion` and starts it, with no arguments, when the two texts
+// differ: an installed program newer than the setup is updated all the same. An
+// installed program without a version text (not there) counts as different. The
+// setup file is removed on every outcome but Started.
+SetupOutcome InstallSetup(const QByteArray &setupUrl, const SetupTarget &target, const QString &installedVersion,
+                          const DownloadProgress &progress);

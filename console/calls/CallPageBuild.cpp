@@ -75,6 +75,9 @@ QSlider *levelSlider(QWidget *parent, int width, int maximum, int value, const Q
     auto *slider = new QSlider(Qt::Horizontal, parent);
     slider->setFixedSize(width, 19);
     slider->setRange(0, maximum);
+    // These sliders move in steps of 1: a click on the track or a wheel notch moves
+    // one step, not the toolkit's page of 10 (the whole range of a level on air).
+    slider->setPageStep(1);
     slider->setTickPosition(QSlider::TicksBelow);
     slider->setTickInterval(1);
     slider->setValue(value);

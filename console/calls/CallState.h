@@ -74,6 +74,9 @@ struct CallState {
     // call's description is kept for a line built after it.
     QPointer<CallPage> MirroredPage;
     std::optional<ConferenceRules::CallStateRecord> MirroredCall;
+    // The engine took a new call: its call state may stay "On Call" throughout,
+    // so the next poll that reports "On Call" asks for the description again.
+    bool EngineCallReplaced = false;
 
     // Conferences.
     int HostConferenceCount = 0;          // at most 2

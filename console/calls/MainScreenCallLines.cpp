@@ -6,6 +6,7 @@
 #include "MainForm.h"
 #include "MainScreen.h"
 
+#include "CMsgBox.h"
 #include "CVUMeter.h"
 #include "CallLink.h"
 #include "CallPage.h"
@@ -117,6 +118,35 @@ int MainScreen::SingleCallLineWith(const QString &identity) const
     return -1;
 }
 
+bool MainScreen::CallsOpen() const
+{
+    return Calls.CallLineCount > 0 || OwnMirroredPage();
+}
+
+void MainScreen::HoldCallLines()
+{
+    QTableWidget *table = g_MainForm.callsTable;
+    for (int c = 0; c < table->columnCount(); ++c) {
+        if (QLabel *name = CallLineMap::NameAt(table, c))
+            name->setProperty("ActivityStatus", false);
+    }
+}
+
+bool MainScreen::AskToHoldCurrentCall(const QString &engineState, const QString &method, int putLine, int refuseLine)
+{
+    if (engineState == QLatin1String("Alerting") || engineState == QLatin1String("Hold") || !CallsOpen())
+        return true;
+    CMsgBox box("Yes_No", "Do you want to put current call on hold?");
+    if (box.result == 2) {
+        TraceCritical(refuseLine, method, QStringLiteral(" refuse to put current call on hold \n"));
+        return false;
+    }
+    // Closed without a choice goes on as a yes, without a trace line.
+    if (box.result == 1)
+        TraceCritical(putLine, method, QStringLiteral(" put current call on hold \n"));
+    return true;
+}
+
 void MainScreen::StyleCallTabs(QLabel *current)
 {
     QTableWidget *table = g_MainForm.callsTable;
@@ -143,10 +173,7 @@ CallPage *MainScreen::AddCallLine(const friendsProfile &contact, const QList<int
     table->show();
 
     // The earlier lines are put on hold by the new one.
-    for (int c = 0; c < table->columnCount(); ++c) {
-        if (QLabel *name = CallLineMap::NameAt(table, c))
-            name->setProperty("ActivityStatus", false);
-    }
+    HoldCallLines();
 
     auto *tab = new QLabel(table);
     tab->setFixedSize(36, 36);
@@ -261,7 +288,7 @@ void MainScreen::ClearCallPage(int column)
             Calls.CurrentCallTab = CallLineMap::TabAt(table, 0);
             if (wasActive && m_nStlTransmitter != 1) {
                 table->setCurrentCell(0, 0);
-                SelectCallLine(true);
+                SelectCallLine(true, 0);
             }
         } else {
             CurrentCallColumn = -1;
@@ -310,11 +337,11 @@ void MainScreen::ShowNoCallLines()
     PhoneAreaView = 2;
 }
 
-void MainScreen::SelectCallLine(bool force)
+void MainScreen::SelectCallLine(bool force, int column)
 {
     MainForm &f = g_MainForm;
     QTableWidget *table = f.callsTable;
-    const int c = table->currentColumn();
+    const int c = column;
     PhoneAreaView = 1;
     if (Calls.CurrentCallTab)
         Calls.CurrentCallTab->setStyleSheet(QString::fromLatin1(CallRules::CurrentTabStyle));
@@ -363,13 +390,15 @@ void MainScreen::SelectCallLine(bool force)
     }
 }
 
-void MainScreen::EmitOnCallSelection()
+void MainScreen::EmitOnCallSelection(int, int column)
 {
+    // The line is the pressed one: folding the strip below hides the table in
+    // the middle of the press, and its current cell is no longer that line's.
     if (PhoneAreaView == 2) {
         g_MainForm.qOpenedCallsDisplayMinimizeTb->setProperty("IsExpanded", 1);
         ExpandCollapseCallsDisplayPanel();
     }
-    SelectCallLine(false);
+    SelectCallLine(false, column);
 }
 
 void MainScreen::RemoveCallLine(int backendIndex)
@@ -410,7 +439,7 @@ void MainScreen::ResetCallDisplay()
         CallVUMeterTimer->stop();
     // A page of its own goes; a line's page stays with its line until the
     // engine's call has ended (a call put on hold is not over).
-    if (Calls.MirroredPage && Calls.Lines.ColumnOf(f.callsTable, Calls.MirroredPage) < 0) {
+    if (OwnMirroredPage()) {
         DropOwnMirroredPage();
         Calls.MirroredCall.reset();
         for (QWidget *button : {f.addToCallCancelTb, f.addToCallApplyTb, f.addToChatCancelTb, f.addToChatApplyTb})
@@ -436,6 +465,7 @@ void MainScreen::ResetCallAndChatState()
     }
     Calls.Lines.Clear();
     Calls.MirroredCall.reset();
+    Calls.EngineCallReplaced = false;
     CurrentCallColumn = -1;
     Calls.CurrentCallTab = nullptr;
     Calls.ConferenceRecords.clear();

@@ -108,10 +108,16 @@ void MainScreen::RestoreCallPage(QStringList record)
     ApplyMirroredCall(page, *call);
 }
 
+CallPage *MainScreen::OwnMirroredPage() const
+{
+    CallPage *page = Calls.MirroredPage;
+    return page && Calls.Lines.ColumnOf(g_MainForm.callsTable, page) < 0 ? page : nullptr;
+}
+
 void MainScreen::DropOwnMirroredPage()
 {
-    CallPage *own = Calls.MirroredPage;
-    if (!own || Calls.Lines.ColumnOf(g_MainForm.callsTable, own) >= 0)
+    CallPage *own = OwnMirroredPage();
+    if (!own)
         return;
     g_MainForm.phoneAreaStackWidget->removeWidget(own);
     delete own;
@@ -137,9 +143,8 @@ void MainScreen::ShowMirroredLine(int column)
 
 void MainScreen::TakeOverMirroredCall(CallPage *linePage)
 {
-    const CallPage *own = Calls.MirroredPage;
-    if (!linePage || !own || own == linePage || Calls.Lines.ColumnOf(g_MainForm.callsTable, own) >= 0
-        || !Calls.MirroredCall)
+    const CallPage *own = OwnMirroredPage();
+    if (!linePage || !own || own == linePage || !Calls.MirroredCall)
         return;
     const QList<QList<int>> line{linePage->m_ParticipantIndices};
     if (ConferenceRules::MirrorLine(Calls.MirroredCall->contactIndices, line, 0) != 0)

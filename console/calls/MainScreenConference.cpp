@@ -118,24 +118,11 @@ void MainScreen::StartOutgoingConferenceCall()
         TraceCritical(35398, method, QStringLiteral(" outgoing conference call already in progress\n"));
         return;
     }
-    if (state != QLatin1String("Hold") && Calls.CallLineCount > 0) {
-        CMsgBox box("Yes_No", "Do you want to put current call on hold?");
-        if (box.result == 2) {
-            TraceCritical(35374, method, QStringLiteral(" refuse to put current call on hold \n"));
-            return;
-        }
-        if (box.result == 1)
-            TraceCritical(35362, method, QStringLiteral(" put current call on hold \n"));
-    }
+    if (!AskToHoldCurrentCall(state, method, 35362, 35374))
+        return;
     // The running lines are marked held whatever the phone area shows; holding
     // them is the engine's matter.
-    if (Calls.CallLineCount > 0) {
-        QTableWidget *table = g_MainForm.callsTable;
-        for (int c = 0; c < table->columnCount(); ++c) {
-            if (QLabel *name = CallLineMap::NameAt(table, c))
-                name->setProperty("ActivityStatus", false);
-        }
-    }
+    HoldCallLines();
 
     if (g_MainForm.phoneAreaStackWidget->currentIndex() == 0 && !CallSelection.isEmpty()) {
         const bool participant = Calls.PendingIncomingKind == 2;
@@ -193,10 +180,7 @@ void MainScreen::StartIncomingConferenceCall()
             return;
         }
         if (box.result == 1) {
-            for (int c = 0; c < table->columnCount(); ++c) {
-                if (QLabel *name = CallLineMap::NameAt(table, c))
-                    name->setProperty("ActivityStatus", false);
-            }
+            HoldCallLines();
             TraceCritical(35720, CallMethod("StartIncomingConferenceCall"), QStringLiteral(" put current call on hold\n"));
         }
     }

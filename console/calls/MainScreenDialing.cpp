@@ -17,7 +17,6 @@
 #include "LoggedInScreen.h"
 #include "TraceLog.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
@@ -60,6 +59,18 @@ int MainScreen::CheckSelectionAgainstCalls(QList<ChatSessionInfo> selection, boo
         }
         context.lines.append(line);
     }
+    // The engine's call on a page of its own runs too: each of its participants
+    // counts as a single call without an engine index.
+    if (const CallPage *own = OwnMirroredPage()) {
+        for (int index : own->m_ParticipantIndices) {
+            if (index < 0 || index >= PhonebookContacts.size())
+                continue;
+            CallLineView line;
+            line.HasTab = line.HasName = true;
+            line.ProfileID = PhonebookContacts.at(index).Identity;
+            context.lines.append(line);
+        }
+    }
     for (const friendsProfile &contact : PhonebookContacts)
         context.phonebookIdentities.append(contact.Identity);
     context.suffix = ServerAddress;
@@ -78,13 +89,6 @@ void MainScreen::OnConnectPressed()
         return;
     }
     BuildSelectedContactList(Calls.PendingIncomingKind, Calls.PendingConferenceParticipants);
-    // START and the Actions menu tell an empty selection; the automatic presses
-    // (redial, a row's chat button) have nothing to tell.
-    const bool operatorPress = sender() == g_MainForm.connectTb || qobject_cast<QAction *>(sender());
-    if (Calls.PendingIncomingKind == 0 && CallSelection.isEmpty() && ChatSelection.isEmpty() && operatorPress) {
-        CMsgBox box("Information", "Tick a contact's call or chat box first.");
-        return;
-    }
 
     if (Calls.PendingIncomingKind == 1) {
         if (m_nAutoAns == 1)

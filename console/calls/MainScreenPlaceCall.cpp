@@ -51,6 +51,7 @@ bool MainScreen::SendPlaceCall(bool hostCall, const QString &target)
         CMsgBox box("Information", text);
         return false;
     }
+    Calls.EngineCallReplaced = true;
     return true;
 }
 
@@ -144,7 +145,12 @@ void MainScreen::PlaceCall(const QString &target, bool menuCall)
     }
     if (form && !form->qCallTypeSelectionOKButton->isChecked())
         return;
-    SendPlaceCall(host, target);
+    // A row's call while another call is open asks to hold that call, as the
+    // connect button does; the lines are held once the engine takes the new call.
+    if (!AskToHoldCurrentCall(EngineCallState(), CallMethod("PlaceCall"), 34948, 34960))
+        return;
+    if (SendPlaceCall(host, target))
+        HoldCallLines();
 }
 
 void MainScreen::StartOutgoingSingleCall()
@@ -212,15 +218,8 @@ void MainScreen::StartOutgoingSingleCall()
         return;
     const friendsProfile contact = PhonebookContacts.at(chosen.ContactIndex);
 
-    if (engineState != QLatin1String("Alerting") && engineState != QLatin1String("Hold") && Calls.CallLineCount > 0) {
-        CMsgBox box("Yes_No", "Do you want to put current call on hold?");
-        if (box.result == 2) {
-            TraceCritical(35060, CallMethod("StartOutgoingSingleCall"), QStringLiteral(" refuse to put current call on hold \n"));
-            return;
-        }
-        if (box.result == 1)
-            TraceCritical(35048, CallMethod("StartOutgoingSingleCall"), QStringLiteral(" put current call on hold \n"));
-    }
+    if (!AskToHoldCurrentCall(engineState, CallMethod("StartOutgoingSingleCall"), 35048, 35060))
+        return;
     if (SingleCallLineWith(contact.Identity) >= 0) {
         CMsgBox box("Information", "Call is already on with this contact.");
         TraceCritical(35102, CallMethod("StartOutgoingSingleCall"),

@@ -252,7 +252,10 @@ void MainScreen::GetStatus()
     }
 
     const QString onCall = QStringLiteral("On Call");
-    if (callState != LastEngineCallState) {
+    // A call the engine took while it reported a call already is mirrored too,
+    // although its state may not have changed between two polls.
+    const bool callReplaced = callState == onCall && Calls.EngineCallReplaced;
+    if (callState != LastEngineCallState || callReplaced) {
         const QString previous = LastEngineCallState;
         // Taken before the wait below, whose event loop runs this slot again.
         LastEngineCallState = callState;
@@ -266,6 +269,7 @@ void MainScreen::GetStatus()
             if (g_MainForm.incomingCodecFrame->isHidden())
                 RestoreSettingsPanel();
         } else {
+            Calls.EngineCallReplaced = false;
             QStringList calls;
             LoadCallPage(calls);
             WaitForPhonebookLoad();

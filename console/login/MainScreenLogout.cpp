@@ -167,7 +167,9 @@ void MainScreen::Shutdown(bool throughCloseMessage)
     ShutdownStarted = true;
 
     SaveChanges();
-    if (RunningCallCount > 0)
+    // The engine's call shown on a page of its own (a row's call) is as open as
+    // a call line's: none is left running on the engine once the console is gone.
+    if (CallsOpen())
         OnDisconnectPressed(0);
     // Told to end through the login state; it is not waited for.
     if (!throughCloseMessage && g_PresenceThread.isRunning())

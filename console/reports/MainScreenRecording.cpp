@@ -33,7 +33,11 @@ void MainScreen::FileReport()
         QFile::remove(name);
     const int dot = name.lastIndexOf('.');
     const bool mp3 = dot >= 0 && name.mid(dot + 1) == QLatin1String("mp3");
-    CReportRecorder::instance()->Record(device, name, mp3);
+    // A recording that did not start (no device chosen, a device or file the
+    // recorder refused and named) leaves the phone buttons and the phonebook as
+    // they were: a recording page would claim a recording that is not running.
+    if (!CReportRecorder::instance()->Record(device, name, mp3))
+        return;
 
     // The recording page brings the turning picture, "Stop Recording" (which ends
     // the recording and removes the page) and the picture's timer.

@@ -87,6 +87,7 @@ ConferenceParticipantWidget::ConferenceParticipantWidget(QWidget* parent)
     m_pVolumeSlider->setMaximumSize(42, 20);
     m_pVolumeSlider->setMaximum(10);
     m_pVolumeSlider->setMinimum(0);
+    m_pVolumeSlider->setPageStep(1);   // one step per click or wheel notch, as every level
     m_pVolumeSlider->setTickInterval(1);
     m_pVolumeSlider->setTickPosition(QSlider::TicksBelow);
     m_pVolumeSlider->setValue(10);

@@ -736,6 +736,14 @@ public:
                           int backendIndex, bool showMeters = true);
     // The column of the single call line with `identity`, -1 when none.
     int SingleCallLineWith(const QString &identity) const;
+    // A call is open: a call line, or the engine's call shown on a page of its own.
+    bool CallsOpen() const;
+    // Every line marked held (ActivityStatus false): a new call takes the engine.
+    void HoldCallLines();
+    // Before a new call while one is open and the engine's call state is neither
+    // "Alerting" nor "Hold": "Do you want to put current call on hold?". False
+    // when the operator keeps the current call (NO); the trace lines of `method`.
+    bool AskToHoldCurrentCall(const QString &engineState, const QString &method, int putLine, int refuseLine);
     // Restyles every tab: `current` with the current-line look, the others plain.
     void StyleCallTabs(QLabel *current);
     void PlainCurrentCallTab();
@@ -778,6 +786,8 @@ public:
     void RestoreCallPage(QStringList record);
     // The description's values set on the page and the window's input group and codecs.
     void ApplyMirroredCall(CallPage *page, const ConferenceRules::CallStateRecord &call);
+    // The mirrored page when it belongs to no line (a row's call), null otherwise.
+    CallPage *OwnMirroredPage() const;
     // The mirrored page that belongs to no line, removed and deleted.
     void DropOwnMirroredPage();
     // The line of `column` made the current one and its page shown.
@@ -826,10 +836,10 @@ public slots:
     void StartIncomingSingleCallForAuto();
     void OnDisconnectPressed(int reason = 0);
     void DropParticipant(QString identity = QString());
-    void SelectCallLine(bool force);
+    void SelectCallLine(bool force, int column);
     void DisconnectCall();
     void DisconnectFromRemote();
-    void EmitOnCallSelection();
+    void EmitOnCallSelection(int row, int column);
     void CallStatusTimer();
     void ReconnectCall();
     void SetAutoReconnectMode(bool checked);

@@ -192,6 +192,7 @@ void MainScreen::SetUpLayout()
     PanSlider = new QSlider(Qt::Horizontal);
     PanSlider->setMaximum(3);
     PanSlider->setMinimum(1);
+    PanSlider->setPageStep(1);   // a wheel notch moves one position, not to the far end
     PanSlider->setTickInterval(1);
     PanSlider->setTickPosition(QSlider::TicksBelow);
     PanSlider->setValue(2);

@@ -1,11 +1,13 @@
 #include "TraceLog.h"
 
+#include "MessageKind.h"
 #include "Paths.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFile>
+#include <QMutex>
 #include <QTime>
 #include <QUrl>
 
@@ -68,4 +70,37 @@ void OpenOrviHelp()
     const QString path = QCoreApplication::applicationDirPath() + "/OrviSTLHelp.chm";
     if (QFile::exists(path))
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+namespace {
+
+QtMessageHandler g_terminalHandler = nullptr;
+QMutex g_qtMessageLock;
+
+void traceQtMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    const bool severe = type == QtCriticalMsg || type == QtFatalMsg;
+    // A message raised while one is written (the trace folder made on the way)
+    // would come back here: it is dropped, unless it must be seen.
+    static thread_local bool writing = false;
+    if (!writing) {
+        writing = true;
+        const QString place = QStringLiteral(" -> in ") + QLatin1String(context.category ? context.category : "default");
+        const QString message = QStringLiteral(" %1: %2").arg(QLatin1String(MessageKind(type)), text);
+        QMutexLocker lock(&g_qtMessageLock);
+        WriteFrontendLog(TraceLine(context.line, place, message));
+        lock.unlock();
+        writing = false;
+    }
+    if (severe && g_terminalHandler)
+        g_terminalHandler(type, context, text);
+}
+
+}
+
+void RouteQtMessagesToTrace()
+{
+    QtMessageHandler previous = qInstallMessageHandler(traceQtMessage);
+    if (previous != traceQtMessage)
+        g_terminalHandler = previous;
 }

@@ -34,3 +34,12 @@ void OnVerboseLoggingToggled(QAction *critical, QAction *verbose);
 // Body of MainScreen::OnORVIHelp: opens "OrviSTLHelp.chm" beside the program with
 // the desktop's viewer for it; nothing happens when the file is missing.
 void OpenOrviHelp();
+
+// Messages that reach Qt's message handler (Qt's own and its plug-ins': style
+// sheet properties Qt does not know, X errors, the sound server; and the
+// console's few diagnostics) become trace lines instead of lines on the
+// operator's terminal. They belong to neither set: they are written whichever
+// set is chosen. Critical and fatal messages still go to standard error as
+// well. A line reads "This time at <time> at line number: <line> -> in
+// <category> <kind>: <text>". Messages may come from any thread.
+void RouteQtMessagesToTrace();

@@ -60,13 +60,18 @@ VersionCheck IsNewVersionAvailable(const QByteArray &url)
     if (!IsHttpUrl(url))
         return VersionCheck::Failed;
     QByteArray body;
-    if (!FetchSmall(url, &body, kChunk) || body.isEmpty())
+    if (!FetchSmall(url, &body, kChunk))
         return VersionCheck::Failed;
-    const QVector<int> offered = VersionInfo::parse(stripLineEnd(QString::fromLatin1(body)));
-    const QVector<int> installed = VersionInfo::parse(InstalledVersionText());
-    if (offered.isEmpty() || installed.isEmpty())
-        return VersionCheck::Failed;
-    return VersionInfo::compare(offered, installed) > 0 ? VersionCheck::NewVersion : VersionCheck::Latest;
+    // An empty version file sends the check on to the download.
+    if (body.isEmpty())
+        return VersionCheck::NewVersion;
+    // The text up to a NUL, compared byte for byte: a line end after the version
+    // makes it differ, and so does an older version.
+    const int nul = body.indexOf('\0');
+    const QByteArray text = nul < 0 ? body : body.left(nul);
+    if (VersionInfo::parse(stripLineEnd(QString::fromLatin1(text))).isEmpty())
+        return VersionCheck::Failed;   // no version file: an error page or the like
+    return text == InstalledVersionText().toLatin1() ? VersionCheck::Latest : VersionCheck::NewVersion;
 }
 
 qint64 OpenSetupFile(const QByteArray &, bool startOver, QFile &file)
@@ -97,13 +102,13 @@ void CheckForUpdates(const DownloadProgress &progress)
 
     // The dialog follows the download only with a callback; the console's own does nothing.
     const DownloadProgress callback = progress ? progress : [](quint32, quint32) {};
-    switch (InstallNewerSetup(UpdatePaths::SetupUrl(), consoleTarget(), InstalledVersionText(), callback)) {
+    switch (InstallSetup(UpdatePaths::SetupUrl(), consoleTarget(), InstalledVersionText(), callback)) {
     case SetupOutcome::Started:
         PauseFor(Timings::UpdateRunPause);
         return;
     case SetupOutcome::FileError:
         return;
-    case SetupOutcome::NotNewer: {
+    case SetupOutcome::SameVersion: {
         PauseFor(Timings::UpdateMessagePause);
         CMsgBox box("Information", kLatestText);
         return;

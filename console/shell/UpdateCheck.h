@@ -10,9 +10,10 @@ class QFile;
 
 // The console's update check: the maker's update host (setting "Web/UpdateHost")
 // serves "/ORVIUpgrade/version.ver" (the newest version text, e.g. 18.1.1.3),
-// "/ORVIUpgrade/OrviProfessionalSetup.exe" and, beside it, that file's SHA-256 in
-// hexadecimal ("<file>.sha256"). A setup program is started only when it arrived
-// whole, is newer than the installed console and matches its published digest.
+// "/ORVIUpgrade/OrviProfessionalSetup.exe" and, perhaps, beside it that file's
+// SHA-256 in hexadecimal ("<file>.sha256"). A setup program is started when it
+// arrived whole, its version differs from the installed console's (older or
+// newer) and it matches the digest, where one is published.
 
 namespace UpdatePaths {
 QByteArray VersionUrl();
@@ -27,9 +28,10 @@ QString GetExeFileVersion(const QString &path);
 QString InstalledVersionText();
 
 enum class VersionCheck { Latest, NewVersion, Failed };
-// Reads the version file. Latest when it names the installed version or an older
-// one; NewVersion when it names a newer one; Failed for no answer, an error
-// status, an empty body or a body that is not a version text.
+// Reads the version file. Latest when its text, up to a NUL, is the installed
+// version text byte for byte; NewVersion when it differs (a line end after the
+// text, an older version) and for an empty body; Failed for no answer, an error
+// status, or a body that is no version text.
 VersionCheck IsNewVersionAvailable(const QByteArray &url);
 
 // Opens the setup file: truncated with startOver, else for appending. Returns the
@@ -46,7 +48,8 @@ bool DownloadSetup(const QByteArray &url, bool startOver, const DownloadProgress
 
 // Body of MainScreen::CheckForUpdates: every outcome ends in one message box
 // ("You have the latest version of ORVIProfessional." or "Update Error!!!") or in
-// the setup program being started. A check already running ignores a second one.
+// the setup program being started. A version file that cannot be read is an
+// "Update Error!!!", never the latest version. A check already running ignores a second one.
 // Without a progress callback the download dialog is still kept up to date.
 void CheckForUpdates(const DownloadProgress &progress = DownloadProgress());
 

@@ -29,6 +29,7 @@ namespace {
 // The screen whose form and layout are built. Tests build one screen after
 // another; each new one is built anew.
 QPointer<MyDialog> g_completedScreen;
+void (*g_formWatcher)(MyDialog *) = nullptr;
 
 // Opening the screen is the first moment its controls are needed.
 void OpenCompletedTuningScreen()
@@ -82,8 +83,15 @@ void CompleteTuningScreen()
     if (!g_pTuningScreen || g_completedScreen == g_pTuningScreen)
         return;
     BuildTuningScreenForm(g_pTuningScreen);
+    if (g_formWatcher)
+        g_formWatcher(g_pTuningScreen);
     BuildTuningScreenLayout(g_pTuningScreen);
     g_completedScreen = g_pTuningScreen;
+}
+
+void WatchTuningScreenForm(void (*watcher)(MyDialog *screen))
+{
+    g_formWatcher = watcher;
 }
 
 MyDialog *BuildTuningScreen()

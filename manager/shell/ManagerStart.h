@@ -14,6 +14,9 @@ MyDialog *BuildTuningScreen();
 // then its form and layout (once per screen; later calls do nothing).
 MyDialog *CreateTuningScreen();
 void CompleteTuningScreen();
+// Tests look at the screen between the two steps: the watcher, while set, runs
+// once the form is applied and before the layout builder.
+void WatchTuningScreenForm(void (*watcher)(MyDialog *screen));
 // Completes the tuning screen once `window` has drawn itself for the first
 // time, and before the screen opens should that come first.
 void CompleteTuningScreenOnceShown(QWidget *window);

@@ -1,5 +1,6 @@
 #include "ManagerTrace.h"
 
+#include "MessageKind.h"
 #include "Paths.h"
 
 #include <QDateTime>
@@ -15,18 +16,6 @@ constexpr qint64 kKeepBytes = 4 * 1024 * 1024;
 
 QMutex g_lock;
 QFile *g_file = nullptr;   // guarded by g_lock; opened at the first message
-
-const char *kindOf(QtMsgType type)
-{
-    switch (type) {
-    case QtDebugMsg: return "debug";
-    case QtInfoMsg: return "info";
-    case QtWarningMsg: return "warning";
-    case QtCriticalMsg: return "critical";
-    case QtFatalMsg: return "fatal";
-    }
-    return "message";
-}
 
 void open()
 {
@@ -46,7 +35,7 @@ void open()
 void handle(QtMsgType type, const QMessageLogContext &, const QString &text)
 {
     const QByteArray line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")).toLatin1()
-                            + ' ' + kindOf(type) + ": " + text.toLocal8Bit() + '\n';
+                            + ' ' + MessageKind(type) + ": " + text.toLocal8Bit() + '\n';
     bool written = false;
     {
         QMutexLocker lock(&g_lock);

@@ -172,6 +172,13 @@ public:
         quint32 openStatistics = 0;
     } m_instanceFill;
     bool m_instanceFillWatched = false;          // the table's model resets the fill when changed
+    // The open station is shown dead (its alive flag 0), and whether its tool and
+    // row buttons were enabled before, to give them back when it is heard again.
+    struct DeadView {
+        bool shown = false;
+        bool toolsOn = true;
+        bool rowsOn = true;
+    } m_deadView;
     struct TileCountsShown {
         bool valid = false;
         quint64 rowsMade = 0;
@@ -392,6 +399,10 @@ private:
     int InstanceOfRow(int row) const;
     QString StateOfRow(int row) const;
     void FillInstanceRow(int row, const QByteArray &statusText);
+    // The open view of a station that went dead: every row offline without
+    // levels, every row and tool button disabled; and back when it is heard again.
+    void ShowInstancesDead();
+    void EndDeadView();
     // Closes the visible statistics dialogs: all, or the one of instance n.
     void CloseStatisticsDialogs();
     void CloseStatisticsDialog(int n);

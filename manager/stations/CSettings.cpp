@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -74,6 +75,14 @@ CSettings::CSettings()
     inner->addWidget(clearRadio);
     auto *outer = new QVBoxLayout(outerGroup);
     outer->addWidget(innerGroup);
+    // The boxes' style draws each title inside the top of its frame, where the
+    // layout would begin: what a box holds starts below its title line.
+    for (const auto &[box, layout] : {std::pair<QGroupBox *, QLayout *>{outerGroup, outer}, {innerGroup, inner}}) {
+        box->ensurePolished();
+        QMargins margins = layout->contentsMargins();
+        margins.setTop(QFontMetrics(box->font()).height() + 2);
+        layout->setContentsMargins(margins);
+    }
 
     saveButton = new QToolButton(this);
     saveButton->setText(QStringLiteral("Save"));

@@ -95,6 +95,15 @@ void ServerDialog::UpdateSecondScreen()
         ConnectRows(this, InstanceTableConnections(this));
     }
 
+    // A station that went quiet and did not answer its probe has the dead look on
+    // its tile; its open view says the same until it is heard again.
+    if (station->alive == 0) {
+        ShowInstancesDead();
+        return;
+    }
+    if (m_deadView.shown)
+        EndDeadView();
+
     // The station decides whether its instances may be controlled: 0 disables
     // every control, 1 enables them again, other values change nothing.
     QToolButton *const tools[] = {f.addChannelTb, f.loadConfigTb, f.saveConfigTb, f.deleteallTb};
@@ -162,6 +171,66 @@ void ServerDialog::UpdateSecondScreen()
         if (dialog && dialog->isVisible())
             last.openStatistics |= 1u << (n - 1);
     }
+}
+
+namespace {
+
+using InstanceRows = std::array<InstanceRowWidgets, ServerDialog::InstanceSlots>;
+
+// The station's tool buttons and the row buttons of the first `count` rows.
+QList<QWidget *> stationControls(const InstanceRows &rows, int count, bool tools, bool rowButtons)
+{
+    QList<QWidget *> out;
+    const StartScreenUi &f = g_StartScreenUi;
+    if (tools)
+        out << f.addChannelTb << f.loadConfigTb << f.saveConfigTb << f.deleteallTb;
+    for (int row = 0; rowButtons && row < count; ++row)
+        for (QPushButton *b : buttonsOf(rows[size_t(row)]))
+            if (b)
+                out << b;
+    return out;
+}
+
+}
+
+void ServerDialog::ShowInstancesDead()
+{
+    if (!m_deadView.shown) {
+        m_deadView.shown = true;
+        m_deadView.toolsOn = g_StartScreenUi.addChannelTb->isEnabled();
+        m_deadView.rowsOn = m_instanceCount == 0 || !m_instanceRows[0].call || m_instanceRows[0].call->isEnabled();
+    }
+    for (QWidget *w : stationControls(m_instanceRows, m_instanceCount, true, true))
+        w->setEnabled(false);
+    QTableWidget *t = g_StartScreenUi.channelsDetailsTable;
+    for (int row = 0; row < t->rowCount(); ++row) {
+        QTableWidgetItem *state = itemAt(t, row, 3);
+        setCentred(state, InstanceStatusText::StateText(InstanceStatusText::State::Offline));
+        state->setForeground(kOfflineColour);
+        if (row >= InstanceSlots)
+            continue;
+        const InstanceRowWidgets &r = m_instanceRows[size_t(row)];
+        if (r.meters) {
+            r.meters->SetLevel1(0);
+            r.meters->SetLevel3(0);
+        }
+        if (r.status && r.status->property("image").toString() != QLatin1String(":images/notoff.png")) {
+            r.status->setPixmap(QPixmap(QStringLiteral(":images/notoff.png")));
+            r.status->setProperty("image", QStringLiteral(":images/notoff.png"));
+        }
+    }
+    CloseStatisticsDialogs();
+    // Filled again from the status texts once the station is heard.
+    m_instanceFill.valid = false;
+}
+
+void ServerDialog::EndDeadView()
+{
+    m_deadView.shown = false;
+    for (QWidget *w : stationControls(m_instanceRows, m_instanceCount, true, false))
+        w->setEnabled(m_deadView.toolsOn);
+    for (QWidget *w : stationControls(m_instanceRows, m_instanceCount, false, true))
+        w->setEnabled(m_deadView.rowsOn);
 }
 
 void ServerDialog::FillInstanceRow(int row, const QByteArray &statusText)

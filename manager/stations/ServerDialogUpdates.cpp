@@ -27,9 +27,10 @@ QString updateFolder()
 }
 
 // One update: the setup program at `path` on the update host, written as `file`
-// into the update folder, run only when complete, verified and newer than
-// `installed`. The service check pauses before it tells of a failed download;
-// the manager check tells at once.
+// into the update folder, run when it arrived whole, passes the digest the host
+// publishes beside it (if any) and its version text differs from `installed`.
+// The service check pauses before it tells of a failed download; the manager
+// check tells at once.
 void runUpdate(const char *path, const char *file, const char *title, const QString &installed,
                bool pauseBeforeDownloadError)
 {
@@ -39,7 +40,7 @@ void runUpdate(const char *path, const char *file, const char *title, const QStr
         // The share held so far; the progress dialog shows it.
         return total ? quint64(done) * 100 / total : 0;
     };
-    const SetupOutcome outcome = InstallNewerSetup(updateBase() + path, target, installed, percent);
+    const SetupOutcome outcome = InstallSetup(updateBase() + path, target, installed, percent);
     const char *text = nullptr;
     switch (outcome) {
     case SetupOutcome::Started:
@@ -47,7 +48,7 @@ void runUpdate(const char *path, const char *file, const char *title, const QStr
         return;
     case SetupOutcome::FileError:
         return;
-    case SetupOutcome::NotNewer:
+    case SetupOutcome::SameVersion:
         text = "CurrentVersion is Latest.";
         break;
     case SetupOutcome::DownloadFailed:

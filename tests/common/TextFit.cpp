@@ -43,6 +43,19 @@ int LinesWidth(const QFontMetrics &fm, const QString &text)
     return w;
 }
 
+// Where a group box draws its title (beside its check box, if it has one).
+QRect TitleRect(const QGroupBox *g)
+{
+    QStyleOptionGroupBox o;
+    o.initFrom(g);
+    o.text = g->title();
+    o.lineWidth = 1;
+    o.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    if (g->isCheckable())
+        o.subControls |= QStyle::SC_GroupBoxCheckBox;
+    return g->style()->subControlRect(QStyle::CC_GroupBox, &o, QStyle::SC_GroupBoxLabel, g);
+}
+
 struct Check {
     QStringList *out;
     QString window;
@@ -91,10 +104,28 @@ struct Check {
                                                int(l->alignment()) | Qt::TextWordWrap, text);
             report(l, text, need.height(), room.height());
             report(l, text, need.width(), room.width() - indent);
+            if (need.height() > fm.height())
+                lineGaps(l, text);
         } else {
+            if (text.contains(QLatin1Char('\n')))
+                lineGaps(l, text);
             report(l, text, LinesWidth(fm, text), room.width() - indent);
-            report(l, text, fm.height() * (text.count(QLatin1Char('\n')) + 1) - 2, room.height());
+            // Lines follow each other at the font's line spacing; the last is a
+            // whole line high.
+            report(l, text, fm.lineSpacing() * text.count(QLatin1Char('\n')) + fm.height() - 2, room.height());
         }
+    }
+
+    // The lines of a text drawn into each other: the letters of one line reach
+    // two rows or more into those of the next (one row is what the forms'
+    // desktop gives its tallest letters too).
+    void lineGaps(QLabel *l, const QString &text)
+    {
+        const QFontMetrics fm = l->fontMetrics();
+        QRect ink;
+        for (const QString &line : text.split(QLatin1Char('\n')))
+            ink |= fm.tightBoundingRect(line);
+        report(l, text, ink.height() - 1, fm.lineSpacing());
     }
 
     void button(QAbstractButton *b)
@@ -161,14 +192,7 @@ struct Check {
         const QString text = Plain(g->title());
         if (text.isEmpty())
             return;
-        QStyleOptionGroupBox o;
-        o.initFrom(g);
-        o.text = g->title();
-        o.lineWidth = 1;
-        o.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-        if (g->isCheckable())
-            o.subControls |= QStyle::SC_GroupBoxCheckBox;
-        const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &o, QStyle::SC_GroupBoxLabel, g);
+        const QRect label = TitleRect(g);
         // The title's room is the box's width; the label rectangle is only as wide as the text.
         const int room = g->width() - qMax(0, label.left());
         report(g, text, g->fontMetrics().horizontalAdvance(text), room);
@@ -254,6 +278,21 @@ QString NameOf(const QWidget *w)
     if (name.isEmpty() && w->parentWidget())
         name = QStringLiteral("in ") + w->parentWidget()->objectName();
     return name;
+}
+
+// A widget's object name; for one without, its class and what it reads.
+QString DescriptionOf(const QWidget *w)
+{
+    if (!w->objectName().isEmpty())
+        return w->objectName();
+    QString text;
+    if (auto *g = qobject_cast<const QGroupBox *>(w))
+        text = g->title();
+    else if (auto *b = qobject_cast<const QAbstractButton *>(w))
+        text = b->text();
+    else if (auto *l = qobject_cast<const QLabel *>(w))
+        text = l->text();
+    return text.isEmpty() ? QStringLiteral("unnamed") : QStringLiteral("unnamed \"%1\"").arg(Plain(text));
 }
 
 // Looks at the window as it shows, then at each other page of its stacked and
@@ -414,12 +453,7 @@ QRect TextInk(QWidget *w, QString *text)
         *text = Plain(g->title());
         if (text->trimmed().isEmpty())
             return {};
-        QStyleOptionGroupBox o;
-        o.initFrom(g);
-        o.text = g->title();
-        o.lineWidth = 1;
-        o.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-        const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &o, QStyle::SC_GroupBoxLabel, g);
+        const QRect label = TitleRect(g);
         ink = InkIn(g->fontMetrics(), label, int(Qt::AlignLeft | Qt::AlignVCenter), *text);
     } else {
         return {};
@@ -482,9 +516,22 @@ QStringList ClippedWidgets(QWidget *window)
                 }
                 continue;
             }
-            // A text whose letters reach past one of the widgets it is drawn in.
+            // A widget the window cuts: a field, a box or a button reaching past
+            // the window's edge is drawn only in part (a label's letters are
+            // looked at below). Each is named once, where it leaves the window.
             QString text;
             QRect ink = TextInk(w, &text);
+            const QRect within = parent == window ? window->rect()
+                                                  : QRect(parent->mapTo(window, QPoint(0, 0)), parent->size());
+            QRect drawn(w->mapTo(window, QPoint(0, 0)), w->size());
+            if (parent != window)
+                drawn &= within;
+            if (!qobject_cast<QLabel *>(w) && !drawn.isEmpty() && window->rect().contains(within)
+                && !window->rect().contains(drawn))
+                report(QStringLiteral("%1 (%2) in the window")
+                           .arg(DescriptionOf(w), QString::fromLatin1(w->metaObject()->className())),
+                       drawn, window->rect());
+            // A text whose letters reach past one of the widgets it is drawn in.
             for (QWidget *a = parent; !ink.isEmpty() && a && !AreaOfViewport(a); a = a->parentWidget()) {
                 if (!a->rect().contains(ink)) {
                     report(QStringLiteral("%1 (%2) \"%3\" in %4")
@@ -517,6 +564,23 @@ QStringList OverlappingTexts(QWidget *window)
             texts[w] = text;
             byParent[w->parentWidget()] << qMakePair(w, ink);
         }
+        // A group box's title line (its descenders included) under a widget
+        // the box holds.
+        for (QWidget *w : ShownIn(page)) {
+            auto *box = qobject_cast<QGroupBox *>(w);
+            const QString title = box ? Plain(box->title()) : QString();
+            if (title.trimmed().isEmpty())
+                continue;
+            const QRect label = TitleRect(box);
+            const QFontMetrics fm = box->fontMetrics();
+            const QRect line = QRect(label.left(), label.top() + (label.height() - fm.height()) / 2,
+                                     fm.horizontalAdvance(title), fm.height())
+                                   .intersected(box->rect());
+            for (QWidget *inner : box->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+                if (inner->isVisible() && !inner->isWindow() && inner->geometry().intersects(line))
+                    out << QStringLiteral("%1 / %2 over %3 title \"%4\"")
+                               .arg(name, DescriptionOf(inner), DescriptionOf(box), title);
+        }
         for (const auto &siblings : byParent)
             for (int i = 0; i < siblings.size(); ++i)
                 for (int j = i + 1; j < siblings.size(); ++j)
@@ -525,6 +589,25 @@ QStringList OverlappingTexts(QWidget *window)
                                    .arg(name, NameOf(siblings[i].first), texts[siblings[i].first],
                                         NameOf(siblings[j].first), texts[siblings[j].first]);
     });
+    out.removeDuplicates();
+    return out;
+}
+
+QStringList LookAt(QWidget *window)
+{
+    return ClippedTexts(window) + ClippedWidgets(window) + OverlappingTexts(window);
+}
+
+QStringList UnknownCuts(const QStringList &findings, const QStringList &knownCuts)
+{
+    QStringList out;
+    for (const QString &entry : findings) {
+        bool known = false;
+        for (const QString &key : knownCuts)
+            known = known || (entry.contains(" / " + key.section(' ', 0, 0) + " ") && entry.contains(key.section(' ', 1)));
+        if (!known)
+            out << entry;
+    }
     out.removeDuplicates();
     return out;
 }

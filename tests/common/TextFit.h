@@ -14,15 +14,23 @@ QStringList ClippedTexts(QWidget *window);
 // Widgets of a window drawn partly outside the room they are shown in: a
 // widget set into a cell of a table or list (and each widget it holds)
 // reaching past that cell or past the viewport's width where no horizontal
-// scroll bar shows, and the letters of a text reaching past any widget it is
-// drawn in. Every page of stacked and tab widgets is looked at in turn. Each
+// scroll bar shows, any other widget reaching past the edge of its window,
+// and the letters of a text reaching past any widget it is drawn in. Every page of stacked and tab widgets is looked at in turn. Each
 // entry reads "<window> / <view> cell <row>,<column> ..." or "<window> /
 // <object name> (<class>) \"<text>\" in <widget>", then ": <drawn> outside
-// <room>".
+// <room>"; a widget without a name is "unnamed" and what it reads.
 QStringList ClippedWidgets(QWidget *window);
 
 // Texts of one parent drawn over each other: labels, buttons, check boxes,
 // radio buttons and group box titles whose letters share pixels with a
-// sibling's. Each entry reads "<window> / <object name> \"<text>\" over
-// <object name> \"<text>\"".
+// sibling's, and group box titles under a widget the box holds. Each entry
+// reads "<window> / <object name> \"<text>\" over <object name> \"<text>\""
+// or "<window> / <widget> over <group box> title \"<title>\"".
 QStringList OverlappingTexts(QWidget *window);
+
+// All three of the above.
+QStringList LookAt(QWidget *window);
+
+// The findings that no known cut names. A key reads "<object name> <detail>": it
+// names a finding that names that object after " / " and holds the detail.
+QStringList UnknownCuts(const QStringList &findings, const QStringList &knownCuts);

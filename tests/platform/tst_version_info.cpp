@@ -36,6 +36,9 @@ private slots:
         QByteArray notPe = peWithVersion(1, 2, 3, 4);
         notPe[0] = 'X';
         QTest::newRow("not a PE file") << notPe << "";
+        QByteArray script = peWithVersion(4, 3, 2, 1);
+        script.replace(0, 2, "#!/bin/sh\nexit 0\n");
+        QTest::newRow("setup script") << script << "4.3.2.1";
         QTest::newRow("no resource") << QByteArray("MZ" + QByteArray(4000, '\0')) << "";
         QTest::newRow("empty") << QByteArray() << "";
     }

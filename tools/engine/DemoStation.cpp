@@ -1,9 +1,15 @@
 #include "DemoStation.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMutexLocker>
+#include <QSaveFile>
 #include <QtMath>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -31,6 +37,29 @@ QStringList defaultSettings()
 }
 
 QByteArray latin1(const QString &s) { return s.toLatin1(); }
+
+// The commands whose effect the station keeps across restarts.
+const QList<QByteArray> kKeptCodes = {"16", "28", "59", "60", "61"};
+
+// The state file: a JSON object of lists of texts.
+constexpr qint64 kStateFileLimit = 1 << 20;
+
+bool textList(const QJsonObject &state, const char *key, QStringList &out)
+{
+    const QJsonValue value = state.value(QLatin1String(key));
+    if (value.isUndefined())
+        return true;
+    if (!value.isArray())
+        return false;
+    QStringList texts;
+    for (const QJsonValue &item : value.toArray()) {
+        if (!item.isString())
+            return false;
+        texts << item.toString();
+    }
+    out = texts;
+    return true;
+}
 
 }
 
@@ -131,12 +160,14 @@ EngineStandin::Response DemoStation::respond(const QByteArray &command)
         m_allowedCallers = args.value(65).split('#', Qt::SkipEmptyParts);
     } else if (code == "28")
         m_autoDial = args.value(0).isEmpty() ? QStringList() : args;
-    else if (code == "59")
-        return addFixedIpLocked(args) ? EngineStandin::Response::accept() : EngineStandin::Response::refuse();
-    else if (code == "60")
-        return deleteRowLocked(args.value(0)) ? EngineStandin::Response::accept() : EngineStandin::Response::refuse();
+    else if (code == "59" && !addFixedIpLocked(args))
+        return EngineStandin::Response::refuse();
+    else if (code == "60" && !deleteRowLocked(args.value(0)))
+        return EngineStandin::Response::refuse();
     else if (code == "61")
         m_servers << args.value(0);
+    if (kKeptCodes.contains(code))
+        saveStateLocked();
     return EngineStandin::Response::accept();
 }
 
@@ -339,4 +370,66 @@ bool DemoStation::deleteRowLocked(const QString &rowText)
         return false;
     m_fixedIp.removeAt(row);
     return true;
+}
+
+bool DemoStation::keepStateIn(const QString &path, QString *error)
+{
+    QMutexLocker lock(&m_lock);
+    m_statePath = path;
+    auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    QFile file(path);
+    if (!file.exists())
+        return true;
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.errorString());
+    if (file.size() > kStateFileLimit)
+        return fail(QStringLiteral("larger than %1 bytes").arg(kStateFileLimit));
+    QJsonParseError parsed;
+    const QJsonDocument document = QJsonDocument::fromJson(file.read(kStateFileLimit), &parsed);
+    if (!document.isObject())
+        return fail(parsed.error != QJsonParseError::NoError ? parsed.errorString() : QStringLiteral("not an object"));
+    const QJsonObject state = document.object();
+    QStringList settings = m_settings, autoDial, allowed, fixedIp, removed, servers = m_servers;
+    if (!textList(state, "settings", settings) || !textList(state, "autoDial", autoDial)
+        || !textList(state, "allowedCallers", allowed) || !textList(state, "fixedIp", fixedIp)
+        || !textList(state, "removed", removed) || !textList(state, "servers", servers))
+        return fail(QStringLiteral("a list holds something other than texts"));
+    if (settings.size() != 64)
+        return fail(QStringLiteral("%1 settings, not 64").arg(settings.size()));
+    // Fixed-IP records are taken as "59$" takes them.
+    const QStringList kept = m_fixedIp;
+    m_fixedIp.clear();
+    for (const QString &record : fixedIp) {
+        if (!addFixedIpLocked(record.split(QLatin1Char(',')))) {
+            m_fixedIp = kept;
+            return fail(QStringLiteral("fixed-IP contact \"%1\" is not name,address,port,interface").arg(record));
+        }
+    }
+    m_settings = settings;
+    m_autoDial = autoDial;
+    m_allowedCallers = allowed;
+    m_removed = removed;
+    m_servers = servers;
+    return true;
+}
+
+void DemoStation::saveStateLocked() const
+{
+    if (m_statePath.isEmpty())
+        return;
+    QJsonObject state;
+    state.insert("settings", QJsonArray::fromStringList(m_settings));
+    state.insert("autoDial", QJsonArray::fromStringList(m_autoDial));
+    state.insert("allowedCallers", QJsonArray::fromStringList(m_allowedCallers));
+    state.insert("fixedIp", QJsonArray::fromStringList(m_fixedIp));
+    state.insert("removed", QJsonArray::fromStringList(m_removed));
+    state.insert("servers", QJsonArray::fromStringList(m_servers));
+    QSaveFile file(m_statePath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(state).toJson()) < 0 || !file.commit())
+        std::fprintf(stderr, "orvi-engine-standin: cannot keep the state in %s: %s\n", qPrintable(m_statePath),
+                     qPrintable(file.errorString()));
 }

@@ -9,8 +9,11 @@
 
 // A plausible engine for trying the console by hand: an operator can log in,
 // sees a few contacts whose presence changes, moving levels, and can place and
-// end calls. Every command of the console's table is answered; state lives only
-// in memory.
+// end calls. Every command of the console's table is answered. What the console
+// tells it to keep (the settings list, the auto-dial and allowed-callers lists,
+// fixed-IP contacts added, contacts deleted, server entries added) lives in
+// memory and, with keepStateIn, also in a file that the next run takes back, as
+// a real station keeps it across restarts.
 class DemoStation
 {
 public:
@@ -19,6 +22,12 @@ public:
     explicit DemoStation(std::function<qint64()> clockMs = {});
 
     EngineStandin::Response respond(const QByteArray &command);
+
+    // Takes back what an earlier run kept in `path` (nothing when the file does
+    // not exist) and keeps every later change there. A file that holds no state
+    // this station can take is left as it is until the next change replaces it:
+    // false, with the reason in `error`, and the station starts afresh.
+    bool keepStateIn(const QString &path, QString *error = nullptr);
 
     // The replies, as the engine sends them.
     QByteArray loginReply() const;      // "0$..."
@@ -57,6 +66,8 @@ private:
     bool serverContactsListedLocked() const;
     int presenceLocked(int contact, qint64 ms) const;
     bool onCallLocked() const { return m_callee != -1 && !m_ringing; }
+    // Writes the kept state to the state file, when there is one.
+    void saveStateLocked() const;
 
     std::function<qint64()> m_clock;
     mutable QMutex m_lock;
@@ -79,4 +90,5 @@ private:
     QStringList m_fixedIp;             // "name,address,port,interface"
     QStringList m_removed;             // ids of the contacts deleted with "60$"
     QStringList m_servers = {"Demo Server", "Local Login"};
+    QString m_statePath;               // empty: the state lives in memory only
 };

@@ -31,10 +31,15 @@ int main(int argc, char **argv)
     parser.addOption({"keep-open", "Leave each connection open after answering, until the caller closes it."});
     parser.addOption({"ack-one", "Acknowledge with one digit (\"1\", \"0\") instead of two (\"01\", \"00\")."});
     parser.addOption({"reply-gap", "Write each reply this many milliseconds after its acknowledgement.", "ms"});
+    parser.addOption({"state", "With --demo: keep what the console tells the station in FILE across restarts.", "file"});
     parser.process(app);
 
     EngineStandin engine;
     DemoStation demo;
+    QString stateError;
+    if (parser.isSet("state") && !demo.keepStateIn(parser.value("state"), &stateError))
+        std::fprintf(stderr, "orvi-engine-standin: %s holds no state to take back (%s); starting afresh\n",
+                     qPrintable(parser.value("state")), qPrintable(stateError));
     engine.setKeepOpen(parser.isSet("keep-open"));
     engine.setAckOne(parser.isSet("ack-one"));
     if (parser.isSet("reply-gap"))

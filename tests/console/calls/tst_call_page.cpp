@@ -207,6 +207,44 @@ private slots:
         QVERIFY(dialogs.texts().isEmpty());
     }
 
+    // Another line's tab pressed in the strip makes that line the current one and
+    // shows its page, whether the phonebook or the current line's page was shown.
+    void otherLinesTabSelectsIt_data()
+    {
+        QTest::addColumn<bool>("phonebookShown");
+        QTest::newRow("phonebook shown") << true;
+        QTest::newRow("call page shown") << false;
+    }
+    void otherLinesTabSelectsIt()
+    {
+        QFETCH(bool, phonebookShown);
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        QVERIFY(QTest::qWaitForWindowExposed(cb->w));
+        MainForm &f = g_MainForm;
+        cb->connectTo({"Alice Archer"});
+        CallPage *alice = cb->shownPage();
+        cb->connectTo({"Bob Baker"});
+        CallPage *bob = cb->shownPage();
+        QVERIFY(alice && bob && alice != bob);
+        QCOMPARE(cb->calls()->columnCount(), 2);
+        QCOMPARE(CurrentCallColumn, 1);
+
+        // The strip is opened as the operator opens it: by the phonebook, or by its button.
+        QTest::mouseClick(phonebookShown ? f.phonebookTb : f.qOpenedCallsDisplayMinimizeTb, Qt::LeftButton);
+        QVERIFY(cb->calls()->isVisible());
+        QCOMPARE(cb->shownPage() == nullptr, phonebookShown);
+        const QRect tab = cb->calls()->visualRect(cb->calls()->model()->index(0, 0));
+        QTest::mouseClick(cb->calls()->viewport(), Qt::LeftButton, {}, tab.center());
+        QCOMPARE(cb->shownPage(), alice);
+        QCOMPARE(CurrentCallColumn, 0);
+        QCOMPARE(PhoneAreaView, 1);
+        QVERIFY(cb->name(0)->property("ActivityStatus").toBool());
+        QVERIFY(!cb->name(1)->property("ActivityStatus").toBool());
+        QCOMPARE(cb->tab(0)->styleSheet(), QString::fromLatin1(CallRules::CurrentTabStyle));
+        QCOMPARE(cb->tab(1)->styleSheet(), QString::fromLatin1(CallRules::OtherTabStyle));
+    }
+
     // Space opens the talkback panel while a call page is shown, then toggles TALK.
     void talkbackShortcut()
     {

@@ -241,15 +241,15 @@ private slots:
         QCOMPARE(cb->calls()->columnCount(), 1);
     }
 
-    // START and the Actions menu with nothing ticked say so and call nobody.
-    void nothingTickedIsTold_data()
+    // START and the Actions menu with nothing ticked call nobody and say nothing.
+    void nothingTickedCallsNobody_data()
     {
         QTest::addColumn<QString>("control");
         QTest::newRow("START") << "START";
         QTest::newRow("Actions > Call") << "Call";
         QTest::newRow("Actions > Chat") << "Chat";
     }
-    void nothingTickedIsTold()
+    void nothingTickedCallsNobody()
     {
         QFETCH(QString, control);
         QVERIFY(cb->signIn());
@@ -261,10 +261,89 @@ private slots:
         } else {
             QVERIFY(PhonebookBench::choose(cb->w->qMenuActions, control));
         }
-        QTRY_COMPARE(dialogs.texts(), QStringList{"Tick a contact's call or chat box first."});
+        QVERIFY(dialogs.texts().isEmpty());
         QVERIFY(cb->sent("12").isEmpty());
         QCOMPARE(cb->calls()->columnCount(), 0);
         QCOMPARE(g_MainForm.chatsTable->columnCount(), 0);
+        QCOMPARE(g_MainForm.phoneAreaStackWidget->currentIndex(), 0);
+    }
+
+    // A second call while a row's call runs follows the rules of a second call
+    // by START: the hold question first (NO calls nobody), a contact already in
+    // the call is not called again; once the engine has taken the new call it is
+    // the one shown, END ends it with nothing left behind, and the next START
+    // finds no call to hold.
+    void secondCallWhileARowsCallRuns_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("contact");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("shown");
+        const QStringList hold{"Do you want to put current call on hold?"};
+        const QStringList already{"Call is already in progress with alice."};
+        for (const QString way : {"call button", "connect"}) {
+            const QByteArray w = way.toLatin1();
+            QTest::newRow(w + ", hold: yes") << way << "Bob Baker" << 1 << hold;
+            QTest::newRow(w + ", hold: closed") << way << "Bob Baker" << 0 << hold;
+            QTest::newRow(w + ", hold: no") << way << "Bob Baker" << 2 << hold;
+            QTest::newRow(w + ", same contact") << way << "Alice Archer" << 0 << already;
+        }
+    }
+    void secondCallWhileARowsCallRuns()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, contact);
+        QFETCH(int, answer);
+        QFETCH(QStringList, shown);
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        QVERIFY(cb->followEngineCall());
+        cb->clickCall("Alice Archer");
+        QTRY_VERIFY(cb->w->Calls.MirroredPage);
+        CallPage *alice = cb->w->Calls.MirroredPage;
+        QTRY_COMPARE(CallBench::tile(alice, 0)->GetStatusLabel()->text(), QString("Connected"));
+        QCOMPARE(cb->calls()->columnCount(), 0);
+
+        cb->engine().clearLog();
+        dialogs.answer(answer);
+        if (way == "connect")
+            cb->connectTo({contact});
+        else
+            cb->clickCall(contact);
+        QCOMPARE(dialogs.texts(), shown);
+        const bool placed = contact == "Bob Baker" && answer != 2;
+        QCOMPARE(cb->sent("12"), placed ? QList<QByteArray>{"12$2$bob"} : QList<QByteArray>());
+        if (!placed) {
+            QCOMPARE(cb->w->Calls.MirroredPage.data(), alice);
+            QCOMPARE(cb->shownPage(), alice);
+            QCOMPARE(cb->callPages(), QList<CallPage *>{alice});
+            QCOMPARE(cb->calls()->columnCount(), 0);
+            return;
+        }
+        // The engine's call is Bob's now: his page shows it, Alice's went with it.
+        const bool line = way == "connect";
+        QTRY_VERIFY(cb->w->Calls.MirroredPage && cb->w->Calls.MirroredPage != alice);
+        CallPage *bob = cb->w->Calls.MirroredPage;
+        QCOMPARE(CallBench::tile(bob, 0)->toolTip(), QString("Bob Baker"));
+        QTRY_COMPARE(CallBench::tile(bob, 0)->GetStatusLabel()->text(), QString("Connected"));
+        QCOMPARE(cb->shownPage(), bob);
+        QCOMPARE(cb->callPages(), QList<CallPage *>{bob});
+        QCOMPARE(cb->calls()->columnCount(), line ? 1 : 0);
+        QCOMPARE(cb->w->Calls.Lines.PageAt(cb->calls(), 0) == bob, line);
+
+        QTest::mouseClick(g_MainForm.disconnectTb, Qt::LeftButton);
+        QCOMPARE(cb->sent("31"), QList<QByteArray>{"31"});
+        QTRY_VERIFY(cb->callPages().isEmpty());
+        QCOMPARE(cb->calls()->columnCount(), 0);
+        QCOMPARE(cb->w->Calls.CallLineCount, 0);
+        QCOMPARE(g_MainForm.phoneAreaStackWidget->currentIndex(), 0);
+
+        dialogs.clear();
+        cb->engine().clearLog();
+        cb->connectTo({"Carol Cole"});
+        QVERIFY(dialogs.texts().isEmpty());
+        QCOMPARE(cb->sent("12"), QList<QByteArray>{"12$2$carol"});
+        QCOMPARE(cb->calls()->columnCount(), 1);
     }
 
     void connectLimits()

@@ -116,6 +116,65 @@ private slots:
         QCOMPARE(g_MainForm.phoneAreaStackWidget->currentIndex() == 0, ends);
         QCOMPARE(PhoneAreaView, ends ? 2 : 1);
     }
+
+    // Quitting while a call is open hangs it up ("31") before the console goes,
+    // whichever way the call was made; with no call nothing reaches the engine.
+    void quitHangsUpTheOpenCall_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("hangUps");
+        QTest::newRow("row's call button") << "call button" << 1;
+        QTest::newRow("connect") << "connect" << 1;
+        QTest::newRow("no call") << "none" << 0;
+    }
+    void quitHangsUpTheOpenCall()
+    {
+        QFETCH(QString, way);
+        QFETCH(int, hangUps);
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        QList<int> exits;
+        MainScreen::EndProcess = [&exits](int code) { exits << code; };
+        QVERIFY(openCall(way));
+        cb->engine().clearLog();
+        QTest::mouseClick(g_MainForm.closeAppTb, Qt::LeftButton);
+        QCOMPARE(exits, QList<int>{0});
+        QCOMPARE(cb->sent("31").size(), hangUps);
+        QVERIFY(dialogs.texts().isEmpty());
+    }
+
+    // The window closed as the operator closes it (its X) during a row's call:
+    // the engine's call is hung up. Last: the close also ends the event loop.
+    void windowCloseHangsUpTheRowsCall()
+    {
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        QList<int> exits;
+        MainScreen::EndProcess = [&exits](int code) { exits << code; };
+        QVERIFY(openCall("call button"));
+        cb->engine().clearLog();
+        QVERIFY(cb->w->close());
+        QCOMPARE(exits, QList<int>{0});
+        QCOMPARE(cb->sent("31"), QList<QByteArray>{"31"});
+    }
+
+private:
+    // A call the engine has taken, shown as the operator made it: a row's call
+    // button (a page of its own) or connect (a call line); "none" makes none.
+    bool openCall(const QString &way)
+    {
+        if (way == "none")
+            return cb->w->Calls.CallLineCount == 0 && !cb->w->Calls.MirroredPage;
+        if (!cb->followEngineCall())
+            return false;
+        if (way == "call button")
+            cb->clickCall("Alice Archer");
+        else
+            cb->connectTo({"Alice Archer"});
+        return QTest::qWaitFor([this] { return cb->w->LastEngineCallState == QLatin1String("On Call")
+                                               && cb->w->Calls.MirroredPage; })
+               && cb->w->Calls.CallLineCount == (way == "connect" ? 1 : 0);
+    }
 };
 
 QTEST_MAIN(TstHangUp)

@@ -6,6 +6,15 @@
 #include "TraceLog.h"
 
 #include <QMenu>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QWheelEvent>
+
+// A slider's own style option, as it paints itself.
+struct ExposedSlider : QSlider {
+    using QSlider::initStyleOption;
+};
 
 // The controls of a running conference: a participant's incoming codec ("48$"),
 // the recording ("58"), the on-speaker choice, the TALK box and a participant's
@@ -210,6 +219,86 @@ private slots:
         QTRY_VERIFY(!window);
         QCOMPARE(cb->w->Calls.BufferStatisticsDialogs[1]->m_participant,
                  cb->w->PhonebookContacts.at(cb->row("Dave Dunn")).Identity);
+    }
+
+    // A level moves one step per click on its track and per wheel notch, on the
+    // settings panel and on a call page, and the engine hears that one step.
+    // The talkback sliders take a click where it lands (their slots place the
+    // handle under the pointer), so only the wheel is stepped there.
+    void levelSliderSteps_data()
+    {
+        QTest::addColumn<QString>("slider");
+        QTest::addColumn<QByteArray>("code");   // the command the level goes out with, "" for none
+        QTest::addColumn<bool>("click");
+        QTest::newRow("input level") << "inputDev1VolSlider" << QByteArray("32") << true;
+        QTest::newRow("output level") << "outputDevVolSlider" << QByteArray("33") << true;
+        QTest::newRow("on-air level") << "on air" << QByteArray("37") << true;
+        QTest::newRow("talkback level") << "m_pMixOutputTalkbackSlider" << QByteArray() << false;
+        QTest::newRow("talkback pan") << "pan" << QByteArray() << false;
+    }
+    void levelSliderSteps()
+    {
+        QFETCH(QString, slider);
+        QFETCH(QByteArray, code);
+        QFETCH(bool, click);
+        QVERIFY(cb->signIn());
+        // The call page's sliders with the engine's call shown on a line's page
+        // (its levels mirrored there), the settings panel's with the phonebook.
+        CallPage *page = nullptr;
+        if (slider == "on air") {
+            QVERIFY(cb->followEngineCall());
+            cb->connectTo({"Bob Baker"});
+            QTRY_VERIFY(cb->w->Calls.MirroredPage);
+            page = cb->w->Calls.MirroredPage;
+            QCOMPARE(cb->shownPage(), page);
+        }
+        cb->w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(cb->w));
+        QSlider *s = page              ? page->m_pOnAirVolumeSlider
+                     : slider == "pan" ? cb->w->PanSlider
+                                       : cb->w->findChild<QSlider *>(slider);
+        QVERIFY(s);
+        QVERIFY(s->isEnabled());
+        auto sentLevels = [&] {
+            QList<QByteArray> out;
+            if (!code.isEmpty())
+                out = cb->sent(code);
+            return out;
+        };
+        const QList<QByteArray> before = sentLevels();
+        QList<QByteArray> expected = before;
+
+        if (click) {
+            QVERIFY(s->isVisible());
+            // On the groove, well away from the handle, on the side with the longer
+            // way to go.
+            QStyleOptionSlider opt;
+            void (QSlider::*init)(QStyleOptionSlider *) const = &ExposedSlider::initStyleOption;
+            (s->*init)(&opt);
+            const QRect groove = s->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, s);
+            const QRect handle = s->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, s);
+            const bool leftOfHandle = handle.center().x() > groove.center().x();
+            const QPoint at(leftOfHandle ? groove.left() + 2 : groove.right() - 2, groove.center().y());
+            const int from = s->value();
+            const int to = from + ((leftOfHandle != opt.upsideDown) ? -1 : 1);
+            QTest::mouseClick(s, Qt::LeftButton, {}, at);
+            QCOMPARE(s->value(), to);
+            if (!code.isEmpty()) {
+                expected << code + '$' + QByteArray::number(to);
+                QTRY_COMPARE(sentLevels(), expected);
+            }
+        }
+
+        const int from = s->value();
+        QWheelEvent notch(QPointF(s->width() / 2, s->height() / 2), s->mapToGlobal(QPoint(s->width() / 2, 0)),
+                          QPoint(), QPoint(0, -QWheelEvent::DefaultDeltasPerStep), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(s, &notch);
+        QCOMPARE(s->value(), from - 1);
+        if (!code.isEmpty()) {
+            expected << code + '$' + QByteArray::number(from - 1);
+            QTRY_COMPARE(sentLevels(), expected);
+        }
     }
 };
 

@@ -8,8 +8,9 @@
 
 // Every text of the console's windows fits the room its form gives it, drawn
 // with the faces the program puts in place of the fonts the forms name, is not
-// cut by a widget it lies in and does not run into a neighbour's text; no
-// widget set into a table's cell reaches past it: the main window on its login
+// cut by a widget it lies in and does not run into a neighbour's text, its own
+// next line or a box's title; no widget reaches past its window and none set
+// into a table's cell reaches past the cell: the main window on its login
 // page and signed in with the demo station's phonebook, every page of the
 // Options dialog, and every dialog and form built by then, each page of their
 // stacks and tabs included.
@@ -34,26 +35,33 @@ class TstConsoleTextFit : public QObject
         {"qSTUNServerIP \"STUN Server IP:\"", "the form puts the STUN server's red mark at x 90, inside the label's text"},
         {"qInputSorceComboBox \"Microphone (Demo)\"", "a device name of the station; the form's combo (141 wide, "
                                                       "18-pixel right padding) shows about 100 pixels of it"},
+        {"qAddFromServerRadioButton over qAddFromGroupBox title", "the form puts the radio button at 0, 0 of its box, "
+                                                                  "on the box's title"},
+        {"qAddFixedIPRadioButton over qAddFromGroupBox title", "the form puts the radio button at 0, 14 of its "
+                                                               "30-pixel box, on the box's title"},
+        {"qSendCB over qADOptionsGB title", "the form puts \"Send\" at 8, 12 of its box, on the box's title"},
+        {"qInterfaceLabel over qUDPModeGB title", "the form puts the label at 10, 13 of its box, on the box's title"},
+        {"m_pResetButton over qResetGB title", "the form puts \"Reset\" at 10, 13 of its box, on the box's title"},
+        {"qRepeatOnRB over qRepeatModeGB title", "the form puts \"On\" at 10, 10 of its box, on the box's title"},
+        {"frame (QFrame) in the window: 110,20 400x491", "the Options dialog's page frame (110, 20, 400, 491) "
+                                                         "reaches 3 pixels past the 507-pixel dialog"},
+        {"m_pBackgroundFame1 (QFrame) in the window", "the playlist manager's panes are 300 high in its 299-pixel "
+                                                      "window"},
+        {"m_pBackgroundFame2 (QFrame) in the window", "the playlist manager's panes are 300 high in its 299-pixel "
+                                                      "window"},
+        {"m_pBackgroundFame3 (QFrame) in the window", "the playlist manager's panes are 300 high in its 299-pixel "
+                                                      "window"},
+        {"m_pBackgroundFame (QFrame) in the window", "the report manager's frame (0, 0, 371, 355) is a pixel "
+                                                     "taller than its dialog"},
+        {"qTrackTimeInfo (QLabel) \"00:00\"", "the report manager's time label is 10 pixels high, less than a "
+                                              "line of its font"},
+        {"qRemainingTimeInfo (QLabel) \"00:00\"", "the report manager's time label is 10 pixels high, less than a "
+                                                  "line of its font"},
+        {"frame (QFrame) in the window: 0,30 241x149", "the call type question's frames are 241 wide in its "
+                                                       "240-pixel dialog"},
+        {"frame_2 (QFrame) in the window: 0,0 241x31", "the call type question's frames are 241 wide in its "
+                                                       "240-pixel dialog"},
     };
-
-    static QStringList look(QWidget *window)
-    {
-        return ClippedTexts(window) + ClippedWidgets(window) + OverlappingTexts(window);
-    }
-
-    QStringList unexpected(const QStringList &clipped) const
-    {
-        QStringList out;
-        for (const QString &entry : clipped) {
-            bool known = false;
-            for (auto it = cutByTheForm.begin(); it != cutByTheForm.end() && !known; ++it)
-                known = entry.contains(" / " + it.key().section(' ', 0, 0) + " ")
-                        && entry.contains(it.key().section(' ', 1));
-            if (!known)
-                out << entry;
-        }
-        return out;
-    }
 
 private slots:
     void initTestCase() { QVERIFY(bench.start()); }
@@ -80,12 +88,12 @@ private slots:
         MainScreen::EndProcess = [](int) {};
         ShowMainWindow(w);
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        QStringList all = look(w);
+        QStringList all = LookAt(w);
         LoginBench::logIn("walker", "secret", "Demo Server");
         QTRY_VERIFY(LoginState == 1 && LoginBench::setUpFinished(w) && bench.page() == 2);
         // The demo station's contacts fill the phonebook with its rows.
         QTRY_VERIFY(g_MainForm.qPhonebookTable->rowCount() > 0 && g_MainForm.qPhonebookTable->cellWidget(0, 0));
-        all += look(w);
+        all += LookAt(w);
         // Each page of the Options dialog, picked from its list as the operator does.
         ScriptedDialogs dialogs;
         int pages = 0;
@@ -97,7 +105,7 @@ private slots:
                 list->scrollToItem(list->item(row));
                 QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
                 ++pages;
-                all += look(d.dialog);
+                all += LookAt(d.dialog);
             }
             d.dialog->reject();
         });
@@ -110,13 +118,15 @@ private slots:
             ++others;
             const bool hidden = top->isHidden();
             top->show();
-            all += look(top);
+            all += LookAt(top);
             if (hidden)
                 top->hide();
         }
         QVERIFY2(others > 0, "no dialog or form was built to look at");
         all.removeDuplicates();
-        const QStringList cut = unexpected(all);
+        const QStringList cut = UnknownCuts(all, cutByTheForm.keys());
+        for (const QString &entry : cut)
+            qWarning().noquote() << entry;
         QVERIFY2(cut.isEmpty(), qPrintable("cut or crowded:\n" + cut.join('\n')));
         LoginBench::reset();
     }

@@ -136,6 +136,52 @@ private slots:
         QTRY_VERIFY(!g_SendRecordedDataThread.isRunning());
     }
 
+    // A recording that cannot start leaves the phone area as it was: START,
+    // PHONEBOOK and END shown, no recording page with its turning picture and
+    // "Stop Recording", and no file.
+    void refusedRecordingKeepsTheScreen_data()
+    {
+        QTest::addColumn<QString>("refusal");   // how the recording is refused
+        QTest::addColumn<QString>("message");   // what the operator is told, "" for nothing
+        QTest::newRow("no input device") << "no device"
+                                         << "The report cannot be recorded: the input device is not available.";
+        QTest::newRow("device fails to open") << "fails"
+                                              << "This Input Device Cannot Be Used. As it failed to open !";
+        QTest::newRow("no device chosen") << "none chosen" << "";
+    }
+    void refusedRecordingKeepsTheScreen()
+    {
+        QFETCH(QString, refusal);
+        QFETCH(QString, message);
+        FakeBackendScope fake;
+        if (refusal != "no device") {
+            fake.backend.AddEndpoint(Flow::Capture, "Microphone (Demo)", 44100, 2);
+            fake.backend.SetInitializeFails(Flow::Capture, 0, refusal == "fails");
+        }
+        g_MainForm.audioDeviceCb->setCurrentIndex(refusal == "none chosen" ? -1 : 0);
+        QWidget *before = g_MainForm.phoneAreaStackWidget->currentWidget();
+        const int pages = g_MainForm.phoneAreaStackWidget->count();
+        ScriptedDialogs dialogs;
+        QDir().mkpath(reports.folder);
+        const QString file = reports.folder + "/Refused.wav";
+        dialogs.answer(file);
+        QVERIFY(ChooseMenuEntry(w->qMenuActions, "File a Report"));
+        QTRY_VERIFY(dialogs.count() >= 1);   // the save dialog: the slot has run
+        QCOMPARE(dialogs.lastText(), message.isEmpty() ? dialogs.requests().first().text : message);
+
+        for (QToolButton *button : {g_MainForm.connectTb, g_MainForm.phonebookTb, g_MainForm.disconnectTb})
+            QVERIFY2(button->isVisible(), qPrintable(button->objectName()));
+        QCOMPARE(g_MainForm.phoneAreaStackWidget->count(), pages);
+        QCOMPARE(g_MainForm.phoneAreaStackWidget->currentWidget(), before);
+        for (int i = 0; i < g_MainForm.phoneAreaStackWidget->count(); ++i)
+            QVERIFY(!g_MainForm.phoneAreaStackWidget->widget(i)->property("Recorder").isValid());
+        for (QToolButton *button : w->findChildren<QToolButton *>("m_pSaveButton"))
+            QVERIFY(!button->isVisible());
+        QVERIFY(!w->RecordingBarTimer || !w->RecordingBarTimer->isActive());
+        QVERIFY(!CReportRecorder::instance()->IsRecording());
+        QVERIFY(!QFileInfo::exists(file));
+    }
+
     // Play against the demo station: without a chosen report, without a call,
     // during a call the engine placed for a row's call button (shown, but no
     // call line): nothing can go out, and the operator is told why. A call line

@@ -2,6 +2,7 @@
 
 #include "ui_MainWindow.h"
 #include "ConsoleStart.h"
+#include "DemoStation.h"
 #include "EngineCommand.h"
 #include "EngineStandin.h"
 #include "LoggedInScreen.h"
@@ -11,10 +12,12 @@
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
 #include "Timings.h"
+#include "TraceLog.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QToolButton>
 
 // The console's command line and start-up: the program run against the stand-in
@@ -24,6 +27,7 @@ class TstConsoleStartup : public QObject
     Q_OBJECT
     TestEnv env;
     EngineStandin engine;
+    DemoStation demo;   // answers while set as the engine's responder
 
     static QByteArray eightParts()
     {
@@ -157,6 +161,40 @@ private slots:
         QCOMPARE(console.state(), QProcess::Running);
         console.kill();
         console.waitForFinished(5000);
+    }
+
+    // Qt's own warnings (the style sheets of the signed-in screen name a property
+    // Qt does not know, "font-color") go to the trace, not to the terminal the
+    // console was started from; the trace names their category.
+    void qtWarningsStayOffTheTerminal()
+    {
+        engine.setResponder([this](const QByteArray &c) { return demo.respond(c); });
+        const auto noResponder = qScopeGuard([this] { engine.setResponder({}); });
+        QFile::remove(FrontendLogPath());
+        auto trace = [] {
+            QFile f(FrontendLogPath());
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        QProcess console;
+        console.start(ORVI_CONSOLE_BINARY, {"-i", "2", "-ip", "127.0.0.1", "-port", QString::number(engine.port()),
+                                            "-status", "Online"});
+        QVERIFY(console.waitForStarted(10000));
+        const auto end = qScopeGuard([&console] {
+            console.kill();
+            console.waitForFinished(5000);
+        });
+        QByteArray terminal;
+        // Signed in and styled: the menus of the signed-in screen have met "font-color"
+        // and the status poll runs.
+        const QByteArray unknown = "Unknown property font-color";
+        QTRY_VERIFY_WITH_TIMEOUT((terminal += console.readAllStandardError(),
+                                  engine.count("43") == 1 && engine.count("42") >= 4
+                                      && (terminal + trace()).count(unknown) >= 17),
+                                 20000);
+        terminal += console.readAllStandardError();
+        QVERIFY2(terminal.isEmpty(), terminal.constData());
+        QVERIFY(trace().contains(" -> in default debug: " + unknown));
+        QCOMPARE(console.state(), QProcess::Running);
     }
 
     // The window as main() builds it, started "Offline": the interfaces are

@@ -16,7 +16,11 @@
 #include "TestEnv.h"
 #include "TraceLog.h"
 #include "UserDetailsFrame.h"
+#include "Config.h"
+#include "SetupDownload.h"
+#include "Timings.h"
 #include "ViewState.h"
+#include "WebStandin.h"
 #include "WindowWiring.h"
 
 #include <QAction>
@@ -638,6 +642,57 @@ private slots:
             r.act();
             QVERIFY2(r.check(), r.name);
         }
+    }
+
+    // Help > "Check for Updates..." against an update host that publishes no
+    // digest beside its setup program: a setup that arrived whole is started,
+    // whether the installed console is older or newer than it.
+    void updateFromHelpMenu_data()
+    {
+        QTest::addColumn<QString>("setupVersion");
+        QTest::newRow("installed older") << "99.0.0.1";
+        QTest::newRow("installed newer") << "1.0.0.0";
+    }
+    void updateFromHelpMenu()
+    {
+        QFETCH(QString, setupVersion);
+        WebStandin web;
+        QVERIFY(web.start());
+        QByteArray setup = "MZ" + QByteArray(5000, 'a');
+        QByteArray info(52, '\0');
+        const QStringList parts = setupVersion.split('.');
+        qToLittleEndian(quint32(0xFEEF04BD), reinterpret_cast<uchar *>(info.data()));
+        qToLittleEndian((parts[0].toUInt() << 16) | parts[1].toUInt(), reinterpret_cast<uchar *>(info.data() + 8));
+        qToLittleEndian((parts[2].toUInt() << 16) | parts[3].toUInt(), reinterpret_cast<uchar *>(info.data() + 12));
+        setup += info + QByteArray(5000, 'b');
+        web.serve("/ORVIUpgrade/version.ver", setupVersion.toLatin1());
+        web.serve("/ORVIUpgrade/OrviProfessionalSetup.exe", setup);
+        struct Runner : SetupRunner {
+            QByteArray started;
+            bool Start(const QString &program, const QStringList &) override
+            {
+                QFile f(program);
+                started = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+                return true;
+            }
+        } runner;
+        SetSetupRunner(&runner);
+        Config::setOverride("Web/UpdateHost", web.baseUrl());
+        Timings::set(Timings::UpdateRunPause, 0);
+        Timings::set(Timings::UpdateMessagePause, 0);
+        ScriptedDialogs dialogs;
+        QMenu *help = barMenu("&Help");
+        help->popup(w->mapToGlobal(QPoint(10, 10)));
+        QTRY_VERIFY(help->isVisible());
+        QAction *check = findAction(help, "Check for Updates...");
+        QVERIFY(check);
+        QTest::mouseClick(help, Qt::LeftButton, {}, help->actionGeometry(check).center());
+        QTRY_COMPARE(runner.started, setup);
+        QCOMPARE(dialogs.texts(), QStringList());
+        QVERIFY(!web.requestsFor("/ORVIUpgrade/OrviProfessionalSetup.exe.sha256").isEmpty());
+        SetSetupRunner(nullptr);
+        Config::clearOverrides();
+        Timings::reset();
     }
 
     void aboutBox()

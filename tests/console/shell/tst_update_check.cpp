@@ -111,38 +111,56 @@ private slots:
         QFile::remove(setupFile());
     }
 
+    // The host as the update check meets it: with or without a digest beside the
+    // setup program, installed versions older and newer than the one offered.
     void check_data()
     {
         QTest::addColumn<QByteArray>("versionFile");   // "-" : not served
         QTest::addColumn<QString>("setupVersion");     // of the served setup program
         QTest::addColumn<int>("fault");                // 0 none, 1 cut short, 2 wrong digest, 3 no digest,
-                                                       // 4 aborted, 5 does not start, 6 server error
+                                                       // 4 aborted, 5 does not start, 6 server error,
+                                                       // 7 cut short and no digest, 8 digest answer fails,
+                                                       // 9 no digest and the host answers without ranges
+        QTest::addColumn<bool>("downloaded");          // the setup program was asked for
         QTest::addColumn<QString>("message");          // empty: none
         QTest::addColumn<bool>("started");
 
         const QByteArray installed = ORVI_VERSION;
-        QTest::newRow("same version") << installed << "" << 0 << kLatest << false;
-        QTest::newRow("older on the host") << QByteArray("0.9") << "" << 0 << kLatest << false;
-        QTest::newRow("newer") << QByteArray("99.0.0.1") << "99.0.0.1" << 0 << "" << true;
-        QTest::newRow("newer, line end") << QByteArray("99.0.0.1\r\n") << "99.0.0.1" << 0 << "" << true;
-        QTest::newRow("no version file") << QByteArray("-") << "" << 0 << kError << false;
-        QTest::newRow("empty version file") << QByteArray("") << "" << 0 << kError << false;
-        QTest::newRow("not a version") << QByteArray("<html>busy</html>") << "" << 0 << kError << false;
-        QTest::newRow("version file error") << QByteArray("99.0.0.1") << "" << 6 << kError << false;
-        QTest::newRow("download cut short") << QByteArray("99.0.0.1") << "99.0.0.1" << 1 << kError << false;
-        QTest::newRow("wrong digest") << QByteArray("99.0.0.1") << "99.0.0.1" << 2 << kError << false;
-        QTest::newRow("no digest") << QByteArray("99.0.0.1") << "99.0.0.1" << 3 << kError << false;
-        QTest::newRow("aborted") << QByteArray("99.0.0.1") << "99.0.0.1" << 4 << kError << false;
-        QTest::newRow("setup not newer") << QByteArray("99.0.0.1") << QString(ORVI_VERSION) << 0 << kLatest << false;
-        QTest::newRow("setup older") << QByteArray("99.0.0.1") << "1.0.0.0" << 0 << kLatest << false;
-        QTest::newRow("setup without version") << QByteArray("99.0.0.1") << "" << 0 << kError << false;
-        QTest::newRow("setup does not start") << QByteArray("99.0.0.1") << "99.0.0.1" << 5 << kError << true;
+        QTest::newRow("same version") << installed << "" << 0 << false << kLatest << false;
+        QTest::newRow("older on the host") << QByteArray("0.9") << "0.9.0.0" << 3 << true << "" << true;
+        QTest::newRow("newer") << QByteArray("99.0.0.1") << "99.0.0.1" << 0 << true << "" << true;
+        QTest::newRow("newer, line end") << QByteArray("99.0.0.1\r\n") << "99.0.0.1" << 0 << true << "" << true;
+        QTest::newRow("same version, line end")
+            << installed + "\r\n" << QString(ORVI_VERSION) << 3 << true << kLatest << false;
+        QTest::newRow("no version file") << QByteArray("-") << "" << 0 << false << kError << false;
+        QTest::newRow("empty version file") << QByteArray("") << "99.0.0.1" << 3 << true << "" << true;
+        QTest::newRow("empty version file, no ranges") << QByteArray("") << "99.0.0.1" << 9 << true << "" << true;
+        QTest::newRow("not a version") << QByteArray("<html>busy</html>") << "" << 0 << false << kError << false;
+        QTest::newRow("version file error") << QByteArray("99.0.0.1") << "" << 6 << false << kError << false;
+        QTest::newRow("download cut short") << QByteArray("99.0.0.1") << "99.0.0.1" << 1 << true << kError << false;
+        QTest::newRow("cut short, no digest") << QByteArray("99.0.0.1") << "99.0.0.1" << 7 << true << kError
+                                              << false;
+        QTest::newRow("wrong digest") << QByteArray("99.0.0.1") << "99.0.0.1" << 2 << true << kError << false;
+        QTest::newRow("digest answer fails") << QByteArray("99.0.0.1") << "99.0.0.1" << 8 << true << kError << false;
+        QTest::newRow("no digest, installed older") << QByteArray("99.0.0.1") << "99.0.0.1" << 3 << true << ""
+                                                    << true;
+        QTest::newRow("no digest, installed newer") << QByteArray("99.0.0.1") << "1.0.0.0" << 3 << true << ""
+                                                    << true;
+        QTest::newRow("aborted") << QByteArray("99.0.0.1") << "99.0.0.1" << 4 << true << kError << false;
+        QTest::newRow("setup of the installed version")
+            << QByteArray("99.0.0.1") << QString(ORVI_VERSION) << 0 << true << kLatest << false;
+        QTest::newRow("setup older, digest matches") << QByteArray("99.0.0.1") << "1.0.0.0" << 0 << true << ""
+                                                     << true;
+        QTest::newRow("setup without version") << QByteArray("99.0.0.1") << "" << 0 << true << kError << false;
+        QTest::newRow("setup does not start") << QByteArray("99.0.0.1") << "99.0.0.1" << 5 << true << kError
+                                              << true;
     }
     void check()
     {
         QFETCH(QByteArray, versionFile);
         QFETCH(QString, setupVersion);
         QFETCH(int, fault);
+        QFETCH(bool, downloaded);
         QFETCH(QString, message);
         QFETCH(bool, started);
 
@@ -152,22 +170,31 @@ private slots:
             r.body = versionFile;
             web.serve(kVersionPath, r);
         } else if (versionFile != "-") {
-            web.serve(kVersionPath, versionFile);
+            WebStandin::Resource version;
+            version.body = versionFile;
+            version.honourRange = fault != 9;
+            web.serve(kVersionPath, version);
         }
         const QByteArray setup = setupProgram(setupVersion);
         WebStandin::Resource r;
         r.body = setup;
-        if (fault == 1)
+        if (fault == 1 || fault == 7)
             r.failAfter = 30000;
         if (fault == 4) {
             r.chunkSize = 10240;
             r.chunkDelayMs = 30;
         }
         web.serve(kSetupPath, r);
-        if (fault == 2)
+        if (fault == 2) {
             web.serve(kDigestPath, digestOf("something else") + "  OrviProfessionalSetup.exe\n");
-        else if (fault != 3)
+        } else if (fault == 8) {
+            WebStandin::Resource failing;
+            failing.status = 500;
+            failing.body = digestOf(setup);
+            web.serve(kDigestPath, failing);
+        } else if (fault != 3 && fault != 7 && fault != 9) {
             web.serve(kDigestPath, digestOf(setup) + "  OrviProfessionalSetup.exe\n");
+        }
         runner.accept = fault != 5;
 
         ScriptedDialogs dialogs;
@@ -184,8 +211,7 @@ private slots:
 
         QCOMPARE(dialogs.texts(), message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(!runner.started.isEmpty(), started);
-        const bool downloaded = !web.requestsFor(kSetupPath).isEmpty();
-        QCOMPARE(downloaded, fault != 6 && (versionFile == "99.0.0.1" || versionFile == "99.0.0.1\r\n"));
+        QCOMPARE(!web.requestsFor(kSetupPath).isEmpty(), downloaded);
         if (started && message.isEmpty()) {
             QCOMPARE(runner.started, QStringList{setupFile()});
             QCOMPARE(runner.arguments.value(0), QStringList());
@@ -251,6 +277,38 @@ private slots:
         QCOMPARE(dialogs.texts(), QStringList{kError});
         QVERIFY(runner.started.isEmpty());
         QVERIFY(web.requestsFor(kSetupPath).isEmpty());
+    }
+
+    // An error page, small or large, is refused, and the reply reports its error
+    // once: a second report is a warning of Qt's own in the trace.
+    void errorPageReportedOnce_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("size");
+        QTest::newRow("404, short page") << 404 << 9;
+        QTest::newRow("404, long page") << 404 << 20000;
+        QTest::newRow("500, long page") << 500 << 30000;
+    }
+    void errorPageReportedOnce()
+    {
+        QFETCH(int, status);
+        QFETCH(int, size);
+        WebStandin::Resource page;
+        page.status = status;
+        page.body = QByteArray(size, 'x');
+        web.serve(kSetupPath, page);
+        static QStringList warnings;
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) {
+            warnings << m;
+        });
+        bool downloaded = false;
+        for (int i = 0; i < 5; ++i)
+            downloaded |= DownloadSetup(UpdatePaths::SetupUrl(), true, [](quint32, quint32) {});
+        qInstallMessageHandler(previous);
+        QVERIFY(!downloaded);
+        QVERIFY2(warnings.filter("only be called once").isEmpty(), qPrintable(warnings.join('\n')));
+        QCOMPARE(web.requestsFor(kSetupPath).size(), 5);
     }
 
     void progressDialogLooks()

@@ -51,11 +51,17 @@ ManagerWindow::ManagerWindow(const QByteArray &serversIni)
     QObject::connect(&PlayThread(), &PlayController::Listening, &guard, [&listening](quint16 port) {
         listening = port != 0;
     });
-    BuildTuningScreen();
+    // As main() does: the hidden tuning screen first, its form and layout once the
+    // main window has drawn itself.
+    CreateTuningScreen();
     m_window = BuildMainWindow();
+    CompleteTuningScreenOnceShown(m_window);
     m_window->show();
     if (!QTest::qWaitFor([&listening] { return listening; }, 5000))
         qWarning("discovery did not start listening");
+    // Form and layout are built in one step: the form's main panel tells.
+    if (!QTest::qWaitFor([] { return g_pTuningScreen->findChild<QWidget *>(QStringLiteral("frame_6")); }, 10000))
+        qWarning("the tuning screen was not completed after the main window was shown");
 }
 
 ManagerWindow::~ManagerWindow()

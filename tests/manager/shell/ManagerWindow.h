@@ -10,7 +10,8 @@ class QToolButton;
 class ServerDialog;
 struct StartScreenUi;
 
-// The manager's windows built as start-up builds them, in a test folder of their
+// The manager's windows built as start-up builds them (the tuning screen's form
+// and layout once the main window has drawn itself), in a test folder of their
 // own, with short timings, and a discovery port, message port, service port and
 // engine ports of their own.
 class ManagerWindow

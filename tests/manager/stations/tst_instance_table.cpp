@@ -6,6 +6,7 @@
 #include "ServerDialog.h"
 #include "StartScreenUi.h"
 #include "StationLists.h"
+#include "StationStandin.h"
 #include "VUMeter.h"
 
 #include <QLabel>
@@ -30,6 +31,7 @@ private slots:
     void rowsFollowStatusTexts();
     void countChangeRebuildsRows();
     void controlsFollowStation();
+    void deadStationLooksDead();
     void statisticsDialog();
     void stationTextShownPlain();
 };
@@ -324,6 +326,62 @@ void TestInstanceTable::controlsFollowStation()
     QTRY_VERIFY(f.addChannelTb->isEnabled());
     for (QWidget *w : buttons())
         QVERIFY(w->isEnabled());
+}
+
+// A station that stops announcing and does not answer the probe gets the dead
+// look on its tile, and its open view follows: none of its instances is shown
+// running and no control of them or of the station can be used, until the
+// station is heard again.
+void TestInstanceTable::deadStationLooksDead()
+{
+    ManagerWindow m;
+    auto station = m.openStation("127.0.0.2", 2);
+    QVERIFY(station);
+    StationStandin::Instance calling;
+    calling.number = 1;
+    calling.onCall = true;
+    calling.partner = "reporter";
+    station->setInstance(calling);
+    QTRY_COMPARE(table()->rowCount(), 2);
+    QTRY_COMPARE(text(0, 3), QStringLiteral("On Call"));
+    QTRY_COMPARE(text(1, 3), QStringLiteral("Online"));
+    StartScreenUi &f = m.ui();
+    const auto controls = [&] {
+        QList<QWidget *> out{f.addChannelTb, f.loadConfigTb, f.saveConfigTb, f.deleteallTb};
+        for (int row = 0; row < 2; ++row) {
+            const InstanceRowWidgets &r = m.window()->m_instanceRows[size_t(row)];
+            out << r.config << r.remove << r.refresh << r.call << r.statistics << r.tone << r.message;
+        }
+        return out;
+    };
+    const auto enabled = [&] {
+        int n = 0;
+        for (QWidget *w : controls())
+            n += w->isEnabled() ? 1 : 0;
+        return n;
+    };
+    QTRY_COMPARE(enabled(), 18);
+    QToolButton *tile = m.tileFor(QStringLiteral("127.0.0.2"));
+
+    station->setAnnouncing(false);
+    QVERIFY(station->setListening(false));
+    QTRY_VERIFY_WITH_TIMEOUT(ManagerWindow::shows(tile, TileLook::Dead), 10000);
+    QTRY_COMPARE(enabled(), 0);
+    for (int row = 0; row < 2; ++row) {
+        QCOMPARE(text(row, 3), QStringLiteral("Offline"));
+        QCOMPARE(table()->item(row, 3)->foreground().color(), QColor(158, 158, 158));
+    }
+    // Opened again, it shows dead from its first refresh on.
+    ManagerWindow::click(tile);
+    QTRY_COMPARE(text(0, 3), QStringLiteral("Offline"));
+    QCOMPARE(enabled(), 0);
+
+    QVERIFY(station->setListening(true));
+    station->setAnnouncing(true);
+    QTRY_VERIFY_WITH_TIMEOUT(ManagerWindow::shows(tile, TileLook::Healthy), 10000);
+    QTRY_COMPARE(enabled(), 18);
+    QTRY_COMPARE(text(0, 3), QStringLiteral("On Call"));
+    QCOMPARE(text(1, 3), QStringLiteral("Online"));
 }
 
 // A statistics dialog opened for a call follows the station and closes when the

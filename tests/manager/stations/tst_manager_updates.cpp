@@ -42,11 +42,16 @@ QByteArray setupProgram(const QString &version)
     return bytes + info + QByteArray(3000, 'b');
 }
 
+// Notes each setup program started with the bytes it held at that moment.
 struct StubRunner : SetupRunner {
     QStringList started;
+    QHash<QString, QByteArray> bytes;
     bool Start(const QString &program, const QStringList &) override
     {
         started << QFileInfo(program).fileName();
+        QFile f(program);
+        if (f.open(QIODevice::ReadOnly))
+            bytes.insert(started.last(), f.readAll());
         return true;
     }
 };
@@ -67,29 +72,45 @@ void TestManagerUpdates::check_data()
 {
     QTest::addColumn<QString>("service");   // version of the served service setup; "-": none served
     QTest::addColumn<QString>("manager");   // the same for the manager's setup; "+": newer than this one
-    QTest::addColumn<bool>("badDigest");    // the manager's published digest is wrong
+    QTest::addColumn<QString>("digests");   // "published", "none" (the host has no ".sha256" files),
+                                            // "wrong" (the manager's is not its setup's)
+    QTest::addColumn<bool>("cutShort");     // the manager's setup stops arriving half-way
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QStringList>("started");
-    QTest::newRow("both up to date") << "5.7.2.0" << "=" << false
+    QTest::newRow("both up to date") << "5.7.2.0" << "=" << "published" << false
                                      << QStringList{"CurrentVersion is Latest.", "CurrentVersion is Latest."}
                                      << QStringList();
-    QTest::newRow("service missing, manager newer")
-        << "-" << "+" << false << QStringList{"Download Error!"} << QStringList{"ORVIManagerSetup.exe"};
-    QTest::newRow("service newer, manager older") << "5.8.0.0" << "0.0.0.1" << false
-                                                  << QStringList{"CurrentVersion is Latest."}
-                                                  << QStringList{"ORVISetup.exe"};
-    QTest::newRow("manager newer, digest wrong") << "5.7.2.0" << "+" << true
+    QTest::newRow("service missing, manager newer") << "-" << "+" << "published" << false
+                                                    << QStringList{"Download Error!"}
+                                                    << QStringList{"ORVIManagerSetup.exe"};
+    QTest::newRow("service newer, manager older") << "5.8.0.0" << "0.0.0.1" << "published" << false
+                                                  << QStringList()
+                                                  << QStringList{"ORVISetup.exe", "ORVIManagerSetup.exe"};
+    QTest::newRow("manager newer, digest wrong") << "5.7.2.0" << "+" << "wrong" << false
                                                  << QStringList{"CurrentVersion is Latest.", "Download Error!"}
                                                  << QStringList();
+    QTest::newRow("no digests, installed older") << "5.8.0.0" << "+" << "none" << false << QStringList()
+                                                 << QStringList{"ORVISetup.exe", "ORVIManagerSetup.exe"};
+    QTest::newRow("no digests, installed newer") << "5.6.0.0" << "0.0.0.1" << "none" << false << QStringList()
+                                                 << QStringList{"ORVISetup.exe", "ORVIManagerSetup.exe"};
+    QTest::newRow("no digests, up to date") << "5.7.2.0" << "=" << "none" << false
+                                            << QStringList{"CurrentVersion is Latest.", "CurrentVersion is Latest."}
+                                            << QStringList();
+    QTest::newRow("no digests, manager cut short") << "5.7.2.0" << "+" << "none" << true
+                                                   << QStringList{"CurrentVersion is Latest.", "Download Error!"}
+                                                   << QStringList();
 }
 
-// Only a complete, verified and newer setup program is started; each check ends
-// with its own message otherwise.
+// A setup program that arrived whole and carries another version than the
+// installed program is started, older or newer, unless the digest the host
+// publishes beside it says otherwise; each check ends with its own message
+// otherwise.
 void TestManagerUpdates::check()
 {
     QFETCH(QString, service);
     QFETCH(QString, manager);
-    QFETCH(bool, badDigest);
+    QFETCH(QString, digests);
+    QFETCH(bool, cutShort);
     QFETCH(QStringList, texts);
     QFETCH(QStringList, started);
     ManagerWindow m;
@@ -108,17 +129,25 @@ void TestManagerUpdates::check()
         Timings::set(t, 0);
     Timings::set(Timings::WebTransfer, 3000);
 
-    auto publish = [&web](const QString &name, const QByteArray &bytes, bool wrongDigest) {
-        web.serve("/OrviUpgradeSetup/" + name, bytes);
+    QHash<QString, QByteArray> served;
+    auto publish = [&](const QString &name, const QByteArray &bytes, bool wrongDigest, bool cut) {
+        served.insert(name, bytes);
+        WebStandin::Resource setup;
+        setup.body = bytes;
+        if (cut)
+            setup.failAfter = bytes.size() / 2;
+        web.serve("/OrviUpgradeSetup/" + name, setup);
+        if (digests == QLatin1String("none"))
+            return;
         const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
         web.serve("/OrviUpgradeSetup/" + name + ".sha256", wrongDigest ? QByteArray(64, '0') : digest);
     };
     if (service != "-")
-        publish("ORVISetup.exe", setupProgram(service), false);
+        publish("ORVISetup.exe", setupProgram(service), false, false);
     const QString managerVersion = manager == "=" ? VersionInfo::installed()
                                    : manager == "+" ? newer(VersionInfo::installed())
                                                     : manager;
-    publish("ORVIManagerSetup.exe", setupProgram(managerVersion), badDigest);
+    publish("ORVIManagerSetup.exe", setupProgram(managerVersion), digests == QLatin1String("wrong"), cutShort);
 
     ScriptedDialogs dialogs;
     QMenu *help = m.ui().helpMenu;
@@ -127,8 +156,10 @@ void TestManagerUpdates::check()
     for (QAction *a : help->actions())
         if (a->text() == QLatin1String("Check For Updates"))
             QTest::mouseClick(help, Qt::LeftButton, {}, help->actionGeometry(a).center());
+    QTRY_COMPARE(runner.started, started);
     QTRY_COMPARE(dialogs.texts(), texts);
-    QCOMPARE(runner.started, started);
+    for (const QString &name : started)
+        QVERIFY2(runner.bytes.value(name) == served.value(name), qPrintable(name));
     const QString folder = Paths::commonData() + "/JUXLabs/ORVIManager/";
     QCOMPARE(QFile::exists(folder + "ORVISetup.exe"), started.contains("ORVISetup.exe"));
     QCOMPARE(QFile::exists(folder + "ORVIManagerSetup.exe"), started.contains("ORVIManagerSetup.exe"));

@@ -225,6 +225,76 @@ private slots:
     }
 
     // A stand-in that runs for hours keeps only its newest commands.
+    // What the console told the station comes back in the login data of the
+    // next run that keeps its state in the same file, as a station keeps it
+    // across restarts; a file the station cannot take is not taken.
+    void stateSurvivesARestart()
+    {
+        ScriptedDialogs dialogs;
+        const QString file = env.root() + "/engine-state.json";
+        QFile::remove(file);
+        const auto restore = qScopeGuard([this] { EnginePort = engine.port(); });
+        auto ack = [](const QByteArray &command) { return EngineCommand::Send(command).accepted(); };
+        auto loginData = [] {
+            return EngineCommand::SplitLoginData(EngineCommand::Send(EngineCommand::GetLoginData("Online")).reply);
+        };
+        QStringList values;
+        for (int i = 0; i < 64; ++i)
+            values << QString("s%1").arg(i);
+        // One run of the station: it keeps its state in the file and serves the
+        // console's exchanges while the run lasts.
+        struct Run {
+            DemoStation station;
+            EngineStandin engine;
+            bool start(const QString &file)
+            {
+                engine.setResponder([this](const QByteArray &c) { return station.respond(c); });
+                if (!station.keepStateIn(file) || !engine.start())
+                    return false;
+                EnginePort = engine.port();
+                return true;
+            }
+        };
+        QStringList before;
+        {
+            Run first;
+            QVERIFY(first.start(file));
+            QVERIFY(EngineCommand::Send(EngineCommand::SaveSettings(values, {"alice", "bob"}, {"carol"})).accepted());
+            QVERIFY(ack("59$Studio$10.0.0.5$9141$Loopback"));
+            QVERIFY(ack("60$1"));   // bob
+            QVERIFY(ack("61$Own Server$10.0.0.1$10.0.0.2$0"));
+            before = loginData();
+        }
+        Run restarted;
+        QVERIFY(restarted.start(file));
+        const QStringList after = loginData();
+        QCOMPARE(after, before);
+        const QStringList settings = after.at(5).split("%&");
+        QCOMPARE(settings.at(0).split('$'), values);
+        QCOMPARE(settings.at(1).split('$'), (QStringList{"alice", "bob"}));
+        QCOMPARE(settings.at(2), QString("carol"));
+        QCOMPARE(after.at(0).section('$', 8), QString("Studio,10.0.0.5,9141,Loopback"));
+        QVERIFY(!after.at(1).contains("bob"));
+        QVERIFY(ParseNetworkInterfaceReply(EngineCommand::Send(EngineCommand::GetNetworkInterfaces()).reply)
+                    .servers.contains("Own Server"));
+        QCOMPARE(dialogs.count(), 0);
+
+        // A damaged file leaves a fresh station, and says why.
+        for (const QByteArray &damaged : {QByteArray("{\"settings\": [\"only one\"]}"), QByteArray("not json"),
+                                          QByteArray("{\"fixedIp\": [\"no,address\"]}")}) {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(damaged);
+            out.close();
+            DemoStation fresh;
+            QString why;
+            QVERIFY(!fresh.keepStateIn(file, &why));
+            QVERIFY(!why.isEmpty());
+            QCOMPARE(QString::fromLatin1(fresh.loginData()).split("?*JUX*?").at(5),
+                     QString::fromLatin1(DemoStation().loginData()).split("?*JUX*?").at(5));
+        }
+    }
+
     void logKeepsTheNewestCommands()
     {
         engine.clearLog();

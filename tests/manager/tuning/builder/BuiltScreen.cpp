@@ -1,6 +1,7 @@
 #include "BuiltScreen.h"
 
 #include <QDir>
+#include "MyDialog.h"
 #include <QFile>
 #include <QtTest>
 #include <QtWidgets>
@@ -19,28 +20,9 @@
 #include <qwt_knob.h>
 #include <qwt_plot.h>
 
-QHash<QString, QByteArray> BuiltScreen::defaultPages()
-{
-    return {{"User Interface.htm", "<p>Screen page</p>"},
-            {"Input.htm", "<p>Input page</p>"},
-            {"Preset Profiles.htm", "<p>Profiles page</p>"}};
-}
-
 BuiltScreen::BuiltScreen(const QHash<QString, QByteArray> &pages)
+    : start(pages), window(*start.screen()), ui(g_TuningScreenUi), formObjects(start.formObjects())
 {
-    for (auto it = pages.cbegin(); it != pages.cend(); ++it) {
-        QFile f(env.root() + "/" + it.key());
-        if (f.open(QIODevice::WriteOnly))
-            f.write(it.value());
-    }
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(env.root());
-    ui.setupUi(&window);
-    for (QObject *o : window.findChildren<QObject *>())
-        formObjects.insert(o);
-    ui.CreateTuningWidgets();
-    QDir::setCurrent(previous);
-
     const TuningScreenForm &f = ui.form;
     members.insert("window", &window);
 #define FORM(x) members.insert(QStringLiteral(#x), static_cast<QWidget *>(f.x))
@@ -147,7 +129,7 @@ QWidget *BuiltScreen::member(const QString &name) const
 bool BuiltScreen::visible(const QString &name) const
 {
     QWidget *w = member(name);
-    return w && w->isVisibleTo(const_cast<QDialog *>(&window));
+    return w && w->isVisibleTo(&window);
 }
 
 QList<QWidget *> builtChildren(const BuiltScreen &s, const QWidget *parent)

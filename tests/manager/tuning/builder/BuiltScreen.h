@@ -5,17 +5,16 @@
 #include <QSet>
 #include <QStringList>
 
-#include "TestEnv.h"
+#include "ManagerStartup.h"
 #include "TuningScreenUi.h"
 
-// The tuning screen as start-up leaves it: the form applied to a hidden window and
-// the layout builder run, in a folder of its own holding the help pages the caller
-// gives (file name -> bytes; a page left out is missing).
+// The manager's tuning screen as start-up leaves it: the global screen, hidden,
+// its form applied and its layout built by the manager's own start, in a folder
+// of its own holding the help pages the caller gives (file name -> bytes; a page
+// left out is missing). One at a time: each is the manager's only screen.
 struct BuiltScreen {
-    explicit BuiltScreen(const QHash<QString, QByteArray> &pages = defaultPages());
+    explicit BuiltScreen(const QHash<QString, QByteArray> &pages = ManagerStartup::DefaultHelpPages());
     ~BuiltScreen();
-
-    static QHash<QString, QByteArray> defaultPages();
 
     // A widget by member name: "frame_6" (a form member), "opSlider[3]" (an element
     // of a builder row), "window". Null (with a warning) for an unknown name.
@@ -24,11 +23,11 @@ struct BuiltScreen {
     // window are not hidden.
     bool visible(const QString &name) const;
 
-    TestEnv env;
-    QDialog window;
-    TuningScreenUi ui;
+    ManagerStartup start;
+    QWidget &window;       // the tuning screen's window
+    TuningScreenUi &ui;    // the manager's one form object
     QHash<QString, QWidget *> members;
-    QSet<QObject *> formObjects;   // everything that existed before the builder ran
+    const QSet<QObject *> &formObjects;   // everything that existed before the builder ran
 };
 
 // The widgets the builder added as direct children of a parent, in creation order

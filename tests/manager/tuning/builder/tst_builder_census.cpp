@@ -352,17 +352,16 @@ private slots:
         QCOMPARE(found, QStringList());
     }
 
-    // The manager's start-up builds the layout on its hidden tuning screen (last:
-    // start-up also sets the program's style).
+    // The manager's start-up builds the layout on its hidden tuning screen.
     void startUpRunsTheBuilder()
     {
-        MyDialog *screen = BuildTuningScreen();
+        MyDialog *screen = g_pTuningScreen;
+        QVERIFY(screen);
+        QCOMPARE(&m_screen->window, static_cast<QWidget *>(screen));
         QVERIFY(g_TuningScreenUi.opSlider[0]);
         QCOMPARE(g_TuningScreenUi.opSlider[0]->window(), screen);
         QVERIFY(screen->isHidden());
         QVERIFY(g_TuningScreenUi.bandCheck1[10]->isHidden());
-        g_pTuningScreen = nullptr;
-        delete screen;
     }
 };
 

@@ -98,13 +98,16 @@ private slots:
         QVERIFY(!t->pixmap(Qt::ReturnByValue).isNull());
     }
 
-    // The master equaliser is the one thumb placed at start: for 0.0, over its half-full bar.
+    // The master equaliser is the one thumb placed at start, for 0.0. The builder
+    // sets its bar to 50 first; the placement that follows sets the thumb's meter
+    // from the placed value (100 x 0.0), so the screen shows an empty bar.
     void masterEqualiserPlaced()
     {
         auto *t = qobject_cast<ThumbLabel *>(member("MASTEREQUALISER_SLIDER"));
         QCOMPARE(t->ParameterId(), 230);
         QCOMPARE(t->ThumbValue(), 0.0f);
-        QCOMPARE(qobject_cast<OrviThermo *>(member("master_equaliser_Thermo"))->value(), 50.0);
+        QCOMPARE(t->pos(), QPoint(312, 392));
+        QCOMPARE(qobject_cast<OrviThermo *>(member("master_equaliser_Thermo"))->value(), 0.0);
     }
 
     void geometry_data()
@@ -559,8 +562,11 @@ private slots:
     {
         // A comment fills the page, so the label has little to lay out.
         const QByteArray large = "<p>x</p><!--" + QByteArray((1 << 20) - 15, 'a') + "-->";
-        BuiltScreen s({{"User Interface.htm", large}, {"Input.htm", large + "a"}});
-        auto *table = s.ui.form.helpTable;
+        // The manager has one screen: this start replaces the one of the other checks.
+        delete m_screen;
+        m_screen = nullptr;
+        m_screen = new BuiltScreen({{"User Interface.htm", large}, {"Input.htm", large + "a"}});
+        auto *table = m_screen->ui.form.helpTable;
         auto page = [&](int r) { return qobject_cast<QLabel *>(table->cellWidget(r, 0))->text(); };
         QCOMPARE(page(1).size(), large.size());
         QCOMPARE(page(3).size(), large.size() + 1);

@@ -1,10 +1,97 @@
 #include "TuningBench.h"
 
+#include "ManagerStartup.h"
+#include "MyDialog.h"
+#include "ProcessingParameters.h"
 #include "ThumbLabel.h"
 #include "TuningServices.h"
 #include "TuningState.h"
 
 #include <QtTest>
+
+namespace {
+
+void ResetScreenState()
+{
+    TuningState::CurrentProfileType = 0;
+    TuningState::BandLockFlags.fill(true);
+    TuningState::BandFloatingFlags.fill(false);
+    TuningState::BandScaleTable.fill(0);
+    TuningState::PlaybackState = 0;
+    TuningState::SpeakerFlag = false;
+    TuningState::PreviousThumbValue = 0;
+    TuningState::OpDragSnapshot = {};
+    TuningState::ThresholdLimitHit = false;
+}
+
+// Records a call made from outside the screen's services and passes it on.
+template <typename R, typename... A, typename Text>
+std::function<R(A...)> Recorded(int &depth, QStringList &calls, const std::function<R(A...)> &screen, Text text)
+{
+    return [&depth, &calls, screen, text](A... a) -> R {
+        if (depth == 0)
+            calls << text(a...);
+        ++depth;
+        struct Out {
+            int &d;
+            ~Out() { --d; }
+        } out{depth};
+        if (screen)
+            return screen(a...);
+        return R();
+    };
+}
+
+}
+
+ScreenBench::ScreenBench() : m_start(std::make_unique<ManagerStartup>())
+{
+    // At the size an opening for a channel gives it.
+    g_pTuningScreen->resize(977, 864);
+    g_pTuningScreen->show();
+    if (!QTest::qWaitForWindowExposed(g_pTuningScreen))
+        qWarning("the tuning screen was not exposed");
+}
+
+ScreenBench::~ScreenBench() = default;
+
+ThumbLabel *ScreenBench::Thumb(int id)
+{
+    return ThumbOfId(id);
+}
+
+CallLog::CallLog() : m_screen(TuningServices::table())
+{
+    namespace S = TuningServices;
+    S::Table &t = S::table();
+    const auto n = [](auto v) { return QString::number(v); };
+    t.GetParameterValue = m_screen.GetParameterValue;   // a read, not a notification
+    t.FormatParameterLabel = Recorded<void, int, float>(m_depth, calls, m_screen.FormatParameterLabel,
+        [n](int id, float v) { return QStringLiteral("FormatParameterLabel(%1,%2)").arg(n(id), n(v)); });
+    t.SetMeterValue = Recorded<void, int, int>(m_depth, calls, m_screen.SetMeterValue,
+        [n](int id, int v) { return QStringLiteral("SetMeterValue(%1,%2)").arg(n(id), n(v)); });
+    t.LayoutBandControls = Recorded<void>(m_depth, calls, m_screen.LayoutBandControls,
+        [] { return QStringLiteral("LayoutBandControls"); });
+    t.CallUpdateDRCUsingCurrentOP = Recorded<void, int>(m_depth, calls, m_screen.CallUpdateDRCUsingCurrentOP,
+        [n](int b) { return QStringLiteral("CallUpdateDRCUsingCurrentOP(%1)").arg(n(b)); });
+    t.CallUpdateSelectiveDRCBands = Recorded<void, int>(m_depth, calls, m_screen.CallUpdateSelectiveDRCBands,
+        [n](int id) { return QStringLiteral("CallUpdateSelectiveDRCBands(%1)").arg(n(id)); });
+    t.ReadParametersFromGui = Recorded<void>(m_depth, calls, m_screen.ReadParametersFromGui,
+        [] { return QStringLiteral("ReadParametersFromGui"); });
+    t.CoupleEqualiserBands = Recorded<void, int, float>(m_depth, calls, m_screen.CoupleEqualiserBands,
+        [n](int id, float v) { return QStringLiteral("CoupleEqualiserBands(%1,%2)").arg(n(id), n(v)); });
+    t.CheckParameterLimit = Recorded<bool, float>(m_depth, calls, m_screen.CheckParameterLimit,
+        [n](float v) { return QStringLiteral("CheckParameterLimit(%1)").arg(n(v)); });
+    t.NotifyThumbPlaced = Recorded<void, float, int>(m_depth, calls, m_screen.NotifyThumbPlaced,
+        [n](float c, int id) { return QStringLiteral("NotifyThumbPlaced(%1,%2)").arg(n(c), n(id)); });
+    t.PlayLimitSound = [this] { ++sounds; };
+}
+
+CallLog::~CallLog()
+{
+    TuningServices::table() = m_screen;
+    ResetScreenState();
+}
 
 ServiceLog::ServiceLog()
 {
@@ -41,15 +128,7 @@ ServiceLog::ServiceLog()
 ServiceLog::~ServiceLog()
 {
     TuningServices::table() = {};
-    TuningState::CurrentProfileType = 0;
-    TuningState::BandLockFlags.fill(true);
-    TuningState::BandFloatingFlags.fill(false);
-    TuningState::BandScaleTable.fill(0);
-    TuningState::PlaybackState = 0;
-    TuningState::SpeakerFlag = false;
-    TuningState::PreviousThumbValue = 0;
-    TuningState::OpDragSnapshot = {};
-    TuningState::ThresholdLimitHit = false;
+    ResetScreenState();
 }
 
 Panel::Panel()

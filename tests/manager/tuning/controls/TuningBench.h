@@ -1,13 +1,52 @@
 #pragma once
+#include <QEvent>
 #include <QHash>
 #include <QPoint>
 #include <QStringList>
 #include <QWidget>
 
 #include <atomic>
+#include <memory>
 
+#include "ScreenPointer.h"
+#include "TuningServices.h"
+
+class ManagerStartup;
 class QWindow;
 class ThumbLabel;
+
+// The manager started as main() starts it, for a whole test class, with its tuning
+// screen shown at the size an opening gives it; the pointer drives it.
+class ScreenBench : public ScreenPointer
+{
+public:
+    ScreenBench();
+    ~ScreenBench();
+
+    // The screen's first thumb built with the id.
+    static ThumbLabel *Thumb(int id);
+
+private:
+    std::unique_ptr<ManagerStartup> m_start;
+};
+
+// While it lives, records what the tuning screen's controls tell the screen: the
+// outermost calls into the screen's services, as text and in order
+// ("SetMeterValue(232,0)"), not the calls the screen makes in turn. Each call is
+// passed on to the screen's own entry; the limit sound is counted instead of
+// played. Puts the screen's entries and the screen-wide state back when it goes.
+class CallLog
+{
+public:
+    CallLog();
+    ~CallLog();
+    QStringList calls;
+    int sounds = 0;
+
+private:
+    TuningServices::Table m_screen;
+    int m_depth = 0;
+};
 
 // Installs a services table that records every call of the controls as text, in
 // order ("SetMeterValue(232,0)"), and answers from the fixture: GetParameterValue

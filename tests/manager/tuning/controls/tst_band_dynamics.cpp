@@ -6,7 +6,9 @@
 #include "ChannelArea.h"
 #include "DynamicsRows.h"
 #include "GenrePresets.h"
+#include "BlockWatch.h"
 #include "ManagerStart.h"
+#include "ManagerStartup.h"
 #include "MyDialog.h"
 #include "ScriptedDialogs.h"
 #include "ThumbLabel.h"
@@ -89,8 +91,9 @@ class TstBandDynamics : public QObject
 {
     Q_OBJECT
 
-    MyDialog *m_screen = nullptr;
-    QMap<int, float> m_block;   // the parameter block
+    ManagerStartup *m_start = nullptr;
+    MyDialog *m_screen = nullptr;   // the manager's tuning screen
+    BlockWatch *m_block = nullptr;  // the manager's parameter block
 
     void invoke(const char *slot) { QVERIFY(QMetaObject::invokeMethod(m_screen, slot)); }
     void applyLayout(int selectorIndex)
@@ -116,23 +119,17 @@ class TstBandDynamics : public QObject
 private slots:
     void initTestCase()
     {
-        m_screen = BuildTuningScreen();
-        TuningServices::Table &t = TuningServices::table();
-        t.GetParameterValue = [](int id) {
-            return ThumbMapping::IsThreshold(id)
-                       ? rowOf(ThumbMapping::KindOf(id))[ThumbMapping::BandOf(id)]->ThumbValue()
-                       : 0.0f;
-        };
-        t.ProcessingParameter = [this](int i) { return m_block.value(i); };
-        t.SetProcessingParameter = [this](int i, float v) { m_block[i] = v; };
-        t.PlayLimitSound = [] {};
+        m_start = new ManagerStartup;
+        m_screen = m_start->screen();
+        m_block = new BlockWatch;
+        TuningServices::table().PlayLimitSound = [] {};
         m_screen->show();
     }
     void cleanupTestCase()
     {
+        delete m_block;
+        delete m_start;
         TuningServices::table() = TuningServices::Table();
-        g_pTuningScreen = nullptr;
-        delete m_screen;
     }
     void init()
     {
@@ -144,7 +141,7 @@ private slots:
         ui.genreCombo->setCurrentIndex(0);
         applyLayout(0);
         resetBands();
-        m_block.clear();
+        m_block->clear();
     }
 
     // Dragging band b's ET up by 10 dB: which other bands follow, by link boxes,
@@ -263,7 +260,7 @@ private slots:
         check(ui.bandCheck1[3], coupled);
         dragThumb(ui.opSlider[3], dy);
         QCOMPARE(bandDb(3), afterDb);
-        QCOMPARE(m_block.value(90), 24.0f);
+        QCOMPARE(m_block->value(90), 24.0f);
     }
 
     // Every operating-point step applies the band layout again: the floating-all box
@@ -314,7 +311,7 @@ private slots:
             if (!it.value()->isHidden())
                 shown << it.key();
         QCOMPARE(shown, shownRow.isEmpty() ? QStringList() : QStringList{shownRow});
-        QCOMPARE(m_block.value(90), selector == 0 ? 24.0f : 2.0f);
+        QCOMPARE(m_block->value(90), selector == 0 ? 24.0f : 2.0f);
     }
 
     // The operating-point step applies the layout the band-count box names on its
@@ -337,7 +334,7 @@ private slots:
             QCOMPARE(TuningState::BandScaleTable[size_t(b)] != 0, active);
             QCOMPARE(TuningState::BandDerivedLimits[size_t(b)].l1 != 0, active);
         }
-        QCOMPARE(m_block.value(90), 6.0f);
+        QCOMPARE(m_block->value(90), 6.0f);
     }
 
     // The low-pass cut-off stays between 4 kHz and half the channel's sample rate.
@@ -361,12 +358,12 @@ private slots:
         QFETCH(float, stored);
         QFETCH(QString, shown);
         Channels().TuningSampleRate = rate;
-        m_block[247] = 15000;
+        (*m_block)[247] = 15000;
         QComboBox *combo = ui.lowPassFilterCombo;
         combo->setEditable(true);
         combo->setEditText(entry);
         invoke("ChangeNoiseParamsFromGUI");
-        QCOMPARE(m_block.value(247), stored);
+        QCOMPARE(m_block->value(247), stored);
         QCOMPARE(combo->currentText(), shown);
     }
 
@@ -379,18 +376,18 @@ private slots:
         check(ui.drccb, false);
         ui.qLeftClippingSlider->setValue(85);
         invoke("ChangeNoiseParamsFromGUI");
-        QCOMPARE(m_block.value(86), 2.0f);
-        QCOMPARE(m_block.value(87), 1.0f);
-        QCOMPARE(m_block.value(346), 0.0f);
-        QVERIFY(!m_block.contains(199));
-        QCOMPARE(m_block.value(361), 1.0f);
-        QCOMPARE(m_block.value(64), 0.0f);
+        QCOMPARE(m_block->value(86), 2.0f);
+        QCOMPARE(m_block->value(87), 1.0f);
+        QCOMPARE(m_block->value(346), 0.0f);
+        QVERIFY(!m_block->contains(199));
+        QCOMPARE(m_block->value(361), 1.0f);
+        QCOMPARE(m_block->value(64), 0.0f);
         QVERIFY(!ui.bandCountCombo->isEnabled());
-        QCOMPARE(m_block.value(638), 0.85f);
+        QCOMPARE(m_block->value(638), 0.85f);
         ui.monoDownMixCombo->setCurrentIndex(0);
         check(ui.drccb, true);
         invoke("ChangeNoiseParamsFromGUI");
-        QCOMPARE(m_block.value(87), 0.0f);
+        QCOMPARE(m_block->value(87), 0.0f);
         QVERIFY(ui.bandCountCombo->isEnabled());
     }
 
@@ -404,7 +401,7 @@ private slots:
         invoke("ChangeNoiseParamsFromGUI");
         invoke("ChangeNoiseParamsFromGUI");
         QCOMPARE(dialogs.texts(), (QStringList{"Can not fine-tune in Auto mode", "Can not fine-tune in Auto mode"}));
-        QVERIFY(m_block.isEmpty());
+        QVERIFY(m_block->isEmpty());
         QCOMPARE(ui.BassEnhancementcb2->checkState(), Qt::Unchecked);
         QVERIFY(!ui.BassEnhancementcb2->isEnabled());
     }
@@ -432,7 +429,7 @@ private slots:
         QFETCH(Levels, levels);
         QFETCH(QList<int>, positions);
         for (int b = 0; b < 24; ++b) {
-            m_block[32 + b] = b < 3 ? 0.2f * float(b + 1) : 0.6f;
+            (*m_block)[32 + b] = b < 3 ? 0.2f * float(b + 1) : 0.6f;
             ui.limitingLevelSlider[b]->setValue(0);
         }
         TuningState::PreviousLevelKnobValues[0] = 0.5f;
@@ -448,7 +445,7 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(m_screen, "SetProcessingLevels", Q_ARG(int, dial), Q_ARG(int, 0)));
         TuningHooks::ParameterDerivation = nullptr;
         for (int b = 0; b < 3; ++b) {
-            QVERIFY(qAbs(m_block.value(32 + b) - levels[b]) < 1e-5f);
+            QVERIFY(qAbs(m_block->value(32 + b) - levels[b]) < 1e-5f);
             QCOMPARE(ui.limitingLevelSlider[b]->value(), positions[b]);
         }
         const bool moved = dial == 24 && int(knob * 40) % 2 == 0;
@@ -480,7 +477,7 @@ private slots:
         check(ui.floatCheck[0], true);
         applyLayout(selector);
         QCOMPARE(TuningState::CurrentBandCount, bands);
-        QCOMPARE(m_block.value(90), float(bands));
+        QCOMPARE(m_block->value(90), float(bands));
         QCOMPARE(TuningState::BandDerivedLimits[0].l1, l1Band0);
         int equalisersOn = 0;
         for (int b = 0; b < 24; ++b) {
@@ -538,7 +535,7 @@ private slots:
         applyLayout(4);
         QCOMPARE(TuningState::CurrentBandCount, 2);
         QCOMPARE(TuningState::BandScale(3) == 0, applied);
-        QCOMPARE(m_block.contains(90), applied);
+        QCOMPARE(m_block->contains(90), applied);
     }
 
     // A layout below 24 bands applies the genre presets of the genre shown.
@@ -560,7 +557,7 @@ private slots:
         QCOMPARE(ui.attackTimeSlider[2]->ParameterValue(), 0.0f);
         QCOMPARE(ui.compSlider[9]->ThumbValue(), 0.0f);
         QCOMPARE(ui.opLock->checkState(), Qt::Checked);
-        QCOMPARE(m_block.value(93), 5.0f);
+        QCOMPARE(m_block->value(93), 5.0f);
         QVERIFY(!TuningState::ModifiedMarkEnabled);
     }
 
@@ -629,7 +626,7 @@ private slots:
         QCOMPARE(ui.opSlider[11]->y(), 230);
         QVERIFY(TuningState::BandFloatingFlags[11]);
         QCOMPARE(ui.floatCheck[11]->checkState(), Qt::Checked);
-        QCOMPARE(m_block.value(212 + 1), 1000.0f);
+        QCOMPARE(m_block->value(212 + 1), 1000.0f);
     }
 
     // The operator's road: 24, 10, 6 bands, then thresholds dragged past each
@@ -638,7 +635,7 @@ private slots:
     {
         for (int selector : {0, 1, 2})
             applyLayout(selector);
-        QCOMPARE(m_block.value(90), 6.0f);
+        QCOMPARE(m_block->value(90), 6.0f);
         resetBands();
         check(ui.qIBandChecks[0], true);
         dragThumb(ui.opSlider[0], -200);   // far past CT and LT

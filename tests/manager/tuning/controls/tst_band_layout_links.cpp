@@ -1,15 +1,16 @@
 #include <QtTest>
 #include <QtWidgets>
 
-#include "ManagerStart.h"
 #include "MyDialog.h"
 #include "ThumbLabel.h"
+#include "TuningBench.h"
 #include "TuningScreenUi.h"
 #include "TuningServices.h"
 #include "TuningState.h"
 #include "ZIVCheckBox.h"
 
 #include <array>
+#include <memory>
 
 namespace {
 
@@ -32,40 +33,25 @@ Band valuesOf(int b)
     return v;
 }
 
-// The operator's drag through the window system: the pointer onto the thumb, press,
-// move by dy with the button held, release there.
-void dragThumb(ThumbLabel *thumb, int dy)
-{
-    QWindow *window = thumb->window()->windowHandle();
-    const QPoint from = thumb->mapTo(thumb->window(), thumb->rect().center());
-    QTest::mouseMove(window, from);
-    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
-    QTest::mouseMove(window, from + QPoint(0, dy));
-    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, from + QPoint(0, dy));
 }
 
-}
-
-// The dynamics panel of the tuning screen the manager builds, with the services the
-// screen installs for its thumbs: a band layout below 24 bands and the links of the
-// bands it leaves out.
+// The dynamics panel of the manager's tuning screen, with the services the screen
+// installs for its thumbs: a band layout below 24 bands and the links of the bands
+// it leaves out.
 class TstBandLayoutLinks : public QObject
 {
     Q_OBJECT
 
-    MyDialog *m_screen = nullptr;
+    std::unique_ptr<ScreenBench> m_bench;
 
 private slots:
     void initTestCase()
     {
-        m_screen = BuildTuningScreen();
-        QVERIFY(m_screen);
-        m_screen->resize(977, 864);   // as the screen opens for a channel
-        m_screen->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_screen));
+        m_bench = std::make_unique<ScreenBench>();
         TuningState::CurrentProfileType = 0;
         TuningState::TuningSampleRate = 48000;
     }
+    void cleanupTestCase() { m_bench.reset(); }
 
     // A band the 6-band layout leaves out has no full scale: when it follows a linked
     // operating point with its whole band, all five of its thresholds go to 0, as the
@@ -73,7 +59,7 @@ private slots:
     void operatingPointIntoABandPastTheLayout()
     {
         ui.bandCountCombo->setCurrentIndex(2);   // "6", as a 6-band profile shows it
-        QVERIFY(QMetaObject::invokeMethod(m_screen, "EnableInputEqualiserNumber"));
+        QVERIFY(QMetaObject::invokeMethod(g_pTuningScreen, "EnableInputEqualiserNumber"));
         QCOMPARE(valuesOf(6), (Band{0, 0, 0, 0, 0}));
         QVERIFY(ui.bandCheck1[6]->checkState() == Qt::Checked);
         QVERIFY(ui.floatCheck[6]->checkState() == Qt::Unchecked);
@@ -83,11 +69,11 @@ private slots:
         for (size_t k = 0; k < 5; ++k)
             band5[k]->SetThumbValue(start[k]);
         QCOMPARE(TuningServices::GetParameterValue(50 + 5), 1000.0f);
-        QVERIFY(ui.qIBandChecks[5]->isVisible());
-        QTest::mouseClick(ui.qIBandChecks[5], Qt::LeftButton, Qt::NoModifier, ui.qIBandChecks[5]->rect().center());
+        m_bench->click(ui.qIBandChecks[5]);
         QVERIFY(ui.qIBandChecks[5]->checkState() == Qt::Checked);
 
-        dragThumb(ui.opSlider[5], -4);   // 2 dB up
+        ThumbLabel *op = ui.opSlider[5];
+        m_bench->drag(op, op->geometry().center() - QPoint(0, 4));   // 2 dB up
         QVERIFY(valuesOf(5)[2] > 1000.0f);
         QCOMPARE(valuesOf(6), (Band{0, 0, 0, 0, 0}));
     }

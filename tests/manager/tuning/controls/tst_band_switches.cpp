@@ -6,7 +6,9 @@
 #include "OrviThermo.h"
 #include "ProcessingParameters.h"
 #include "WavHeader.h"
+#include "BlockWatch.h"
 #include "ManagerStart.h"
+#include "ManagerStartup.h"
 #include "MyDialog.h"
 #include "ScriptedDialogs.h"
 #include "ThumbLabel.h"
@@ -53,7 +55,8 @@ class TstBandSwitches : public QObject
     Q_OBJECT
 
     MyDialog *m_screen = nullptr;
-    QMap<int, float> m_block;
+    ManagerStartup *m_start = nullptr;
+    BlockWatch *m_block = nullptr;   // the manager's parameter block
 
     // The control sends the slot the way a connection from it would.
     void sendFrom(QObject *sender, const char *signal, const char *slot)
@@ -65,20 +68,19 @@ class TstBandSwitches : public QObject
 private slots:
     void initTestCase()
     {
-        m_screen = BuildTuningScreen();
-        TuningServices::Table &t = TuningServices::table();
-        t.ProcessingParameter = [this](int i) { return m_block.value(i); };
-        t.SetProcessingParameter = [this](int i, float v) { m_block[i] = v; };
+        m_start = new ManagerStartup;
+        m_screen = m_start->screen();
+        m_block = new BlockWatch;
     }
     void cleanupTestCase()
     {
+        delete m_block;
+        delete m_start;
         TuningServices::table() = TuningServices::Table();
-        g_pTuningScreen = nullptr;
-        delete m_screen;
     }
     void init()
     {
-        m_block.clear();
+        m_block->clear();
         TuningState::CurrentProfileType = 0;
         TuningState::CurrentBandCount = 24;
     }
@@ -108,18 +110,18 @@ private slots:
         box->setToolTip(saved);
         QCOMPARE(box->checkState(), Qt::Checked);
         if (!changes) {
-            QVERIFY(!m_block.contains(567));
+            QVERIFY(!m_block->contains(567));
             QVERIFY(!TuningState::BandFloatingFlags[2]);
-            QVERIFY(m_block.contains(90));   // the screen is still read
+            QVERIFY(m_block->contains(90));   // the screen is still read
             return;
         }
-        QCOMPARE(m_block.value(519), 22.0f);
-        QCOMPARE(m_block.value(543), 11.0f);
-        QCOMPARE(m_block.value(591), -11.0f);
-        QCOMPARE(m_block.value(615), -22.0f);
-        QCOMPARE(m_block.value(567), 0.0f);
-        QVERIFY(m_block.contains(567));
-        QCOMPARE(m_block.value(642), 1.0f);
+        QCOMPARE(m_block->value(519), 22.0f);
+        QCOMPARE(m_block->value(543), 11.0f);
+        QCOMPARE(m_block->value(591), -11.0f);
+        QCOMPARE(m_block->value(615), -22.0f);
+        QCOMPARE(m_block->value(567), 0.0f);
+        QVERIFY(m_block->contains(567));
+        QCOMPARE(m_block->value(642), 1.0f);
         QVERIFY(TuningState::BandFloatingFlags[2]);
         QVERIFY(!ui.opSlider[2]->isEnabled());
         QCOMPARE(ui.limbSlider[2]->ThumbValue(), 22.0f);
@@ -147,11 +149,11 @@ private slots:
         QFETCH(int, index);
         QFETCH(float, before);
         QFETCH(float, after);
-        m_block[index] = before;
+        (*m_block)[index] = before;
         sendFrom(ui.band2uparrow, "clicked()", qPrintable(slot));
         QTest::mouseClick(ui.band2uparrow, Qt::LeftButton);
         QObject::disconnect(ui.band2uparrow, nullptr, m_screen, nullptr);
-        QCOMPARE(m_block.value(index), after);
+        QCOMPARE(m_block->value(index), after);
         QCOMPARE((index == 27 ? ui.band1ValueEdit : ui.band2ValueEdit)->text(), QString::number(int(after)));
     }
 
@@ -260,12 +262,9 @@ private slots:
         TuningServices::Table &t = TuningServices::table();
         const TuningServices::Table saved = t;
         int reads = 0;
-        t.ReadParametersFromGui = [&reads] { ++reads; };
-        t.GetParameterValue = [](int id) {
-            return id == 146 + 3 ? ui.noiseSlider[3]->ThumbValue()
-                 : id == 74 + 3  ? ui.expSlider[3]->ThumbValue()
-                 : id == 50 + 3  ? ui.opSlider[3]->ThumbValue()
-                                 : 0.0f;
+        t.ReadParametersFromGui = [&reads, saved] {
+            ++reads;
+            saved.ReadParametersFromGui();
         };
         const bool wasLocked = TuningState::BandLockFlags[3];
         const auto scales = TuningState::BandScaleTable;
@@ -326,13 +325,13 @@ private slots:
         check(ui.ExpansionChecks[3], false);
         check(ui.ExpansionChecks[4], false);
         QVERIFY(!s->setByProgram);
-        QCOMPARE(m_block.value(404), 0.4f);
+        QCOMPARE(m_block->value(404), 0.4f);
         QCOMPARE(ui.expansionLevelSlider[4]->value(), byProgram ? 4 : 8);
         QCOMPARE(ui.expansionLevelSlider[5]->value(), byProgram ? 18 : 20);   // held at the top
-        QCOMPARE(m_block.value(406, -1), byProgram ? -1.0f : 1.0f);
+        QCOMPARE(m_block->value(406, -1), byProgram ? -1.0f : 1.0f);
         QCOMPARE(ui.expansionLevelSlider[5]->toolTip() == "1.00", !byProgram);
         QCOMPARE(ui.expansionLevelSlider[6]->value(), 4);
-        QVERIFY(!m_block.contains(402) && !m_block.contains(407));
+        QVERIFY(!m_block->contains(402) && !m_block->contains(407));
     }
 
     // A compression level goes to the entry 232 above its slider's index.
@@ -341,8 +340,8 @@ private slots:
         ZIVSlider slider(ui.form.frame_6, 193 + 2);
         sendFrom(&slider, "valueChanged(int)", "SetProcessingCompressionSlidersValue()");
         slider.setValue(7);
-        QCOMPARE(m_block.keys(), QList<int>{427});
-        QCOMPARE(m_block.value(427), 0.35f);
+        QCOMPARE(m_block->keys(), QList<int>{427});
+        QCOMPARE(m_block->value(427), 0.35f);
         QCOMPARE(slider.toolTip(), QString("0.35"));
     }
 
@@ -375,7 +374,7 @@ private slots:
                            static_cast<QWidget *>(f.InputSpectrogramFrame), static_cast<QWidget *>(f.noPlotFrame)})
             QCOMPARE(!w->isHidden(), w->objectName() == frame);
         for (int i = 4; i <= 9; ++i)
-            QCOMPARE(m_block.value(i, -1), entry < 0 ? -1.0f : i == entry ? 1.0f : 0.0f);
+            QCOMPARE(m_block->value(i, -1), entry < 0 ? -1.0f : i == entry ? 1.0f : 0.0f);
     }
 
     void timeText_data()
@@ -452,12 +451,12 @@ private slots:
             QVERIFY(QMetaObject::invokeMethod(m_screen, "IncreaseDialValue"));
         QVERIFY(QMetaObject::invokeMethod(m_screen, "DecreaseDialValue"));
         QVERIFY(QMetaObject::invokeMethod(m_screen, "DecreaseDialValue"));
-        QCOMPARE(m_block.value(3), 2.0f);   // 90 / 45
+        QCOMPARE(m_block->value(3), 2.0f);   // 90 / 45
         ScriptedDialogs dialogs;
         TuningState::CurrentProfileType = TuningState::AutoProfileType;
         QVERIFY(QMetaObject::invokeMethod(m_screen, "DecreaseDialValue"));
         QCOMPARE(dialogs.lastText(), QString("Can not fine-tune in Auto mode"));
-        QCOMPARE(m_block.value(3), 2.0f);
+        QCOMPARE(m_block->value(3), 2.0f);
     }
     // The multiband knob moves the three level rows of every band by its change,
     // every second step; bands outside the layout show 0.
@@ -481,11 +480,11 @@ private slots:
         QFETCH(float, noise);
         QFETCH(int, slider);
         TuningState::CurrentBandCount = 6;
-        m_block[2] = 0.5f;
+        (*m_block)[2] = 0.5f;
         for (int b = 0; b < 24; ++b) {
-            m_block[32 + b] = 0.3f;
-            m_block[401 + b] = 0.5f;
-            m_block[425 + b] = 0.7f;
+            (*m_block)[32 + b] = 0.3f;
+            (*m_block)[401 + b] = 0.5f;
+            (*m_block)[425 + b] = 0.7f;
             ui.limitingLevelSlider[b]->setValue(3);
         }
         TuningState::CurrentProfileType = autoProfile ? TuningState::AutoProfileType : 0;
@@ -495,15 +494,15 @@ private slots:
         const bool moved = !autoProfile && int(knob * 40) % 2 == 0;
         QCOMPARE(dialogs.lastText(), autoProfile ? QString("Can not fine-tune in Auto mode") : QString());
         QCOMPARE(ui.drcKnob->value(), autoProfile ? 0.5 : knob);
-        QCOMPARE(m_block.value(2), moved ? float(knob) : 0.5f);
-        QVERIFY(qAbs(m_block.value(32) - limiting) < 1e-6f);
-        QVERIFY(qAbs(m_block.value(425) - noise) < 1e-6f);
+        QCOMPARE(m_block->value(2), moved ? float(knob) : 0.5f);
+        QVERIFY(qAbs(m_block->value(32) - limiting) < 1e-6f);
+        QVERIFY(qAbs(m_block->value(425) - noise) < 1e-6f);
         QCOMPARE(ui.limitingLevelSlider[0]->value(), slider);
         QCOMPARE(ui.limitingLevelSlider[5]->value(), slider);
         QCOMPARE(ui.limitingLevelSlider[6]->value(), moved ? 0 : 3);
         if (moved)
-            QCOMPARE(ui.noiseLevelSlider[0]->value(), int(20 * m_block.value(425)));   // truncated
-        QVERIFY(qAbs(m_block.value(32 + 23) - limiting) < 1e-6f);   // the block keeps every band
+            QCOMPARE(ui.noiseLevelSlider[0]->value(), int(20 * m_block->value(425)));   // truncated
+        QVERIFY(qAbs(m_block->value(32 + 23) - limiting) < 1e-6f);   // the block keeps every band
     }
 
     // The low-frequency knob moves its six values in proportion to their room;
@@ -512,8 +511,8 @@ private slots:
     {
         const float start[6] = {0.2f, 0.5f, 0.2f, 0.2f, 0.2f, 0.2f};
         for (int k = 0; k < 6; ++k)
-            m_block[1 + k] = start[k];
-        m_block[179] = 0.5f;
+            (*m_block)[1 + k] = start[k];
+        (*m_block)[179] = 0.5f;
         ThumbLabel *thumbs[6] = {ui.dlfr1Thumb, ui.dlfr2Thumb, ui.dlfr3Thumb,
                                  ui.dlfr4Thumb, ui.dlfr5Thumb, ui.dlfr6Thumb};
         for (ThumbLabel *t : thumbs)
@@ -526,16 +525,16 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(m_screen, "ChangeDLFRParams"));
         QCOMPARE(dialogs.lastText(), QString("Can not fine-tune in Auto mode"));
         QCOMPARE(ui.dlfrKnob->value(), 0.5);
-        QCOMPARE(m_block.value(1), 0.2f);
+        QCOMPARE(m_block->value(1), 0.2f);
 
         TuningState::CurrentProfileType = 0;
         ui.dlfrKnob->setValue(0.6);
         QVERIFY(QMetaObject::invokeMethod(m_screen, "ChangeDLFRParams"));
         QCOMPARE(dialogs.count(), 1);
         // s = 0.1 x (1 - 0.2) / (1 - 0.5) = 0.16
-        QVERIFY(qAbs(m_block.value(1) - 0.36f) < 1e-5f);
-        QVERIFY(qAbs(m_block.value(2) - 0.66f) < 1e-5f);
-        QCOMPARE(m_block.value(179), 0.6f);
+        QVERIFY(qAbs(m_block->value(1) - 0.36f) < 1e-5f);
+        QVERIFY(qAbs(m_block->value(2) - 0.66f) < 1e-5f);
+        QCOMPARE(m_block->value(179), 0.6f);
         QVERIFY(qAbs(thumbs[0]->ThumbValue() - 0.36f) < 0.02f);
         QCOMPARE(thumbs[2]->ThumbValue(), 0.2f);
         thumbs[2]->setEnabled(true);
@@ -640,7 +639,7 @@ private slots:
         QFETCH(float, stored);
         Channels().TuningSampleRate = "48000";
         Channels().TuningScreenOpen = open;
-        m_block[247] = 15000;
+        (*m_block)[247] = 15000;
         QComboBox *combo = ui.lowPassFilterCombo;
         combo->setEditable(true);
         combo->clear();
@@ -653,7 +652,7 @@ private slots:
         if (!message.isEmpty())
             QCOMPARE(dialogs.requests().last().title, QString("Veda Vazov Iduririv"));
         QCOMPARE(combo->currentText(), shown);
-        QCOMPARE(m_block.value(247), stored);
+        QCOMPARE(m_block->value(247), stored);
         ResetChannelArea();
     }
 

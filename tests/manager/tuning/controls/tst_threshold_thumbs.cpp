@@ -1,9 +1,13 @@
 #include <QtTest>
 
+#include "MyDialog.h"
+#include "ProcessingParameters.h"
 #include "ThumbLabel.h"
 #include "ThumbMapping.h"
 #include "TuningBench.h"
+#include "TuningScreenUi.h"
 #include "TuningState.h"
+#include "ZIVCheckBox.h"
 
 using ThumbMapping::Threshold;
 using Thresholds = QVector<float>;   // NT, ET, OP, CT, LT: bottom to top of the order
@@ -12,21 +16,24 @@ namespace {
 
 const Threshold Order[] = {Threshold::NT, Threshold::ET, Threshold::OP, Threshold::CT, Threshold::LT};
 
-// The five threshold thumbs of one band, placed at their values and answering the
-// screen's value reads.
+// The five threshold thumbs of one band of the manager's tuning screen, placed at
+// their values as a shown profile places them, and the band's boxes set as the
+// screen-wide flags say (the screen reads its flags from them).
 struct Band {
     std::array<ThumbLabel *, 5> thumbs{};
     ThumbLabel *operator[](Threshold k) const { return thumbs[size_t(k)]; }
 };
 
-Band MakeBand(QWidget *panel, ServiceLog &log, int band, const Thresholds &values)
+Band MakeBand(CallLog &log, int band, const Thresholds &values)
 {
+    TuningScreenUi &ui = g_TuningScreenUi;
+    ui.floatCheck[band]->setCheckState(TuningState::BandFloatingFlags[size_t(band)] ? Qt::Checked : Qt::Unchecked);
+    ui.bandCheck1[band]->setCheckState(TuningState::BandLockFlags[size_t(band)] ? Qt::Checked : Qt::Unchecked);
     Band b;
     for (int i = 0; i < 5; ++i) {
-        const int id = ThumbMapping::ThresholdId(Order[i], band);
-        ThumbLabel *thumb = MakeThumb(panel, id, QRect(37 + 30 * band, 150, 15, 7));
+        ThumbLabel *thumb = ScreenBench::Thumb(ThumbMapping::ThresholdId(Order[i], band));
+        thumb->setEnabled(true);
         thumb->SetThumbValue(values[i]);
-        log.thumbs.insert(id, thumb);
         b.thumbs[size_t(Order[i])] = thumb;
     }
     log.calls.clear();
@@ -48,8 +55,12 @@ Threshold KindNamed(const QString &name)
 class TstThresholdThumbs : public QObject
 {
     Q_OBJECT
+    ScreenBench *m_bench = nullptr;
 
 private slots:
+    void initTestCase() { m_bench = new ScreenBench; }
+    void cleanupTestCase() { delete m_bench; }
+
     void drag_data()
     {
         QTest::addColumn<QString>("kind");
@@ -70,8 +81,12 @@ private slots:
         QTest::newRow("OP refused when already above its CT")
             << "OP" << false << false << 0 << Thresholds{10, 100, 5000, 4000, 100000} << 300 << 202 << 5000.0f
             << true << "73.98 dB" << "73.98 dB" << 1;
-        QTest::newRow("locked OP moves freely") << "OP" << false << true << 0 << ordered << 133 << 130
-                                                << 316227.766f << false << "110.00 dB" << "110.00 dB" << 1;
+        // The screen's operating-point update carries the checked band along, the
+        // limiting threshold up to band 1's ceiling (4.8 x 48000), and puts the
+        // point where the band's spacing leaves it.
+        QTest::newRow("locked OP carries its band up to the ceiling") << "OP" << false << true << 0 << ordered << 133
+                                                                      << 215 << 2304.0f << false << "67.25 dB"
+                                                                      << "67.25 dB" << 0;
         QTest::newRow("locked ET stays") << "ET" << false << true << 0 << ordered << 200 << 270 << 100.0f << false
                                          << "40.00 dB" << "40.00 dB" << 0;
         QTest::newRow("floating NT stops at -3 dB") << "NT" << true << true << 0 << Thresholds{-22, -2, 0, 10, 20}
@@ -115,24 +130,23 @@ private slots:
         QFETCH(QString, tip);
         QFETCH(QString, tipAfterRelease);
         QFETCH(int, sounds);
-        ServiceLog log;
+        CallLog log;
         TuningState::BandFloatingFlags[0] = floating;
         TuningState::BandLockFlags[0] = locked;
         TuningState::BandScaleTable[0] = scale;
-        Panel panel;
-        const Band band = MakeBand(&panel, log, 0, values);
+        const Band band = MakeBand(log, 0, values);
         ThumbLabel *thumb = band[KindNamed(kind)];
         thumb->raise();   // the band's thumbs may overlap: the pointer takes this one
 
-        const QPoint from = thumb->geometry().center();
-        panel.moveTo(from);
-        panel.press(from);
-        panel.moveTo(QPoint(from.x(), pointerY));
+        const QPoint from = ScreenBench::Grip(thumb);
+        m_bench->moveTo(thumb, from);
+        m_bench->press(thumb, from);
+        m_bench->moveTo(thumb, QPoint(from.x(), pointerY));
         QCOMPARE(thumb->pos(), QPoint(73, y));
         QCOMPARE(thumb->ThumbValue(), value);
         QCOMPARE(TuningState::ThresholdLimitHit, limitAfterMove);
         QCOMPARE(thumb->toolTip(), tip);
-        panel.release(QPoint(from.x(), pointerY));
+        m_bench->release(thumb, QPoint(from.x(), pointerY));
         QCOMPARE(thumb->toolTip(), tipAfterRelease);
         QCOMPARE(log.sounds, sounds);
         QVERIFY(!TuningState::ThresholdLimitHit);
@@ -142,23 +156,30 @@ private slots:
     // operating-point update and tells the screen in this order.
     void operatingPointMoveTellsTheScreen()
     {
-        ServiceLog log;
+        CallLog log;
         TuningState::BandLockFlags[2] = false;
-        Panel panel;
-        const Band band = MakeBand(&panel, log, 2, {10, 100, 1000, 10000, 100000});
+        const Band band = MakeBand(log, 2, {10, 100, 1000, 10000, 100000});
+        // What the screen's update finds, before it moves the band along.
+        TuningServices::Table &t = TuningServices::table();
+        const auto update = t.CallUpdateDRCUsingCurrentOP;
+        TuningState::ThresholdSnapshot s{};
+        t.CallUpdateDRCUsingCurrentOP = [&s, update](int b) {
+            s = TuningState::OpDragSnapshot;
+            update(b);
+        };
         ThumbLabel *op = band[Threshold::OP];
-        const QPoint from = op->geometry().center();
-        panel.moveTo(from);
-        panel.press(from);
+        const QPoint from = ScreenBench::Grip(op);
+        m_bench->moveTo(op, from);
+        m_bench->press(op, from);
         log.calls.clear();
-        panel.moveTo(QPoint(from.x(), 213));   // y 210: 70 dB
+        m_bench->moveTo(op, QPoint(from.x(), 213));   // y 210: 70 dB
+        t.CallUpdateDRCUsingCurrentOP = update;
         QCOMPARE(log.calls, (QStringList{"CallUpdateDRCUsingCurrentOP(5)", "LayoutBandControls",
                                          "CallUpdateSelectiveDRCBands(52)", "ReadParametersFromGui",
                                          "SetMeterValue(52,0)"}));
-        const TuningState::ThresholdSnapshot s = TuningState::OpDragSnapshot;
         QCOMPARE((QVector<float>{s.op, s.et, s.ct, s.lt, s.nt}), (QVector<float>{1000, 100, 10000, 100000, 10}));
         QCOMPARE(op->ThumbValue(), 3162.2776f);
-        panel.release(QPoint(from.x(), 213));
+        m_bench->release(op, QPoint(from.x(), 213));
     }
 
     void placement_data()
@@ -183,11 +204,10 @@ private slots:
         QFETCH(float, storedFloating);
         QFETCH(float, value);
         QFETCH(int, y);
-        ServiceLog log;
-        log.parameters.insert(640 + 4, storedFloating);
+        CallLog log;
+        ProcessingParameters[640 + 4] = storedFloating;
         TuningState::BandFloatingFlags[4] = floating;
-        Panel panel;
-        const Band band = MakeBand(&panel, log, 4, {1, 2, 3, 4, 5});
+        const Band band = MakeBand(log, 4, {1, 2, 3, 4, 5});
         ThumbLabel *thumb = band[KindNamed(kind)];
         thumb->SetThumbValue(value);
         QCOMPARE(thumb->pos(), QPoint(73 + 30 * 4, y));
@@ -198,9 +218,8 @@ private slots:
     // A placement breaking the order is taken as it is.
     void placementKeepsAnyOrder()
     {
-        ServiceLog log;
-        Panel panel;
-        const Band band = MakeBand(&panel, log, 0, {10, 100, 1000, 10000, 100000});
+        CallLog log;
+        const Band band = MakeBand(log, 0, {10, 100, 1000, 10000, 100000});
         band[Threshold::ET]->SetThumbValue(50000);
         QCOMPARE(band[Threshold::ET]->ThumbValue(), 50000.0f);
         QVERIFY(!TuningState::ThresholdLimitHit);
@@ -231,9 +250,8 @@ private slots:
         QFETCH(Thresholds, values);
         QFETCH(QString, tip);
         QFETCH(int, sounds);
-        ServiceLog log;
-        Panel panel;
-        const Band thumbs = MakeBand(&panel, log, band, values);
+        CallLog log;
+        const Band thumbs = MakeBand(log, band, values);
         ThumbLabel *thumb = thumbs[KindNamed(kind)];
         thumb->setToolTip(QString());
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(7, 3), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -264,19 +282,18 @@ private slots:
         QFETCH(bool, floating);
         QFETCH(Thresholds, values);
         QFETCH(QString, tip);
-        ServiceLog log;
+        CallLog log;
         TuningState::BandFloatingFlags[0] = floating;
-        Panel panel;
-        const Band band = MakeBand(&panel, log, 0, values);
+        const Band band = MakeBand(log, 0, values);
         ThumbLabel *thumb = band[KindNamed(kind)];
-        thumb->move(600, 600);   // alone under the pointer
+        thumb->raise();   // the band's thumbs may overlap: the pointer takes this one
         const QImage picture = QImage(QStringLiteral(":/images/drcsliderThumb%1.png").arg(kind))
                                    .convertToFormat(QImage::Format_ARGB32);
-        panel.leave();
-        panel.hover(thumb);
+        m_bench->leave();
+        m_bench->hover(thumb);
         QCOMPARE(thumb->toolTip(), tip);
         QCOMPARE(thumb->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_ARGB32), picture);
-        panel.leave();
+        m_bench->leave();
         QCOMPARE(thumb->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_ARGB32), picture);
         QCOMPARE(thumb->toolTip(), tip);
     }

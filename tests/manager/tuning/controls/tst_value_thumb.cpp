@@ -1,80 +1,99 @@
 #include <QtTest>
 #include <QToolTip>
 
+#include "MyDialog.h"
+#include "ProcessingParameters.h"
 #include "ScriptedDialogs.h"
 #include "ThumbLabel.h"
 #include "TuningBench.h"
+#include "TuningScreenUi.h"
 #include "TuningState.h"
+#include "ZIVSlider.h"
 
 #include <cmath>
 
-// The value thumb dragged, placed and hovered like the operator does, for the id
-// groups of the tuning screen.
+namespace {
+// A placement that leaves the thumb where it stands.
+const QPoint Unmoved(-1, -1);
+}
+
+// The value thumbs of the manager's tuning screen dragged, placed and hovered like
+// the operator does, for the id groups of the screen.
 class TstValueThumb : public QObject
 {
     Q_OBJECT
+    ScreenBench *m_bench = nullptr;
 
 private slots:
+    void initTestCase() { m_bench = new ScreenBench; }
+    void cleanupTestCase() { delete m_bench; }
+    void cleanup()
+    {
+        // What a row changed on the screen's thumbs.
+        for (ThumbLabel *t : g_pTuningScreen->findChildren<ThumbLabel *>())
+            t->setEnabled(true);
+    }
+
     void drag_data()
     {
         QTest::addColumn<int>("id");
-        QTest::addColumn<QRect>("start");
-        QTest::addColumn<QPoint>("pointer");   // where the pointer is released, in the panel
+        QTest::addColumn<QPoint>("pointer");   // where the pointer is released, in the thumb's panel
         QTest::addColumn<QPoint>("at");        // where the thumb ends
         QTest::addColumn<float>("value");
         QTest::addColumn<QString>("tip");
         QTest::addColumn<int>("meter");
-        QTest::newRow("volume at its left end") << 27 << QRect(430, 745, 15, 15) << QPoint(385, 750)
+        QTest::newRow("volume at its left end") << 27 << QPoint(385, 750)
                                                 << QPoint(385, 745) << 0.0f << "0.0 dBFS" << 0;
-        QTest::newRow("volume at its right end") << 27 << QRect(430, 745, 15, 15) << QPoint(485, 750)
+        QTest::newRow("volume at its right end") << 27 << QPoint(485, 750)
                                                  << QPoint(485, 745) << 100.0f << "-20.0 dBFS" << 100;
-        QTest::newRow("volume pulled past its end") << 27 << QRect(430, 745, 15, 15) << QPoint(700, 600)
+        QTest::newRow("volume pulled past its end") << 27 << QPoint(700, 600)
                                                     << QPoint(485, 745) << 100.0f << "-20.0 dBFS" << 100;
-        QTest::newRow("prescale at x 20") << 232 << QRect(100, 716, 15, 15) << QPoint(20, 720) << QPoint(20, 716)
+        QTest::newRow("prescale at x 20") << 232 << QPoint(20, 720) << QPoint(20, 716)
                                           << -10.0f << "-10.000 dB" << 0;
-        QTest::newRow("prescale at x 200") << 232 << QRect(100, 716, 15, 15) << QPoint(200, 720)
+        QTest::newRow("prescale at x 200") << 232 << QPoint(200, 720)
                                            << QPoint(200, 716) << 20.0f << "20.000 dB" << 360;
-        QTest::newRow("second volume halfway") << 231 << QRect(100, 747, 15, 15) << QPoint(110, 750)
+        QTest::newRow("second volume halfway") << 231 << QPoint(110, 750)
                                                << QPoint(110, 747) << 45.0f << "-45.0 dB" << 180;
-        QTest::newRow("release time at the bottom") << 197 << QRect(75, 700, 15, 15) << QPoint(80, 754 + 40)
+        QTest::newRow("release time at the bottom") << 197 << QPoint(80, 754 + 40)
                                                     << QPoint(75, 747) << 10.0f << "0.10 sec" << 1;
-        QTest::newRow("attack time above its track") << 170 << QRect(24, 600, 15, 15) << QPoint(30, 400)
+        QTest::newRow("attack time above its track") << 170 << QPoint(30, 400)
                                                      << QPoint(24, 583) << 3.0f << "2.25 sec" << 100;
-        QTest::newRow("attack time at the bottom") << 175 << QRect(109, 600, 15, 15) << QPoint(115, 654)
+        QTest::newRow("attack time at the bottom") << 175 << QPoint(115, 654)
                                                    << QPoint(109, 647) << 1.0f << "0.08 sec" << 0;
-        QTest::newRow("equaliser band halfway") << 40 << QRect(332, 380, 15, 15) << QPoint(338, 399)
+        QTest::newRow("equaliser band halfway") << 40 << QPoint(338, 399)
                                                 << QPoint(332, 392) << 0.5f << "0.0 dB" << 50;
-        QTest::newRow("equaliser band 11 at the top") << 239 << QRect(412, 380, 15, 15) << QPoint(418, 300)
+        QTest::newRow("equaliser band 11 at the top") << 239 << QPoint(418, 300)
                                                       << QPoint(412, 365) << 1.0f << "5.0 dB" << 100;
-        QTest::newRow("two-band filter at its left end") << 37 << QRect(60, 608, 15, 15) << QPoint(10, 612)
+        QTest::newRow("two-band filter at its left end") << 37 << QPoint(10, 612)
                                                          << QPoint(35, 608) << 0.0f << "0 dB" << 0;
-        QTest::newRow("SFS left of its track") << 30 << QRect(280, 620, 15, 15) << QPoint(100, 625)
+        QTest::newRow("SFS left of its track") << 30 << QPoint(100, 625)
                                                << QPoint(240, 620) << 0.0f << "4000 Hz" << 0;
-        QTest::newRow("AGC level at its right end") << 33 << QRect(420, 680, 15, 15) << QPoint(485, 684)
+        QTest::newRow("AGC level at its right end") << 33 << QPoint(485, 684)
                                                     << QPoint(485, 680) << 1.0f << "-15.0 dBfs" << 10;
-        QTest::newRow("stereo target at its right end") << 234 << QRect(200, 355, 15, 15) << QPoint(260, 360)
+        QTest::newRow("stereo target at its right end") << 234 << QPoint(260, 360)
                                                         << QPoint(260, 355) << -30.0f << "-30.0 dBfs" << 30;
-        QTest::newRow("bass frequency at its right end") << 227 << QRect(420, 512, 15, 15) << QPoint(485, 515)
+        QTest::newRow("bass frequency at its right end") << 227 << QPoint(485, 515)
                                                          << QPoint(485, 512) << 1.0f << "330 Hz" << 10;
-        QTest::newRow("second bass frequency, plain text") << 253 << QRect(420, 602, 15, 15) << QPoint(485, 605)
+        QTest::newRow("second bass frequency, plain text") << 253 << QPoint(485, 605)
                                                            << QPoint(485, 602) << 1.0f << "1.00" << 10;
-        QTest::newRow("DLFR band at its top") << 219 << QRect(22, 380, 15, 15) << QPoint(28, 300)
+        QTest::newRow("DLFR band at its top") << 219 << QPoint(28, 300)
                                               << QPoint(22, 350) << 1.0f << "1.00" << 10;
     }
     void drag()
     {
         QFETCH(int, id);
-        QFETCH(QRect, start);
         QFETCH(QPoint, pointer);
         QFETCH(QPoint, at);
         QFETCH(float, value);
         QFETCH(QString, tip);
         QFETCH(int, meter);
-        ServiceLog log;
-        Panel panel;
-        ThumbLabel *thumb = MakeThumb(&panel, id, start);
+        CallLog log;
+        ThumbLabel *thumb = ScreenBench::Thumb(id);
+        // Where a shown profile leaves it: some thumbs start off their tracks,
+        // under captions.
+        thumb->SetThumbValue(thumb->ThumbValue());
 
-        panel.drag(thumb, pointer);
+        m_bench->drag(thumb, pointer);
         QCOMPARE(thumb->pos(), at);
         QCOMPARE(thumb->ThumbValue(), value);
         QCOMPARE(thumb->toolTip(), tip);
@@ -85,46 +104,43 @@ private slots:
     void notificationOrder_data()
     {
         QTest::addColumn<int>("id");
-        QTest::addColumn<QRect>("start");
         QTest::addColumn<QPoint>("pointer");
         QTest::addColumn<QStringList>("calls");
-        QTest::newRow("volume writes its label at once") << 27 << QRect(400, 745, 15, 15) << QPoint(435, 750)
+        QTest::newRow("volume writes its label at once") << 27 << QPoint(435, 750)
             << QStringList{"FormatParameterLabel(27,50)", "LayoutBandControls", "CallUpdateSelectiveDRCBands(27)",
                            "ReadParametersFromGui", "SetMeterValue(27,50)"};
-        QTest::newRow("prescale labels the shifted value") << 232 << QRect(100, 716, 15, 15) << QPoint(80, 720)
+        QTest::newRow("prescale labels the shifted value") << 232 << QPoint(80, 720)
             << QStringList{"FormatParameterLabel(232,0)", "LayoutBandControls", "CallUpdateSelectiveDRCBands(232)",
                            "ReadParametersFromGui", "SetMeterValue(232,120)"};
-        QTest::newRow("second volume labels the negated value") << 231 << QRect(100, 747, 15, 15)
+        QTest::newRow("second volume labels the negated value") << 231
             << QPoint(40, 750)
             << QStringList{"FormatParameterLabel(231,-10)", "LayoutBandControls",
                            "CallUpdateSelectiveDRCBands(231)", "ReadParametersFromGui", "SetMeterValue(231,40)"};
-        QTest::newRow("equaliser band couples its neighbours") << 41 << QRect(352, 380, 15, 15)
+        QTest::newRow("equaliser band couples its neighbours") << 41
             << QPoint(358, 399)
             << QStringList{"CoupleEqualiserBands(41,0.5)", "LayoutBandControls", "CallUpdateSelectiveDRCBands(41)",
                            "ReadParametersFromGui", "SetMeterValue(41,50)"};
-        QTest::newRow("ZIV has no hook") << 233 << QRect(160, 247, 15, 15) << QPoint(207, 250)
+        QTest::newRow("ZIV has no hook") << 233 << QPoint(207, 250)
             << QStringList{"LayoutBandControls", "CallUpdateSelectiveDRCBands(233)", "ReadParametersFromGui",
                            "SetMeterValue(233,50)"};
-        QTest::newRow("hidden tonal thumb has no track") << 1 << QRect(302, 459, 15, 15) << QPoint(310, 300)
+        QTest::newRow("hidden tonal thumb has no track") << 1 << QPoint(310, 300)
             << QStringList{"LayoutBandControls", "CallUpdateSelectiveDRCBands(1)", "ReadParametersFromGui",
                            "SetMeterValue(1,0)"};
     }
     void notificationOrder()
     {
         QFETCH(int, id);
-        QFETCH(QRect, start);
         QFETCH(QPoint, pointer);
         QFETCH(QStringList, calls);
-        ServiceLog log;
-        Panel panel;
-        ThumbLabel *thumb = MakeThumb(&panel, id, start);
-        const QPoint centre = thumb->geometry().center();
-        panel.moveTo(centre);
-        panel.press(centre);
+        CallLog log;
+        ThumbLabel *thumb = ScreenBench::Thumb(id);
+        const QPoint centre = ScreenBench::Grip(thumb);
+        m_bench->moveTo(thumb, centre);
+        m_bench->press(thumb, centre);
         log.calls.clear();
-        panel.moveTo(pointer);
+        m_bench->moveTo(thumb, pointer);
         QCOMPARE(log.calls, calls);
-        panel.release(pointer);
+        m_bench->release(thumb, pointer);
         QCOMPARE(log.calls, calls);   // a release of a non-threshold thumb tells nobody
     }
 
@@ -149,7 +165,7 @@ private slots:
                                                            << QStringList{"SetMeterValue(230,50)"};
         QTest::newRow("two-band filter 0 at x 30") << 37 << 0.0f << QPoint(30, 608) << 0.0f
                                                    << QStringList{"SetMeterValue(37,0)"};
-        QTest::newRow("envelope 2 is not moved") << 39 << 0.5f << QPoint(5, 5) << 0.5f
+        QTest::newRow("envelope 2 is not moved") << 39 << 0.5f << Unmoved << 0.5f
                                                  << QStringList{"SetMeterValue(39,5)"};
         QTest::newRow("envelope 1 sits 2 px lower") << 38 << 0.5f << QPoint(257, 619) << 0.5f
                                                     << QStringList{"SetMeterValue(38,5)"};
@@ -168,26 +184,27 @@ private slots:
         QFETCH(QPoint, at);
         QFETCH(float, stored);
         QFETCH(QStringList, calls);
-        ServiceLog log;
-        Panel panel;
-        ThumbLabel *thumb = MakeThumb(&panel, id, QRect(5, 5, 15, 15));
+        CallLog log;
+        ThumbLabel *thumb = ScreenBench::Thumb(id);
+        const QPoint before = thumb->pos();
         thumb->SetThumbValue(given);
-        QCOMPARE(thumb->pos(), at);
+        QCOMPARE(thumb->pos(), at == Unmoved ? before : at);
         QCOMPARE(thumb->ThumbValue(), stored);
         QCOMPARE(log.calls, calls);
     }
 
     void placementOfNoNumber()
     {
-        ServiceLog log;
-        Panel panel;
-        ThumbLabel *thumb = MakeThumb(&panel, 27, QRect(400, 745, 15, 15));
+        CallLog log;
+        ThumbLabel *thumb = ScreenBench::Thumb(27);
+        thumb->move(400, 745);
         thumb->SetThumbValue(std::nanf(""));
         QCOMPARE(thumb->pos(), QPoint(400, 745));
         QVERIFY(std::isnan(thumb->ThumbValue()));
         QCOMPARE(log.calls, QStringList{"SetMeterValue(27,0)"});
         thumb->SetThumbValue(1e30f);   // far off the track, still a position Qt can hold
         QCOMPARE(thumb->pos(), QPoint(16777215, 745));
+        thumb->SetThumbValue(0);
     }
 
     void hover_data()
@@ -225,9 +242,8 @@ private slots:
         QFETCH(float, value);
         QFETCH(bool, enabled);
         QFETCH(QString, tip);
-        ServiceLog log;
-        Panel panel;
-        ThumbLabel *thumb = MakeThumb(&panel, id, QRect(5, 5, 15, 15));
+        CallLog log;
+        ThumbLabel *thumb = ScreenBench::Thumb(id);
         thumb->SetThumbValue(value);
         thumb->setEnabled(enabled);
         if (!enabled) {
@@ -235,8 +251,8 @@ private slots:
             QEvent enter(QEvent::Enter);
             QApplication::sendEvent(thumb, &enter);
         } else {
-            panel.leave();
-            panel.hover(thumb);
+            m_bench->leave();
+            m_bench->hover(thumb);
         }
         QCOMPARE(thumb->toolTip(), tip);
         if (value == 0)
@@ -245,26 +261,26 @@ private slots:
 
     void hoverPicture()
     {
-        ServiceLog log;
-        Panel panel;
-        ThumbLabel *thumb = MakeThumb(&panel, 27, QRect(400, 745, 15, 15));
+        CallLog log;
+        ThumbLabel *thumb = ScreenBench::Thumb(27);
         const QImage focus = QImage(":/images/sliderThumbFocus.png").convertToFormat(QImage::Format_ARGB32);
         const QImage plain = QImage(":/images/sliderThumb.png").convertToFormat(QImage::Format_ARGB32);
-        panel.leave();
-        panel.hover(thumb);
+        m_bench->leave();
+        m_bench->hover(thumb);
         QCOMPARE(thumb->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_ARGB32), focus);
-        panel.leave();
+        m_bench->leave();
         QCOMPARE(thumb->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_ARGB32), plain);
     }
 
+    // The screen reads the release time of band 1 from its slider.
     void moveWithoutPress()
     {
-        ServiceLog log;
-        log.values.insert(194, 42.0f);
-        Panel panel;
-        ThumbLabel *thumb = MakeThumb(&panel, 194, QRect(24, 700, 15, 15));
-        panel.moveTo(QPoint(30, 705));
-        panel.moveTo(QPoint(31, 710));
+        CallLog log;
+        g_TuningScreenUi.releaseTimeSlider[0]->SetParameterValue(42.0f);
+        ThumbLabel *thumb = ScreenBench::Thumb(194);
+        thumb->move(24, 700);
+        m_bench->moveTo(thumb, QPoint(30, 705));
+        m_bench->moveTo(thumb, QPoint(31, 710));
         QCOMPARE(TuningState::PreviousThumbValue, 42.0f);
         QCOMPARE(thumb->pos(), QPoint(24, 700));
         QVERIFY(log.calls.isEmpty());
@@ -273,13 +289,22 @@ private slots:
     // The press stays with the thumb: the frameless window's own drag never starts.
     void pressStaysWithTheThumb()
     {
-        ServiceLog log;
-        CountingPanel panel;
-        ThumbLabel *thumb = MakeThumb(&panel, 27, QRect(400, 745, 15, 15));
-        panel.drag(thumb, QPoint(450, 750));
-        QCOMPARE(panel.presses, 0);
-        panel.press(QPoint(600, 100));
-        QCOMPARE(panel.presses, 1);
+        CallLog log;
+        ThumbLabel *thumb = ScreenBench::Thumb(27);
+        const QPoint windowAt = g_pTuningScreen->pos();
+        m_bench->drag(thumb, QPoint(450, 750));
+        QCOMPARE(g_pTuningScreen->pos(), windowAt);
+        // A press on the window's own background does start its drag.
+        QWindow *window = g_pTuningScreen->windowHandle();
+        QTest::mouseMove(window, QPoint(600, 10));
+        QTest::mousePress(window, Qt::LeftButton, {}, QPoint(600, 10));
+        QTest::mouseMove(window, QPoint(610, 15));
+        QTRY_COMPARE(g_pTuningScreen->pos(), windowAt + QPoint(10, 5));
+        // The pointer stays where it is on the screen: in the moved window that is
+        // the point of the press.
+        QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(600, 10));
+        QCOMPARE(g_pTuningScreen->pos(), windowAt + QPoint(10, 5));
+        g_pTuningScreen->move(windowAt);
     }
 
     // In Auto mode every move that reaches a pressed thumb raises the refusal, until a
@@ -287,66 +312,75 @@ private slots:
     // screen is not told.
     void autoModeRefusesEveryMove()
     {
-        ServiceLog log;
-        log.values.insert(27, 7.0f);
+        CallLog log;
         ScriptedDialogs dialogs;
         TuningState::CurrentProfileType = TuningState::AutoProfileType;
-        Panel panel;
-        ThumbLabel *thumb = MakeThumb(&panel, 27, QRect(400, 745, 15, 15));
+        ThumbLabel *thumb = ScreenBench::Thumb(27);
         thumb->SetThumbValue(15);
         log.calls.clear();
         for (int press = 1; press <= 2; ++press) {
-            panel.moveTo(QPoint(407, 752));
-            panel.press(QPoint(407, 752));
+            // Each move reads the volume anew: the screen reads 0 for it.
+            TuningState::PreviousThumbValue = 7.0f;
+            m_bench->moveTo(thumb, QPoint(407, 752));
+            m_bench->press(thumb, QPoint(407, 752));
             for (int x : {420, 440, 460})
-                panel.moveTo(QPoint(x, 752));
+                m_bench->moveTo(thumb, QPoint(x, 752));
             QCOMPARE(dialogs.count(), 3 * press);
-            panel.release(QPoint(460, 752));
-            panel.moveTo(QPoint(407, 752));
+            m_bench->release(thumb, QPoint(460, 752));
+            m_bench->moveTo(thumb, QPoint(407, 752));
             QCOMPARE(dialogs.count(), 3 * press);
         }
         QCOMPARE(dialogs.requests().last().title, QStringLiteral("ORVI Manager"));
         QCOMPARE(dialogs.lastText(), QStringLiteral("Can not fine-tune in Auto mode"));
         QCOMPARE(thumb->pos(), QPoint(400, 745));
         QCOMPARE(thumb->ThumbValue(), 15.0f);
-        QCOMPARE(TuningState::PreviousThumbValue, 7.0f);
+        QCOMPARE(TuningState::PreviousThumbValue, 0.0f);
         QVERIFY(log.calls.isEmpty());
     }
 
-    // The master equaliser: the screen's limit check answers, and a drag that leaves
-    // the committed setting unchanged reports the limit.
+    // The master equaliser: the screen's limit check moves the bands by the change
+    // of the committed setting, and a drag that leaves the committed setting
+    // unchanged reports the limit.
     void masterEqualiser_data()
     {
         QTest::addColumn<float>("committed");
-        QTest::addColumn<bool>("limit");
+        QTest::addColumn<float>("bands");   // every equaliser band's value
+        QTest::addColumn<float>("bandsAfter");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("ownTip");
-        QTest::newRow("a change within the limits") << 0.2f << false << "0.0 dB" << "";
-        QTest::newRow("pushing past a band's limit") << 0.0f << true << "Limit Reached(0.0 dB)" << "0.0 dB";
+        // No tip of its own: the thumb's tip stays as the hover left it.
+        QTest::newRow("a change within the limits") << 0.2f << 0.5f << 0.3f << "0.0 dB" << "";
+        QTest::newRow("pushing past a band's limit") << 0.0f << 0.5f << 0.5f << "Limit Reached(0.0 dB)" << "0.0 dB";
     }
     void masterEqualiser()
     {
         QFETCH(float, committed);
-        QFETCH(bool, limit);
+        QFETCH(float, bands);
+        QFETCH(float, bandsAfter);
         QFETCH(QString, shown);
         QFETCH(QString, ownTip);
-        ServiceLog log;
-        log.parameters.insert(95, committed);
-        log.limitReached = limit;
-        Panel panel;
-        ThumbLabel *thumb = MakeThumb(&panel, 230, QRect(312, 370, 15, 15));
-        panel.moveTo(QPoint(319, 377));
-        panel.press(QPoint(319, 377));
+        CallLog log;
+        for (ThumbLabel *band : g_TuningScreenUi.EQUA1_SLIDER)
+            band->SetThumbValue(bands);
+        ProcessingParameters[95] = committed;
+        ThumbLabel *thumb = ScreenBench::Thumb(230);
+        thumb->setToolTip(QString());
+        thumb->move(312, 370);
+        m_bench->moveTo(thumb, QPoint(319, 377));
+        m_bench->press(thumb, QPoint(319, 377));
+        const QString hovered = thumb->toolTip();
         log.calls.clear();
-        panel.moveTo(QPoint(319, 399));
-        QCOMPARE(thumb->pos(), QPoint(312, 392));
-        QCOMPARE(thumb->ThumbValue(), 0.0f);
-        QCOMPARE(QToolTip::text(), shown);
-        QCOMPARE(thumb->toolTip(), ownTip);
+        m_bench->moveTo(thumb, QPoint(319, 399));
         QCOMPARE(log.calls, (QStringList{"CheckParameterLimit(0)", "LayoutBandControls",
                                          "CallUpdateSelectiveDRCBands(230)", "ReadParametersFromGui",
                                          "SetMeterValue(230,0)"}));
-        panel.release(QPoint(319, 399));
+        QCOMPARE(thumb->pos(), QPoint(312, 392));
+        QCOMPARE(thumb->ThumbValue(), 0.0f);
+        QCOMPARE(QToolTip::text(), shown);
+        QCOMPARE(thumb->toolTip(), ownTip.isEmpty() ? hovered : ownTip);
+        QCOMPARE(g_TuningScreenUi.EQUA1_SLIDER[0]->ThumbValue(), bandsAfter);
+        QCOMPARE(ProcessingParameters[95], 0.0f);   // the block holds the new setting
+        m_bench->release(thumb, QPoint(319, 399));
     }
 };
 

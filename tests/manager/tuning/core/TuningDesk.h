@@ -41,10 +41,14 @@ QByteArray le32(quint32 v)
     return b;
 }
 
-// A record by hand: parameter `id` holds `value` (little-endian float), the rest 0.
+// A record by hand: parameter `id` holds `value` (little-endian float), the rest 0,
+// except that a "Custom-10-" profile carries its band count, 10, as every profile
+// the screen saves does.
 QByteArray record(const QByteArray &name, int id = 0, float value = 0)
 {
     QByteArray r(4148, '\0');
+    if (name.startsWith("Custom-10-"))
+        qToLittleEndian<float>(10, r.data() + 4 * 90);
     qToLittleEndian<float>(value, r.data() + 4 * id);
     r.replace(4096, name.size(), name);
     return r;
@@ -134,8 +138,6 @@ struct Desk {
         QTest::mouseClick(cell<QToolButton>(row, ServerDialog::FineTuneColumn), Qt::LeftButton);
         QVERIFY(g_pTuningScreen->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(g_pTuningScreen));
-        // Profiles are made in the 10-band layout.
-        ui.bandCountCombo->setCurrentIndex(ui.bandCountCombo->findText("10"));
     }
 
     quint64 channelId() const { return quint64(Channels().TuningChannelID); }

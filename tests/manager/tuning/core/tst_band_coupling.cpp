@@ -1,7 +1,7 @@
 // Band groups moved by a master value, the equaliser's neighbour coupling and the
 // master equaliser's limit, on the built tuning screen.
 
-#include "ManagerStart.h"
+#include "ManagerStartup.h"
 #include "MyDialog.h"
 #include "ProcessingParameters.h"
 #include "ThumbLabel.h"
@@ -24,6 +24,9 @@ class TstBandCoupling : public QObject
 {
     Q_OBJECT
 
+    // The manager's tuning screen, as its start leaves it.
+    ManagerStartup *m_start = nullptr;
+
     static void setEqualiser(const Values &v)
     {
         for (int k = 0; k < 24; ++k) {
@@ -40,10 +43,8 @@ class TstBandCoupling : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        BuildTuningScreen();
-    }
+    void initTestCase() { m_start = new ManagerStartup; }
+    void cleanupTestCase() { delete m_start; }
 
     void shifts_data()
     {

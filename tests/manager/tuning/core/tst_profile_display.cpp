@@ -5,6 +5,7 @@
 // threshold markers, and the screen's level routines.
 
 #include "TuningDesk.h"
+#include "cVerticalLabel.h"
 
 #include "CKnob.h"
 #include "DynamicsRows.h"
@@ -317,6 +318,49 @@ private slots:
         QCOMPARE(Levels().right[1][3], 7.0);
         const float row[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10.24f};
         QCOMPARE(FormatLevelRow(row), QString("   1.0  2.0  3.0 4.0  5.0 6.0 7.0  8.0  9.0  10.2"));
+    }
+
+    // The band labels of a 48 kHz channel span its whole range, 20 Hz to 24 kHz,
+    // for the layout shown, and follow the layout of each profile chosen from the
+    // menu. The strip shows bands 1 to 10 in every layout.
+    void bandLabelsFollowTheLayout()
+    {
+        Desk d;
+        writeFile(fileOf({record("Custom-10-Talk"), record("Custom-24-Wide", 90, 24)}));
+        d.openScreen(0);
+        const QStringList tenBands{"0.03", "0.06", "0.12", "0.24", "0.49", "0.99", "2.01", "4.08", "8.29", "16.84"};
+        const QStringList tenEdges{"0.04", "0.08", "0.17", "0.34", "0.69", "1.41", "2.86", "5.81", "11.81"};
+        const QStringList wideBands{"0.02", "0.03", "0.04", "0.06", "0.08", "0.10", "0.14", "0.18", "0.25", "0.33"};
+        const QStringList wideEdges{"0.03", "0.04", "0.05", "0.07", "0.09", "0.12", "0.16", "0.21", "0.29"};
+        auto shown = [](QLabel *const *row, int n) {
+            QStringList out;
+            for (int b = 0; b < n; ++b)
+                out << row[b]->text();
+            return out;
+        };
+        auto check = [&](const QStringList &bands, const QStringList &edges) {
+            for (QLabel *const *row : {static_cast<QLabel *const *>(ui.bandFrequencyLabelTop),
+                                       static_cast<QLabel *const *>(ui.bandFrequencyLabelBottom),
+                                       static_cast<QLabel *const *>(ui.bandFrequencyLabelMiddle),
+                                       static_cast<QLabel *const *>(ui.bandAxisLabel)})
+                QCOMPARE(shown(row, 10), bands);
+            for (int b = 0; b < 10; ++b)
+                QCOMPARE(ui.bandAxisVerticalLabel[b]->text(), bands[b]);
+            QCOMPARE(shown(ui.bandEdgeLabel, 9), edges);
+        };
+        QCOMPARE(ui.bandCountCombo->currentText(), QString("10"));
+        check(tenBands, tenEdges);
+        QCOMPARE(ui.bandFrequencyLabelTop[10]->text(), QString("0.0"));
+
+        d.choose("Custom-24-Wide");
+        QTRY_COMPARE(ui.currentProfileLabel->text(), QString("Custom-24-Wide"));
+        QCOMPARE(ui.bandCountCombo->currentText(), QString("24"));
+        check(wideBands, wideEdges);
+        QCOMPARE(ui.bandFrequencyLabelTop[23]->text(), QString("20.70"));   // the 24th, hidden
+
+        d.choose("Custom-10-Talk");
+        QTRY_COMPARE(ui.currentProfileLabel->text(), QString("Custom-10-Talk"));
+        check(tenBands, tenEdges);
     }
 };
 

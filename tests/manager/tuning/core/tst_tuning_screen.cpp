@@ -202,6 +202,10 @@ private slots:
             {"opLock (ZIVCheckBox) \"Master Lock\"", "the lock box is sized for its indicator only"},
             {"frequencylabel \"  0.25  0.75  1.25  2.25 4.5  9.25\" over refinelabel \"Ref.\"",
              "the DLFR axis (10, 425, 120 wide) runs under the \"Ref.\" caption at x 120"},
+            {"frame_6 (QFrame) in the window", "the builder sets the main panel to 10, 40, 580, 864 in the "
+                                               "864-pixel-high window"},
+            {"drcframe (QFrame) in the window", "the DRC panel (577, 40, 400, 864) reaches 40 pixels below the "
+                                                "864-pixel-high window"},
         };
         Desk d;
         writeFile(fileOf({record("Custom-10-Talk")}));

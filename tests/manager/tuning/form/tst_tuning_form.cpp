@@ -4,6 +4,8 @@
 #include <qwt_plot.h>
 #include <qwt_scale_widget.h>
 
+#include "ManagerStartup.h"
+#include "MyDialog.h"
 #include "OrviThermo.h"
 #include "TestEnv.h"
 #include "TuningScreenUi.h"
@@ -11,7 +13,7 @@
 namespace {
 
 // The members the tests name, by member name.
-QHash<QString, QWidget *> members(const TuningScreenForm &f, QDialog *window)
+QHash<QString, QWidget *> members(const TuningScreenForm &f, QWidget *window)
 {
     QHash<QString, QWidget *> m{{"window", window}};
 #define M(x) m.insert(QStringLiteral(#x), static_cast<QWidget *>(f.x))
@@ -43,10 +45,13 @@ bool isContainer(const QObject *o)
     return c == "QFrame" || c == "QDialog" || c == "QWidget" || c == "QwtScaleWidget" || c == "QSplashScreen";
 }
 
+// What the tuning window holds of its own, before any form is applied to it.
+QSet<QObject *> g_windowOwn;
+
 void walk(QObject *o, QList<QObject *> &out)
 {
     for (QObject *c : o->children()) {
-        if (!c->isWidgetType() && !qobject_cast<QLayout *>(c))
+        if ((!c->isWidgetType() && !qobject_cast<QLayout *>(c)) || g_windowOwn.contains(c))
             continue;
         out << c;
         if (isContainer(c))
@@ -322,9 +327,16 @@ class TstTuningForm : public QObject
 {
     Q_OBJECT
     TestEnv *m_env = nullptr;
-    QDialog *m_window = nullptr;
-    TuningScreenUi *m_ui = nullptr;
+    QWidget *m_window = nullptr;   // the manager's tuning screen, its form applied
+    TuningScreenUi *m_ui = &g_TuningScreenUi;
     QHash<QString, QWidget *> m_members;
+
+    // The manager's first step on its tuning screen: the form, in the test's folder.
+    void applyForm()
+    {
+        m_window = ApplyTuningScreenFormOnly(&g_windowOwn);
+        m_members = members(m_ui->form, m_window);
+    }
 
     QWidget *member(const QString &name)
     {
@@ -339,16 +351,13 @@ private slots:
     {
         m_env = new TestEnv;
         QDir::setCurrent(m_env->root()); // no picture files beside the program
-        m_window = new QDialog;
-        m_ui = new TuningScreenUi;
-        m_ui->setupUi(m_window);
-        m_members = members(m_ui->form, m_window);
+        applyForm();
     }
 
     void cleanupTestCase()
     {
-        delete m_window;
-        delete m_ui;
+        delete g_pTuningScreen;
+        g_pTuningScreen = nullptr;
         delete m_env;
     }
 
@@ -595,18 +604,25 @@ private slots:
         sink = &messages;
         const QtMessageHandler old = qInstallMessageHandler(
             [](QtMsgType, const QMessageLogContext &, const QString &m) { sink->append(m); });
-        QDialog window;
-        TuningScreenUi ui;
-        ui.setupUi(&window);
+        // The manager's screen made afresh in this folder; the other checks get
+        // the one of the test's own folder back.
+        applyForm();
         qInstallMessageHandler(old);
         QDir::setCurrent(previous);
+        const TuningScreenForm &f = m_ui->form;
+        const bool label4 = !f.label_4->pixmap(Qt::ReturnByValue).isNull();
+        const bool label5 = !f.label_5->pixmap(Qt::ReturnByValue).isNull();
+        const bool label2 = !f.label_2->pixmap(Qt::ReturnByValue).isNull();
+        const bool pause = !f.pauseButton->icon().availableSizes().isEmpty();
+        const bool ziv = !f.zivButton->icon().availableSizes().isEmpty();
+        applyForm();
 
         QCOMPARE(messages, QStringList());
-        QCOMPARE(!ui.form.label_4->pixmap(Qt::ReturnByValue).isNull(), present);
-        QCOMPARE(!ui.form.label_5->pixmap(Qt::ReturnByValue).isNull(), present);
-        QCOMPARE(!ui.form.label_2->pixmap(Qt::ReturnByValue).isNull(), present);
-        QCOMPARE(!ui.form.pauseButton->icon().availableSizes().isEmpty(), present);
-        QVERIFY(ui.form.zivButton->icon().availableSizes().isEmpty());
+        QCOMPARE(label4, present);
+        QCOMPARE(label5, present);
+        QCOMPARE(label2, present);
+        QCOMPARE(pause, present);
+        QVERIFY(!ziv);
     }
 
     // Hidden at the end of the set-up: label_42, the wide dynamics panel, the scale

@@ -3,7 +3,9 @@
 
 #include "ExampleRows.h"
 #include "GenrePresets.h"
+#include "BlockWatch.h"
 #include "ManagerStart.h"
+#include "ManagerStartup.h"
 #include "MyDialog.h"
 #include "ScriptedDialogs.h"
 #include "ThumbLabel.h"
@@ -53,7 +55,8 @@ class TstGenreSelection : public QObject
     Q_OBJECT
 
     MyDialog *m_screen = nullptr;
-    QMap<int, float> m_parameters;   // entries written into the parameter block
+    ManagerStartup *m_start = nullptr;
+    BlockWatch *m_parameters = nullptr;   // the manager's parameter block, entries written
 
     // The sliders' enabled states as the screen's band-layout switch leaves them.
     static void applyLayout(int bands)
@@ -85,16 +88,15 @@ class TstGenreSelection : public QObject
 private slots:
     void initTestCase()
     {
-        m_screen = BuildTuningScreen();
-        TuningServices::table().SetProcessingParameter = [this](int index, float value) {
-            m_parameters[index] = value;
-        };
+        m_start = new ManagerStartup;
+        m_screen = m_start->screen();
+        m_parameters = new BlockWatch;
     }
     void cleanupTestCase()
     {
+        delete m_parameters;
+        delete m_start;
         TuningServices::table() = TuningServices::Table();
-        g_pTuningScreen = nullptr;
-        delete m_screen;
     }
 
     void init()
@@ -111,7 +113,7 @@ private slots:
         }
         TuningMappingHooks = {nullptr, nullptr, nullptr, nullptr};
         conversionCalls.clear();
-        m_parameters.clear();
+        m_parameters->clear();
         TuningState::CurrentProfileType = 0;
         TuningState::ModifiedMarkEnabled = true;
     }
@@ -275,13 +277,13 @@ private slots:
         QCOMPARE(int(ui.opLock->checkState()), masterAfter);
         for (int b = 0; b < 24; ++b)
             QCOMPARE(ui.bandCheck1[b]->checkState(), Qt::Checked);
-        QCOMPARE(m_parameters.value(173, -1), masterAfter == 2 ? 1.0f : 0.0f);
-        QCOMPARE(m_parameters.value(189, -1), 1.0f);
-        QCOMPARE(m_parameters.value(198, -1), 1.0f);
-        QCOMPARE(m_parameters.value(346, -1), 1.0f);   // band 10
-        QCOMPARE(m_parameters.value(359, -1), 1.0f);
-        QCOMPARE(m_parameters.value(90, -1), 6.0f);
-        QCOMPARE(m_parameters.value(93, -1), float(ui.genreCombo->currentIndex()));
+        QCOMPARE(m_parameters->value(173, -1), masterAfter == 2 ? 1.0f : 0.0f);
+        QCOMPARE(m_parameters->value(189, -1), 1.0f);
+        QCOMPARE(m_parameters->value(198, -1), 1.0f);
+        QCOMPARE(m_parameters->value(346, -1), 1.0f);   // band 10
+        QCOMPARE(m_parameters->value(359, -1), 1.0f);
+        QCOMPARE(m_parameters->value(90, -1), 6.0f);
+        QCOMPARE(m_parameters->value(93, -1), float(ui.genreCombo->currentIndex()));
         QVERIFY(!TuningState::ModifiedMarkEnabled);
     }
 
@@ -301,7 +303,7 @@ private slots:
         QCOMPARE(dialogs.count(), 1);
         QCOMPARE(dialogs.requests().first().title, QString("ORVI Manager"));
         QCOMPARE(dialogs.lastText(), QString("Can not fine-tune in Auto mode"));
-        QVERIFY(m_parameters.isEmpty());
+        QVERIFY(m_parameters->isEmpty());
         QCOMPARE(ui.attackTimeSlider[0]->ParameterValue(), 2.1f);
         QCOMPARE(ui.opLock->checkState(), Qt::Checked);
         QVERIFY(!TuningState::ModifiedMarkEnabled);
