@@ -57,8 +57,9 @@ float MyDialog::MapOPtoOtherThreshHolds(float oldOP, float newOP, float *lt, flo
     const float oldDb = Db(AtLeastOne(oldOP)), newDb = Db(AtLeastOne(newOP));
     const float delta = newDb - oldDb;
     const float ltDb = Db(*lt), ntDb = Db(*nt);
-    const double full = 4.8 * Scale(band);
-    const double headroom = 20.0 * std::log10(full > 0 ? full : 1.0) - double(ltDb);
+    // A band the layout leaves out has the full scale 0: no headroom at all, so the
+    // whole band goes to 0 with its operating point.
+    const double headroom = 20.0 * std::log10(4.8 * Scale(band)) - double(ltDb);
     float shift = delta;
     if (double(delta) > headroom)
         shift = float(headroom);

@@ -40,8 +40,8 @@ void ThumbLabel::mouseMoveEvent(QMouseEvent *event)
     if (!pressed)
         return;
     if (TuningState::CurrentProfileType == TuningState::AutoProfileType) {
-        // The box takes the button's release, so this press ends here: one box per press.
-        pressed = false;
+        // The press stays: every move that reaches the thumb refuses again until a
+        // release reaches it.
         DialogSeam::messageBox(QMessageBox::Information, this, QStringLiteral("ORVI Manager"),
                                QStringLiteral("Can not fine-tune in Auto mode"), QMessageBox::Ok);
         return;

@@ -307,9 +307,10 @@ private slots:
         g_pTuningScreen->move(windowAt);
     }
 
-    // In Auto mode a press and any number of moves raise the refusal once; the next
-    // press raises it again. Nothing moves and the screen is not told.
-    void autoModeRefusesOncePerPress()
+    // In Auto mode every move that reaches a pressed thumb raises the refusal, until a
+    // release reaches it; a move after the release raises none. Nothing moves and the
+    // screen is not told.
+    void autoModeRefusesEveryMove()
     {
         CallLog log;
         ScriptedDialogs dialogs;
@@ -324,8 +325,10 @@ private slots:
             m_bench->press(thumb, QPoint(407, 752));
             for (int x : {420, 440, 460})
                 m_bench->moveTo(thumb, QPoint(x, 752));
+            QCOMPARE(dialogs.count(), 3 * press);
             m_bench->release(thumb, QPoint(460, 752));
-            QCOMPARE(dialogs.count(), press);
+            m_bench->moveTo(thumb, QPoint(407, 752));
+            QCOMPARE(dialogs.count(), 3 * press);
         }
         QCOMPARE(dialogs.requests().last().title, QStringLiteral("ORVI Manager"));
         QCOMPARE(dialogs.lastText(), QStringLiteral("Can not fine-tune in Auto mode"));
