@@ -33,10 +33,11 @@ void StationAdmin::CheckAdminDetails()
     }
 
     // Every attempt is written down; the flag decides whether the next opening of
-    // the dialog shows the ID and password again.
+    // the dialog shows the ID and password again. The password is kept on disk
+    // only when the administrator asked for it: nothing reads it back otherwise.
     m_adminInfo.remember = ui.qSaveDetailsCB->isChecked() ? 1 : 0;
     m_adminInfo.id = id;
-    m_adminInfo.password = password;
+    m_adminInfo.password = m_adminInfo.remember ? password : QString();
     m_adminInfo.serverLabel = label;
     m_adminInfo.write(m_adminInfoPath);
 

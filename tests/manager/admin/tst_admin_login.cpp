@@ -183,9 +183,10 @@ void TestAdminLogin::unreachableServer()
     QCOMPARE(admin.AdminDetails()->ui.adminPasswordlineEdit->text(), QStringLiteral("chiefpass1"));
 }
 
-// Every sign-in past the empty check writes "AdminInfo.txt" owner-only, with the
-// password; "Save Details" only decides whether the next opening shows them. A
-// new start reads the file; CLEAR keeps the server label.
+// Every sign-in past the empty check writes "AdminInfo.txt" owner-only; the
+// password goes in only with "Save Details", which also decides whether the next
+// opening shows the details. A new start reads the file; CLEAR keeps the server
+// label.
 void TestAdminLogin::storedDetails()
 {
     const QByteArray label = "JUX Labs Global Server";
@@ -227,10 +228,10 @@ void TestAdminLogin::storedDetails()
     QVERIFY(!admin.AdminDetails()->isVisible());
     QCOMPARE(fileBytes(path), adminInfo(0, "", "", label));
 
-    // Without "Save Details" the file still takes ID and password, with flag 0,
-    // and the next opening shows empty fields.
+    // Without "Save Details" the file still takes the ID, with flag 0 and no
+    // password, and the next opening shows empty fields.
     QVERIFY(signInAndLook(dialogs, kGlobal, "chief", "chiefpass1", false).shown);
-    QCOMPARE(fileBytes(path), adminInfo(0, "chief", "chiefpass1", label));
+    QCOMPARE(fileBytes(path), adminInfo(0, "chief", "", label));
     QCOMPARE(permissionsOf(path), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     chooseTool("Admin Panel");
     QTRY_VERIFY(admin.AdminDetails()->isVisible());
