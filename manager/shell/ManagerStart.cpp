@@ -108,11 +108,6 @@ void CompleteTuningScreenOnceShown(QWidget *window)
     new AfterFirstPaint(window, CompleteTuningScreen);
 }
 
-void CompleteInstanceTableOnceShown(QWidget *window)
-{
-    new AfterFirstPaint(window, [] { g_StartScreenUi.CompleteInstanceTable(); });
-}
-
 ServerDialog *CreateMainWindow()
 {
     auto *window = new ServerDialog;
@@ -122,10 +117,9 @@ ServerDialog *CreateMainWindow()
     return window;
 }
 
-ServerDialog *BuildMainWindow(bool instanceRowsOnceShown)
+ServerDialog *BuildMainWindow()
 {
     ServerDialog *window = CreateMainWindow();
-    g_StartScreenUi.startupRowsLater = instanceRowsOnceShown;
     g_StartScreenUi.FinishSetup();
     StartPlayThread();
     window->WireStartScreen();
@@ -169,15 +163,13 @@ int RunManager(int &argc, char **argv)
     DesktopFonts::Install();
     // The tuning screen stays hidden until a channel opens it: its controls are
     // built once the main window is on the screen, so that the operator does not
-    // wait for them, and at the latest when the screen is first opened. So are
-    // the rows of the instance table, which stays hidden until a station opens.
+    // wait for them, and at the latest when the screen is first opened.
     CreateTuningScreen();
     QThread::msleep(ulong(Timings::ms(Timings::TuningScreenSettle)));
     StartupHook();
-    ServerDialog *window = BuildMainWindow(true);
+    ServerDialog *window = BuildMainWindow();
     InstallWaysOut(window);
     CompleteTuningScreenOnceShown(window);
-    CompleteInstanceTableOnceShown(window);
     window->show();
     qInfo("ORVIManager %s started", ORVI_VERSION);
     const int result = application.exec();

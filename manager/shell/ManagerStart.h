@@ -24,12 +24,8 @@ void CompleteTuningScreenOnceShown(QWidget *window);
 // builders (the first step of the next).
 ServerDialog *CreateMainWindow();
 // The main window: frameless, its form and builders, the discovery thread
-// started, wired. Not shown yet. With `instanceRowsOnceShown`, the hidden
-// instance table gets its start-up rows only from CompleteInstanceTableOnceShown.
-ServerDialog *BuildMainWindow(bool instanceRowsOnceShown = false);
-// Builds the instance table's start-up rows once `window` has drawn itself for
-// the first time, and before the channel area shows should that come first.
-void CompleteInstanceTableOnceShown(QWidget *window);
+// started, wired. Not shown yet.
+ServerDialog *BuildMainWindow();
 // Every way out of the run takes the close button's steps: hidden windows keep
 // the event loop, a termination signal closes as the button does.
 void InstallWaysOut(ServerDialog *window);

@@ -144,8 +144,6 @@ void StartScreenUi::FinishSetup()
 
 void StartScreenUi::ShowChannelsArea(bool show, int)
 {
-    if (show)
-        CompleteInstanceTable();
     const int width = show ? WideWidth : NarrowWidth;
     channelsFrame->setVisible(show);
     modesSeparator->setVisible(show);
@@ -289,20 +287,11 @@ void StartScreenUi::BuildInstanceTable()
     const int widths[] = {50, 120, 150, 60, 320};
     for (int column = 0; column < 5; ++column)
         t->setColumnWidth(column, widths[column]);
-    if (!startupRowsLater)
-        CompleteInstanceTable();
+    for (int row = 0; row < ServerDialog::InstanceSlots; ++row)
+        startupRows[size_t(row)] = AddInstanceRow(t, row, QStringLiteral("Start Call"));
     t->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     t->horizontalHeader()->setStyleSheet(QString::fromLatin1(kHorizontalHeaderStyle));
     t->verticalHeader()->setStyleSheet(QString::fromLatin1(kVerticalHeaderStyle));
-}
-
-void StartScreenUi::CompleteInstanceTable()
-{
-    if (startupRowsBuilt)
-        return;
-    startupRowsBuilt = true;
-    for (int row = 0; row < ServerDialog::InstanceSlots; ++row)
-        startupRows[size_t(row)] = AddInstanceRow(channelsDetailsTable, row, QStringLiteral("Start Call"));
 }
 
 QToolButton *StartScreenUi::AddTileRow(int row, const QByteArray &stationId, const QString &address,

@@ -28,13 +28,8 @@ struct StartScreenUi : Ui_StartScreenDialog {
     // The window the form was applied to.
     ServerDialog *window = nullptr;
 
-    // The 16 rows the instance table shows before the first tile click, and
-    // whether they are built yet (see BuildInstanceTable).
+    // The 16 rows the instance table shows before the first tile click.
     std::array<InstanceRowWidgets, ServerDialog::InstanceSlots> startupRows;
-    bool startupRowsBuilt = false;
-    // Set between setupUi and FinishSetup: the start-up rows are left to
-    // CompleteInstanceTable.
-    bool startupRowsLater = false;
 
     // Per tile row of serversTable: the tile, its actions and its thermometer.
     QVector<QPointer<QToolButton>> tileButtons;
@@ -65,12 +60,8 @@ struct StartScreenUi : Ui_StartScreenDialog {
     void RebuildServerPanel();
     // Writes "Servers.ini" from the server list.
     void SaveServerList();
-    // The instance table's looks and its 16 start-up rows; the rows only unless
-    // startupRowsLater is set.
+    // The 16 start-up rows of the instance table.
     void BuildInstanceTable();
-    // The 16 start-up rows, unless they are built already. Showing the channel
-    // area builds them at the latest.
-    void CompleteInstanceTable();
 
     // One tile row at `row` (the table grows to hold it, up to MaxTableHeight):
     // the station label, the tile with its actions and thermometer, the count

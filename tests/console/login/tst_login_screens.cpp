@@ -81,7 +81,7 @@ private slots:
         autoLoginBox->setChecked(true);
         QSignalSpy toggled(autoLoginBox, &QAbstractButton::toggled);
         QComboBox *serverLocationCb = g_MainForm.serverLocationCb;
-        for (const QString &entry : {"Home", "Local Login", "local login"})
+        for (const char *entry : {"Home", "Local Login", "local login"})
             if (serverLocationCb->findText(entry, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
                 serverLocationCb->addItem(entry);
         w->LocalLoginMode = false;

@@ -52,8 +52,6 @@ private slots:
     void escapeKeepsManagerRunning();
     void tuningScreenCompletedLate_data();
     void tuningScreenCompletedLate();
-    void instanceRowsCompletedLate_data();
-    void instanceRowsCompletedLate();
 };
 
 void TestStartScreen::formWidgets_data()
@@ -475,79 +473,6 @@ void TestStartScreen::tuningScreenCompletedLate()
         QCOMPARE(g_TuningScreenUi.form.toolButton_4, closeButton.data());
     QCOMPARE(screen->findChildren<QToolButton *>(QStringLiteral("toolButton_4")).size(), 1);
     m.window()->removeEventFilter(&watch);
-}
-
-namespace {
-// Notes whether the instance table had its start-up rows when the watched window
-// drew itself for the first time.
-class FirstPaintWatch : public QObject
-{
-public:
-    explicit FirstPaintWatch(QWidget *window) : m_window(window) { window->installEventFilter(this); }
-    int paints = 0;
-    bool rowsAtFirstPaint = false;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_window && event->type() == QEvent::Paint && paints++ == 0)
-            rowsAtFirstPaint = g_StartScreenUi.channelsDetailsTable->cellWidget(0, 4) != nullptr;
-        return false;
-    }
-
-private:
-    QWidget *m_window;
-};
-}
-
-void TestStartScreen::instanceRowsCompletedLate_data()
-{
-    QTest::addColumn<bool>("channelAreaFirst");
-    QTest::newRow("main window drawn first") << false;
-    QTest::newRow("channel area shown before the window is drawn") << true;
-}
-
-void TestStartScreen::instanceRowsCompletedLate()
-{
-    QFETCH(bool, channelAreaFirst);
-    TestEnv env;
-    Program::set(OrviProgram::Manager);
-    Timings::set(Timings::StartScreenSettle, 0);
-    qputenv("ORVI_DISCOVERY_PORT", QByteArray::number(TestEnv::freeUdpPort()));
-    Stations().clear();
-    // As the program starts: the rows once the window is on the screen.
-    ServerDialog *w = BuildMainWindow(true);
-    StartScreenUi &f = g_StartScreenUi;
-    QTableWidget *t = f.channelsDetailsTable;
-    QCOMPARE(t->rowCount(), 16);
-    QCOMPARE(t->columnWidth(4), 320);
-    QVERIFY(!t->cellWidget(0, 4));
-    FirstPaintWatch watch(w);
-    CompleteInstanceTableOnceShown(w);
-    QCoreApplication::processEvents();
-    QVERIFY(!t->cellWidget(0, 4));
-    if (channelAreaFirst) {
-        f.ShowChannelsArea(true);
-        QVERIFY(t->cellWidget(15, 4));
-    }
-    QWidget *firstCell = t->cellWidget(0, 4);
-    w->show();
-    QTRY_VERIFY(watch.paints > 0);
-    QCOMPARE(watch.rowsAtFirstPaint, channelAreaFirst);
-    QTRY_VERIFY(t->cellWidget(15, 4));
-    for (int row = 0; row < 16; ++row) {
-        const InstanceRowWidgets &r = f.startupRows[size_t(row)];
-        QVERIFY(r.config && r.meters && r.status);
-        QCOMPARE(r.call->toolTip(), QStringLiteral("Start Call"));
-        QVERIFY(t->cellWidget(row, 4)->isAncestorOf(r.config));
-    }
-    // Built once: the rows shown first stay.
-    if (channelAreaFirst)
-        QCOMPARE(t->cellWidget(0, 4), firstCell);
-    QCOMPARE(t->findChildren<VUMeter *>().size(), 16);
-    ReleaseManager();
-    qunsetenv("ORVI_DISCOVERY_PORT");
-    Stations().clear();
 }
 
 QTEST_MAIN(TestStartScreen)

@@ -47,9 +47,14 @@ QByteArray le32(quint32 v)
 QByteArray record(const QByteArray &name, int id = 0, float value = 0)
 {
     QByteArray r(4148, '\0');
+    const auto put = [&r](int at, float v) {
+        char bytes[4];
+        qToLittleEndian<float>(v, bytes);
+        r.replace(4 * at, 4, bytes, 4);
+    };
     if (name.startsWith("Custom-10-"))
-        qToLittleEndian<float>(10, r.data() + 4 * 90);
-    qToLittleEndian<float>(value, r.data() + 4 * id);
+        put(90, 10);
+    put(id, value);
     r.replace(4096, name.size(), name);
     return r;
 }
@@ -62,7 +67,7 @@ QByteArray fileOf(const QList<QByteArray> &records)
     return f;
 }
 
-QByteArray readFile(const QString &path)
+[[maybe_unused]] QByteArray readFile(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
