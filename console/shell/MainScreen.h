@@ -752,6 +752,19 @@ public:
 
     // Device and codec restore from the call-line copy; nothing calls it.
     void RestoreCallPageDevices();
+    // The call-line copy taken from the current call page and the window, and the
+    // main record put back onto them (MainScreenCallDevices.cpp); nothing calls them.
+    void CaptureCallAudioSettings();
+    void ApplyCallAudioSettings();
+    // The TALK box set to `state` and applied as its own change would apply it.
+    void ApplyTalkbackState(int state);
+    // Call screening and the busy answer of an incoming call, the alerting texts
+    // of a hosted conference and a conference's tile states (MainScreenCallScreening.cpp);
+    // nothing calls them.
+    bool IsCallerAllowed(const QString &caller);
+    void RejectBusyCall(int lineIndex, const QString &caller);
+    void ComposeConferenceAlertingStatus();
+    void SetParticipantStatusText(const QString &conferenceName, const QString &state);
     // Space on the talkback selector: TALK toggled, or the talkback panel opened.
     void TalkbackShortcut();
     // Gives the small widgets and the call pages the window's call operations.
@@ -795,6 +808,8 @@ public slots:
     void OnConnectPressed();
     void OnCallMenu();
     void OnChatMenu();
+    // The same wrapper with an argument it ignores; nothing calls it.
+    void OnConnectMenu(int unused);
     void ManageCall();
     void ManageCallChatSelection(int state);
     void OnCallTypeSelectionOK();
@@ -826,6 +841,13 @@ public slots:
     void ToggleMode();
     void StartOutgoingConferenceCall();
     void StartIncomingConferenceCall();
+    // Reached by no signal (MainScreenTileControls.cpp, MainScreenMembership.cpp).
+    void ArmForTalkback();
+    void SetParticipantSpeaker();
+    void SetParticipantVolume();
+    void OnConfPictureSelection(int row, int column);
+    void SaveCallSettings();
+    void AddToCallFromPhonebook();
 
     // Conference lines (MainScreenConference*.cpp, MainScreenMembership.cpp).
     void UpdateCallUserInterface(QString qConfCallID, QString qNewParticipant, bool bAddedStatus, int iRemoveIndex);
