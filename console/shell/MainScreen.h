@@ -437,6 +437,11 @@ public:
     QAction *StatusSubmenuLoginAction = nullptr;
     QAction *OfflineContactsAction = nullptr;
 
+    // The user's last-log data ("Last Log Data") rebuilt for this instance with the
+    // login page's values and `autoLogin`; kept in LastLogData only, never stored.
+    QString UpdateLastLogData(int autoLogin);
+    QString LastLogData;
+
 public slots:
     void ApplicationCustomShutdown();
     // Slots of the login and accounts that the main window's wiring, menus and
@@ -1040,13 +1045,15 @@ public:
     QString CurrentReportPath;      // m_csReportPath: written by the playlist thread while it runs
     QRecursiveMutex m_csReportPath;
     QString CurrentReportPathCopy();
-    // The line a playlist plays into, taken by the GUI thread before the
-    // playlist thread starts: whether a participant is connected, and the binding.
-    bool PlaylistLineConnected = false;
+    // The call line a playlist was chosen on (set by the GUI thread before the
+    // playlist thread starts): its end stops the playlist.
+    bool PlaylistLineBound = false;
     int PlaylistBackendIndex = 0;
-    bool PlaylistHostConference = false;
     // Whether the current line has a connected participant; fills the binding.
     bool CurrentLineBinding(int *backendIndex, bool *hostConference);
+    // The same asked from the playlist thread at each item (the GUI thread
+    // answers); false also when the thread is asked to stop meanwhile.
+    bool ConnectedLineForPlaylist(int *backendIndex, bool *hostConference);
     // Puts input source 2 of the shown line back to "Off" after a failed start.
     void ReportLineOff(CallPage *page);
     void RederiveSelector(CallPage *page);
