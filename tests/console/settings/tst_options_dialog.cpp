@@ -269,7 +269,7 @@ private slots:
         OptionsBench o;
         QVERIFY(o.start());
         QVERIFY(o.logIn());
-        OptionsBench::addPhonebookRow("Dave", "da#ve");
+        o.addPhonebookRow("Dave", "da#ve");
         o.openOptions([&](CSettingsDialog &d) {
             choosePage(d, 2);
             o.dialogs.answer(QVariant::fromValue(QFont("Studio$Font", 9)));
@@ -451,8 +451,8 @@ private slots:
         QVERIFY(o.start());
         QVERIFY(o.logIn());
         ServerAddress = "@10.1.1.1";
-        OptionsBench::addPhonebookRow("Erin", "erin@10.1.1.1");
-        OptionsBench::addPhonebookRow("Frank", "frank");
+        o.addPhonebookRow("Erin", "erin@10.1.1.1");
+        o.addPhonebookRow("Frank", "frank");
         o.w->AutoDialList = QStringList{"bob", "erin"};
         QStringList dialFirst, phonebookLeft;
         o.openOptions([&](CSettingsDialog &d) {
