@@ -41,6 +41,13 @@ class TstUnwiredCallSlots : public CallTest
         return r;
     }
 
+    // A conference of Alice and Bob made by START, its page shown.
+    CallPage *conferenceOfTwo()
+    {
+        cb->connectTo({"Alice Archer", "Bob Baker"});
+        return cb->shownPage();
+    }
+
 private slots:
     // The add-to-call mode offers each row's call box alone: the line's own
     // contact ticked and locked, an absent contact locked; its apply button then
@@ -180,8 +187,7 @@ private slots:
     {
         QVERIFY(cb->signIn());
         ScriptedDialogs dialogs;
-        cb->connectTo({"Alice Archer", "Bob Baker"});
-        CallPage *page = cb->shownPage();
+        CallPage *page = conferenceOfTwo();
         QVERIFY(page);
         ConferenceParticipantWidget *tile = CallBench::tile(page, 1);
         MainScreen *w = cb->w;
@@ -260,8 +266,7 @@ private slots:
     {
         QVERIFY(cb->signIn());
         ScriptedDialogs dialogs;
-        cb->connectTo({"Alice Archer", "Bob Baker"});
-        CallPage *page = cb->shownPage();
+        CallPage *page = conferenceOfTwo();
         QVERIFY(page);
         MainScreen *w = cb->w;
         ConferenceParticipantWidget *bob = CallBench::tile(page, 1);
@@ -298,8 +303,7 @@ private slots:
     {
         QVERIFY(cb->signIn());
         ScriptedDialogs dialogs;
-        cb->connectTo({"Alice Archer", "Bob Baker"});
-        CallPage *page = cb->shownPage();
+        CallPage *page = conferenceOfTwo();
         QVERIFY(page);
         MainScreen *w = cb->w;
         {
