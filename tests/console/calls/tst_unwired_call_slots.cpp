@@ -8,6 +8,7 @@
 #include "WorkerThreads.h"
 
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QSlider>
 #include <QScopeGuard>
 #include <QTcpServer>
@@ -340,12 +341,19 @@ private slots:
         };
         auto guard = qScopeGuard(stop);
         for (const char *text : {"sip:alice@demo>", "hello"}) {
+            // Refused until the receiver listens again; tried by hand because a
+            // QTRY condition is evaluated again after it holds, and each attempt
+            // would take the receiver's one peer.
             QTcpSocket peer;
-            QTRY_VERIFY([&] {
-                peer.abort();
+            QDeadlineTimer deadline(5000);
+            for (;;) {
                 peer.connectToHost(QHostAddress::LocalHost, port);
-                return peer.waitForConnected(200);
-            }());
+                if (peer.waitForConnected(200))
+                    break;
+                peer.abort();
+                QVERIFY2(!deadline.hasExpired(), text);
+                QTest::qWait(20);
+            }
             peer.write(text);
             peer.disconnectFromHost();
             QVERIFY(peer.state() == QAbstractSocket::UnconnectedState || peer.waitForDisconnected(3000));
