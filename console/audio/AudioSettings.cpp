@@ -1,5 +1,7 @@
 #include "AudioSettings.h"
 
+#include <QThread>
+
 #include <functional>
 #include <vector>
 
@@ -83,14 +85,19 @@ void ApplyAudioSettingsList(AudioSettings &settings, const QString &list)
 {
     for (const QString &item : list.split(QLatin1Char('$'))) {
         const int colon = item.indexOf(QLatin1Char(':'));
-        if (colon < 0)
-            continue;
-        const QString key = item.left(colon);
-        for (const Key &k : Keys()) {
-            if (key == QLatin1String(k.name)) {
-                k.apply(settings, item.mid(colon + 1));
-                break;
+        bool applied = false;
+        if (colon >= 0) {
+            const QString key = item.left(colon);
+            for (const Key &k : Keys()) {
+                if (key == QLatin1String(k.name)) {
+                    k.apply(settings, item.mid(colon + 1));
+                    applied = true;
+                    break;
+                }
             }
         }
+        // A skipped item costs the parse a millisecond.
+        if (!applied)
+            QThread::msleep(1);
     }
 }

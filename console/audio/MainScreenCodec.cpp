@@ -11,6 +11,7 @@
 #include "CallLines.h"
 #include "CallPage.h"
 #include "EngineCommand.h"
+#include "LanMessageChannel.h"
 #include "TraceLog.h"
 #include "ViewState.h"
 
@@ -33,10 +34,14 @@ void MainScreen::CodecSelectionChanged()
             box->setEnabled(wasEnabled);
             return;
         }
-        if (QWidget *tab = CallLines::CurrentTab(); tab && PhoneAreaView != 2)
+        QWidget *tab = CallLines::CurrentTab();
+        if (tab && PhoneAreaView != 2)
             tab->setProperty("Outgoing Codec", index);
-        // A hosted conference's participants are not told of the change: the
-        // peer channel carries only the end-of-call notice.
+        if (CallLines::Count() > 0 && PhoneAreaView != 2 && tab && CallLines::CurrentLineIsHostedConference()) {
+            const QString composed = PeerMessage::Marked(
+                QStringLiteral("OUTCODEC"), {tab->property("ConferenceIndex").toString(), QString::number(index), name});
+            Q_UNUSED(composed)   // composed for the conference's participants and not sent
+        }
         WithSettings(this, [&](AudioSettings &s) {
             if (s.OutgoingCodecIndex != index) {
                 s.OutgoingCodecIndex = index;

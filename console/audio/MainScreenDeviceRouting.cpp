@@ -372,7 +372,19 @@ void MainScreen::OnInterfaceSelection()
 }
 
 // A tile's output-device choice stays on the tile: the engine has no command for it.
-void MainScreen::ChangeOutputDevice() {}
+// A tile's output selector: what it names is read and nothing is done with it.
+void MainScreen::ChangeOutputDevice()
+{
+    const auto *box = qobject_cast<const QComboBox *>(sender());
+    if (!box)
+        return;
+    const int index = box->currentIndex();
+    const QString participant = box->property("SIPID").toString();
+    const bool sameAsOnAir = box->currentText() == QLatin1String("SameAsOnAir");
+    Q_UNUSED(index)
+    Q_UNUSED(participant)
+    Q_UNUSED(sameAsOnAir)
+}
 
 void MainScreen::SyncOutputSelector(const QString &device)
 {

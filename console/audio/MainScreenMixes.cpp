@@ -14,6 +14,7 @@
 #include "CallPage.h"
 #include "ConferenceParticipantWidget.h"
 #include "ContactRowWidgets.h"
+#include "ViewState.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -211,9 +212,26 @@ void MainScreen::ExpandCollapseMonitoringDisplayPanel()
          true, 70);
 }
 
-// The engine has no command for either: a bleep or an RTP switch changes nothing.
-void MainScreen::ApplyBleepToCurrentCall(bool) {}
-void MainScreen::ToggleRTPSend(int) {}
+// The engine has no command for either: a bleep or an RTP switch reads the line
+// it would act on and changes nothing.
+void MainScreen::ApplyBleepToCurrentCall(bool)
+{
+    const CallPage *page = CallLines::CurrentLinePage();
+    const int line = CallLines::CurrentBackendIndex();
+    const int delay = page && page->m_pOnAirDelaySlider ? page->m_pOnAirDelaySlider->value() : 0;
+    Q_UNUSED(line)
+    Q_UNUSED(delay)
+}
+
+void MainScreen::ToggleRTPSend(int)
+{
+    if (CallLines::Count() <= 0 || PhoneAreaView == 2 || !CallLines::CurrentTab())
+        return;
+    const int line = CallLines::CurrentBackendIndex();
+    const bool host = CallLines::CurrentTab()->property("IsHost").toInt() != 0;
+    Q_UNUSED(line)
+    Q_UNUSED(host)
+}
 
 void MainScreen::CallVUMeters()
 {

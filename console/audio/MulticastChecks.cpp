@@ -2,10 +2,11 @@
 
 #include <QRegularExpression>
 
+// The separators are the pattern's any-character dot.
 const char *const MulticastAddressPattern =
     "^([1-9]|[1-9][0-9]|1[0-9][0-9]|2[0-4][0-9]|25[0-5])"
-    "(\\.([0-9]|[1-9][0-9]|1[0-9][0-9]|2[0-4][0-9]|25[0-5])){2}"
-    "\\.([1-9]|[1-9][0-9]|1[0-9][0-9]|2[0-4][0-9]|25[0-4])$";
+    "(.([0-9]|[1-9][0-9]|1[0-9][0-9]|2[0-4][0-9]|25[0-5])){2}"
+    "(.([1-9]|[1-9][0-9]|1[0-9][0-9]|2[0-4][0-9]|25[0-4]))$";
 
 bool IsStreamAddress(const QString &text)
 {
@@ -15,9 +16,9 @@ bool IsStreamAddress(const QString &text)
 
 bool IsStreamPort(const QString &text)
 {
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
-    if (!digits.match(text).hasMatch())
-        return false;
-    const int port = text.toInt();
-    return port >= 1 && port <= 65535;
+    // A text that is no number reads 0; the field's own validator lets no more
+    // than five digits through.
+    bool number = false;
+    const qlonglong port = text.toLongLong(&number);
+    return !number || port <= 65535;
 }

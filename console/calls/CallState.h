@@ -105,6 +105,8 @@ struct CallState {
     QRecursiveMutex ReconnectSuppressedLock;
     // The participants of the conference whose participant the watch dropped last.
     QStringList ReconnectParticipantIds;
+    // The ConferenceTab of the line CloseFlap looked at last.
+    int ClosedFlapConferenceTab = 0;
 
     // The local interface address of a fixed-IP call and the own address the
     // console's LAN messages carry (at most 15 characters each).

@@ -1,6 +1,7 @@
-// The devices, levels, codecs and switches of a call line put back from its
-// saved copy (CallAudioSettings) onto the current call page and the main window.
-// Nothing in the console keeps such a copy yet, so nothing runs this.
+// The devices, levels, codecs and switches of a call line: a copy of them taken
+// from the current call page and the main window (CallAudioSettings), that copy
+// put back, and the main audio settings record applied to the same controls.
+// Nothing in the console calls any of the three.
 
 #include "ui_MainWindow.h"
 #include "MainForm.h"
@@ -10,8 +11,10 @@
 #include "CMsgBox.h"
 #include "CallPage.h"
 #include "ConferenceParticipantWidget.h"
+#include "ParticipantTiles.h"
 #include "LanMessageChannel.h"
 #include "TraceLog.h"
+#include "ViewState.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,6 +37,21 @@ int entryOf(const QComboBox *combo, const QString &text)
 {
     const int i = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
     return i < 0 ? 0 : i;
+}
+
+// A selector's choice as the record keeps it.
+template<class Device>
+void takeDevice(Device &device, const QComboBox *combo)
+{
+    device.DeviceText = combo->currentText();
+    device.DeviceIndex = combo->currentIndex();
+}
+
+// A selector put on the entry of that text (entry 0 when there is none).
+QString selectDevice(QComboBox *combo, const QString &text)
+{
+    combo->setCurrentIndex(entryOf(combo, text));
+    return combo->currentText();
 }
 
 }
@@ -152,4 +170,114 @@ void MainScreen::RestoreCallPageDevices()
 
     delete m_pSavedAudioSettings;
     m_pSavedAudioSettings = nullptr;
+}
+
+void MainScreen::CaptureCallAudioSettings()
+{
+    CallPage *page = CurrentCallPage();
+    if (Calls.CallLineCount <= 0 || !page)
+        return;
+    const MainForm &f = g_MainForm;
+    auto *copy = new AudioSettings;
+    copy->OutgoingCodecIndex = f.codecCb->currentIndex();
+    copy->OutgoingCodecText = f.codecCb->currentText();
+    copy->IncomingCodecIndex = f.incomingCodecCb->currentIndex();
+    copy->IncomingCodecText = copy->IncomingCodecLabel = f.incomingCodecCb->currentText();
+    takeDevice(copy->Input, f.audioDeviceCb);
+    copy->Input.Mute = f.inputDev1SpeakerTb->property("Mute").toInt();
+    copy->Input.Volume = f.inputDev1VolSlider->value();
+    takeDevice(copy->Talkback, f.TalkbackDeviceCb);
+    copy->Talkback.Status = TalkbackCheckBox && TalkbackCheckBox->isChecked();
+    copy->Talkback.PanLevel = f.m_pMixOutputTalkbackSlider->value();
+    if (PanSlider)
+        copy->Talkback.PanDirection = PanSlider->value() - 1;
+    takeDevice(copy->MixInput, page->m_pInputSource2Combo);
+    copy->MixInput.Mute = page->m_pInputSource2SpeakerButton->property("Mute").toInt();
+    copy->MixInput.Volume = page->m_pInputSource2VolumeSlider->value();
+    takeDevice(copy->OnAir, page->m_pOnAirDeviceCombo);
+    copy->OnAir.Mute = page->m_pOnAirSpeakerButton->property("Mute").toInt();
+    copy->OnAir.Volume = page->m_pOnAirVolumeSlider->value();
+    copy->OnAir.DelayOn = page->m_pOnAirDelayCheck->isChecked();
+    copy->OnAir.DelayValue = page->m_pOnAirDelaySlider->value();
+    copy->OnAir.MicMix = page->m_pOnAirMixMicCheck->isChecked();
+    copy->OnAir.CallLineFlag = true;
+    takeDevice(copy->Monitoring, page->m_pMonitoringDeviceCombo);
+    copy->Monitoring.Mute = page->m_pMonitoringSpeakerButton->property("Mute").toInt();
+    copy->Monitoring.Volume = page->m_pMonitoringVolumeSlider->value();
+    copy->Monitoring.MicMix = page->m_pMonitoringMixMicCheck->isChecked();
+    copy->InputAgc = page->m_pInputAgcCheck->isChecked();
+    copy->OnAirAgc = page->m_pOutputAgcCheck->isChecked();
+    copy->MonitoringAgc = page->m_pMonitoringAgcCheck->isChecked();
+    copy->NetworkLatencyText = page->m_pJitterToleranceCombo->currentText();
+    copy->Recording.On = page->m_pRecordButton->isChecked();
+    const QWidget *reportManager = ReportManagerWindow();
+    copy->ReportManagerShown = reportManager && reportManager->isVisible();
+    if (const QLabel *tab = CallLineMap::TabAt(f.callsTable, CurrentCallColumn)) {
+        copy->ConferenceLine = tab->property("ConferenceTab").toInt() != 0;
+        copy->HostFlag = tab->property("IsHost").toInt();
+    }
+    for (ConferenceParticipantWidget *tile : TilesOf(page)) {
+        ParticipantState p;
+        p.SipId = tile->GetIncomingCodecCombo()->property("SIPID").toString();
+        p.Status = tile->GetStatusLabel()->text();
+        p.SpeakerOn = TileOnAir(tile);
+        p.Volume = tile->GetVolumeSlider()->value();
+        p.IncomingCodec = tile->GetIncomingCodecCombo()->currentIndex();
+        p.TalkbackStatus = tile->GetTalkbackButton()->property("TalkbackStatus").toInt();
+        copy->Participants << p;
+        copy->ParticipantIds << p.SipId;
+    }
+    QMutexLocker lock(&m_csSavedAudioSettings);
+    delete m_pSavedAudioSettings;
+    m_pSavedAudioSettings = copy;
+}
+
+void MainScreen::ApplyCallAudioSettings()
+{
+    // The record is read under its lock; the controls' slots take the locks they need.
+    AudioSettings s;
+    {
+        QMutexLocker lock(&m_csAudioSettings);
+        if (!m_pAudioSettings)
+            return;
+        s = *m_pAudioSettings;
+    }
+    MainForm &f = g_MainForm;
+    f.codecCb->setCurrentIndex(s.OutgoingCodecIndex);
+    CodecSelectionChanged();
+    f.incomingCodecCb->setCurrentIndex(s.IncomingCodecIndex);
+    InCodecSelectionChanged();
+    AudioCaptureDeviceSelection(selectDevice(f.audioDeviceCb, s.Input.DeviceText));
+    f.inputDev1VolSlider->setValue(s.Input.Volume);
+    SetInputDevice1Volume();
+    f.inputDev1SpeakerTb->setProperty("Mute", s.Input.Mute);
+    SetInputDevice1Speaker();
+    selectDevice(f.outputDeviceCb, s.OnAir.DeviceText);
+    ChangeOutputSource();
+    AudioCaptureDeviceSelection3(selectDevice(f.TalkbackDeviceCb, s.Talkback.DeviceText));
+    RestoreTalkbackPanDirection(s.Talkback.PanDirection + 1);
+    RestoreTalkbackPanLevel(s.Talkback.PanLevel);
+    if (CallPage *page = CurrentCallPage()) {
+        AudioCaptureDeviceSelection2(selectDevice(page->m_pInputSource2Combo, s.MixInput.DeviceText), true);
+        page->m_pInputSource2VolumeSlider->setValue(s.MixInput.Volume);
+        page->m_pInputSource2SpeakerButton->setProperty("Mute", s.MixInput.Mute);
+        SetInputDevice2Speaker();
+        selectDevice(page->m_pOnAirDeviceCombo, s.OnAir.DeviceText);
+        page->m_pOnAirDeviceCombo->setProperty("Index", page->m_pOnAirDeviceCombo->currentIndex());
+        page->m_pOnAirVolumeSlider->setValue(s.OnAir.Volume);
+        showMute(page->m_pOnAirSpeakerButton, s.OnAir.Mute != 0);
+        selectDevice(page->m_pMonitoringDeviceCombo, s.Monitoring.DeviceText);
+        page->m_pMonitoringDeviceCombo->setProperty("Index", page->m_pMonitoringDeviceCombo->currentIndex());
+        page->m_pMonitoringVolumeSlider->setValue(s.Monitoring.Volume);
+        showMute(page->m_pMonitoringSpeakerButton, s.Monitoring.Mute != 0);
+        page->m_pOnAirDelayCheck->setChecked(s.OnAir.DelayOn);
+        page->m_pOnAirDelaySlider->setValue(s.OnAir.DelayValue);
+        page->m_pOnAirMixMicCheck->setChecked(s.Monitoring.MicMix);
+        page->m_pInputAgcCheck->setChecked(s.InputAgc);
+        page->m_pOutputAgcCheck->setChecked(s.OnAirAgc);
+        const int latency = page->m_pJitterToleranceCombo->findText(s.NetworkLatencyText);
+        page->m_pJitterToleranceCombo->setCurrentIndex(latency < 0 ? 0 : latency);
+        SetNetworkLatency(page->m_pJitterToleranceCombo->currentText());
+    }
+    ApplyTalkbackState(s.Talkback.Status ? Qt::Checked : Qt::Unchecked);
 }

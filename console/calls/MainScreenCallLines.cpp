@@ -243,7 +243,7 @@ void MainScreen::StopReportWorkForLine(int backendIndex)
     // The feed threads serve the line their binding names (a playlist's before its
     // first item reaches the send thread).
     const bool fedLine = backendIndex == g_SendRecordedDataThread.BackendIndex
-                         || (m_PlaylistThread.isRunning() && PlaylistLineConnected && backendIndex == PlaylistBackendIndex);
+                         || (m_PlaylistThread.isRunning() && PlaylistLineBound && backendIndex == PlaylistBackendIndex);
     if (!fedLine)
         return;
     if (m_PlaylistThread.isRunning()) {

@@ -13,6 +13,7 @@
 #include "ContactRules.h"
 #include "LocalFiles.h"
 #include "LoginData.h"
+#include "ParticipantTiles.h"
 #include "ViewState.h"
 
 #include <QCheckBox>
@@ -28,35 +29,6 @@
 #include <memory>
 
 namespace {
-
-QList<ConferenceParticipantWidget *> tilesOf(const CallPage *page)
-{
-    QList<ConferenceParticipantWidget *> tiles;
-    const QTableWidget *table = page ? page->m_pParticipantsTable : nullptr;
-    for (int r = 0; table && r < table->rowCount(); ++r) {
-        for (int c = 0; c < table->columnCount(); ++c) {
-            if (auto *tile = dynamic_cast<ConferenceParticipantWidget *>(table->cellWidget(r, c)))
-                tiles << tile;
-        }
-    }
-    return tiles;
-}
-
-// A tile is heard until its speaker is switched off.
-bool onAir(const ConferenceParticipantWidget *tile)
-{
-    const QVariant v = tile->property("OnAir");
-    return !v.isValid() || v.toBool();
-}
-
-void setOnAir(ConferenceParticipantWidget *tile, bool heard)
-{
-    tile->setProperty("OnAir", heard);
-    QToolButton *speaker = tile->GetSpeakerButton();
-    speaker->setIcon(QIcon(heard ? QStringLiteral(":/ORVI/Images/speakerIcon.png")
-                                 : QStringLiteral(":/ORVI/Images/speakerMuteIcon.png")));
-    speaker->setToolTip(heard ? QStringLiteral("Mute") : QStringLiteral("Unmute"));
-}
 
 void setMuteLook(QToolButton *button, int mute)
 {
@@ -158,8 +130,8 @@ void MainScreen::UpdateCallUserInterface(QString qConfCallID, QString qNewPartic
         QList<std::shared_ptr<QSignalBlocker>> blockers;
         for (QObject *o : controls)
             blockers << std::make_shared<QSignalBlocker>(o);
-        const QList<ConferenceParticipantWidget *> oldTiles = tilesOf(old);
-        const QList<ConferenceParticipantWidget *> newTiles = tilesOf(page);
+        const QList<ConferenceParticipantWidget *> oldTiles = TilesOf(old);
+        const QList<ConferenceParticipantWidget *> newTiles = TilesOf(page);
         for (ConferenceParticipantWidget *t : newTiles)
             blockers << std::make_shared<QSignalBlocker>(t->GetVolumeSlider())
                      << std::make_shared<QSignalBlocker>(t->GetIncomingCodecCombo());
@@ -187,7 +159,7 @@ void MainScreen::UpdateCallUserInterface(QString qConfCallID, QString qNewPartic
                 for (const ConferenceParticipantWidget *was : oldTiles) {
                     if (was->GetIncomingCodecCombo()->property("SIPID").toString() != sipId)
                         continue;
-                    setOnAir(t, onAir(was));
+                    SetTileOnAir(t, TileOnAir(was));
                     t->GetVolumeSlider()->setValue(was->GetVolumeSlider()->value());
                     t->GetIncomingCodecCombo()->setCurrentIndex(was->GetIncomingCodecCombo()->currentIndex());
                     t->GetIncomingCodecCombo()->setProperty("IncomingCodecIndex",
@@ -302,7 +274,7 @@ void MainScreen::UpdateConferenceDisplay(int, QString qConfID)
     ConfCallParticipant *record = ConferenceRecord(qConfID);
     if (!page || !record)
         return;
-    const QList<ConferenceParticipantWidget *> tiles = tilesOf(page);
+    const QList<ConferenceParticipantWidget *> tiles = TilesOf(page);
     for (int i = 0; i < tiles.size() && i < page->m_nParticipantCount; ++i) {
         if (!tiles.at(i)->GetStatusLabel()->text().isEmpty())
             tiles.at(i)->GetStatusLabel()->clear();
@@ -320,7 +292,7 @@ void MainScreen::UpdateMembersConferenceCallStatus(QString qConfId, QStringList 
         const QLabel *tab = CallLineMap::TabAt(table, c);
         if (!tab || tab->property("ConferenceTab").toInt() == 0 || tab->property("ConferenceIndex").toString() != qConfId)
             continue;
-        for (ConferenceParticipantWidget *tile : tilesOf(Calls.Lines.PageOf(tab))) {
+        for (ConferenceParticipantWidget *tile : TilesOf(Calls.Lines.PageOf(tab))) {
             const QString sipId = tile->GetStatusLabel()->property("SIPID").toString();
             for (int j = 0; j < qUsersList.size(); ++j) {
                 const QString id = QString(qUsersList.at(j)).remove(QStringLiteral("sip:"));

@@ -155,6 +155,11 @@ void MainScreen::OnChatMenu()
     OnConnectPressed();
 }
 
+void MainScreen::OnConnectMenu(int)
+{
+    OnConnectPressed();
+}
+
 void MainScreen::ManageCall()
 {
     auto *button = dynamic_cast<CButtonForCall *>(sender());

@@ -13,6 +13,7 @@
 
 #include "CMsgBox.h"
 #include "CallPage.h"
+#include "ContactRowWidgets.h"
 #include "ContactRules.h"
 #include "LocalFiles.h"
 #include "PhonebookRowWidgets.h"
@@ -25,6 +26,8 @@
 #include <QLabel>
 #include <QMutexLocker>
 #include <QPointer>
+#include <QSignalBlocker>
+#include <QStackedWidget>
 #include <QTableWidget>
 #include <QThread>
 #include <QTimer>
@@ -119,6 +122,52 @@ void MainScreen::AddUserToConferenceCall(const QString &conferenceName, const QS
 {
     if (!participants.isEmpty() && !participants.contains(identity))
         UpdateCallUserInterface(conferenceName, CallRules::DisplayForm(identity, ServerAddress), true, 0);
+}
+
+// The add-to-call mode: each row offers its call box alone, as the box that picks
+// the contacts to add; the line's own participants are ticked and locked, and
+// contacts who are not present cannot be picked. Nothing shows this mode's
+// entry: no control reaches this slot.
+void MainScreen::AddToCallFromPhonebook()
+{
+    MainForm &f = g_MainForm;
+    if (const QLabel *tab = CallLineMap::TabAt(f.callsTable, CurrentCallColumn)) {
+        QStringList members;
+        if (tab->property("ConferenceTab").toInt() == 1) {
+            if (const ConfCallParticipant *r = ConferenceRecord(tab->property("ConferenceIndex").toString()))
+                members = r->Identities;
+        } else if (const QLabel *name = CallLineMap::NameAt(f.callsTable, CurrentCallColumn)) {
+            members << name->property("ProfileID").toString();
+        }
+        for (QString &m : members)
+            m = CallRules::StoredForm(m, ServerAddress);
+        for (int i = 0; i < PhonebookRows.size() && i < PhonebookContacts.size(); ++i) {
+            const PhonebookRowWidgets &row = PhonebookRows.at(i);
+            if (!row.callCheckBox)
+                continue;
+            for (QWidget *hidden : std::initializer_list<QWidget *>{row.callButton, row.chatButton, row.chatCheckBox})
+                if (hidden)
+                    hidden->hide();
+            // Only this mode's own choice: the boxes' coupling stays out of it.
+            const QSignalBlocker quiet(row.callCheckBox);
+            const QString id = PhonebookContacts.at(i).Identity;
+            const bool member = members.contains(CallRules::StoredForm(id, ServerAddress));
+            bool present = true;
+            if (!member) {
+                QMutexLocker lock(GetPresenceLock());
+                present = PresenceMap.value(CallRules::UserPart(id), 0) != 0;
+            }
+            row.callCheckBox->setChecked(member);
+            row.callCheckBox->setEnabled(!member && present);
+            row.callCheckBox->show();
+        }
+        f.addToCallApplyTb->show();
+        f.addToCallCancelTb->show();
+        f.addToChatApplyTb->hide();
+        f.addToChatCancelTb->hide();
+        f.phoneAreaStackWidget->setCurrentIndex(0);
+    }
+    TraceCritical(34379, CallMethod("AddToCallFromPhonebook"), QStringLiteral(" add to call button pressed\n"));
 }
 
 void MainScreen::AddUsersToConfCall()

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QMutexLocker>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -106,7 +107,14 @@ void MainScreen::ToggleSendToMainSpkr()
 
 void MainScreen::OnTalkbackCB(int state)
 {
-    auto *box = qobject_cast<QCheckBox *>(sender());
+    if (!qobject_cast<QCheckBox *>(sender()))
+        return;
+    ApplyTalkbackState(state);
+}
+
+void MainScreen::ApplyTalkbackState(int state)
+{
+    QCheckBox *box = TalkbackCheckBox;
     if (!box || Calls.CallLineCount == 0)
         return;
     // Any page the phone area shows will do, the phonebook included.
@@ -119,11 +127,14 @@ void MainScreen::OnTalkbackCB(int state)
     Q_UNUSED(composed)   // composed for the participants and not sent
 
     const bool on = state == Qt::Checked;
+    {
+        // The box follows the state; its own change would only repeat this.
+        const QSignalBlocker quiet(box);
+        box->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    }
     if (on) {
         AudioCaptureDeviceSelection3(g_MainForm.TalkbackDeviceCb->currentText());
     } else {
-        if (box->checkState() != Qt::Unchecked)
-            box->setCheckState(Qt::Unchecked);
         if (conference && host)
             AudioCaptureDeviceSelection3(QStringLiteral("Off"));
     }

@@ -290,7 +290,10 @@ bool MainScreen::CloseFlap(QString conferenceIndex, int column)
     int i = -1;
     for (int c = 0; c < table->columnCount() && i < 0; ++c) {
         const QLabel *tab = CallLineMap::TabAt(table, c);
-        if (tab && tab->property("ConferenceIndex").toString() == conferenceIndex && (column < 0 || c == column))
+        if (!tab)
+            continue;
+        Calls.ClosedFlapConferenceTab = tab->property("ConferenceTab").toInt();
+        if (tab->property("ConferenceIndex").toString() == conferenceIndex && (column < 0 || c == column))
             i = c;
     }
     if (i < 0)

@@ -5,6 +5,8 @@
 
 #include "LanMessageChannel.h"
 #include "LoggedInScreen.h"
+#include "MainScreen.h"
+#include "TcpMessageChannel.h"
 #include "TransferWorkers.h"
 #include "WorkerThreads.h"
 
@@ -43,9 +45,30 @@ void RecvIMThread::run()
     }
 }
 
-// The receiver of broadcast texts on the Options dialog's message port. Nothing
-// starts it.
-void TCPMsgReceiverThread::run() {}
+// The receiver of broadcast texts on the Options dialog's message port (the
+// sender port, 32284 until the options are saved). Nothing starts it. Each pass
+// takes one text from one peer, composes the broadcast it stands for and drops
+// it; a stop ends a waiting receive through the channel's CloseSocket.
+void TCPMsgReceiverThread::run()
+{
+    while (!StopRequested()) {
+        int port = 32284;
+        if (MainScreen *w = MainScreen::existingInstance()) {
+            QMutexLocker lock(w->GetAdSenderLock());
+            port = w->m_nAdSenderPort;
+        }
+        QString text;
+        CTcpMessageChannel::instance()->Receive(text, port);
+        if (text.startsWith(QLatin1String("sip:")))
+            text = text.mid(text.indexOf(QLatin1Char(':')) + 1);
+        if (const int close = text.indexOf(QLatin1Char('>')); close >= 0)
+            text.truncate(close);
+        const QString composed = PeerMessage::Marked(QStringLiteral("ADBRDCST"), {text});
+        Q_UNUSED(composed)   // the broadcast is not passed on
+        if (!Pause(10))
+            return;
+    }
+}
 
 // The console has no receiving side for offered files or media libraries:
 // nothing starts these two.

@@ -14,6 +14,7 @@
 #include "RequestUserIdForm.h"
 #include "Timings.h"
 #include "TraceLog.h"
+#include "ViewState.h"
 #include "WebBrowser.h"
 
 #include <QComboBox>
@@ -84,6 +85,7 @@ void MainScreen::OnUserNamePressed()
 
 void MainScreen::ServerManagement()
 {
+    DialogOpenFlag = 1;
     // Every activation opens a freshly built form; its buttons reach the main window's slots.
     delete g_MainForm.pAddServerForm;
     auto *form = new AddServerForm;
@@ -389,12 +391,18 @@ void MainScreen::ChangePassword()
 {
     TraceCritical(9410, place("ChangePassword"), QStringLiteral(" change of password requested \n"));
     ShowChangePasswordDialog(this);
-    if (m_nAutoLoginStatus == 1) {
-        // Recomputed as the saved-logins list would be; nothing stores it.
-        AccountSlots::UpdateLastLogData(QString::fromLatin1(ReadConsoleRegistryValue("Last Log Data")), InstanceNumber,
-                                        g_MainForm.qUserNameCB->currentText(), g_MainForm.passwdLineEdit->text(),
-                                        g_MainForm.serverLocationCb->currentText(), 1);
-    }
+    if (m_nAutoLoginStatus == 1)
+        UpdateLastLogData(1);
+}
+
+QString MainScreen::UpdateLastLogData(int autoLogin)
+{
+    // Recomputed as the saved-logins list would be; the registry value keeps its content.
+    LastLogData = AccountSlots::UpdateLastLogData(QString::fromLatin1(ReadConsoleRegistryValue("Last Log Data")),
+                                                  InstanceNumber, g_MainForm.qUserNameCB->currentText(),
+                                                  g_MainForm.passwdLineEdit->text(),
+                                                  g_MainForm.serverLocationCb->currentText(), autoLogin);
+    return LastLogData;
 }
 
 // ---- adding a contact --------------------------------------------------------

@@ -301,14 +301,12 @@ void MainScreen::SaveModifiedPlaylist()
 {
     const QString name = PlaylistUnderEdit();
     Playlist *p = MatchingPlaylist(name);
-    if (!p) {
-        Inform("No playlist is chosen to save.");
+    // Another playlist's records never go into this one's file.
+    if (!p)
         return;
-    }
-    if (!PlaylistFiles::Write(PlaylistFiles::FileFor(name), p->Records)) {
-        Inform("The playlist " + name + " could not be saved; its changes are kept.");
+    // A file that could not be written keeps the modified mark.
+    if (!PlaylistFiles::Write(PlaylistFiles::FileFor(name), p->Records))
         return;
-    }
     ClearPlaylistModified();
     Pm()->qPreviousRB->setEnabled(true);
 }
@@ -446,7 +444,6 @@ void MainScreen::CreateNewPlaylist()
     const QString name = CreatePlaylistNameEdit->text();
     if (!PlaylistFiles::IsValidName(name)) {
         CreatePlaylistMessageLabel->setText("Invalid Name");
-        CMsgBox box("Information", PlaylistFiles::InvalidNameText);
         return;
     }
     const QString path = PlaylistFiles::FileFor(name);
@@ -462,10 +459,8 @@ void MainScreen::CreateNewPlaylist()
         CreatePlaylistMessageLabel->setText("Playlist already exists");
         return;
     }
-    if (!PlaylistFiles::Write(path, {})) {
-        CreatePlaylistMessageLabel->setText("Playlist could not be created");
+    if (!PlaylistFiles::Write(path, {}))
         return;
-    }
     Playlist playlist;
     playlist.FilePath = path;
     AllPlaylists.append(playlist);
@@ -493,7 +488,6 @@ void MainScreen::SavePlaylist()
     const QString name = SavePlaylistNameEdit->text();
     if (!PlaylistFiles::IsValidName(name)) {
         SavePlaylistMessageLabel->setText("Invalid Name");
-        CMsgBox box("Information", PlaylistFiles::InvalidNameText);
         return;
     }
     const Playlist *source = MatchingPlaylist(PlaylistUnderEdit());
@@ -508,7 +502,6 @@ void MainScreen::SavePlaylist()
                 if (existing)
                     existing->Records = records;
             } else {
-                Inform("The playlist " + name + " could not be saved.");
                 keepMark = true;
             }
         } else {
@@ -516,10 +509,9 @@ void MainScreen::SavePlaylist()
             keepMark = true;
         }
     } else {
-        if (!PlaylistFiles::Write(path, records)) {
-            Inform("The playlist " + name + " could not be saved.");
+        // Unwritten, the playlist is not listed as if it had been saved.
+        if (!PlaylistFiles::Write(path, records))
             return;
-        }
         Playlist playlist;
         playlist.FilePath = path;
         playlist.Records = records;

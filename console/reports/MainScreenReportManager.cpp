@@ -18,12 +18,6 @@
 #include <QSlider>
 #include <QToolButton>
 
-namespace {
-const char *const NoReportLineText =
-    "The report cannot be played: there is no call line to play it into.\n"
-    "A call line is made by START or Actions > Call.";
-}
-
 QWidget *MainScreen::ReportManagerWindow()
 {
     return g_MainForm.pReportListDialog;
@@ -54,8 +48,6 @@ QStringList MainScreen::OpenReportListDialog()
     EnableReportPlayback();
     rm->show();
     ReportManagerFiles = names;
-    if (!ReportManagerFolder.isEmpty() && !QDir(ReportManagerFolder).exists())
-        CMsgBox box("Information", "The report folder " + ReportManagerFolder + " cannot be found.");
     return names;
 }
 
@@ -75,16 +67,10 @@ void MainScreen::PlaySelectedReport()
 {
     CReportListDialog *rm = g_MainForm.pReportListDialog;
     QTableWidgetItem *item = rm->m_pReportListTable->currentItem();
-    if (!item) {
-        CMsgBox box("Information", "Choose a report in the list first.");
-        return;
-    }
     // A call the engine placed on its own (a row's call button) is shown on a
     // page of its own but is no call line, so it has no input source to play into.
-    if (CallLines::Count() <= 0) {
-        CMsgBox box("Information", NoReportLineText);
+    if (!item || CallLines::Count() <= 0)
         return;
-    }
     if (PhoneAreaView == 2) {
         CMsgBox box("Information", "This functionality is available while you are on Call Page!");
         return;

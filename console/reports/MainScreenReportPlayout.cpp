@@ -25,11 +25,13 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMetaObject>
+#include <QSemaphore>
 #include <QSlider>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -188,20 +190,16 @@ void MainScreen::PlayReportToCall(QString path)
         QMutexLocker lock(&m_csReportPath);
         CurrentReportPath = path;
     }
+    // Nobody connected on the line: nothing reads the report, and the first
+    // display tick finds the playout ended.
     int backend = 0;
     bool host = false;
-    if (!CurrentLineBinding(&backend, &host)) {
-        // Nobody on the line to hear it: said at once rather than ended unseen.
-        CMsgBox box("Information", "The report cannot be played:\nno participant of this call line is connected.");
-        ReportLineOff(page);
-        SetTimes("00:00", "00:00");
-        RequestedReportPath.clear();
-        return;
+    if (CurrentLineBinding(&backend, &host)) {
+        g_SendRecordedDataThread.BackendIndex = backend;
+        g_SendRecordedDataThread.HostConference = host;
+        if (!g_SendRecordedDataThread.isRunning())
+            g_SendRecordedDataThread.start();
     }
-    g_SendRecordedDataThread.BackendIndex = backend;
-    g_SendRecordedDataThread.HostConference = host;
-    if (!g_SendRecordedDataThread.isRunning())
-        g_SendRecordedDataThread.start();
     m_pReportSendingTimer->start(Timings::ms(Timings::ReportDisplay));
 }
 
@@ -496,14 +494,42 @@ void MainScreen::ChoosePlaylistToPlay()
     m_pReportSendingTimer->stop();
     if (m_PlaylistThread.isRunning())
         m_PlaylistThread.Stop();
-    PlaylistBackendIndex = 0;
-    PlaylistHostConference = false;
-    PlaylistLineConnected =
-        CallLines::Count() > 0 && CurrentLineBinding(&PlaylistBackendIndex, &PlaylistHostConference);
+    // The line the playlist is chosen for; whether someone there takes an item is
+    // asked again at every item.
+    PlaylistLineBound = CallLines::Count() > 0;
+    PlaylistBackendIndex = PlaylistLineBound ? CallLines::CurrentBackendIndex() : 0;
     m_PlaylistThread.start();
     m_pDecodingTimer->start(Timings::ms(Timings::DecodingTick));
     ReportLabelBlink = 0;
     m_pReportSendingTimer->start(Timings::ms(Timings::ReportDisplay));
+}
+
+bool MainScreen::ConnectedLineForPlaylist(int *backendIndex, bool *hostConference)
+{
+    // The line's widgets live on the GUI thread: it answers, and this thread waits
+    // for the answer as long as nobody asks it to stop.
+    struct Answer {
+        QSemaphore ready;
+        bool connected = false;
+        int backendIndex = 0;
+        bool hostConference = false;
+    };
+    auto answer = std::make_shared<Answer>();
+    QMetaObject::invokeMethod(
+        this,
+        [this, answer] {
+            answer->connected =
+                CallLines::Count() > 0 && CurrentLineBinding(&answer->backendIndex, &answer->hostConference);
+            answer->ready.release();
+        },
+        Qt::QueuedConnection);
+    while (!answer->ready.tryAcquire(1, 10)) {
+        if (m_PlaylistThread.StopRequested())
+            return false;
+    }
+    *backendIndex = answer->backendIndex;
+    *hostConference = answer->hostConference;
+    return answer->connected;
 }
 
 void PlaylistThread::run()
@@ -567,10 +593,12 @@ void MainScreen::PlayPlaylist()
         source->StartOffset = start;
         source->EndOffset = end;
         source->SetFileName(playable);
-        if (PlaylistLineConnected) {
+        int backendIndex = 0;
+        bool hostConference = false;
+        if (ConnectedLineForPlaylist(&backendIndex, &hostConference)) {
             if (i == 0) {
-                g_SendRecordedDataThread.BackendIndex = PlaylistBackendIndex;
-                g_SendRecordedDataThread.HostConference = PlaylistHostConference;
+                g_SendRecordedDataThread.BackendIndex = backendIndex;
+                g_SendRecordedDataThread.HostConference = hostConference;
             }
             if (!g_SendRecordedDataThread.isRunning()) {
                 // The line's packet delay is read where its widgets live.

@@ -102,9 +102,6 @@ QString FileFor(const QString &name)
     return Folder() + name + ".pla";
 }
 
-const char *const InvalidNameText =
-    "Invalid Name: a playlist name is made of\nthe letters a-z and A-Z, the digits 0-9, \",\", \"-\" and \"_\".";
-
 bool IsValidName(const QString &name)
 {
     // Letters, digits, ",", "-" and "_" only: the name becomes a file name.

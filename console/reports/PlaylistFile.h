@@ -58,10 +58,9 @@ QString Folder();
 // The file of a playlist name: Folder() + name + ".pla".
 QString FileFor(const QString &name);
 
-// A name is one or more of a-z, A-Z, 0-9, comma, hyphen and underscore. The name
-// dialogs' small label says "Invalid Name"; InvalidNameText tells the rule.
+// A name is one or more of a-z, A-Z, 0-9, comma, hyphen and underscore; the name
+// dialogs' small label says "Invalid Name" for any other.
 bool IsValidName(const QString &name);
-extern const char *const InvalidNameText;
 constexpr int MaxNameLength = 30;
 
 // The name of a playlist file: the file name up to its first "." (what the

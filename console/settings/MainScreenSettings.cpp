@@ -260,10 +260,11 @@ void MainScreen::OnSettingsSave()
         return;
     }
 
-    // Everything is gathered first and stored only once the engine has taken it,
-    // so the console never holds settings its engine does not.
+    // Everything the dialog shows is stored before its fields are checked; a
+    // refused field leaves what was stored and sends nothing.
     QStringList autoDial = AutoDialList;
-    if (!(m_pPhonebookUpdateTimer && m_pPhonebookUpdateTimer->isActive())) {
+    const bool settingUp = m_pPhonebookUpdateTimer && m_pPhonebookUpdateTimer->isActive();
+    if (!settingUp) {
         if (d->qSTLstudioCb->isChecked() && d->qDialList->count() == 0) {
             CMsgBox box("Information", "Dial List is empty");
             return;
@@ -309,10 +310,21 @@ void MainScreen::OnSettingsSave()
     v[P::ChatColor] = d->qColorDisplayLabel->text();
     v[P::ChatFontText] = P::FontText(ChatFontChoice);
     v[P::UseRandomPorts] = checked(d->qEnableRadioButton);
-
     QStringList allowed = AllowedCallerList;
     if (v[P::AllowAnonymousCalls] == QLatin1String("0"))
         CollectAllowCallList(allowed);
+    // Text that would shift the positions the engine reads is refused before
+    // anything of it is kept.
+    if (!separatorsAbsent(v, autoDial, allowed))
+        return;
+
+    applyValues(*this, v);
+    AutoDialList = autoDial;
+    PlaylistRepeat = d->qRepearOnRB->isChecked() ? 1 : 0;
+    ChatFont = ChatFontChoice;
+    FilterPhonebookByAutoDialList();
+    ShowStlIndicator();
+    AllowedCallerList = allowed;
 
     // The fields the operator types, in this order; the first that fails gets the focus.
     struct FieldCheck {
@@ -320,51 +332,44 @@ void MainScreen::OnSettingsSave()
         bool (*valid)(const QString &);
         const char *message;
     };
-    // A port of digits outside 1 to 65535 is told its range, not that it is no number.
-    const char *const portRange = "Enter a port number from 1 to 65535!!!";
     const FieldCheck checks[] = {
         {d->qFixedRTPPortLineEdit, P::IsDigits, "Only Number Allowed!!!"},
-        {d->qFixedRTPPortLineEdit, P::IsPort, portRange},
         {d->qDestinationIPLineEdit, P::IsDestinationAddress, "Enter IP Correctly!!!"},
         {d->qSendPortLineEdit, P::IsDigits, "Only Number Allowed!!!"},
-        {d->qSendPortLineEdit, P::IsPort, portRange},
         {d->qReceivePortLineEdit, P::IsDigits, "Only Number Allowed!!!"},
-        {d->qReceivePortLineEdit, P::IsPort, portRange},
     };
     for (const FieldCheck &c : checks) {
+        if (c.field == d->qDestinationIPLineEdit) {
+            ::RTPFixedPort = d->qFixedRTPPortLineEdit->text().toInt();   // leading zeros go
+            ::RTCPFixedPort = ::RTPFixedPort + 1;
+        }
         if (!c.valid(c.field->text())) {
             c.field->setFocus();
             CMsgBox box("Information", c.message);
             return;
         }
     }
-    const int rtp = d->qFixedRTPPortLineEdit->text().toInt();   // leading zeros go
-    v[P::RTPFixedPort] = QString::number(rtp);
-    v[P::RTCPFixedPort] = QString::number(rtp + 1);
-    v[P::MetadataDestination] = d->qDestinationIPLineEdit->text();
-    v[P::ADSenderPort] = QString::number(d->qSendPortLineEdit->text().toInt());
-    v[P::ADReceiverPort] = QString::number(d->qReceivePortLineEdit->text().toInt());
-
-    if (!separatorsAbsent(v, autoDial, allowed))
-        return;
-    QStringList sent = v;
-    if (v[P::STLMode] == QLatin1String("1"))
-        sent[P::AutoDial] = QStringLiteral("1");
-    // A connection failure or a refusal has been shown; the dialog stays open as it is.
-    if (!EngineCommand::Send(EngineCommand::SaveSettings(sent, autoDial, allowed)).accepted())
-        return;
-
-    applyValues(*this, v);
-    AutoDialList = autoDial;
-    AllowedCallerList = allowed;
-    ChatFont = ChatFontChoice;
-    PlaylistRepeat = d->qRepearOnRB->isChecked() ? 1 : 0;
-
-    MainForm &f = g_MainForm;
-    FilterPhonebookByAutoDialList();
-    ShowStlIndicator();
+    m_strMetadataDestination = d->qDestinationIPLineEdit->text();
+    {
+        QMutexLocker lock(&m_csSettingsExtra1);
+        m_nAdSenderPort = d->qSendPortLineEdit->text().toInt();
+    }
+    {
+        QMutexLocker lock(&m_csSettingsExtra2);
+        m_nAdReceiverPort = d->qReceivePortLineEdit->text().toInt();
+    }
     d->dialog->close();
 
+    QStringList sent = currentValues(*this);
+    if (m_nStlMode == 1)
+        sent[P::AutoDial] = QStringLiteral("1");
+    // A refusal has been shown and ends the save; an engine that cannot be
+    // reached has been told of too, and the window takes the settings all the same.
+    if (EngineCommand::Send(EngineCommand::SaveSettings(sent, AutoDialList, AllowedCallerList)).outcome
+        == EngineCommand::Outcome::Refused)
+        return;
+
+    MainForm &f = g_MainForm;
     f.codecCb->setCurrentIndex(m_nOutgoingCodecIndex);
     {
         QMutexLocker lock(&m_csAudioSettings);
@@ -382,6 +387,7 @@ void MainScreen::OnSettingsSave()
     f.audioDeviceCb->setCurrentIndex(m_nInputSourceIndex);
     m_bHostCall = m_nCallType == 1;
     SetAutoStart(m_nAutoLaunchStatus);
+    UpdateLastLogData(m_nAutoLoginStatus);
     d->pendingOfflineSave = false;
     f.incomingCodecCb->setCurrentIndex(m_nIncomingCodecIndex);
     {

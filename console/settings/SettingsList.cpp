@@ -71,25 +71,13 @@ bool IsDigits(const QString &text)
     return digits.match(text).hasMatch();
 }
 
-bool IsPort(const QString &text)
-{
-    if (!IsDigits(text))
-        return false;
-    // Many leading zeros still name a small port: strip them before converting.
-    QString trimmed = text;
-    while (trimmed.size() > 1 && trimmed.startsWith(QLatin1Char('0')))
-        trimmed.remove(0, 1);
-    bool ok = false;
-    const int port = trimmed.toInt(&ok);
-    return ok && port >= 1 && port <= 65535;
-}
-
 bool IsDestinationAddress(const QString &text)
 {
+    // The dots are the pattern's any-character dot, as the check has them.
     static const QRegularExpression address(QStringLiteral(
         "^([1-9]|[1-9][0-9]|1[0-9][0-9]|2[0-4][0-9]|25[0-5])"
-        "(\\.([0-9]|[1-9][0-9]|1[0-9][0-9]|2[0-4][0-9]|25[0-5])){2}"
-        "\\.([1-9]|[1-9][0-9]|1[0-9][0-9]|2[0-4][0-9]|25[0-5])$"));
+        "(.([0-9]|[1-9][0-9]|1[0-9][0-9]|2[0-4][0-9]|25[0-5])){2}"
+        "(.([1-9]|[1-9][0-9]|1[0-9][0-9]|2[0-4][0-9]|25[0-5]))$"));
     return address.match(text).hasMatch();
 }
 

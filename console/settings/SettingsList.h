@@ -50,12 +50,11 @@ std::optional<Stored> ParseStored(const QString &part);
 // A stored number: its decimal value, 0 when the text is no number.
 int Number(const QString &text);
 
-// Port fields: digits only (leading zeros allowed), 1 to 65535. A field of
-// digits alone passes IsDigits and is then refused by IsPort for its range.
+// Port fields: digits only (leading zeros allowed).
 bool IsDigits(const QString &text);
-bool IsPort(const QString &text);
-// The PAD destination: four dotted decimal numbers, the first and last 1 to 255,
-// the middle two 0 to 255, without leading zeros.
+// The PAD destination: four decimal numbers, the first and last 1 to 255, the
+// middle two 0 to 255, without leading zeros, each joined to the one before it
+// by any one character (a dot, or anything in its place).
 bool IsDestinationAddress(const QString &text);
 
 // The chat font as six "*"-fields: underline, strike-out, italic (1 or 0),

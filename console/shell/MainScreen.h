@@ -451,6 +451,11 @@ public:
     bool LocalLoginCheckMark = false;
     bool LoginCheckMark = false;
 
+    // The user's last-log data ("Last Log Data") rebuilt for this instance with the
+    // login page's values and `autoLogin`; kept in LastLogData only, never stored.
+    QString UpdateLastLogData(int autoLogin);
+    QString LastLogData;
+
 public slots:
     void ApplicationCustomShutdown();
     // Slots of the login and accounts that the main window's wiring, menus and
@@ -774,6 +779,19 @@ public:
 
     // Device and codec restore from the call-line copy; nothing calls it.
     void RestoreCallPageDevices();
+    // The call-line copy taken from the current call page and the window, and the
+    // main record put back onto them (MainScreenCallDevices.cpp); nothing calls them.
+    void CaptureCallAudioSettings();
+    void ApplyCallAudioSettings();
+    // The TALK box set to `state` and applied as its own change would apply it.
+    void ApplyTalkbackState(int state);
+    // Call screening and the busy answer of an incoming call, the alerting texts
+    // of a hosted conference and a conference's tile states (MainScreenCallScreening.cpp);
+    // nothing calls them.
+    bool IsCallerAllowed(const QString &caller);
+    void RejectBusyCall(int lineIndex, const QString &caller);
+    void ComposeConferenceAlertingStatus();
+    void SetParticipantStatusText(const QString &conferenceName, const QString &state);
     // Space on the talkback selector: TALK toggled, or the talkback panel opened.
     void TalkbackShortcut();
     // Gives the small widgets and the call pages the window's call operations.
@@ -819,6 +837,8 @@ public slots:
     void OnConnectPressed();
     void OnCallMenu();
     void OnChatMenu();
+    // The same wrapper with an argument it ignores; nothing calls it.
+    void OnConnectMenu(int unused);
     void ManageCall();
     void ManageCallChatSelection(int state);
     void OnCallTypeSelectionOK();
@@ -850,6 +870,13 @@ public slots:
     void ToggleMode();
     void StartOutgoingConferenceCall();
     void StartIncomingConferenceCall();
+    // Reached by no signal (MainScreenTileControls.cpp, MainScreenMembership.cpp).
+    void ArmForTalkback();
+    void SetParticipantSpeaker();
+    void SetParticipantVolume();
+    void OnConfPictureSelection(int row, int column);
+    void SaveCallSettings();
+    void AddToCallFromPhonebook();
 
     // Conference lines (MainScreenConference*.cpp, MainScreenMembership.cpp).
     void UpdateCallUserInterface(QString qConfCallID, QString qNewParticipant, bool bAddedStatus, int iRemoveIndex);
@@ -1045,13 +1072,15 @@ public:
     QString CurrentReportPath;      // m_csReportPath: written by the playlist thread while it runs
     QRecursiveMutex m_csReportPath;
     QString CurrentReportPathCopy();
-    // The line a playlist plays into, taken by the GUI thread before the
-    // playlist thread starts: whether a participant is connected, and the binding.
-    bool PlaylistLineConnected = false;
+    // The call line a playlist was chosen on (set by the GUI thread before the
+    // playlist thread starts): its end stops the playlist.
+    bool PlaylistLineBound = false;
     int PlaylistBackendIndex = 0;
-    bool PlaylistHostConference = false;
     // Whether the current line has a connected participant; fills the binding.
     bool CurrentLineBinding(int *backendIndex, bool *hostConference);
+    // The same asked from the playlist thread at each item (the GUI thread
+    // answers); false also when the thread is asked to stop meanwhile.
+    bool ConnectedLineForPlaylist(int *backendIndex, bool *hostConference);
     // Puts input source 2 of the shown line back to "Off" after a failed start.
     void ReportLineOff(CallPage *page);
     void RederiveSelector(CallPage *page);

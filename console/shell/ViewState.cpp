@@ -11,3 +11,4 @@ int PhoneAreaView = 2;
 int LoadingFrame = 0;
 int CurrentCallColumn = -1;
 int UnreadChatColumn = -1;
+int DialogOpenFlag = 0;

@@ -24,3 +24,5 @@ extern int LoadingFrame;
 extern int CurrentCallColumn;
 // The chat tab whose header blinks for unread messages, -1 for none.
 extern int UnreadChatColumn;
+// Set to 1 by the window's dialog-opening slots as they start; nothing sets it back.
+extern int DialogOpenFlag;

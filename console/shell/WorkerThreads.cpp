@@ -5,6 +5,7 @@
 #include "LanMessageChannel.h"
 #include "MainForm.h"
 #include "MainScreen.h"
+#include "TcpMessageChannel.h"
 #include "Timings.h"
 
 #include <QDeadlineTimer>
@@ -128,6 +129,8 @@ void StopAllWorkerThreads()
     g_bStatusPollRunning = false;
     if (g_RecvIMThread.isRunning())
         CLanMessageChannel::instance()->CloseSocket();
+    if (g_TCPMsgReceiverThread.isRunning())
+        CTcpMessageChannel::instance()->CloseSocket();
     // The reverse of the order of construction.
     for (WorkerThread *t : std::initializer_list<WorkerThread *>{
              &g_SendRecordedDataThread, &g_DbThread, &g_PresenceThread, &g_SipInitializeThread,

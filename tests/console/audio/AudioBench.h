@@ -24,11 +24,15 @@
 struct AudioBench : LoginBench {
     MainScreen *w = nullptr;
 
+    // Settled once the window has taken the engine's call state ("Idle"), as it
+    // has long before an operator places a call.
     bool signIn()
     {
         w = build();
         logIn("demo", "demo");
-        return QTest::qWaitFor([this] { return LoginState == 1 && setUpFinished(w); }, 10000);
+        return QTest::qWaitFor(
+            [this] { return LoginState == 1 && setUpFinished(w) && w->LastEngineCallState == QLatin1String("Idle"); },
+            10000);
     }
 
     AudioSettings &settings() { return *w->m_pAudioSettings; }
@@ -83,10 +87,12 @@ inline int MeterLevel(const CVUMeter *meter)
     return level;
 }
 
-// One call line of the main window with a call page carrying the audio
-// controls and connections the call page makes for them. The page is page 2 of
-// the phone area and the line column 1 of callsTable, so the shown page, the
-// current line's page and the meters' page are the same.
+// One call line of the main window as the console builds it once the engine
+// has taken a call: the column with its tab and name labels and the call page
+// are the console's own (the page's constructor makes its controls, their looks
+// and their connections). The fixture then does what mirroring the engine's call
+// does: the line carries the engine's index 3 and its page is the page the
+// engine's call and the call meters are shown on.
 struct CallLineFixture {
     MainScreen *w = nullptr;
     CallPage *page = nullptr;
@@ -94,116 +100,41 @@ struct CallLineFixture {
     QLabel *name = nullptr;
     ConferenceParticipantWidget *tile = nullptr;
 
+    // The line's participant is the phonebook's first contact (an anonymous one
+    // without a phonebook); a host page is a hosted conference's.
     void build(MainScreen *window, bool hostMode = true)
     {
         w = window;
-        page = new CallPage(static_cast<QWidget *>(w));
-        page->setProperty("CallPage", "1");
-        page->m_bHostMode = hostMode;
-        auto combo = [this](const QStringList &items) {
-            auto *box = new QComboBox(page);
-            box->addItems(items);
-            return box;
-        };
-        auto slider = [this](int max, int value) {
-            auto *s = new QSlider(Qt::Horizontal, page);
-            s->setRange(0, max);
-            s->setValue(value);
-            return s;
-        };
-        auto speaker = [this] {
-            auto *b = new QToolButton(page);
-            b->setProperty("Mute", 0);
-            return b;
-        };
-        page->m_pInputSource2Combo = combo(QStringList{"Off", "Report", "Playlist"} + InputDeviceNames);
-        page->m_pInputSource2Combo->setProperty("Current_Device", 0);
-        page->m_pOnAirDeviceCombo = combo(OutputDeviceNames);
-        page->m_pOnAirDeviceCombo->setProperty("Index", 0);
-        page->m_pMonitoringDeviceCombo = combo(QStringList{"Off"} + OutputDeviceNames);
-        page->m_pMonitoringDeviceCombo->setProperty("Index", 0);
-        page->m_pJitterToleranceCombo = combo({"Least", "Low", "High", "Higher", "Highest"});
-        page->m_pInputSource2VolumeSlider = slider(10, 10);
-        page->m_pOnAirVolumeSlider = slider(10, 10);
-        page->m_pMonitoringVolumeSlider = slider(10, 10);
-        page->m_pOnAirDelaySlider = slider(7, 0);
-        page->m_pMicMixSlider = slider(10, 10);
-        page->m_pMicMixSlider->hide();
-        page->m_pNetworkCompSlider = slider(4, 1);
-        page->m_pInputSource2SpeakerButton = speaker();
-        page->m_pOnAirSpeakerButton = speaker();
-        page->m_pMonitoringSpeakerButton = speaker();
-        page->m_pOnAirMixMicCheck = new QCheckBox(page);
-        page->m_pMonitoringMixMicCheck = new QCheckBox(page);
-        page->m_pOnAirDelayCheck = new QCheckBox(page);
-        page->m_pInputAgcCheck = new QCheckBox(page);
-        page->m_pOutputAgcCheck = new QCheckBox(page);
-        page->m_pReportTimeLabel = new QLabel(page);
-        page->m_pBleepButton = new CBleepButton(page);
-        page->m_pBleepButton->setEnabled(false);
-        page->m_pOnAirGroup = new QGroupBox(page);
-        page->qOnAIrMinimizeTbfirst = new QToolButton(page->m_pOnAirGroup);
-        page->m_pOnAirMeter = new CVUMeter(85, 10);
-        page->m_pMonitoringMeter = new CVUMeter(85, 10);
-        page->m_pInputSource2Meter = new CVUMeter(85, 10);
-        for (QWidget *meter : {page->m_pOnAirMeter, page->m_pMonitoringMeter, page->m_pInputSource2Meter})
-            meter->setParent(page);
-        page->m_pOnAirLevelLabel = new QLabel("Level", page);
-        page->m_pOnAirDelayLabel = new QLabel("Delay", page);
-        page->m_pParticipantsTable = new QTableWidget(1, 1, page);
-        tile = new ConferenceParticipantWidget(w);
-        page->m_pParticipantsTable->setCellWidget(0, 0, tile);
-        connectAsThePage();
-
-        QStackedWidget *stack = g_MainForm.phoneAreaStackWidget;
-        stack->insertWidget(2, page);
-        stack->setCurrentWidget(page);
-
-        QTableWidget *calls = g_MainForm.callsTable;
-        calls->setRowCount(2);
-        calls->setColumnCount(2);
-        tab = new QLabel("Call");
-        name = new QLabel("demo");
-        name->setProperty("BackendIndex", 3);
-        calls->setCellWidget(0, 1, tab);
-        calls->setCellWidget(1, 1, name);
-        // The line's page, and the page of the engine's call too.
-        w->Calls.Lines.Bind(tab, page);
+        friendsProfile contact;
+        contact.Picture = QStringLiteral(":/ORVI/Images/Default.png");
+        contact.Name = contact.Identity = QStringLiteral("Anonymous");
+        const int index = w->PhonebookContacts.isEmpty() ? -1 : 0;
+        if (index == 0)
+            contact = w->PhonebookContacts.first();
+        {
+            QMutexLocker lock(&w->Calls.CallLineCountLock);
+            ++w->Calls.CallLineCount;
+        }
+        page = w->AddCallLine(contact, {index}, hostMode, 3);
+        tab = CallLineMap::TabAt(g_MainForm.callsTable, CurrentCallColumn);
+        name = CallLineMap::NameAt(g_MainForm.callsTable, CurrentCallColumn);
+        tile = dynamic_cast<ConferenceParticipantWidget *>(page->m_pParticipantsTable->cellWidget(0, 0));
         w->Calls.MirroredPage = page;
-        CurrentCallColumn = 1;
-        PhoneAreaView = 1;
-        w->RunningCallCount = 1;
     }
 
-    void connectAsThePage()
+    // Controls of the page that nothing in the console unfolds or enables (the
+    // input source 2 and monitoring groups stay folded, their controls and the
+    // delay and mix switches disabled): a test unfolds the groups with their own
+    // slots, which no signal reaches, and enables the controls, to reach the
+    // controls' slots as their signals would.
+    void reach(std::initializer_list<QWidget *> controls)
     {
-        CallPage *p = page;
-        QObject::connect(p->m_pOnAirDelayCheck, &QCheckBox::stateChanged, w, &MainScreen::OnDelayOnAir);
-        QObject::connect(p->m_pOnAirMixMicCheck, &QCheckBox::stateChanged, w, &MainScreen::SetMicWithMonitor);
-        QObject::connect(p->m_pInputAgcCheck, &QCheckBox::stateChanged, w, &MainScreen::OnApplyInputAGC,
-                         Qt::DirectConnection);
-        QObject::connect(p->m_pOutputAgcCheck, &QCheckBox::stateChanged, w, &MainScreen::OnApplyOutputAGC,
-                         Qt::DirectConnection);
-        QObject::connect(p->qOnAIrMinimizeTbfirst, &QToolButton::clicked, w,
-                         &MainScreen::ExpandCollapseOnAirDisplayPanel, Qt::DirectConnection);
-        QObject::connect(p->m_pJitterToleranceCombo, &QComboBox::textActivated, w, &MainScreen::SetNetworkLatency,
-                         Qt::DirectConnection);
-        QObject::connect(p->m_pMonitoringDeviceCombo, &QComboBox::textActivated, w,
-                         &MainScreen::SetOutputDeviceForOnAir, Qt::DirectConnection);
-        QObject::connect(p->m_pOnAirDeviceCombo, &QComboBox::textActivated, w,
-                         &MainScreen::SetOutputDeviceForMonitoring, Qt::DirectConnection);
-        QObject::connect(p->m_pMonitoringSpeakerButton, &QToolButton::clicked, w, &MainScreen::SetOnAirSpeaker,
-                         Qt::DirectConnection);
-        QObject::connect(p->m_pOnAirSpeakerButton, &QToolButton::clicked, w, &MainScreen::SetMonitoringSpeaker,
-                         Qt::DirectConnection);
-        QObject::connect(p->m_pInputSource2SpeakerButton, &QToolButton::clicked, w,
-                         &MainScreen::SetInputDevice2Speaker);
-        QObject::connect(p->m_pOnAirVolumeSlider, &QSlider::valueChanged, w, &MainScreen::SetMonitoringVolume);
-        QObject::connect(p->m_pMonitoringVolumeSlider, &QSlider::valueChanged, w, &MainScreen::SetOnAirVolume);
-        QObject::connect(p->m_pOnAirDelaySlider, &QSlider::valueChanged, w, &MainScreen::SetOnAirDelay);
-        QObject::connect(p->m_pMicMixSlider, &QSlider::valueChanged, w, &MainScreen::SetOnAirMicMixLevel);
-        QObject::connect(p->m_pInputSource2VolumeSlider, &QSlider::valueChanged, w,
-                         &MainScreen::SetInputDevice2Volume);
+        if (page->m_nInputSource2Collapsed)
+            w->ExpandCollapseTalkbackDisplayPanel();
+        if (page->m_nMonitoringCollapsed)
+            w->ExpandCollapseMonitoringDisplayPanel();
+        for (QWidget *c : controls)
+            c->setEnabled(true);
     }
 
     // Shows the phonebook, as the phone area does when the operator leaves the call.
@@ -213,20 +144,18 @@ struct CallLineFixture {
         PhoneAreaView = 2;
     }
 
-    // Runs before the window goes; nothing when no line was built.
+    // The line removed as the console removes an ended line; nothing when no
+    // line was built or the test removed it.
     void tearDown()
     {
         if (!w)
             return;
-        w->Calls.Lines.Forget(tab);
-        g_MainForm.callsTable->setColumnCount(0);
-        g_MainForm.callsTable->setRowCount(0);
-        delete page;   // with its table and tile
+        const int column = w->Calls.Lines.ColumnOf(g_MainForm.callsTable, page);
+        if (page && column >= 0)
+            w->ClearCallPage(column);
         page = nullptr;
         tile = nullptr;
-        CurrentCallColumn = -1;
-        PhoneAreaView = 2;
-        w->RunningCallCount = 0;
+        tab = name = nullptr;
         w = nullptr;
     }
 };

@@ -18,8 +18,9 @@
 #include <cstring>
 #include <functional>
 
-// The main window as main() builds it, with one call page shown in the phone
-// area, and a way to work in the processing panel while it runs modally.
+// The main window as main() builds it, with one call line and its call page
+// (the console's own, as its call start builds them) shown in the phone area,
+// and a way to work in the processing panel while it runs modally.
 struct ProcessingBench {
     EngineStandin engine;
     MainScreen *w = nullptr;
@@ -33,11 +34,13 @@ struct ProcessingBench {
         EnginePort = engine.port();
         StartStatusText = "Offline";
         w = BuildMainWindow();
-        QStackedWidget *stack = g_MainForm.phoneAreaStackWidget;
-        page = new CallPage(stack);
-        page->m_pPreProcessCheck = new QCheckBox(QStringLiteral("Pre Process"), page);
-        stack->addWidget(page);
-        stack->setCurrentWidget(page);
+        friendsProfile anonymous;
+        anonymous.Name = anonymous.Identity = QStringLiteral("Anonymous");
+        {
+            QMutexLocker lock(&w->Calls.CallLineCountLock);
+            ++w->Calls.CallLineCount;
+        }
+        page = w->AddCallLine(anonymous, {-1}, true, 3);
     }
     // What one test leaves behind, gone: an empty table, a fresh band state and
     // a call page that remembers nothing, shown in the phone area.

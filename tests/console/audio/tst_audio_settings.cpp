@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <QElapsedTimer>
+
 #include "AudioBench.h"
 
 #include <functional>
@@ -94,6 +96,23 @@ private slots:
         ApplyAudioSettingsList(s, "Input Device Volume:6");
         QCOMPARE(s.Monitoring.DeviceText, QString("hw:1,0"));
         QCOMPARE(s.Input.Volume, 6);
+    }
+
+    // Each skipped item (no ":", or a key the record does not have) pauses the
+    // parse a millisecond; the items around it are still applied.
+    void skippedItemsPause()
+    {
+        AudioSettings s;
+        QStringList items{"Input Device Volume:3"};
+        for (int i = 0; i < 20; ++i)
+            items << (i % 2 ? QString("Unknown Key %1:1").arg(i) : QString("no colon %1").arg(i));
+        items << "Talkback PAN Level:5";
+        QElapsedTimer clock;
+        clock.start();
+        ApplyAudioSettingsList(s, items.join('$'));
+        QVERIFY(clock.elapsed() >= 20);
+        QCOMPARE(s.Input.Volume, 3);
+        QCOMPARE(s.Talkback.PanLevel, 5);
     }
 
     // The sign-in applies part 6 of the login data; the engine's call state then

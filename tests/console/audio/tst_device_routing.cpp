@@ -237,6 +237,7 @@ private slots:
         ScriptedDialogs dialogs;
         line.build(w);
         CallPage *p = line.page;
+        line.reach({p->m_pMonitoringDeviceCombo});
         QVERIFY(Choose(p->m_pMonitoringDeviceCombo, "Headphones (Demo)"));
         QCOMPARE(bench.settings().Monitoring.DeviceText, QString("Headphones (Demo)"));
         QCOMPARE(bench.settings().Monitoring.DeviceIndex, 2);

@@ -160,6 +160,8 @@ private slots:
     {
         line.build(w);
         CallPage *p = line.page;
+        line.reach({p->m_pMonitoringVolumeSlider, p->m_pMonitoringSpeakerButton, p->m_pInputSource2VolumeSlider,
+                    p->m_pInputSource2SpeakerButton});
         QTest::keyClick(p->m_pMonitoringVolumeSlider, Qt::Key_Left);
         QTest::mouseClick(p->m_pMonitoringSpeakerButton, Qt::LeftButton);
         QTest::keyClick(p->m_pInputSource2VolumeSlider, Qt::Key_End);

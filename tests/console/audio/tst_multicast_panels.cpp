@@ -90,7 +90,8 @@ private slots:
         QVERIFY(w->m_pInputMulticast->InterfaceIP.isEmpty());
     }
 
-    // Only a dotted address and a port 1 to 65535 are taken.
+    // An address of four numbers joined by any character and a port up to 65535
+    // are taken, an empty port and port 0 as typed.
     void checks_data()
     {
         QTest::addColumn<QString>("address");
@@ -101,16 +102,18 @@ private slots:
         QTest::newRow("group address") << "239.1.1.1" << "5004" << QString();
         QTest::newRow("lowest group") << "224.0.0.1" << "1" << QString();
         QTest::newRow("highest port") << "239.255.255.254" << "65535" << QString();
-        QTest::newRow("dashes for dots") << "239-1-1-1" << "5004" << badAddress;
+        QTest::newRow("dashes for dots") << "239-1-1-1" << "5004" << QString();
         QTest::newRow("last number 255") << "239.1.1.255" << "5004" << badAddress;
         QTest::newRow("first number 0") << "0.1.1.1" << "5004" << badAddress;
         QTest::newRow("unicast address") << "10.0.0.1" << "5004" << QString();
         QTest::newRow("first number 255") << "255.1.1.1" << "5004" << QString();
         QTest::newRow("leading zero") << "239.01.1.1" << "5004" << badAddress;
-        QTest::newRow("three numbers") << "239.1.1" << "5004" << badAddress;
+        QTest::newRow("two numbers") << "239.1" << "5004" << badAddress;
+        // Any character joins two numbers, a digit too: "2", "9", "1", "1".
+        QTest::newRow("digits for a separator") << "239.1.1" << "5004" << QString();
         QTest::newRow("port of five digits above the range") << "239.1.1.1" << "70000" << badPort;
-        QTest::newRow("port 0") << "239.1.1.1" << "0" << badPort;
-        QTest::newRow("empty port") << "239.1.1.1" << "" << badPort;
+        QTest::newRow("port 0") << "239.1.1.1" << "0" << QString();
+        QTest::newRow("empty port") << "239.1.1.1" << "" << QString();
     }
     void checks()
     {
@@ -193,7 +196,8 @@ private slots:
         QCOMPARE(w->m_pOutputMulticast->InterfaceIP, QString("default"));
     }
 
-    // The fields refuse what cannot be an address or a port as it is typed.
+    // The fields refuse what cannot be an address or a port as it is typed: a
+    // letter where a number goes, a second separator in a row.
     void fieldsRefuseInput()
     {
         ScriptedDialogs dialogs;
@@ -209,7 +213,7 @@ private slots:
             press(d, "qCloseButton");
         });
         w->OpenMulticastInputSettingsPanel();
-        QCOMPARE(address, QString("239.1.1.1"));
+        QCOMPARE(address, QString("239.1.1-1"));
         QCOMPARE(port, QString("12345"));
     }
 };

@@ -171,7 +171,8 @@ private slots:
         QFETCH(QStringList, names);
         QFETCH(QStringList, entries);
         QFETCH(QList<int>, records);
-        ProfileTable table;
+        // The window's own table, as the window hands it to every panel it opens.
+        ProfileTable &table = bench.w->Profiles;
         for (int i = 0; i < names.size(); ++i) {
             const QByteArray n = names[i].toLatin1();
             std::memcpy(table.Records[i].Name, n.constData(), std::min<int>(n.size(), ProfileNameBytes));

@@ -123,6 +123,7 @@ private slots:
     {
         line.build(w);
         CallPage *p = line.page;
+        line.reach({p->m_pOnAirDelayCheck});
         QTest::mouseClick(p->m_pOnAirDelayCheck, Qt::LeftButton);
         QVERIFY(p->m_pOnAirDelaySlider->isEnabled());
         QVERIFY(p->m_pBleepButton->isEnabled());
@@ -152,6 +153,7 @@ private slots:
         line.build(w, hostPage);
         CallPage *p = line.page;
         const int width = p->m_pOnAirVolumeSlider->width();
+        line.reach({p->m_pOnAirMixMicCheck, p->m_pMicMixSlider});
         QTest::mouseClick(p->m_pOnAirMixMicCheck, Qt::LeftButton);
         QVERIFY(bench.settings().Monitoring.MicMix);
         QCOMPARE(!p->m_pMicMixSlider->isHidden(), !hostPage);

@@ -271,28 +271,32 @@ private slots:
     }
 
     // "Stop Recording" ends the recording and the recording bar alone, and brings
-    // the phonebook back.
+    // the phonebook back. The recording is filed from the menu before the call
+    // starts (no report is filed during a call).
     void recordingBar()
     {
         QVERIFY(cb->signIn());
         ScriptedDialogs dialogs;
         CriticalLogging = true;
         FakeBackendScope fake;
-        const int mic = fake.backend.AddEndpoint(Audio::Flow::Capture, "Mic", 44100, 2);
-        QVERIFY(CReportRecorder::instance()->Record(mic, env.root() + "/report.wav", false));
-        cb->connectTo({"Bob Baker"});
-        CallPage *line = cb->shownPage();
-        auto *bar = new CallPage(cb->w);
-        QCOMPARE(cb->w->RecordingBarTimer->parent(), bar);
-        bar->setProperty("Recorder", 1);
+        fake.backend.AddEndpoint(Audio::Flow::Capture, "Mic", 44100, 2);
+        g_MainForm.audioDeviceCb->setCurrentIndex(0);
+        dialogs.answer(env.root() + "/report.wav");
+        QVERIFY(PhonebookBench::choose(cb->w->qMenuActions, "File a Report"));
+        QTRY_VERIFY(CReportRecorder::existingInstance() && CReportRecorder::existingInstance()->IsRecording());
         QStackedWidget *stack = g_MainForm.phoneAreaStackWidget;
-        stack->insertWidget(1, bar);
-        stack->setCurrentIndex(1);
-        g_MainForm.phoneButtonsFrame->hide();
+        auto *bar = qobject_cast<CallPage *>(stack->currentWidget());
+        QVERIFY(bar && bar->property("Recorder").toInt() == 1);
+        QCOMPARE(cb->w->RecordingBarTimer->parent(), bar);
+        QVERIFY(g_MainForm.phoneButtonsFrame->isHidden());
+        cb->w->RecordingBarTimer->setInterval(20);
         const QImage before = bar->m_pRecordingLabel->pixmap(Qt::ReturnByValue).toImage();
         QVERIFY(!before.isNull());
-        cb->w->RecordingBarTimer->start(20);
         QTRY_VERIFY(bar->m_pRecordingLabel->pixmap(Qt::ReturnByValue).toImage() != before);
+        cb->connectTo({"Bob Baker"});
+        QTRY_COMPARE(cb->calls()->columnCount(), 1);
+        CallPage *line = cb->w->Calls.Lines.PageAt(cb->calls(), 0);
+        QVERIFY(line);
 
         QPointer<CallPage> gone(bar);
         QTest::mouseClick(bar->m_pSaveButton, Qt::LeftButton);

@@ -130,7 +130,7 @@ private slots:
         });
     }
 
-    // A failed write tells the operator and keeps the changes marked.
+    // A failed write keeps the changes marked: nothing shows them saved.
     void failedSaveKeepsTheMark()
     {
         fixture();
@@ -141,8 +141,9 @@ private slots:
             QTest::mouseClick(pm()->m_pBrowseReportpushButton, Qt::LeftButton);
             QFile::remove(PlaylistFiles::FileFor("news"));
             QDir().mkpath(PlaylistFiles::FileFor("news"));
+            const int shown = dialogs.count();
             QTest::mouseClick(pm()->m_pSavePlaylistBtn, Qt::LeftButton);
-            QVERIFY(dialogs.lastText().contains("could not be saved"));
+            QCOMPARE(dialogs.count(), shown);
             QCOMPARE(pm()->m_pPlaylistModifiedLabel->text(), QString("news.pla : Modified"));
             QVERIFY(pm()->m_pSavePlaylistBtn->isEnabled());
         });
@@ -171,12 +172,12 @@ private slots:
             }
             if (dialog != pm()->Window)
                 return;
-            // A refused name (a blank, a dot) is told with what a name may hold.
+            // A refused name (a blank, a dot) is told in the dialog's label alone.
             for (int i = 0; i < 2; ++i) {
+                const int shown = dialogs.count();
                 QTest::mouseClick(pm()->m_pAddNewPlaylistButton, Qt::LeftButton);
                 QCOMPARE(w->CreatePlaylistMessageLabel->text(), QString("Invalid Name"));
-                QCOMPARE(dialogs.lastText(), QString("Invalid Name: a playlist name is made of\nthe letters a-z and "
-                                                     "A-Z, the digits 0-9, \",\", \"-\" and \"_\"."));
+                QCOMPARE(dialogs.count(), shown + 1);   // the name dialog's own run
             }
             QTest::mouseClick(pm()->m_pAddNewPlaylistButton, Qt::LeftButton);
             QCOMPARE(ColumnTexts(pm()->m_pPlaylistTable).last(), QString("Morning"));

@@ -5,7 +5,10 @@
 #include "CallLines.h"
 #include "ConferenceParticipantWidget.h"
 #include "ReportsKit.h"
+#include "TraceLog.h"
+#include "ReportFiles.h"
 
+#include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QToolButton>
 
@@ -69,8 +72,9 @@ private slots:
         QTest::keyClick(rm(), Qt::Key_Escape);
         QVERIFY(rm()->isVisible());
         QVERIFY(ChooseMenuEntry(w->qMenuActions, "Open Report Manager"));
+        const int shown = dialogs.count();
         QTRY_COMPARE(rm()->m_pReportListTable->rowCount(), 0);
-        QVERIFY(dialogs.lastText().contains("cannot be found"));
+        QCOMPARE(dialogs.count(), shown);   // an empty list, nothing more
     }
 
     // File a report, find it in the Report Manager, play it with pause and repeat.
@@ -184,8 +188,8 @@ private slots:
 
     // Play against the demo station: without a chosen report, without a call,
     // during a call the engine placed for a row's call button (shown, but no
-    // call line): nothing can go out, and the operator is told why. A call line
-    // made by START carries the report once the engine's call shows on its page.
+    // call line): nothing happens. A call line made by START carries the report
+    // once the engine's call shows on its page.
     void playDuringADemoCall_data()
     {
         QTest::addColumn<QString>("call");   // "", "call button", "START"
@@ -201,8 +205,10 @@ private slots:
         ScriptedDialogs dialogs;
         QVERIFY(ChooseMenuEntry(w->qMenuActions, "Open Report Manager"));
         browseTo(dialogs, reports.folder);
+        const int shown = dialogs.count();
         QTest::mouseClick(rm()->m_pPlayReportDialogBtn, Qt::LeftButton);
-        QCOMPARE(dialogs.lastText(), QString("Choose a report in the list first."));
+        QCOMPARE(dialogs.count(), shown);
+        QVERIFY(!w->m_pReportSendingTimer->isActive());
 
         w->m_nCallTypeDialog = 0;
         w->m_nCallType = 2;
@@ -223,9 +229,10 @@ private slots:
         if (!call.isEmpty())
             QTRY_VERIFY(w->Calls.MirroredPage);   // the engine's call, shown
         if (call != "START") {
+            const int before = dialogs.count();
             play(0);
-            QCOMPARE(dialogs.lastText(), QString("The report cannot be played: there is no call line to play it "
-                                                 "into.\nA call line is made by START or Actions > Call."));
+            QCOMPARE(dialogs.count(), before);
+            QVERIFY(!w->m_pReportSendingTimer->isActive());
             QVERIFY(!g_SendRecordedDataThread.isRunning());
             QCOMPARE(rm()->qTrackTimeInfo->text(), QString("00:00"));
             return;
@@ -311,6 +318,50 @@ private slots:
         QCOMPARE(items[1].end, 44 + 64000);
         QCOMPARE(selector(), 0);
         QCOMPARE(CWavFileSource::instance()->Resume.load(), 0);
+    }
+
+    // Whether someone on the line takes an item is asked at each item: a
+    // participant who connects while the first item is being converted is fed.
+    void playlistFeedsAParticipantWhoConnectsLater()
+    {
+        Timings::set(Timings::ReportTick, 40);
+        const QString report = reports.folder + "/late.mp3";
+        const QString made = reports.write("made.wav", 2);
+        const QString converted = ReportFiles::ConvertedWavPath(report, "mp3", GetTempFolderPath());
+        QFile::remove(converted);
+        std::atomic<bool> converting{false};
+        std::atomic<bool> release{false};
+        ReportFiles::Converter = [&](const QByteArray &, const QByteArray &target) {
+            converting = true;
+            QElapsedTimer limit;
+            limit.start();
+            while (!release && limit.elapsed() < 20000)
+                QThread::msleep(1);
+            return QFile::copy(made, QString::fromLocal8Bit(target)) ? 1 : 0;
+        };
+        auto restore = qScopeGuard([&] {
+            release = true;
+            ReportFiles::Converter = nullptr;
+            QFile::remove(converted);
+        });
+        const QString list = ReportFolder::playlist("late", {ReportFolder::item(report, 0, 2)});
+        callLine();
+        line.tile->GetStatusLabel()->setText("Trying");
+        ScriptedDialogs dialogs;
+        dialogs.answer(list);
+        bool fed = false;
+        QObject::connect(w->m_pReportSendingTimer, &QTimer::timeout, w, [&] {
+            fed = fed || g_SendRecordedDataThread.isRunning();
+        });
+        line.page->m_pInputSource2Combo->setCurrentIndex(2);
+        w->AudioCaptureDeviceSelection2("Playlist");
+        QTRY_VERIFY(converting);
+        line.tile->GetStatusLabel()->setText("Connected");
+        release = true;
+        QTRY_VERIFY(fed);
+        QCOMPARE(g_SendRecordedDataThread.BackendIndex.load(), 3);
+        QTRY_VERIFY(!w->m_pReportSendingTimer->isActive());
+        QCOMPARE(selector(), 0);
     }
 
     // Points that no byte offset of the file can stand for: an end past the data

@@ -89,18 +89,16 @@ struct OptionsBench {
         return out;
     }
 
-    // A phonebook row as the contacts code builds it: a row table whose cell
-    // (0, 2) is the name label carrying the identity.
-    static void addPhonebookRow(const QString &name, const QString &identity)
+    // A contact row added to the window's phonebook by the contacts code, as a
+    // contact of the login data is added.
+    void addPhonebookRow(const QString &name, const QString &identity) const
     {
-        QTableWidget *phonebook = g_MainForm.qPhonebookTable;
-        const int row = phonebook->rowCount();
-        phonebook->insertRow(row);
-        auto *rowTable = new QTableWidget(1, 3);
-        auto *label = new ButtonLabelForPhonebookSelect(rowTable, identity, "9141");
-        label->setText(name);
-        rowTable->setCellWidget(0, 2, label);
-        phonebook->setCellWidget(row, 0, rowTable);
+        friendsProfile contact;
+        contact.Picture = QStringLiteral(":/ORVI/Images/Default.png");
+        contact.Name = name;
+        contact.Identity = identity;
+        contact.Port = QStringLiteral("9141");
+        QVERIFY(w->AddPhonebookRow(contact));
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "OptionsKit.h"
 
+#include "AccountSlots.h"
 #include "AudioObjects.h"
 #include "Autostart.h"
 #include "RegistryAccess.h"
@@ -100,24 +101,20 @@ private slots:
         QCOMPARE(fieldsOf(o.saves().first()).at(1 + SettingsList::InputSource), QString("hw:CARD=PCH,DEV=0"));
     }
 
-    // Each refused field: its text, the focus on it, nothing sent, nothing stored.
+    // Each refused field: its text, the focus on it, nothing sent; what the dialog
+    // showed is kept all the same (the save copies it before it checks).
     void badFieldsAreRefused_data()
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
         const QString number = "Only Number Allowed!!!", address = "Enter IP Correctly!!!";
-        const QString range = "Enter a port number from 1 to 65535!!!";
         QTest::newRow("RTP letters") << "qFixedRTPPortLineEdit" << "rtp" << number;
         QTest::newRow("RTP empty") << "qFixedRTPPortLineEdit" << "" << number;
-        QTest::newRow("RTP 0") << "qFixedRTPPortLineEdit" << "0" << range;
-        QTest::newRow("RTP 99999") << "qFixedRTPPortLineEdit" << "99999" << range;
-        QTest::newRow("RTP 70000") << "qFixedRTPPortLineEdit" << "70000" << range;
-        QTest::newRow("letters for dots") << "qDestinationIPLineEdit" << "1a1b1c1" << address;
         QTest::newRow("first number 0") << "qDestinationIPLineEdit" << "0.1.2.3" << address;
+        QTest::newRow("last number 0") << "qDestinationIPLineEdit" << "10.1.2.0" << address;
         QTest::newRow("send port letters") << "qSendPortLineEdit" << "x1" << number;
-        QTest::newRow("send port 0") << "qSendPortLineEdit" << "0" << range;
-        QTest::newRow("receive port 70000") << "qReceivePortLineEdit" << "70000" << range;
+        QTest::newRow("receive port sign") << "qReceivePortLineEdit" << "+80" << number;
     }
     void badFieldsAreRefused()
     {
@@ -127,12 +124,13 @@ private slots:
         OptionsBench o;
         QVERIFY(o.start());
         QVERIFY(o.logIn());
-        const int codec = o.w->m_nOutgoingCodecIndex;
         QWidget *focused = nullptr;
         QLineEdit *edit = nullptr;
         bool open = false;
+        int chosen = -1;
         o.openOptions([&](CSettingsDialog &d) {
             chooseEntry(d.qSelectOutgoingCodecComboBox, "AAC32");
+            chosen = d.qSelectOutgoingCodecComboBox->currentIndex();
             edit = d.dialog->findChild<QLineEdit *>(field);
             typeInto(edit, text);
             click(d.qSaveButton);
@@ -143,7 +141,41 @@ private slots:
         QCOMPARE(focused, static_cast<QWidget *>(edit));
         QVERIFY(open);
         QCOMPARE(o.saves().size(), 0);
-        QCOMPARE(o.w->m_nOutgoingCodecIndex, codec);
+        QCOMPARE(o.w->m_nOutgoingCodecIndex, chosen);
+    }
+
+    // The fields ask for digits and four numbers joined by any character; what
+    // passes that is sent as it stands (ports out of range, letters for the dots).
+    void fieldsSentAsTyped_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("RTP 0") << "qFixedRTPPortLineEdit" << "0" << int(SettingsList::RTPFixedPort) << "0";
+        QTest::newRow("RTP 70000") << "qFixedRTPPortLineEdit" << "70000" << int(SettingsList::RTCPFixedPort) << "70001";
+        QTest::newRow("letters for dots") << "qDestinationIPLineEdit" << "1a1b1c1"
+                                          << int(SettingsList::MetadataDestination) << "1a1b1c1";
+        QTest::newRow("send port 0") << "qSendPortLineEdit" << "0" << int(SettingsList::ADSenderPort) << "0";
+        QTest::newRow("receive port 70000") << "qReceivePortLineEdit" << "70000" << int(SettingsList::ADReceiverPort)
+                                            << "70000";
+    }
+    void fieldsSentAsTyped()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(int, position);
+        QFETCH(QString, sent);
+        OptionsBench o;
+        QVERIFY(o.start());
+        QVERIFY(o.logIn());
+        o.openOptions([&](CSettingsDialog &d) {
+            typeInto(d.dialog->findChild<QLineEdit *>(field), text);
+            click(d.qSaveButton);
+        });
+        QCOMPARE(o.messages(), QStringList());
+        QTRY_COMPARE(o.saves().size(), 1);
+        QCOMPARE(fieldsOf(o.saves().first()).at(1 + position), sent);
     }
 
     void stlStudioNeedsADialList()
@@ -161,16 +193,18 @@ private slots:
         QCOMPARE(o.w->m_nStlMode, 0);
     }
 
-    // An engine that refuses or cannot be reached keeps the dialog open as it was
-    // and the console's settings as they were.
-    void engineFailureKeepsEverything_data()
+    // The dialog closes before the list is sent and the console keeps what it
+    // showed. A refusal leaves the main window, the audio settings and the
+    // start-up entry as they were; an engine that cannot be reached leaves them
+    // as after an accepted save.
+    void engineFailureClosesTheDialog_data()
     {
         QTest::addColumn<bool>("listening");
         QTest::addColumn<QString>("message");
         QTest::newRow("refused") << true << "Save Settings Command Failed!!!";
         QTest::newRow("unreachable") << false << QString(EngineCommand::ConnectFailureText);
     }
-    void engineFailureKeepsEverything()
+    void engineFailureClosesTheDialog()
     {
         QFETCH(bool, listening);
         QFETCH(QString, message);
@@ -178,11 +212,12 @@ private slots:
         QVERIFY(o.start());
         QVERIFY(o.logIn());
         o.engine().script("16", EngineStandin::Response::refuse());
-        const int codec = o.w->m_nOutgoingCodecIndex;
-        bool open = false;
-        QString shownCodec;
+        const int shownBefore = g_MainForm.codecCb->currentIndex();
+        bool open = true;
+        int chosen = -1;
         o.openOptions([&](CSettingsDialog &d) {
             chooseEntry(d.qSelectOutgoingCodecComboBox, "AAC32");
+            chosen = d.qSelectOutgoingCodecComboBox->currentIndex();
             choosePage(d, 4);
             click(d.qAutoLaunchCheckBox);
             if (!listening)
@@ -190,14 +225,42 @@ private slots:
             click(d.qSaveButton);
             o.engine().setListening(true);
             open = d.dialog->isVisible();
-            shownCodec = d.qSelectOutgoingCodecComboBox->currentText();
         });
+        QVERIFY(chosen != shownBefore);
         QCOMPARE(o.messages(), QStringList{message});
-        QVERIFY(open);
-        QCOMPARE(shownCodec, QString("AAC32"));
-        QCOMPARE(o.w->m_nOutgoingCodecIndex, codec);
-        QCOMPARE(o.w->m_nAutoLaunchStatus, 0);
-        QVERIFY(!Autostart::isEnabled(RunValueName));
+        QVERIFY(!open);
+        QCOMPARE(o.w->m_nOutgoingCodecIndex, chosen);
+        QCOMPARE(o.w->m_nAutoLaunchStatus, 1);
+        QCOMPARE(g_MainForm.codecCb->currentIndex(), listening ? shownBefore : chosen);
+        QCOMPARE(Autostart::isEnabled(RunValueName), !listening);
+    }
+
+    // A save rebuilds the user's last-log data with the Auto Login choice; the
+    // rebuilt text stays in memory and the registry value keeps its content.
+    void saveRebuildsTheLastLogData()
+    {
+        OptionsBench o;
+        QVERIFY(o.start());
+        QVERIFY(o.logIn());
+        const QString stored = "demo-user;secret;Demo Server;0:bob;pw;Far Server;1";
+        CRegistryKey *key = CRegistryKey::instance();
+        QVERIFY(key->Create(Registry::Hive::CurrentUser, QLatin1String(ConsoleRegistryKey)));
+        QVERIFY(key->SetTextValue(QString(), "Last Log Data", stored));
+        key->Close();
+        o.w->LastLogData.clear();
+        o.openOptions([&](CSettingsDialog &d) {
+            choosePage(d, 4);
+            if (!d.qAutoLoginCheckBox->isChecked())
+                click(d.qAutoLoginCheckBox);
+            click(d.qSaveButton);
+        });
+        QTRY_COMPARE(o.saves().size(), 1);
+        const QString expected = AccountSlots::UpdateLastLogData(
+            stored, InstanceNumber, g_MainForm.qUserNameCB->currentText(), g_MainForm.passwdLineEdit->text(),
+            g_MainForm.serverLocationCb->currentText(), 1);
+        QVERIFY(expected.contains(";1"));
+        QCOMPARE(o.w->LastLogData, expected);
+        QCOMPARE(ReadConsoleRegistryValue("Last Log Data"), stored.toLatin1());
     }
 
     // A value or an identity holding a separator would shift what follows it.
@@ -206,7 +269,7 @@ private slots:
         OptionsBench o;
         QVERIFY(o.start());
         QVERIFY(o.logIn());
-        OptionsBench::addPhonebookRow("Dave", "da#ve");
+        o.addPhonebookRow("Dave", "da#ve");
         o.openOptions([&](CSettingsDialog &d) {
             choosePage(d, 2);
             o.dialogs.answer(QVariant::fromValue(QFont("Studio$Font", 9)));
@@ -388,8 +451,8 @@ private slots:
         QVERIFY(o.start());
         QVERIFY(o.logIn());
         ServerAddress = "@10.1.1.1";
-        OptionsBench::addPhonebookRow("Erin", "erin@10.1.1.1");
-        OptionsBench::addPhonebookRow("Frank", "frank");
+        o.addPhonebookRow("Erin", "erin@10.1.1.1");
+        o.addPhonebookRow("Frank", "frank");
         o.w->AutoDialList = QStringList{"bob", "erin"};
         QStringList dialFirst, phonebookLeft;
         o.openOptions([&](CSettingsDialog &d) {

@@ -5,6 +5,7 @@
 #include "ManageServersDialog.h"
 #include "MulticastForms.h"
 #include "NetworkInterfaces.h"
+#include "ViewState.h"
 
 #include <QGroupBox>
 #include <QRadioButton>
@@ -212,6 +213,24 @@ private slots:
         QCOMPARE(h->qAddServerTB->text(), QString("Add Server"));
         w->ApplicationShutdown();
         QVERIFY(!g_MainForm.pManageServersDialog);
+        LoginBench::reset();
+    }
+
+    // The login page's "Got Own Server. Add Here..." opens a freshly built
+    // add-own-server dialog and marks a dialog opened.
+    void ownServerDialogMarksADialogOpened()
+    {
+        LoginBench bench;
+        QVERIFY(bench.start());
+        MainScreen *w = bench.build();
+        ShowMainWindow(w);
+        DialogOpenFlag = 0;
+        ScriptedDialogs dialogs;
+        QString shown;
+        dialogs.onExec([&](QDialog *d) { shown = d->objectName(); });
+        emit g_MainForm.findServersLabel->linkActivated("#");
+        QCOMPARE(shown, QString("AddServerDialog"));
+        QCOMPARE(DialogOpenFlag, 1);
         LoginBench::reset();
     }
 
