@@ -62,7 +62,7 @@ QByteArray fileOf(const QList<QByteArray> &records)
     return f;
 }
 
-QByteArray readFile(const QString &path)
+[[maybe_unused]] QByteArray readFile(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
