@@ -8,7 +8,7 @@ orvi_packages=(
   build-essential cmake ninja-build pkg-config ccache
   qtbase5-dev qtbase5-dev-tools qtmultimedia5-dev libqt5multimedia5-plugins
   libqwt-qt5-dev libqt5svg5-dev libqt5opengl5-dev libmariadb-dev mariadb-server mariadb-client openssl libminizip-dev zlib1g-dev
-  xvfb xauth fonts-dejavu-core fonts-liberation2 fonts-wine sox locales libxcb1-dev
+  xvfb xauth openbox libxcb-xtest0-dev fonts-dejavu-core fonts-liberation2 fonts-wine sox locales libxcb1-dev
 )
 # Only for the fuzz targets (ctest -L fuzz), never part of the list above, which the
 # main build is checked against: clang does not pull its run-time libraries in

@@ -148,7 +148,7 @@ void ReleaseManager()
     g_pTuningScreen = nullptr;
 }
 
-int RunManager(int &argc, char **argv)
+int RunManager(int &argc, char **argv, void (*beforeShow)(ServerDialog *window))
 {
     Program::set(OrviProgram::Manager);
     ManagerTrace::Install();
@@ -170,6 +170,8 @@ int RunManager(int &argc, char **argv)
     ServerDialog *window = BuildMainWindow();
     InstallWaysOut(window);
     CompleteTuningScreenOnceShown(window);
+    if (beforeShow)
+        beforeShow(window);
     window->show();
     qInfo("ORVIManager %s started", ORVI_VERSION);
     const int result = application.exec();

@@ -33,4 +33,6 @@ void InstallWaysOut(ServerDialog *window);
 void ReleaseManager();
 
 // The whole program: application, tuning screen, pause, main window, event loop.
-int RunManager(int &argc, char **argv);
+// A test build gives `beforeShow`, which gets the main window just before it is
+// first shown.
+int RunManager(int &argc, char **argv, void (*beforeShow)(ServerDialog *window) = nullptr);

@@ -15,6 +15,7 @@
 #include "TuningGuard.h"
 #include "TuningScreenUi.h"
 #include "TuningState.h"
+#include "WindowPlacement.h"
 #include "ZIVCheckBox.h"
 
 #include <QAction>
@@ -248,6 +249,7 @@ void OpenTuningScreen()
             if (preset && preset->text().contains(QLatin1String("Preset-24-")))
                 preset->setEnabled(false);
     screen->show();
+    ConfirmPlacementOnceShown(screen);
     if (station && station->stationType == 2 && t.stationVersionFlag)
         DisableInputFilterSections();
 }

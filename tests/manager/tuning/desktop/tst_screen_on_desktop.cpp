@@ -1,0 +1,161 @@
+// The tuning screen of a channel row on a desktop with a window manager (Xvfb
+// and openbox), worked with the X server's own pointer: the screen opened again
+// after the main window was dragged elsewhere, its BAND selector clicked and a
+// choice made in its list, the DLFR knob dragged round and the DRC knob turned
+// with the wheel.
+
+#include "TuningDesk.h"
+
+#include "DesktopSession.h"
+#include "XPointer.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <qwt_knob.h>
+
+#include <cmath>
+
+namespace {
+
+// A point of the knob's face at `angle` degrees (0 right, 90 up), half way out,
+// in the knob's own coordinates.
+QPoint onFace(const QwtKnob *knob, double angle)
+{
+    const QRect face = knob->knobRect();
+    const double r = face.width() / 4.0, a = angle * M_PI / 180;
+    return face.center() + QPoint(int(std::lround(r * std::cos(a))), -int(std::lround(r * std::sin(a))));
+}
+
+QRect onScreenRect(const XPointer &pointer, const QWidget *w)
+{
+    return QRect(pointer.onScreen(w), w->size());
+}
+
+}
+
+class TstScreenOnDesktop : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TstScreenOnDesktop(bool desktop) : m_desktop(desktop) {}
+
+private:
+    bool m_desktop;
+    std::unique_ptr<XPointer> m_pointer;
+
+    // The main window dragged by its header by `by`, in three moves the window
+    // follows one by one.
+    void dragMainWindow(Desk &d, QPoint by)
+    {
+        ServerDialog *w = d.w();
+        const QPoint grip(300, 30);
+        const QPoint from = m_pointer->onScreen(w, grip), start = w->pos();
+        m_pointer->moveTo(from);
+        m_pointer->press();
+        for (int step = 1; step <= 3; ++step) {
+            m_pointer->moveTo(from + by * step / 3);
+            QTRY_COMPARE(w->pos(), start + by * step / 3);
+        }
+        m_pointer->release();
+    }
+
+    // BAND's list opens at BAND on a click and takes the other choice.
+    void chooseBand()
+    {
+        QComboBox *band = ui.bandCombo;
+        QVERIFY(band->isVisible() && band->isEnabled());
+        const int choice = band->currentIndex() == 0 ? 1 : 0;
+        m_pointer->click(m_pointer->onScreen(band, band->rect().center()));
+        QAbstractItemView *list = band->view();
+        QTRY_VERIFY(list->isVisible());
+        QElapsedTimer opened;
+        opened.start();
+        const QRect at = onScreenRect(*m_pointer, band), shown = onScreenRect(*m_pointer, list->window());
+        QVERIFY2(qAbs(shown.left() - at.left()) <= 4
+                     && (qAbs(shown.top() - at.bottom() - 1) <= 4 || qAbs(shown.bottom() + 1 - at.top()) <= 4),
+                 qPrintable(QString("BAND at %1,%2, its list at %3,%4")
+                                .arg(at.x()).arg(at.y()).arg(shown.x()).arg(shown.y())));
+        // A list takes no click within a double click's time of opening.
+        QTRY_VERIFY(opened.elapsed() > QApplication::doubleClickInterval());
+        const QRect item = list->visualRect(list->model()->index(choice, 0));
+        m_pointer->click(m_pointer->onScreen(list->viewport(), item.center()));
+        QTRY_VERIFY(!list->isVisible());
+        QCOMPARE(band->currentIndex(), choice);
+    }
+
+    // DLFR follows the pointer a quarter turn round its face; DRC turns one step
+    // a wheel notch.
+    void turnKnobs()
+    {
+        QwtKnob *dlfr = ui.dlfrKnob;
+        const double before = dlfr->value();
+        QVector<QPoint> path;
+        for (int a = 180; a >= 90; a -= 10)
+            path << m_pointer->onScreen(dlfr, onFace(dlfr, a));
+        m_pointer->drag(path);
+        QTRY_VERIFY2(dlfr->value() > before + 0.2, qPrintable(QString::number(dlfr->value())));
+
+        QwtKnob *drc = ui.drcKnob;
+        const double was = drc->value();
+        m_pointer->wheel(m_pointer->onScreen(drc, onFace(drc, 180)), 1);
+        QTRY_VERIFY2(qAbs(drc->value() - (was + 0.025)) < 1e-9, qPrintable(QString::number(drc->value())));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!m_desktop)
+            QSKIP("needs Xvfb and openbox");
+        m_pointer = std::make_unique<XPointer>();
+        QVERIFY(m_pointer->ok());
+    }
+    void init() { InitTuningDeskTimings(); }
+    void cleanup() { ResetChannelArea(); }
+
+    // Each time the screen opens at the main window's new place, the screen
+    // stands where Qt places its lists from, and BAND, DLFR and DRC answer the
+    // pointer there.
+    void openedAgainElsewhere()
+    {
+        Desk d;
+        writeFile(fileOf({record("Custom-10-Desk", 90, 10)}));
+        d.openScreen(0);
+        const int row = d.table()->rowCount() - 1;
+        // Where the screen was placed, the main window's place at its last move.
+        QPoint last = g_LastMainWindowPos;
+        for (int k = 0; k < 8; ++k) {
+            m_pointer->click(m_pointer->onScreen(ui.form.toolButton_4, ui.form.toolButton_4->rect().center()));
+            QTRY_VERIFY(!g_pTuningScreen->isVisible());
+            QVERIFY(QTest::qWaitForWindowExposed(d.w()));
+            dragMainWindow(d, k % 2 ? QPoint(-36, -15) : QPoint(60, 24));
+            if (QTest::currentTestFailed())
+                return;
+            QTest::mouseClick(d.cell<QToolButton>(row, ServerDialog::FineTuneColumn), Qt::LeftButton);
+            QVERIFY(QTest::qWaitForWindowExposed(g_pTuningScreen));
+            QVERIFY2(g_LastMainWindowPos != last, "the screen opened where it stood before");
+            last = g_LastMainWindowPos;
+            QTRY_COMPARE(g_pTuningScreen->mapToGlobal(QPoint()), m_pointer->onScreen(g_pTuningScreen));
+            chooseBand();
+            if (QTest::currentTestFailed())
+                return;
+            turnKnobs();
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // The desktop comes first: the application connects to its display.
+    DesktopSession desktop;
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TstScreenOnDesktop test(desktop.running());
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_screen_on_desktop.moc"
