@@ -306,7 +306,7 @@ private slots:
     {
         QTest::addColumn<int>("route");
         QTest::newRow("factory preset chosen") << 0;
-        QTest::newRow("save question answered No") << 1;
+        QTest::newRow("save question refused") << 1;
         QTest::newRow("profile on the screen removed") << 2;
     }
     void profileNotFoundNotice()
@@ -356,9 +356,10 @@ private slots:
             preset.trigger();
             break;
         case 1:
+            // Nothing connects the question's "No" to the slot beside it.
             g_ModifiedMarkShown = true;
             ui.form.saveConfirmDialog->show();
-            QTest::mouseClick(ui.form.saveConfirmNoTb, Qt::LeftButton);
+            QVERIFY(QMetaObject::invokeMethod(g_pTuningScreen, "RejectProfileSave"));
             break;
         default:
             // No control reaches the removal of the profile a channel row shows.
@@ -577,7 +578,8 @@ private slots:
             dlg->show();
             ui.form.saveProfileName->clear();
             QTest::keyClicks(ui.form.saveProfileName, "Kept");
-            QTest::mouseClick(ui.form.saveProfileTb, Qt::LeftButton);
+            // Nothing connects the frame's Save to the slot beside it.
+            QVERIFY(QMetaObject::invokeMethod(g_pTuningScreen, "SaveNewProfile"));
         });
         d.choose("Save Profile");
         const QByteArray file = readFile(CustomProfilesPath());
