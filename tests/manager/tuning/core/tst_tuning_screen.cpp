@@ -508,7 +508,8 @@ private slots:
         auto *selector = d.cell<QComboBox>(0, ServerDialog::ProfileColumn);
         QCOMPARE(selector->currentText(), QString("Custom-10-Studio"));
 
-        // The same name again: asked first; "No" leaves the file as it was.
+        // The same name again: asked first; the question's "Yes" leads nowhere, and
+        // closing the question leaves the file as it was.
         d.confirm = false;
         ProcessingParameters[58] = 0.125f;
         d.save("Studio");
