@@ -114,7 +114,8 @@ struct Desk {
     quint64 channelId() const { return quint64(Channels().TuningChannelID); }
 
     // A running channel "News" showing custom profile `profile`, and the tuning
-    // screen opened for it by its "Fine Tune" button, in the 10-band layout.
+    // screen opened for it by its "Fine Tune" button; a "Custom-10-" profile
+    // shows the 10-band layout by the band count it carries.
     void openScreen(int profile)
     {
         w()->AddNewRowInChannelsTable();
@@ -125,7 +126,6 @@ struct Desk {
         processing()->clearLog();
         QTest::mouseClick(cell<QToolButton>(0, ServerDialog::FineTuneColumn), Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowExposed(g_pTuningScreen));
-        ui.bandCountCombo->setCurrentIndex(ui.bandCountCombo->findText("10"));
     }
 
     // Opens the profile menu and clicks the entry, as the operator does.
