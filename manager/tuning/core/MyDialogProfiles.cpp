@@ -293,7 +293,6 @@ void MyDialog::ShuffleProfileMenuItems(int deleteIndex)
             if (t.customActions.at(i))
                 t.customActions.at(i)->setData(FactoryPresetCount + i);
         --CustomProfileCount;
-        --t.profileEntryCounter;
 
         bool sent = false;
         TuningRequests::Outcome o = SendToTunedChannel(

@@ -150,8 +150,8 @@ void MyDialog::RemoveSelectedProfiles()
             // A profile a channel row shows stays; the row's owner tells why.
             if (g_pServerDialog && !g_pServerDialog->CheckProfileInUse(i))
                 return;
-            // The removal itself moves the profile entry counter down.
             ShuffleProfileMenuItems(i);
+            --Tuning().profileEntryCounter;
         }
         closeDialog(ui.form.removeProfilesDialog);
     });

@@ -641,8 +641,11 @@ private slots:
             records << record("Custom-10-R" + QByteArray::number(i), 58, 0.1f * float(i));
         writeFile(fileOf(records));
         d.openScreen(0);
+        const int entryCounter = Tuning().profileEntryCounter;
         QVERIFY(QMetaObject::invokeMethod(g_pTuningScreen, "ShuffleProfileMenuItems", Q_ARG(int, 2)));
         QCOMPARE(readFile(CustomProfilesPath()), fileOf({records[0], records[1], records[3], records[4]}));
+        // The profile entry counter is the remove page's to lower.
+        QCOMPARE(Tuning().profileEntryCounter, entryCounter);
         QStringList names;
         QList<int> numbers;
         for (QAction *a : d.profileEntries()) {

@@ -374,9 +374,11 @@ private slots:
             g_pTuningScreen->RemoveSelectedProfiles();
         };
         // No control of the screen opens the page.
+        const int entryCounter = Tuning().profileEntryCounter;
         QVERIFY(QMetaObject::invokeMethod(g_pTuningScreen, "RemoveProfile"));
         QCOMPARE(listed, (QStringList{"Custom-10-A", "Custom-10-B", "Custom-10-C"}));
         QCOMPARE(readFile(CustomProfilesPath()), file({a, b}));
+        QCOMPARE(Tuning().profileEntryCounter, entryCounter - 1);
         QVERIFY(!ui.form.removeProfilesDialog->isVisible());
         QTRY_COMPARE(d.requests(8).size(), 1);
 
