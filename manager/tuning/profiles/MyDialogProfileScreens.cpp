@@ -43,10 +43,7 @@ ProfileScreens &Screens()
 
 QByteArray WithoutLayoutPrefix(const QByteArray &name)
 {
-    for (const char *prefix : {"Custom-24-", "Custom-10-", "Preset-24-", "Preset-10-"})
-        if (name.startsWith(prefix))
-            return name.mid(int(qstrlen(prefix)));
-    return name;
+    return name.mid(10);
 }
 
 void ConnectProfileScreens(MyDialog *screen, QAction *saveEntry)

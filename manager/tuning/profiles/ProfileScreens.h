@@ -26,5 +26,6 @@ ProfileScreens &Screens();
 void ConnectProfileScreens(MyDialog *screen, QAction *saveEntry);
 
 // The stored name of a profile without its layout prefix ("Custom-24-",
-// "Custom-10-", "Preset-24-", "Preset-10-"); a name without one stays whole.
+// "Custom-10-", "Preset-24-", "Preset-10-"): its first 10 characters, whatever
+// they are.
 QByteArray WithoutLayoutPrefix(const QByteArray &name);
