@@ -23,7 +23,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSaveFile>
-#include <QToolButton>
 
 namespace {
 
@@ -178,9 +177,8 @@ void MyDialog::SaveProfileDetails(std::string profileName)
                 ui.form.updateProfileLabel->setText(QStringLiteral("  Modifying profile: ") + QString::fromLatin1(name)
                                                     + QStringLiteral("\n\n Do you wish to continue?"));
             t.modificationConfirmed = false;
-            if (ui.form.yesBtn1)
-                connect(ui.form.yesBtn1, &QToolButton::clicked, this, &MyDialog::SetProfileUpdateFlag,
-                        Qt::UniqueConnection);
+            // SetProfileUpdateFlag stands for the yes answer; the question's
+            // buttons are connected to nothing.
             if (ui.form.updateProfileScreen)
                 DialogSeam::exec(ui.form.updateProfileScreen,
                                  ui.form.updateProfileLabel ? ui.form.updateProfileLabel->text() : QString());
@@ -295,7 +293,6 @@ void MyDialog::ShuffleProfileMenuItems(int deleteIndex)
             if (t.customActions.at(i))
                 t.customActions.at(i)->setData(FactoryPresetCount + i);
         --CustomProfileCount;
-        --t.profileEntryCounter;
 
         bool sent = false;
         TuningRequests::Outcome o = SendToTunedChannel(

@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QToolButton>
 
 namespace {
 
@@ -44,33 +43,16 @@ ProfileScreens &Screens()
 
 QByteArray WithoutLayoutPrefix(const QByteArray &name)
 {
-    for (const char *prefix : {"Custom-24-", "Custom-10-", "Preset-24-", "Preset-10-"})
-        if (name.startsWith(prefix))
-            return name.mid(int(qstrlen(prefix)));
-    return name;
+    return name.mid(10);
 }
 
 void ConnectProfileScreens(MyDialog *screen, QAction *saveEntry)
 {
+    // Only the menu entry is live: the frame's Save and Cancel, the remove page's
+    // Remove and Cancel and the save question's Yes and No lead nowhere, so those
+    // pages are left by closing them.
     if (saveEntry)
         QObject::connect(saveEntry, &QAction::triggered, screen, &MyDialog::SaveProfile, Qt::UniqueConnection);
-    ProfileScreens &s = Screens();
-    if (s.wired)
-        return;
-    s.wired = true;
-    // A frame whose buttons did nothing could only be closed: the save would be
-    // unreachable from the menu entry that opens it.
-    const std::pair<QToolButton *, void (MyDialog::*)()> rows[] = {
-        {ui.form.saveProfileTb, &MyDialog::SaveNewProfile},
-        {ui.form.cancelProfileTb, &MyDialog::CancelProfile},
-        {ui.form.removeProfilesApplyTb, &MyDialog::RemoveSelectedProfiles},
-        {ui.form.removeProfilesCancelTb, &MyDialog::CloseRemoveProfilesScreen},
-        {ui.form.saveConfirmYesTb, &MyDialog::SaveModifiedProfile},
-        {ui.form.saveConfirmNoTb, &MyDialog::RejectProfileSave},
-    };
-    for (const auto &[button, slot] : rows)
-        if (button)
-            QObject::connect(button, &QToolButton::clicked, screen, slot, Qt::UniqueConnection);
 }
 
 bool MyDialog::CheckProfileExists(const char *profile)
@@ -165,8 +147,8 @@ void MyDialog::RemoveSelectedProfiles()
             // A profile a channel row shows stays; the row's owner tells why.
             if (g_pServerDialog && !g_pServerDialog->CheckProfileInUse(i))
                 return;
-            // The removal itself moves the profile entry counter down.
             ShuffleProfileMenuItems(i);
+            --Tuning().profileEntryCounter;
         }
         closeDialog(ui.form.removeProfilesDialog);
     });

@@ -18,16 +18,14 @@ struct ProfileScreens {
     // The highest sample rate (Hz) each device supports, by device index.
     QList<quint32> highestRates;
     int chosenRate = 48000;
-    bool wired = false;
 };
 
 ProfileScreens &Screens();
 
-// Connects the profile menu's "Save Profile" entry to the save frame, and once
-// the buttons of the save frame, the remove page and the save question to the
-// slots beside them.
+// Connects the profile menu's "Save Profile" entry to the save frame.
 void ConnectProfileScreens(MyDialog *screen, QAction *saveEntry);
 
 // The stored name of a profile without its layout prefix ("Custom-24-",
-// "Custom-10-", "Preset-24-", "Preset-10-"); a name without one stays whole.
+// "Custom-10-", "Preset-24-", "Preset-10-"): its first 10 characters, whatever
+// they are.
 QByteArray WithoutLayoutPrefix(const QByteArray &name);

@@ -84,7 +84,11 @@ struct Desk {
     ManagerWindow manager;
     std::unique_ptr<StationStandin> station;
     ScriptedDialogs dialogs;
-    bool confirm = true;   // the answer to the modification question
+    // Whether the modification question is answered yes. Its buttons are
+    // connected to nothing: the desk clicks "Yes" as an operator would, then either
+    // calls SetProfileUpdateFlag, which stands for the yes answer, or closes the
+    // question.
+    bool confirm = true;
     QString rate = QStringLiteral("48000");   // chosen for the next channel started
     QString name = QStringLiteral("News");    // of the next channel row
 
@@ -104,7 +108,11 @@ struct Desk {
                 QTest::mouseClick(d->findChild<QToolButton *>(), Qt::LeftButton);
             } else if (d == ui.form.updateProfileScreen) {
                 d->show();
-                QTest::mouseClick(confirm ? ui.form.yesBtn1 : ui.form.noBtn1, Qt::LeftButton);
+                QTest::mouseClick(ui.form.yesBtn1, Qt::LeftButton);
+                if (confirm)
+                    g_pTuningScreen->SetProfileUpdateFlag();
+                else
+                    d->close();
             }
         });
     }

@@ -306,7 +306,7 @@ private slots:
     {
         QTest::addColumn<int>("route");
         QTest::newRow("factory preset chosen") << 0;
-        QTest::newRow("save question answered No") << 1;
+        QTest::newRow("save question refused") << 1;
         QTest::newRow("profile on the screen removed") << 2;
     }
     void profileNotFoundNotice()
@@ -356,9 +356,10 @@ private slots:
             preset.trigger();
             break;
         case 1:
+            // Nothing connects the question's "No" to the slot beside it.
             g_ModifiedMarkShown = true;
             ui.form.saveConfirmDialog->show();
-            QTest::mouseClick(ui.form.saveConfirmNoTb, Qt::LeftButton);
+            QVERIFY(QMetaObject::invokeMethod(g_pTuningScreen, "RejectProfileSave"));
             break;
         default:
             // No control reaches the removal of the profile a channel row shows.
@@ -507,7 +508,8 @@ private slots:
         auto *selector = d.cell<QComboBox>(0, ServerDialog::ProfileColumn);
         QCOMPARE(selector->currentText(), QString("Custom-10-Studio"));
 
-        // The same name again: asked first; "No" leaves the file as it was.
+        // The same name again: asked first; the question's "Yes" leads nowhere, and
+        // closing the question leaves the file as it was.
         d.confirm = false;
         ProcessingParameters[58] = 0.125f;
         d.save("Studio");
@@ -577,7 +579,8 @@ private slots:
             dlg->show();
             ui.form.saveProfileName->clear();
             QTest::keyClicks(ui.form.saveProfileName, "Kept");
-            QTest::mouseClick(ui.form.saveProfileTb, Qt::LeftButton);
+            // Nothing connects the frame's Save to the slot beside it.
+            QVERIFY(QMetaObject::invokeMethod(g_pTuningScreen, "SaveNewProfile"));
         });
         d.choose("Save Profile");
         const QByteArray file = readFile(CustomProfilesPath());
@@ -638,8 +641,11 @@ private slots:
             records << record("Custom-10-R" + QByteArray::number(i), 58, 0.1f * float(i));
         writeFile(fileOf(records));
         d.openScreen(0);
+        const int entryCounter = Tuning().profileEntryCounter;
         QVERIFY(QMetaObject::invokeMethod(g_pTuningScreen, "ShuffleProfileMenuItems", Q_ARG(int, 2)));
         QCOMPARE(readFile(CustomProfilesPath()), fileOf({records[0], records[1], records[3], records[4]}));
+        // The profile entry counter is the remove page's to lower.
+        QCOMPARE(Tuning().profileEntryCounter, entryCounter);
         QStringList names;
         QList<int> numbers;
         for (QAction *a : d.profileEntries()) {

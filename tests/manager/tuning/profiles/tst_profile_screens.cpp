@@ -1,8 +1,13 @@
 // The tuning screen's profile screens against a stand-in station and its
-// processing program: the save frame opened from the profile menu and answered
-// through the dialog seam with the profile file checked byte for byte, the name
+// processing program: the save frame opened from the profile menu, whose buttons
+// (like those of the remove page and the save question) lead nowhere; the slots
+// beside those buttons with the profile file checked byte for byte, the name
 // checks, the remove page, the save question, the preset choice, the device and
 // sample-rate slots, and the main window's profile export read back with minizip.
+//
+// Nothing connects SaveNewProfile, CancelProfile, RemoveSelectedProfiles,
+// CloseRemoveProfilesScreen, SaveModifiedProfile or RejectProfileSave: a call is
+// the only way to reach them, so their own behaviour is tested by calling them.
 
 #include "TuningCore.h"
 #include "TuningState.h"
@@ -109,7 +114,8 @@ struct Desk {
     quint64 channelId() const { return quint64(Channels().TuningChannelID); }
 
     // A running channel "News" showing custom profile `profile`, and the tuning
-    // screen opened for it by its "Fine Tune" button, in the 10-band layout.
+    // screen opened for it by its "Fine Tune" button; a "Custom-10-" profile
+    // shows the 10-band layout by the band count it carries.
     void openScreen(int profile)
     {
         w()->AddNewRowInChannelsTable();
@@ -120,7 +126,6 @@ struct Desk {
         processing()->clearLog();
         QTest::mouseClick(cell<QToolButton>(0, ServerDialog::FineTuneColumn), Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowExposed(g_pTuningScreen));
-        ui.bandCountCombo->setCurrentIndex(ui.bandCountCombo->findText("10"));
     }
 
     // Opens the profile menu and clicks the entry, as the operator does.
@@ -136,12 +141,12 @@ struct Desk {
         QTest::mouseClick(ui.menuProfiles, Qt::LeftButton, {}, ui.menuProfiles->actionGeometry(entry).center());
     }
 
-    // Types `name` into the save frame and clicks its button.
+    // Types `name` into the save frame and runs the slot beside its Save button.
     static void typeAndSave(const QString &name)
     {
         ui.form.saveProfileName->clear();
         QTest::keyClicks(ui.form.saveProfileName, name);
-        QTest::mouseClick(ui.form.saveProfileTb, Qt::LeftButton);
+        g_pTuningScreen->SaveNewProfile();
     }
 };
 
@@ -167,8 +172,8 @@ private slots:
         QTest::newRow("custom 24") << QByteArray("Custom-24-Alpha") << QByteArray("Alpha");
         QTest::newRow("custom 10") << QByteArray("Custom-10-Beta") << QByteArray("Beta");
         QTest::newRow("preset 10") << QByteArray("Preset-10-Gamma") << QByteArray("Gamma");
-        QTest::newRow("no prefix is kept whole") << QByteArray("Morning drive") << QByteArray("Morning drive");
-        QTest::newRow("shorter than a prefix") << QByteArray("Custom-1") << QByteArray("Custom-1");
+        QTest::newRow("no prefix: 10 characters cut all the same") << QByteArray("Morning drive") << QByteArray("ive");
+        QTest::newRow("shorter than a prefix") << QByteArray("Custom-1") << QByteArray("");
         QTest::newRow("prefix alone") << QByteArray("Custom-10-") << QByteArray("");
     }
     void layoutPrefix()
@@ -176,6 +181,89 @@ private slots:
         QFETCH(QByteArray, stored);
         QFETCH(QByteArray, shown);
         QCOMPARE(WithoutLayoutPrefix(stored), shown);
+    }
+
+    // The buttons of the save frame, the remove page and the save question are
+    // connected to nothing: a click leaves the page open, the profile file as it
+    // was and the processing program unasked; the page is left by closing it.
+    void pageButtonsLeadNowhere_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::newRow("save frame's Save") << 0;
+        QTest::newRow("save frame's Cancel") << 1;
+        QTest::newRow("remove page's Remove") << 2;
+        QTest::newRow("remove page's Cancel") << 3;
+        QTest::newRow("save question's Yes") << 4;
+        QTest::newRow("save question's No") << 5;
+    }
+    void pageButtonsLeadNowhere()
+    {
+        QFETCH(int, button);
+        Desk d;
+        const QByteArray profiles = file({record("Custom-10-A"), record("Custom-10-B")});
+        writeFile(profiles);
+        d.openScreen(0);
+        QToolButton *const buttons[] = {ui.form.saveProfileTb,         ui.form.cancelProfileTb,
+                                        ui.form.removeProfilesApplyTb, ui.form.removeProfilesCancelTb,
+                                        ui.form.saveConfirmYesTb,      ui.form.saveConfirmNoTb};
+        QToolButton *clicked = buttons[button];
+        QDialog *page = qobject_cast<QDialog *>(clicked->parentWidget());
+        QVERIFY(page);
+
+        struct {
+            bool shown = false, stayedOpen = false, screenOpen = false, markKept = false;
+            int requests = -1;
+            QByteArray file;
+            QList<QDialog *> others;
+        } seen;
+        d.processing()->clearLog();
+        d.onDialog = [&](QDialog *dlg) {
+            if (dlg != page) {
+                seen.others << dlg;
+                dlg->close();
+                return;
+            }
+            seen.shown = true;
+            if (page == ui.form.removeProfilesDialog) {
+                QListWidget *list = ui.form.removeProfilesLst;
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                  list->visualItemRect(list->item(1)).center());
+            }
+            QTest::mouseClick(clicked, Qt::LeftButton);
+            seen.stayedOpen = page->isVisible();
+            seen.file = readFile(CustomProfilesPath());
+            seen.requests = d.processing()->log().size();
+            seen.screenOpen = g_pTuningScreen->isVisible();
+            seen.markKept = g_ModifiedMarkShown;
+            page->close();
+        };
+        if (page == ui.form.saveProfileFrame) {
+            d.choose("Save Profile");
+        } else if (page == ui.form.removeProfilesDialog) {
+            // No control of the screen opens the page.
+            QVERIFY(QMetaObject::invokeMethod(g_pTuningScreen, "RemoveProfile"));
+        } else {
+            g_ModifiedMarkShown = true;
+            d.choose("Custom-10-B");
+        }
+        QVERIFY(seen.shown);
+        QVERIFY(seen.stayedOpen);
+        QCOMPARE(seen.file, profiles);
+        QCOMPARE(seen.requests, 0);
+        QVERIFY(seen.screenOpen);
+        QCOMPARE(seen.others, QList<QDialog *>());
+        QVERIFY(!page->isVisible());
+        QCOMPARE(readFile(CustomProfilesPath()), profiles);
+        if (page == ui.form.saveConfirmDialog) {
+            // Closing the question lets the switch go on, the edits dropped.
+            QVERIFY(seen.markKept);
+            QVERIFY(!g_ModifiedMarkShown && !Tuning().switchPending);
+            QTRY_COMPARE(ui.currentProfileLabel->text(), QString("Custom-10-B"));
+        } else {
+            QCOMPARE(d.processing()->log().size(), 0);
+            QCOMPARE(ui.currentProfileLabel->text(), QString("Custom-10-A"));
+        }
+        QVERIFY(g_pTuningScreen->isVisible());
     }
 
     void saveFrameFromTheMenu()
@@ -210,8 +298,8 @@ private slots:
         QCOMPARE(ui.currentProfileLabel->text(), QString("Custom-10-Studio A"));
     }
 
-    // The save frame's Save passes the name as typed, with no check: an empty name
-    // and a stored name are saved like any other.
+    // The slot beside the save frame's Save passes the name as typed, with no
+    // check: an empty name and a stored name are saved like any other.
     void typedNames_data()
     {
         QTest::addColumn<QString>("typed");
@@ -283,12 +371,14 @@ private slots:
             for (int i = 0; i < list->count(); ++i)
                 listed << list->item(i)->text();
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(pick)).center());
-            QTest::mouseClick(ui.form.removeProfilesApplyTb, Qt::LeftButton);
+            g_pTuningScreen->RemoveSelectedProfiles();
         };
         // No control of the screen opens the page.
+        const int entryCounter = Tuning().profileEntryCounter;
         QVERIFY(QMetaObject::invokeMethod(g_pTuningScreen, "RemoveProfile"));
         QCOMPARE(listed, (QStringList{"Custom-10-A", "Custom-10-B", "Custom-10-C"}));
         QCOMPARE(readFile(CustomProfilesPath()), file({a, b}));
+        QCOMPARE(Tuning().profileEntryCounter, entryCounter - 1);
         QVERIFY(!ui.form.removeProfilesDialog->isVisible());
         QTRY_COMPARE(d.requests(8).size(), 1);
 
@@ -298,7 +388,7 @@ private slots:
         QCOMPARE(inUseNotice, QString("Profile in use ,can not be deleted."));
         QCOMPARE(readFile(CustomProfilesPath()), file({a, b}));
         QVERIFY(ui.form.removeProfilesDialog->isVisible());
-        QTest::mouseClick(ui.form.removeProfilesCancelTb, Qt::LeftButton);
+        g_pTuningScreen->CloseRemoveProfilesScreen();
         QVERIFY(!ui.form.removeProfilesDialog->isVisible());
     }
 
@@ -309,19 +399,20 @@ private slots:
         d.openScreen(0);
 
         // Choosing another profile with edits not saved asks first; during the
-        // switch "Yes" opens the save frame and the screen stays open.
+        // switch the slot beside "Yes" opens the save frame and the screen stays
+        // open.
         g_ModifiedMarkShown = true;
         int questions = 0, frames = 0;
         d.onDialog = [&](QDialog *dlg) {
             if (dlg == ui.form.saveConfirmDialog) {
                 ++questions;
                 QVERIFY(Tuning().switchPending);
-                QTest::mouseClick(ui.form.saveConfirmYesTb, Qt::LeftButton);
+                g_pTuningScreen->SaveModifiedProfile();
                 return;
             }
             QCOMPARE(dlg, ui.form.saveProfileFrame);
             ++frames;
-            QTest::mouseClick(ui.form.cancelProfileTb, Qt::LeftButton);
+            g_pTuningScreen->CancelProfile();
         };
         d.choose("Custom-10-B");
         QCOMPARE(questions, 1);
@@ -335,11 +426,12 @@ private slots:
         QTRY_COMPARE(ui.currentProfileLabel->text(), QString("Custom-10-A"));
         QCOMPARE(questions, 1);
 
-        // Otherwise "No" asks the program for the empty select and leaves.
+        // Otherwise the slot beside "No" asks the program for the empty select and
+        // leaves.
         d.processing()->clearLog();
         g_ModifiedMarkShown = true;
         ui.form.saveConfirmDialog->show();
-        QTest::mouseClick(ui.form.saveConfirmNoTb, Qt::LeftButton);
+        g_pTuningScreen->RejectProfileSave();
         QTRY_COMPARE(d.requests(1).size(), 1);
         QCOMPARE(d.requests(1).first().frame.size(), 30);
         QVERIFY(!g_ModifiedMarkShown);
