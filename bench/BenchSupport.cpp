@@ -264,14 +264,3 @@ QString ProgramPath(const char *variable, const char *builtPath)
     const QString other = qEnvironmentVariable(variable);
     return other.isEmpty() ? QString::fromLocal8Bit(builtPath) : other;
 }
-
-void EndProgram(QProcess &process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished(5000);
-    }
-}

@@ -2,6 +2,8 @@
 // What the benches share: the report every bench prints, a private X server, the
 // moment a program's first window is on the screen, the processor time of a
 // process, and the median of a few runs.
+#include "ProgramEnd.h"
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -79,5 +81,3 @@ double Median(QVector<double> values);
 // measure another build of it with the same bench).
 QString ProgramPath(const char *variable, const char *builtPath);
 
-// Ends a started program and waits for it.
-void EndProgram(QProcess &process);

@@ -1,5 +1,7 @@
 #include "DesktopSession.h"
 
+#include "ProgramEnd.h"
+
 #include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QTest>
@@ -31,17 +33,6 @@ bool Managed()
     }
     xcb_disconnect(c);
     return owned;
-}
-
-void End(QProcess &process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished(2000);
-    }
 }
 
 }
@@ -80,6 +71,6 @@ DesktopSession::DesktopSession()
 
 DesktopSession::~DesktopSession()
 {
-    End(m_windowManager);
-    End(m_server);
+    EndProgram(m_windowManager);
+    EndProgram(m_server);
 }
