@@ -1,6 +1,8 @@
-// The console's frameless main window on a desktop with a window manager (Xvfb
-// and openbox): what the manager makes of the tray's Maximize and Restore.
-// Sizes and states are read from the X server, as the window manager set them.
+// The console's frameless main window and its Report Manager on a desktop with
+// a window manager (Xvfb and openbox): what the manager makes of the tray's
+// Maximize and Restore, and which window stands in front when the Report
+// Manager is opened. Sizes, states and the stacking order are read from the X
+// server, as the window manager set them.
 
 #include "../../login/LoginTestKit.h"
 
@@ -101,6 +103,31 @@ private slots:
             QTRY_COMPARE(m_pointer->onScreen(w),
                          screen.topLeft() + MainScreen::CentredPosition(screen.size(), base.width(), base.height()));
             QVERIFY(!w->isMaximized());
+        }
+    }
+
+    // Actions > Open Report Manager puts the Report Manager in front of the main
+    // window and makes it the active window, also when it is chosen again while
+    // the Report Manager stands open behind the main window.
+    void reportManagerComesToTheFront()
+    {
+        MainScreen *w = shownWindow();
+        QVERIFY(w);
+        ScriptedDialogs dialogs;
+        LoginBench::logIn("demo-user", "secret");
+        QTRY_VERIFY(LoginBench::setUpFinished(w) && LoginDataLoaded);
+        QWidget *rm = w->ReportManagerWindow();
+        QVERIFY(rm);
+        for (int round = 0; round < 2; ++round) {
+            w->raise();
+            w->activateWindow();
+            QTRY_COMPARE(m_x->active(), w->winId());
+            if (round > 0)
+                QTRY_VERIFY(m_x->above(w, rm));
+            QVERIFY(choose(w->qMenuActions, "Open Report Manager"));
+            QTRY_VERIFY(rm->isVisible());
+            QTRY_VERIFY2(m_x->above(rm, w), "the Report Manager stands behind the main window");
+            QTRY_COMPARE(m_x->active(), rm->winId());
         }
     }
 };
