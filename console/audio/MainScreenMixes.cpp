@@ -51,9 +51,12 @@ void Fold(GroupFold g, bool fixedWhenOpen, int openHeight, QWidget *onlyWhen = n
         if (w)
             w->setVisible(!collapse && (w != onlyWhen || showIt));
     }
-    if (collapse)
+    if (collapse) {
+        // An opening that fixed the height also raised the floor: a fold takes
+        // both down, or the group keeps its open height as an empty box.
+        g.group->setMinimumHeight(0);
         g.group->setMaximumHeight(13);
-    else if (fixedWhenOpen)
+    } else if (fixedWhenOpen)
         g.group->setFixedHeight(openHeight);
     else
         g.group->setMaximumHeight(openHeight);

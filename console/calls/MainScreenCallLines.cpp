@@ -456,8 +456,9 @@ void MainScreen::ResetCallAndChatState()
     ChatPageOpen = false;
     CoverFrameSuppressed = true;
     Calls.CompactViewFlag = false;
-    if (CallVUMeterTimer && CallVUMeterTimer->isActive())
-        ResetCallDisplay();
+    // Whatever timer runs: logout has stopped the meters' timer by now, and the
+    // engine's call shown on a page of its own goes with the sign-in all the same.
+    ResetCallDisplay();
     // The lines go with the sign-in: their pages, their records and counters.
     for (CallPage *page : Calls.Lines.Pages()) {
         g_MainForm.phoneAreaStackWidget->removeWidget(page);

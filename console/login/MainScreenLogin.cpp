@@ -14,6 +14,7 @@
 #include "ShellHooks.h"
 #include "SipAccount.h"
 #include "TraceLog.h"
+#include "ViewState.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -229,8 +230,11 @@ void MainScreen::CleanUpGui()
     g_MainForm.phoneAreaStackWidget->setCurrentIndex(0);
     g_MainForm.callsGroupBox_min->hide();
     g_MainForm.callsTable->hide();
-    QMutexLocker lock(&m_csCallCount);
-    RunningCallCount = 0;
+    {
+        QMutexLocker lock(&m_csCallCount);
+        RunningCallCount = 0;
+    }
+    PhoneAreaView = 2;
 }
 
 void MainScreen::LoginToServer()

@@ -499,8 +499,18 @@ void MainScreen::SavePlaylist()
         CMsgBox box("Yes_No", "Playlist already exist.Do you want to replace it.");
         if (box.result == 1) {
             if (PlaylistFiles::Write(path, records)) {
-                if (existing)
+                if (existing) {
                     existing->Records = records;
+                } else {
+                    // A file that came into the folder after the manager listed it is
+                    // a saved playlist now: listed like one saved under a new name, or
+                    // the records just written would be nowhere to be chosen.
+                    Playlist playlist;
+                    playlist.FilePath = path;
+                    playlist.Records = records;
+                    AllPlaylists.append(playlist);
+                    AddPlaylistRow(Pm()->m_pPlaylistTable, name, name + ".pla");
+                }
             } else {
                 keepMark = true;
             }

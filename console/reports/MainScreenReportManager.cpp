@@ -47,6 +47,10 @@ QStringList MainScreen::OpenReportListDialog()
         table->setColumnWidth(0, 340);
     EnableReportPlayback();
     rm->show();
+    // A window of its own: shown, or chosen again while another window covers
+    // it, it comes to the front and takes the keyboard.
+    rm->raise();
+    rm->activateWindow();
     ReportManagerFiles = names;
     return names;
 }

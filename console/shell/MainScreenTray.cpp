@@ -139,9 +139,12 @@ void MainScreen::CentreWindow()
 
 void MainScreen::RestoreDefault()
 {
+    // The normal state comes before the size: under an X window manager a resize
+    // of a maximised window drops Qt's maximised flag while the manager keeps the
+    // window maximised, and a showNormal() after it would find nothing to undo.
+    showNormal();
     resize(g_bChatAreaOpen ? 2 * g_nMinWindowWidth : g_nMinWindowWidth, g_nMinWindowHeight);
     // In front of the other windows without staying on top of them.
-    showNormal();
     raise();
     activateWindow();
     CentreWindow();

@@ -3,6 +3,7 @@
 #include "AudioBench.h"
 
 #include <QCursor>
+#include <QGroupBox>
 #include <QStyleOptionSlider>
 
 // The talkback pan and level of the main window, the call page's on-air delay,
@@ -166,21 +167,64 @@ private slots:
         QCOMPARE(p->m_pOnAirVolumeSlider->width(), hostPage ? width : 130);
     }
 
-    // The on-air group folds to its title and opens again.
-    void onAirFold()
+    // The page's device groups fold to their title and open again, as often as
+    // the operator likes: the on-air group by its button, the two groups no
+    // control reaches by their slots. The heights are those the page gives them.
+    void groupFolds_data()
     {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<int>("openHeight");   // 0: not fixed when open
+        QTest::newRow("on air") << "on air" << 85;
+        QTest::newRow("monitoring") << "monitoring" << 70;
+        QTest::newRow("input source 2") << "input source 2" << 0;
+    }
+    void groupFolds()
+    {
+        QFETCH(QString, group);
+        QFETCH(int, openHeight);
         line.build(w);
         CallPage *p = line.page;
-        QTest::mouseClick(p->qOnAIrMinimizeTbfirst, Qt::LeftButton);
-        QCOMPARE(p->m_nOnAirCollapsed, 1);
-        QCOMPARE(p->m_pOnAirGroup->maximumHeight(), 13);
-        for (QWidget *c : std::initializer_list<QWidget *>{p->m_pOnAirMeter, p->m_pOnAirDeviceCombo,
-                                                           p->m_pOnAirVolumeSlider, p->m_pBleepButton})
-            QVERIFY(c->isHidden());
-        QTest::mouseClick(p->qOnAIrMinimizeTbfirst, Qt::LeftButton);
-        QCOMPARE(p->m_nOnAirCollapsed, 0);
-        QCOMPARE(p->m_pOnAirGroup->height(), 85);
-        QVERIFY(!p->m_pOnAirDeviceCombo->isHidden());
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QGroupBox *box = nullptr;
+        int *collapsed = nullptr;
+        std::function<void()> fold;
+        QList<QWidget *> contents;
+        if (group == "on air") {
+            box = p->m_pOnAirGroup;
+            collapsed = &p->m_nOnAirCollapsed;
+            fold = [p] { QTest::mouseClick(p->qOnAIrMinimizeTbfirst, Qt::LeftButton); };
+            contents = {p->m_pOnAirMeter, p->m_pOnAirDeviceCombo, p->m_pOnAirVolumeSlider, p->m_pBleepButton};
+        } else if (group == "monitoring") {
+            box = p->m_pMonitoringGroup;
+            collapsed = &p->m_nMonitoringCollapsed;
+            fold = [this] { w->ExpandCollapseMonitoringDisplayPanel(); };
+            contents = {p->m_pMonitoringMeter, p->m_pMonitoringDeviceCombo, p->m_pMonitoringVolumeSlider};
+            fold();   // built folded
+        } else {
+            box = p->m_pInputSource2Group;
+            collapsed = &p->m_nInputSource2Collapsed;
+            fold = [this] { w->ExpandCollapseTalkbackDisplayPanel(); };
+            contents = {p->m_pInputSource2Meter, p->m_pInputSource2Combo, p->m_pInputSource2VolumeSlider};
+            fold();   // built folded
+        }
+        QCOMPARE(*collapsed, 0);
+        for (int round = 0; round < 2; ++round) {
+            fold();
+            QCOMPARE(*collapsed, 1);
+            QCOMPARE(box->maximumHeight(), 13);
+            QTRY_VERIFY2(box->height() <= 13, qPrintable(QString("folded %1 high").arg(box->height())));
+            for (QWidget *c : contents)
+                QVERIFY(c->isHidden());
+            fold();
+            QCOMPARE(*collapsed, 0);
+            if (openHeight)
+                QTRY_COMPARE(box->height(), openHeight);
+            else
+                QTRY_VERIFY2(box->height() > 13, qPrintable(QString("open %1 high").arg(box->height())));
+            for (QWidget *c : contents)
+                QVERIFY(!c->isHidden());
+        }
     }
 
     // The meters show the status poll's levels 1 to 4; the tile's only while connected.

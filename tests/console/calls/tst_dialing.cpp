@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "CallKit.h"
+#include "ChatArea.h"
 
 #include <QMenu>
 
@@ -344,6 +345,66 @@ private slots:
         QVERIFY(dialogs.texts().isEmpty());
         QCOMPARE(cb->sent("12"), QList<QByteArray>{"12$2$carol"});
         QCOMPARE(cb->calls()->columnCount(), 1);
+    }
+
+    // Signing out through the menu leaves no call of that sign-in behind, whatever
+    // the phone area showed: the phonebook is the page, and after the next sign-in
+    // a row's call to the same contact is a new call, which END ends.
+    void logoutLeavesNoCallBehind_data()
+    {
+        QTest::addColumn<bool>("call");   // a row's call to Alice runs
+        QTest::addColumn<bool>("chat");   // a chat with Bob is on show
+        QTest::newRow("on a row's call") << true << false;
+        QTest::newRow("on a chat") << false << true;
+        QTest::newRow("on a chat during a row's call") << true << true;
+    }
+    void logoutLeavesNoCallBehind()
+    {
+        QFETCH(bool, call);
+        QFETCH(bool, chat);
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        QVERIFY(cb->followEngineCall());
+        MainScreen *w = cb->w;
+        if (call) {
+            cb->clickCall("Alice Archer");
+            QTRY_VERIFY(w->Calls.MirroredPage);
+            QTRY_COMPARE(CallBench::tile(w->Calls.MirroredPage, 0)->GetStatusLabel()->text(), QString("Connected"));
+        }
+        if (chat) {
+            QTest::mouseClick(cb->rowOf("Bob Baker").chatButton, Qt::LeftButton);
+            QTest::mouseClick(ChatArea::TabAt(0), Qt::LeftButton);
+            QCOMPARE(PhoneAreaView, 0);
+        }
+        QVERIFY(PhonebookBench::choose(w->qMenuORVI, "LogOut"));
+        QTRY_COMPARE(LoginState.load(), 0);
+        QCOMPARE(PhoneAreaView, 2);
+        QCOMPARE(g_MainForm.phoneAreaStackWidget->currentIndex(), 0);
+        QVERIFY(cb->callPages().isEmpty());
+        QVERIFY(!w->Calls.MirroredPage);
+        QVERIFY(!w->CallsOpen());
+
+        cb->engine().clearLog();
+        LoginBench::logIn("demo-user", "secret");
+        QTRY_VERIFY(LoginBench::setUpFinished(w) && LoginDataLoaded);
+        QTRY_VERIFY(w->PresenceMap.value("alice") == 1 && w->LastEngineCallState == QLatin1String("Idle"));
+        // The sign-in brought the station's call settings back: reporter calls, no question.
+        w->m_nCallTypeDialog = 0;
+        w->m_nCallType = 2;
+        for (int round = 0; round < 2; ++round) {
+            dialogs.clear();
+            cb->engine().clearLog();
+            cb->clickCall("Alice Archer");
+            QCOMPARE(dialogs.texts().join(" | "), QString());
+            QCOMPARE(cb->sent("12"), QList<QByteArray>{"12$2$alice"});
+            QTRY_VERIFY(w->Calls.MirroredPage);
+            QTRY_COMPARE(CallBench::tile(w->Calls.MirroredPage, 0)->GetStatusLabel()->text(), QString("Connected"));
+            QCOMPARE(cb->callPages().size(), 1);
+            QTest::mouseClick(g_MainForm.disconnectTb, Qt::LeftButton);
+            QCOMPARE(cb->sent("31"), QList<QByteArray>{"31"});
+            QTRY_VERIFY(cb->callPages().isEmpty());
+            QVERIFY(!w->CallsOpen());
+        }
     }
 
     void connectLimits()

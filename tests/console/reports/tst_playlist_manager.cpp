@@ -219,6 +219,62 @@ private slots:
         QTRY_VERIFY(names.isEmpty() && saveAs.isEmpty());
     }
 
+    // Save As onto a playlist file that came into the folder after the manager
+    // listed it: YES writes the edited records there and lists the playlist as a
+    // row that shows them; NO leaves the file as it was, unlisted.
+    void saveAsOntoAFileAddedMeanwhile_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("YES") << 1;
+        QTest::newRow("NO") << 2;
+    }
+    void saveAsOntoAFileAddedMeanwhile()
+    {
+        QFETCH(int, answer);
+        fixture();
+        // A record as the file holds it: start and end second, little-endian, then
+        // the path padded with NULs to 400 bytes.
+        const auto record = [](quint32 start, quint32 end, const QString &path) {
+            QByteArray r = Wav::U32(start) + Wav::U32(end) + path.toLocal8Bit();
+            return r + QByteArray(408 - r.size(), '\0');
+        };
+        const QByteArray before = record(5, 9, "/elsewhere/x.wav");
+        ScriptedDialogs dialogs;
+        dialogs.onExec([&](QDialog *dialog) {
+            if (dialog == w->SavePlaylistDialog) {
+                w->SavePlaylistNameEdit->clear();
+                QTest::keyClicks(w->SavePlaylistNameEdit, "Later");
+                QTest::mouseClick(w->SavePlaylistSaveButton, Qt::LeftButton);
+                return;
+            }
+            if (dialog != pm()->Window)
+                return;
+            choosePlaylist("news");
+            dialogs.answer(c);
+            QTest::mouseClick(pm()->m_pBrowseReportpushButton, Qt::LeftButton);
+            Wav::Write(PlaylistFiles::FileFor("Later"), before);
+            dialogs.answer(answer);
+            QTest::mouseClick(pm()->m_pSavePlaylistButton, Qt::LeftButton);
+            QCOMPARE(dialogs.lastText(), QString("Playlist already exist.Do you want to replace it."));
+            QVERIFY(!w->SavePlaylistDialog->isVisible());
+            const QStringList listed{"empty", "news", "notes"};
+            if (answer == 2) {
+                QCOMPARE(Wav::Read(PlaylistFiles::FileFor("Later")), before);
+                QCOMPARE(ColumnTexts(pm()->m_pPlaylistTable), listed);
+                return;
+            }
+            QCOMPARE(Wav::Read(PlaylistFiles::FileFor("Later")), record(0, 3, a) + record(1, 2, b) + record(0, 4, c));
+            QCOMPARE(ColumnTexts(pm()->m_pPlaylistTable), listed + QStringList{"Later"});
+            QCOMPARE(pm()->m_pPlaylistTable->item(3, 0)->toolTip(), QString("Later.pla"));
+            QCOMPARE(w->AllPlaylists.size(), 4);
+            choosePlaylist("Later");
+            QCOMPARE(pm()->m_pPreviewReportName->text(), QString("Later"));
+            QCOMPARE(ColumnTexts(pm()->m_pReportsTable), (QStringList{"a.wav", "b.wav", "c.wav"}));
+        });
+        QVERIFY(ChooseMenuEntry(w->qMenuActions, "Playlist Manager"));
+        QTRY_VERIFY(!dialogs.requests().isEmpty());
+    }
+
     // Space on the first Close button keeps the manager open; a click closes it.
     void closeByKeyIsIgnored()
     {

@@ -1,0 +1,85 @@
+#include "XWindows.h"
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
+XWindows::XWindows()
+{
+    m_connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(m_connection))
+        return;
+    m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+}
+
+XWindows::~XWindows()
+{
+    if (m_connection)
+        xcb_disconnect(m_connection);
+}
+
+bool XWindows::ok() const
+{
+    return m_connection && !xcb_connection_has_error(m_connection) && m_root != 0;
+}
+
+unsigned XWindows::atom(const char *name) const
+{
+    xcb_intern_atom_reply_t *r = xcb_intern_atom_reply(
+        m_connection, xcb_intern_atom(m_connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const unsigned a = r ? r->atom : unsigned(XCB_ATOM_NONE);
+    free(r);
+    return a;
+}
+
+QList<unsigned> XWindows::property(unsigned window, const char *name) const
+{
+    QList<unsigned> values;
+    xcb_get_property_reply_t *r = xcb_get_property_reply(
+        m_connection, xcb_get_property(m_connection, 0, window, atom(name), XCB_ATOM_ANY, 0, 1024), nullptr);
+    if (r && r->format == 32) {
+        const auto *v = static_cast<const uint32_t *>(xcb_get_property_value(r));
+        const int n = xcb_get_property_value_length(r) / 4;
+        for (int i = 0; i < n; ++i)
+            values << v[i];
+    }
+    free(r);
+    return values;
+}
+
+QSize XWindows::size(const QWidget *window) const
+{
+    xcb_get_geometry_reply_t *r = xcb_get_geometry_reply(
+        m_connection, xcb_get_geometry(m_connection, xcb_drawable_t(window->window()->winId())), nullptr);
+    const QSize s = r ? QSize(r->width, r->height) : QSize();
+    free(r);
+    return s;
+}
+
+bool XWindows::maximised(const QWidget *window) const
+{
+    const QList<unsigned> state = property(unsigned(window->window()->winId()), "_NET_WM_STATE");
+    return state.contains(atom("_NET_WM_STATE_MAXIMIZED_VERT")) && state.contains(atom("_NET_WM_STATE_MAXIMIZED_HORZ"));
+}
+
+WId XWindows::active() const
+{
+    const QList<unsigned> a = property(m_root, "_NET_ACTIVE_WINDOW");
+    return a.isEmpty() ? 0 : WId(a.first());
+}
+
+QList<WId> XWindows::stacking() const
+{
+    QList<WId> order;
+    for (unsigned w : property(m_root, "_NET_CLIENT_LIST_STACKING"))
+        order << WId(w);
+    return order;
+}
+
+bool XWindows::above(const QWidget *upper, const QWidget *lower) const
+{
+    const QList<WId> order = stacking();
+    const int u = order.indexOf(upper->window()->winId()), l = order.indexOf(lower->window()->winId());
+    return u >= 0 && l >= 0 && u > l;
+}

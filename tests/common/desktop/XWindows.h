@@ -1,0 +1,36 @@
+#pragma once
+#include <QList>
+#include <QSize>
+#include <QWidget>
+
+struct xcb_connection_t;
+
+// What the X server and its window manager hold of the top-level windows,
+// whatever Qt believes: a window's size, whether the manager keeps it maximised,
+// the stacking order of the managed windows and the active one.
+class XWindows
+{
+public:
+    XWindows();
+    ~XWindows();
+    XWindows(const XWindows &) = delete;
+    XWindows &operator=(const XWindows &) = delete;
+
+    bool ok() const;
+    // The size of the window's own X window (the frame around it not counted).
+    QSize size(const QWidget *window) const;
+    // The window manager lists both maximised states in the window's _NET_WM_STATE.
+    bool maximised(const QWidget *window) const;
+    // The window the manager calls active (_NET_ACTIVE_WINDOW), 0 when none.
+    WId active() const;
+    // The managed windows, bottom first (_NET_CLIENT_LIST_STACKING).
+    QList<WId> stacking() const;
+    // Both windows are managed and `upper` stands above `lower`.
+    bool above(const QWidget *upper, const QWidget *lower) const;
+
+private:
+    unsigned atom(const char *name) const;
+    QList<unsigned> property(unsigned window, const char *name) const;
+    xcb_connection_t *m_connection = nullptr;
+    unsigned m_root = 0;
+};
