@@ -881,7 +881,7 @@ public slots:
     // Conference lines (MainScreenConference*.cpp, MainScreenMembership.cpp).
     void UpdateCallUserInterface(QString qConfCallID, QString qNewParticipant, bool bAddedStatus, int iRemoveIndex);
     void UpdateCallUserInterface(QString qConfCallID, QString qNewParticipant, bool bAddedStatus);
-    void OnRemoveParty(int backendIndex);
+    bool OnRemoveParty(int backendIndex);   // always false
     int NewConferenceCall(ConfCallUsers selectedConfCallUsers);
     void UpdateConferenceDisplay(int iBackendIndex, QString qConfID);
     void UpdateMembersConferenceCallStatus(QString qConfId, QStringList qUsersList, QStringList qStatusList);
