@@ -24,12 +24,11 @@ void CWavFilePlayer::SetFileName(const QString &path)
 
 bool CWavFilePlayer::Play(int deviceIndex, const QString &path, int fileRate, bool mono)
 {
+    // No output device chosen: nothing plays, and nothing is said.
+    if (deviceIndex == -1)
+        return false;
     // Said the way the recorder says it of its input device.
     const QString unavailable = QStringLiteral("The report cannot be played: the output device is not available.");
-    if (deviceIndex == -1) {
-        ShowAudioDeviceFailure(unavailable);
-        return false;
-    }
     Stop();
     m_deviceIndex = deviceIndex;
     m_mono = mono;

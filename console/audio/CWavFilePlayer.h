@@ -25,8 +25,9 @@ class CWavFilePlayer : public AudioSingleton<CWavFilePlayer>
 {
 public:
     // Stops any playback and plays `path` on the active render endpoint at
-    // `deviceIndex`. The file's rate is asked of the device. False, with the
-    // reason shown, when no such device can play (-1: there is none).
+    // `deviceIndex`. The file's rate is asked of the device. False when nothing
+    // plays: silently for -1 (no device chosen), with the reason shown when the
+    // device at that position cannot play.
     bool Play(int deviceIndex, const QString &path, int fileRate, bool mono);
     // Holds the render thread between passes; the stream keeps running, so the
     // device plays silence and PlayPosition stands still.

@@ -34,8 +34,9 @@ const int MaxConferences = 2;
 
 // The line of a conference: its column, "Conf<n>" caption and page with a tile
 // per selected participant. `hostMode` false builds the participant page of a
-// conference another station hosts. Returns the participant names joined by ",".
-static QString BuildConferenceLine(MainScreen *w, bool hostMode, bool anonymousCallers)
+// conference another station hosts; `isHost` marks the line as hosted here.
+// Returns the participant names joined by ",".
+static QString BuildConferenceLine(MainScreen *w, bool hostMode, bool anonymousCallers, bool isHost)
 {
     QList<int> indices;
     QStringList names;
@@ -88,7 +89,7 @@ static QString BuildConferenceLine(MainScreen *w, bool hostMode, bool anonymousC
         QMutexLocker lock(&w->Calls.HostConferenceCountLock);
         tab->setProperty("ConfIndexNum", w->Calls.HostConferenceCount);
     }
-    tab->setProperty("IsHost", hostMode);
+    tab->setProperty("IsHost", isHost);
     page->setToolTip(names.join(QLatin1Char(',')));
     return names.join(QLatin1Char(','));
 }
@@ -126,7 +127,8 @@ void MainScreen::StartOutgoingConferenceCall()
 
     if (g_MainForm.phoneAreaStackWidget->currentIndex() == 0 && !CallSelection.isEmpty()) {
         const bool participant = Calls.PendingIncomingKind == 2;
-        const QString names = BuildConferenceLine(this, !participant, false);
+        // Started here, the line is hosted here whatever page it shows.
+        const QString names = BuildConferenceLine(this, !participant, false, true);
         Calls.PendingIncomingKind = 0;
         if (!names.isEmpty())
             TraceCritical(35607, method, QStringLiteral(" outgoing conference call started with ") + names + QStringLiteral("\n"));
@@ -200,7 +202,7 @@ void MainScreen::StartIncomingConferenceCall()
             }
         }
     }
-    const QString names = BuildConferenceLine(this, false, true);
+    const QString names = BuildConferenceLine(this, false, true, false);
     if (f.pAcceptanceFrame)
         f.pAcceptanceFrame->close();
     if (!names.isEmpty())

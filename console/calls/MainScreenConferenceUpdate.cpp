@@ -188,7 +188,7 @@ void MainScreen::UpdateCallUserInterface(QString qConfCallID, QString qNewPartic
         TalkbackCheckBox->setChecked(true);
 }
 
-void MainScreen::OnRemoveParty(int backendIndex)
+bool MainScreen::OnRemoveParty(int backendIndex)
 {
     {
         QMutexLocker lock(&Calls.PendingRemovalLock);
@@ -213,6 +213,7 @@ void MainScreen::OnRemoveParty(int backendIndex)
         else
             ++c;
     }
+    return false;
 }
 
 int MainScreen::NewConferenceCall(ConfCallUsers selectedConfCallUsers)
@@ -232,7 +233,7 @@ int MainScreen::NewConferenceCall(ConfCallUsers selectedConfCallUsers)
                 return -1;
             }
             Calls.LocalInterfaceAddress.clear();
-            if (!(LocalLoginMode && p.Port.toInt() == LoginIdentity.SipPort))
+            if (!(LocalLoginMode && p.Port.toInt() == SipPort))
                 PrepareLocalSipAccount(p.Port.toInt(), p.Identity);
         }
         identities << p.Identity;

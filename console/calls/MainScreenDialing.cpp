@@ -103,15 +103,6 @@ void MainScreen::OnConnectPressed()
     }
 
     if (CallSelection.size() > 1) {
-        // A fixed-IP participant is called on the same terms as from its row's call button.
-        for (const ChatSessionInfo &entry : std::as_const(CallSelection)) {
-            if (entry.Call && entry.ContactIndex >= 0 && entry.ContactIndex < PhonebookContacts.size()
-                && !FixedIpCallAllowed(ContactRules::PhonebookEntryKey(PhonebookContacts.at(entry.ContactIndex)))) {
-                CallSelection.clear();
-                ChatSelection.clear();
-                return;
-            }
-        }
         QList<RunningCallMatch> matches;
         const int r = CheckSelectionAgainstCalls(CallSelection, true, &matches);
         if (r == 4 && !LocalLoginMode) {

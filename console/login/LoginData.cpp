@@ -12,13 +12,10 @@ namespace LoginData {
 
 namespace {
 
-std::optional<int> port(const QString &text)
+// The SIP port as the engine gives it, in decimal; a text that is no number reads 0.
+int port(const QString &text)
 {
-    bool ok = false;
-    const int value = text.toInt(&ok, 10);
-    if (!ok || value < 0 || value > 65535)
-        return std::nullopt;
-    return value;
+    return text.toInt(nullptr, 10);
 }
 
 int number(const QString &text, int fallback)
@@ -44,15 +41,12 @@ std::optional<SignInReply> ParseSignInReply(const QByteArray &reply)
     const QStringList f = QString::fromLatin1(reply).split(QLatin1Char('$'));
     if (reply.isEmpty() || f.size() < 5)
         return std::nullopt;
-    const std::optional<int> sip = port(f[4]);
-    if (!sip)
-        return std::nullopt;
     SignInReply r;
     r.firstName = f[0];
     r.lastName = f[1];
     r.stationId = f[2];
     r.localIp = f[3];
-    r.sipPort = *sip;
+    r.sipPort = port(f[4]);
     if (!f.value(5).isEmpty())
         r.fixedIpItems = f[5].split(QLatin1Char('#'));
     return r;
@@ -77,11 +71,8 @@ std::optional<IdentityPart> ParseIdentityPart(const QString &part)
     const QStringList f = part.split(QLatin1Char('$'));
     if (f.size() < 8)
         return std::nullopt;
-    const std::optional<int> sip = port(f[7]);
-    if (!sip)
-        return std::nullopt;
     IdentityPart r;
-    r.identity = {f[0], f[1], f[2], f[3], f[4], f[5], f[6], *sip};
+    r.identity = {f[0], f[1], f[2], f[3], f[4], f[5], f[6], port(f[7])};
     if (!f.value(8).isEmpty())
         r.fixedIpItems = f[8].split(QLatin1Char('#'));
     return r;

@@ -48,8 +48,8 @@ struct FixedIpContact {
 namespace LoginData {
 
 // "0$" reply: first name, last name, station, local address, SIP port, then the
-// fixed-IP records ("#"-list). Fewer than five fields or a port that is not a
-// number 0..65535: nothing (the identity stays as it was).
+// fixed-IP records ("#"-list). Fewer than five fields: nothing (the identity stays
+// as it was). The port is read as a decimal number, 0 when it is none.
 struct SignInReply {
     QString firstName, lastName, stationId, localIp;
     int sipPort = 0;
@@ -62,8 +62,8 @@ std::optional<SignInReply> ParseSignInReply(const QByteArray &reply);
 QList<FixedIpContact> ParseFixedIpItems(const QStringList &items);
 
 // The identity (first of the eight): user, password, first and last name, station, local address, server
-// name, SIP port, then the fixed-IP records. Fewer than eight fields or a bad
-// port: nothing.
+// name, SIP port, then the fixed-IP records. Fewer than eight fields: nothing.
+// The port is read as in the sign-in reply.
 struct IdentityPart {
     LoginIdentityRecord identity;
     QStringList fixedIpItems;   // empty when field 8 is missing or empty

@@ -111,7 +111,7 @@ void MainScreen::LogOut()
                              &StatusSubmenuOnCallAction, &StatusSubmenuLoginAction, &OfflineContactsAction,
                              &CriticalLoggingAction, &VerboseLoggingAction})
         *action = nullptr;   // deleted with their menus; the login menus bring their own
-    BuildLoginMenus();
+    BuildLoginMenus(true);
 
     g_MainForm.STLlabel->clear();
     g_MainForm.STLlabel->hide();

@@ -5,11 +5,14 @@
 #include <QThread>
 #include "WorkerThread.h"
 #include <atomic>
-#include <functional>
 
 // A link with the multi-instance manager and the start of SIP registration. The
-// console constructs and starts none of these; the manager neither listens for the
-// status nor sends restore requests. Each thread ends on Stop(), never by termination.
+// console constructs these threads before main and starts none of them; the
+// manager neither listens for the status nor sends restore requests. Each thread
+// ends on Stop(), never by termination. The window, its widgets, the console's
+// registry key and the login values belong to the window's thread: what a thread
+// needs of them, or does to them, is handed over to that thread, never touched
+// from the worker itself.
 
 // The status datagram of one console instance, for 127.0.0.1:8001.
 QByteArray InstanceStatusPayload(int instanceNumber, bool loggedIn, const QString &userName,
@@ -19,13 +22,13 @@ enum class RestoreRequest { None, ToCenter, ToFront };
 // Only the first ","-separated field of the text (up to its first NUL) counts.
 RestoreRequest ParseRestoreRequest(const QByteArray &datagram);
 
-// Sends the instance's status every 10 ms. The window hands the texts over with
-// SetStatus, so the thread never reads a widget.
+// Sends the instance's status to the manager every 10 ms: instance number, the
+// login page's user and interface, and whether the console is logged in or on a
+// call. The window's thread reads them and hands them over with SetStatus.
 class InstanceInitStatusThread : public WorkerThread
 {
     Q_OBJECT
 public:
-    explicit InstanceInitStatusThread(quint16 port = 8001) : m_port(port) {}
     void SetStatus(int instanceNumber, bool loggedIn, const QString &userName, const QString &interfaceIp,
                    int callCount);
 
@@ -33,63 +36,56 @@ protected:
     void run() override;
 
 private:
-    quint16 m_port;
+    void AskWindowForStatus();
+
     QMutex m_lock;
     QByteArray m_payload;
+    std::atomic<bool> m_asked{false};
 };
 
-// Receives restore requests on 127.0.0.1, port 15000 + instance number, and passes
-// them to the window as signals (delivered on the window's thread).
+// Receives the manager's restore requests on 127.0.0.1, port 15000 + instance
+// number: "RestoreToCenter" centres the window (RestoreDefault), "RestoreToFront"
+// brings it to the front (RestoreToFront), both on the window's thread.
 class OrviManagerReceiverThread : public WorkerThread
 {
     Q_OBJECT
 public:
-    // Without a port the thread listens on 15000 + the instance number it is given,
-    // or, for the object built before main, + InstanceNumber when it starts.
-    explicit OrviManagerReceiverThread(int instanceNumber = 0, quint16 port = 0)
-        : m_port(port ? port : (instanceNumber ? quint16(15000 + instanceNumber) : 0)) {}
-    quint16 Port() const;
-
-signals:
-    void listening();
-    void restoreToCenter();
-    void restoreToFront();
+    int Port() const;
+    // True while the thread holds its port.
+    bool Listening() const { return m_listening; }
 
 protected:
     void run() override;
 
 private:
-    quint16 m_port;
+    std::atomic<bool> m_listening{false};
 };
 
-// Without an automatic re-login: takes the sample rate from the console value "SR"
-// and the SIP port from the login. After one: asks the window to refill its device
-// boxes, and gives the trace line of the registration start.
+// Runs once. Without an automatic re-login: reads the console values "SP" and
+// "SR"; "SR" becomes the sample rate, and the window's SIP port becomes the
+// login's. After one: traces the registration start (critical set) and refills
+// the window's device boxes from its own empty lists.
 class SipInitializeThread : public WorkerThread
 {
     Q_OBJECT
-public:
-    std::function<QString(const QString &)> readRegistryValue;
-
-signals:
-    void sampleRateRead(int sampleRate);
-    void sipPortChosen(int port);
-    void traceLine(const QString &text);
-    void refillDeviceBoxes();
-
 protected:
     void run() override;
+
+private:
+    static void Initialize();
 };
 
-// Waits while the phonebook update timer is active.
+// Waits while the window's phonebook update timer is active, then ends.
 class LoginStatusThread : public WorkerThread
 {
     Q_OBJECT
-public:
-    std::function<bool()> phonebookTimerActive;
-
 protected:
     void run() override;
+
+private:
+    // -1 not known yet, 0 the timer is idle, 1 it is active.
+    std::atomic<int> m_timerActive{-1};
+    std::atomic<bool> m_asked{false};
 };
 
 // True when an interface other than loopback is up, running and has a routable address.

@@ -118,6 +118,8 @@ void MainScreen::StartPlayOfflineReport()
     if (!MeasurePreviewFile(playable, &format))
         return;
     const int device = g_MainForm.outputDeviceCb->currentIndex();
+    if (device == -1)
+        return;   // no output device chosen: nothing starts, silently
     player->SetFileName(playable);
     player->StartOffset = 0;
     player->EndOffset = PreviewDataStart + PreviewDataSize;

@@ -232,6 +232,8 @@ void MainScreen::PlayReportInPreview()
     player->EndOffset = PreviewDataStart + qint64(end) * PreviewByteRate;
     player->PlayPosition = player->StartOffset.load();
     const int device = g_MainForm.outputDeviceCb->currentIndex();
+    if (device == -1)
+        return;   // no output device chosen: nothing plays, silently
     // A device that cannot play has been named; nothing plays, so the list stays editable.
     if (!player->Play(device, playable, int(format.nSamplesPerSec), format.nChannels == 1)) {
         pm->m_pDeletePlaylistButton->setEnabled(true);

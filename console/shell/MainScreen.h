@@ -236,7 +236,7 @@ public:
     void InstallShellHooks();
     // The &ORVI, &Tools and &Help menus of the login screen on menuHelpBar; start-up
     // and logout both build them.
-    void BuildLoginMenus();
+    void BuildLoginMenus(bool afterLogout = false);
     // Moves the window so that its base size stands in the middle of the primary screen.
     void CentreWindow();
     // Top-left corner that centres a width x height rectangle on a screen of the
@@ -881,7 +881,7 @@ public slots:
     // Conference lines (MainScreenConference*.cpp, MainScreenMembership.cpp).
     void UpdateCallUserInterface(QString qConfCallID, QString qNewParticipant, bool bAddedStatus, int iRemoveIndex);
     void UpdateCallUserInterface(QString qConfCallID, QString qNewParticipant, bool bAddedStatus);
-    void OnRemoveParty(int backendIndex);
+    bool OnRemoveParty(int backendIndex);   // always false
     int NewConferenceCall(ConfCallUsers selectedConfCallUsers);
     void UpdateConferenceDisplay(int iBackendIndex, QString qConfID);
     void UpdateMembersConferenceCallStatus(QString qConfId, QStringList qUsersList, QStringList qStatusList);

@@ -137,7 +137,7 @@ void MainScreen::CreateLoginMenuBar()
                             StatusMenuOnCallAction, StatusMenuLoginToServerAction});
 }
 
-void MainScreen::BuildLoginMenus()
+void MainScreen::BuildLoginMenus(bool afterLogout)
 {
     QWidget *owner = g_MainForm.menuFrameHelp;
     auto add = [this, owner](QMenu *menu, const char *icon, const char *text, const char *slot) {
@@ -178,4 +178,11 @@ void MainScreen::BuildLoginMenus()
     ConnectToWindow(VerboseLoggingAction, "triggered()", "OnVerboseLogging");
     logging->addAction(CriticalLoggingAction);
     logging->addAction(VerboseLoggingAction);
+
+    // The menus built again after a logout carry names; those of the start do not.
+    if (afterLogout) {
+        qMenuORVI->setObjectName(QStringLiteral("qMenuORVI"));
+        qMenuTools->setObjectName(QStringLiteral("qMenuTools"));
+        qMenuHelp->setObjectName(QStringLiteral("qMenuHelp"));
+    }
 }

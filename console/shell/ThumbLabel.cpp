@@ -6,15 +6,11 @@
 
 namespace {
 
-struct Track
-{
-    int left;
-    int right;
-    int y;
-};
-
-const Track offlineTrack{90, 390, 95};
-const Track playlistTrack{610, 810, 180};
+// The offline preview's thumb slides along its track as it is dragged; the
+// playlist manager's follows its preview's progress, which the seek moves.
+const int trackLeft = 90;
+const int trackRight = 390;
+const int trackY = 95;
 
 } // namespace
 
@@ -37,11 +33,8 @@ void ThumbLabel::mouseMoveEvent(QMouseEvent* event)
         return;
     const int x = mapToParent(event->pos()).x();
     const bool sought = ShellHooks::SeekPreviewByThumb && ShellHooks::SeekPreviewByThumb(x, m_nKind);
-    if (!sought)
-        return;
-    const Track& track = m_nKind == OfflinePreview ? offlineTrack : playlistTrack;
-    if (x >= track.left && x <= track.right)
-        move(x, track.y);
+    if (sought && m_nKind == OfflinePreview && x >= trackLeft && x <= trackRight)
+        move(x, trackY);
 }
 
 void ThumbLabel::mouseReleaseEvent(QMouseEvent*)

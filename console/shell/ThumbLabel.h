@@ -3,7 +3,8 @@
 
 // Draggable thumb of a preview progress track. Kind 0 belongs to the offline
 // report preview (track x 90..390 at y 95), kind 1 to the playlist manager's
-// preview (track x 610..810 at y 180). Dragging asks the main window to seek.
+// preview (x 610 at y 180, moved by the preview's progress). Dragging asks the
+// main window to seek; only the offline preview's thumb moves itself.
 class ThumbLabel : public QLabel
 {
 public:

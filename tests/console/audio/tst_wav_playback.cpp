@@ -168,13 +168,15 @@ private slots:
         fake.backend.AddEndpoint(Flow::Render, "Speakers", 44100, 2);
         ScriptedDialogs dialogs;
         CWavFilePlayer *player = CWavFilePlayer::instance();
-        // No device, or none at that position: said as the recorder says it.
-        const QString unavailable = "The report cannot be played: the output device is not available.";
+        // No device chosen (-1): nothing plays and nothing is said.
         QVERIFY(!player->Play(-1, path(), 44100, false));
         QVERIFY(!player->IsPlaying());
+        QCOMPARE(dialogs.count(), 0);
+        // None at that position: said as the recorder says it.
+        const QString unavailable = "The report cannot be played: the output device is not available.";
         QVERIFY(!player->Play(5, path(), 44100, false));
         QVERIFY(!player->IsPlaying());
-        QCOMPARE(dialogs.texts(), (QStringList{unavailable, unavailable}));
+        QCOMPARE(dialogs.texts(), QStringList{unavailable});
         QCOMPARE(dialogs.requests().last().title, QString("ORVIProfessional"));
 
         fake.backend.SetInitializeFails(Flow::Render, 0, true);
@@ -183,10 +185,13 @@ private slots:
         QCOMPARE(dialogs.lastText(), QString("This Output Device Cannot Be Used. As it failed to open !"));
         QCOMPARE(dialogs.requests().last().title, QString("ORVIProfessional"));
 
-        // A missing file plays silence; pause then stop ends it without waiting forever.
+        // A missing file plays silence; -1 leaves it playing; pause then stop ends
+        // it without waiting forever.
         fake.backend.SetInitializeFails(Flow::Render, 0, false);
         player->Play(0, path("missing.wav"), 44100, false);
         QVERIFY(playUntil(fake.backend, 441 * 3));
+        QVERIFY(!player->Play(-1, path(), 44100, false));
+        QVERIFY(player->IsPlaying());
         player->Pause();
         player->Stop();
         QVERIFY(!player->IsPlaying());

@@ -55,6 +55,39 @@ private slots:
         QCOMPARE(PhoneAreaView, 1);
     }
 
+    // The outgoing conference's variant for a pending offered conference, which
+    // no path of the console takes: the participant page without meters and
+    // the codec box disabled, yet the line is still one this console hosts.
+    void outgoingConferenceWithAnOfferPendingIsHosted()
+    {
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        MainScreen *w = cb->w;
+        w->Calls.PendingIncomingKind = 2;
+        for (const QString name : {"Alice Archer", "Bob Baker"}) {
+            ChatSessionInfo entry;
+            for (int i = 0; i < w->PhonebookContacts.size(); ++i) {
+                if (w->PhonebookContacts.at(i).Name == name)
+                    entry.ContactIndex = i;
+            }
+            QVERIFY(entry.ContactIndex >= 0);
+            entry.Call = true;
+            entry.Identity = w->PhonebookContacts.at(entry.ContactIndex).Identity;
+            w->CallSelection << entry;
+        }
+        w->StartOutgoingConferenceCall();
+        QCOMPARE(cb->calls()->columnCount(), 1);
+        QCOMPARE(cb->tab(0)->property("ConferenceTab").toInt(), 1);
+        QCOMPARE(cb->tab(0)->property("IsHost").toBool(), true);
+        CallPage *page = cb->shownPage();
+        QVERIFY(page);
+        QVERIFY(!page->m_bHostMode);
+        QCOMPARE(page->m_nParticipantCount, 2);
+        QVERIFY(!g_MainForm.codecCb->isEnabled());
+        QCOMPARE(w->Calls.PendingIncomingKind, 0);
+        QCOMPARE(dialogs.count(), 0);
+    }
+
     void refusedConferences_data()
     {
         QTest::addColumn<int>("stlTransmitter");
@@ -263,6 +296,58 @@ private slots:
         QCOMPARE(records.size(), 1);
         QCOMPARE(records[0].Identities.size(), 1);
         QVERIFY(cb->w->Calls.Lines.PageAt(cb->calls(), 0));
+    }
+
+    // A conference line whose last participant goes clears its own line once,
+    // however many of the records under its name are over: a second clear of
+    // its column would take whichever line has moved into it (here Bob's
+    // conference) off the screen.
+    void endedConferenceClearsOnlyItsOwnLine()
+    {
+        QVERIFY(cb->signIn());
+        QVERIFY(QTest::qWaitForWindowExposed(cb->w));
+        ScriptedDialogs dialogs;
+        cb->answer("Alice Archer", true);
+        dialogs.answer(1);
+        cb->answer("Bob Baker", true);
+        QCOMPARE(cb->calls()->columnCount(), 2);
+        QList<ConfCallParticipant> &records = cb->w->Calls.ConferenceRecords;
+        QCOMPARE(records.size(), 2);
+        const QString name = records[0].Name;
+        QCOMPARE(records[1].Name, name);
+        // Both conferences are over, as their records say; another conference's
+        // record lies between them. Alice's record lists a second line, so the
+        // watch drops her rather than hanging up.
+        ConfCallParticipant other;
+        other.Name = "9";
+        other.Identities = QStringList{"dave"};
+        other.BackendIndexes = QStringList{"8"};
+        other.States = QStringList{"Connected"};
+        records.insert(1, other);
+        records[0].BackendIndexes << "6";
+        records[0].Identities << "carol";
+        records[0].States << "Trying";
+        records[0].States[0] = "Alerting";
+        records[2].States[0] = "Alerting";
+        cb->name(0)->setProperty("BackendIndex", 3);
+        cb->name(1)->setProperty("BackendIndex", 7);
+        cb->w->m_nStlTransmitter = 1;
+
+        // Alice's line made current as the operator picks it; her tile goes "Connected".
+        CallPage *bobs = cb->w->Calls.Lines.PageAt(cb->calls(), 1);
+        bobs->LineWatchTimer->stop();
+        const QRect tab = cb->calls()->visualRect(cb->calls()->model()->index(0, 0));
+        QTest::mouseClick(cb->calls()->viewport(), Qt::LeftButton, {}, tab.center());
+        CallPage *alices = cb->shownPage();
+        QCOMPARE(alices, cb->w->Calls.Lines.PageAt(cb->calls(), 0));
+        QVERIFY(alices->LineWatchTimer->isActive());
+        CallBench::tile(alices, 0)->GetStatusLabel()->setText("Connected");
+        // Both clears would come in the one pass of the watch that ends the line.
+        QTRY_VERIFY(cb->calls()->columnCount() < 2);
+        QCOMPARE(cb->calls()->columnCount(), 1);
+        QCOMPARE(cb->w->Calls.Lines.PageAt(cb->calls(), 0), bobs);
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(records[0].Name, QString("9"));
     }
 };
 

@@ -92,8 +92,6 @@ private slots:
         // Connect with Alice ticked as well: a conference.
         QTest::newRow("conference, offline contact")
             << "conference" << "Carol Cole" << 0 << 0 << "Participant Offline : Call could not be completed." << false;
-        QTest::newRow("conference, fixed IP in server login, yes") << "conference" << "Studio" << 0 << 1 << fixedIp << true;
-        QTest::newRow("conference, fixed IP in server login, no") << "conference" << "Studio" << 0 << 2 << fixedIp << false;
     }
     void refusedBeforeSending()
     {
@@ -123,6 +121,32 @@ private slots:
         QCOMPARE(cb->w->m_pSwitchLoginModeTimer->isActive(), switchesLogin);
         if (switchesLogin)
             QCOMPARE(cb->w->m_pSwitchLoginModeTimer->interval(), 10);
+    }
+
+    // A conference from the connect button asks nothing about a fixed-IP
+    // participant in server login: the conference line is built with its tile,
+    // nothing goes to the engine and the login mode stays.
+    void conferenceWithAFixedIpContactInServerLogin()
+    {
+        cb->pb->bench->demo.respond("59$Studio$10.0.0.5$9141$Loopback");
+        QVERIFY(cb->signIn("alice$1$0#bob$1$0#carol$0$0"));
+        ScriptedDialogs dialogs;
+        dialogs.answer(2);
+        cb->w->m_pSwitchLoginModeTimer->stop();
+        cb->w->m_pSwitchLoginModeTimer->setInterval(60000);   // kept from firing: only its start is looked at
+        cb->engine().clearLog();
+        cb->connectTo({"Alice Archer", "Studio"});
+        QCOMPARE(dialogs.texts(), QStringList());
+        QCOMPARE(cb->calls()->columnCount(), 1);
+        QCOMPARE(cb->name(0)->text(), QString("Conf1"));
+        CallPage *page = cb->shownPage();
+        QVERIFY(page);
+        QCOMPARE(page->m_nParticipantCount, 2);
+        QCOMPARE(page->toolTip(), QString("Alice Archer,Studio"));
+        for (const QByteArray &command : cb->engine().commands())
+            QCOMPARE(EngineStandin::codeOf(command), QByteArray("42"));
+        QVERIFY(!cb->w->m_pSwitchLoginModeTimer->isActive());
+        QVERIFY(!cb->w->LocalLoginMode);
     }
 
     // The call-type question: its answer sets the call type; closing it cancels.

@@ -158,6 +158,55 @@ private slots:
         QCOMPARE(w->Calls.PendingIncomingKind, 1);
     }
 
+    // A conference started from a ConfCallUsers value: a fixed-IP participant
+    // whose port is the console's own SIP port (the SIP Port setting, not the
+    // login's) needs no local account in local login; another port does, which
+    // takes the fixed-IP call's empty interface address as the LAN address.
+    void newConferenceCallWithAFixedIpContact_data()
+    {
+        QTest::addColumn<int>("sipPort");
+        QTest::addColumn<bool>("prepared");
+        QTest::newRow("the console's SIP port") << 9141 << false;
+        QTest::newRow("another port") << 9150 << true;
+    }
+    void newConferenceCallWithAFixedIpContact()
+    {
+        QFETCH(int, sipPort);
+        QFETCH(bool, prepared);
+        cb->pb->bench->demo.respond("59$Studio$10.0.0.5$9141$Loopback");
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        MainScreen *w = cb->w;
+        w->LocalLoginMode = true;
+        w->SipPort = sipPort;
+        LoginIdentity.SipPort = 5060;
+        w->Calls.OwnLanAddress = "10.9.9.9";
+        ConfCallUsers users;
+        ChatSessionInfo studio;
+        studio.ContactIndex = cb->row("Studio");
+        studio.Call = true;
+        users.Contacts << studio;
+        QCOMPARE(w->NewConferenceCall(users), -1);
+        QCOMPARE(w->Calls.PendingConferenceName, QString("0"));
+        QCOMPARE(w->Calls.OwnLanAddress, prepared ? QString() : QString("10.9.9.9"));
+        QCOMPARE(dialogs.count(), 0);
+        w->LocalLoginMode = false;
+    }
+
+    // Ending a line without a conference record only records it as pending;
+    // the answer is always false.
+    void removePartyWithoutARecord()
+    {
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        cb->connectTo({"Bob Baker"});
+        cb->name(0)->setProperty("BackendIndex", 5);
+        QCOMPARE(cb->w->OnRemoveParty(5), false);
+        QCOMPARE(cb->w->Calls.PendingRemovedLine, 5);
+        QCOMPARE(cb->calls()->columnCount(), 1);
+        cb->w->Calls.PendingRemovedLine = -1;
+    }
+
     // A conference's state reaches the tiles of its members only; the line the
     // conference closes last leaves the value its tab carried.
     void conferenceTilesAndClosing()

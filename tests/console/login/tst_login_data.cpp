@@ -36,10 +36,14 @@ private slots:
         QTest::newRow("empty fields stay empty") << QByteArray("$$$$0") << true
                                                  << QStringList{"", "", "", "", "0"} << QStringList();
         QTest::newRow("four fields") << QByteArray("Ann$Lee$ST1$10.0.0.5") << false << QStringList() << QStringList();
-        QTest::newRow("port not a number") << QByteArray("Ann$Lee$ST1$10.0.0.5$91x") << false << QStringList()
-                                           << QStringList();
-        QTest::newRow("port beyond 65535") << QByteArray("Ann$Lee$ST1$10.0.0.5$70000") << false << QStringList()
-                                           << QStringList();
+        // The port is a number as the engine gives it: no number reads 0, and the rest stays usable.
+        QTest::newRow("port not a number") << QByteArray("Ann$Lee$ST1$10.0.0.5$91x$n1,10.0.0.7,9141,LAN") << true
+                                           << QStringList{"Ann", "Lee", "ST1", "10.0.0.5", "0"}
+                                           << QStringList{"n1,10.0.0.7,9141,LAN"};
+        QTest::newRow("port beyond 65535") << QByteArray("Ann$Lee$ST1$10.0.0.5$70000") << true
+                                           << QStringList{"Ann", "Lee", "ST1", "10.0.0.5", "70000"} << QStringList();
+        QTest::newRow("empty port") << QByteArray("Ann$Lee$ST1$10.0.0.5$") << true
+                                    << QStringList{"Ann", "Lee", "ST1", "10.0.0.5", "0"} << QStringList();
         QTest::newRow("empty reply") << QByteArray() << false << QStringList() << QStringList();
     }
     void signInReply()
@@ -96,8 +100,9 @@ private slots:
                                       << QStringList();
         QTest::newRow("seven fields") << "ann$pw$Ann$Lee$ST1$10.0.0.5$Demo Server" << false << QStringList()
                                       << QStringList();
-        QTest::newRow("port not a number") << "ann$pw$Ann$Lee$ST1$10.0.0.5$Demo Server$port$" << false
-                                           << QStringList() << QStringList();
+        QTest::newRow("port not a number") << "ann$pw$Ann$Lee$ST1$10.0.0.5$Demo Server$port$" << true
+                                           << QStringList{"ann", "pw", "Ann", "Lee", "ST1", "10.0.0.5", "Demo Server", "0"}
+                                           << QStringList();
         QTest::newRow("empty part") << "" << false << QStringList() << QStringList();
     }
     void identityPart()

@@ -8,6 +8,7 @@
 #include "TraceLog.h"
 
 #include <QFile>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTableWidget>
 #include <QTimer>
@@ -159,6 +160,11 @@ private slots:
         for (QAction *a : w->menuHelpBar->actions())
             titles << a->text();
         QCOMPARE(titles, QStringList({"&ORVI", "&Tools", "&Help"}));
+        QStringList names;
+        for (QAction *a : w->menuHelpBar->actions())
+            names << (a->menu() ? a->menu()->objectName() : QString());
+        QCOMPARE(names, QStringList({"qMenuORVI", "qMenuTools", "qMenuHelp"}));
+        QCOMPARE(w->menuHelpBar->findChild<QMenu *>("qMenuHelp"), w->qMenuHelp);
         QCOMPARE(bench.engine.count("42"), polls);
 
         // Signed out, the next sign-in is a full one again.

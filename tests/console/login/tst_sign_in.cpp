@@ -5,7 +5,6 @@
 #include "ScriptedDialogs.h"
 #include "Separators.h"
 #include "TestEnv.h"
-#include "KeyFilters.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -235,17 +234,27 @@ private slots:
         QCOMPARE(LoginState.load(), 0);
     }
 
-    // Return in the user box signs in; the keypad's Enter does not.
-    void returnInTheUserBoxSignsIn()
+    // Return in the user box or in the server box of the login page signs in;
+    // the keypad's Enter does not.
+    void returnInTheLoginBoxesSignsIn_data()
     {
-        bench.build();
-        CUserNameCBEnterEvent filter;
-        g_MainForm.qUserNameCB->installEventFilter(&filter);
+        QTest::addColumn<QString>("box");
+        QTest::newRow("user box") << "qUserNameCB";
+        QTest::newRow("server box") << "serverLocationCb";
+    }
+    void returnInTheLoginBoxesSignsIn()
+    {
+        QFETCH(QString, box);
+        ScriptedDialogs dialogs;
+        MainScreen *w = bench.build();
+        auto *target = w->findChild<QComboBox *>(box);
+        QVERIFY(target);
         g_MainForm.qUserNameCB->setEditText("demo-user");
         g_MainForm.passwdLineEdit->setText("secret");
-        QTest::keyClick(g_MainForm.qUserNameCB, Qt::Key_Enter, Qt::KeypadModifier);
+        QTest::keyClick(target, Qt::Key_Enter, Qt::KeypadModifier);
         QCOMPARE(bench.engine.count("0"), 0);
-        QTest::keyClick(g_MainForm.qUserNameCB, Qt::Key_Return);
+        QTest::keyClick(target, Qt::Key_Return);
+        QCOMPARE(bench.engine.commands().mid(1, 1), QList<QByteArray>{"0$demo-user$secret$Demo Server$127.0.0.1"});
         QCOMPARE(bench.engine.count("0"), 1);
     }
 
@@ -269,6 +278,38 @@ private slots:
         QCOMPARE(bench.engine.count("43"), 0);
         QCOMPARE(LoginState.load(), 0);
         QCOMPARE(bench.page(), 0);
+    }
+
+    // The sign-in reply names the user whatever its port field holds: the port is
+    // read as a number (none reads 0) and the name, station and fixed-IP
+    // contacts are taken. Here the login data is refused, so what stays is the
+    // sign-in reply's.
+    void signInReplyWithAnyPortNamesTheUser_data()
+    {
+        QTest::addColumn<QByteArray>("port");
+        QTest::addColumn<int>("sipPort");
+        QTest::newRow("port 9141") << QByteArray("9141") << 9141;
+        QTest::newRow("port not a number") << QByteArray("91x") << 0;
+        QTest::newRow("port beyond 65535") << QByteArray("70000") << 70000;
+    }
+    void signInReplyWithAnyPortNamesTheUser()
+    {
+        QFETCH(QByteArray, port);
+        QFETCH(int, sipPort);
+        bench.engine.script("0", EngineStandin::Response::accept("Ann$Lee$ST1$10.0.0.5$" + port
+                                                                 + "$Studio B,10.0.0.7,9150,LAN"));
+        bench.engine.script("43", EngineStandin::Response::refuse());
+        ScriptedDialogs dialogs;
+        MainScreen *w = bench.build();
+        LoginBench::logIn("demo-user", "secret");
+        QCOMPARE(dialogs.texts(), QStringList{"Load Phonebook Command Failed."});
+        QCOMPARE(LoginIdentity.UserId, QString("demo-user"));
+        QCOMPARE(LoginIdentity.FirstName, QString("Ann"));
+        QCOMPARE(LoginIdentity.LastName, QString("Lee"));
+        QCOMPARE(LoginIdentity.StationId, QString("ST1"));
+        QCOMPARE(LoginIdentity.LocalIp, QString("10.0.0.5"));
+        QCOMPARE(LoginIdentity.SipPort, sipPort);
+        QCOMPARE(w->FixedIpContacts, (QList<FixedIpContact>{{"Studio B", "10.0.0.7", "9150", "LAN"}}));
     }
 
     // An accepted sign-in without a reply text still leads to the login data,

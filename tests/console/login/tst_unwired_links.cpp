@@ -1,19 +1,55 @@
 #include <QtTest>
 
+#include "LoginTestKit.h"
+#include "AudioObjects.h"
 #include "InstanceCountFile.h"
 #include "LocalFiles.h"
 #include "ManagerLinkThreads.h"
+#include "Registry.h"
+#include "RegistryAccess.h"
+#include "ScriptedDialogs.h"
 #include "TestEnv.h"
+#include "TraceLog.h"
+#include "WorkerThreads.h"
 
+#include <QScreen>
 #include <QUdpSocket>
 
-// The manager link threads and the instance slot file, which the console does not wire.
+// The manager link threads and the instance slot file, which the console does not
+// wire: the console's own thread objects, started here as a start call would,
+// working on the window the operator sees.
 class TstUnwiredLinks : public QObject
 {
     Q_OBJECT
     TestEnv env;
+    LoginBench bench;
+    int instanceBefore = 0;
+
+    static QByteArray log()
+    {
+        QFile f(FrontendLogPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
 
 private slots:
+    void initTestCase()
+    {
+        QVERIFY(bench.start());
+        instanceBefore = InstanceNumber;
+    }
+    void cleanup()
+    {
+        for (WorkerThread *t : std::initializer_list<WorkerThread *>{
+                 &g_OrviManagerReceiverThread, &g_InstanceInitStatusThread, &g_SipInitializeThread, &g_LoginStatusThread})
+            QVERIFY(t->Stop());
+        LoginBench::reset();
+        qunsetenv("ORVI_INSTANCE_STATUS_PORT");
+        qunsetenv("ORVI_RESTORE_BASE_PORT");
+        InstanceNumber = instanceBefore;
+        AutoLoginDone = false;
+        CriticalLogging = true;
+    }
+
     void statusPayload_data()
     {
         QTest::addColumn<bool>("loggedIn");
@@ -48,37 +84,144 @@ private slots:
         QCOMPARE(int(ParseRestoreRequest(datagram)), request);
     }
 
-    void receiverSignalsTheWindow()
+    // "RestoreToFront" brings the minimised window back at its smallest size;
+    // "RestoreToCenter" puts it in the middle of the screen.
+    void receiverBringsTheWindowBack()
     {
-        OrviManagerReceiverThread receiver(2, TestEnv::freePort());
-        QSignalSpy listening(&receiver, &OrviManagerReceiverThread::listening);
-        QSignalSpy front(&receiver, &OrviManagerReceiverThread::restoreToFront);
-        QSignalSpy centre(&receiver, &OrviManagerReceiverThread::restoreToCenter);
-        receiver.start();
-        QVERIFY(listening.wait());
-        QUdpSocket sender;
-        sender.writeDatagram("restoretofront", QHostAddress::LocalHost, receiver.Port());
-        sender.writeDatagram("RestoreToFront,x", QHostAddress::LocalHost, receiver.Port());
-        sender.writeDatagram("RestoreToCenter", QHostAddress::LocalHost, receiver.Port());
-        QTRY_COMPARE(centre.count(), 1);
-        QCOMPARE(front.count(), 1);
-        receiver.Stop();
-        QVERIFY(receiver.wait(5000));
+        InstanceNumber = 2;
+        const quint16 port = TestEnv::freePort();
+        qputenv("ORVI_RESTORE_BASE_PORT", QByteArray::number(port - 2));
+        MainScreen *w = bench.build();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        g_OrviManagerReceiverThread.start();
+        QTRY_VERIFY(g_OrviManagerReceiverThread.Listening());
+        QCOMPARE(g_OrviManagerReceiverThread.Port(), int(port));
+        QUdpSocket manager;
+
+        w->resize(w->minimumSize() + QSize(40, 30));
+        w->showMinimized();
+        QVERIFY(w->isMinimized());
+        manager.writeDatagram("RestoreToFront,1", QHostAddress::LocalHost, port);
+        QTRY_VERIFY(!w->isMinimized());
+        QCOMPARE(w->size(), w->minimumSize());
+
+        w->move(7, 9);
+        manager.writeDatagram(QByteArray("RestoreToCenter\0junk", 20), QHostAddress::LocalHost, port);
+        const QRect area = QGuiApplication::primaryScreen()->geometry();
+        QTRY_COMPARE(w->pos(), area.topLeft() + MainScreen::CentredPosition(area.size(), w->width(), w->height()));
+        QVERIFY(w->pos() != QPoint(7, 9));
+
+        QVERIFY(g_OrviManagerReceiverThread.Stop());
+        QVERIFY(!g_OrviManagerReceiverThread.Listening());
     }
 
-    void statusSenderUsesHandedOverTexts()
+    // Every 10 ms the instance's status as the window shows it: not logged in,
+    // logged in with the login page's user and interface, on a call.
+    void statusSenderReportsTheWindow()
     {
         QUdpSocket manager;
         QVERIFY(manager.bind(QHostAddress(QHostAddress::LocalHost), 0));
-        InstanceInitStatusThread sender(manager.localPort());
-        sender.SetStatus(4, true, "bob", "10.0.0.9", 0);
-        sender.start();
-        QTRY_VERIFY(manager.hasPendingDatagrams());
-        QByteArray datagram(512, '\0');
-        datagram.truncate(int(manager.readDatagram(datagram.data(), datagram.size())));
-        QCOMPARE(datagram, QByteArray("4,bob,10.0.0.9:9144,Logged In"));
-        sender.Stop();
-        QVERIFY(sender.wait(5000));
+        qputenv("ORVI_INSTANCE_STATUS_PORT", QByteArray::number(manager.localPort()));
+        InstanceNumber = 4;
+        ScriptedDialogs dialogs;
+        MainScreen *w = bench.build();
+        QByteArray last;
+        auto reports = [&](const QByteArray &status) {
+            return QTest::qWaitFor([&] {
+                while (manager.hasPendingDatagrams()) {
+                    QByteArray datagram(512, '\0');
+                    datagram.truncate(int(manager.readDatagram(datagram.data(), datagram.size())));
+                    last = datagram;
+                }
+                return last == status;
+            });
+        };
+        g_InstanceInitStatusThread.start();
+        QVERIFY2(reports("4,--,--,Not Logged In"), last.constData());
+
+        LoginBench::logIn("demo-user", "secret");
+        QTRY_VERIFY(LoginBench::setUpFinished(w));
+        const QByteArray where = g_MainForm.qInterfaceIpCB->currentText().toLatin1() + ":9144";
+        QVERIFY2(reports("4,demo-user," + where + ",Logged In"), last.constData());
+        w->Calls.CallLineCount = 1;
+        QVERIFY2(reports("4,demo-user," + where + ",On Call"), last.constData());
+        w->Calls.CallLineCount = 0;
+        QVERIFY(g_InstanceInitStatusThread.Stop());
+    }
+
+    // Without an automatic re-login the SIP start takes the sample rate from the
+    // console value "SR" and gives the window the login's SIP port. A rate that
+    // is no positive number leaves the rate as it was.
+    void sipStartTakesRateAndPort_data()
+    {
+        QTest::addColumn<QString>("sr");   // empty: no such value
+        QTest::addColumn<int>("rate");
+        QTest::newRow("rate given") << "48000" << 48000;
+        QTest::newRow("no rate") << "" << 44100;
+        QTest::newRow("rate that is no number") << "fast" << 44100;
+        QTest::newRow("rate of 0") << "0" << 44100;
+    }
+    void sipStartTakesRateAndPort()
+    {
+        QFETCH(QString, sr);
+        QFETCH(int, rate);
+        const QString key = QString::fromLatin1(ConsoleRegistryKey);
+        Registry::removeValue(Registry::Hive::CurrentUser, key, "SR");
+        if (!sr.isEmpty())
+            QVERIFY(Registry::writeText(Registry::Hive::CurrentUser, key, "SR", sr));
+        QVERIFY(Registry::writeText(Registry::Hive::CurrentUser, key, "SP", "5070"));
+        MainScreen *w = bench.build();
+        SampleRate = 44100;
+        LoginIdentity.SipPort = 9150;
+        w->SipPort = 9141;
+        g_SipInitializeThread.start();
+        QVERIFY(g_SipInitializeThread.wait(5000));
+        QTRY_COMPARE(w->SipPort, 9150);
+        QCOMPARE(SampleRate.load(), rate);
+    }
+
+    // After an automatic re-login it traces the start (critical set only) and
+    // empties the device boxes, the talkback box set to 170 x 15 without focus.
+    void sipStartAfterAutoLogin_data()
+    {
+        QTest::addColumn<bool>("critical");
+        QTest::newRow("critical logging") << true;
+        QTest::newRow("verbose logging") << false;
+    }
+    void sipStartAfterAutoLogin()
+    {
+        QFETCH(bool, critical);
+        ScriptedDialogs dialogs;
+        MainScreen *w = bench.build();
+        LoginBench::logIn("demo-user", "secret");
+        QTRY_VERIFY(LoginBench::setUpFinished(w));
+        QVERIFY(g_MainForm.audioDeviceCb->count() > 0 && g_MainForm.outputDeviceCb->count() > 0);
+        QFile::remove(FrontendLogPath());
+        AutoLoginDone = true;
+        CriticalLogging = critical;
+        g_SipInitializeThread.start();
+        QVERIFY(g_SipInitializeThread.wait(5000));
+        QTRY_COMPARE(g_MainForm.audioDeviceCb->count(), 0);
+        QCOMPARE(g_MainForm.outputDeviceCb->count(), 0);
+        QCOMPARE(g_MainForm.TalkbackDeviceCb->count(), 0);
+        QCOMPARE(g_MainForm.TalkbackDeviceCb->size(), QSize(170, 15));
+        QCOMPARE(g_MainForm.TalkbackDeviceCb->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(log().contains("-> in SipInitializeThread::run() SIP Registration is initiated at port: 0\n"),
+                 critical);
+    }
+
+    // The login status thread waits as long as the window's phonebook update
+    // timer is active.
+    void loginStatusWaitsForThePhonebookTimer()
+    {
+        MainScreen *w = bench.build();
+        w->m_pPhonebookUpdateTimer->start(60000);
+        g_LoginStatusThread.start();
+        QTest::qWait(100);   // time for answers that keep it waiting
+        QVERIFY(g_LoginStatusThread.isRunning());
+        w->m_pPhonebookUpdateTimer->stop();
+        QTRY_VERIFY(g_LoginStatusThread.isFinished());
     }
 
     void instanceSlots()

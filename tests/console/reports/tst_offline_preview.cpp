@@ -24,28 +24,47 @@ private slots:
         w->RunningCallCount = 0;
     }
 
-    // Without a sound device the preview says so and keeps its Play button.
+    // Without a sound device the preview keeps its Play button: a device this
+    // machine lacks is said so; with no output device chosen (index -1) nothing
+    // starts and nothing is said.
+    void noSoundDevice_data()
+    {
+        QTest::addColumn<int>("outputDevice");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("device not on this machine")
+            << 0 << "The report cannot be played: the output device is not available.";
+        QTest::newRow("no output device chosen") << -1 << QString();
+    }
     void noSoundDevice()
     {
+        QFETCH(int, outputDevice);
+        QFETCH(QString, shown);
         FakeBackendScope noDevices;
-        g_MainForm.outputDeviceCb->setCurrentIndex(0);   // the engine's device, not this machine's
+        {
+            // Index 0 is the engine's device, not this machine's; -1 is none at all.
+            const QSignalBlocker quiet(g_MainForm.outputDeviceCb);
+            g_MainForm.outputDeviceCb->setCurrentIndex(outputDevice);
+        }
         const QString report = reports.write("news.wav", 2);
         ScriptedDialogs dialogs;
+        bool played = false;
         dialogs.onExec([&](QDialog *dialog) {
             if (dialog != op()->Dialog)
                 return;
             dialogs.answer(report);
             QTest::mouseClick(op()->m_pOpenReportButton, Qt::LeftButton);
+            const QStringList before = dialogs.texts();
             QTest::mouseClick(op()->m_pStartPreviewButton, Qt::LeftButton);
-            QCOMPARE(dialogs.lastText(), QString("The report cannot be played: the output device is not available."));
+            QCOMPARE(dialogs.texts().mid(before.size()), shown.isEmpty() ? QStringList() : QStringList{shown});
             QVERIFY(op()->m_pStartPreviewButton->isVisibleTo(dialog) && op()->m_pStartPreviewButton->isEnabled());
             QVERIFY(!op()->m_pPausePreviewButton->isVisibleTo(dialog));
             QVERIFY(!op()->m_pStopPreviewButton->isEnabled());
             QVERIFY(op()->m_pOpenReportButton->isEnabled());
+            played = true;
             QTest::mouseClick(op()->m_pClosePreviewDailogButton, Qt::LeftButton);
         });
         QVERIFY(ChooseMenuEntry(w->qMenuActions, "Preview offline Report"));
-        QTRY_VERIFY(dialogs.texts().size() >= 2);
+        QTRY_VERIFY(played);
     }
 
     void playPauseSeekStop()

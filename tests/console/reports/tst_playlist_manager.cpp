@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "CWavFilePlayer.h"
+#include "ThumbLabel.h"
 #include "ReportsKit.h"
 
 #include <QLineEdit>
@@ -323,22 +324,80 @@ private slots:
         });
     }
 
-    // Without a sound device the preview says so and keeps its Play button.
+    // Dragging the preview's thumb seeks; the thumb itself follows the
+    // preview's progress (half the track is half the report), not the pointer.
+    void thumbFollowsTheSeek()
+    {
+        FakeBackendScope fake;
+        fake.backend.AddEndpoint(Audio::Flow::Render, "Speakers (Demo)", 8000, 2);
+        fixture();
+        {
+            const QSignalBlocker quiet(g_MainForm.outputDeviceCb);
+            g_MainForm.outputDeviceCb->setCurrentIndex(0);
+        }
+        ScriptedDialogs dialogs;
+        openManager(dialogs, [&] {
+            choosePlaylist("news");
+            QTest::mouseClick(qobject_cast<QPushButton *>(pm()->m_pReportsTable->cellWidget(0, 1)), Qt::LeftButton);
+            QTest::mouseClick(pm()->m_pStartReportButton, Qt::LeftButton);
+            QVERIFY(pm()->m_pStopReportButton->isEnabled());
+            ThumbLabel *thumb = pm()->Thumb;
+            QTRY_COMPARE(thumb->pos(), QPoint(610, 180));
+
+            QTest::mousePress(thumb, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+            QMouseEvent move(QEvent::MouseMove, QPoint(710 - thumb->x(), 2), Qt::LeftButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(thumb, &move);
+            QCOMPARE(thumb->pos(), QPoint(610, 180));   // the drag only seeks
+            QTest::mouseRelease(thumb, Qt::LeftButton);
+            QCOMPARE(pm()->m_pReportFileProgressBar->value(), 500);
+            QTRY_COMPARE(thumb->pos(), QPoint(710, 180));
+            QCOMPARE(thumb->toolTip(), QString("1 secs"));
+
+            QTest::mouseClick(pm()->m_pStopReportButton, Qt::LeftButton);
+            QCOMPARE(thumb->pos(), QPoint(610, 180));
+            dialogs.answer(2);
+        });
+    }
+
+    // Without a sound device the preview keeps its Play button. A device the
+    // main window names but this machine lacks is said so, and the list stays
+    // editable; with no output device chosen at all (index -1) nothing is said
+    // and Delete and Remove stay disabled, as Play left them.
+    void previewWithoutSoundDevice_data()
+    {
+        QTest::addColumn<int>("outputDevice");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("listEditable");
+        QTest::newRow("device not on this machine")
+            << 0 << "The report cannot be played: the output device is not available." << true;
+        QTest::newRow("no output device chosen") << -1 << QString() << false;
+    }
     void previewWithoutSoundDevice()
     {
+        QFETCH(int, outputDevice);
+        QFETCH(QString, shown);
+        QFETCH(bool, listEditable);
         FakeBackendScope noDevices;
         fixture();
+        {
+            // As the login data leaves the box when the engine names no device of its list.
+            const QSignalBlocker quiet(g_MainForm.outputDeviceCb);
+            g_MainForm.outputDeviceCb->setCurrentIndex(outputDevice);
+        }
         ScriptedDialogs dialogs;
         openManager(dialogs, [&] {
             choosePlaylist("news");
             QTest::mouseClick(qobject_cast<QPushButton *>(pm()->m_pReportsTable->cellWidget(0, 1)), Qt::LeftButton);
             QVERIFY(pm()->m_pStartReportButton->isEnabled());
+            const QStringList before = dialogs.texts();
             QTest::mouseClick(pm()->m_pStartReportButton, Qt::LeftButton);
-            QCOMPARE(dialogs.lastText(), QString("The report cannot be played: the output device is not available."));
+            QCOMPARE(dialogs.texts().mid(before.size()), shown.isEmpty() ? QStringList() : QStringList{shown});
             QVERIFY(!pm()->m_pStartReportButton->isHidden() && pm()->m_pStartReportButton->isEnabled());
             QVERIFY(pm()->m_pPauseReportButton->isHidden());
             QVERIFY(!pm()->m_pStopReportButton->isEnabled());
-            QVERIFY(pm()->m_pDeletePlaylistButton->isEnabled());
+            QCOMPARE(pm()->m_pDeletePlaylistButton->isEnabled(), listEditable);
+            QCOMPARE(pm()->m_pRemoveReportFromListButton->isEnabled(), listEditable);
             QVERIFY(!CWavFilePlayer::instance()->IsPlaying());
             dialogs.answer(2);
         });

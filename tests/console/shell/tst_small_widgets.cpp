@@ -60,7 +60,8 @@ private slots:
         QTest::newRow("offline, past the end") << 0 << QPoint(90, 95) << 391 << true << QPoint(90, 95);
         QTest::newRow("offline, before the start") << 0 << QPoint(150, 95) << 89 << true << QPoint(150, 95);
         QTest::newRow("offline, seek refused") << 0 << QPoint(90, 95) << 200 << false << QPoint(90, 95);
-        QTest::newRow("playlist, on the track") << 1 << QPoint(610, 180) << 700 << true << QPoint(700, 180);
+        // The playlist manager's thumb is moved by its preview's progress, not by the drag.
+        QTest::newRow("playlist, on the track") << 1 << QPoint(610, 180) << 700 << true << QPoint(610, 180);
         QTest::newRow("playlist, past the end") << 1 << QPoint(610, 180) << 811 << true << QPoint(610, 180);
     }
     void thumbDrag()
