@@ -1,6 +1,5 @@
 #include "ManagerStart.h"
 
-#include "ChannelArea.h"
 #include "ChannelJobThreads.h"
 #include "DesktopFonts.h"
 #include "HiddenWindows.h"
@@ -18,12 +17,9 @@
 #include "XDrawing.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QPointer>
 #include <QStyleFactory>
 #include <QThread>
-#include <QTimer>
-#include <QWidget>
 
 namespace {
 
@@ -31,40 +27,6 @@ namespace {
 // another; each new one is built anew.
 QPointer<MyDialog> g_completedScreen;
 void (*g_formWatcher)(MyDialog *) = nullptr;
-
-// Opening the screen is the first moment its controls are needed.
-void OpenCompletedTuningScreen()
-{
-    CompleteTuningScreen();
-    OpenTuningScreen();
-}
-
-// Runs its step once the watched window has drawn itself for the first time,
-// after the events of that first showing have been handled.
-class AfterFirstPaint : public QObject
-{
-public:
-    AfterFirstPaint(QWidget *window, void (*step)()) : QObject(window), m_step(step)
-    {
-        window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && watched == parent()) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
-                m_step();
-                deleteLater();
-            });
-        }
-        return false;
-    }
-
-private:
-    void (*m_step)();
-};
 
 }
 
@@ -102,12 +64,6 @@ MyDialog *BuildTuningScreen()
     return g_pTuningScreen;
 }
 
-void CompleteTuningScreenOnceShown(QWidget *window)
-{
-    SetTuningScreenOpener(OpenCompletedTuningScreen);
-    new AfterFirstPaint(window, CompleteTuningScreen);
-}
-
 ServerDialog *CreateMainWindow()
 {
     auto *window = new ServerDialog;
@@ -126,6 +82,14 @@ ServerDialog *BuildMainWindow()
     // The dialogs made with the window wait hidden: they take their styles when shown.
     LeaveHiddenWindowsUnpolished(window);
     return window;
+}
+
+ServerDialog *StartManagerWindows()
+{
+    BuildTuningScreen();
+    QThread::msleep(ulong(Timings::ms(Timings::TuningScreenSettle)));
+    StartupHook();
+    return BuildMainWindow();
 }
 
 void InstallWaysOut(ServerDialog *window)
@@ -161,15 +125,10 @@ int RunManager(int &argc, char **argv, void (*beforeShow)(ServerDialog *window))
     DrawThroughRequestsDone(drawingChosen);
     NumberText::UseCNumericConventions();
     DesktopFonts::Install();
-    // The tuning screen stays hidden until a channel opens it: its controls are
-    // built once the main window is on the screen, so that the operator does not
-    // wait for them, and at the latest when the screen is first opened.
-    CreateTuningScreen();
-    QThread::msleep(ulong(Timings::ms(Timings::TuningScreenSettle)));
-    StartupHook();
-    ServerDialog *window = BuildMainWindow();
+    // The tuning screen is built whole before the main window and stays hidden
+    // until a channel opens it.
+    ServerDialog *window = StartManagerWindows();
     InstallWaysOut(window);
-    CompleteTuningScreenOnceShown(window);
     if (beforeShow)
         beforeShow(window);
     window->show();

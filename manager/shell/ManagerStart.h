@@ -6,8 +6,6 @@ class ServerDialog;
 // The manager's start-up, in its order. main() runs them one after the other;
 // tests build the same windows through them.
 
-class QWidget;
-
 // The hidden tuning screen: constructed, its form and layout built.
 MyDialog *BuildTuningScreen();
 // The same in two steps: the screen constructed and the application style set,
@@ -17,15 +15,16 @@ void CompleteTuningScreen();
 // Tests look at the screen between the two steps: the watcher, while set, runs
 // once the form is applied and before the layout builder.
 void WatchTuningScreenForm(void (*watcher)(MyDialog *screen));
-// Completes the tuning screen once `window` has drawn itself for the first
-// time, and before the screen opens should that come first.
-void CompleteTuningScreenOnceShown(QWidget *window);
 // The main window, frameless, with its form applied and not yet completed by the
 // builders (the first step of the next).
 ServerDialog *CreateMainWindow();
 // The main window: frameless, its form and builders, the discovery thread
 // started, wired. Not shown yet.
 ServerDialog *BuildMainWindow();
+// main()'s start once the application object exists: the hidden tuning screen
+// built whole, the pause after it, the start hook, the main window built (not
+// shown). Tests that start the manager as main() does go through it too.
+ServerDialog *StartManagerWindows();
 // Every way out of the run takes the close button's steps: hidden windows keep
 // the event loop, a termination signal closes as the button does.
 void InstallWaysOut(ServerDialog *window);

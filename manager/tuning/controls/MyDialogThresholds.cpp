@@ -4,6 +4,7 @@
 #include "TuningGuard.h"
 
 #include "BandLayouts.h"
+#include "CDial.h"
 #include "DynamicsRows.h"
 #include "ThumbLabel.h"
 #include "ThumbMapping.h"
@@ -18,6 +19,7 @@
 #include <QPointer>
 
 #include <cmath>
+#include <iterator>
 
 using namespace DynamicsRows;
 using ThumbMapping::Threshold;
@@ -237,5 +239,11 @@ void InstallDynamicsServices(MyDialog *screen)
     t.SetProcessingLevels = [to](int index, int value) {
         if (to)
             to->SetProcessingLevels(index, value);
+    };
+    // The dial worker's reset: dial 0 is the first per-band dial.
+    t.SetBandDialValue = [to](int dial, int value) {
+        CDial *const *dials = g_TuningScreenUi.bandPairDial;
+        if (to && dial >= 0 && dial < int(std::size(g_TuningScreenUi.bandPairDial)) && dials[dial])
+            dials[dial]->setValue(value);
     };
 }

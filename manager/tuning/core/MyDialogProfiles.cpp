@@ -177,8 +177,7 @@ void MyDialog::SaveProfileDetails(std::string profileName)
                 ui.form.updateProfileLabel->setText(QStringLiteral("  Modifying profile: ") + QString::fromLatin1(name)
                                                     + QStringLiteral("\n\n Do you wish to continue?"));
             t.modificationConfirmed = false;
-            // SetProfileUpdateFlag stands for the yes answer; the question's
-            // buttons are connected to nothing.
+            // Its "Yes" (SetProfileUpdateFlag) confirms; closing it refuses.
             if (ui.form.updateProfileScreen)
                 DialogSeam::exec(ui.form.updateProfileScreen,
                                  ui.form.updateProfileLabel ? ui.form.updateProfileLabel->text() : QString());

@@ -27,3 +27,5 @@ void CallSetProcessingCompressionSlidersValue() { forward(&MyDialog::SetProcessi
 void CallSetProcessingExpansionSlidersValue() { forward(&MyDialog::SetProcessingExpansionSlidersValue); }
 void CallSetProcessingNoiseSlidersValue() { forward(&MyDialog::SetProcessingNoiseSlidersValue); }
 void CallEqualiserCoupling() { forward(&MyDialog::EqualiserCoupling); }
+void CallSetCompressionProcessingLevels() { forward(&MyDialog::SetCompressionProcessingLevels); }
+void CallShowInputOutputLinearGraph() { forward(&MyDialog::ShowInputOutputLinearGraph); }

@@ -20,3 +20,7 @@ void CallSetProcessingCompressionSlidersValue();
 void CallSetProcessingExpansionSlidersValue();
 void CallSetProcessingNoiseSlidersValue();
 void CallEqualiserCoupling();
+// The compression level beside the three master levels, and the dynamics'
+// input-output graph: both slots are empty.
+void CallSetCompressionProcessingLevels();
+void CallShowInputOutputLinearGraph();

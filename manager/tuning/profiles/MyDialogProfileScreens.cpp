@@ -17,6 +17,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QToolButton>
+
+#include <utility>
 
 namespace {
 
@@ -48,11 +51,25 @@ QByteArray WithoutLayoutPrefix(const QByteArray &name)
 
 void ConnectProfileScreens(MyDialog *screen, QAction *saveEntry)
 {
-    // Only the menu entry is live: the frame's Save and Cancel, the remove page's
-    // Remove and Cancel and the save question's Yes and No lead nowhere, so those
-    // pages are left by closing them.
     if (saveEntry)
         QObject::connect(saveEntry, &QAction::triggered, screen, &MyDialog::SaveProfile, Qt::UniqueConnection);
+    // A "Yes" to saving that led nowhere would let the profile switch drop the
+    // edits: each button takes the slot of its label. The modification question
+    // asked by the save needs its "Yes" too, or a save under the profile's own
+    // name (what the frame offers) could never be confirmed; its "No" stays as it
+    // is, the question being refused by closing it.
+    const std::pair<QToolButton *, void (MyDialog::*)()> rows[] = {
+        {ui.form.saveProfileTb, &MyDialog::SaveNewProfile},
+        {ui.form.cancelProfileTb, &MyDialog::CancelProfile},
+        {ui.form.removeProfilesApplyTb, &MyDialog::RemoveSelectedProfiles},
+        {ui.form.removeProfilesCancelTb, &MyDialog::CloseRemoveProfilesScreen},
+        {ui.form.saveConfirmYesTb, &MyDialog::SaveModifiedProfile},
+        {ui.form.saveConfirmNoTb, &MyDialog::RejectProfileSave},
+        {ui.form.yesBtn1, &MyDialog::SetProfileUpdateFlag},
+    };
+    for (const auto &[button, slot] : rows)
+        if (button)
+            QObject::connect(button, &QToolButton::clicked, screen, slot, Qt::UniqueConnection);
 }
 
 bool MyDialog::CheckProfileExists(const char *profile)

@@ -22,7 +22,9 @@ struct ProfileScreens {
 
 ProfileScreens &Screens();
 
-// Connects the profile menu's "Save Profile" entry to the save frame.
+// Connects the profile menu's "Save Profile" entry to the save frame, and the
+// buttons of the save frame, the remove page, the save question and the
+// modification question's "Yes" to the slots beside them.
 void ConnectProfileScreens(MyDialog *screen, QAction *saveEntry);
 
 // The stored name of a profile without its layout prefix ("Custom-24-",

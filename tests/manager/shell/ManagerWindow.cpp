@@ -22,7 +22,7 @@
 #include <QToolButton>
 
 ManagerWindow::ManagerWindow(const QByteArray &serversIni)
-    : ManagerWindow(Start{serversIni, {}, TuningScreen::CompletedOnceShown, true})
+    : ManagerWindow(Start{serversIni, {}, TuningScreen::Built, true})
 {
 }
 
@@ -59,20 +59,18 @@ ManagerWindow::ManagerWindow(const Start &start)
     QObject::connect(&PlayThread(), &PlayController::Listening, &guard, [&listening](quint16 port) {
         listening = port != 0;
     });
-    // As main() does: the hidden tuning screen first, its form and layout once the
-    // main window has drawn itself (or not at all, for tests that never open it).
-    CreateTuningScreen();
-    m_window = BuildMainWindow();
-    if (start.tuningScreen == TuningScreen::CompletedOnceShown)
-        CompleteTuningScreenOnceShown(m_window);
+    // Through main()'s own start: the hidden tuning screen built whole, then the
+    // main window. Tests that never open the screen only make it.
+    if (start.tuningScreen == TuningScreen::Built) {
+        m_window = StartManagerWindows();
+    } else {
+        CreateTuningScreen();
+        m_window = BuildMainWindow();
+    }
     if (start.shown)
         m_window->show();
     if (!QTest::qWaitFor([&listening] { return listening; }, 5000))
         qWarning("discovery did not start listening");
-    // Form and layout are built in one step: the form's main panel tells.
-    if (start.shown && start.tuningScreen == TuningScreen::CompletedOnceShown
-        && !QTest::qWaitFor([] { return g_pTuningScreen->findChild<QWidget *>(QStringLiteral("frame_6")); }, 10000))
-        qWarning("the tuning screen was not completed after the main window was shown");
 }
 
 ManagerWindow::~ManagerWindow()

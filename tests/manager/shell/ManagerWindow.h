@@ -12,21 +12,20 @@ class QToolButton;
 class ServerDialog;
 struct StartScreenUi;
 
-// The manager's windows built as start-up builds them (the tuning screen's form
-// and layout once the main window has drawn itself), in a test folder of their
-// own, with short timings, and a discovery port, message port, service port and
-// engine ports of their own.
+// The manager's windows built as start-up builds them (the hidden tuning screen
+// whole, then the main window), in a test folder of their own, with short
+// timings, and a discovery port, message port, service port and engine ports of
+// their own.
 class ManagerWindow
 {
 public:
-    // How the hidden tuning screen is made: before the window and completed once
-    // the window has drawn itself (as the program does it, waited for when the
-    // window is shown), or made only, for tests that never open it.
-    enum class TuningScreen { CompletedOnceShown, MadeOnly };
+    // How the hidden tuning screen is made: built whole before the window, as the
+    // program does it, or made only, for tests that never open it.
+    enum class TuningScreen { Built, MadeOnly };
     struct Start {
         QByteArray serversIni;                  // written as "Servers.ini" first unless null
         std::function<void(TestEnv &)> files;   // writes further files of the run before it starts
-        TuningScreen tuningScreen = TuningScreen::CompletedOnceShown;
+        TuningScreen tuningScreen = TuningScreen::Built;
         bool shown = true;                      // false: the test shows the window itself
     };
     // `serversIni` is written as "Servers.ini" first unless it is null.

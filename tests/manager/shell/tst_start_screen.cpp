@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
@@ -50,8 +51,7 @@ private slots:
     void everyWayOutEndsConsoles_data();
     void everyWayOutEndsConsoles();
     void escapeKeepsManagerRunning();
-    void tuningScreenCompletedLate_data();
-    void tuningScreenCompletedLate();
+    void tuningScreenBuiltFirst();
 };
 
 void TestStartScreen::formWidgets_data()
@@ -409,68 +409,49 @@ void TestStartScreen::escapeKeepsManagerRunning()
 }
 
 namespace {
-// Notes whether the tuning screen's form was built when the window it watches
-// drew itself for the first time.
+// Notes whether the tuning screen's form and layout were built when the window
+// it watches drew itself for the first time.
 struct FirstPaint : QObject {
     int paints = 0;
     bool screenBuiltAtFirstPaint = false;
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::Paint && paints++ == 0)
-            screenBuiltAtFirstPaint = g_pTuningScreen->objectName() == QLatin1String("Dialog");
+            screenBuiltAtFirstPaint = g_pTuningScreen->objectName() == QLatin1String("Dialog")
+                                      && g_TuningScreenUi.genreCombo
+                                      && g_TuningScreenUi.genreCombo->window() == g_pTuningScreen;
         return false;
     }
 };
+
+// Whether the main window existed when the tuning screen's form was applied.
+bool g_mainWindowAtForm = true;
 }
 
-void TestStartScreen::tuningScreenCompletedLate_data()
+// The manager's windows as the program starts them: the tuning screen's form and
+// layout built, hidden, before the main window is made, so that the main window's
+// first drawing finds the screen complete.
+void TestStartScreen::tuningScreenBuiltFirst()
 {
-    QTest::addColumn<bool>("openedFirst");
-    QTest::newRow("main window drawn first") << false;
-    QTest::newRow("screen opened before the main window is drawn") << true;
-}
-
-// The manager's window as the program starts it: the tuning screen made before
-// it and completed once it has drawn itself, or at the screen's first opening.
-void TestStartScreen::tuningScreenCompletedLate()
-{
-    QFETCH(bool, openedFirst);
     ResetChannelArea();
     ManagerWindow::Start start;
-    start.tuningScreen = ManagerWindow::TuningScreen::CompletedOnceShown;
     start.shown = false;
+    g_mainWindowAtForm = true;
+    WatchTuningScreenForm([](MyDialog *) { g_mainWindowAtForm = g_pServerDialog != nullptr; });
     ManagerWindow m(start);
+    WatchTuningScreenForm(nullptr);
+    QVERIFY(!g_mainWindowAtForm);
     MyDialog *screen = g_pTuningScreen;
     QVERIFY(screen);
-    QVERIFY(screen->objectName().isEmpty());
+    QCOMPARE(screen->objectName(), QStringLiteral("Dialog"));
+    QVERIFY(!screen->isVisible());
     FirstPaint watch;
     m.window()->installEventFilter(&watch);
-    QCoreApplication::processEvents();
-    QVERIFY(screen->objectName().isEmpty());
-
-    // Until the screen is built the form still names the controls of screens
-    // built before it: only an opening's controls are looked at.
-    QPointer<QToolButton> closeButton;
-    if (openedFirst) {
-        // Its controls are built before the opening fills them.
-        InitTuningScreen();
-        closeButton = g_TuningScreenUi.form.toolButton_4;
-        QCOMPARE(screen->objectName(), QStringLiteral("Dialog"));
-        QVERIFY(screen->isVisible());
-        QVERIFY(g_TuningScreenUi.form.toolButton_4->isVisible());
-        LeaveTuningScreen();
-        QVERIFY(!screen->isVisible());
-    }
     m.window()->show();
     QTRY_VERIFY(watch.paints > 0);
-    QTRY_COMPARE(screen->objectName(), QStringLiteral("Dialog"));
-    QCOMPARE(watch.screenBuiltAtFirstPaint, openedFirst);
+    QVERIFY(watch.screenBuiltAtFirstPaint);
     QVERIFY(!screen->isVisible());
-    QVERIFY(g_TuningScreenUi.form.toolButton_4);
-    QCOMPARE(g_TuningScreenUi.form.toolButton_4->window(), screen);
-    // Built once: what the opening wired stays.
-    if (openedFirst)
-        QCOMPARE(g_TuningScreenUi.form.toolButton_4, closeButton.data());
+    // Built once: the main window's showing adds nothing to it.
     QCOMPARE(screen->findChildren<QToolButton *>(QStringLiteral("toolButton_4")).size(), 1);
     m.window()->removeEventFilter(&watch);
 }

@@ -1,9 +1,11 @@
 #include <QtTest>
 
+#include "CDial.h"
 #include "ControllerThreads.h"
 #include "IdleWorkers.h"
 #include "Timings.h"
 #include "TuningBench.h"
+#include "TuningScreenUi.h"
 #include "TuningServices.h"
 #include "TuningState.h"
 
@@ -60,22 +62,27 @@ private slots:
         QCOMPARE(log.waveformTurns.load(), 0);
     }
 
-    void dialIsResetOnTheGuiThread()
+    // The dial worker sets the screen's first per-band dial to 50, on the GUI
+    // thread, and leaves the other dials as they are.
+    void dialIsResetOnTheScreen()
     {
-        ServiceLog log;
-        QThread *caller = nullptr;
-        TuningServices::table().SetBandDialValue = [&](int dial, int value) {
-            caller = QThread::currentThread();
-            log.calls << QStringLiteral("SetBandDialValue(%1,%2)").arg(dial).arg(value);
-        };
+        ScreenBench bench;
+        CDial *const *dials = g_TuningScreenUi.bandPairDial;
+        for (int i = 0; i < 23; ++i)
+            dials[i]->setValue(20);
+        QThread *setter = nullptr;
+        QObject watch;
+        connect(dials[0], &QDial::valueChanged, &watch, [&setter] { setter = QThread::currentThread(); },
+                Qt::DirectConnection);
         Timings::set(Timings::DialResetPause, 20);
         ParametersListThread worker;
         QCOMPARE(worker.parent(), nullptr);
-        worker.dialNumber = 3;
         worker.start();
-        QTRY_COMPARE(log.calls, QStringList{"SetBandDialValue(3,50)"});
-        QCOMPARE(caller, QThread::currentThread());
+        QTRY_COMPARE(dials[0]->value(), 50);
+        QCOMPARE(setter, QThread::currentThread());
         QVERIFY(worker.wait(5000));
+        for (int i = 1; i < 23; ++i)
+            QCOMPARE(dials[i]->value(), 20);
     }
 
     void dialWorkerStopsDuringItsPause()

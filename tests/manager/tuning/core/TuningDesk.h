@@ -84,10 +84,8 @@ struct Desk {
     ManagerWindow manager;
     std::unique_ptr<StationStandin> station;
     ScriptedDialogs dialogs;
-    // Whether the modification question is answered yes. Its buttons are
-    // connected to nothing: the desk clicks "Yes" as an operator would, then either
-    // calls SetProfileUpdateFlag, which stands for the yes answer, or closes the
-    // question.
+    // Whether the modification question is answered by its "Yes" or refused by
+    // closing it.
     bool confirm = true;
     QString rate = QStringLiteral("48000");   // chosen for the next channel started
     QString name = QStringLiteral("News");    // of the next channel row
@@ -108,9 +106,8 @@ struct Desk {
                 QTest::mouseClick(d->findChild<QToolButton *>(), Qt::LeftButton);
             } else if (d == ui.form.updateProfileScreen) {
                 d->show();
-                QTest::mouseClick(ui.form.yesBtn1, Qt::LeftButton);
                 if (confirm)
-                    g_pTuningScreen->SetProfileUpdateFlag();
+                    QTest::mouseClick(ui.form.yesBtn1, Qt::LeftButton);
                 else
                     d->close();
             }

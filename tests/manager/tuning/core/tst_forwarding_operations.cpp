@@ -66,10 +66,14 @@ void TstForwardingOperations::processingLevels()
     QCOMPARE(TuningState::PreviousLevelKnobValues[0], 0.5f);
     QVERIFY(qAbs(ProcessingParameters[32] - 0.3f) < 1e-6f);
 
-    // The transition frequency's slot is empty.
+    // The slots of the transition frequency, the compression level and the
+    // input-output graph are empty.
     const QVector<float> before = parameters();
     CallSetTransitionFrequency(0, 40);
+    CallSetCompressionProcessingLevels();
+    CallShowInputOutputLinearGraph();
     QCOMPARE(parameters(), before);
+    QCOMPARE(TuningState::PreviousLevelKnobValues[0], 0.5f);
 }
 
 // Band 1's equaliser moved since the last coupling: its neighbours follow.

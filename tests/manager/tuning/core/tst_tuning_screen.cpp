@@ -306,7 +306,7 @@ private slots:
     {
         QTest::addColumn<int>("route");
         QTest::newRow("factory preset chosen") << 0;
-        QTest::newRow("save question refused") << 1;
+        QTest::newRow("save question answered No") << 1;
         QTest::newRow("profile on the screen removed") << 2;
     }
     void profileNotFoundNotice()
@@ -356,10 +356,9 @@ private slots:
             preset.trigger();
             break;
         case 1:
-            // Nothing connects the question's "No" to the slot beside it.
             g_ModifiedMarkShown = true;
             ui.form.saveConfirmDialog->show();
-            QVERIFY(QMetaObject::invokeMethod(g_pTuningScreen, "RejectProfileSave"));
+            QTest::mouseClick(ui.form.saveConfirmNoTb, Qt::LeftButton);
             break;
         default:
             // No control reaches the removal of the profile a channel row shows.
@@ -508,8 +507,8 @@ private slots:
         auto *selector = d.cell<QComboBox>(0, ServerDialog::ProfileColumn);
         QCOMPARE(selector->currentText(), QString("Custom-10-Studio"));
 
-        // The same name again: asked first; the question's "Yes" leads nowhere, and
-        // closing the question leaves the file as it was.
+        // The same name again: asked first; closing the question leaves the file as
+        // it was, its "Yes" rewrites the profile in its place.
         d.confirm = false;
         ProcessingParameters[58] = 0.125f;
         d.save("Studio");
@@ -579,8 +578,7 @@ private slots:
             dlg->show();
             ui.form.saveProfileName->clear();
             QTest::keyClicks(ui.form.saveProfileName, "Kept");
-            // Nothing connects the frame's Save to the slot beside it.
-            QVERIFY(QMetaObject::invokeMethod(g_pTuningScreen, "SaveNewProfile"));
+            QTest::mouseClick(ui.form.saveProfileTb, Qt::LeftButton);
         });
         d.choose("Save Profile");
         const QByteArray file = readFile(CustomProfilesPath());

@@ -1,8 +1,8 @@
 // The tuning screen of a channel row on a desktop with a window manager (Xvfb
 // and openbox), worked with the X server's own pointer: the screen opened again
-// after the main window was dragged elsewhere, its BAND selector clicked and a
-// choice made in its list, the DLFR knob dragged round and the DRC knob turned
-// with the wheel.
+// after the main window was dragged elsewhere, its BAND and genre selectors
+// clicked and a choice made in their lists, the DLFR knob dragged round and the
+// DRC knob turned with the wheel.
 
 #include "TuningDesk.h"
 
@@ -61,28 +61,45 @@ private:
         m_pointer->release();
     }
 
-    // BAND's list opens at BAND on a click and takes the other choice.
-    void chooseBand()
+    // A selector's list opens at the selector on a click at `at` (its own
+    // coordinates) and takes the choice clicked in it.
+    void choose(QComboBox *band, QPoint at, int choice)
     {
-        QComboBox *band = ui.bandCombo;
         QVERIFY(band->isVisible() && band->isEnabled());
-        const int choice = band->currentIndex() == 0 ? 1 : 0;
-        m_pointer->click(m_pointer->onScreen(band, band->rect().center()));
+        QVERIFY(band->currentIndex() != choice);
+        m_pointer->click(m_pointer->onScreen(band, at));
         QAbstractItemView *list = band->view();
         QTRY_VERIFY(list->isVisible());
         QElapsedTimer opened;
         opened.start();
-        const QRect at = onScreenRect(*m_pointer, band), shown = onScreenRect(*m_pointer, list->window());
-        QVERIFY2(qAbs(shown.left() - at.left()) <= 4
-                     && (qAbs(shown.top() - at.bottom() - 1) <= 4 || qAbs(shown.bottom() + 1 - at.top()) <= 4),
-                 qPrintable(QString("BAND at %1,%2, its list at %3,%4")
-                                .arg(at.x()).arg(at.y()).arg(shown.x()).arg(shown.y())));
+        const QRect where = onScreenRect(*m_pointer, band), shown = onScreenRect(*m_pointer, list->window());
+        QVERIFY2(qAbs(shown.left() - where.left()) <= 4
+                     && (qAbs(shown.top() - where.bottom() - 1) <= 4 || qAbs(shown.bottom() + 1 - where.top()) <= 4),
+                 qPrintable(QString("selector at %1,%2, its list at %3,%4")
+                                .arg(where.x()).arg(where.y()).arg(shown.x()).arg(shown.y())));
         // A list takes no click within a double click's time of opening.
         QTRY_VERIFY(opened.elapsed() > QApplication::doubleClickInterval());
         const QRect item = list->visualRect(list->model()->index(choice, 0));
         m_pointer->click(m_pointer->onScreen(list->viewport(), item.center()));
         QTRY_VERIFY(!list->isVisible());
         QCOMPARE(band->currentIndex(), choice);
+    }
+
+    // BAND's list at its middle; the genre list at its right end: the builder
+    // lays the DRC knob's box over the genre selector's middle (x 15 to 114 of
+    // its 150), as it builds the knobs after the selectors.
+    void chooseSelectors()
+    {
+        QComboBox *band = ui.bandCombo;
+        choose(band, band->rect().center(), band->currentIndex() == 0 ? 1 : 0);
+        if (QTest::currentTestFailed())
+            return;
+        QComboBox *genre = ui.genreCombo;
+        const QPoint end(genre->width() - 12, genre->height() / 2);
+        QCOMPARE(QApplication::widgetAt(m_pointer->onScreen(genre, end)), genre);
+        QCOMPARE(QApplication::widgetAt(m_pointer->onScreen(genre, QPoint(genre->width() / 2, end.y()))),
+                 static_cast<QWidget *>(ui.drcKnob));
+        choose(genre, end, (genre->currentIndex() + 5) % genre->count());
     }
 
     // DLFR follows the pointer a quarter turn round its face; DRC turns one step
@@ -115,8 +132,8 @@ private slots:
     void cleanup() { ResetChannelArea(); }
 
     // Each time the screen opens at the main window's new place, the screen
-    // stands where Qt places its lists from, and BAND, DLFR and DRC answer the
-    // pointer there.
+    // stands where Qt places its lists from, and BAND, the genre selector, DLFR
+    // and DRC answer the pointer there.
     void openedAgainElsewhere()
     {
         Desk d;
@@ -137,7 +154,7 @@ private slots:
             QVERIFY2(g_LastMainWindowPos != last, "the screen opened where it stood before");
             last = g_LastMainWindowPos;
             QTRY_COMPARE(g_pTuningScreen->mapToGlobal(QPoint()), m_pointer->onScreen(g_pTuningScreen));
-            chooseBand();
+            chooseSelectors();
             if (QTest::currentTestFailed())
                 return;
             turnKnobs();

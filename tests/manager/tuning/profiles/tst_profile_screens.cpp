@@ -1,13 +1,8 @@
 // The tuning screen's profile screens against a stand-in station and its
-// processing program: the save frame opened from the profile menu, whose buttons
-// (like those of the remove page and the save question) lead nowhere; the slots
-// beside those buttons with the profile file checked byte for byte, the name
-// checks, the remove page, the save question, the preset choice, the device and
+// processing program: the save frame opened from the profile menu, the remove
+// page and the save question, each worked by its own buttons with the profile
+// file checked byte for byte; the name checks, the preset choice, the device and
 // sample-rate slots, and the main window's profile export read back with minizip.
-//
-// Nothing connects SaveNewProfile, CancelProfile, RemoveSelectedProfiles,
-// CloseRemoveProfilesScreen, SaveModifiedProfile or RejectProfileSave: a call is
-// the only way to reach them, so their own behaviour is tested by calling them.
 
 #include "TuningCore.h"
 #include "TuningState.h"
@@ -45,6 +40,9 @@ using namespace ProfileBytes;
 namespace {
 
 TuningScreenUi &ui = g_TuningScreenUi;
+
+// How the save question of a profile switch is answered.
+enum Answer { OwnNameConfirmed, OwnNameRefused, NewName, FrameCancelled, No };
 
 QByteArray readFile(const QString &path)
 {
@@ -141,12 +139,23 @@ struct Desk {
         QTest::mouseClick(ui.menuProfiles, Qt::LeftButton, {}, ui.menuProfiles->actionGeometry(entry).center());
     }
 
-    // Types `name` into the save frame and runs the slot beside its Save button.
+    // Types `name` into the save frame and clicks its Save button.
     static void typeAndSave(const QString &name)
     {
         ui.form.saveProfileName->clear();
         QTest::keyClicks(ui.form.saveProfileName, name);
-        g_pTuningScreen->SaveNewProfile();
+        QTest::mouseClick(ui.form.saveProfileTb, Qt::LeftButton);
+    }
+
+    // Drags a thumb of the screen by `by` with the mouse, as the operator does.
+    static void drag(ThumbLabel *thumb, QPoint by)
+    {
+        QWindow *window = g_pTuningScreen->windowHandle();
+        const QPoint from = thumb->mapTo(g_pTuningScreen, thumb->rect().center());
+        QTest::mouseMove(window, from);
+        QTest::mousePress(window, Qt::LeftButton, {}, from);
+        QTest::mouseMove(window, from + by);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, from + by);
     }
 };
 
@@ -183,89 +192,6 @@ private slots:
         QCOMPARE(WithoutLayoutPrefix(stored), shown);
     }
 
-    // The buttons of the save frame, the remove page and the save question are
-    // connected to nothing: a click leaves the page open, the profile file as it
-    // was and the processing program unasked; the page is left by closing it.
-    void pageButtonsLeadNowhere_data()
-    {
-        QTest::addColumn<int>("button");
-        QTest::newRow("save frame's Save") << 0;
-        QTest::newRow("save frame's Cancel") << 1;
-        QTest::newRow("remove page's Remove") << 2;
-        QTest::newRow("remove page's Cancel") << 3;
-        QTest::newRow("save question's Yes") << 4;
-        QTest::newRow("save question's No") << 5;
-    }
-    void pageButtonsLeadNowhere()
-    {
-        QFETCH(int, button);
-        Desk d;
-        const QByteArray profiles = file({record("Custom-10-A"), record("Custom-10-B")});
-        writeFile(profiles);
-        d.openScreen(0);
-        QToolButton *const buttons[] = {ui.form.saveProfileTb,         ui.form.cancelProfileTb,
-                                        ui.form.removeProfilesApplyTb, ui.form.removeProfilesCancelTb,
-                                        ui.form.saveConfirmYesTb,      ui.form.saveConfirmNoTb};
-        QToolButton *clicked = buttons[button];
-        QDialog *page = qobject_cast<QDialog *>(clicked->parentWidget());
-        QVERIFY(page);
-
-        struct {
-            bool shown = false, stayedOpen = false, screenOpen = false, markKept = false;
-            int requests = -1;
-            QByteArray file;
-            QList<QDialog *> others;
-        } seen;
-        d.processing()->clearLog();
-        d.onDialog = [&](QDialog *dlg) {
-            if (dlg != page) {
-                seen.others << dlg;
-                dlg->close();
-                return;
-            }
-            seen.shown = true;
-            if (page == ui.form.removeProfilesDialog) {
-                QListWidget *list = ui.form.removeProfilesLst;
-                QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                                  list->visualItemRect(list->item(1)).center());
-            }
-            QTest::mouseClick(clicked, Qt::LeftButton);
-            seen.stayedOpen = page->isVisible();
-            seen.file = readFile(CustomProfilesPath());
-            seen.requests = d.processing()->log().size();
-            seen.screenOpen = g_pTuningScreen->isVisible();
-            seen.markKept = g_ModifiedMarkShown;
-            page->close();
-        };
-        if (page == ui.form.saveProfileFrame) {
-            d.choose("Save Profile");
-        } else if (page == ui.form.removeProfilesDialog) {
-            // No control of the screen opens the page.
-            QVERIFY(QMetaObject::invokeMethod(g_pTuningScreen, "RemoveProfile"));
-        } else {
-            g_ModifiedMarkShown = true;
-            d.choose("Custom-10-B");
-        }
-        QVERIFY(seen.shown);
-        QVERIFY(seen.stayedOpen);
-        QCOMPARE(seen.file, profiles);
-        QCOMPARE(seen.requests, 0);
-        QVERIFY(seen.screenOpen);
-        QCOMPARE(seen.others, QList<QDialog *>());
-        QVERIFY(!page->isVisible());
-        QCOMPARE(readFile(CustomProfilesPath()), profiles);
-        if (page == ui.form.saveConfirmDialog) {
-            // Closing the question lets the switch go on, the edits dropped.
-            QVERIFY(seen.markKept);
-            QVERIFY(!g_ModifiedMarkShown && !Tuning().switchPending);
-            QTRY_COMPARE(ui.currentProfileLabel->text(), QString("Custom-10-B"));
-        } else {
-            QCOMPARE(d.processing()->log().size(), 0);
-            QCOMPARE(ui.currentProfileLabel->text(), QString("Custom-10-A"));
-        }
-        QVERIFY(g_pTuningScreen->isVisible());
-    }
-
     void saveFrameFromTheMenu()
     {
         Desk d;
@@ -298,8 +224,8 @@ private slots:
         QCOMPARE(ui.currentProfileLabel->text(), QString("Custom-10-Studio A"));
     }
 
-    // The slot beside the save frame's Save passes the name as typed, with no
-    // check: an empty name and a stored name are saved like any other.
+    // The save frame's Save passes the name as typed, with no check: an empty
+    // name and a stored name are saved like any other.
     void typedNames_data()
     {
         QTest::addColumn<QString>("typed");
@@ -371,7 +297,7 @@ private slots:
             for (int i = 0; i < list->count(); ++i)
                 listed << list->item(i)->text();
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(pick)).center());
-            g_pTuningScreen->RemoveSelectedProfiles();
+            QTest::mouseClick(ui.form.removeProfilesApplyTb, Qt::LeftButton);
         };
         // No control of the screen opens the page.
         const int entryCounter = Tuning().profileEntryCounter;
@@ -388,53 +314,145 @@ private slots:
         QCOMPARE(inUseNotice, QString("Profile in use ,can not be deleted."));
         QCOMPARE(readFile(CustomProfilesPath()), file({a, b}));
         QVERIFY(ui.form.removeProfilesDialog->isVisible());
-        g_pTuningScreen->CloseRemoveProfilesScreen();
+        QTest::mouseClick(ui.form.removeProfilesCancelTb, Qt::LeftButton);
         QVERIFY(!ui.form.removeProfilesDialog->isVisible());
+        QCOMPARE(readFile(CustomProfilesPath()), file({a, b}));
+        QCOMPARE(d.requests(8).size(), 1);
     }
 
+    // An edit made right after the screen opens marks the profile; choosing
+    // another profile then asks "Do you want to save this profile?". Its buttons,
+    // and those of the save frame and of the modification question they lead to,
+    // decide what the profile file keeps; the switch goes on in every case.
+    void saveQuestion_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("pages");   // the pages run, in order
+        const QStringList toTheQuestion{"save question", "save frame", "modification question"};
+        QTest::newRow("Yes, Save under its own name, Yes") << int(OwnNameConfirmed) << toTheQuestion;
+        QTest::newRow("Yes, Save under its own name, question closed") << int(OwnNameRefused) << toTheQuestion;
+        QTest::newRow("Yes, Save under a new name") << int(NewName) << QStringList{"save question", "save frame"};
+        QTest::newRow("Yes, Cancel") << int(FrameCancelled) << QStringList{"save question", "save frame"};
+        QTest::newRow("No") << int(No) << QStringList{"save question"};
+    }
     void saveQuestion()
+    {
+        QFETCH(int, answer);
+        QFETCH(QStringList, pages);
+        Desk d;
+        const QByteArray a = record("Custom-10-A"), b = record("Custom-10-B");
+        const QByteArray before = file({a, b});
+        writeFile(before);
+        d.openScreen(0);
+        QCOMPARE(ui.currentProfileLabel->text(), QString("Custom-10-A"));
+
+        Desk::drag(ui.SFS_SLIDER, QPoint(25, 0));
+        const float edited = ui.SFS_SLIDER->ThumbValue();
+        QVERIFY(edited != 0);
+        QCOMPARE(ProcessingParameters[58], edited);
+        QCOMPARE(ui.currentProfileLabel->text(), QString("Custom-10-A <font color=red> (Modified)</font>"));
+
+        QStringList ran;
+        QString prefilled, question;
+        d.onDialog = [&](QDialog *dlg) {
+            if (dlg == ui.form.saveConfirmDialog) {
+                ran << "save question";
+                QVERIFY(Tuning().switchPending);
+                QTest::mouseClick(answer == No ? ui.form.saveConfirmNoTb : ui.form.saveConfirmYesTb, Qt::LeftButton);
+            } else if (dlg == ui.form.saveProfileFrame) {
+                ran << "save frame";
+                prefilled = ui.form.saveProfileName->text();
+                if (answer == FrameCancelled)
+                    QTest::mouseClick(ui.form.cancelProfileTb, Qt::LeftButton);
+                else if (answer == NewName)
+                    Desk::typeAndSave("Kept");
+                else
+                    QTest::mouseClick(ui.form.saveProfileTb, Qt::LeftButton);
+            } else if (dlg == ui.form.updateProfileScreen) {
+                ran << "modification question";
+                question = ui.form.updateProfileLabel->text();
+                if (answer == OwnNameConfirmed)
+                    QTest::mouseClick(ui.form.yesBtn1, Qt::LeftButton);
+                else
+                    dlg->close();
+            } else {
+                ran << dlg->windowTitle();
+                dlg->close();
+            }
+            // Each page is left by the button that answered it.
+            QVERIFY(!dlg->isVisible());
+        };
+        d.processing()->clearLog();
+        d.choose("Custom-10-B");
+        QCOMPARE(ran, pages);
+        QTRY_COMPARE(ui.currentProfileLabel->text(), QString("Custom-10-B"));
+        QVERIFY(!Tuning().switchPending && !g_ModifiedMarkShown);
+        QVERIFY(g_pTuningScreen->isVisible());
+        if (answer != No)
+            QCOMPARE(prefilled, QString("A"));
+        if (pages.size() == 3)
+            QCOMPARE(question, QString("  Modifying profile: Custom-10-A\n\n Do you wish to continue?"));
+
+        const QByteArray after = readFile(CustomProfilesPath());
+        switch (answer) {
+        case OwnNameConfirmed: {
+            // Rewritten in its place: the count and the other profile as they were.
+            QCOMPARE(after.size(), before.size());
+            QCOMPARE(after.left(4), le32(2));
+            QCOMPARE(after.mid(4 + 4148), b);
+            const ProfileFile::Record saved = ProfileFile::Decode(after).records.value(0);
+            QCOMPARE(saved.Name(), QByteArray("Custom-10-A"));
+            QCOMPARE(saved.values[58], edited);
+            QCOMPARE(saved.Encode(), after.mid(4, 4148));
+            QCOMPARE(d.requests(7).size(), 1);
+            break;
+        }
+        case NewName: {
+            QCOMPARE(after.left(4 + 2 * 4148), file({a, b}).replace(0, 4, le32(3)));
+            const ProfileFile::Record saved = ProfileFile::Decode(after).records.value(2);
+            QCOMPARE(saved.Name(), QByteArray("Custom-10-Kept"));
+            QCOMPARE(saved.values[58], edited);
+            QCOMPARE(saved.Encode(), after.mid(4 + 2 * 4148));
+            QCOMPARE(d.requests(7).size(), 1);
+            break;
+        }
+        default:
+            QCOMPARE(after, before);
+            QCOMPARE(d.requests(7).size(), 0);
+        }
+        // Before the switch selects B: "No" asks the program for the empty select,
+        // and a profile rewritten is selected again on the running channel using it.
+        const QList<ProcessingStandin::LogEntry> selects = d.requests(1);
+        QCOMPARE(selects.size(), answer == No || answer == OwnNameConfirmed ? 2 : 1);
+        if (answer == No)
+            QCOMPARE(selects.first().frame.size(), 30);
+        if (answer == OwnNameConfirmed)
+            QVERIFY(selects.first().decoded.endsWith("profile=\"Custom-10-A\"\ncustom=1"));
+        QVERIFY(selects.last().decoded.endsWith("profile=\"Custom-10-B\"\ncustom=1"));
+
+        // Without edits the switch asks nothing.
+        ran.clear();
+        d.choose("Custom-10-A");
+        QTRY_COMPARE(ui.currentProfileLabel->text(), QString("Custom-10-A"));
+        QCOMPARE(ran, QStringList());
+    }
+
+    // Outside a profile switch the save question's "No" leaves the screen for
+    // the main window after the empty select.
+    void saveQuestionNoLeaves()
     {
         Desk d;
         writeFile(file({record("Custom-10-A"), record("Custom-10-B")}));
         d.openScreen(0);
-
-        // Choosing another profile with edits not saved asks first; during the
-        // switch the slot beside "Yes" opens the save frame and the screen stays
-        // open.
-        g_ModifiedMarkShown = true;
-        int questions = 0, frames = 0;
-        d.onDialog = [&](QDialog *dlg) {
-            if (dlg == ui.form.saveConfirmDialog) {
-                ++questions;
-                QVERIFY(Tuning().switchPending);
-                g_pTuningScreen->SaveModifiedProfile();
-                return;
-            }
-            QCOMPARE(dlg, ui.form.saveProfileFrame);
-            ++frames;
-            g_pTuningScreen->CancelProfile();
-        };
-        d.choose("Custom-10-B");
-        QCOMPARE(questions, 1);
-        QCOMPARE(frames, 1);
-        QVERIFY(!Tuning().switchPending && !g_ModifiedMarkShown);
-        QVERIFY(!ui.form.saveConfirmDialog->isVisible());
-        QVERIFY(g_pTuningScreen->isVisible());
-        QTRY_COMPARE(ui.currentProfileLabel->text(), QString("Custom-10-B"));
-        // Without edits the switch asks nothing.
-        d.choose("Custom-10-A");
-        QTRY_COMPARE(ui.currentProfileLabel->text(), QString("Custom-10-A"));
-        QCOMPARE(questions, 1);
-
-        // Otherwise the slot beside "No" asks the program for the empty select and
-        // leaves.
         d.processing()->clearLog();
-        g_ModifiedMarkShown = true;
+        Desk::drag(ui.SFS_SLIDER, QPoint(25, 0));
+        QVERIFY(g_ModifiedMarkShown);
         ui.form.saveConfirmDialog->show();
-        g_pTuningScreen->RejectProfileSave();
+        QTest::mouseClick(ui.form.saveConfirmNoTb, Qt::LeftButton);
         QTRY_COMPARE(d.requests(1).size(), 1);
         QCOMPARE(d.requests(1).first().frame.size(), 30);
         QVERIFY(!g_ModifiedMarkShown);
+        QVERIFY(!ui.form.saveConfirmDialog->isVisible());
         QVERIFY(!g_pTuningScreen->isVisible());
         QVERIFY(!Channels().TuningScreenOpen);
         QVERIFY(d.w()->isVisible());

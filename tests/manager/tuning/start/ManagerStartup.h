@@ -13,10 +13,9 @@ class QObject;
 class ServerDialog;
 
 // The manager started as its main() starts it, up to the event loop (the shell
-// tests' ManagerWindow): the hidden tuning screen created, the main window built
-// and shown, the tuning screen's form and layout completed once the main window
-// has drawn itself. Tests drive these global windows, never a screen of their
-// own. The working folder, from which the screen reads its help pages, holds the
+// tests' ManagerWindow): the hidden tuning screen built whole, then the main
+// window built and shown. Tests drive these global windows, never a screen of
+// their own. The working folder, from which the screen reads its help pages, holds the
 // pages given (file name -> bytes; a page left out is missing) while the start
 // lives. One at a time: each is the manager's only screen.
 class ManagerStartup
