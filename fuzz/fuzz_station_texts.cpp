@@ -14,11 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzQuiet();
     const QByteArray input = FuzzBytes(data, size);
 
-    qint64 elapsed = -1;
+    qint64 seconds = -1;
     QStringList values;
-    if (CBufferStatistics::ParseStationStatistics(QString::fromLatin1(input), &elapsed, &values)) {
-        FUZZ_EXPECT(elapsed >= 0 && values.size() == 11);
-        FUZZ_EXPECT(!CBufferStatistics::ElapsedText(elapsed).isEmpty());
+    if (CBufferStatistics::ParseStationStatistics(QString::fromLatin1(input), &seconds, &values)) {
+        FUZZ_EXPECT(seconds >= 0 && values.size() == 11);
+        FUZZ_EXPECT(!CBufferStatistics::SecondsText(seconds).isEmpty());
     }
 
     if (!input.isEmpty()) {

@@ -60,15 +60,17 @@ void CBufferStatistics::closeEvent(QCloseEvent *event)
 
 QString CBufferStatistics::ElapsedText(qint64 ms)
 {
-    if (ms < 0)
-        ms = 0;
-    const qint64 hours = ms / 3600000;
-    const qint64 minutes = (ms / 60000) % 60;
-    const qint64 seconds = ms / 1000 - (ms / 60000) * 60;
+    return SecondsText(ms < 0 ? 0 : ms / 1000);
+}
+
+QString CBufferStatistics::SecondsText(qint64 seconds)
+{
+    if (seconds < 0)
+        seconds = 0;
     return QStringLiteral("%1:%2:%3")
-        .arg(hours, 2, 10, QLatin1Char('0'))
-        .arg(minutes, 2, 10, QLatin1Char('0'))
-        .arg(seconds, 2, 10, QLatin1Char('0'));
+        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+        .arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
 void CBufferStatistics::ShowElapsed(qint64 ms)
@@ -103,38 +105,52 @@ void CBufferStatistics::Reset()
         m_reporterClock.start();
 }
 
-bool CBufferStatistics::ParseStationStatistics(const QString &field, qint64 *elapsedMs, QStringList *values)
+namespace {
+
+// The leading decimal number of a text as the C library's atoi reads it (blanks,
+// a sign, digits; 0 when there are none), held at the ends of 64 bits.
+qint64 leadingNumber(const QString &text)
+{
+    int i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    qint64 value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        const int digit = text[i].unicode() - '0';
+        if (value > (std::numeric_limits<qint64>::max() - digit) / 10) {
+            value = std::numeric_limits<qint64>::max();
+            break;
+        }
+        value = value * 10 + digit;
+    }
+    return negative ? -value : value;
+}
+
+}
+
+bool CBufferStatistics::ParseStationStatistics(const QString &field, qint64 *seconds, QStringList *values)
 {
     const QStringList parts = field.split(QLatin1Char(';'));
     if (parts.size() != 12) {
         qWarning("Buffer statistics ignored: %d values instead of 12", int(parts.size()));
         return false;
     }
-    bool ok = false;
-    const qlonglong seconds = parts[0].toLongLong(&ok);
-    if (!ok || seconds < 0 || seconds > std::numeric_limits<qint64>::max() / 1000) {
-        qWarning("Buffer statistics ignored: bad time \"%s\"", qPrintable(parts[0]));
-        return false;
-    }
-    for (int i = 1; i < parts.size(); ++i) {
-        parts[i].toDouble(&ok);
-        if (!ok) {
-            qWarning("Buffer statistics ignored: bad value \"%s\"", qPrintable(parts[i]));
-            return false;
-        }
-    }
-    *elapsedMs = seconds * 1000;
+    // A call time is never negative.
+    *seconds = qMax<qint64>(0, leadingNumber(parts[0]));
     *values = parts.mid(1);
     return true;
 }
 
 bool CBufferStatistics::ApplyStationStatistics(const QString &field)
 {
-    qint64 elapsed = 0;
+    qint64 seconds = 0;
     QStringList values;
-    if (!ParseStationStatistics(field, &elapsed, &values))
+    if (!ParseStationStatistics(field, &seconds, &values))
         return false;
-    ui.qTimeLabel->setText(ElapsedText(elapsed));
+    ui.qTimeLabel->setText(SecondsText(seconds));
     QLabel *const targets[] = {ui.qMicValueLabel, ui.qJitterBufferValueLabel, ui.qDecoderValueLabel,
                                ui.qMicSRValueLabel, ui.qEncoderValueLabel, ui.qDropPacketValueLabel,
                                ui.qSpeakerValueLabel, ui.qSpkrSRValueLabel, ui.qJitterBufferResetValueLabel,

@@ -46,16 +46,18 @@ public:
     // Shows `ms` as the elapsed time and 0 in every counter and rate.
     void ShowElapsed(qint64 ms);
 
-    // Manager: one instance's statistics from the station status, twelve numbers
+    // Manager: one instance's statistics from the station status, twelve parts
     // separated by ";": seconds, then Mic, Jitter Buffer, Decoder, Mic SR, Encoder,
     // Packet Drops, Speaker, Speaker SR, JB Discarded Packets, Mic Underflows and
-    // Speaker Buffer Reset. Anything but twelve numbers leaves the dialog as it is
-    // and returns false.
+    // Speaker Buffer Reset. The eleven values are shown as received; the time is
+    // the leading decimal number of its part (0 when there is none). Any other
+    // number of parts leaves the dialog as it is and returns false.
     bool ApplyStationStatistics(const QString &field);
-    // The parse behind it: the elapsed time in ms and the eleven value texts, or
-    // false (with a warning naming the fault) for anything but twelve numbers or a
-    // time beyond what a duration in ms can hold.
-    static bool ParseStationStatistics(const QString &field, qint64 *elapsedMs, QStringList *values);
+    // The parse behind it: the time in seconds (never negative) and the eleven
+    // value texts, or false (with a warning) for anything but twelve parts.
+    static bool ParseStationStatistics(const QString &field, qint64 *seconds, QStringList *values);
+    // "hh:mm:ss" of a number of seconds, each part at least two digits.
+    static QString SecondsText(qint64 seconds);
 
     // "hh:mm:ss" of a duration, each part at least two digits.
     static QString ElapsedText(qint64 ms);

@@ -2,6 +2,7 @@
 
 #include "CMsgBox.h"
 #include "Timings.h"
+#include "UserInputHold.h"
 #include "VersionInfo.h"
 
 #include <QEventLoop>
@@ -27,10 +28,26 @@ const char *const kErrorText = "Update Error!!!";
 class ProcessSetupRunner : public SetupRunner
 {
 public:
-    bool Start(const QString &program, const QStringList &arguments) override
+    bool Run(const QString &program, const QStringList &arguments) override
     {
         QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
-        return QProcess::startDetached(program, arguments);
+        QProcess process;
+        process.setProgram(program);
+        process.setArguments(arguments);
+        // The setup's own output goes where ours goes: a pipe nobody reads would
+        // stop a talkative setup half-way.
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.setStandardInputFile(QProcess::nullDevice());
+        QEventLoop loop;
+        QObject::connect(&process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), &loop,
+                         &QEventLoop::quit);
+        process.start();
+        if (!process.waitForStarted(-1))
+            return false;
+        // Whatever it answers, the setup has had its turn once it has ended.
+        if (process.state() == QProcess::Running)
+            UserInputHold::exec(loop);
+        return true;
     }
 };
 
@@ -170,7 +187,7 @@ bool FetchSmall(const QByteArray &url, QByteArray *body, int cap, int *status)
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished())
-        loop.exec();
+        UserInputHold::exec(loop);
     const int answered = statusOf(reply);
     if (status)
         *status = answered;
@@ -277,8 +294,9 @@ bool DownloadSetupFile(const QByteArray &url, bool startOver, const SetupTarget 
             readHead();
     });
     QObject::connect(reply, &QNetworkReply::readyRead, &loop, drain);
+    // Only the progress dialog, which opens meanwhile, takes the user's input.
     if (!reply->isFinished())
-        loop.exec();
+        UserInputHold::exec(loop);
     drain();
 
     const bool networkOk = reply && reply->error() == QNetworkReply::NoError;
@@ -353,12 +371,11 @@ QByteArray PublishedDigest(const QByteArray &body)
 DigestCheck CheckPublishedDigest(const QString &path, const QByteArray &digestUrl)
 {
     QByteArray body;
-    int status = 0;
-    if (!FetchSmall(digestUrl, &body, 4096, &status))
-        return status == 404 || status == 410 ? DigestCheck::NotPublished : DigestCheck::Differs;
+    if (!FetchSmall(digestUrl, &body, 4096))
+        return DigestCheck::NotPublished;
     const QByteArray published = PublishedDigest(body);
     if (published.isEmpty())
-        return DigestCheck::Differs;
+        return DigestCheck::NotPublished;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return DigestCheck::Differs;
@@ -372,14 +389,15 @@ void PauseFor(const char *timing)
 {
     QEventLoop loop;
     QTimer::singleShot(Timings::ms(timing), &loop, &QEventLoop::quit);
-    loop.exec();
+    UserInputHold::exec(loop);
 }
 
 SetupOutcome InstallSetup(const QByteArray &setupUrl, const SetupTarget &target, const QString &installedVersion,
                           const DownloadProgress &progress)
 {
     auto outcome = [&target](SetupOutcome o) {
-        if (o != SetupOutcome::Started)
+        const bool kept = o == SetupOutcome::Started || (o == SetupOutcome::DownloadFailed && target.keepPartial);
+        if (!kept)
             QFile::remove(target.file);
         return o;
     };
@@ -395,7 +413,7 @@ SetupOutcome InstallSetup(const QByteArray &setupUrl, const SetupTarget &target,
         return outcome(SetupOutcome::VersionUnknown);
     if (offered == installedVersion)
         return outcome(SetupOutcome::SameVersion);
-    if (!CurrentSetupRunner().Start(target.file, QStringList()))
+    if (!CurrentSetupRunner().Run(target.file, QStringList()))
         return outcome(SetupOutcome::StartFailed);
     return SetupOutcome::Started;
 }

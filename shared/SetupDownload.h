@@ -6,12 +6,14 @@
 
 class QFile;
 
-// Downloading and starting setup programs, for both programs' update checks. A
-// setup program is started only after it arrived whole (HTTP 200 or 206 and the
+// Downloading and running setup programs, for both programs' update checks. A
+// setup program is run only after it arrived whole (HTTP 200 or 206 and the
 // resource's full length), carries a version that differs from the installed
 // one (older or newer) and, when the host publishes a SHA-256 beside it
-// ("<setup URL>.sha256", hexadecimal), matches that digest. A host that
-// publishes no digest answers 404 for it.
+// ("<setup URL>.sha256", hexadecimal), matches that digest. Any answer for the
+// digest that brings none (404, 403, an error page, no answer) counts as none
+// published. Every wait here (the download, the setup running, the pauses) lets
+// the event loop run under a UserInputHold.
 
 // The downloader's exception: "Can't open output file" when the setup file
 // cannot be written.
@@ -25,13 +27,15 @@ private:
     char m_message[81];
 };
 
-// Starts a verified setup program. The real one starts it as a detached process
-// with an argument list; tests put a stub in its place.
+// Runs a verified setup program and returns once it has ended; false when it
+// could not be started. The real one runs it as a child process with an argument
+// list (a program, or a script that starts with "#!") and waits for its end under
+// a UserInputHold; tests put a stub in its place.
 class SetupRunner
 {
 public:
     virtual ~SetupRunner() = default;
-    virtual bool Start(const QString &program, const QStringList &arguments) = 0;
+    virtual bool Run(const QString &program, const QStringList &arguments) = 0;
 };
 
 // The runner the checks use; null restores the real one. Not owned.
@@ -49,6 +53,7 @@ struct SetupTarget {
     QString file;          // the setup file written
     QString dialogTitle;   // "Update ORVI Professional", "Update ORVI Manager", ...
     QString windowIcon;
+    bool keepPartial = false;   // a download that failed leaves its file in place
 };
 
 // Opens `path`: truncated with startOver, else for appending. Returns the resume
@@ -90,18 +95,20 @@ int ProgressPercent(qint64 done, qint64 total);
 // 64 hexadecimal digits; else empty.
 QByteArray PublishedDigest(const QByteArray &body);
 
-// The file against the digest published at digestUrl: NotPublished when the host
-// answers that there is none (404 or 410); Differs for a digest that is not the
-// file's, a body that is no digest, or any other answer (the host could not say).
+// The file against the digest published at digestUrl: NotPublished unless the host
+// answers with a digest (its answer failed, is not 200/206, or its body is no
+// digest); Differs for a published digest that is not the file's, or a file that
+// cannot be read.
 enum class DigestCheck { Matches, NotPublished, Differs };
 DigestCheck CheckPublishedDigest(const QString &file, const QByteArray &digestUrl);
 
-// Lets the event loop run for the time of `timing` (a Timings name).
+// Lets the event loop run for the time of `timing` (a Timings name), the user's
+// input held.
 void PauseFor(const char *timing);
 
 // What InstallSetup came to.
 enum class SetupOutcome {
-    Started,          // whole, not refused by a published digest, another version, and started
+    Started,          // whole, not refused by a published digest, another version, run to its end
     SameVersion,      // its version text is the installed one
     DownloadFailed,   // not whole, not 200/206, aborted, or not an http URL
     FileError,        // the setup file could not be written ("Update Error!!!" was shown)
@@ -112,9 +119,10 @@ enum class SetupOutcome {
 
 // Downloads setupUrl into target.file (anew), checks it against the digest at
 // setupUrl + ".sha256" when the host publishes one, compares its version text
-// with `installedVersion` and starts it, with no arguments, when the two texts
-// differ: an installed program newer than the setup is updated all the same. An
-// installed program without a version text (not there) counts as different. The
-// setup file is removed on every outcome but Started.
+// with `installedVersion` and runs it, with no arguments, to its end when the two
+// texts differ: an installed program newer than the setup is updated all the
+// same. An installed program without a version text (not there) counts as
+// different. The setup file is removed on every outcome but Started, and but
+// DownloadFailed when the target keeps partial downloads.
 SetupOutcome InstallSetup(const QByteArray &setupUrl, const SetupTarget &target, const QString &installedVersion,
                           const DownloadProgress &progress);

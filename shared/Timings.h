@@ -37,7 +37,7 @@ constexpr const char *SipAccountRestorePause = "sipAccountRestorePause"; // befo
 constexpr const char *WebTransfer = "webTransfer";         // a web answer that stops arriving
 constexpr const char *WebRequestWait = "webRequestWait";   // account form request before its confirmation
 constexpr const char *UpdateMessagePause = "updateMessagePause"; // before the update check's final message
-constexpr const char *UpdateRunPause = "updateRunPause";   // after starting the setup program
+constexpr const char *UpdateRunPause = "updateRunPause";   // after the setup program has ended
 
 // Central database and the station administration's web requests
 constexpr const char *DatabaseConnect = "databaseConnect"; // one connect to the central database

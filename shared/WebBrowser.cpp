@@ -1,10 +1,13 @@
 #include "WebBrowser.h"
 
+#include "UserInputHold.h"
+
 #include <QEventLoop>
 #include <QMetaObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <cstdlib>
@@ -57,20 +60,24 @@ QVariant WebBrowser::dynamicCall(const char *function, const QVariant &argument)
 
 bool WebBrowser::NavigateAndWait(QWidget *parent, const QUrl &url, int ms)
 {
-    WebBrowser view(parent);
-    view.setControl(QString::fromLatin1(BrowserClassId));
-    view.dynamicCall("Navigate(const QString&)", url.toString(QUrl::FullyEncoded));
+    // The view is the parent's child: should the parent go meanwhile, it takes the
+    // view with it, and the wait ends as a request without answer.
+    QPointer<WebBrowser> view = new WebBrowser(parent);
+    view->setControl(QString::fromLatin1(BrowserClassId));
+    view->dynamicCall("Navigate(const QString&)", url.toString(QUrl::FullyEncoded));
     QEventLoop loop;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (view.loadState() != LoadState::Loading)
+        if (!view || view->loadState() != LoadState::Loading)
             loop.quit();
     });
     poll.start(10);
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    if (view.loadState() == LoadState::Loading)
-        loop.exec();
-    return view.loadState() == LoadState::Loaded;
+    if (view->loadState() == LoadState::Loading)
+        UserInputHold::exec(loop);
+    const bool loaded = view && view->loadState() == LoadState::Loaded;
+    delete view;
+    return loaded;
 }
 
 bool WebBrowser::translateKeyEvent(int message, int keycode) const

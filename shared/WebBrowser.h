@@ -35,7 +35,8 @@ public:
 
     // Fires a GET through a hidden view, a child of `parent`, and waits with the event
     // loop running until the answer came or `ms` passed. True when it came with an
-    // HTTP success status.
+    // HTTP success status. The user's input is held meanwhile (UserInputHold), so
+    // the window that asked can neither ask again nor be closed under the wait.
     static bool NavigateAndWait(QWidget *parent, const QUrl &url, int ms);
 
     // Keyboard messages 256 to 265 all go to the control.

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QPointer>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTableWidget>
@@ -95,11 +96,16 @@ bool MainScreen::RunDecode(const QString &source, const QString &target)
 
 bool MainScreen::DecodeForPlay(const QString &source, const QString &target, QWidget *window)
 {
+    const QPointer<QWidget> shown = window;
     if (window)
         window->setEnabled(false);
     const bool ours = RunDecode(source, target);
-    if (window)
-        window->setEnabled(true);
+    // The wait runs the event loop: a logout meanwhile takes the window, and the
+    // dialog the caller reads on, with it.
+    if (window && !shown)
+        return false;
+    if (shown)
+        shown->setEnabled(true);
     if (!ours)
         return false;
     if (DecodeResult != 1) {

@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMetaObject>
+#include <QPointer>
 #include <QSemaphore>
 #include <QSlider>
 #include <QTableWidget>
@@ -165,7 +166,9 @@ void MainScreen::PlayReportToCall(QString path)
     const QString suffix = ReportFiles::CompressedSuffix(path);
     if (!suffix.isEmpty()) {
         playable = ReportFiles::ConvertedWavPath(path, suffix, GetTempFolderPath());
-        if (!RunDecode(path, playable))
+        // The wait runs the event loop: the call line may end meanwhile, its page with it.
+        const QPointer<CallPage> shown = page;
+        if (!RunDecode(path, playable) || !shown)
             return;
         if (DecodeResult != 1) {
             CMsgBox box("Information", "Unsupported Report Format.");

@@ -3,6 +3,7 @@
 #include "AudioSettings.h"
 #include "EngineCommand.h"
 #include "MainForm.h"
+#include "UserInputHold.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -209,7 +210,9 @@ void MainScreen::WaitForPhonebookLoad()
     connect(&g_WaitForPhoneBookLoadThread, &QThread::finished, &loop, &QEventLoop::quit);
     watch.start();
     g_WaitForPhoneBookLoadThread.start();
-    loop.exec();
+    // The timers go on building the phonebook; the user cannot log out or close
+    // the window under the caller meanwhile.
+    UserInputHold::exec(loop);
 }
 
 void MainScreen::closeEvent(QCloseEvent *event)

@@ -13,6 +13,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 
 namespace {
 
@@ -111,7 +112,12 @@ QUrl RequestUserIdForm::RequestUrl() const
 void RequestUserIdForm::Submit()
 {
     const QUrl url = RequestUrl();
+    // The user cannot close or replace the form while it waits; should it go all
+    // the same, its request ends here.
+    const QPointer<QDialog> dialog = qRequestUserDialog;
     const bool answered = navigator() ? navigator()(url) : getThroughHiddenView(url);
+    if (!dialog)
+        return;
     if (!answered) {
         CMsgBox box("Information", FailedText());
         return;

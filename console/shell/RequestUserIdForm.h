@@ -30,10 +30,11 @@ public:
     // Name, Email, Phone, HostID, RepID, every value percent-encoded.
     QUrl RequestUrl() const;
 
-    // Fires the request and waits for its answer (at most the web-request wait).
-    // A request the service answered is confirmed to the user and closes the
-    // dialog; one that failed or went unanswered is reported as failed and the
-    // dialog stays open for another try. Only the status is looked at.
+    // Fires the request and waits for its answer (at most the web-request wait);
+    // meanwhile the user can neither press Request ID again nor close or replace
+    // the form. A request the service answered is confirmed to the user and
+    // closes the dialog; one that failed or went unanswered is reported as failed
+    // and the dialog stays open for another try. Only the status is looked at.
     void Submit();
     static QString RequestedText() { return QStringLiteral("User ID Requested. You will receive an email from us soon."); }
     static QString FailedText() { return QStringLiteral("User ID could not be requested. Please try again later."); }

@@ -74,10 +74,13 @@ DiscoverySettings Load()
     return *s;
 }
 
-bool Save(const DiscoverySettings &settings)
+bool Save(const DiscoverySettings &settings, bool *opened)
 {
     QSaveFile file(Path());
-    if (!file.open(QIODevice::WriteOnly) || file.write(Encode(settings)) != Size || !file.commit()) {
+    const bool open = file.open(QIODevice::WriteOnly);
+    if (opened)
+        *opened = open;
+    if (!open || file.write(Encode(settings)) != Size || !file.commit()) {
         qWarning("Discovery settings: %s cannot be written", qPrintable(file.fileName()));
         return false;
     }

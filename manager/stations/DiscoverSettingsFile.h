@@ -26,7 +26,8 @@ std::optional<DiscoverySettings> Decode(const QByteArray &bytes, QString *error 
 // returned; an unreadable or damaged one is left as it is (with a trace) and the
 // defaults are returned.
 DiscoverySettings Load();
-// Rewrites the file; false when it cannot be written.
-bool Save(const DiscoverySettings &settings);
+// Rewrites the file; false when it cannot be written. *opened tells whether the
+// file could at least be opened for writing.
+bool Save(const DiscoverySettings &settings, bool *opened = nullptr);
 
 }

@@ -52,9 +52,15 @@ void ServerDialog::CloseDiscoverSettingsPanel()
     // group it cannot join.
     settings.port = DiscoveryDatagram::LeadingNumber(d.qPortEdit->text().toLatin1());
     settings.group = d.qIpAddrEdit->text().left(15).toLatin1();
-    if (settings.group.isEmpty())
-        settings.group = "NULL";
-    DiscoverSettingsFile::Save(settings);
+    // An empty group is written, and kept, as "NULL" only when the file opens; a
+    // file that cannot be opened leaves the group empty in the settings used.
+    DiscoverySettings written = settings;
+    if (written.group.isEmpty())
+        written.group = "NULL";
+    bool opened = false;
+    DiscoverSettingsFile::Save(written, &opened);
+    if (opened)
+        settings = written;
     PlayThread().SetSettings(settings);
     d.dialog()->hide();
 }

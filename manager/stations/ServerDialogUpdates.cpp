@@ -27,15 +27,16 @@ QString updateFolder()
 }
 
 // One update: the setup program at `path` on the update host, written as `file`
-// into the update folder, run when it arrived whole, passes the digest the host
-// publishes beside it (if any) and its version text differs from `installed`.
-// The service check pauses before it tells of a failed download; the manager
-// check tells at once.
+// into the update folder, run to its end when it arrived whole, passes the digest
+// the host publishes beside it (if any) and its version text differs from
+// `installed`. The service check removes a failed download and pauses before it
+// tells of it; the manager check leaves it and tells at once.
 void runUpdate(const char *path, const char *file, const char *title, const QString &installed,
-               bool pauseBeforeDownloadError)
+               bool serviceCheck)
 {
-    const SetupTarget target{updateFolder() + '/' + QLatin1String(file), QString::fromLatin1(title),
-                             QStringLiteral(":/JUXMP/Images/JUXMPSmall.png")};
+    SetupTarget target{updateFolder() + '/' + QLatin1String(file), QString::fromLatin1(title),
+                       QStringLiteral(":/JUXMP/Images/JUXMPSmall.png")};
+    target.keepPartial = !serviceCheck;
     const DownloadProgress percent = [](quint32 total, quint32 done) {
         // The share held so far; the progress dialog shows it.
         return total ? quint64(done) * 100 / total : 0;
@@ -60,7 +61,7 @@ void runUpdate(const char *path, const char *file, const char *title, const QStr
         text = "Update Error!!!";
         break;
     }
-    if (outcome != SetupOutcome::DownloadFailed || pauseBeforeDownloadError)
+    if (outcome != SetupOutcome::DownloadFailed || serviceCheck)
         PauseFor(Timings::UpdateMessagePause);
     CMsgBox box(QStringLiteral("Information"), QString::fromLatin1(text));
 }

@@ -166,6 +166,8 @@ private slots:
         QVERIFY(!reporterTimer.isActive());
     }
 
+    // The values go to the dialog as the station sent them; only a field of other
+    // than twelve parts leaves the dialog as it was.
     void stationStatistics_data()
     {
         QTest::addColumn<QString>("field");
@@ -176,11 +178,27 @@ private slots:
             << QStringList{"01:02:05", "1", "2", "3", "48000.0", "5", "6", "7", "44100.5", "9", "10", "11"};
         QTest::newRow("eleven numbers") << "3725;1;2;3;48000.0;5;6;7;44100.5;9;10" << before;
         QTest::newRow("thirteen numbers") << "3725;1;2;3;48000.0;5;6;7;44100.5;9;10;11;12" << before;
-        QTest::newRow("malformed count") << "3725;1;2;3;48000.0;5;x6;7;44100.5;9;10;11" << before;
-        QTest::newRow("malformed time") << "1h;1;2;3;48000.0;5;6;7;44100.5;9;10;11" << before;
         QTest::newRow("empty field") << "" << before;
+        QTest::newRow("a value that is no number")
+            << "3725;1;2;3;48000.0;5;x6;7;44100.5;9;10;11"
+            << QStringList{"01:02:05", "1", "2", "3", "48000.0", "5", "x6", "7", "44100.5", "9", "10", "11"};
+        QTest::newRow("empty values") << "0;;;;;;;;;;;"
+                                      << QStringList{"00:00:00", "", "", "", "", "", "", "", "", "", "", ""};
+        QTest::newRow("time with a unit") << "1h;1;2;3;48000.0;5;6;7;44100.5;9;10;11"
+                                          << QStringList{"00:00:01", "1", "2", "3", "48000.0", "5", "6", "7",
+                                                         "44100.5", "9", "10", "11"};
+        QTest::newRow("time that is no number") << "abc;1;2;3;4;5;6;7;8;9;10;11"
+                                                << QStringList{"00:00:00", "1", "2", "3", "4", "5", "6", "7", "8",
+                                                               "9", "10", "11"};
+        QTest::newRow("negative time") << "-65;1;2;3;4;5;6;7;8;9;10;11"
+                                       << QStringList{"00:00:00", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+                                                      "10", "11"};
         QTest::newRow("time beyond a duration in ms") << "9337036854775807;1;2;3;48000.0;5;6;7;44100.5;9;10;11"
-                                                      << before;
+                                                      << QStringList{"2593621348548:50:07", "1", "2", "3", "48000.0",
+                                                                     "5", "6", "7", "44100.5", "9", "10", "11"};
+        QTest::newRow("time beyond 64 bits") << "99999999999999999999999;1;2;3;4;5;6;7;8;9;10;11"
+                                             << QStringList{"2562047788015215:30:07", "1", "2", "3", "4", "5", "6",
+                                                            "7", "8", "9", "10", "11"};
         QTest::newRow("largest time") << "9223372036854775;1;2;3;4;5;6;7;8;9;10;11"
                                       << QStringList{"2562047788015:12:55", "1", "2", "3", "4", "5", "6", "7", "8",
                                                      "9", "10", "11"};
@@ -191,7 +209,7 @@ private slots:
         QFETCH(QStringList, expected);
         Program::set(OrviProgram::Manager);
         CBufferStatistics d;
-        const bool applied = expected.first() != "00:00:00";
+        const bool applied = field.count(';') == 11;
         if (!applied)
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Buffer statistics ignored: "));
         QCOMPARE(d.ApplyStationStatistics(field), applied);

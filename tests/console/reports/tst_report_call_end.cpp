@@ -2,7 +2,13 @@
 
 #include "../calls/CallKit.h"
 #include "CWavFileSource.h"
+#include "ReportFiles.h"
 #include "ReportsKit.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+
+#include <atomic>
 
 // A report playing into a call against the stand-in engine when that call
 // ends: the feed into the line stops and lets its file go, and with no call
@@ -82,6 +88,57 @@ private slots:
         QVERIFY(ChooseMenuEntry(cb->w->qMenuActions, "Open Report Manager"));
         for (QWidget *control : playbackControls(rm))
             QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
+    }
+
+    // The call ends while a compressed report is being converted for it: the line
+    // and its page are gone when the conversion ends, and nothing more happens.
+    void callEndsWhileConverting()
+    {
+        cb->pb->bench->demo.respond("59$Studio$127.0.0.5$9141$Loopback");
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        ReportFolder reports{env.root() + "/reports"};
+        reports.write("old.mp3", 1);
+        cb->answer("Studio", false);
+        QPointer<CallPage> page = cb->shownPage();
+        QVERIFY(page);
+        CallBench::tile(page, 0)->GetStatusLabel()->setText("Connected");
+
+        // The conversion lasts until the line has ended.
+        std::atomic<bool> release{false};
+        ReportFiles::Converter = [&release](const QByteArray &, const QByteArray &) {
+            QElapsedTimer limit;
+            limit.start();
+            while (!release && limit.elapsed() < 20000)
+                QThread::msleep(1);
+            return 0;
+        };
+        struct Restore {
+            ~Restore() { ReportFiles::Converter = nullptr; }
+        } restore;
+        QTimer hangUp;
+        hangUp.setInterval(20);
+        connect(&hangUp, &QTimer::timeout, [&] {
+            if (!cb->w->m_DecodeAudioThread.isRunning() || release)
+                return;
+            cb->w->HandleCallEndNotice("CALL_END*127.0.0.5", "127.0.0.5");   // the other console hangs up
+            release = true;
+        });
+
+        QVERIFY(ChooseMenuEntry(cb->w->qMenuActions, "Open Report Manager"));
+        CReportListDialog *rm = g_MainForm.pReportListDialog;
+        QTRY_VERIFY(rm->isVisible());
+        dialogs.answer(reports.folder);
+        QTest::mouseClick(rm->m_pBrowseReportBtn, Qt::LeftButton);
+        ClickRow(rm->m_pReportListTable, 0);
+        hangUp.start();
+        QTest::mouseClick(rm->m_pPlayReportDialogBtn, Qt::LeftButton);
+        hangUp.stop();
+        QVERIFY(release);
+        QTRY_VERIFY(page.isNull());
+        QCOMPARE(cb->w->Calls.CallLineCount, 0);
+        QVERIFY(!g_SendRecordedDataThread.isRunning());
+        QVERIFY(!dialogs.texts().contains("Unsupported Report Format."));
     }
 };
 

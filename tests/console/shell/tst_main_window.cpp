@@ -669,7 +669,7 @@ private slots:
         web.serve("/ORVIUpgrade/OrviProfessionalSetup.exe", setup);
         struct Runner : SetupRunner {
             QByteArray started;
-            bool Start(const QString &program, const QStringList &) override
+            bool Run(const QString &program, const QStringList &) override
             {
                 QFile f(program);
                 started = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
@@ -677,6 +677,9 @@ private slots:
             }
         } runner;
         SetSetupRunner(&runner);
+        struct Restore {   // also when a check fails half-way
+            ~Restore() { SetSetupRunner(nullptr); }
+        } restore;
         Config::setOverride("Web/UpdateHost", web.baseUrl());
         Timings::set(Timings::UpdateRunPause, 0);
         Timings::set(Timings::UpdateMessagePause, 0);
@@ -690,7 +693,66 @@ private slots:
         QTRY_COMPARE(runner.started, setup);
         QCOMPARE(dialogs.texts(), QStringList());
         QVERIFY(!web.requestsFor("/ORVIUpgrade/OrviProfessionalSetup.exe.sha256").isEmpty());
-        SetSetupRunner(nullptr);
+        Config::clearOverrides();
+        Timings::reset();
+    }
+
+    // The setup program runs to its end before the check goes on: a setup that
+    // takes 4 s has ended when the check is done.
+    // Meanwhile the window takes no input: asking again from the Help menu and
+    // closing the window change nothing.
+    void updateWaitsForItsSetup()
+    {
+        WebStandin web;
+        QVERIFY(web.start());
+        const QString log = env.root() + "/setup.log";
+        QByteArray info(52, '\0');
+        qToLittleEndian(quint32(0xFEEF04BD), reinterpret_cast<uchar *>(info.data()));
+        qToLittleEndian(quint32(99 << 16), reinterpret_cast<uchar *>(info.data() + 8));
+        qToLittleEndian(quint32(1), reinterpret_cast<uchar *>(info.data() + 12));
+        const QByteArray setup = "#!/bin/sh\necho started >> '" + log.toUtf8() + "'\nsleep 4\necho ended >> '"
+                                 + log.toUtf8() + "'\nexit 0\n" + info;
+        web.serve("/ORVIUpgrade/version.ver", QByteArray("99.0.0.1"));
+        web.serve("/ORVIUpgrade/OrviProfessionalSetup.exe", setup);
+        Config::setOverride("Web/UpdateHost", web.baseUrl());
+        Timings::set(Timings::UpdateRunPause, 300);
+        Timings::set(Timings::UpdateMessagePause, 0);
+        ScriptedDialogs dialogs;
+        QMenu *help = barMenu("&Help");
+        QAction *check = findAction(help, "Check for Updates...");
+        QVERIFY(check);
+        auto chooseCheck = [&] {
+            help->popup(w->mapToGlobal(QPoint(10, 10)));
+            QTRY_VERIFY(help->isVisible());
+            QTest::mouseClick(help, Qt::LeftButton, {}, help->actionGeometry(check).center());
+        };
+        auto logged = [&log] {
+            QFile f(log);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+
+        // What the user tries once the setup runs; the timer goes with this test.
+        bool tried = false;
+        QTimer meanwhile;
+        meanwhile.setInterval(20);
+        connect(&meanwhile, &QTimer::timeout, [&] {
+            if (tried || logged() != "started\n")
+                return;
+            tried = true;
+            chooseCheck();
+            help->hide();
+            QCloseEvent close;
+            QSpontaneKeyEvent::setSpontaneous(&close);
+            QApplication::sendEvent(w->windowHandle(), &close);
+        });
+        meanwhile.start();
+        chooseCheck();
+        meanwhile.stop();
+        QCOMPARE(logged(), QByteArray("started\nended\n"));
+        QVERIFY(tried);
+        QCOMPARE(web.requestsFor("/ORVIUpgrade/version.ver").size(), 1);
+        QVERIFY(w->isVisible());
+        QCOMPARE(dialogs.texts(), QStringList());
         Config::clearOverrides();
         Timings::reset();
     }

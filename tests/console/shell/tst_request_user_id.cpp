@@ -10,6 +10,7 @@
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
 #include "Timings.h"
+#include "UserInputHold.h"
 #include "WebStandin.h"
 #include "ui_MainWindow.h"
 
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 // The request-user-ID form as the login page's link opens it from the main
 // window, and its web request against the web stand-in.
@@ -39,6 +41,13 @@ class TstRequestUserId : public QObject
             if (!t.isEmpty())
                 out << t;
         return out;
+    }
+
+    // The login page's link, clicked as the user does.
+    static void clickRequestLink()
+    {
+        QLabel *link = g_MainForm.idCreationLabel;
+        QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(link->contentsRect().left() + 8, link->height() / 2));
     }
 
     template <class Drive>
@@ -65,6 +74,7 @@ private slots:
     void init()
     {
         web.clearRequests();
+        web.clearResources();
         Config::setOverride("Web/ServiceHost", web.baseUrl());
         BuildMainWindow();
     }
@@ -147,6 +157,81 @@ private slots:
         QCOMPARE(url.query(QUrl::FullyEncoded),
                  QString("Name=A%26B%3DC%20from%20Desktop&Email=x%2By%40e.com&Phone=1%232&HostID=h%3Fst&RepID=r%25p"));
         QCOMPARE(url.toString(QUrl::RemoveQuery | QUrl::RemovePath), web.baseUrl());
+    }
+
+    // While the form waits for a slow service, the user can neither send the
+    // request again nor close the form, nor open another one in its place: one
+    // request goes out, one confirmation comes, and the form that asked is the
+    // one it closes.
+    void formHoldsWhileWaiting_data()
+    {
+        QTest::addColumn<QString>("attempt");
+        QTest::newRow("Request ID pressed again") << "again";
+        QTest::newRow("Close pressed, link chosen again") << "close";
+        QTest::newRow("window closed, link chosen again") << "window";
+        QTest::newRow("Escape, link chosen again") << "escape";
+    }
+    void formHoldsWhileWaiting()
+    {
+        QFETCH(QString, attempt);
+        WebStandin::Resource slow;
+        slow.body = "OK";
+        slow.chunkSize = 1;
+        slow.chunkDelayMs = 1500;
+        web.serve(formPath, slow);
+        Timings::set(Timings::WebRequestWait, 30000);
+        ShowMainWindow(MainScreen::instance());
+        QVERIFY(QTest::qWaitForWindowExposed(MainScreen::instance()));
+
+        ScriptedDialogs dialogs;
+        int opened = 0;
+        QPointer<QDialog> asking;
+        bool tried = false;
+        QTimer meanwhile;
+        meanwhile.setInterval(20);
+        connect(&meanwhile, &QTimer::timeout, [&] {
+            if (tried || web.requestsFor(formPath).isEmpty())
+                return;
+            tried = true;
+            if (attempt == "again") {
+                QTest::mouseClick(g_MainForm.pRequestUserIdForm->qRequestIDButton, Qt::LeftButton);
+                return;
+            }
+            if (attempt == "close") {
+                QTest::mouseClick(g_MainForm.pRequestUserIdForm->qCancelButton, Qt::LeftButton);
+            } else if (attempt == "window") {
+                QCloseEvent close;
+                QSpontaneKeyEvent::setSpontaneous(&close);
+                QApplication::sendEvent(asking->windowHandle(), &close);
+            } else {
+                QTest::keyClick(asking, Qt::Key_Escape);
+            }
+            clickRequestLink();
+        });
+        dialogs.onExec([&](QDialog *d) {
+            if (d->objectName() != "qRequestUserDialog" || ++opened > 1)
+                return;
+            asking = d;
+            d->show();
+            QVERIFY(QTest::qWaitForWindowExposed(d));
+            RequestUserIdForm *form = g_MainForm.pRequestUserIdForm;
+            QTest::keyClicks(form->qNameEdit, "John");
+            QTest::keyClick(form->qNameEdit, Qt::Key_Return);   // proposes the two IDs
+            QTest::keyClicks(form->qEmailEdit, "john@example.com");
+            QTest::keyClicks(form->qPhoneEdit, "5551234");
+            meanwhile.start();
+            QTest::mouseClick(form->qRequestIDButton, Qt::LeftButton);
+            meanwhile.stop();
+        });
+        clickRequestLink();
+        QCOMPARE(opened, 1);
+        QVERIFY(tried);
+        QCOMPARE(web.requestsFor(formPath).size(), 1);
+        QCOMPARE(messages(dialogs), QStringList{RequestUserIdForm::RequestedText()});
+        QVERIFY(asking);
+        QCOMPARE(g_MainForm.pRequestUserIdForm->qRequestUserDialog, asking.data());
+        QVERIFY(!asking->isVisible());
+        QVERIFY(!UserInputHold::active());
     }
 
     // A request that never reached the service is not confirmed: the form stays

@@ -52,7 +52,7 @@ struct StubRunner : SetupRunner {
     QStringList started;
     QList<QStringList> arguments;
     QByteArray seenBytes;
-    bool Start(const QString &program, const QStringList &args) override
+    bool Run(const QString &program, const QStringList &args) override
     {
         started << program;
         arguments << args;
@@ -72,7 +72,9 @@ int clickAbort()
             continue;
         for (QPushButton *b : dialog->findChildren<QPushButton *>())
             if (b->text() == "&Abort") {
-                b->click();
+                // As the user does: the dialog takes input while the rest of the
+                // program waits for the download.
+                QTest::mouseClick(b, Qt::LeftButton);
                 ++clicked;
             }
     }
@@ -120,7 +122,8 @@ private slots:
         QTest::addColumn<int>("fault");                // 0 none, 1 cut short, 2 wrong digest, 3 no digest,
                                                        // 4 aborted, 5 does not start, 6 server error,
                                                        // 7 cut short and no digest, 8 digest answer fails,
-                                                       // 9 no digest and the host answers without ranges
+                                                       // 9 no digest and the host answers without ranges,
+                                                       // 10 digest forbidden, 11 an error page for the digest
         QTest::addColumn<bool>("downloaded");          // the setup program was asked for
         QTest::addColumn<QString>("message");          // empty: none
         QTest::addColumn<bool>("started");
@@ -141,7 +144,11 @@ private slots:
         QTest::newRow("cut short, no digest") << QByteArray("99.0.0.1") << "99.0.0.1" << 7 << true << kError
                                               << false;
         QTest::newRow("wrong digest") << QByteArray("99.0.0.1") << "99.0.0.1" << 2 << true << kError << false;
-        QTest::newRow("digest answer fails") << QByteArray("99.0.0.1") << "99.0.0.1" << 8 << true << kError << false;
+        // A host that brings no digest publishes none, whatever it answers.
+        QTest::newRow("digest answer fails") << QByteArray("99.0.0.1") << "99.0.0.1" << 8 << true << "" << true;
+        QTest::newRow("digest forbidden") << QByteArray("99.0.0.1") << "99.0.0.1" << 10 << true << "" << true;
+        QTest::newRow("error page for the digest") << QByteArray("99.0.0.1") << "99.0.0.1" << 11 << true << ""
+                                                   << true;
         QTest::newRow("no digest, installed older") << QByteArray("99.0.0.1") << "99.0.0.1" << 3 << true << ""
                                                     << true;
         QTest::newRow("no digest, installed newer") << QByteArray("99.0.0.1") << "1.0.0.0" << 3 << true << ""
@@ -187,11 +194,16 @@ private slots:
         web.serve(kSetupPath, r);
         if (fault == 2) {
             web.serve(kDigestPath, digestOf("something else") + "  OrviProfessionalSetup.exe\n");
-        } else if (fault == 8) {
+        } else if (fault == 8 || fault == 10) {
             WebStandin::Resource failing;
-            failing.status = 500;
+            failing.status = fault == 8 ? 500 : 403;
             failing.body = digestOf(setup);
             web.serve(kDigestPath, failing);
+        } else if (fault == 11) {
+            WebStandin::Resource page;
+            page.body = "<html><body>Service busy</body></html>";
+            page.contentType = "text/html";
+            web.serve(kDigestPath, page);
         } else if (fault != 3 && fault != 7 && fault != 9) {
             web.serve(kDigestPath, digestOf(setup) + "  OrviProfessionalSetup.exe\n");
         }

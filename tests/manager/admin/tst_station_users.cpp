@@ -8,10 +8,12 @@
 #include "Program.h"
 #include "StationAdmin.h"
 #include "TestEnv.h"
+#include "Timings.h"
 #include "WebStandin.h"
 
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -100,6 +102,7 @@ private slots:
     void deleteUser();
     void deleteUserThroughTheAccountService_data();
     void deleteUserThroughTheAccountService();
+    void deleteHoldsWhileWaiting();
     void fieldsHoldWhatTheirColumnsHold();
     void editProfile_data();
     void editProfile();
@@ -469,6 +472,45 @@ void TestStationUsers::deleteUserThroughTheAccountService()
     QVERIFY(!s.db.tableExists("anna"));
     QCOMPARE(s.db.value(QString("SELECT GROUP_CONCAT(%1 ORDER BY %1) FROM chief").arg(column)), QStringLiteral("benny"));
     QCOMPARE(s.db.value(QString("SELECT GROUP_CONCAT(%1 ORDER BY %1) FROM benny").arg(column)), QStringLiteral("chief"));
+}
+
+// While the account service answers slowly, the panel takes no input: Delete User
+// pressed again sends nothing more, and the user leaves the list once.
+void TestStationUsers::deleteHoldsWhileWaiting()
+{
+    Station s(0);
+    QVERIFY(s.db.isReady());
+    WebStandin::Resource slow;
+    slow.body = "OK";
+    slow.chunkSize = 1;
+    slow.chunkDelayMs = 1500;
+    s.web.serve("/deluserdetails.php", slow);
+    Timings::set(Timings::AccountDeleteWait, 30000);
+    QStringList listed;
+    bool tried = false;
+    s.inPanel([&](Ui_qAdminPanelDialog &ui) {
+        selectItems(ui.qStationMemberListWidget, {"anna"});
+        s.dialogs.answerNext(1);
+        s.dialogs.answerNext(1);   // for a second question, should one come
+        QTimer meanwhile;
+        meanwhile.setInterval(20);
+        connect(&meanwhile, &QTimer::timeout, [&] {
+            if (tried || s.web.requestsFor("/deluserdetails.php").isEmpty())
+                return;
+            tried = true;
+            click(ui.qDeleteUserToolButton);
+        });
+        meanwhile.start();
+        click(ui.qDeleteUserToolButton);
+        meanwhile.stop();
+        listed = itemTexts(ui.qStationMemberListWidget);
+    });
+    Timings::reset();
+    QVERIFY(tried);
+    QCOMPARE(s.web.requestsFor("/deluserdetails.php").size(), 1);
+    QCOMPARE(listed, QStringList({"chief", "benny"}));
+    QCOMPARE(s.dialogs.messages(), QStringList({"Do you want to delete this ORVI ID ? \n This action cannot be undone.",
+                                                "anna deleted successfully."}));
 }
 
 // Every field of the account forms takes no more than its column holds, so a long

@@ -1,5 +1,6 @@
 // "Check For Updates": the station service, then the manager, against the web
-// stand-in, with a stub in place of starting a setup program.
+// stand-in, with a stub in place of running a setup program, and with real setup
+// scripts.
 
 #include "Config.h"
 #include "ManagerWindow.h"
@@ -24,14 +25,14 @@ class TestManagerUpdates : public QObject
 private slots:
     void check_data();
     void check();
+    void setupsRunOneAfterTheOther();
 };
 
 namespace {
 
-// A setup program: "MZ", filler and a version resource.
-QByteArray setupProgram(const QString &version)
+// A version resource's fixed file information.
+QByteArray fixedInfo(const QString &version)
 {
-    QByteArray bytes = "MZ" + QByteArray(3000, 'a');
     const QStringList parts = version.split('.');
     QByteArray info(52, '\0');
     auto put = [&info](int at, quint32 v) { qToLittleEndian(v, reinterpret_cast<uchar *>(info.data() + at)); };
@@ -39,14 +40,20 @@ QByteArray setupProgram(const QString &version)
     put(4, 0x00010000);
     put(8, (parts.value(0).toUInt() << 16) | parts.value(1).toUInt());
     put(12, (parts.value(2).toUInt() << 16) | parts.value(3).toUInt());
-    return bytes + info + QByteArray(3000, 'b');
+    return info;
+}
+
+// A setup program: "MZ", filler and a version resource.
+QByteArray setupProgram(const QString &version)
+{
+    return "MZ" + QByteArray(3000, 'a') + fixedInfo(version) + QByteArray(3000, 'b');
 }
 
 // Notes each setup program started with the bytes it held at that moment.
 struct StubRunner : SetupRunner {
     QStringList started;
     QHash<QString, QByteArray> bytes;
-    bool Start(const QString &program, const QStringList &) override
+    bool Run(const QString &program, const QStringList &) override
     {
         started << QFileInfo(program).fileName();
         QFile f(program);
@@ -73,7 +80,8 @@ void TestManagerUpdates::check_data()
     QTest::addColumn<QString>("service");   // version of the served service setup; "-": none served
     QTest::addColumn<QString>("manager");   // the same for the manager's setup; "+": newer than this one
     QTest::addColumn<QString>("digests");   // "published", "none" (the host has no ".sha256" files),
-                                            // "wrong" (the manager's is not its setup's)
+                                            // "wrong" (the manager's is not its setup's), "forbidden"
+                                            // (the host answers 403 for them)
     QTest::addColumn<bool>("cutShort");     // the manager's setup stops arriving half-way
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QStringList>("started");
@@ -99,6 +107,8 @@ void TestManagerUpdates::check_data()
     QTest::newRow("no digests, manager cut short") << "5.7.2.0" << "+" << "none" << true
                                                    << QStringList{"CurrentVersion is Latest.", "Download Error!"}
                                                    << QStringList();
+    QTest::newRow("digests forbidden, both newer") << "5.8.0.0" << "+" << "forbidden" << false << QStringList()
+                                                   << QStringList{"ORVISetup.exe", "ORVIManagerSetup.exe"};
 }
 
 // A setup program that arrived whole and carries another version than the
@@ -118,6 +128,9 @@ void TestManagerUpdates::check()
     QVERIFY(web.start());
     StubRunner runner;
     SetSetupRunner(&runner);
+    struct Restore {   // also when a check fails half-way
+        ~Restore() { SetSetupRunner(nullptr); }
+    } restore;
     Config::setOverride(QStringLiteral("Web/UpdateHost"), web.baseUrl());
     const QString installedService = m.env().root() + "/ORVIService.exe";
     Config::setOverride(QStringLiteral("Update/ServiceProgram"), installedService);
@@ -139,6 +152,13 @@ void TestManagerUpdates::check()
         web.serve("/OrviUpgradeSetup/" + name, setup);
         if (digests == QLatin1String("none"))
             return;
+        if (digests == QLatin1String("forbidden")) {
+            WebStandin::Resource forbidden;
+            forbidden.status = 403;
+            forbidden.body = "Forbidden";
+            web.serve("/OrviUpgradeSetup/" + name + ".sha256", forbidden);
+            return;
+        }
         const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
         web.serve("/OrviUpgradeSetup/" + name + ".sha256", wrongDigest ? QByteArray(64, '0') : digest);
     };
@@ -162,9 +182,50 @@ void TestManagerUpdates::check()
         QVERIFY2(runner.bytes.value(name) == served.value(name), qPrintable(name));
     const QString folder = Paths::commonData() + "/JUXLabs/ORVIManager/";
     QCOMPARE(QFile::exists(folder + "ORVISetup.exe"), started.contains("ORVISetup.exe"));
-    QCOMPARE(QFile::exists(folder + "ORVIManagerSetup.exe"), started.contains("ORVIManagerSetup.exe"));
-    SetSetupRunner(nullptr);
+    // A manager setup that stopped arriving stays as far as it came.
+    QCOMPARE(QFile::exists(folder + "ORVIManagerSetup.exe"), started.contains("ORVIManagerSetup.exe") || cutShort);
+    if (cutShort) {
+        QFile partial(folder + "ORVIManagerSetup.exe");
+        QVERIFY(partial.open(QIODevice::ReadOnly));
+        QCOMPARE(partial.readAll(), served.value("ORVIManagerSetup.exe").left(int(partial.size())));
+        QVERIFY(partial.size() < served.value("ORVIManagerSetup.exe").size());
+    }
     Config::clearOverrides();
+}
+
+// Each setup runs to its end before the check goes on: the service's setup, which
+// takes 4 s, has ended before the manager's starts, and both have ended when the
+// check is over.
+void TestManagerUpdates::setupsRunOneAfterTheOther()
+{
+    ManagerWindow m;
+    WebStandin web;
+    QVERIFY(web.start());
+    Config::setOverride(QStringLiteral("Web/UpdateHost"), web.baseUrl());
+    Config::setOverride(QStringLiteral("Update/ServiceProgram"), m.env().root() + "/ORVIService.exe");
+    Timings::set(Timings::UpdateRunPause, 300);
+    Timings::set(Timings::UpdateMessagePause, 0);
+    const QString log = m.env().root() + "/setups.log";
+    for (const char *name : {"ORVISetup.exe", "ORVIManagerSetup.exe"}) {
+        const QByteArray script = QByteArray("#!/bin/sh\necho '") + name + " started' >> '" + log.toUtf8()
+                                  + "'\nsleep 4\necho '" + name + " ended' >> '" + log.toUtf8() + "'\nexit 0\n";
+        web.serve(QStringLiteral("/OrviUpgradeSetup/") + name, script + fixedInfo(newer(VersionInfo::installed())));
+    }
+    ScriptedDialogs dialogs;
+    QMenu *help = m.ui().helpMenu;
+    help->popup(QPoint(10, 10));
+    QTRY_VERIFY(help->isVisible());
+    for (QAction *a : help->actions())
+        if (a->text() == QLatin1String("Check For Updates"))
+            QTest::mouseClick(help, Qt::LeftButton, {}, help->actionGeometry(a).center());
+    QFile f(log);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts),
+             (QStringList{"ORVISetup.exe started", "ORVISetup.exe ended", "ORVIManagerSetup.exe started",
+                          "ORVIManagerSetup.exe ended"}));
+    QCOMPARE(dialogs.texts(), QStringList());
+    Config::clearOverrides();
+    Timings::reset();
 }
 
 QTEST_MAIN(TestManagerUpdates)

@@ -12,7 +12,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
@@ -87,26 +89,35 @@ void TestStationFiles::discoverDialog_data()
     QTest::addColumn<int>("protocol");
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("port");
-    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("file");   // what is written, and what the listener uses
+    QTest::addColumn<bool>("writable");     // false: the file cannot be opened for writing
     QTest::newRow("multicast group") << 1 << "239.1.2.3" << "40000"
-                                     << QByteArray("Multicast" + zeros(11) + "239.1.2.3" + zeros(7) + "\x40\x9c" + zeros(2));
+                                     << QByteArray("Multicast" + zeros(11) + "239.1.2.3" + zeros(7) + "\x40\x9c" + zeros(2)) << true;
     QTest::newRow("broadcast, highest port") << 0 << "239.1.2.3" << "65535"
                                              << QByteArray("Broadcast/UDP" + zeros(7) + "NULL" + zeros(12) + "\xff\xff"
-                                                           + zeros(2));
+                                                           + zeros(2)) << true;
     // Taken as typed: a port that is no number is 0, an empty group "NULL"; on
     // such settings the listener hears nothing.
     QTest::newRow("multicast, no group") << 1 << "" << "40000"
-                                         << QByteArray("Multicast" + zeros(11) + "NULL" + zeros(12) + "\x40\x9c" + zeros(2));
+                                         << QByteArray("Multicast" + zeros(11) + "NULL" + zeros(12) + "\x40\x9c" + zeros(2)) << true;
     QTest::newRow("multicast, address 999.1.1.1")
-        << 1 << "999.1.1.1" << "40000" << QByteArray("Multicast" + zeros(11) + "999.1.1.1" + zeros(7) + "\x40\x9c" + zeros(2));
+        << 1 << "999.1.1.1" << "40000" << QByteArray("Multicast" + zeros(11) + "999.1.1.1" + zeros(7) + "\x40\x9c" + zeros(2)) << true;
     QTest::newRow("multicast, not a group")
-        << 1 << "10.0.0.1" << "40000" << QByteArray("Multicast" + zeros(11) + "10.0.0.1" + zeros(8) + "\x40\x9c" + zeros(2));
+        << 1 << "10.0.0.1" << "40000" << QByteArray("Multicast" + zeros(11) + "10.0.0.1" + zeros(8) + "\x40\x9c" + zeros(2)) << true;
     QTest::newRow("broadcast, port not a number")
-        << 0 << "" << "x1" << QByteArray("Broadcast/UDP" + zeros(7) + "NULL" + zeros(12) + zeros(4));
+        << 0 << "" << "x1" << QByteArray("Broadcast/UDP" + zeros(7) + "NULL" + zeros(12) + zeros(4)) << true;
     QTest::newRow("broadcast, port 0") << 0 << "" << "0"
-                                       << QByteArray("Broadcast/UDP" + zeros(7) + "NULL" + zeros(12) + zeros(4));
+                                       << QByteArray("Broadcast/UDP" + zeros(7) + "NULL" + zeros(12) + zeros(4)) << true;
     QTest::newRow("broadcast, port 70000")
-        << 0 << "" << "70000" << QByteArray("Broadcast/UDP" + zeros(7) + "NULL" + zeros(12) + "\x70\x11\x01" + zeros(1));
+        << 0 << "" << "70000" << QByteArray("Broadcast/UDP" + zeros(7) + "NULL" + zeros(12) + "\x70\x11\x01" + zeros(1)) << true;
+    // Nothing written: the empty group stays empty in what the listener uses.
+    QTest::newRow("broadcast, file cannot be written")
+        << 0 << "" << "40000" << QByteArray("Broadcast/UDP" + zeros(7) + zeros(16) + "\x40\x9c" + zeros(2)) << false;
+    QTest::newRow("multicast, no group, file cannot be written")
+        << 1 << "" << "40000" << QByteArray("Multicast" + zeros(11) + zeros(16) + "\x40\x9c" + zeros(2)) << false;
+    QTest::newRow("multicast group, file cannot be written")
+        << 1 << "239.1.2.3" << "40000" << QByteArray("Multicast" + zeros(11) + "239.1.2.3" + zeros(7) + "\x40\x9c" + zeros(2))
+        << false;
 }
 
 // "Discoverability Settings": the choice goes to the file and to the listener.
@@ -116,8 +127,13 @@ void TestStationFiles::discoverDialog()
     QFETCH(QString, address);
     QFETCH(QString, port);
     QFETCH(QByteArray, file);
+    QFETCH(bool, writable);
     ManagerWindow m;
     DiscoverSettingsFile::Load();
+    if (!writable) {   // a folder where the file would go
+        QVERIFY(QFile::remove(DiscoverSettingsFile::Path()));
+        QVERIFY(QDir().mkpath(DiscoverSettingsFile::Path()));
+    }
     ScriptedDialogs dialogs;
     bool shown = false, open = false;
     dialogs.onExec([&](QDialog *d) {
@@ -147,7 +163,10 @@ void TestStationFiles::discoverDialog()
     QTRY_VERIFY(shown);
     QVERIFY(!open);
     QCOMPARE(dialogs.count(), 1);   // the dialog's own run: no message
-    QCOMPARE(fileBytes(DiscoverSettingsFile::Path()).toHex(), file.toHex());
+    if (writable)
+        QCOMPARE(fileBytes(DiscoverSettingsFile::Path()).toHex(), file.toHex());
+    else
+        QVERIFY(QFileInfo(DiscoverSettingsFile::Path()).isDir());
     QCOMPARE(PlayThread().Settings(), *DiscoverSettingsFile::Decode(file));
 }
 

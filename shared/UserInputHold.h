@@ -1,0 +1,27 @@
+#pragma once
+#include <QtGlobal>
+
+class QEventLoop;
+
+// Holds the user's hands off the program while a wait lets the event loop run
+// (a web request, a download, a setup program, a pause). Timers, sockets and
+// repaints go on, but what the user does to the windows that were open when the
+// hold began (mouse buttons, wheel, keys, shortcuts, drops, closing a window) is
+// dropped until it ends. So nothing the user does can start the waiting action
+// again, or close or delete the window whose code waits. Windows opened during
+// the hold (a progress dialog, a message box) take input as usual. Holds nest;
+// each keeps the windows it found.
+class UserInputHold
+{
+public:
+    UserInputHold();
+    ~UserInputHold();
+    UserInputHold(const UserInputHold &) = delete;
+    UserInputHold &operator=(const UserInputHold &) = delete;
+
+    // Runs `loop` under a hold of its own until it quits.
+    static int exec(QEventLoop &loop);
+
+    // True while any hold is in place.
+    static bool active();
+};
