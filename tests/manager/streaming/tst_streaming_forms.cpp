@@ -583,7 +583,7 @@ void TestStreamingForms::processingRequest19()
     d.w()->SendPreprocSettings19(0x0a0b);
     QCOMPARE(Streaming().preproc19Numbers, (std::array<qint32, 2>{1, -1}));
     d.w()->SendPreprocSettings19(0x7777);
-    QCOMPARE(d.dialogs.texts(), QStringList({"Unable to connect to the preproc-1"}));
+    QCOMPARE(d.dialogs.texts(), QStringList({"Unable to connect to the preproc22"}));
 }
 
 QTEST_MAIN(TestStreamingForms)
