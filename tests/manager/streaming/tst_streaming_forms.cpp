@@ -562,6 +562,11 @@ void TestStreamingForms::interfaceReplyTooShort()
     d.w()->QueryNetworkInterfaces();
     QCOMPARE(Channels().interfaceCount, 0);
     QCOMPARE(Channels().interfaces[0], kept);
+    // A station that overstates the count still gives its two interfaces.
+    d.station->setReply(27, b("\x05", 1) + kept + kept);
+    d.w()->QueryNetworkInterfaces();
+    QCOMPARE(Channels().interfaceCount, 2);
+    QCOMPARE(Channels().interfaces[1], kept);
 }
 
 void TestStreamingForms::processingRequest19()
