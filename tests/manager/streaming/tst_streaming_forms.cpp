@@ -253,7 +253,8 @@ void TestStreamingForms::hlsAndPasswordForms()
         if (c->isChecked())
             checked << c->objectName();
     QCOMPARE(checked, QStringList({"qMP3BitRate128"}));
-    QVERIFY(!hls.qAACHtppPull->isEnabled());
+    // Disabled by the form itself, not only by the unchecked groups around it.
+    QVERIFY(hls.qAACHtppPull->testAttribute(Qt::WA_ForceDisabled));
     // The pages lie on each other, the common one on top.
     d->show();
     QCOMPARE(hls.qCommonSettingsGB->geometry(), hls.qAACMasterGB->geometry());
