@@ -35,6 +35,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QTableWidget>
+#include <QTextCodec>
 #include <QTest>
 #include <QToolButton>
 #include <QtEndian>
@@ -516,6 +517,28 @@ private slots:
         entries.at(0)->trigger();
         QCOMPARE(s.chosenInput, 0);
         qDeleteAll(entries);
+    }
+
+    // Device names travel as single-byte Latin-1 texts: the labels show them so,
+    // whatever the desktop's own encoding.
+    void deviceLabelsKeepAccents()
+    {
+        Desk d;
+        writeFile(file({record("Custom-10-A")}));
+        d.station->setDevices({{0, "Micr\xf3" "fono de mesa"}}, {{0, "Sa\xef" "da \xe9" "cran"}});
+        QTextCodec *previous = QTextCodec::codecForLocale();
+        QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+        d.openScreen(0);
+        const QString input = QString::fromUtf8("Input Device : Micr\u00f3fono de mesa");
+        const QString output = QString::fromUtf8("Output Device : Sa\u00efda \u00e9cran");
+        QCOMPARE(ui.inputDeviceLabel->text(), input);
+        QCOMPARE(ui.outputDeviceLabel->text(), output);
+        Screens().highestRates = {48000};
+        g_pTuningScreen->ApplyInputDeviceSettings(0);
+        g_pTuningScreen->ApplyOutputDeviceSettings(0);
+        QTextCodec::setCodecForLocale(previous);
+        QCOMPARE(ui.inputDeviceLabel->text(), input);
+        QCOMPARE(ui.outputDeviceLabel->text(), output);
     }
 
     void shortInputSettings()
