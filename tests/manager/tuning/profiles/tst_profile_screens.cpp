@@ -618,11 +618,17 @@ private slots:
         QCOMPARE(entries.at(0).name, QString("Custom-10-Drive Time.jux"));
         QCOMPARE(entries.at(0).bytes, file({b}));
 
-        // A name that would leave the folder is refused with a message.
+        // A name that would leave the folder is not exported, and without a
+        // custom profile nothing is: the export says nothing either way.
+        const int shown = d.dialogs.count();
         pick = "Custom-10-x/y";
         QVERIFY(QMetaObject::invokeMethod(d.w(), "ExportProfile"));
-        QVERIFY(d.dialogs.lastText().startsWith("The profile was not exported"));
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"Custom-10-Drive Time.zip"});
+        writeFile(file({}));
+        QVERIFY(QMetaObject::invokeMethod(d.w(), "ExportProfile"));
+        QCOMPARE(offered, QStringList());
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"Custom-10-Drive Time.zip"});
+        QCOMPARE(d.dialogs.count(), shown + 2);   // the two export dialogs alone
     }
 };
 
