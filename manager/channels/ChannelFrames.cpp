@@ -4,6 +4,7 @@
 #include "StationMessage.h"
 
 #include <QtEndian>
+#include <cstring>
 
 
 namespace ChannelFrames {
@@ -82,19 +83,22 @@ std::optional<DeviceLists> DecodeDeviceLists(const QByteArray &reply, QString *e
     DeviceLists lists;
     qint64 at = 0;
     auto list = [&](QList<DeviceEntry> &into, const char *what) {
-        if (reply.size() - at < 4) {
-            if (error)
-                *error = QStringLiteral("the %1 count is missing").arg(QLatin1String(what));
-            return false;
-        }
-        const quint32 count = qFromLittleEndian<quint32>(reply.constData() + at);
+        // The station's reply lands in a zero-filled buffer: a count the reply
+        // ends before (an empty reply, one holding only the input count) reads
+        // the bytes that came followed by zeros.
+        char countBytes[4] = {0, 0, 0, 0};
+        const qint64 present = qBound<qint64>(0, reply.size() - at, 4);
+        if (present > 0)
+            memcpy(countBytes, reply.constData() + at, size_t(present));
+        const quint32 count = qFromLittleEndian<quint32>(countBytes);
         at += 4;
-        if (qint64(count) * DeviceEntrySize > reply.size() - at) {
+        const qint64 left = qMax<qint64>(0, reply.size() - at);
+        if (qint64(count) * DeviceEntrySize > left) {
             if (error)
                 *error = QStringLiteral("%1 %2 devices announced, the reply holds %3 bytes for them")
                              .arg(count)
                              .arg(QLatin1String(what))
-                             .arg(reply.size() - at);
+                             .arg(left);
             return false;
         }
         for (quint32 i = 0; i < count; ++i, at += DeviceEntrySize)

@@ -28,7 +28,9 @@ struct DeviceLists {
     QList<DeviceEntry> outputs;
 };
 QByteArray EncodeDeviceLists(const DeviceLists &lists);
-// Nothing when a count announces more entries than the reply holds (`error` says why).
+// A count the reply ends before reads as the bytes that came followed by zeros
+// (an empty reply gives two empty lists). Nothing when a count announces more
+// entries than the reply holds (`error` says why).
 std::optional<DeviceLists> DecodeDeviceLists(const QByteArray &reply, QString *error = nullptr);
 
 // What starting or restarting a channel sends.

@@ -112,10 +112,14 @@ void ServerDialog::BuildChannelRow(int r, const ServerInfo &station)
     connect(play, &QToolButton::clicked, this, &ServerDialog::Play);
     a.playButtons.append(play);
 
-    auto *input = new CcomboBox;
+    // Plain selectors: unlike the profile selector, the wheel changes the device
+    // and counts as a choice.
+    auto *input = new QComboBox;
+    input->setStyleSheet(ChannelStyle::Selector);
     input->setProperty("ROWNUM", r);
     connect(input, QOverload<int>::of(&QComboBox::activated), this, &ServerDialog::GetStatusOnInputDeviceSelection);
-    auto *output = new CcomboBox;
+    auto *output = new QComboBox;
+    output->setStyleSheet(ChannelStyle::Selector);
     output->setProperty("ROWNUM", r);
     connect(output, QOverload<int>::of(&QComboBox::activated), this, &ServerDialog::GetStatusOnOutputDeviceSelection);
 
@@ -220,6 +224,8 @@ void ServerDialog::AddNewRowInChannelsTable()
         return;
 
     const int r = AppendChannelRow(*station);
+    auto *profile = static_cast<QComboBox *>(ChannelCell(r, ProfileColumn));
+    profile->setToolTip(profile->currentText());
 
     auto dropRow = [&](const QString &message) {
         information(this, message);

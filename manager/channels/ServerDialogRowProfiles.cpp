@@ -91,7 +91,7 @@ void ServerDialog::OnProfileSelection()
     }
     ServiceClient client;
     if (!ChannelRequests::Connect(client, m_selectedAddress, record.processingPort, m_selectedStationId.toLatin1())) {
-        // The error number is the socket layer's.
+        // The number is the system's own error number of the failed connect.
         DialogSeam::messageBox(QMessageBox::Information, this, QStringLiteral("ORVI Manager"),
                                QStringLiteral("Unable to connect to the preproc") + QString::number(client.LastError()));
         return;

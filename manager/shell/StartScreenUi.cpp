@@ -4,6 +4,7 @@
 #include "StartScreenUi.h"
 
 #include "OrviThermo.h"
+#include "PlayController.h"
 #include "ServerListFile.h"
 #include "StationLists.h"
 #include "Timings.h"
@@ -389,6 +390,9 @@ void StartScreenUi::LoadServerList(bool rowsOnly)
             ServerInfo record;
             record.stationId = e.stationId;
             record.address = e.address;
+            // The configured port, as discovery gives it: a tile clicked before
+            // the station's first datagram reaches its service.
+            record.messagePort = PlayController::StationMessagePort();
             s.serverList.append(record);
             s.addressList.append(e.address);
             s.indexList.append(n);

@@ -68,13 +68,9 @@ void ServerDialog::OptionsInsideTools()
     d->passwordEdit->setText(r.password());
     d->portEdit->setText(QString::number(r.port()));
     d->directoryEdit->setText(r.directory());
-    // A damaged file may hold any number: only the listed hours are shown.
+    // A damaged file may hold any number: the selector then shows the default
+    // six hours, as a save with upload on would store.
     const int entry = r.frequencyEntry();
-    if (entry < 0)
-        CMsgBox box(QStringLiteral("Information"),
-                    QStringLiteral("FTPPanelSettings.txt holds an upload frequency of %1 hours,\nwhich is not one of "
-                                   "1 to 24: 6 Hours is shown until you save.")
-                        .arg(r.frequency()));
     d->frequencyCombo->setCurrentIndex(entry < 0 ? 5 : entry);
     d->archiveRadio->setChecked(r.archive());
     d->clearRadio->setChecked(!r.archive());

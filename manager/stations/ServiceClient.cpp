@@ -2,6 +2,7 @@
 
 #include "Server.h"
 #include "StationLists.h"
+#include "TcpConnect.h"
 #include "TextReply.h"
 #include "Timings.h"
 
@@ -9,6 +10,9 @@
 #include <QTcpSocket>
 #include <QtDebug>
 #include <QtEndian>
+
+#include <cerrno>
+#include <unistd.h>
 
 namespace {
 // Longest single wait, so a stop request is seen soon.
@@ -35,9 +39,10 @@ bool ServiceClient::Init(int port, const QString &address, const QByteArray &sta
     m_stationId = stationId.left(StationMessage::IdSize);
     m_frame.clear();
     m_peerClosed = false;
-    m_lastError = -1;
+    m_lastError = 0;
     if (port <= 0 || port > 65535 || !IsIPv4Text(address)) {
         qInfo("Station client: cannot use %s:%d", qPrintable(address), port);
+        m_lastError = EINVAL;
         return false;
     }
     m_socket = std::make_unique<QTcpSocket>();
@@ -48,18 +53,22 @@ bool ServiceClient::Connect(int attempts)
 {
     if (!m_socket)
         return false;
+    // The system's connect, so that a failure keeps its own error number.
+    m_lastError = EINTR;   // stopped before the first attempt
     for (int attempt = 0; attempt < attempts && !stopped(); ++attempt) {
         m_socket->abort();
-        m_socket->connectToHost(m_address, quint16(m_port));
-        QDeadlineTimer deadline(Timings::ms(Timings::ConnectAttempt));
-        while (m_socket->state() != QAbstractSocket::ConnectedState
-               && m_socket->state() != QAbstractSocket::UnconnectedState && !deadline.hasExpired() && !stopped())
-            m_socket->waitForConnected(sliceOf(deadline));
-        if (m_socket->state() == QAbstractSocket::ConnectedState)
-            return true;
-        m_lastError = int(m_socket->error());
+        int error = 0;
+        const int descriptor = TcpConnect::Open(m_address, m_port, Timings::ms(Timings::ConnectAttempt), m_stop, &error);
+        if (descriptor >= 0) {
+            if (m_socket->setSocketDescriptor(descriptor)) {
+                m_lastError = 0;
+                return true;
+            }
+            ::close(descriptor);
+            error = EBADF;
+        }
+        m_lastError = error;
     }
-    m_lastError = int(m_socket->error());
     m_socket->abort();
     return false;
 }

@@ -71,8 +71,9 @@ public:
     // The last frame read (acknowledgement or header).
     const QByteArray &LastFrame() const { return m_frame; }
 
-    // The socket error of the last failed Init or Connect (QAbstractSocket's
-    // numbering; -1 when the address or port could not be used).
+    // The system's error number (errno) of the last failed Init or Connect:
+    // ECONNREFUSED (111) refused, ETIMEDOUT (110) no answer in time, EINVAL (22)
+    // an address or port that cannot be used; 0 after a success.
     int LastError() const { return m_lastError; }
 
     void Close();
@@ -100,6 +101,6 @@ private:
     QByteArray m_stationId;
     QByteArray m_frame;
     bool m_peerClosed = false;
-    int m_lastError = -1;
+    int m_lastError = 0;
     std::function<bool()> m_stop;
 };

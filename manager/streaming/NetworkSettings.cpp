@@ -25,17 +25,17 @@ std::optional<NetworkInterfaceReply> NetworkInterfaceReply::Decode(const QByteAr
     };
     if (reply.isEmpty())
         return fail(QStringLiteral("the interface reply is empty"));
-    const int announced = qint8(reply.at(0));
-    if (announced < 0 || announced > 2)
-        return fail(QStringLiteral("the interface reply announces %1 interfaces, at most 2 expected").arg(announced));
-    const int needed = 1 + NetworkInterfaceRecord::Size * announced;
+    // The table holds two records: a count outside 0 to 2 is taken as the
+    // nearest of them, so a station that overstates it still gives its two.
+    const int count = qBound(0, int(qint8(reply.at(0))), 2);
+    const int needed = 1 + NetworkInterfaceRecord::Size * count;
     if (reply.size() < needed)
         return fail(QStringLiteral("the interface reply holds %1 bytes, %2 interfaces need %3")
                         .arg(reply.size())
-                        .arg(announced)
+                        .arg(count)
                         .arg(needed));
     NetworkInterfaceReply r;
-    r.count = announced;
+    r.count = count;
     for (int i = 0; i < 2; ++i)
         r.records[size_t(i)] =
             reply.mid(1 + NetworkInterfaceRecord::Size * i, NetworkInterfaceRecord::Size)

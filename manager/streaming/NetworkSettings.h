@@ -24,8 +24,9 @@ struct NetworkInterfaceRecord {
 };
 
 // The reply to the interface query: a count byte, then two records (the station
-// always sends room for two). Nothing, with the reason, when the reply is shorter
-// than the count and the records it announces.
+// always sends room for two). A count outside 0 to 2 is clamped to that range.
+// Nothing, with the reason, when the reply is shorter than the count and the
+// records it (clamped) announces.
 struct NetworkInterfaceReply {
     int count = 0;                              // 0..2
     std::array<QByteArray, 2> records;          // raw, Size bytes each (zero when absent)

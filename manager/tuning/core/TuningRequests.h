@@ -46,7 +46,7 @@ struct Outcome {
     Kind kind = NotConnected;
     quint16 code = 0;        // refused: the reason
     QByteArray reply;        // accepted input-settings query: the reply data
-    int socketError = 0;     // not connected: the socket's error number
+    int socketError = 0;     // not connected: the system's error number of the failed connect
     bool accepted() const { return kind == Accepted; }
 };
 

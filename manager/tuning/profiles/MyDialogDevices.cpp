@@ -85,7 +85,7 @@ void MyDialog::ApplyInputDeviceSettings(int index)
         Screens().chosenInput = index;
         if (ui.inputDeviceLabel)
             ui.inputDeviceLabel->setText(QStringLiteral("Input Device : ")
-                                         + QString::fromLocal8Bit(Channels().TuningInputDevice));
+                                         + QString::fromLatin1(Channels().TuningInputDevice));
         DeviceSelection(index);
     });
 }
@@ -96,7 +96,7 @@ void MyDialog::ApplyOutputDeviceSettings(int index)
         Screens().chosenOutput = index;
         if (ui.outputDeviceLabel)
             ui.outputDeviceLabel->setText(QStringLiteral("Output Device : ")
-                                          + QString::fromLocal8Bit(Channels().TuningOutputDevice));
+                                          + QString::fromLatin1(Channels().TuningOutputDevice));
     });
 }
 

@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QtEndian>
 #include <minizip/zip.h>
@@ -96,9 +95,10 @@ QString ExportFolder()
 
 bool IsSafeFileName(const QString &name)
 {
-    static const QRegularExpression refused(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]"));
-    return !name.trimmed().isEmpty() && !name.contains(QStringLiteral("..")) && !refused.match(name).hasMatch()
-           && name != QLatin1String(".");
+    // What cannot name a file of its own in the folder: nothing, a folder
+    // separator, NUL, or the parent folder.
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0))
+           && name != QLatin1String("..");
 }
 
 bool Export(const QString &folder, const QString &name, const ProfileFile::Record &record, QString *error)

@@ -46,8 +46,8 @@ MergeResult Merge(QVector<ProfileFile::Record> &list, const QVector<ProfileFile:
 QString ArchiveFolder();
 QString ExportFolder();
 
-// A profile name usable as a file name of the export: no folder separators, no
-// ".." and no characters file systems refuse.
+// A profile name usable as a file name of the export: not empty, no "/" and no
+// NUL, and not "..".
 bool IsSafeFileName(const QString &name);
 
 // Writes "<name>.zip" into `folder` holding "<name>.jux" (int32 1, then `record`);

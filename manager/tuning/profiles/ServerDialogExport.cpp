@@ -41,21 +41,20 @@ void ServerDialog::ExportProfile()
         names->setItemData(names->count() - 1, name, Qt::ToolTipRole);
         names->setToolTip(name);
     }
-    // However the list is left, its current name is exported.
+    // However the list is left, its current name is exported. The export says
+    // nothing: without a profile, or when its files cannot be made, nothing is
+    // written and the reason goes to the trace.
     DialogSeam::exec(&dialog, QStringLiteral("Export Profile"));
     const QString chosen = names->currentText();
-    auto inform = [this](const QString &text) {
-        DialogSeam::messageBox(QMessageBox::Information, this, QStringLiteral("ORVI Manager"), text);
-    };
     for (const ProfileFile::Record &r : records) {
         if (QString::fromLatin1(r.Name()) != chosen)
             continue;
         QString error;
         if (!ProfileArchive::Export(ProfileArchive::ExportFolder(), chosen, r, &error))
-            inform(QStringLiteral("The profile was not exported: ") + error);
+            qInfo("Profile export: %s", qPrintable(error));
         return;
     }
-    inform(QStringLiteral("There is no custom profile to export."));
+    qInfo("Profile export: no custom profile named \"%s\"", qPrintable(chosen));
 }
 
 void ServerDialog::ImportProfile() {}

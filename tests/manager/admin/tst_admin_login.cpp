@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QPointer>
 #include <QtTest>
 #include <memory>
 
@@ -89,6 +90,7 @@ private slots:
     void storedDetailsRead();
     void recordCodec();
     void demoStation();
+    void panelOfEachLogin();
 };
 
 void TestAdminLogin::signIn_data()
@@ -314,6 +316,45 @@ void TestAdminLogin::demoStation()
     const Panel panel = signInAndLook(dialogs, kGlobal, "demoadmin", "demo12345", false);
     QCOMPARE(panel.users, QStringList({"demoadmin", "reporter1", "reporter2", "studio1"}));
     QCOMPARE(panel.station, QStringLiteral("Station ID: JUXLabsRadio"));
+}
+
+// Every login builds the panel afresh: an administrator alone on his station
+// counts no IDs, the recovery link stays hidden and "Help" explains the buttons.
+void TestAdminLogin::panelOfEachLogin()
+{
+    ManagerWindow m(adminStart());
+    CentralTestDatabase db;
+    QVERIFY(db.isReady());
+    fillStations(db);
+    StationAdmin &admin = managerAdmin();
+    AdminDialogs dialogs;
+    QPointer<QDialog> first;
+    bool recoveryHidden = false;
+    signInAs(dialogs, kGlobal, "boss", "bosspass1", false, [&](Ui_qAdminPanelDialog &ui) {
+        first = admin.AdminPanel()->dialog;
+        QCOMPARE(itemTexts(ui.qStationMemberListWidget), QStringList{"boss"});
+        QCOMPARE(ui.qUsedORVIIDsLabel->text(), QStringLiteral("ORVI IDs : 0"));
+        QCOMPARE(ui.qStationIDLabel->text(), QStringLiteral("Station ID: RadioTwo"));
+        recoveryHidden = ui.qStationDetailGroupBox->isVisible() && !ui.qRecoverStationPswdLabel->isVisible();
+        QTest::mouseClick(ui.qCreateUserHelpLabel, Qt::LeftButton, {}, QPoint(6, 8));
+    });
+    QVERIFY(first);
+    QVERIFY(recoveryHidden);
+    QCOMPARE(dialogs.messages(),
+             QStringList{"Add User: Creates a new user and automatically adds the new user to the contact list of other "
+                         "station users.\n\nUsername is specified by Station Admin and can never be changed although "
+                         "the password can be changed.\n\nInvite User: Station Admin can send an email invitation to "
+                         "the users to create their own ORVI account for this station.\n\nThe users will be able to "
+                         "choose their own ORVI ID but they need to manually add other station users to their "
+                         "contact list."});
+
+    // A second login replaces the panel with one of its own station.
+    const Panel second = signInAndLook(dialogs, kGlobal, "chief", "chiefpass1", false);
+    QVERIFY(second.shown);
+    QVERIFY(!first);
+    QCOMPARE(second.users, QStringList({"chief", "anna", "benny"}));
+    QCOMPARE(second.count, QStringLiteral("ORVI IDs : 2"));
+    QCOMPARE(admin.AdminPanel()->entries.size(), 3);
 }
 
 QTEST_MAIN(TestAdminLogin)

@@ -11,6 +11,8 @@
 #include "Timings.h"
 #include "WebStandin.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QTimer>
@@ -94,6 +96,7 @@ private slots:
     void initTestCase() { Program::set(OrviProgram::Manager); }
     void createUser_data();
     void createUser();
+    void freshCreateForm();
     void createFormChecks_data();
     void createFormChecks();
     void creationLeavesNothingHalfMade_data();
@@ -193,6 +196,47 @@ void TestStationUsers::createUser()
     const auto alerts = s.web.requestsFor("/phpnew/use/mailsend/orviidalert.php");
     QCOMPARE(alerts.size(), 1);
     QCOMPARE(alerts.first().query, QStringLiteral("MsgID=0&&AdminID=%28chief%29&&StationID=RadioOne&&OrviID=dora2024"));
+}
+
+// The form as "Create User" opens it: hints beside the fields, a blank beside
+// the repeated password, the cursor in the first name, the one server entry
+// whatever server the administrator is on, and Tab from field to field past the
+// hidden station-creation fields.
+void TestStationUsers::freshCreateForm()
+{
+    Station s(1);
+    QVERIFY(s.db.isReady());
+    QStringList hints, tabbed;
+    QString focused;
+    QStringList servers;
+    s.dialogs.on("qCreateUserDialog", [&](QDialog *) {
+        Ui_qCreateUserDialog &ui = s.admin.CreateUser()->ui;
+        for (QLabel *l : {ui.qFirstNameErrLbl, ui.qLastNameErrLbl, ui.qORVIIDErrLbl, ui.qPassErrLbl, ui.qRePassErrLbl,
+                          ui.qInfoMsg})
+            hints << l->text() + " | " + l->styleSheet();
+        for (int i = 0; i < ui.qServerLocCombo->count(); ++i)
+            servers << ui.qServerLocCombo->itemText(i);
+        focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        ui.qLastNameEdit->setFocus();
+        for (int i = 0; i < 8 && QApplication::focusWidget(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            tabbed << QApplication::focusWidget()->objectName();
+        }
+        click(ui.qCancelButton);
+    });
+    s.inPanel([&](Ui_qAdminPanelDialog &ui) { click(ui.qAddUserToolButton); });
+
+    const QString grey = "border: 0px solid #380202; font: 10px; color: rgb(179, 179, 179);";
+    const QString red = "border: 0px solid #380202; font: bold 10px; color: rgb(255, 0, 0);";
+    QCOMPARE(hints, QStringList({"Characters only | " + grey, "Characters only | " + grey,
+                                 "Length between 4 to 33 (characters and numbers only) | " + grey,
+                                 "Length between 5 to 25 (characters,numbers ,@,#,$,%,^,&,* only) | " + grey,
+                                 "  | " + red, "* Required Field | " + red}));
+    QCOMPARE(servers, QStringList{"JUX Labs Server"});
+    QCOMPARE(focused, QStringLiteral("qFirstNameEdit"));
+    QCOMPARE(tabbed, QStringList({"qServerLocCombo", "qStationIDEdit", "qORVIIDEdit", "qPassEdit", "qRePassEdit",
+                                  "qEmailEdit", "qCreateAccountButton", "qCancelButton"}));
+    QCOMPARE(s.dialogs.messages(), QStringList());
 }
 
 void TestStationUsers::createFormChecks_data()

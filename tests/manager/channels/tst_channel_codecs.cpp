@@ -311,9 +311,16 @@ void TestChannelCodecs::deviceLists_data()
                                                   << QByteArrayList{};
     QTest::newRow("huge output count") << le32(0) + le32(0xffffffffu) + out1 << false << QByteArrayList{}
                                        << QByteArrayList{};
-    QTest::newRow("output count missing") << le32(1) + in1 + b("\x00\x00", 2) << false << QByteArrayList{}
-                                          << QByteArrayList{};
-    QTest::newRow("empty") << QByteArray() << false << QByteArrayList{} << QByteArrayList{};
+    // Counts the reply ends before read as zero-filled, as in the station's buffer.
+    QTest::newRow("output count cut short") << le32(1) + in1 + b("\x00\x00", 2) << true << QByteArrayList{"Mic 1"}
+                                            << QByteArrayList{};
+    QTest::newRow("output count missing") << le32(1) + in1 << true << QByteArrayList{"Mic 1"} << QByteArrayList{};
+    QTest::newRow("input count only") << le32(0) << true << QByteArrayList{} << QByteArrayList{};
+    QTest::newRow("empty") << QByteArray() << true << QByteArrayList{} << QByteArrayList{};
+    QTest::newRow("cut output count beyond the bytes") << le32(0) + b("\x01", 1) << false << QByteArrayList{}
+                                                       << QByteArrayList{};
+    QTest::newRow("input count cut, beyond the bytes") << b("\x02\x00", 2) << false << QByteArrayList{}
+                                                       << QByteArrayList{};
 }
 
 void TestChannelCodecs::deviceLists()

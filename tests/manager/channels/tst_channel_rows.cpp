@@ -41,6 +41,8 @@ private slots:
     void rowBuiltFromTheDeviceQuery();
     void deviceQueryFailuresDropTheRow_data();
     void deviceQueryFailuresDropTheRow();
+    void deviceRepliesWithoutDevices_data();
+    void deviceRepliesWithoutDevices();
     void startStopRestart();
     void startAbandonedOrRefused_data();
     void startAbandonedOrRefused();
@@ -204,6 +206,9 @@ void TestChannelRows::rowBuiltFromTheDeviceQuery()
     QCOMPARE(items(d.cell<QComboBox>(0, ServerDialog::InputColumn)), QStringList({"Mic A", QString(100, 'M')}));
     QCOMPARE(items(d.cell<QComboBox>(0, ServerDialog::OutputColumn)), QStringList({"Out A", "Out B"}));
     QCOMPARE(items(d.cell<QComboBox>(0, ServerDialog::ProfileColumn)), QStringList({"Talk", "Music"}));
+    QCOMPARE(d.cell<QComboBox>(0, ServerDialog::ProfileColumn)->toolTip(), QString("Talk"));
+    QCOMPARE(d.cell<QComboBox>(0, ServerDialog::InputColumn)->toolTip(), QString("Mic A"));
+    QCOMPARE(d.cell<QComboBox>(0, ServerDialog::OutputColumn)->toolTip(), QString("Out A"));
     QCOMPARE(d.cell<QToolButton>(0, ServerDialog::StreamColumn)->text(), QString(QChar(0xC2)));
     QCOMPARE(d.cell<QToolButton>(0, ServerDialog::FineTuneColumn)->text(), QString("U"));
     QCOMPARE(d.cell<QToolButton>(0, ServerDialog::DeleteColumn)->toolTip(), QString("Delete Channel"));
@@ -211,12 +216,28 @@ void TestChannelRows::rowBuiltFromTheDeviceQuery()
     QCOMPARE(d.record().outputDevices.size(), 3);
     QCOMPARE(d.table()->columnWidth(ServerDialog::InputColumn), 109);
 
-    // The wheel over a selector scrolls the table, the choice stays.
+    // The wheel over the profile selector scrolls the table, the choice stays;
+    // over a device selector it chooses the next device, as a pick from its list
+    // does (the input side then asks for the sample rate).
+    auto turnWheel = [](QComboBox *box) {
+        QWheelEvent wheel(QPointF(5, 5), QPointF(box->mapToGlobal(QPoint(5, 5))), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &wheel);
+    };
     auto *profile = d.cell<QComboBox>(0, ServerDialog::ProfileColumn);
-    QWheelEvent wheel(QPointF(5, 5), QPointF(profile->mapToGlobal(QPoint(5, 5))), QPoint(), QPoint(0, -120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(profile, &wheel);
+    turnWheel(profile);
     QCOMPARE(profile->currentIndex(), 0);
+    auto *input = d.cell<QComboBox>(0, ServerDialog::InputColumn);
+    d.dialogs.clear();
+    turnWheel(input);
+    QCOMPARE(input->currentIndex(), 1);
+    QCOMPARE(input->toolTip(), QString(100, 'M'));
+    QCOMPARE(d.dialogs.count(), 1);
+    QCOMPARE(d.dialogs.requests().value(0).title, QString("Select Sample Rate"));
+    auto *output = d.cell<QComboBox>(0, ServerDialog::OutputColumn);
+    turnWheel(output);
+    QCOMPARE(output->currentText(), QString("Out B"));
+    QCOMPARE(output->toolTip(), QString("Out B"));
 
     // From the 23rd row on the device columns narrow.
     for (int r = 1; r < 23; ++r)
@@ -259,6 +280,29 @@ void TestChannelRows::deviceQueryFailuresDropTheRow()
     QCOMPARE(d.table()->rowCount(), 1);
     QCOMPARE(Channels().ChannelRowCount, 1);
     QCOMPARE(d.name(0)->text(), QString("First"));
+}
+
+void TestChannelRows::deviceRepliesWithoutDevices_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::newRow("accepted without a reply") << QByteArray();
+    QTest::newRow("only the input count") << QByteArray(4, '\0');
+    QTest::newRow("both counts 0") << QByteArray(8, '\0');
+}
+
+// An answer that names no device keeps the new row, with empty selectors.
+void TestChannelRows::deviceRepliesWithoutDevices()
+{
+    QFETCH(QByteArray, reply);
+    Desk d;
+    d.station->setReply(StationMessage::DeviceQuery, reply);
+    d.dialogs.clear();
+    QCOMPARE(d.addRow("Empty"), 0);
+    QCOMPARE(d.dialogs.count(), 0);
+    QCOMPARE(Channels().ChannelRowCount, 1);
+    QCOMPARE(d.cell<QComboBox>(0, ServerDialog::InputColumn)->count(), 0);
+    QCOMPARE(d.cell<QComboBox>(0, ServerDialog::OutputColumn)->count(), 0);
+    QVERIFY(d.record().inputDevices.isEmpty() && d.record().outputDevices.isEmpty());
 }
 
 void TestChannelRows::startStopRestart()
@@ -587,6 +631,21 @@ void TestChannelRows::profileSelection()
     QCOMPARE(d.record().channels.value(id).profile, QByteArray("Music"));
     QCOMPARE(d.dialogs.texts().size(), shown);
     d.processing()->setAnswer(1, ProcessingStandin::Answer::Accept);
+
+    // A processing program that cannot be reached: the message carries the
+    // system's number of the refused connection; the choice is not recorded.
+    QVERIFY(d.processing()->setListening(false));
+    choose(2);
+    QCOMPARE(d.dialogs.requests().last().title, QString("ORVI Manager"));
+    QCOMPARE(d.dialogs.lastText(), QString("Unable to connect to the preproc111"));
+    QCOMPARE(box->currentText(), QString("Night"));
+    QCOMPARE(d.record().channels.value(id).profile, QByteArray("Music"));
+    d.w()->ApplyProfileToRunningChannels("Music", "Music");
+    QCOMPARE(d.dialogs.requests().last().title, QString("Distributed Preproc"));
+    QCOMPARE(d.dialogs.lastText(), QString("Unable to connect to the preproc111"));
+    QVERIFY(d.processing()->setListening(true));
+    choose(1);
+    QCOMPARE(d.record().channels.value(id).profile, QByteArray("Music"));
 
     // The tuning screen's services.
     QVERIFY(!d.w()->CheckProfileInUse(1));

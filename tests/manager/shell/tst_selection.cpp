@@ -24,6 +24,7 @@ class TestSelection : public QObject
     Q_OBJECT
 private slots:
     void openStation();
+    void stationNotYetHeard();
     void consolesOfSelectedStationEnd_data();
     void consolesOfSelectedStationEnd();
     void sameTileTwice();
@@ -77,6 +78,17 @@ void TestSelection::openStation()
     }
     QVERIFY(w->m_pInstanceTableTimer->isActive());
     QCOMPARE(w->m_pInstanceTableTimer->interval(), Timings::ms(Timings::InstanceTableRefresh));
+}
+
+// A station read from "Servers.ini" carries the configured message port before
+// any datagram of it, so a click on its tile selects that port.
+void TestSelection::stationNotYetHeard()
+{
+    ManagerWindow m(kTwoStations);
+    QCOMPARE(Stations().serverList[0].messagePort, int(m.messagePort()));
+    ManagerWindow::click(m.tile(0));
+    QCOMPARE(m.window()->m_selectedAddress, QStringLiteral("127.0.0.9"));
+    QCOMPARE(m.window()->m_selectedPort, int(m.messagePort()));
 }
 
 void TestSelection::consolesOfSelectedStationEnd_data()

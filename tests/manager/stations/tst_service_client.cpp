@@ -8,6 +8,10 @@
 #include "Timings.h"
 
 #include <QElapsedTimer>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -29,6 +33,8 @@ private slots:
     void standinAnswers();
     void textReplies_data();
     void textReplies();
+    void connectFailureNumbers_data();
+    void connectFailureNumbers();
 };
 
 namespace {
@@ -317,6 +323,55 @@ void TestServiceClient::textReplies()
     else
         QVERIFY(took >= limitMs - 20);
     QVERIFY2(took < atMostMs, qPrintable(QString::number(took)));
+}
+
+void TestServiceClient::connectFailureNumbers_data()
+{
+    QTest::addColumn<QString>("peer");
+    QTest::addColumn<int>("error");
+    QTest::newRow("nothing listening") << "none" << 111;      // ECONNREFUSED
+    QTest::newRow("listener that takes no more") << "full" << 110;   // ETIMEDOUT
+    QTest::newRow("unusable address") << "bad address" << 22;   // EINVAL
+}
+
+// A failed connect keeps the system's own error number of the failed call.
+void TestServiceClient::connectFailureNumbers()
+{
+    QFETCH(QString, peer);
+    QFETCH(int, error);
+    Timings::set(Timings::ConnectAttempt, 300);
+    quint16 port = TestEnv::freePort();
+    QString address = QStringLiteral("127.0.0.1");
+    // A listener whose queue is full: the system drops further connection
+    // requests, so a connect is never answered.
+    int listener = -1;
+    QList<int> waiting;
+    if (peer == "full") {
+        listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        QVERIFY(::bind(listener, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0);
+        QVERIFY(::listen(listener, 0) == 0);
+        socklen_t length = sizeof a;
+        ::getsockname(listener, reinterpret_cast<sockaddr *>(&a), &length);
+        port = ntohs(a.sin_port);
+        for (int i = 0; i < 4; ++i) {
+            const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(s, reinterpret_cast<sockaddr *>(&a), sizeof a);
+            waiting << s;
+        }
+    } else if (peer == "bad address") {
+        address = QStringLiteral("999.1.1.1");
+    }
+    ServiceClient c;
+    const bool connected = c.Init(port, address, "studioA") && c.Connect();
+    QVERIFY(!connected);
+    QCOMPARE(c.LastError(), error);
+    for (int s : waiting)
+        ::close(s);
+    if (listener >= 0)
+        ::close(listener);
 }
 
 QTEST_MAIN(TestServiceClient)

@@ -220,17 +220,15 @@ void TestStationFiles::ftpStoredFrequency_data()
 {
     QTest::addColumn<qint32>("hours");
     QTest::addColumn<QString>("shown");
-    QTest::addColumn<bool>("told");
-    QTest::newRow("12") << 12 << "12 Hours" << false;
-    QTest::newRow("24") << 24 << "24 Hours" << false;
-    QTest::newRow("0") << 0 << "6 Hours" << true;
-    QTest::newRow("25") << 25 << "6 Hours" << true;
-    QTest::newRow("lowest int32") << std::numeric_limits<qint32>::min() << "6 Hours" << true;
+    QTest::newRow("12") << 12 << "12 Hours";
+    QTest::newRow("24") << 24 << "24 Hours";
+    QTest::newRow("0") << 0 << "6 Hours";
+    QTest::newRow("25") << 25 << "6 Hours";
+    QTest::newRow("lowest int32") << std::numeric_limits<qint32>::min() << "6 Hours";
 }
 void TestStationFiles::ftpStoredFrequency()
 {
     QFETCH(qint32, hours);
-    QFETCH(bool, told);
     ManagerWindow m;
     QByteArray record = ftpRecord(0, "files", "logs", "", QByteArray("\x15\0\0\0", 4), "/", 0, 1);
     QByteArray stored(4, '\0');
@@ -249,9 +247,8 @@ void TestStationFiles::ftpStoredFrequency()
     ManagerWindow::chooseFromMenu(m.ui().toolsMenu, "FTP Panel");
     QTRY_VERIFY(!shown.isEmpty());
     QTEST(shown, "shown");
-    QCOMPARE(dialogs.count(), told ? 2 : 1);
-    if (told)
-        QVERIFY2(dialogs.texts().first().contains(QString::number(hours) + " hours"), qPrintable(dialogs.texts().first()));
+    // Only the dialog itself: a stored number outside 1 to 24 is shown quietly.
+    QCOMPARE(dialogs.count(), 1);
     QCOMPARE(fileBytes(FtpPanelSettings::Path()).toHex(), record.toHex());   // kept until a save
 }
 

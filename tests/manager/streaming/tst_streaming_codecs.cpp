@@ -331,8 +331,11 @@ void TestStreamingCodecs::interfaceReplies_data()
     QTest::newRow("empty") << QByteArray() << -1 << "empty";
     QTest::newRow("short of the second record") << (b("\x02", 1) + one + one.left(600)) << -1
                                                 << "holds 1217 bytes, 2 interfaces need 1233";
-    QTest::newRow("three announced") << (b("\x03", 1) + one + one + one) << -1 << "announces 3 interfaces";
-    QTest::newRow("negative count") << (b("\xff", 1) + one + one) << -1 << "announces -1 interfaces";
+    // Counts are clamped to the two records of the table.
+    QTest::newRow("three announced") << (b("\x03", 1) + one + one + one) << 2 << QString();
+    QTest::newRow("three announced, two sent") << (b("\x03", 1) + one + one) << 2 << QString();
+    QTest::newRow("largest count, one sent") << (b("\x7f", 1) + one) << -1 << "2 interfaces need 1233";
+    QTest::newRow("negative count") << (b("\xff", 1) + one + one) << 0 << QString();
 }
 
 void TestStreamingCodecs::interfaceReplies()

@@ -253,7 +253,8 @@ void TestStreamingForms::hlsAndPasswordForms()
         if (c->isChecked())
             checked << c->objectName();
     QCOMPARE(checked, QStringList({"qMP3BitRate128"}));
-    QVERIFY(!hls.qAACHtppPull->isEnabled());
+    // Disabled by the form itself, not only by the unchecked groups around it.
+    QVERIFY(hls.qAACHtppPull->testAttribute(Qt::WA_ForceDisabled));
     // The pages lie on each other, the common one on top.
     d->show();
     QCOMPARE(hls.qCommonSettingsGB->geometry(), hls.qAACMasterGB->geometry());
@@ -562,6 +563,11 @@ void TestStreamingForms::interfaceReplyTooShort()
     d.w()->QueryNetworkInterfaces();
     QCOMPARE(Channels().interfaceCount, 0);
     QCOMPARE(Channels().interfaces[0], kept);
+    // A station that overstates the count still gives its two interfaces.
+    d.station->setReply(27, b("\x05", 1) + kept + kept);
+    d.w()->QueryNetworkInterfaces();
+    QCOMPARE(Channels().interfaceCount, 2);
+    QCOMPARE(Channels().interfaces[1], kept);
 }
 
 void TestStreamingForms::processingRequest19()
@@ -583,7 +589,7 @@ void TestStreamingForms::processingRequest19()
     d.w()->SendPreprocSettings19(0x0a0b);
     QCOMPARE(Streaming().preproc19Numbers, (std::array<qint32, 2>{1, -1}));
     d.w()->SendPreprocSettings19(0x7777);
-    QCOMPARE(d.dialogs.texts(), QStringList({"Unable to connect to the preproc-1"}));
+    QCOMPARE(d.dialogs.texts(), QStringList({"Unable to connect to the preproc22"}));
 }
 
 QTEST_MAIN(TestStreamingForms)

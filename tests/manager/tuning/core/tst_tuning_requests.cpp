@@ -220,7 +220,8 @@ private slots:
         const TuningRequests::Outcome o =
             TuningRequests::Exchange("127.0.0.1", port, "ST-1", ChannelId, TuningRequests::InputSettings);
         QCOMPARE(o.kind, TuningRequests::Outcome::NotConnected);
-        QVERIFY(TuningRequests::FailureText(o).startsWith("Unable to connect to preproc"));
+        // The system's number of the refused connection follows the text.
+        QCOMPARE(TuningRequests::FailureText(o), QString("Unable to connect to preproc111"));
     }
 };
 

@@ -268,7 +268,7 @@ private slots:
         QTest::newRow("no answer") << int(A::Silent) << 0 << true << QString();
         QTest::newRow("closed without answer") << int(A::Close) << 0 << true << QString();
         QTest::newRow("program not reachable") << int(A::Accept) << 0 << false
-                                               << QString("Unable to connect to preproc");
+                                               << QString("Unable to connect to preproc111");
     }
     void customChoiceWhateverTheAnswer()
     {

@@ -47,6 +47,8 @@ private slots:
     void exportPacksOneProfile();
     void exportRefusesUnsafeNames_data();
     void exportRefusesUnsafeNames();
+    void exportTakesLinuxFileNames_data();
+    void exportTakesLinuxFileNames();
 };
 
 void TestProfileArchive::decodeBounds_data()
@@ -185,10 +187,35 @@ void TestProfileArchive::exportRefusesUnsafeNames_data()
     QTest::addColumn<QString>("name");
     QTest::newRow("parent folder") << "../x";
     QTest::newRow("folder") << "a/b";
-    QTest::newRow("backslash") << "a\\b";
     QTest::newRow("empty") << "";
+    QTest::newRow("the parent folder itself") << "..";
+    QTest::newRow("NUL") << QString("a") + QChar(0) + "b";
+}
+
+void TestProfileArchive::exportTakesLinuxFileNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("colon") << "Talk: News";
+    QTest::newRow("backslash") << "a\\b";
+    QTest::newRow("marks other systems refuse") << "Why? <Drive> *|\"";
     QTest::newRow("blank") << "   ";
-    QTest::newRow("control character") << "a\nb";
+    QTest::newRow("two dots inside") << "v1..2";
+    QTest::newRow("control character") << "a\tb";
+}
+
+// Any name Linux takes for a file gives its archive.
+void TestProfileArchive::exportTakesLinuxFileNames()
+{
+    QFETCH(QString, name);
+    TestEnv env;
+    const QString folder = ProfileArchive::ExportFolder();
+    QString error;
+    QVERIFY2(ProfileArchive::Export(folder, name, one(name.toLatin1()), &error), qPrintable(error));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{name + ".zip"});
+    QVector<ZipEntry> entries;
+    QVERIFY(readZip(folder + "/" + name + ".zip", &entries));
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries.at(0).name, name + ".jux");
 }
 
 void TestProfileArchive::exportRefusesUnsafeNames()

@@ -30,6 +30,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QTableWidget>
+#include <QTextCodec>
 #include <QTest>
 #include <QToolButton>
 #include <QtEndian>
@@ -536,6 +537,28 @@ private slots:
         qDeleteAll(entries);
     }
 
+    // Device names travel as single-byte Latin-1 texts: the labels show them so,
+    // whatever the desktop's own encoding.
+    void deviceLabelsKeepAccents()
+    {
+        Desk d;
+        writeFile(file({record("Custom-10-A")}));
+        d.station->setDevices({{0, "Micr\xf3" "fono de mesa"}}, {{0, "Sa\xef" "da \xe9" "cran"}});
+        QTextCodec *previous = QTextCodec::codecForLocale();
+        QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+        d.openScreen(0);
+        const QString input = QString::fromUtf8("Input Device : Micr\u00f3fono de mesa");
+        const QString output = QString::fromUtf8("Output Device : Sa\u00efda \u00e9cran");
+        QCOMPARE(ui.inputDeviceLabel->text(), input);
+        QCOMPARE(ui.outputDeviceLabel->text(), output);
+        Screens().highestRates = {48000};
+        g_pTuningScreen->ApplyInputDeviceSettings(0);
+        g_pTuningScreen->ApplyOutputDeviceSettings(0);
+        QTextCodec::setCodecForLocale(previous);
+        QCOMPARE(ui.inputDeviceLabel->text(), input);
+        QCOMPARE(ui.outputDeviceLabel->text(), output);
+    }
+
     void shortInputSettings()
     {
         Desk d;
@@ -613,11 +636,17 @@ private slots:
         QCOMPARE(entries.at(0).name, QString("Custom-10-Drive Time.jux"));
         QCOMPARE(entries.at(0).bytes, file({b}));
 
-        // A name that would leave the folder is refused with a message.
+        // A name that would leave the folder is not exported, and without a
+        // custom profile nothing is: the export says nothing either way.
+        const int shown = d.dialogs.count();
         pick = "Custom-10-x/y";
         QVERIFY(QMetaObject::invokeMethod(d.w(), "ExportProfile"));
-        QVERIFY(d.dialogs.lastText().startsWith("The profile was not exported"));
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"Custom-10-Drive Time.zip"});
+        writeFile(file({}));
+        QVERIFY(QMetaObject::invokeMethod(d.w(), "ExportProfile"));
+        QCOMPARE(offered, QStringList());
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"Custom-10-Drive Time.zip"});
+        QCOMPARE(d.dialogs.count(), shown + 2);   // the two export dialogs alone
     }
 };
 
