@@ -847,6 +847,47 @@ private slots:
         QVERIFY(d.w()->isVisible());
     }
 
+    // The demonstration panel "frame" lies under the background and the main panel
+    // of the screen: over every one of its widgets the screen finds what lies
+    // above, and a press there (where that is the plain panel or a label, which
+    // take no action) reaches none of the demonstration widgets.
+    void demonstrationPanelCovered()
+    {
+        Desk d;
+        writeFile(fileOf({record("Custom-10-A")}));
+        d.openScreen(0);
+        QFrame *frame = ui.form.frame;
+        const QList<QWidget *> panel = QList<QWidget *>{frame} + frame->findChildren<QWidget *>();
+        QCOMPARE(panel.size(), 27);
+        struct Presses : QObject {
+            QStringList reached;
+            bool eventFilter(QObject *o, QEvent *e) override
+            {
+                if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease)
+                    reached << o->objectName();
+                return false;
+            }
+        } presses;
+        for (QWidget *w : panel)
+            w->installEventFilter(&presses);
+        QWindow *window = g_pTuningScreen->windowHandle();
+        int pressed = 0;
+        for (QWidget *w : panel) {
+            QVERIFY(w->isVisible());
+            const QPoint at = w->mapTo(g_pTuningScreen, w->rect().center());
+            QWidget *hit = g_pTuningScreen->childAt(at);
+            QVERIFY2(hit && hit != frame && !frame->isAncestorOf(hit), qPrintable(w->objectName()));
+            if (hit->metaObject() == &QFrame::staticMetaObject || hit->metaObject() == &QLabel::staticMetaObject) {
+                QTest::mouseMove(window, at);
+                QTest::mousePress(window, Qt::LeftButton, {}, at);
+                QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+                ++pressed;
+            }
+        }
+        QVERIFY(pressed > 0);
+        QCOMPARE(presses.reached, QStringList());
+    }
+
     void windowDragsAndLeaves()
     {
         Desk d;
