@@ -93,11 +93,13 @@ EOF
   echo "Stand-in stations on 127.0.0.2 and 127.0.0.3 and the account service at $web_url; their logs are in $run_dir/."
   echo "Admin Panel: demoadmin / demo12345 on \"JUX Labs Global Server\"."
   echo "The manager's trace: $ORVI_COMMON_DATA/JUXLabs/ORVIManager/ORVIManager.log"
-  manager=(build/manager/ORVIManager)
+  # The manager reads its help pages and its warning sound (Images/beep.wav) from
+  # its working folder: it runs in its own folder, where the build puts them.
+  manager=("$PWD/build/manager/ORVIManager")
   if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
     manager=(xvfb-run -a "${manager[@]}")
   fi
-  "${manager[@]}"
+  (cd build/manager && "${manager[@]}")
   exit 0
 fi
 
@@ -171,8 +173,10 @@ for _ in $(seq 100); do
   sleep 0.05
 done
 
-console=(build/console/ORVIProfessional -i "$instance" -ip 127.0.0.1 -port "$port" -status Offline)
+# The console reads pictures of its own (Images/) from its working folder: it runs
+# in its own folder, where the build puts them.
+console=("$PWD/build/console/ORVIProfessional" -i "$instance" -ip 127.0.0.1 -port "$port" -status Offline)
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
   console=(xvfb-run -a "${console[@]}")
 fi
-"${console[@]}"
+(cd build/console && "${console[@]}")

@@ -1,6 +1,7 @@
 #include "ManagerStart.h"
 
 #include "ChannelJobThreads.h"
+#include "ControllerThreads.h"
 #include "DesktopFonts.h"
 #include "HiddenWindows.h"
 #include "ManagerTrace.h"
@@ -27,6 +28,11 @@ namespace {
 // another; each new one is built anew.
 QPointer<MyDialog> g_completedScreen;
 void (*g_formWatcher)(MyDialog *) = nullptr;
+
+// The tuning screen's slider and waveform controllers exist for the whole run of
+// the program, though nothing starts them. Nothing else names them, so without
+// this the linker would leave them out of the program.
+[[gnu::used]] QThread *const g_controllerThreads[] = {&SliderControllerInstance, &WaveformControllerInstance};
 
 }
 

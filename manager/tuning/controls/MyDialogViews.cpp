@@ -219,8 +219,10 @@ void MyDialog::DecreaseDelayValue()
 void MyDialog::ApplyClickRemoval(int applyFlag)
 {
     TuningScreenUi &ui = g_TuningScreenUi;
-    if (ui.form.teepSlider)
-        ui.form.teepSlider->setEnabled(applyFlag != 0);
+    // The thumb and its track, the thermometer (object name "teepSlider") under
+    // the cover frame; the vertical slider of that name stays as it is.
+    if (ui.form.teepThermo)
+        ui.form.teepThermo->setEnabled(applyFlag != 0);
     if (ui.teepThumb)
         ui.teepThumb->setEnabled(applyFlag != 0);
     if (ui.teepCoverFrame)

@@ -73,9 +73,9 @@ void fillRecord(ProfileFile::Record &r, bool keepStationValues, quint32 volumeWo
     r.SetWord(ProfileFile::PrescaleWordId, prescaleWord);
 }
 
-void sentOrShown(MyDialog *screen, const TuningRequests::Outcome &o, bool sent)
+void showExchangeFailure(MyDialog *screen, const TuningRequests::Outcome &o, bool tried)
 {
-    if (sent && o.kind != TuningRequests::Outcome::Accepted && o.kind != TuningRequests::Outcome::Refused)
+    if (tried && o.kind != TuningRequests::Outcome::Accepted && o.kind != TuningRequests::Outcome::Refused)
         inform(screen, QStringLiteral("Distributed Preproc"), TuningRequests::FailureText(o));
 }
 
@@ -238,12 +238,12 @@ void MyDialog::SaveProfileDetails(std::string profileName)
         }
 
         if (Channels().TuningChannelID != 0) {
-            bool sent = false;
+            bool tried = false;
             const TuningRequests::Outcome o = SendToTunedChannel(
                 TuningRequests::ProfileSaved,
                 TuningRequests::SavedPayload(TuningRequests::FileTimeOf(CustomProfilesPath()), name, ProcessingParameters),
-                &sent);
-            sentOrShown(this, o, sent);
+                &tried);
+            showExchangeFailure(this, o, tried);
         }
         if (g_pServerDialog) {
             if (existing >= 0) {
@@ -293,11 +293,11 @@ void MyDialog::ShuffleProfileMenuItems(int deleteIndex)
                 t.customActions.at(i)->setData(FactoryPresetCount + i);
         --CustomProfileCount;
 
-        bool sent = false;
+        bool tried = false;
         TuningRequests::Outcome o = SendToTunedChannel(
             TuningRequests::ProfileRemoved,
-            TuningRequests::RemovedPayload(TuningRequests::FileTimeOf(CustomProfilesPath()), name), &sent);
-        sentOrShown(this, o, sent);
+            TuningRequests::RemovedPayload(TuningRequests::FileTimeOf(CustomProfilesPath()), name), &tried);
+        showExchangeFailure(this, o, tried);
 
         if (t.currentIsCustom && t.currentCustomProfile == FactoryPresetCount + deleteIndex) {
             QByteArray next;
@@ -313,9 +313,9 @@ void MyDialog::ShuffleProfileMenuItems(int deleteIndex)
                 next = t.records.value(t.currentCustomProfile - FactoryPresetCount).Name();
                 custom = true;
             }
-            o = SendToTunedChannel(TuningRequests::Select, TuningRequests::SelectPayload(next, custom), &sent);
+            o = SendToTunedChannel(TuningRequests::Select, TuningRequests::SelectPayload(next, custom), &tried);
             if (o.kind == TuningRequests::Outcome::NotConnected) {
-                if (sent)
+                if (tried)
                     inform(this, QStringLiteral("Distributed Preproc"), TuningRequests::FailureText(o));
             } else if (o.kind == TuningRequests::Outcome::Refused && o.code == TuningRequests::NotFoundCode) {
                 ShowProfileNotFound(this);
@@ -352,10 +352,10 @@ void MyDialog::ShowSelectedCustomProfile()
         t.currentIsCustom = true;
         if (Channels().TuningChannelID == 0)
             return;
-        bool sent = false;
+        bool tried = false;
         const TuningRequests::Outcome o =
-            SendToTunedChannel(TuningRequests::Select, TuningRequests::SelectPayload(name, true), &sent);
-        if (sent && o.kind == TuningRequests::Outcome::NotConnected) {
+            SendToTunedChannel(TuningRequests::Select, TuningRequests::SelectPayload(name, true), &tried);
+        if (tried && o.kind == TuningRequests::Outcome::NotConnected) {
             inform(this, QStringLiteral("Distributed Preproc"), TuningRequests::FailureText(o));
             return;
         }

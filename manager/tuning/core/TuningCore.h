@@ -109,7 +109,8 @@ void ShowProfileNotFound(QWidget *parent);
 // True for model texts containing "7305" or "7315".
 bool IsRestrictedModel(const ServerInfo *station);
 // One request to the tuned channel's processing program. A channel the station
-// does not list, or one without a usable port, gets nothing sent (NotConnected,
-// socket error 0, `sent` false).
+// does not list gets nothing sent (NotConnected, socket error 0, `tried` false);
+// every other request is an exchange (`tried` true), and a port no connection can
+// reach (0, or above 65535) fails as a connection that is refused.
 TuningRequests::Outcome SendToTunedChannel(TuningRequests::Code code, const QByteArray &payload = QByteArray(),
-                                           bool *sent = nullptr);
+                                           bool *tried = nullptr);

@@ -98,18 +98,18 @@ bool IsRestrictedModel(const ServerInfo *station)
     return station && (station->modelText.contains("7305") || station->modelText.contains("7315"));
 }
 
-TuningRequests::Outcome SendToTunedChannel(TuningRequests::Code code, const QByteArray &payload, bool *sent)
+TuningRequests::Outcome SendToTunedChannel(TuningRequests::Code code, const QByteArray &payload, bool *tried)
 {
     const ChannelInfo *channel = TunedChannel();
-    if (sent)
-        *sent = false;
-    if (!channel || channel->processingPort <= 0 || channel->processingPort > 65535) {
-        qInfo("Tuning screen: channel %lld has no processing port; request %d not sent",
-              Channels().TuningChannelID, int(code));
+    if (tried)
+        *tried = channel != nullptr;
+    if (!channel) {
+        qInfo("Tuning screen: the station lists no channel %lld; request %d not sent", Channels().TuningChannelID,
+              int(code));
         return TuningRequests::Outcome();
     }
-    if (sent)
-        *sent = true;
+    // A port no connection can reach fails the exchange as a refused connection
+    // does: the station client refuses it before any socket is made.
     return TuningRequests::Exchange(TuningScreenLink::Address(), channel->processingPort,
                                     TuningScreenLink::StationId(), quint64(Channels().TuningChannelID), code,
                                     payload);

@@ -183,15 +183,15 @@ void MyDialog::ShowSelectedProfile()
         if (!entry || Channels().TuningChannelID == 0)
             return;
         const QByteArray name = entry->text().toLatin1();
-        bool sent = false;
+        bool tried = false;
         const TuningRequests::Outcome o =
-            SendToTunedChannel(TuningRequests::Select, TuningRequests::SelectPayload(name, false), &sent);
+            SendToTunedChannel(TuningRequests::Select, TuningRequests::SelectPayload(name, false), &tried);
         if (o.kind == TuningRequests::Outcome::Refused && o.code == TuningRequests::NotFoundCode) {
             ShowProfileNotFound(this);
             return;
         }
         if (o.kind == TuningRequests::Outcome::NotConnected) {
-            if (sent)
+            if (tried)
                 inform(this, QStringLiteral("Distributed Preproc"), TuningRequests::FailureText(o));
             return;
         }
@@ -225,11 +225,11 @@ void MyDialog::SaveModifiedProfile()
 void MyDialog::RejectProfileSave()
 {
     g_ModifiedMarkShown = false;
-    bool sent = false;
-    const TuningRequests::Outcome o = SendToTunedChannel(TuningRequests::Select, QByteArray(), &sent);
+    bool tried = false;
+    const TuningRequests::Outcome o = SendToTunedChannel(TuningRequests::Select, QByteArray(), &tried);
     if (o.kind == TuningRequests::Outcome::Refused && o.code == TuningRequests::NotFoundCode)
         ShowProfileNotFound(this);
-    else if (sent && o.kind == TuningRequests::Outcome::NotConnected)
+    else if (tried && o.kind == TuningRequests::Outcome::NotConnected)
         inform(this, QStringLiteral("Distributed Preproc"), TuningRequests::FailureText(o));
     closeDialog(ui.form.saveConfirmDialog);
     if (!Tuning().switchPending)

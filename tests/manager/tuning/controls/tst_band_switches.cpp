@@ -676,6 +676,33 @@ private slots:
         QVERIFY(!page->isVisible());
     }
 
+    // The click-removal switch acts on the teep thumb and its track, the
+    // thermometer under the cover frame: on enables both and takes the cover away,
+    // off disables them and puts it back. Neither becomes visible, and the
+    // vertical slider that shares the track's object name is left alone.
+    void clickRemoval()
+    {
+        QWidget *thumb = ui.teepThumb, *track = ui.form.teepThermo, *cover = ui.teepCoverFrame;
+        QSlider *slider = ui.form.teepSlider;
+        QCOMPARE(track->objectName(), QString("teepSlider"));
+        QCOMPARE(cover->geometry(), QRect(25, 590, 150, 15));
+        QVERIFY(cover->geometry().contains(track->geometry()));
+        QVERIFY(cover->geometry().intersects(thumb->geometry()));
+        QVERIFY(!cover->geometry().intersects(slider->geometry()));
+        QVERIFY(cover->isVisibleTo(ui.form.frame_6));
+        for (int on : {1, 0, 7}) {
+            slider->setEnabled(on == 0);   // whatever it was, it stays
+            QVERIFY(QMetaObject::invokeMethod(m_screen, "ApplyClickRemoval", Q_ARG(int, on)));
+            QCOMPARE(thumb->isEnabled(), on != 0);
+            QCOMPARE(track->isEnabled(), on != 0);
+            QCOMPARE(cover->isHidden(), on != 0);
+            QVERIFY(thumb->isHidden() && track->isHidden());
+            QCOMPARE(slider->isEnabled(), on == 0);
+        }
+        QVERIFY(QMetaObject::invokeMethod(m_screen, "ApplyClickRemoval", Q_ARG(int, 0)));
+        slider->setEnabled(true);
+    }
+
     // Without autoplay the application's ending signals end the program; with it
     // they lead to the restart step, which does nothing.
     void autoPlay()

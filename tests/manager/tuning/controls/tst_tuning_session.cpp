@@ -161,6 +161,14 @@ private slots:
                 row[k]->SetThumbValue(placed[k]);
         }
 
+        // Every band starts locked to its operating point, "Master Lock" and the
+        // band boxes ticked: band 1's expansion threshold does not move alone.
+        for (int b = 0; b < 24; ++b)
+            QVERIFY(TuningState::BandLockFlags[size_t(b)] && ui.bandCheck1[b]->checkState() == Qt::Checked);
+        QVERIFY(TuningState::MasterLockFlag && ui.bandCheck10->checkState() == Qt::Checked);
+        Session::drag(ui.expSlider[0], -40);
+        QCOMPARE(ui.expSlider[0]->ThumbValue(), 100.0f);
+
         // Band 1 is locked to its operating point: the point dragged far up past
         // the compression and limiting thresholds carries them along.
         ThumbLabel *op = ui.opSlider[0];

@@ -25,6 +25,22 @@ private slots:
         QVERIFY(WaveformControllerInstance.Stop());
     }
 
+    // The manager as it is built holds both controllers: this test names them
+    // itself, which would keep them in its own program whatever the manager holds.
+    void controllersAreInTheProgram()
+    {
+        QProcess nm;
+        nm.start(QStringLiteral(ORVI_NM), {"--defined-only", "-C", QStringLiteral(ORVI_MANAGER_PROGRAM)});
+        QVERIFY2(nm.waitForFinished(60000), qPrintable(nm.errorString()));
+        QCOMPARE(nm.exitCode(), 0);
+        const QString symbols = QString::fromLocal8Bit(nm.readAllStandardOutput());
+        for (const char *name : {"SliderControllerInstance", "WaveformControllerInstance"}) {
+            const QRegularExpression defined(QStringLiteral("^[0-9a-f]+ [BbDd] %1$").arg(name),
+                                             QRegularExpression::MultilineOption);
+            QVERIFY2(defined.match(symbols).hasMatch(), name);
+        }
+    }
+
     void sliderControllerEndsAtOnce()
     {
         SliderController controller;

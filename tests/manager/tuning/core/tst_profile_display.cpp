@@ -320,6 +320,41 @@ private slots:
         QCOMPARE(FormatLevelRow(row), QString("   1.0  2.0  3.0 4.0  5.0 6.0 7.0  8.0  9.0  10.2"));
     }
 
+    // The output meters take the tuned channel's levels at the 96th frame of a
+    // block and every 95 frames after: the meter in the screen's place notes how
+    // far the block was scaled each time it is set, and passes the value on.
+    void meterTurns()
+    {
+        Desk d;
+        showChosen(d, {}, "Custom-10-Base");
+        using namespace LevelRoutines;
+        struct Noting : OrviThermo {
+            const std::vector<qint16> *block = nullptr;
+            OrviThermo *screen = nullptr;
+            QList<int> frames;
+            void setValue(double v) override
+            {
+                int f = 0;
+                while (f < Frames && (*block)[size_t(2 * f)] == 1000)   // scaled from 2000 by half
+                    ++f;
+                frames << f;
+                screen->setValue(v);
+            }
+        } noting;
+        std::vector<qint16> block(2 * Frames, 2000);
+        noting.block = &block;
+        noting.screen = ui.ThermoLeftOutput;
+        d.record().channels[d.channelId()].levels = {42, 17, 0, 0};
+        Tuning().selectedChannelId = double(d.channelId());
+        Levels().meterChoice = false;
+        SetDisplayGain(50);
+        ui.ThermoLeftOutput = &noting;
+        UpdateStereoLevels(block.data());
+        ui.ThermoLeftOutput = noting.screen;
+        QCOMPARE(noting.frames, QList<int>({96, 191, 286, 381, 476, 571, 666, 761, 856, 951}));
+        QCOMPARE(ui.ThermoLeftOutput->value(), 42.0);
+    }
+
     // The band labels of a 48 kHz channel span its whole range, 20 Hz to 24 kHz,
     // for the layout shown, and follow the layout of each profile chosen from the
     // menu. The strip shows bands 1 to 10 in every layout.

@@ -8,6 +8,8 @@
 #include "TextFit.h"
 
 #include "CWaveFormDisplay.h"
+#include "ServiceClient.h"
+#include "TestEnv.h"
 #include "TuningCore.h"
 #include "TuningState.h"
 #include "ZIVCheckBox.h"
@@ -386,6 +388,79 @@ private slots:
         QCOMPARE(d.record().channels.value(d.channelId()).profile, QByteArray("Custom-10-B"));
         if (route == 0)
             QCOMPARE(ui.currentProfileLabel->text(), QString("Custom-10-B"));
+    }
+
+    // A request that cannot reach the channel's processing program, whether nothing
+    // listens on its port or the port is none a connection can use (0, or above
+    // 65535), shows the connection message with the client's error number and
+    // changes nothing: the choice is not taken. A save and a removal still do
+    // their own work on the profile file.
+    void unreachableProgram_data()
+    {
+        QTest::addColumn<int>("route");
+        QTest::addColumn<int>("port");   // -1: a free port nothing listens on
+        const char *routes[] = {"custom profile chosen", "factory preset chosen", "save question answered No",
+                                "profile saved", "profile removed"};
+        for (int route = 0; route < 5; ++route)
+            for (int port : {-1, 0, 70000})
+                QTest::newRow(qPrintable(QString("%1, %2").arg(routes[route], port < 0 ? QString("nothing listening")
+                                                                                      : QString("port %1").arg(port))))
+                    << route << port;
+    }
+    void unreachableProgram()
+    {
+        QFETCH(int, route);
+        QFETCH(int, port);
+        enum { Custom, Preset, No, Save, Remove };
+        Desk d;
+        const QList<QByteArray> records{record("Custom-10-Talk", 58, 0.25f), record("Custom-10-Music", 58, 0.75f),
+                                        record("Custom-10-Spare")};
+        writeFile(fileOf(records));
+        d.openScreen(0);
+        const int used = port < 0 ? int(TestEnv::freePort()) : port;
+        d.record().channels[d.channelId()].processingPort = used;
+        ServiceClient probe;
+        if (probe.Init(used, d.w()->m_selectedAddress, "probe"))
+            QVERIFY(!probe.Connect());
+        const QString expected = QStringLiteral("Unable to connect to preproc") + QString::number(probe.LastError());
+        const int before = d.dialogs.count();
+        QAction preset(QStringLiteral("Preset-10-Gone"));
+        preset.setData(0);
+        switch (route) {
+        case Custom:
+            d.choose("Custom-10-Music");
+            break;
+        case Preset:
+            QObject::connect(&preset, &QAction::triggered, g_pTuningScreen, &MyDialog::ShowSelectedProfile);
+            preset.trigger();
+            break;
+        case No:
+            g_ModifiedMarkShown = true;
+            ui.form.saveConfirmDialog->show();
+            QTest::mouseClick(ui.form.saveConfirmNoTb, Qt::LeftButton);
+            break;
+        case Save:
+            d.save("Drive");
+            break;
+        default:
+            QVERIFY(QMetaObject::invokeMethod(g_pTuningScreen, "ShuffleProfileMenuItems", Q_ARG(int, 2)));
+            break;
+        }
+        QCOMPARE(d.dialogs.texts().mid(before), QStringList{expected});
+        QCOMPARE(d.processing()->log().size(), 0);
+        if (route == Save) {
+            const ProfileFile::Contents saved = ProfileFile::Decode(readFile(CustomProfilesPath()));
+            QCOMPARE(saved.records.size(), 4);
+            QCOMPARE(saved.records.last().Name(), QByteArray("Custom-10-Drive"));
+        } else if (route == Remove) {
+            QCOMPARE(readFile(CustomProfilesPath()), fileOf(records.mid(0, 2)));
+        } else {
+            QCOMPARE(ui.currentProfileLabel->text(), QString("Custom-10-Talk"));
+            QCOMPARE(ProcessingParameters[58], 0.25f);
+            QCOMPARE(d.cell<QComboBox>(0, ServerDialog::ProfileColumn)->currentText(), QString("Custom-10-Talk"));
+            QCOMPARE(d.record().channels.value(d.channelId()).profile, QByteArray("Custom-10-Talk"));
+            QCOMPARE(Channels().TuningProfileIndex, 0);
+        }
     }
 
     // The band and edge labels in kHz, at the tuned channel's own sample rate, for
@@ -770,6 +845,47 @@ private slots:
         QTRY_COMPARE(play->text(), QString("4"));
         QVERIFY(!g_pTuningScreen->isVisible());
         QVERIFY(d.w()->isVisible());
+    }
+
+    // The demonstration panel "frame" lies under the background and the main panel
+    // of the screen: over every one of its widgets the screen finds what lies
+    // above, and a press there (where that is the plain panel or a label, which
+    // take no action) reaches none of the demonstration widgets.
+    void demonstrationPanelCovered()
+    {
+        Desk d;
+        writeFile(fileOf({record("Custom-10-A")}));
+        d.openScreen(0);
+        QFrame *frame = ui.form.frame;
+        const QList<QWidget *> panel = QList<QWidget *>{frame} + frame->findChildren<QWidget *>();
+        QCOMPARE(panel.size(), 27);
+        struct Presses : QObject {
+            QStringList reached;
+            bool eventFilter(QObject *o, QEvent *e) override
+            {
+                if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease)
+                    reached << o->objectName();
+                return false;
+            }
+        } presses;
+        for (QWidget *w : panel)
+            w->installEventFilter(&presses);
+        QWindow *window = g_pTuningScreen->windowHandle();
+        int pressed = 0;
+        for (QWidget *w : panel) {
+            QVERIFY(w->isVisible());
+            const QPoint at = w->mapTo(g_pTuningScreen, w->rect().center());
+            QWidget *hit = g_pTuningScreen->childAt(at);
+            QVERIFY2(hit && hit != frame && !frame->isAncestorOf(hit), qPrintable(w->objectName()));
+            if (hit->metaObject() == &QFrame::staticMetaObject || hit->metaObject() == &QLabel::staticMetaObject) {
+                QTest::mouseMove(window, at);
+                QTest::mousePress(window, Qt::LeftButton, {}, at);
+                QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+                ++pressed;
+            }
+        }
+        QVERIFY(pressed > 0);
+        QCOMPARE(presses.reached, QStringList());
     }
 
     void windowDragsAndLeaves()
