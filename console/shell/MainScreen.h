@@ -421,7 +421,7 @@ public:
     QTimer *SetPresenceTimer = nullptr;
 
     // The engine's device state as the window keeps it beside AudioSettings.
-    QString CurrentInputDeviceText;
+    QString CurrentInputDeviceName;
     QString CurrentOnAirDeviceText;
     int CurrentOnAirDeviceIndex = -1;
 
@@ -1202,7 +1202,7 @@ public:
     QString GetServerTimeText();
     void ApplyLoginSipPort(int unused);
     int GetSipPort() const { return SipPort; }
-    QString CurrentInputDeviceBoxText() const;
+    QString CurrentInputDeviceText() const;
     QString CurrentOutputDeviceText() const;
     // The clock's state: synchronised flag, last elapsed seconds, the server's
     // time of day and the local UTC time of day when it was taken (seconds).
