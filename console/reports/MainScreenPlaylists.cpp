@@ -15,9 +15,11 @@
 #include <QTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QStyleFactory>
 
 namespace {
 
@@ -314,13 +316,23 @@ void MainScreen::SaveModifiedPlaylist()
 void MainScreen::OpenReportToAddInReportList()
 {
     CPlayListManagerDialog *pm = Pm();
-    AddReportDialogOwner = pm->Window;
-    const QString chosen = DialogSeam::openFileName(
-        pm->Window, "Choose Report To Add To Report List", ReportFolder,
-        "AAC files (*.aac);;MP2 files (*.mp2);;MP3 files (*.mp3);;Wave Files (*.wav)");
-    const bool closedMeanwhile = AddReportDialogOwner.isNull();
-    AddReportDialogOwner.clear();
-    if (closedMeanwhile || chosen.isEmpty() || !QFileInfo::exists(chosen))
+    AddReportFileDialog = new QFileDialog(pm->Window, "Choose Report To Add To Report List", ReportFolder,
+                                          "AAC files (*.aac);;MP2 files (*.mp2);;MP3 files (*.mp3);;Wave Files (*.wav)");
+    // "windowsxp" is not on Linux: Fusion stands in.
+    QStyle *style = QStyleFactory::create("windowsxp");
+    if (!style)
+        style = QStyleFactory::create("Fusion");
+    if (style) {
+        style->setParent(AddReportFileDialog);
+        AddReportFileDialog->setStyle(style);
+    }
+    const QString chosen = DialogSeam::openFile(AddReportFileDialog);
+    // Closed with the manager meanwhile (an incoming call): its choice is dropped.
+    if (!AddReportFileDialog)
+        return;
+    AddReportFileDialog->close();
+    delete AddReportFileDialog.data();
+    if (chosen.isEmpty() || !QFileInfo::exists(chosen))
         return;
     if (!ReportFiles::HasReportSuffix(chosen))
         return;
@@ -406,7 +418,10 @@ void MainScreen::ClosePMDialog()
     // Changes that could not be written keep the manager open, so nothing is lost.
     if (!AskToSaveModifiedPlaylist())
         return;
-    AddReportDialogOwner.clear();
+    if (AddReportFileDialog) {
+        AddReportFileDialog->close();
+        delete AddReportFileDialog.data();
+    }
     SelectedReportRow = pm->m_pBackgroundFame3->isHidden() ? -1 : FirstSelectedRow(pm->m_pReportsTable);
     SelectedPlaylistRow = pm->m_pBackgroundFame2->isHidden() ? -1 : FirstSelectedRow(pm->m_pPlaylistTable);
     if (SavePlaylistDialog && SavePlaylistDialog->isVisible())

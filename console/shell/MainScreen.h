@@ -37,6 +37,7 @@ class UserDetailsFrame;
 class QApplication;
 class QCloseEvent;
 class QDialog;
+class QFileDialog;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -1034,7 +1035,7 @@ public:
     int SelectedPlaylistRow = -1;
     int SelectedReportRow = -1;
     int CloseKeyPending = 0;        // set by the manager's key filter
-    QPointer<QWidget> AddReportDialogOwner;   // the manager while its add-report dialog runs
+    QPointer<QFileDialog> AddReportFileDialog;   // the manager's add-report dialog while it runs
     bool PreviewPaused = false;
     quint32 PreviewDataSize = 0;
     quint32 PreviewLengthSecs = 0;
@@ -1063,6 +1064,7 @@ public:
     // Offline preview.
     QString OfflineReportPath;
     QString OfflinePlayPath;
+    QPointer<QFileDialog> ReportFileDialog;   // the preview's report dialog while it runs
 
     // Report playout into a call line. ReportPaused and ReportSentSamples are
     // shared with the send thread (one writer each).
