@@ -113,8 +113,9 @@ void MainScreen::StartPlayOfflineReport()
         if (!DecodeForPlay(OfflineReportPath, playable, op->Dialog))
             return;
     }
+    // A report that cannot be opened does not start, silently.
     PCMWAVEFORMAT format;
-    if (!MeasurePreviewFile(playable, &format))
+    if (!MeasurePreviewFile(playable, &format, false))
         return;
     const int device = g_MainForm.outputDeviceCb->currentIndex();
     player->SetFileName(playable);

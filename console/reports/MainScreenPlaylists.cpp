@@ -171,17 +171,12 @@ void MainScreen::OpenPlaylistManagerDialog()
     AllPlaylists.clear();
     pm->m_pDeletePlaylistButton->setEnabled(false);
     pm->m_pSavePlaylistButton->setEnabled(false);
-    QStringList damaged;
     for (const QFileInfo &entry : entries) {
         AddPlaylistRow(pm->m_pPlaylistTable, PlaylistFiles::BaseName(entry.fileName()), entry.fileName());
         Playlist playlist;
         playlist.FilePath = entry.absoluteFilePath();
-        if (entry.isFile() && entry.size() > 0) {
-            const PlaylistFiles::ReadResult read = PlaylistFiles::Read(playlist.FilePath);
-            playlist.Records = read.records;
-            if (read.fragment)
-                damaged << entry.fileName();
-        }
+        if (entry.isFile() && entry.size() > 0)
+            playlist.Records = PlaylistFiles::ReadRecords(playlist.FilePath);
         AllPlaylists.append(playlist);
     }
     if (pm->m_pPlaylistTable->rowCount() > 0)
@@ -205,9 +200,6 @@ void MainScreen::OpenPlaylistManagerDialog()
     pm->m_pReportFileProgressBar->setValue(0);
     pm->Thumb->move(610, pm->Thumb->y());
     ClearPlaylistModified();
-
-    if (!damaged.isEmpty())
-        Inform("These playlists end with an incomplete record; their whole records are kept: " + damaged.join(", "));
 
     if (SelectedPlaylistRow != -1 && SelectedPlaylistRow < pm->m_pPlaylistTable->rowCount()) {
         PreviewSelectedPlaylist(SelectedPlaylistRow, 0);
@@ -286,7 +278,7 @@ void MainScreen::FillReportTable(const QString &playlistPath)
 void MainScreen::LoadPlaylists()
 {
     const QString name = PlaylistUnderEdit();
-    if (name.isEmpty() || name == QLatin1String("0"))
+    if (name.isEmpty())
         return;
     const QList<PlaylistRecord> records = PlaylistFiles::ReadRecords(PlaylistFiles::FileFor(name));
     if (Playlist *p = MatchingPlaylist(name))
@@ -336,10 +328,9 @@ void MainScreen::OpenReportToAddInReportList()
         return;
     if (!ReportFiles::HasReportSuffix(chosen))
         return;
-    if (!PlaylistFiles::PathFits(chosen)) {
-        Inform("The report's path is too long for a playlist (at most 399 bytes).");
+    // A path that leaves no room for its NUL in a record is not added.
+    if (!PlaylistFiles::PathFits(chosen))
         return;
-    }
     ReportFolder = QFileInfo(chosen).absolutePath();
 
     QString measured = chosen;
@@ -352,18 +343,15 @@ void MainScreen::OpenReportToAddInReportList()
         measured = target;
     }
 
+    // A report that cannot be read or measured as WAV is not added.
     QFile file(measured);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Inform("The report cannot be read.");
+    if (!file.open(QIODevice::ReadOnly))
         return;
-    }
     WavWalk walk;
     const int result = WalkWavChunks(&file, &walk, true);
     file.close();
-    if (result != WavOk) {
-        Inform(WavResultText(result));
+    if (result != WavOk)
         return;
-    }
     const quint32 byteRate = walk.Format.nAvgBytesPerSec ? walk.Format.nAvgBytesPerSec : quint32(SampleRate) * 4u;
     const PlaylistRecord record = PlaylistFiles::NewRecord(chosen, walk.DataSize, byteRate);
 

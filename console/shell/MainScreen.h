@@ -1044,8 +1044,9 @@ public:
     int PreviewFrameBytes = 4;      // its bytes per sample frame
     // Opens a report's playable WAV file (decoding compressed ones first) and
     // fills PreviewDataSize, PreviewDataStart, PreviewByteRate and `format`.
-    // False, after telling the operator where it is worth telling, otherwise.
-    bool MeasurePreviewFile(const QString &playable, PCMWAVEFORMAT *format);
+    // False, after telling the operator where it is worth telling, otherwise; a
+    // file that cannot be opened is told only when `tellUnopened`.
+    bool MeasurePreviewFile(const QString &playable, PCMWAVEFORMAT *format, bool tellUnopened = true);
     // The WAV file that plays for a report: the report or its converted file.
     QString PlayableFileFor(const QString &reportPath) const;
     void FillReportTable(const QString &playlistPath);

@@ -96,7 +96,36 @@ private slots:
         });
     }
 
-    // A report that does not fit a record, a missing report and a damaged playlist.
+    // NO to the save question drops the changes from memory, whatever the
+    // playlist's name: "0" is also what the title reads with none under edit.
+    void refusedChangesAreDropped_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("news") << "news";
+        QTest::newRow("0") << "0";
+    }
+    void refusedChangesAreDropped()
+    {
+        QFETCH(QString, name);
+        fixture();
+        ReportFolder::playlist("0", {ReportFolder::item(a, 0, 3), ReportFolder::item(b, 1, 2)});
+        ScriptedDialogs dialogs;
+        openManager(dialogs, [&] {
+            choosePlaylist(name);
+            dialogs.answer(c);
+            QTest::mouseClick(pm()->m_pBrowseReportpushButton, Qt::LeftButton);
+            QCOMPARE(pm()->m_pPlaylistModifiedLabel->text(), name + ".pla : Modified");
+            dialogs.answer(2);   // NO
+            choosePlaylist("empty");
+            QCOMPARE(dialogs.lastText(), QString("Do you want to save modified Playlist"));
+            choosePlaylist(name);
+            QCOMPARE(ColumnTexts(pm()->m_pReportsTable), (QStringList{"a.wav", "b.wav"}));
+            QVERIFY(pm()->m_pPlaylistModifiedLabel->text().isEmpty());
+        });
+    }
+
+    // A report that does not fit a record or is no WAV file, a missing report
+    // and a damaged playlist: each is passed over without a word.
     void badInput()
     {
         fixture();
@@ -109,22 +138,20 @@ private slots:
         Wav::Write(deep, Wav::Read(a));
         const QString notWav = reports.folder + "/bad.wav";
         Wav::Write(notWav, "not a wav file at all");
+        const QString unreadable = reports.folder + "/folder.wav";   // a folder: it cannot be read
+        QDir().mkpath(unreadable);
         ScriptedDialogs dialogs;
         openManager(dialogs, [&] {
-            QVERIFY(dialogs.texts().filter("cut.pla").size() == 1);
+            QCOMPARE(dialogs.count(), 1);   // the manager's own run
             QCOMPARE(ColumnTexts(pm()->m_pPlaylistTable), (QStringList{"cut", "empty", "news", "notes"}));
             QCOMPARE(w->AllPlaylists.at(0).Records.size(), 1);
             choosePlaylist("empty");
-            dialogs.answer(deep);
-            QTest::mouseClick(pm()->m_pBrowseReportpushButton, Qt::LeftButton);
-            QVERIFY(dialogs.lastText().contains("too long"));
-            dialogs.answer(notWav);
-            QTest::mouseClick(pm()->m_pBrowseReportpushButton, Qt::LeftButton);
-            QCOMPARE(dialogs.lastText(), WavResultText(WavNotRiff));
-            dialogs.answer(reports.folder + "/gone.wav");
-            const int asked = dialogs.count();
-            QTest::mouseClick(pm()->m_pBrowseReportpushButton, Qt::LeftButton);
-            QCOMPARE(dialogs.count(), asked + 1);   // the file dialog only
+            for (const QString &chosen : {deep, notWav, unreadable, reports.folder + "/gone.wav"}) {
+                dialogs.answer(chosen);
+                const int asked = dialogs.count();
+                QTest::mouseClick(pm()->m_pBrowseReportpushButton, Qt::LeftButton);
+                QCOMPARE(dialogs.count(), asked + 1);   // the file dialog only
+            }
             QCOMPARE(pm()->m_pReportsTable->rowCount(), 0);
             QVERIFY(pm()->m_pPlaylistModifiedLabel->text().isEmpty());
         });
