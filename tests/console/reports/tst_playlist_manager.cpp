@@ -317,6 +317,71 @@ private slots:
         });
     }
 
+    // Each close control in the view where it shows closes the manager and
+    // remembers the playlist and the report under preview.
+    void closeControls_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QString>("control");
+        QTest::newRow("playlists, title icon") << "playlists" << "m_pClosePlaylistManagerDialogButton1";
+        QTest::newRow("reports, title icon") << "reports" << "m_pClosePlaylistManagerDialogButton2";
+        QTest::newRow("reports, Close") << "reports" << "m_pClosePMDialogButton2";
+        QTest::newRow("preview, title icon") << "preview" << "m_pClosePlaylistManagerDialogButton3";
+        QTest::newRow("preview, Close") << "preview" << "m_pClosePMDialogButton2";
+    }
+    void closeControls()
+    {
+        QFETCH(QString, view);
+        QFETCH(QString, control);
+        fixture();
+        ScriptedDialogs dialogs;
+        openManager(dialogs, [&] {
+            pm()->Window->show();
+            if (view != "playlists")
+                choosePlaylist("news");
+            if (view == "preview")
+                QTest::mouseClick(qobject_cast<QPushButton *>(pm()->m_pReportsTable->cellWidget(1, 1)), Qt::LeftButton);
+            auto *button = pm()->Window->findChild<QAbstractButton *>(control);
+            QVERIFY(button && button->isVisible());
+            QTest::mouseClick(button, Qt::LeftButton);
+            QVERIFY(!pm()->Window->isVisible());
+            QCOMPARE(w->SelectedPlaylistRow, view == "playlists" ? -1 : 1);
+            QCOMPARE(w->SelectedReportRow, view == "preview" ? 1 : -1);
+        });
+    }
+
+    // The selected row of either table shows the form's highlight colour; a
+    // disabled playlists table a lighter one (the reports table's style sheet
+    // keeps its selection colour in every state).
+    void selectionColour_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QColor>("disabled");
+        QTest::newRow("playlists") << "m_pPlaylistTable" << QColor(85, 170, 255);
+        QTest::newRow("reports") << "m_pReportsTable" << QColor(51, 153, 255);
+    }
+    void selectionColour()
+    {
+        QFETCH(QString, table);
+        QFETCH(QColor, disabled);
+        fixture();
+        ScriptedDialogs dialogs;
+        openManager(dialogs, [&] {
+            pm()->Window->show();
+            choosePlaylist("news");
+            auto *view = pm()->Window->findChild<QTableWidget *>(table);
+            ClickRow(view, 0);
+            QVERIFY(view->item(0, 0)->isSelected());
+            const QRect cell = view->visualItemRect(view->item(0, 0));
+            // Right of the text, inside the row.
+            const QPoint blank(cell.right() - 3, cell.center().y());
+            QCOMPARE(QColor(view->viewport()->grab().toImage().pixel(blank)), QColor(51, 153, 255));
+            view->setEnabled(false);
+            QCOMPARE(QColor(view->viewport()->grab().toImage().pixel(blank)), disabled);
+            view->setEnabled(true);
+        });
+    }
+
     // Loading a report into the preview pane corrects its points; set and reset.
     void previewPoints()
     {
