@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QPointer>
 
 namespace {
 DialogSeam::Answerer &answerer()
@@ -52,6 +53,21 @@ QString openFileName(QWidget *parent, const QString &caption, const QString &dir
     if (hasAnswerer())
         return ask(Kind::OpenFile, caption, dir).toString();
     return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+}
+
+QString openFile(QFileDialog *dialog)
+{
+    QPointer<QFileDialog> alive(dialog);
+    if (hasAnswerer()) {
+        const QString r = ask(Kind::OpenFile, dialog->windowTitle(), dialog->directory().path(), dialog).toString();
+        return alive ? r : QString();
+    }
+    // Drawn by Qt: a native dialog could not be closed and deleted while it runs.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    const int r = dialog->exec();
+    if (!alive || r != QDialog::Accepted)
+        return QString();
+    return dialog->selectedFiles().value(0);
 }
 
 QStringList openFileNames(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)

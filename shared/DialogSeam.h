@@ -9,6 +9,7 @@
 #include <functional>
 
 class QDialog;
+class QFileDialog;
 class QWidget;
 
 // Every modal interaction of both programs passes through here. In production each
@@ -23,7 +24,7 @@ struct Request {
     Kind kind = Kind::Exec;
     QString title;             // window title or caption
     QString text;              // message, label, or start folder
-    QDialog *dialog = nullptr; // Exec only: the dialog that would run
+    QDialog *dialog = nullptr; // Exec, and OpenFile from openFile: the dialog that would run
 };
 
 // Result expected from an answerer, by kind:
@@ -41,6 +42,12 @@ QMessageBox::StandardButton messageBox(QMessageBox::Icon icon, QWidget *parent, 
                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 QString openFileName(QWidget *parent, const QString &caption, const QString &dir = QString(),
                      const QString &filter = QString());
+// Runs a file dialog that its owner made and holds (a QPointer) while it runs,
+// so that the owner can close and delete it meanwhile: closing the window that
+// asked also closes the dialog it opened. The first chosen file; a null string
+// when the dialog was rejected, or closed and deleted meanwhile. A test's
+// answerer gets the dialog with the request and may close it before it answers.
+QString openFile(QFileDialog *dialog);
 QStringList openFileNames(QWidget *parent, const QString &caption, const QString &dir = QString(),
                           const QString &filter = QString());
 QString saveFileName(QWidget *parent, const QString &caption, const QString &dir = QString(),

@@ -199,7 +199,7 @@ void MainScreen::ApplyDeviceState(const LoginData::DeviceState &state)
     input->setCurrentIndex(state.inputDeviceIndex);
     input->setEnabled(true);
     input->setProperty("Current_Device", input->currentIndex());
-    CurrentInputDeviceText = state.inputDeviceName;
+    CurrentInputDeviceName = state.inputDeviceName;
     showVolume(g_MainForm.inputDev1VolSlider, state.inputVolume);
     showMute(g_MainForm.inputDev1SpeakerTb, state.inputMute);
 
@@ -213,7 +213,7 @@ void MainScreen::ApplyDeviceState(const LoginData::DeviceState &state)
     {
         QMutexLocker lock(&m_csAudioSettings);
         if (m_pAudioSettings) {
-            m_pAudioSettings->Input.DeviceText = CurrentInputDeviceText;
+            m_pAudioSettings->Input.DeviceText = CurrentInputDeviceName;
             m_pAudioSettings->Input.DeviceIndex = input->currentIndex();
             m_pAudioSettings->Input.Volume = state.inputVolume;
             m_pAudioSettings->Input.Mute = state.inputMute;

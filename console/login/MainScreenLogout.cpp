@@ -117,7 +117,7 @@ void MainScreen::LogOut()
     g_MainForm.STLlabel->hide();
     SipAccount = SipAccountRecord();
     SipIdentity.clear();
-    CurrentInputDeviceText.clear();
+    CurrentInputDeviceName.clear();
     CurrentOnAirDeviceText.clear();
     CurrentOnAirDeviceIndex = -1;
     ServerAddress.clear();

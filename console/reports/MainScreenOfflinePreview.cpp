@@ -14,8 +14,8 @@
 #include "WavFormat.h"
 
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFileInfo>
-#include <QPointer>
 #include <QTimer>
 
 #include <limits>
@@ -31,10 +31,6 @@ void Inform(const QString &text)
 {
     CMsgBox box("Information", text);
 }
-
-// The preview window while its report dialog runs; closing the preview (an
-// incoming call) lets go of it, and the choice made afterwards is dropped.
-QPointer<QWidget> ReportDialogOwner;
 
 void ShowPlaying(CPreviewOfflineReportProgress *op, bool playing)
 {
@@ -66,13 +62,16 @@ void MainScreen::OpenPreviewOfflineReportDialog()
 void MainScreen::OpenReportToPreview()
 {
     CPreviewOfflineReportProgress *op = Op();
-    ReportDialogOwner = op->Dialog;
-    const QString chosen =
-        DialogSeam::openFileName(op->Dialog, "Choose Report To Add To Report List", ReportFolder,
-                                 "AAC files (*.aac);;MP2 files (*.mp2);;MP3 files (*.mp3);;Wave Files (*.wav)");
-    const bool closedMeanwhile = ReportDialogOwner.isNull();
-    ReportDialogOwner.clear();
-    if (closedMeanwhile || chosen.isEmpty() || !QFileInfo::exists(chosen))
+    ReportFileDialog = new QFileDialog(op->Dialog, "Choose Report To Add To Report List", ReportFolder,
+                                       "AAC files (*.aac);;MP2 files (*.mp2);;MP3 files (*.mp3);;Wave Files (*.wav)");
+    ReportFileDialog->setStyleSheet("border:0px");
+    const QString chosen = DialogSeam::openFile(ReportFileDialog);
+    // Closed with the preview meanwhile (an incoming call): its choice is dropped.
+    if (!ReportFileDialog)
+        return;
+    ReportFileDialog->close();
+    delete ReportFileDialog.data();
+    if (chosen.isEmpty() || !QFileInfo::exists(chosen))
         return;
     OfflineReportPath = chosen;
     if (!ReportFiles::HasReportSuffix(OfflineReportPath)) {
@@ -114,8 +113,9 @@ void MainScreen::StartPlayOfflineReport()
         if (!DecodeForPlay(OfflineReportPath, playable, op->Dialog))
             return;
     }
+    // A report that cannot be opened does not start, silently.
     PCMWAVEFORMAT format;
-    if (!MeasurePreviewFile(playable, &format))
+    if (!MeasurePreviewFile(playable, &format, false))
         return;
     const int device = g_MainForm.outputDeviceCb->currentIndex();
     if (device == -1)
@@ -182,7 +182,10 @@ void MainScreen::ClosePreviewDialog()
     OfflineReportPath.clear();
     PreviewDataSize = 0;
     StopPlayOfflineReport();
-    ReportDialogOwner.clear();
+    if (ReportFileDialog) {
+        ReportFileDialog->close();
+        delete ReportFileDialog.data();
+    }
     if (Op())
         Op()->Dialog->close();
 }

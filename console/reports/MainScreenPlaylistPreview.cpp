@@ -47,11 +47,12 @@ QString MainScreen::PlayableFileFor(const QString &reportPath) const
     return suffix.isEmpty() ? reportPath : ReportFiles::ConvertedWavPath(reportPath, suffix, GetTempFolderPath());
 }
 
-bool MainScreen::MeasurePreviewFile(const QString &playable, PCMWAVEFORMAT *format)
+bool MainScreen::MeasurePreviewFile(const QString &playable, PCMWAVEFORMAT *format, bool tellUnopened)
 {
     QFile file(playable);
     if (!file.open(QIODevice::ReadOnly)) {
-        Inform("The report " + playable + " cannot be opened.");
+        if (tellUnopened)
+            Inform("The report " + playable + " cannot be opened.");
         return false;
     }
     WavWalk walk;

@@ -15,9 +15,11 @@
 #include <QTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QStyleFactory>
 
 namespace {
 
@@ -169,17 +171,12 @@ void MainScreen::OpenPlaylistManagerDialog()
     AllPlaylists.clear();
     pm->m_pDeletePlaylistButton->setEnabled(false);
     pm->m_pSavePlaylistButton->setEnabled(false);
-    QStringList damaged;
     for (const QFileInfo &entry : entries) {
         AddPlaylistRow(pm->m_pPlaylistTable, PlaylistFiles::BaseName(entry.fileName()), entry.fileName());
         Playlist playlist;
         playlist.FilePath = entry.absoluteFilePath();
-        if (entry.isFile() && entry.size() > 0) {
-            const PlaylistFiles::ReadResult read = PlaylistFiles::Read(playlist.FilePath);
-            playlist.Records = read.records;
-            if (read.fragment)
-                damaged << entry.fileName();
-        }
+        if (entry.isFile() && entry.size() > 0)
+            playlist.Records = PlaylistFiles::ReadRecords(playlist.FilePath);
         AllPlaylists.append(playlist);
     }
     if (pm->m_pPlaylistTable->rowCount() > 0)
@@ -203,9 +200,6 @@ void MainScreen::OpenPlaylistManagerDialog()
     pm->m_pReportFileProgressBar->setValue(0);
     pm->Thumb->move(610, pm->Thumb->y());
     ClearPlaylistModified();
-
-    if (!damaged.isEmpty())
-        Inform("These playlists end with an incomplete record; their whole records are kept: " + damaged.join(", "));
 
     if (SelectedPlaylistRow != -1 && SelectedPlaylistRow < pm->m_pPlaylistTable->rowCount()) {
         PreviewSelectedPlaylist(SelectedPlaylistRow, 0);
@@ -284,7 +278,7 @@ void MainScreen::FillReportTable(const QString &playlistPath)
 void MainScreen::LoadPlaylists()
 {
     const QString name = PlaylistUnderEdit();
-    if (name.isEmpty() || name == QLatin1String("0"))
+    if (name.isEmpty())
         return;
     const QList<PlaylistRecord> records = PlaylistFiles::ReadRecords(PlaylistFiles::FileFor(name));
     if (Playlist *p = MatchingPlaylist(name))
@@ -314,20 +308,29 @@ void MainScreen::SaveModifiedPlaylist()
 void MainScreen::OpenReportToAddInReportList()
 {
     CPlayListManagerDialog *pm = Pm();
-    AddReportDialogOwner = pm->Window;
-    const QString chosen = DialogSeam::openFileName(
-        pm->Window, "Choose Report To Add To Report List", ReportFolder,
-        "AAC files (*.aac);;MP2 files (*.mp2);;MP3 files (*.mp3);;Wave Files (*.wav)");
-    const bool closedMeanwhile = AddReportDialogOwner.isNull();
-    AddReportDialogOwner.clear();
-    if (closedMeanwhile || chosen.isEmpty() || !QFileInfo::exists(chosen))
+    AddReportFileDialog = new QFileDialog(pm->Window, "Choose Report To Add To Report List", ReportFolder,
+                                          "AAC files (*.aac);;MP2 files (*.mp2);;MP3 files (*.mp3);;Wave Files (*.wav)");
+    // "windowsxp" is not on Linux: Fusion stands in.
+    QStyle *style = QStyleFactory::create("windowsxp");
+    if (!style)
+        style = QStyleFactory::create("Fusion");
+    if (style) {
+        style->setParent(AddReportFileDialog);
+        AddReportFileDialog->setStyle(style);
+    }
+    const QString chosen = DialogSeam::openFile(AddReportFileDialog);
+    // Closed with the manager meanwhile (an incoming call): its choice is dropped.
+    if (!AddReportFileDialog)
+        return;
+    AddReportFileDialog->close();
+    delete AddReportFileDialog.data();
+    if (chosen.isEmpty() || !QFileInfo::exists(chosen))
         return;
     if (!ReportFiles::HasReportSuffix(chosen))
         return;
-    if (!PlaylistFiles::PathFits(chosen)) {
-        Inform("The report's path is too long for a playlist (at most 399 bytes).");
+    // A path that leaves no room for its NUL in a record is not added.
+    if (!PlaylistFiles::PathFits(chosen))
         return;
-    }
     ReportFolder = QFileInfo(chosen).absolutePath();
 
     QString measured = chosen;
@@ -340,18 +343,15 @@ void MainScreen::OpenReportToAddInReportList()
         measured = target;
     }
 
+    // A report that cannot be read or measured as WAV is not added.
     QFile file(measured);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Inform("The report cannot be read.");
+    if (!file.open(QIODevice::ReadOnly))
         return;
-    }
     WavWalk walk;
     const int result = WalkWavChunks(&file, &walk, true);
     file.close();
-    if (result != WavOk) {
-        Inform(WavResultText(result));
+    if (result != WavOk)
         return;
-    }
     const quint32 byteRate = walk.Format.nAvgBytesPerSec ? walk.Format.nAvgBytesPerSec : quint32(SampleRate) * 4u;
     const PlaylistRecord record = PlaylistFiles::NewRecord(chosen, walk.DataSize, byteRate);
 
@@ -406,7 +406,10 @@ void MainScreen::ClosePMDialog()
     // Changes that could not be written keep the manager open, so nothing is lost.
     if (!AskToSaveModifiedPlaylist())
         return;
-    AddReportDialogOwner.clear();
+    if (AddReportFileDialog) {
+        AddReportFileDialog->close();
+        delete AddReportFileDialog.data();
+    }
     SelectedReportRow = pm->m_pBackgroundFame3->isHidden() ? -1 : FirstSelectedRow(pm->m_pReportsTable);
     SelectedPlaylistRow = pm->m_pBackgroundFame2->isHidden() ? -1 : FirstSelectedRow(pm->m_pPlaylistTable);
     if (SavePlaylistDialog && SavePlaylistDialog->isVisible())

@@ -42,10 +42,11 @@ void MainScreen::CreateReportDialogs()
     connect(pm->m_pSetStartButton, &QPushButton::clicked, this, &MainScreen::SetPlayPointForReport);
     connect(pm->m_pSetStopButton, &QPushButton::clicked, this, &MainScreen::SetEndPointForReport);
     connect(pm->m_pResetButton, &QPushButton::clicked, this, &MainScreen::ResetPlayPointsToPreviewReport);
-    // The close icons of the middle and right panes are not connected.
     connect(pm->m_pClosePMDialogButton, &QPushButton::clicked, this, &MainScreen::ClosePMDialog);
     connect(pm->m_pClosePMDialogButton2, &QPushButton::clicked, this, &MainScreen::ClosePMDialog);
-    connect(pm->m_pClosePlaylistManagerDialogButton1, &QToolButton::clicked, this, &MainScreen::ClosePMDialog);
+    for (QToolButton *icon : {pm->m_pClosePlaylistManagerDialogButton1, pm->m_pClosePlaylistManagerDialogButton2,
+                              pm->m_pClosePlaylistManagerDialogButton3})
+        connect(icon, &QToolButton::clicked, this, &MainScreen::ClosePMDialog);
 
     CPreviewOfflineReportProgress *op = f.pPreviewOfflineReportProgress;
     connect(op->m_pOpenReportButton, &QPushButton::clicked, this, &MainScreen::OpenReportToPreview);

@@ -91,7 +91,7 @@ void MainScreen::ApplyLoginSipPort(int)
     SipPort = LoginSipPort;
 }
 
-QString MainScreen::CurrentInputDeviceBoxText() const
+QString MainScreen::CurrentInputDeviceText() const
 {
     return g_MainForm.audioDeviceCb->count() > 0 ? g_MainForm.audioDeviceCb->currentText() : QString();
 }

@@ -37,6 +37,7 @@ class UserDetailsFrame;
 class QApplication;
 class QCloseEvent;
 class QDialog;
+class QFileDialog;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -421,7 +422,7 @@ public:
     QTimer *SetPresenceTimer = nullptr;
 
     // The engine's device state as the window keeps it beside AudioSettings.
-    QString CurrentInputDeviceText;
+    QString CurrentInputDeviceName;
     QString CurrentOnAirDeviceText;
     int CurrentOnAirDeviceIndex = -1;
 
@@ -1034,7 +1035,7 @@ public:
     int SelectedPlaylistRow = -1;
     int SelectedReportRow = -1;
     int CloseKeyPending = 0;        // set by the manager's key filter
-    QPointer<QWidget> AddReportDialogOwner;   // the manager while its add-report dialog runs
+    QPointer<QFileDialog> AddReportFileDialog;   // the manager's add-report dialog while it runs
     bool PreviewPaused = false;
     quint32 PreviewDataSize = 0;
     quint32 PreviewLengthSecs = 0;
@@ -1043,8 +1044,9 @@ public:
     int PreviewFrameBytes = 4;      // its bytes per sample frame
     // Opens a report's playable WAV file (decoding compressed ones first) and
     // fills PreviewDataSize, PreviewDataStart, PreviewByteRate and `format`.
-    // False, after telling the operator where it is worth telling, otherwise.
-    bool MeasurePreviewFile(const QString &playable, PCMWAVEFORMAT *format);
+    // False, after telling the operator where it is worth telling, otherwise; a
+    // file that cannot be opened is told only when `tellUnopened`.
+    bool MeasurePreviewFile(const QString &playable, PCMWAVEFORMAT *format, bool tellUnopened = true);
     // The WAV file that plays for a report: the report or its converted file.
     QString PlayableFileFor(const QString &reportPath) const;
     void FillReportTable(const QString &playlistPath);
@@ -1063,6 +1065,7 @@ public:
     // Offline preview.
     QString OfflineReportPath;
     QString OfflinePlayPath;
+    QPointer<QFileDialog> ReportFileDialog;   // the preview's report dialog while it runs
 
     // Report playout into a call line. ReportPaused and ReportSentSamples are
     // shared with the send thread (one writer each).
@@ -1202,7 +1205,7 @@ public:
     QString GetServerTimeText();
     void ApplyLoginSipPort(int unused);
     int GetSipPort() const { return SipPort; }
-    QString CurrentInputDeviceBoxText() const;
+    QString CurrentInputDeviceText() const;
     QString CurrentOutputDeviceText() const;
     // The clock's state: synchronised flag, last elapsed seconds, the server's
     // time of day and the local UTC time of day when it was taken (seconds).

@@ -40,6 +40,7 @@ struct FakeAudioBackend::Device {
     mutable QMutex mutex;
     QWaitCondition fed;
     bool initializeFails = false;
+    bool grantsWantedRate = false;
     int openStreams = 0;
     bool started = false;
     SampleQueue queue;       // capture: fed, not yet taken; render: written, not yet played
@@ -59,6 +60,7 @@ public:
     {
         QMutexLocker lock(&m_device->mutex);
         ++m_device->openStreams;
+        m_format = m_device->format;
     }
     ~FakeStream() override
     {
@@ -66,15 +68,18 @@ public:
         --m_device->openStreams;
         m_device->started = false;
     }
-    bool Initialize(int bufferMs, int) override
+    bool Initialize(int bufferMs, int wantedRate) override
     {
         QMutexLocker lock(&m_device->mutex);
         if (m_device->initializeFails)
             return false;
-        m_bufferFrames = quint32(qint64(m_device->format.SampleRate) * bufferMs / 1000);
+        m_format = m_device->format;
+        if (m_device->grantsWantedRate && wantedRate > 0)
+            m_format.SampleRate = wantedRate;
+        m_bufferFrames = quint32(qint64(m_format.SampleRate) * bufferMs / 1000);
         return m_bufferFrames > 0;
     }
-    MixFormat Format() const override { return m_device->format; }
+    MixFormat Format() const override { return m_format; }
     quint32 BufferFrames() const override { return m_bufferFrames; }
     bool Start() override
     {
@@ -94,6 +99,7 @@ public:
 protected:
     int channels() const { return m_device->format.Channels; }
     std::shared_ptr<Device> m_device;
+    MixFormat m_format;   // written before the stream's worker starts
     quint32 m_bufferFrames = 0;
     QVector<float> m_scratch;
 };
@@ -205,6 +211,14 @@ void FakeAudioBackend::SetInitializeFails(Flow flow, int index, bool fails)
     if (auto d = device(flow, index)) {
         QMutexLocker lock(&d->mutex);
         d->initializeFails = fails;
+    }
+}
+
+void FakeAudioBackend::SetGrantsWantedRate(Flow flow, int index, bool grants)
+{
+    if (auto d = device(flow, index)) {
+        QMutexLocker lock(&d->mutex);
+        d->grantsWantedRate = grants;
     }
 }
 

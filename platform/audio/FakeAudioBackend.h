@@ -24,6 +24,9 @@ public:
     int AddEndpoint(Flow flow, const QString &name, int sampleRate, int channels);
     // Initialize of a stream on that endpoint fails.
     void SetInitializeFails(Flow flow, int index, bool fails);
+    // Initialize grants the rate a stream asks for, as a back-end that converts
+    // does; what the test feeds or plays is then taken at that rate.
+    void SetGrantsWantedRate(Flow flow, int index, bool grants);
 
     // Capture: appends interleaved samples (the endpoint's channel count each frame).
     void Feed(int index, const QVector<float> &samples);

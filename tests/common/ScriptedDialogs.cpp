@@ -6,6 +6,8 @@ ScriptedDialogs::ScriptedDialogs()
         m_requests.append(r);
         if (r.kind == DialogSeam::Kind::Exec && m_execHook)
             m_execHook(r.dialog);
+        if (r.kind == DialogSeam::Kind::OpenFile && r.dialog && m_fileHook)
+            m_fileHook(r.dialog);
         if (!m_answers.isEmpty())
             return m_answers.takeFirst();
         switch (r.kind) {

@@ -18,6 +18,9 @@ public:
     void answer(const QVariant &value) { m_answers.append(value); }
     // Called for Exec requests before the answer is returned, e.g. to fill a form.
     void onExec(std::function<void(QDialog *)> hook) { m_execHook = std::move(hook); }
+    // Called for a file dialog its owner holds (DialogSeam::openFile) while it is
+    // open, before the answer is returned: e.g. to close the owner meanwhile.
+    void whileFileDialogOpen(std::function<void(QDialog *)> hook) { m_fileHook = std::move(hook); }
 
     const QList<DialogSeam::Request> &requests() const { return m_requests; }
     QStringList texts() const;   // the text of every request, in order
@@ -29,4 +32,5 @@ private:
     QList<DialogSeam::Request> m_requests;
     QList<QVariant> m_answers;
     std::function<void(QDialog *)> m_execHook;
+    std::function<void(QDialog *)> m_fileHook;
 };

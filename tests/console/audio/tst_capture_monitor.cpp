@@ -14,31 +14,38 @@ class TstCaptureMonitor : public QObject
 private slots:
     void cleanup() { CAudioCaptureMonitor::DestroyInstance(); }
 
+    // The monitor asks for the report rate; what it queues depends on the rate
+    // the back-end grants, not on the device's own.
     void queuesAndDrainsPackets_data()
     {
         QTest::addColumn<int>("rate");
         QTest::addColumn<int>("channels");
+        QTest::addColumn<bool>("converts");   // the back-end grants the rate asked for
         QTest::addColumn<int>("perPacket");   // samples queued per 10 ms packet
-        QTest::newRow("mono at 44.1 kHz, duplicated") << 44100 << 1 << 882;
-        QTest::newRow("stereo at 44.1 kHz") << 44100 << 2 << 882;
-        QTest::newRow("48 kHz: drained, nothing queued") << 48000 << 2 << 0;
-        QTest::newRow("six channels: drained, nothing queued") << 44100 << 6 << 0;
+        QTest::newRow("mono at 44.1 kHz, duplicated") << 44100 << 1 << false << 882;
+        QTest::newRow("stereo at 44.1 kHz") << 44100 << 2 << false << 882;
+        QTest::newRow("48 kHz converted to 44.1 kHz") << 48000 << 2 << true << 882;
+        QTest::newRow("48 kHz kept: drained, nothing queued") << 48000 << 2 << false << 0;
+        QTest::newRow("six channels: drained, nothing queued") << 44100 << 6 << false << 0;
     }
     void queuesAndDrainsPackets()
     {
         QFETCH(int, rate);
         QFETCH(int, channels);
+        QFETCH(bool, converts);
         QFETCH(int, perPacket);
         FakeBackendScope fake;
         const int mic = fake.backend.AddEndpoint(Flow::Capture, "Line in", rate, channels);
+        fake.backend.SetGrantsWantedRate(Flow::Capture, mic, converts);
         CAudioCaptureMonitor *monitor = CAudioCaptureMonitor::instance();
         monitor->Start(mic, 7, true);
         QVERIFY(monitor->IsMonitoring());
         QCOMPARE(monitor->BackendIndex(), 7);
         QVERIFY(monitor->Hosting());
-        QCOMPARE(monitor->RateDiffers(), rate != 44100);
+        const int granted = converts ? 44100 : rate;
+        QCOMPARE(monitor->RateDiffers(), granted != 44100);
 
-        const int packets = 100, frames = rate / 100;
+        const int packets = 100, frames = granted / 100;
         fake.backend.Feed(mic, QVector<float>(packets * frames * channels, 0.25f));
         QTRY_COMPARE(fake.backend.PendingFrames(mic), 0);
         // Each packet adds its samples and, from 2048 queued on, takes one block out.

@@ -103,7 +103,7 @@ private slots:
         QCOMPARE(g_MainForm.inputDev1VolSlider->toolTip(), QString("80%"));
         QCOMPARE(g_MainForm.inputDev1SpeakerTb->toolTip(), QString("Mute"));
         QCOMPARE(g_MainForm.outputDevVolSlider->value(), 7);
-        QCOMPARE(w->CurrentInputDeviceText, QString("Microphone (Demo)"));
+        QCOMPARE(w->CurrentInputDeviceName, QString("Microphone (Demo)"));
         QCOMPARE(w->m_pAudioSettings->Input.Volume, 8);
         QCOMPARE(w->m_pAudioSettings->OnAir.DeviceText, QString("Speakers (Demo)"));
         QCOMPARE(g_MainForm.qSaveChangesTb->text(), QString("Save"));
@@ -358,7 +358,7 @@ private slots:
         QCOMPARE(w->PhonebookContacts.at(0).Port, QString("9150"));
         QCOMPARE(w->PresenceMap.value("10.0.0.7", -1), 1);
         QCOMPARE(w->PresenceMap.size(), 1);
-        QVERIFY(w->CurrentInputDeviceText.isEmpty());   // the engine's device state is not applied
+        QVERIFY(w->CurrentInputDeviceName.isEmpty());   // the engine's device state is not applied
         QVERIFY(!g_MainForm.qAddFromServerRadioButton->isEnabled());
         QVERIFY(g_MainForm.qAddFixedIPRadioButton->isChecked());
         QCOMPARE(g_MainForm.qLocalIDLabel->text(), QString("Local ID    : 127.0.0.1:9141"));

@@ -67,6 +67,34 @@ private slots:
         QTRY_VERIFY(played);
     }
 
+    // A report gone between Open Report and Start does not start, silently.
+    void reportGoneBeforeStart()
+    {
+        FakeBackendScope fake;
+        fake.backend.AddEndpoint(Flow::Render, "Speakers (Demo)", 8000, 2);
+        g_MainForm.outputDeviceCb->setCurrentIndex(0);
+        const QString report = reports.write("news.wav", 2);
+        ScriptedDialogs dialogs;
+        dialogs.onExec([&](QDialog *dialog) {
+            if (dialog != op()->Dialog)
+                return;
+            dialogs.answer(report);
+            QTest::mouseClick(op()->m_pOpenReportButton, Qt::LeftButton);
+            QCOMPARE(op()->m_pOfflineReportNameLabel->text(), report);
+            QVERIFY(QFile::remove(report));
+            const int asked = dialogs.count();
+            QTest::mouseClick(op()->m_pStartPreviewButton, Qt::LeftButton);
+            QCOMPARE(dialogs.count(), asked);
+            QVERIFY(!CWavFilePlayer::instance()->IsPlaying());
+            QVERIFY(op()->m_pStartPreviewButton->isVisibleTo(dialog) && op()->m_pStartPreviewButton->isEnabled());
+            QVERIFY(!op()->m_pStopPreviewButton->isEnabled());
+            QVERIFY(op()->m_pOpenReportButton->isEnabled());
+            QTest::mouseClick(op()->m_pClosePreviewDailogButton, Qt::LeftButton);
+        });
+        QVERIFY(ChooseMenuEntry(w->qMenuActions, "Preview offline Report"));
+        QTRY_VERIFY(dialogs.count() >= 2);
+    }
+
     void playPauseSeekStop()
     {
         FakeBackendScope fake;

@@ -97,7 +97,36 @@ private slots:
         });
     }
 
-    // A report that does not fit a record, a missing report and a damaged playlist.
+    // NO to the save question drops the changes from memory, whatever the
+    // playlist's name: "0" is also what the title reads with none under edit.
+    void refusedChangesAreDropped_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("news") << "news";
+        QTest::newRow("0") << "0";
+    }
+    void refusedChangesAreDropped()
+    {
+        QFETCH(QString, name);
+        fixture();
+        ReportFolder::playlist("0", {ReportFolder::item(a, 0, 3), ReportFolder::item(b, 1, 2)});
+        ScriptedDialogs dialogs;
+        openManager(dialogs, [&] {
+            choosePlaylist(name);
+            dialogs.answer(c);
+            QTest::mouseClick(pm()->m_pBrowseReportpushButton, Qt::LeftButton);
+            QCOMPARE(pm()->m_pPlaylistModifiedLabel->text(), name + ".pla : Modified");
+            dialogs.answer(2);   // NO
+            choosePlaylist("empty");
+            QCOMPARE(dialogs.lastText(), QString("Do you want to save modified Playlist"));
+            choosePlaylist(name);
+            QCOMPARE(ColumnTexts(pm()->m_pReportsTable), (QStringList{"a.wav", "b.wav"}));
+            QVERIFY(pm()->m_pPlaylistModifiedLabel->text().isEmpty());
+        });
+    }
+
+    // A report that does not fit a record or is no WAV file, a missing report
+    // and a damaged playlist: each is passed over without a word.
     void badInput()
     {
         fixture();
@@ -110,22 +139,20 @@ private slots:
         Wav::Write(deep, Wav::Read(a));
         const QString notWav = reports.folder + "/bad.wav";
         Wav::Write(notWav, "not a wav file at all");
+        const QString unreadable = reports.folder + "/folder.wav";   // a folder: it cannot be read
+        QDir().mkpath(unreadable);
         ScriptedDialogs dialogs;
         openManager(dialogs, [&] {
-            QVERIFY(dialogs.texts().filter("cut.pla").size() == 1);
+            QCOMPARE(dialogs.count(), 1);   // the manager's own run
             QCOMPARE(ColumnTexts(pm()->m_pPlaylistTable), (QStringList{"cut", "empty", "news", "notes"}));
             QCOMPARE(w->AllPlaylists.at(0).Records.size(), 1);
             choosePlaylist("empty");
-            dialogs.answer(deep);
-            QTest::mouseClick(pm()->m_pBrowseReportpushButton, Qt::LeftButton);
-            QVERIFY(dialogs.lastText().contains("too long"));
-            dialogs.answer(notWav);
-            QTest::mouseClick(pm()->m_pBrowseReportpushButton, Qt::LeftButton);
-            QCOMPARE(dialogs.lastText(), WavResultText(WavNotRiff));
-            dialogs.answer(reports.folder + "/gone.wav");
-            const int asked = dialogs.count();
-            QTest::mouseClick(pm()->m_pBrowseReportpushButton, Qt::LeftButton);
-            QCOMPARE(dialogs.count(), asked + 1);   // the file dialog only
+            for (const QString &chosen : {deep, notWav, unreadable, reports.folder + "/gone.wav"}) {
+                dialogs.answer(chosen);
+                const int asked = dialogs.count();
+                QTest::mouseClick(pm()->m_pBrowseReportpushButton, Qt::LeftButton);
+                QCOMPARE(dialogs.count(), asked + 1);   // the file dialog only
+            }
             QCOMPARE(pm()->m_pReportsTable->rowCount(), 0);
             QVERIFY(pm()->m_pPlaylistModifiedLabel->text().isEmpty());
         });
@@ -288,6 +315,71 @@ private slots:
             QCOMPARE(w->CloseKeyPending, 0);
             QTest::mouseClick(pm()->m_pClosePMDialogButton, Qt::LeftButton);
             QVERIFY(!pm()->Window->isVisible());
+        });
+    }
+
+    // Each close control in the view where it shows closes the manager and
+    // remembers the playlist and the report under preview.
+    void closeControls_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QString>("control");
+        QTest::newRow("playlists, title icon") << "playlists" << "m_pClosePlaylistManagerDialogButton1";
+        QTest::newRow("reports, title icon") << "reports" << "m_pClosePlaylistManagerDialogButton2";
+        QTest::newRow("reports, Close") << "reports" << "m_pClosePMDialogButton2";
+        QTest::newRow("preview, title icon") << "preview" << "m_pClosePlaylistManagerDialogButton3";
+        QTest::newRow("preview, Close") << "preview" << "m_pClosePMDialogButton2";
+    }
+    void closeControls()
+    {
+        QFETCH(QString, view);
+        QFETCH(QString, control);
+        fixture();
+        ScriptedDialogs dialogs;
+        openManager(dialogs, [&] {
+            pm()->Window->show();
+            if (view != "playlists")
+                choosePlaylist("news");
+            if (view == "preview")
+                QTest::mouseClick(qobject_cast<QPushButton *>(pm()->m_pReportsTable->cellWidget(1, 1)), Qt::LeftButton);
+            auto *button = pm()->Window->findChild<QAbstractButton *>(control);
+            QVERIFY(button && button->isVisible());
+            QTest::mouseClick(button, Qt::LeftButton);
+            QVERIFY(!pm()->Window->isVisible());
+            QCOMPARE(w->SelectedPlaylistRow, view == "playlists" ? -1 : 1);
+            QCOMPARE(w->SelectedReportRow, view == "preview" ? 1 : -1);
+        });
+    }
+
+    // The selected row of either table shows the form's highlight colour; a
+    // disabled playlists table a lighter one (the reports table's style sheet
+    // keeps its selection colour in every state).
+    void selectionColour_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QColor>("disabled");
+        QTest::newRow("playlists") << "m_pPlaylistTable" << QColor(85, 170, 255);
+        QTest::newRow("reports") << "m_pReportsTable" << QColor(51, 153, 255);
+    }
+    void selectionColour()
+    {
+        QFETCH(QString, table);
+        QFETCH(QColor, disabled);
+        fixture();
+        ScriptedDialogs dialogs;
+        openManager(dialogs, [&] {
+            pm()->Window->show();
+            choosePlaylist("news");
+            auto *view = pm()->Window->findChild<QTableWidget *>(table);
+            ClickRow(view, 0);
+            QVERIFY(view->item(0, 0)->isSelected());
+            const QRect cell = view->visualItemRect(view->item(0, 0));
+            // Right of the text, inside the row.
+            const QPoint blank(cell.right() - 3, cell.center().y());
+            QCOMPARE(QColor(view->viewport()->grab().toImage().pixel(blank)), QColor(51, 153, 255));
+            view->setEnabled(false);
+            QCOMPARE(QColor(view->viewport()->grab().toImage().pixel(blank)), disabled);
+            view->setEnabled(true);
         });
     }
 

@@ -39,6 +39,60 @@ private slots:
         cb.reset();
     }
 
+    // A call answered while a report file dialog is open closes the window that
+    // opened it, and the file dialog with it: the file chosen there is dropped.
+    void incomingCallClosesAnOpenFileDialog_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("playlist manager") << "Playlist Manager";
+        QTest::newRow("offline preview") << "Preview offline Report";
+    }
+    void incomingCallClosesAnOpenFileDialog()
+    {
+        QFETCH(QString, entry);
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        ReportFolder reports{env.root() + "/reports"};
+        const QString report = reports.write("news.wav", 2);
+        QDir(PlaylistFiles::Folder()).removeRecursively();
+        ReportFolder::playlist("news", {});
+        CPlayListManagerDialog *pm = g_MainForm.pPlayListManagerDialog;
+        CPreviewOfflineReportProgress *op = g_MainForm.pPreviewOfflineReportProgress;
+        QPointer<QDialog> fileDialog;
+        dialogs.whileFileDialogOpen([&](QDialog *dialog) {
+            fileDialog = dialog;
+            QVERIFY(dialog->parentWidget() == pm->Window || dialog->parentWidget() == op->Dialog);
+            cb->answer("Bob Baker", false);
+            QCOMPARE(cb->w->Calls.CallLineCount, 1);
+            QVERIFY(fileDialog.isNull());   // closed and deleted
+            dialogs.answer(report);          // what the dialog would still have answered
+        });
+        bool ran = false;
+        dialogs.onExec([&](QDialog *dialog) {
+            if (dialog == pm->Window) {
+                pm->Window->show();
+                ClickRow(pm->m_pPlaylistTable, 0);
+                QTest::mouseClick(pm->m_pBrowseReportpushButton, Qt::LeftButton);
+                QVERIFY(!pm->Window->isVisible());
+                QCOMPARE(pm->m_pReportsTable->rowCount(), 0);
+                QVERIFY(cb->w->AllPlaylists.at(0).Records.isEmpty());
+                QVERIFY(pm->m_pPlaylistModifiedLabel->text().isEmpty());
+            } else if (dialog == op->Dialog) {
+                op->Dialog->show();
+                QTest::mouseClick(op->m_pOpenReportButton, Qt::LeftButton);
+                QVERIFY(!op->Dialog->isVisible());
+                QVERIFY(cb->w->OfflineReportPath.isEmpty());
+                QVERIFY(op->m_pOfflineReportNameLabel->text().isEmpty());
+            } else {
+                return;
+            }
+            ran = true;
+        });
+        QVERIFY(ChooseMenuEntry(cb->w->qMenuActions, entry));
+        QTRY_VERIFY(ran);
+        QCOMPARE(dialogs.requests().at(1).title, QString("Choose Report To Add To Report List"));
+    }
+
     void lastCallEnds()
     {
         cb->pb->bench->demo.respond("59$Studio$127.0.0.5$9141$Loopback");

@@ -70,7 +70,17 @@ private slots:
     {
         OptionsBench o;
         QVERIFY(o.start());
+        // The device boxes' current texts; empty boxes give empty texts.
+        for (QComboBox *box : {g_MainForm.audioDeviceCb, g_MainForm.outputDeviceCb}) {
+            box->clear();
+            box->addItems({"First (Demo)", "Second (Demo)"});
+            box->setCurrentIndex(1);
+        }
+        QCOMPARE(o.w->CurrentInputDeviceText(), QString("Second (Demo)"));
+        QCOMPARE(o.w->CurrentOutputDeviceText(), QString("Second (Demo)"));
+        g_MainForm.audioDeviceCb->clear();
         g_MainForm.outputDeviceCb->clear();
+        QCOMPARE(o.w->CurrentInputDeviceText(), QString());
         QCOMPARE(o.w->CurrentOutputDeviceText(), QString());
         // Nothing gives the clock a reference: it answers all the same.
         QCOMPARE(o.w->GetServerTimeText(), QString());

@@ -9,6 +9,10 @@
 #include "MainForm.h"
 #include "MainScreen.h"
 #include "NetworkInterfaces.h"
+#include "ui_m_pOfflineReportPreviewProgressDialog.h"
+#include "ui_m_pPMDialog.h"
+#include "ui_m_pReportDialog.h"
+#include "ReportDialogs.h"
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
 #include "Timings.h"
@@ -267,6 +271,22 @@ private slots:
         QVERIFY(close->font().bold());
         QCOMPARE(close->font().pixelSize(), 10);
         manager->hide();
+    }
+
+    // The Report Manager's title picture is read from "Images/" in the working
+    // folder, where the build puts it beside the program: started in the
+    // program's folder, the window shows it.
+    void reportManagerPictureBesideTheProgram()
+    {
+        ScriptedDialogs dialogs;
+        StartStatusText = "Offline";
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(QFileInfo(ORVI_CONSOLE_BINARY).absolutePath()));
+        auto back = qScopeGuard([&] { QDir::setCurrent(before); });
+        BuildMainWindow();
+        const QPixmap *shown = g_MainForm.pReportListDialog->label->pixmap();
+        QVERIFY(shown && !shown->isNull());
+        QCOMPARE(shown->toImage(), QPixmap(":/ORVI/Images/reportManagerMenu.png").toImage());
     }
 
     void engineUnreachableAtStartup()
