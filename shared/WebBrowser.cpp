@@ -45,20 +45,42 @@ QVariant WebBrowser::dynamicCall(const char *function, const QVariant &argument)
         return QVariant();
     if (!m_network)
         m_network = new QNetworkAccessManager(this);
-    QNetworkReply *reply = m_network->get(QNetworkRequest(url));
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    QNetworkReply *reply = m_network->get(request);
+    const int navigation = ++m_navigation;
     m_state = LoadState::Loading;
-    // The page is never read, only whether it came; the reply goes once it is
-    // finished, or with the view.
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        m_state = reply->error() == QNetworkReply::NoError && status >= 200 && status < 300 ? LoadState::Loaded
-                                                                                          : LoadState::Failed;
+    m_answered = false;
+    m_status = 0;
+    // The page is never read, only whether and how it came; the reply goes once
+    // it is finished, or with the view.
+    // The service has answered once a status line came, even while the page is
+    // still on its way.
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply, navigation] {
+        if (navigation == m_navigation && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() > 0)
+            m_answered = true;
+    });
+    connect(reply, &QNetworkReply::redirected, this, [this, navigation] {
+        if (navigation == m_navigation)
+            m_answered = true;
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, navigation] {
+        if (navigation != m_navigation)
+            return;
+        m_status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QNetworkReply::NetworkError error = reply->error();
+        // A redirect that is not followed was an answer all the same.
+        if (m_status > 0 || error == QNetworkReply::InsecureRedirectError
+            || error == QNetworkReply::TooManyRedirectsError)
+            m_answered = true;
+        m_state = error == QNetworkReply::NoError && m_status >= 200 && m_status < 300 ? LoadState::Loaded
+                                                                                        : LoadState::Failed;
     });
     connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
     return QVariant();
 }
 
-bool WebBrowser::NavigateAndWait(QWidget *parent, const QUrl &url, int ms)
+WebBrowser::Answer WebBrowser::NavigateAndWait(QWidget *parent, const QUrl &url, int ms)
 {
     // The view is the parent's child: should the parent go meanwhile, it takes the
     // view with it, and the wait ends as a request without answer.
@@ -75,9 +97,14 @@ bool WebBrowser::NavigateAndWait(QWidget *parent, const QUrl &url, int ms)
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     if (view->loadState() == LoadState::Loading)
         UserInputHold::exec(loop);
-    const bool loaded = view && view->loadState() == LoadState::Loaded;
+    Answer answer;
+    if (view) {
+        answer.answered = view->answered();
+        answer.loaded = view->loadState() == LoadState::Loaded;
+        answer.status = view->httpStatus();
+    }
     delete view;
-    return loaded;
+    return answer;
 }
 
 bool WebBrowser::translateKeyEvent(int message, int keycode) const

@@ -28,16 +28,30 @@ public:
     // other calls, and any call before the control is set, do nothing.
     QVariant dynamicCall(const char *function, const QVariant &argument = QVariant());
 
-    // The outcome of the last "Navigate": Loaded once the page came back with an
-    // HTTP success status, Failed when the request ended otherwise.
+    // The outcome of the last "Navigate", whose redirects are followed as a browser
+    // does (never from https to http): Loaded once the page it ends on came whole
+    // with an HTTP success status, Failed when the request ended otherwise.
     enum class LoadState { Idle, Loading, Loaded, Failed };
     LoadState loadState() const { return m_state; }
+    // True once the service answered the last "Navigate" with any HTTP status, a
+    // redirect or an error page included; false while nothing came.
+    bool answered() const { return m_answered; }
+    // The HTTP status of the page the last "Navigate" ended on; 0 when none came.
+    int httpStatus() const { return m_status; }
+
+    // What came back within a wait: whether the service answered at all, and
+    // whether the page it led to loaded with an HTTP success status.
+    struct Answer {
+        bool answered = false;
+        bool loaded = false;
+        int status = 0;
+    };
 
     // Fires a GET through a hidden view, a child of `parent`, and waits with the event
-    // loop running until the answer came or `ms` passed. True when it came with an
-    // HTTP success status. The user's input is held meanwhile (UserInputHold), so
-    // the window that asked can neither ask again nor be closed under the wait.
-    static bool NavigateAndWait(QWidget *parent, const QUrl &url, int ms);
+    // loop running until the request ended or `ms` passed. The user's input is held
+    // meanwhile (UserInputHold), so the window that asked can neither ask again nor
+    // be closed under the wait.
+    static Answer NavigateAndWait(QWidget *parent, const QUrl &url, int ms);
 
     // Keyboard messages 256 to 265 all go to the control.
     virtual bool translateKeyEvent(int message, int keycode) const;
@@ -50,4 +64,7 @@ private:
     QString m_control;
     QNetworkAccessManager *m_network = nullptr;
     LoadState m_state = LoadState::Idle;
+    bool m_answered = false;
+    int m_status = 0;
+    int m_navigation = 0;   // which "Navigate" the state belongs to
 };

@@ -30,10 +30,13 @@ template <typename Field> Apply AsText(Field field)
 }
 
 #define FIELD(type, member) [](AudioSettings &s) -> type & { return s.member; }
+// Text keys carry device names, which hold colons of their own on this system.
+#define TEXT_KEY(name, member) {name, AsText(FIELD(QString, member)), true}
 
 struct Key {
     const char *name;
     Apply apply;
+    bool text = false;   // a text value runs to the end of the item
 };
 
 // The keys of the list with the field each fills.
@@ -41,35 +44,35 @@ const std::vector<Key> &Keys()
 {
     static const std::vector<Key> keys = {
         {"Input Device Index", AsInt(FIELD(int, Input.DeviceIndex))},
-        {"Input Device Text", AsText(FIELD(QString, Input.DeviceText))},
+        TEXT_KEY("Input Device Text", Input.DeviceText),
         {"Input Device Mute", AsInt(FIELD(int, Input.Mute))},
         {"Input Device Volume", AsInt(FIELD(int, Input.Volume))},
         {"Talkback Status", AsFlag(FIELD(bool, Talkback.Status))},
         {"Talkback Device Index", AsInt(FIELD(int, Talkback.DeviceIndex))},
-        {"Talkback Device Text", AsText(FIELD(QString, Talkback.DeviceText))},
+        TEXT_KEY("Talkback Device Text", Talkback.DeviceText),
         {"Talkback PAN Direction", AsInt(FIELD(int, Talkback.PanDirection))},
         {"Talkback PAN Level", AsInt(FIELD(int, Talkback.PanLevel))},
         {"Mix Input Device Index", AsInt(FIELD(int, MixInput.DeviceIndex))},
-        {"Mix Input Device Text", AsText(FIELD(QString, MixInput.DeviceText))},
+        TEXT_KEY("Mix Input Device Text", MixInput.DeviceText),
         {"Mix Input Device Mute", AsInt(FIELD(int, MixInput.Mute))},
         {"Mix Input Device Volume", AsInt(FIELD(int, MixInput.Volume))},
         {"Outgoing Codec Index", AsInt(FIELD(int, OutgoingCodecIndex))},
-        {"Outgoing Codec Text", AsText(FIELD(QString, OutgoingCodecText))},
+        TEXT_KEY("Outgoing Codec Text", OutgoingCodecText),
         {"Incoming Codec Index", AsInt(FIELD(int, IncomingCodecIndex))},
-        {"Incoming Codec Text", AsText(FIELD(QString, IncomingCodecText))},
+        TEXT_KEY("Incoming Codec Text", IncomingCodecText),
         {"On Air Device Index", AsInt(FIELD(int, OnAir.DeviceIndex))},
-        {"On Air Device Text", AsText(FIELD(QString, OnAir.DeviceText))},
+        TEXT_KEY("On Air Device Text", OnAir.DeviceText),
         {"On Air Device Mute", AsInt(FIELD(int, OnAir.Mute))},
         {"On Air Device Volume", AsInt(FIELD(int, OnAir.Volume))},
         {"On Air Device Mic Mix", AsFlag(FIELD(bool, OnAir.MicMix))},
         {"On Air Delay Value", AsInt(FIELD(int, OnAir.DelayValue))},
         {"Delay Check State", AsFlag(FIELD(bool, OnAir.DelayOn))},
         {"Monitoring Device Index", AsInt(FIELD(int, Monitoring.DeviceIndex))},
-        {"Monitoring Device Text", AsText(FIELD(QString, Monitoring.DeviceText))},
+        TEXT_KEY("Monitoring Device Text", Monitoring.DeviceText),
         {"Monitoring Device Mute", AsInt(FIELD(int, Monitoring.Mute))},
         {"Monitoring Device Volume", AsInt(FIELD(int, Monitoring.Volume))},
         {"Monitoring Device Mic Mix", AsFlag(FIELD(bool, Monitoring.MicMix))},
-        {"Network Latency Text", AsText(FIELD(QString, NetworkLatencyText))},
+        TEXT_KEY("Network Latency Text", NetworkLatencyText),
         {"Input AGC", AsFlag(FIELD(bool, InputAgc))},
         {"On Air AGC", AsFlag(FIELD(bool, OnAirAgc))},
         {"Monitoring AGC", AsFlag(FIELD(bool, MonitoringAgc))},
@@ -77,6 +80,7 @@ const std::vector<Key> &Keys()
     return keys;
 }
 
+#undef TEXT_KEY
 #undef FIELD
 
 }
@@ -89,11 +93,20 @@ void ApplyAudioSettingsList(AudioSettings &settings, const QString &list)
         if (colon >= 0) {
             const QString key = item.left(colon);
             for (const Key &k : Keys()) {
-                if (key == QLatin1String(k.name)) {
+                if (key != QLatin1String(k.name))
+                    continue;
+                if (k.text) {
                     k.apply(settings, item.mid(colon + 1));
                     applied = true;
-                    break;
+                } else {
+                    // key, value and at most one piece more, which is ignored
+                    const QStringList pieces = item.split(QLatin1Char(':'));
+                    if (pieces.size() <= 3) {
+                        k.apply(settings, pieces.at(1));
+                        applied = true;
+                    }
                 }
+                break;
             }
         }
         // A skipped item costs the parse a millisecond.

@@ -35,10 +35,12 @@ struct AudioSettings {
 };
 
 // Applies the audio-settings part of the login data to `settings`: items
-// separated by "$", each a key, ":" and a value. Only the first ":" separates:
-// device names hold colons of their own ("hw:0,0"). Keys are compared whole and
-// case-sensitively; an item without ":" or with an unknown key is skipped. An int
-// field takes the value read as a decimal number (0 when it is not one); a flag
-// is set by exactly the number 1; a text is taken as it stands. A key given twice
-// applies twice. Fields whose key is absent keep their values.
+// separated by "$", each a key, ":" and a value. The key runs to the first ":".
+// A text key's value is the rest of the item as it stands: device names hold
+// colons of their own ("hw:0,0"). A number or flag key's value runs to the next
+// ":"; one piece more after it is ignored, an item of more pieces is skipped.
+// Keys are compared whole and case-sensitively; an item without ":" or with an
+// unknown key is skipped. An int field takes the value read as a decimal number
+// (0 when it is not one); a flag is set by exactly the number 1. A key given
+// twice applies twice. Fields whose key is absent keep their values.
 void ApplyAudioSettingsList(AudioSettings &settings, const QString &list);

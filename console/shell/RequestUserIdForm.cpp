@@ -24,10 +24,13 @@ RequestUserIdForm::Navigator &navigator()
 }
 
 // The request goes out through a hidden web view, a child of the main window
-// while it exists; it counts as answered when the page loaded.
+// while it exists. The web forms confirm whatever the service answered: any HTTP
+// answer within the wait counts, a redirect or an error page included; only a
+// request that met no answer at all was not received.
 bool getThroughHiddenView(const QUrl &url)
 {
-    return WebBrowser::NavigateAndWait(MainScreen::existingInstance(), url, Timings::ms(Timings::WebRequestWait));
+    return WebBrowser::NavigateAndWait(MainScreen::existingInstance(), url, Timings::ms(Timings::WebRequestWait))
+        .answered;
 }
 
 QByteArray encoded(const QString &value)

@@ -32,14 +32,15 @@ public:
 
     // Fires the request and waits for its answer (at most the web-request wait);
     // meanwhile the user can neither press Request ID again nor close or replace
-    // the form. A request the service answered is confirmed to the user and
-    // closes the dialog; one that failed or went unanswered is reported as failed
-    // and the dialog stays open for another try. Only the status is looked at.
+    // the form. A request the service answered, whatever it answered (an error
+    // page or a redirect included, which is followed), is confirmed to the user
+    // and closes the dialog; one that met no answer at all is reported as failed
+    // and the dialog stays open for another try.
     void Submit();
     static QString RequestedText() { return QStringLiteral("User ID Requested. You will receive an email from us soon."); }
     static QString FailedText() { return QStringLiteral("User ID could not be requested. Please try again later."); }
 
-    // How the request is fired: true when the service answered it with success.
+    // How the request is fired: true when the service answered it at all.
     // By default a GET that the form waits for; the main window may route it
     // through its hidden web view instead.
     using Navigator = std::function<bool(const QUrl &)>;

@@ -64,7 +64,7 @@ QUrl IdAlert(int messageId, const QString &adminLabel, const QString &stationId,
 
 bool Send(QWidget *parent, const QUrl &url, int ms)
 {
-    return WebBrowser::NavigateAndWait(parent, url, ms);
+    return WebBrowser::NavigateAndWait(parent, url, ms).loaded;
 }
 
 }

@@ -18,7 +18,8 @@ QUrl DeleteUser(int serverIndex, const QString &stationId, const QString &userId
 QUrl IdAlert(int messageId, const QString &adminLabel, const QString &stationId, const QString &orviId);
 
 // Sends through a hidden view, a child of `parent`, waiting up to `ms`; true when
-// the service answered with an HTTP success status.
+// the page the request ends on, its redirects followed, came with an HTTP
+// success status.
 bool Send(QWidget *parent, const QUrl &url, int ms);
 
 }

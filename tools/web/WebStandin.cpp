@@ -21,6 +21,10 @@ QByteArray reason(int status)
     case 200: return "OK";
     case 403: return "Forbidden";
     case 206: return "Partial Content";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 303: return "See Other";
+    case 307: return "Temporary Redirect";
     case 400: return "Bad Request";
     case 404: return "Not Found";
     case 405: return "Method Not Allowed";
@@ -111,9 +115,12 @@ void WebStandin::handle(QTcpSocket *s, const QByteArray &head)
             answer(s, 404, "Not Found", {}, false);
         return;
     }
+    if (r.silent)
+        return;
     const bool headOnly = request.method == "HEAD";
-    if (r.status != 200) {
-        answer(s, r.status, r.body, r, headOnly);
+    if (r.status != 200 || !r.location.isEmpty()) {
+        answer(s, r.status, r.body, r, headOnly,
+               r.location.isEmpty() ? QList<QByteArray>{} : QList<QByteArray>{"Location: " + r.location});
         return;
     }
     const qint64 size = r.body.size();

@@ -24,8 +24,10 @@ class QTcpSocket;
 // service does: with the right PrivateKey it deletes the user of StationID from
 // the database (AccountService) and answers 200, 404 for no such user, 403 for a
 // wrong key and 500 when the database fails.
-// Every answer closes its connection. The server runs on a thread of its own, so
-// a caller that blocks the GUI thread is still answered.
+// A path given a resource answers as scripted: any status, a redirect to its
+// Location, slow or cut short, or not at all. Every answer closes its
+// connection. The server runs on a thread of its own, so a caller that blocks
+// the GUI thread is still answered.
 class WebStandin : public QObject
 {
     Q_OBJECT
@@ -33,6 +35,8 @@ public:
     struct Resource {
         QByteArray body;
         int status = 200;           // an answer other than 200 carries the body as it is
+        QByteArray location;        // sent as "Location" when set: with a 3xx status, a redirect
+        bool silent = false;        // the request is logged and never answered; its connection stays open
         bool honourRange = true;    // false: always the whole body with 200
         int chunkSize = 0;          // > 0: the body is written in pieces of this size
         int chunkDelayMs = 0;       // pause before each piece

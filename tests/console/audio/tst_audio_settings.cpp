@@ -77,6 +77,16 @@ private slots:
         QTest::newRow("junk around a good item") << "x$:$::$Monitoring AGC:1$Unknown Key:7$"
                                                  << "MonitoringAgc" << QVariant(true);
         QTest::newRow("mute of the input") << "Input Device Mute:0" << "Input.Mute" << QVariant(0);
+        QTest::newRow("number with a third piece") << "Input Device Volume:5:x" << "Input.Volume" << QVariant(5);
+        QTest::newRow("number with an empty third piece") << "Outgoing Codec Index:3:" << "OutgoingCodecIndex"
+                                                          << QVariant(3);
+        QTest::newRow("number of four pieces is skipped") << "Input Device Volume:5:x:y" << "Input.Volume"
+                                                          << QVariant(10);
+        QTest::newRow("flag with a third piece") << "Talkback Status:1:x" << "Talkback.Status" << QVariant(true);
+        QTest::newRow("mute of four pieces is skipped") << "Input Device Mute:0:1:2" << "Input.Mute"
+                                                        << QVariant(1);
+        QTest::newRow("flag of four pieces keeps an earlier item") << "Monitoring AGC:1$Monitoring AGC:0::"
+                                                                   << "MonitoringAgc" << QVariant(true);
     }
     void list()
     {
@@ -98,19 +108,20 @@ private slots:
         QCOMPARE(s.Input.Volume, 6);
     }
 
-    // Each skipped item (no ":", or a key the record does not have) pauses the
-    // parse a millisecond; the items around it are still applied.
+    // Each skipped item (no ":", a key the record does not have, a number of four
+    // pieces) pauses the parse a millisecond; the items around it are still applied.
     void skippedItemsPause()
     {
         AudioSettings s;
         QStringList items{"Input Device Volume:3"};
-        for (int i = 0; i < 20; ++i)
-            items << (i % 2 ? QString("Unknown Key %1:1").arg(i) : QString("no colon %1").arg(i));
+        const QStringList skipped{"Unknown Key %1:1", "no colon %1", "Input Device Volume:%1:1:1"};
+        for (int i = 0; i < 30; ++i)
+            items << skipped[i % 3].arg(i);
         items << "Talkback PAN Level:5";
         QElapsedTimer clock;
         clock.start();
         ApplyAudioSettingsList(s, items.join('$'));
-        QVERIFY(clock.elapsed() >= 20);
+        QVERIFY(clock.elapsed() >= 30);
         QCOMPARE(s.Input.Volume, 3);
         QCOMPARE(s.Talkback.PanLevel, 5);
     }
@@ -123,12 +134,13 @@ private slots:
         QVERIFY(bench.start());
         QStringList parts = QString::fromLatin1(bench.demo.loginData()).split("?*JUX*?");
         parts[6] = "Monitoring Device Text:alsa_output.usb:1$Monitoring Device Index:2$Talkback PAN Level:7"
-                   "$Network Latency Text:Higher$On Air AGC:1$Input Device Volume:3";
+                   "$Network Latency Text:Higher$On Air AGC:1$Input Device Volume:3$Monitoring Device Mute:1:x";
         bench.engine.script("43", EngineStandin::Response::accept(parts.join("?*JUX*?").toLatin1()));
         QVERIFY(bench.signIn());
         const AudioSettings &s = bench.settings();
         QCOMPARE(s.Monitoring.DeviceText, QString("alsa_output.usb:1"));
         QCOMPARE(s.Monitoring.DeviceIndex, 2);
+        QCOMPARE(s.Monitoring.Mute, 1);
         QCOMPARE(s.Talkback.PanLevel, 7);
         QCOMPARE(s.NetworkLatencyText, QString("Higher"));
         QVERIFY(s.OnAirAgc);

@@ -234,6 +234,64 @@ private slots:
         QVERIFY(!UserInputHold::active());
     }
 
+    // Whatever the service answers, the request is confirmed and the form closes;
+    // a redirect is followed as a browser would. Only a request the service never
+    // answered within the wait is reported as failed, the form kept open.
+    void serviceAnswers_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("pace");   // "silent": never answers; "slow": the page outlasts the wait
+        QTest::addColumn<bool>("confirmed");
+        QTest::addColumn<QString>("followed");   // the page fetched after the form, if any
+        QTest::newRow("200") << 200 << "" << "" << true << "";
+        QTest::newRow("302 to a thank-you page") << 302 << "/thanks.html" << "" << true << "/thanks.html";
+        QTest::newRow("303 to a thank-you page at a full address")
+            << 303 << "BASE/thanks.html" << "" << true << "/thanks.html";
+        QTest::newRow("302 to a page that is gone") << 302 << "/gone.html" << "" << true << "/gone.html";
+        QTest::newRow("404") << 404 << "" << "" << true << "";
+        QTest::newRow("500") << 500 << "" << "" << true << "";
+        QTest::newRow("200 whose page outlasts the wait") << 200 << "" << "slow" << true << "";
+        QTest::newRow("no answer within the wait") << 200 << "" << "silent" << false << "";
+    }
+    void serviceAnswers()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, location);
+        QFETCH(QString, pace);
+        QFETCH(bool, confirmed);
+        QFETCH(QString, followed);
+        WebStandin::Resource answer;
+        answer.status = status;
+        answer.body = "answer";
+        answer.location = QString(location).replace("BASE", web.baseUrl()).toLatin1();
+        answer.silent = pace == "silent";
+        if (pace == "slow") {
+            answer.chunkSize = 1;
+            answer.chunkDelayMs = 5000;
+        }
+        web.serve(formPath, answer);
+        web.serve("/thanks.html", QByteArray("Thank you"));
+        Timings::set(Timings::WebRequestWait, pace.isEmpty() ? 20000 : 500);
+        ScriptedDialogs dialogs;
+        bool open = false;
+        openForm(dialogs, [&](RequestUserIdForm *form) {
+            QTest::keyClicks(form->qNameEdit, "John");
+            QTest::keyClick(form->qNameEdit, Qt::Key_Return);   // proposes the two IDs
+            QTest::keyClicks(form->qEmailEdit, "john@example.com");
+            QTest::keyClicks(form->qPhoneEdit, "5551234");
+            QTest::mouseClick(form->qRequestIDButton, Qt::LeftButton);
+            open = form->qRequestUserDialog->isVisible();
+        });
+        const auto sent = web.requests();
+        QCOMPARE(sent.size(), followed.isEmpty() ? 1 : 2);
+        QCOMPARE(sent.first().path, formPath);
+        QCOMPARE(sent.last().path, followed.isEmpty() ? formPath : followed);
+        QCOMPARE(messages(dialogs),
+                 QStringList{confirmed ? RequestUserIdForm::RequestedText() : RequestUserIdForm::FailedText()});
+        QCOMPARE(open, !confirmed);
+    }
+
     // A request that never reached the service is not confirmed: the form stays
     // open with what was typed.
     void unansweredServiceIsReportedAsFailed()

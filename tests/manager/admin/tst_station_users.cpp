@@ -392,6 +392,7 @@ void TestStationUsers::deleteUser_data()
     QTest::addColumn<QStringList>("selected");
     QTest::addColumn<int>("answer");
     QTest::addColumn<int>("serviceStatus");
+    QTest::addColumn<QByteArray>("redirectTo");   // the service's Location, followed as a browser does
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<QStringList>("remaining");
     QTest::addColumn<QStringList>("stillSelected");
@@ -401,18 +402,27 @@ void TestStationUsers::deleteUser_data()
     const QString question = "Do you want to delete this ORVI ID ? \n This action cannot be undone.";
     const QString adminRefused = "Admin can't be deleted. \n Contact JUX Labs for any assistance.";
     const QStringList all{"chief", "anna", "benny"};
-    QTest::newRow("nothing selected") << QStringList() << 1 << 200 << QStringList() << all << QStringList() << 0 << 0;
-    QTest::newRow("answered NO") << QStringList{"anna"} << 2 << 200 << QStringList{question} << all
+    const QByteArray none;
+    QTest::newRow("nothing selected") << QStringList() << 1 << 200 << none << QStringList() << all << QStringList()
+                                      << 0 << 0;
+    QTest::newRow("answered NO") << QStringList{"anna"} << 2 << 200 << none << QStringList{question} << all
                                  << QStringList{"anna"} << 0 << 0;
-    QTest::newRow("only the administrator") << QStringList{"chief"} << 1 << 200 << QStringList{question, adminRefused}
-                                            << all << QStringList() << 0 << 0;
+    QTest::newRow("only the administrator") << QStringList{"chief"} << 1 << 200 << none
+                                            << QStringList{question, adminRefused} << all << QStringList() << 0 << 0;
     QTest::newRow("administrator and two users")
-        << QStringList{"chief", "anna", "benny"} << 1 << 200
+        << QStringList{"chief", "anna", "benny"} << 1 << 200 << none
         << QStringList{question, adminRefused, "anna deleted successfully."} << QStringList{"chief", "benny"}
         << QStringList{"benny"} << 1 << 1;
-    QTest::newRow("service refuses") << QStringList{"anna"} << 1 << 500
+    QTest::newRow("service refuses") << QStringList{"anna"} << 1 << 500 << none
                                      << QStringList{question, "Unable to delete anna. Please try again."} << all
                                      << QStringList{"anna"} << 1 << 0;
+    QTest::newRow("service redirects to its done page")
+        << QStringList{"anna"} << 1 << 302 << QByteArray("/done.html")
+        << QStringList{question, "anna deleted successfully."} << QStringList{"chief", "benny"} << QStringList() << 1
+        << 1;
+    QTest::newRow("service redirects to a page that is gone")
+        << QStringList{"anna"} << 1 << 303 << QByteArray("/gone.html")
+        << QStringList{question, "Unable to delete anna. Please try again."} << all << QStringList{"anna"} << 1 << 0;
 }
 
 // The account service deletes; the panel follows only what it accepted.
@@ -421,6 +431,7 @@ void TestStationUsers::deleteUser()
     QFETCH(QStringList, selected);
     QFETCH(int, answer);
     QFETCH(int, serviceStatus);
+    QFETCH(QByteArray, redirectTo);
     QFETCH(QStringList, messages);
     QFETCH(QStringList, remaining);
     QFETCH(QStringList, stillSelected);
@@ -431,7 +442,9 @@ void TestStationUsers::deleteUser()
     WebStandin::Resource reply;
     reply.body = "OK";
     reply.status = serviceStatus;
+    reply.location = redirectTo;
     s.web.serve("/deluserdetails.php", reply);
+    s.web.serve("/done.html", QByteArray("Deleted"));
     QStringList listed, highlighted;
     s.inPanel([&](Ui_qAdminPanelDialog &ui) {
         if (!selected.isEmpty())

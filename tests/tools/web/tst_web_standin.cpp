@@ -88,6 +88,33 @@ private slots:
         QVERIFY2(a.head.contains(headLine), a.head.constData());
     }
 
+    void redirectsCarryTheirLocation()
+    {
+        WebStandin::Resource r;
+        r.status = 303;
+        r.location = "/thanks.html";
+        web.serve("/form.php", r);
+        const Answer a = get(web.port(), "/form.php?x=1");
+        QCOMPARE(a.status, 303);
+        QVERIFY2(a.head.startsWith("HTTP/1.1 303 See Other\r\n"), a.head.constData());
+        QVERIFY2(a.head.contains("\r\nLocation: /thanks.html\r\n"), a.head.constData());
+        QVERIFY(!get(web.port(), "/file").head.contains("Location:"));
+    }
+
+    void silentPathLogsAndNeverAnswers()
+    {
+        WebStandin::Resource r;
+        r.silent = true;
+        web.serve("/quiet.php", r);
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, web.port());
+        QVERIFY(s.waitForConnected(2000));
+        s.write("GET /quiet.php?a=1 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        QTRY_COMPARE(web.requestsFor("/quiet.php").size(), 1);
+        QVERIFY(!s.waitForReadyRead(300));
+        QCOMPARE(s.state(), QAbstractSocket::ConnectedState);
+    }
+
     void logsPathQueryAndHeaders()
     {
         get(web.port(), "/phpnew/use/OrviNewUser/process.php?Name=a%20b&Email=x", "Range: bytes=0-\r\n");
