@@ -3,7 +3,7 @@
 #include "ChatKit.h"
 #include "ScriptedDialogs.h"
 
-#include "CallLink.h"
+#include "AcceptanceFrame.h"
 #include "CallPage.h"
 #include "CallRules.h"
 #include "ViewState.h"
@@ -324,6 +324,9 @@ private slots:
     {
         MainScreen *w = cb->w;
         ScriptedDialogs dialogs;
+        // Without a running call nothing opens.
+        w->StartConferenceChatViaConfCall("-1");
+        QCOMPARE(ChatBench::tabCount(), 0);
         cb->reportPresence("alice$1$0#bob$1$0#carol$1$0#dave$1$0");
         QTRY_VERIFY(w->PresenceMap.value("alice") == 1 && w->PresenceMap.value("bob") == 1);
         // The boxes as the selection modes leave them: enabled, then ticked (a
@@ -351,6 +354,32 @@ private slots:
         QVERIFY(ChatBench::consistent());
         for (const char *name : {"Alice Archer", "Bob Baker"})
             QVERIFY(!cb->rowOf(name).chatCheckBox->isChecked() && !cb->rowOf(name).callCheckBox->isChecked());
+    }
+
+    // The chat of a conference's people already open: the conference's chat
+    // start only marks it and ties nothing to the page.
+    void conferenceChatAlreadyOpen()
+    {
+        MainScreen *w = cb->w;
+        ScriptedDialogs dialogs;
+        // A call from Alice answered as host station: a conference with her record.
+        AcceptanceFrame *frame = g_MainForm.pAcceptanceFrame;
+        w->Calls.PendingIncomingKind = 1;
+        w->Calls.PendingCallerIndex = cb->row("Alice Archer");
+        frame->show();
+        QTest::mouseClick(frame->HostStationChoice(), Qt::LeftButton);
+        QTest::mouseClick(frame->AcceptButton(), Qt::LeftButton);
+        QTRY_COMPARE(w->Calls.ConferenceRecords.size(), 1);
+        auto *callPage = qobject_cast<CallPage *>(g_MainForm.phoneAreaStackWidget->currentWidget());
+        QVERIFY(callPage);
+        cb->chatWith("Alice Archer");
+        QCOMPARE(ChatBench::tabCount(), 1);
+
+        w->StartConferenceChatViaConfCall("-1");   // as the connect action runs it
+        QCOMPARE(ChatBench::tabCount(), 1);
+        QCOMPARE(ChatBench::tab(0)->styleSheet(), QString::fromLatin1(ChatArea::MarkedTabLook));
+        QCOMPARE(callPage->property("ChatConferenceID").toInt(), -1);
+        QCOMPARE(ChatBench::page(0)->InputBox->property("SIPID").toString(), QString("-1"));
     }
 };
 
