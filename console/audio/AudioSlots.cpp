@@ -1,6 +1,7 @@
 #include "AudioSlots.h"
 
 #include "CMsgBox.h"
+#include "TraceLog.h"
 #include "WorkerThreads.h"
 
 #include <QApplication>
@@ -66,6 +67,22 @@ int PolledLevel(int index)
 {
     QMutexLocker lock(&g_GetCurrentStatusThread.m_csStatus);
     return g_GetCurrentStatusThread.m_nLevel[index];
+}
+
+void TraceMonitoringVolume(int level)
+{
+    TraceVerbose(4655, QStringLiteral(" -> in MainScreen::SetMonitoringVolume(void* pVoid)"),
+                 QStringLiteral(" monitoring speaker set to volume ") + QString::number(level) + QLatin1Char('\n'));
+}
+
+void TraceMonitoringSpeaker(int muted)
+{
+    if (muted)
+        TraceVerbose(4579, QStringLiteral(" -> in MainScreen::SetMonitoringSpeaker(void* pVoid)"),
+                     QStringLiteral(" monitoring speaker set to mute\n"));
+    else
+        TraceVerbose(4561, QStringLiteral(" -> in MainScreen::SetMonitoringSpeaker()"),
+                     QStringLiteral(" monitoring speaker set on\n"));
 }
 
 }

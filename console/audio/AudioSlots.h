@@ -64,4 +64,9 @@ int ClickedValue(QSlider *slider, int value, ClickScale scale);
 // One of the status poll's five levels, read under the poll's lock.
 int PolledLevel(int index);
 
+// The trace lines of the call page's on-air level and mute (Verbose set): written
+// by their slots and by the restore of a call line's settings alike.
+void TraceMonitoringVolume(int level);
+void TraceMonitoringSpeaker(int muted);
+
 }

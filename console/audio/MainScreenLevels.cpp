@@ -135,8 +135,7 @@ void MainScreen::SetMonitoringVolume()
         return;
     const int v = slider->value();
     slider->setToolTip(Percent(v));
-    TraceVerbose(4655, " -> in MainScreen::SetMonitoringVolume(void* pVoid)",
-                 " monitoring speaker set to volume " + QString::number(v) + '\n');
+    TraceMonitoringVolume(v);
     WithSettings(this, [v](AudioSettings &s) { Update(s.OnAir.Volume, v); });
     // Sent also while the group is muted: the engine keeps level and mute apart.
     EngineCommand::Send(EngineCommand::SetMonitoringVolume(v));
@@ -148,11 +147,7 @@ void MainScreen::SetMonitoringSpeaker()
     if (!button || !CallLines::ShownPage())
         return;
     const int muted = ToggleSpeaker(button);
-    if (muted)
-        TraceVerbose(4579, " -> in MainScreen::SetMonitoringSpeaker(void* pVoid)",
-                     " monitoring speaker set to mute\n");
-    else
-        TraceVerbose(4561, " -> in MainScreen::SetMonitoringSpeaker()", " monitoring speaker set on\n");
+    TraceMonitoringSpeaker(muted);
     WithSettings(this, [muted](AudioSettings &s) { Update(s.OnAir.Mute, muted); });
     EngineCommand::Send(EngineCommand::SetMonitoringSpeaker(!muted));
 }

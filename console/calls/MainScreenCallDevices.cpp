@@ -8,6 +8,7 @@
 #include "MainScreen.h"
 
 #include "AudioSettings.h"
+#include "AudioSlots.h"
 #include "CMsgBox.h"
 #include "CallPage.h"
 #include "ConferenceParticipantWidget.h"
@@ -121,15 +122,10 @@ void MainScreen::RestoreCallPageDevices()
             }
         }
 
-        const QString monitoringPlace = QStringLiteral(" -> in MainScreen::SetMonitoringSpeaker()");
         page->m_pOnAirVolumeSlider->setValue(saved.OnAir.Volume);
-        TraceCritical(32410, QStringLiteral(" -> in MainScreen::SetMonitoringVolume()"),
-                      QStringLiteral(" monitoring speaker set to volume ") + QString::number(saved.OnAir.Volume)
-                          + QStringLiteral("\n"));
+        AudioSlots::TraceMonitoringVolume(saved.OnAir.Volume);
         showMute(page->m_pOnAirSpeakerButton, saved.OnAir.Mute != 0);
-        TraceCritical(32460, monitoringPlace,
-                      saved.OnAir.Mute != 0 ? QStringLiteral(" monitoring speaker set to mute\n")
-                                            : QStringLiteral(" monitoring speaker set on\n"));
+        AudioSlots::TraceMonitoringSpeaker(saved.OnAir.Mute != 0 ? 1 : 0);
         page->m_pMonitoringVolumeSlider->setValue(saved.Monitoring.Volume);
         showMute(page->m_pMonitoringSpeakerButton, saved.Monitoring.Mute != 0);
         page->m_pOnAirDelayCheck->setChecked(saved.OnAir.DelayOn);

@@ -20,6 +20,11 @@
 #include "ViewState.h"
 
 #include "CBufferStatistics.h"
+// uic makes the report forms per target: the report dialogs' header needs these.
+#include "ui_m_pOfflineReportPreviewProgressDialog.h"
+#include "ui_m_pPMDialog.h"
+#include "ui_m_pReportDialog.h"
+#include "ReportDialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -165,15 +170,16 @@ void MainScreen::PlainCurrentCallTab()
 }
 
 CallPage *MainScreen::AddCallLine(const friendsProfile &contact, const QList<int> &participants, bool hostMode,
-                                  int backendIndex, bool showMeters)
+                                  int backendIndex, bool showMeters, bool holdOthers)
 {
     MainForm &f = g_MainForm;
     QTableWidget *table = f.callsTable;
     f.callsGroupBox_min->show();
     table->show();
 
-    // The earlier lines are put on hold by the new one.
-    HoldCallLines();
+    // A single call puts the earlier lines on hold by itself.
+    if (holdOthers)
+        HoldCallLines();
 
     auto *tab = new QLabel(table);
     tab->setFixedSize(36, 36);
@@ -224,6 +230,17 @@ CallPage *MainScreen::AddCallLine(const friendsProfile &contact, const QList<int
     StartLineWatch(page);
     TakeOverMirroredCall(page);
     return page;
+}
+
+void MainScreen::CloseShownReportWindows()
+{
+    // Closing runs the windows' own close work (the save question, stopping a
+    // preview); a window that is not shown has nothing of it to do.
+    if (const QWidget *manager = PlaylistManagerWindow(); manager && manager->isVisible())
+        ClosePMDialog();
+    const CPreviewOfflineReportProgress *preview = g_MainForm.pPreviewOfflineReportProgress;
+    if (preview && preview->Dialog && preview->Dialog->isVisible())
+        ClosePreviewDialog();
 }
 
 void MainScreen::StartLineWatch(CallPage *page)

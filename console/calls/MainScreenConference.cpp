@@ -26,6 +26,8 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <climits>
+
 namespace {
 
 const int MaxConferences = 2;
@@ -67,7 +69,9 @@ static QString BuildConferenceLine(MainScreen *w, bool hostMode, bool anonymousC
     look.Picture = QStringLiteral(":/ORVI/Images/MultiplePeople.png");
     look.Port.clear();
     // A conference another station hosts gets the participant page without meters.
-    CallPage *page = w->AddCallLine(look, indices, hostMode, -1, hostMode);
+    // The lines already there were marked held, or not, by the start's own hold
+    // decision.
+    CallPage *page = w->AddCallLine(look, indices, hostMode, -1, hostMode, false);
     if (!hostMode)
         g_MainForm.codecCb->setEnabled(false);
     QTableWidget *table = g_MainForm.callsTable;
@@ -138,6 +142,35 @@ void MainScreen::StartOutgoingConferenceCall()
     AudioCaptureDeviceSelection2(QStringLiteral("Off"), false);
 }
 
+void MainScreen::RemoveReplacedConferenceLine(int column)
+{
+    MainForm &f = g_MainForm;
+    QTableWidget *table = f.callsTable;
+    CurrentCallColumn = column;
+    PhoneAreaView = 1;
+    QLabel *tab = CallLineMap::TabAt(table, column);
+    CallPage *page = Calls.Lines.PageOf(tab);
+    if (!page)
+        return;
+    f.phoneAreaStackWidget->removeWidget(page);
+    Calls.Lines.Forget(tab);
+    delete page;
+    const QLabel *name = CallLineMap::NameAt(table, column);
+    StopReportWorkForLine(name ? name->property("BackendIndex").toInt() : INT_MIN);
+    table->removeCellWidget(0, column);
+    table->removeCellWidget(1, column);
+    table->removeColumn(column);
+    f.phoneAreaStackWidget->setCurrentIndex(0);
+    int left = 0;
+    {
+        QMutexLocker lock(&Calls.CallLineCountLock);
+        left = --Calls.CallLineCount;
+    }
+    // The other lines keep their marks: none is made current or active here.
+    if (left == 0)
+        ShowNoCallLines();
+}
+
 void MainScreen::StartIncomingConferenceCall()
 {
     MainForm &f = g_MainForm;
@@ -155,8 +188,7 @@ void MainScreen::StartIncomingConferenceCall()
             if (ids != last)
                 continue;
             Calls.ConferenceRecords.removeAt(i);
-            if (i < table->columnCount())
-                ClearCallPage(i);
+            RemoveReplacedConferenceLine(i);
             break;
         }
     }
@@ -208,7 +240,6 @@ void MainScreen::StartIncomingConferenceCall()
     if (!names.isEmpty())
         TraceCritical(35790, single, QStringLiteral(" incoming conference call started with ") + names + QStringLiteral("\n"));
     Calls.PendingIncomingKind = 0;
-    ClosePMDialog();
-    ClosePreviewDialog();
+    CloseShownReportWindows();
     AudioCaptureDeviceSelection2(QStringLiteral("Off"), false);
 }

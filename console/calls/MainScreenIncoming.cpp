@@ -113,8 +113,7 @@ void MainScreen::AnswerIncomingSingleCall(bool automatic)
         TraceCritical(trace.started, method, QStringLiteral(" incoming single call started with ") + shortName + QStringLiteral("\n"));
         Calls.PendingCallerIndex = -1;
         Calls.PendingIncomingKind = 0;
-        ClosePMDialog();
-        ClosePreviewDialog();
+        CloseShownReportWindows();
         AudioCaptureDeviceSelection2(QStringLiteral("Off"), false);
     };
     if (!hostForm || !tab || !name) {

@@ -7,6 +7,8 @@
 #include "MainForm.h"
 #include "MainScreen.h"
 
+#include "CBufferStatistics.h"
+
 #include "ConferenceRecords.h"
 
 #include "CallTrace.h"
@@ -74,6 +76,12 @@ void MainScreen::FinishPendingLineRemoval(bool)
         const QLabel *name = CallLineMap::NameAt(table, c);
         if (!tab || !name || name->property("BackendIndex").toInt() != pending)
             continue;
+        // The single statistics window goes with any ended line.
+        if (CBufferStatistics *single = Calls.ReporterStatisticsDialog) {
+            if (single->isVisible())
+                single->close();
+            delete single;
+        }
         if (RemoveLineAt(c))
             return;
         break;

@@ -245,7 +245,7 @@ void MainScreen::StartConferenceChatViaConfCall(QString qPrivateMsgID)
     if (open.isEmpty()) {
         QList<ChatSessionInfo> entries;
         QStringList members{OwnId()};
-        for (int row : callPage->ParticipantRows) {
+        for (int row : callPage->m_ParticipantIndices) {
             if (row < 0 || row >= PhonebookContacts.size())
                 continue;
             entries << ChatSessionInfo{row, true, false, QString()};

@@ -125,7 +125,8 @@ void MainScreen::SendFile()
 
     CallSelection.clear();
     ChatSelection.clear();
-    BuildSelectedContactList();
+    // A pending incoming conference names its people itself, as for the connect button.
+    BuildSelectedContactList(Calls.PendingIncomingKind, Calls.PendingConferenceParticipants);
     if (CallSelection.isEmpty() && ChatSelection.isEmpty()) {
         const QString text = QStringLiteral("Please select atleast one contact to share!");
         g_MainForm.statusLabel->setText(text);

@@ -134,7 +134,7 @@ QString MainScreen::UserImagesFolder()
     // lie directly under ORVI.
     QString folder = Paths::appData() + QStringLiteral("/ORVI/");
     Paths::ensureFolder(folder);
-    const QString version = QString::fromLatin1(ReadConsoleRegistryValue(QStringLiteral("Version")));
+    const QString version = QString::fromLocal8Bit(ReadConsoleRegistryValue(QStringLiteral("Version")));
     if (!version.isEmpty()) {
         folder += version + '/';
         Paths::ensureFolder(folder);

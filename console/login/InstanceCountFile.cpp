@@ -89,13 +89,14 @@ Outcome Allocate(const QString &path, int wanted, qint64 pid, const QSize &scree
                 s.taken = false;
                 s.pid = -1;
             }
+        // Sixteen consoles already running is the limit for either way of asking.
+        if (std::all_of(slotList.cbegin(), slotList.cend(), [](const Slot &s) { return s.taken; }))
+            return Outcome::LimitReached;
         int index = -1;
         if (wanted == 0) {
             for (int i = 0; i < slotList.size() && index < 0; ++i)
                 if (!slotList[i].taken)
                     index = i;
-            if (index < 0)
-                return Outcome::LimitReached;
         } else {
             index = qBound(1, wanted, SlotCount) - 1;
             if (slotList[index].taken)

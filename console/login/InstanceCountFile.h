@@ -31,8 +31,9 @@ bool Read(const QString &path, QList<Slot> *slotList);
 bool Write(const QString &path, const QList<Slot> &slotList);
 
 enum class Outcome { Taken, LimitReached, AlreadyRunning };
-// Frees the slotList of processes that no longer run, then takes the first free slot
-// (`wanted` 0) or slot `wanted`, and rewrites the file. A missing file is created.
+// Frees the slotList of processes that no longer run; with all 16 still taken the
+// limit is reached, whichever slot was asked for. Otherwise takes the first free
+// slot (`wanted` 0) or slot `wanted`, and rewrites the file. A missing file is created.
 // The caller shows LimitText or RunningText and ends the program on those outcomes.
 Outcome Allocate(const QString &path, int wanted, qint64 pid, const QSize &screen, int consoleWidth,
                  const std::function<bool(qint64)> &running, Slot *taken);

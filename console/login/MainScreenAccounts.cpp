@@ -398,7 +398,7 @@ void MainScreen::ChangePassword()
 QString MainScreen::UpdateLastLogData(int autoLogin)
 {
     // Recomputed as the saved-logins list would be; the registry value keeps its content.
-    LastLogData = AccountSlots::UpdateLastLogData(QString::fromLatin1(ReadConsoleRegistryValue("Last Log Data")),
+    LastLogData = AccountSlots::UpdateLastLogData(QString::fromLocal8Bit(ReadConsoleRegistryValue("Last Log Data")),
                                                   InstanceNumber, g_MainForm.qUserNameCB->currentText(),
                                                   g_MainForm.passwdLineEdit->text(),
                                                   g_MainForm.serverLocationCb->currentText(), autoLogin);

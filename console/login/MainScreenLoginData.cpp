@@ -55,38 +55,27 @@ void MainScreen::GetLoginData()
     if (command.text.isEmpty())
         return;   // started in another state: the operator logs in from the login page
     const bool restoreCall = StartStatusText == QLatin1String("On Call");
-    // Without its login data a sign-in is not one: the console stays on the login
-    // page signed out, whatever the sign-in reply said.
-    auto failed = [] {
-        if (!LoginDataLoaded)
-            LoginState = 0;
-    };
+    // A refused or unusable reply applies nothing; the login state the sign-in
+    // reply gave stays, and so does the login page.
     LoginDataParts.clear();
     const EngineCommand::Result result = EngineCommand::Send(command);
-    if (!result.accepted()) {
-        failed();
+    if (!result.accepted())
         return;
-    }
     LoginDataParts = EngineCommand::SplitLoginData(result.reply);
     // Nothing is applied from a reply that cannot be applied whole.
     if (LoginData::CheckParts(LoginDataParts) != LoginData::Check::Complete) {
         CMsgBox box("Information", EngineCommand::LoginDataIncompleteText);
-        failed();
         return;
     }
     ProcessLoginData(LoginDataParts);
     if (restoreCall) {
-        // The engine already has a call up: mirror it once the phonebook is built.
-        // Only the start-up fetch restores it; later fetches are plain ones.
-        StartStatusText = QStringLiteral("Online");
+        // The engine already has a call up: it is mirrored once the post-login
+        // set-up has run, also when that set-up ended in a logout.
         QStringList calls;
         LoadCallPage(calls);
         WaitForPhonebookLoad();
-        // A set-up that ended in a logout leaves no screen to put the call on.
-        if (LoginState == 1 && LoginDataLoaded) {
-            RestoreCallPage(calls);
-            LastEngineCallState = QStringLiteral("On Call");
-        }
+        RestoreCallPage(calls);
+        LastEngineCallState = QStringLiteral("On Call");
     }
 }
 

@@ -50,9 +50,6 @@ public:
 
     QMenu* m_pPopupMenu = nullptr;       // null on the recording page
     QLabel* m_pRecordingLabel = nullptr; // recording page only
-    // The phonebook rows of the participants, given when the page is built; a
-    // conference call's chat is formed from them.
-    QList<int> ParticipantRows;
     QCheckBox* m_pPreProcessCheck = nullptr;   // "Pre Process"; built with the call page's controls
 
     // The processing panel of this call, as it was last left.
@@ -60,6 +57,9 @@ public:
     int EqMasterValue = 0;    // last accepted position of the equaliser's pre-gain
     int ProfileIndex = 0;     // the profile last chosen in the panel's selector
 
+    // The phonebook rows of the participants, one per tile (negative for one
+    // outside the phonebook), given when the page is built; a conference call's
+    // chat is formed from them.
     QList<int> m_ParticipantIndices;
     int m_nParticipantCount = 0;
     int m_nInputSource2Collapsed = 1;

@@ -734,12 +734,19 @@ public:
     void ShowNoCallLines();
     // Marks the line of the engine's index `backendIndex` for removal (FinishPendingLineRemoval).
     void RemoveCallLine(int backendIndex);
+    // The line of an incoming conference offered again: its page, report work and
+    // column go and it is counted off; the phonebook page is shown.
+    void RemoveReplacedConferenceLine(int column);
+    // The Playlist Manager and the offline preview, each closed when it is shown.
+    void CloseShownReportWindows();
     // The page of the current line and its tab, null when none.
     CallPage *CurrentCallPage() const;
     // A new call line for `contact` (column appended, made current) with its page
-    // inserted and shown; the caller has counted it in CallLineCount.
+    // inserted and shown; the caller has counted it in CallLineCount. With
+    // `holdOthers` the lines already there are marked held; a conference start
+    // marks them by its own hold decision and passes false.
     CallPage *AddCallLine(const friendsProfile &contact, const QList<int> &participants, bool hostMode,
-                          int backendIndex, bool showMeters = true);
+                          int backendIndex, bool showMeters = true, bool holdOthers = true);
     // The column of the single call line with `identity`, -1 when none.
     int SingleCallLineWith(const QString &identity) const;
     // A call is open: a call line, or the engine's call shown on a page of its own.

@@ -40,8 +40,9 @@ private:
     QString m_path;
 };
 
-// One text value of the console's key, as 8-bit text; empty when the key or the
-// value is missing or the value is longer than 511 characters.
+// One text value of the console's key, as 8-bit text in the locale's encoding
+// (read it back with QString::fromLocal8Bit); empty when the key or the value is
+// missing or the value is longer than 511 characters.
 QByteArray ReadConsoleRegistryValue(const QString &name);
 
 // The Run value that starts this console with the session: its program path, quoted.

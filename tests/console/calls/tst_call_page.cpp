@@ -349,18 +349,38 @@ private slots:
         QVERIFY(!cb->w->CallVUMeterTimer->isActive());
     }
 
+    // Each run counts the rows afresh; the first shows every row's check boxes,
+    // the second every row's buttons and hides the boxes again.
     void phonebookViewToggle()
     {
         QVERIFY(cb->signIn());
-        const PhonebookRowWidgets &alice = cb->rowOf("Alice Archer");
-        QVERIFY(!cb->w->Calls.CompactViewFlag);
-        cb->w->ToggleMode();
-        QVERIFY(cb->w->Calls.CompactViewFlag);
-        QVERIFY(!alice.chatCheckBox->isHidden() && !alice.callCheckBox->isHidden());
-        cb->w->ToggleMode();
-        QVERIFY(!cb->w->Calls.CompactViewFlag);
-        QVERIFY(alice.chatCheckBox->isHidden() && alice.callCheckBox->isHidden());
-        QVERIFY(!alice.chatButton->isHidden() && !alice.callButton->isHidden());
+        MainScreen *w = cb->w;
+        QVERIFY(!w->PhonebookRows.isEmpty());
+        QVERIFY(!w->Calls.CompactViewFlag);
+        for (const PhonebookRowWidgets &row : w->PhonebookRows) {
+            row.chatCheckBox->hide();
+            row.callCheckBox->hide();
+        }
+        w->PhonebookRowCounter = 5;
+        w->ToggleMode();
+        QCOMPARE(w->PhonebookRowCounter, 0);
+        QVERIFY(w->Calls.CompactViewFlag);
+        for (const PhonebookRowWidgets &row : w->PhonebookRows)
+            QVERIFY(!row.chatCheckBox->isHidden() && !row.callCheckBox->isHidden());
+
+        // As the add-to-call mode leaves them: the buttons hidden.
+        for (const PhonebookRowWidgets &row : w->PhonebookRows) {
+            row.chatButton->hide();
+            row.callButton->hide();
+        }
+        w->PhonebookRowCounter = 3;
+        w->ToggleMode();
+        QCOMPARE(w->PhonebookRowCounter, 0);
+        QVERIFY(!w->Calls.CompactViewFlag);
+        for (const PhonebookRowWidgets &row : w->PhonebookRows) {
+            QVERIFY(row.chatCheckBox->isHidden() && row.callCheckBox->isHidden());
+            QVERIFY(!row.chatButton->isHidden() && !row.callButton->isHidden());
+        }
     }
 };
 

@@ -3,6 +3,8 @@
 #include "CallKit.h"
 #include "CVUMeter.h"
 
+#include <QPointer>
+
 // Answering an incoming single call through the incoming-call frame: as field
 // reporter, by the automatic answer, or as host station turning the line into a
 // hosted conference; the hold prompt and the refusals.
@@ -129,6 +131,141 @@ private slots:
             QVERIFY(CallBench::tile(page, i)->GetVUMeter()->isHidden());
         QCOMPARE(CallBench::tile(page, 1)->GetStatusLabel()->property("SIPID").toString(), QString("Anonymous"));
         QCOMPARE(CallBench::tile(page, 1)->toolTip(), QString("Anonymous"));
+    }
+
+    // Accepting a conference another station hosts while a line runs: the running
+    // line is marked held only on YES; a box closed unanswered marks nothing, and
+    // an STL transmitter is asked nothing and marks nothing.
+    void incomingConferenceHoldsOnlyOnYes_data()
+    {
+        QTest::addColumn<int>("answer");   // 1 YES, 2 NO, 0 closed
+        QTest::addColumn<int>("transmitter");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("firstActive");
+        QTest::newRow("yes") << 1 << 0 << true << 2 << false;
+        QTest::newRow("no") << 2 << 0 << true << 1 << true;
+        QTest::newRow("closed") << 0 << 0 << true << 2 << true;
+        QTest::newRow("STL transmitter") << 1 << 1 << false << 2 << true;
+    }
+    void incomingConferenceHoldsOnlyOnYes()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, transmitter);
+        QFETCH(bool, asked);
+        QFETCH(int, lines);
+        QFETCH(bool, firstActive);
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        MainScreen *w = cb->w;
+        cb->answer("Alice Archer", false);
+        QVERIFY(cb->name(0)->property("ActivityStatus").toBool());
+        w->m_nStlTransmitter = transmitter;
+        dialogs.clear();
+        dialogs.answer(answer);
+        w->Calls.PendingIncomingKind = 2;
+        w->Calls.PendingConferenceParticipants = QStringList{"bob", "carol"};
+        g_MainForm.pAcceptanceFrame->show();
+        QTest::mouseClick(g_MainForm.pAcceptanceFrame->AcceptButton(), Qt::LeftButton);
+        QCOMPARE(dialogs.texts().contains("Do you want to put current call on hold?"), asked);
+        QCOMPARE(cb->calls()->columnCount(), lines);
+        QCOMPARE(cb->name(0)->property("ActivityStatus").toBool(), firstActive);
+        if (lines == 2)
+            QVERIFY(cb->name(1)->property("ActivityStatus").toBool());
+        w->m_nStlTransmitter = 0;
+    }
+
+    // The same conference offered again replaces its earlier line: that line's
+    // page and column go and it is counted off; the other lines keep their marks,
+    // so a held line stays held and no hold question follows.
+    void conferenceOfferedAgainReplacesItsLine()
+    {
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        MainScreen *w = cb->w;
+        cb->answer("Bob Baker", true);   // a conference hosted here, with its record
+        QTRY_COMPARE(w->Calls.ConferenceRecords.size(), 1);
+        dialogs.answer(1);
+        cb->answer("Bob Baker", false);  // a line of its own with the same station
+        QCOMPARE(cb->calls()->columnCount(), 2);
+        QPointer<CallPage> replaced = w->Calls.Lines.PageAt(cb->calls(), 0);
+        QPointer<QLabel> keptName = cb->name(1);
+        // The other station's invitation makes that line its conference: the
+        // same people as the first one.
+        w->CreateConferenceCall("9", "bob");
+        QCOMPARE(w->Calls.ConferenceRecords.size(), 2);
+        // The operator goes back to the first conference: the second line is held.
+        QTest::mouseClick(cb->calls()->viewport(), Qt::LeftButton, {},
+                          cb->calls()->visualRect(cb->calls()->model()->index(0, 0)).center());
+        QCOMPARE(CurrentCallColumn, 0);
+        QVERIFY(!keptName->property("ActivityStatus").toBool());
+        const int commands = cb->engine().commands().size();
+        dialogs.clear();
+
+        w->Calls.PendingConferenceParticipants = QStringList{"bob"};
+        g_MainForm.pAcceptanceFrame->show();
+        QTest::mouseClick(g_MainForm.pAcceptanceFrame->AcceptButton(), Qt::LeftButton);
+        QCOMPARE(dialogs.texts(), QStringList());
+        QVERIFY(!replaced);
+        QCOMPARE(w->Calls.ConferenceRecords.size(), 1);
+        QCOMPARE(w->Calls.ConferenceRecords.first().Name, QString("9"));
+        QCOMPARE(cb->calls()->columnCount(), 2);
+        QCOMPARE(w->Calls.CallLineCount, 2);
+        QCOMPARE(cb->name(0), keptName.data());
+        QVERIFY(!keptName->property("ActivityStatus").toBool());
+        QCOMPARE(CurrentCallColumn, 1);
+        QCOMPARE(w->Calls.PendingIncomingKind, 0);
+        for (const QByteArray &sent : cb->engine().commands().mid(commands))
+            QCOMPARE(EngineStandin::codeOf(sent), QByteArray("42"));
+    }
+
+    // Answering closes the Playlist Manager and the offline preview only when
+    // they are shown: a manager left with unsaved changes is not asked about.
+    void answeringClosesOnlyShownReportWindows_data()
+    {
+        QTest::addColumn<bool>("conference");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("single, windows shown") << false << true;
+        QTest::newRow("single, windows not shown") << false << false;
+        QTest::newRow("conference, windows shown") << true << true;
+        QTest::newRow("conference, windows not shown") << true << false;
+    }
+    void answeringClosesOnlyShownReportWindows()
+    {
+        QFETCH(bool, conference);
+        QFETCH(bool, shown);
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        MainScreen *w = cb->w;
+        QWidget *manager = w->PlaylistManagerWindow();
+        QVERIFY(manager);
+        QLabel *modified = manager->findChild<QLabel *>("m_pPlaylistModifiedLabel");
+        QVERIFY(modified);
+        // Left with changes not saved.
+        modified->setText("news.pla : Modified");
+        QDialog *preview = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top->findChild<QWidget *>("m_pClosePreviewDailogButton"))
+                preview = qobject_cast<QDialog *>(top);
+        }
+        QVERIFY(preview);
+        if (shown) {
+            manager->show();
+            preview->show();
+        }
+        dialogs.answer(2);   // NO to saving, when asked: the changes are dropped
+        if (conference) {
+            w->Calls.PendingIncomingKind = 2;
+            w->Calls.PendingConferenceParticipants = QStringList{"bob", "carol"};
+            g_MainForm.pAcceptanceFrame->show();
+            QTest::mouseClick(g_MainForm.pAcceptanceFrame->AcceptButton(), Qt::LeftButton);
+        } else {
+            cb->answer("Bob Baker", false);
+        }
+        QCOMPARE(w->Calls.CallLineCount, 1);
+        QVERIFY(!manager->isVisible());
+        QVERIFY(!preview->isVisible());
+        QCOMPARE(dialogs.texts().contains("Do you want to save modified Playlist"), shown);
     }
 
     // Choosing Field Reporter takes the frame's Auto Reconnect away.

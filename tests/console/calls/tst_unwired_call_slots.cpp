@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "AudioSettings.h"
+#include "CBufferStatistics.h"
 #include "CallKit.h"
 #include "ConferenceRecords.h"
 #include "TcpMessageChannel.h"
@@ -9,6 +10,7 @@
 
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QPointer>
 #include <QSlider>
 #include <QScopeGuard>
 #include <QTcpServer>
@@ -345,6 +347,92 @@ private slots:
         QCOMPARE(bob->GetVolumeSlider()->value(), 6);
         QCOMPARE(bob->GetIncomingCodecCombo()->currentIndex(), 3);
         QVERIFY(cb->sent("23").contains("23$2"));
+    }
+
+    // The single statistics window goes when an ended line is removed, not when
+    // only one participant's leg of a conference ends.
+    void endedLineTakesTheSingleStatisticsWindow_data()
+    {
+        QTest::addColumn<int>("ended");   // the engine's index that ends
+        QTest::addColumn<bool>("windowGoes");
+        QTest::addColumn<int>("linesLeft");
+        QTest::newRow("a line") << 3 << true << 1;
+        QTest::newRow("a participant's leg") << 6 << false << 2;
+    }
+    void endedLineTakesTheSingleStatisticsWindow()
+    {
+        QFETCH(int, ended);
+        QFETCH(bool, windowGoes);
+        QFETCH(int, linesLeft);
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        MainScreen *w = cb->w;
+        cb->answer("Alice Archer", false);
+        dialogs.answer(1);
+        cb->answer("Bob Baker", true);
+        QTRY_COMPARE(w->Calls.ConferenceRecords.size(), 1);
+        QCOMPARE(cb->calls()->columnCount(), 2);
+        // The engine's indexes of the lines and of a second leg of the conference,
+        // as the engine and the membership would have numbered them.
+        cb->name(0)->setProperty("BackendIndex", 3);
+        cb->name(1)->setProperty("BackendIndex", 4);
+        ConfCallParticipant &r = w->Calls.ConferenceRecords[0];
+        r.Identities << "carol";
+        r.BackendIndexes << "6";
+        r.States << "Connected";
+        w->OnBufferStatisticsReporter();
+        QPointer<CBufferStatistics> single = w->Calls.ReporterStatisticsDialog;
+        QVERIFY(single && single->isVisible());
+
+        w->RemoveCallLine(ended);
+        w->DisconnectFromRemote();
+        QCOMPARE(cb->calls()->columnCount(), linesLeft);
+        QCOMPARE(single.isNull(), windowGoes);
+        delete single.data();
+    }
+
+    // Putting the on-air level and mute back writes the lines their slots write,
+    // and like them only when the Verbose set is chosen.
+    void restoreTracesAsTheOnAirSlots_data()
+    {
+        QTest::addColumn<bool>("verbose");
+        QTest::addColumn<bool>("muted");
+        QTest::newRow("Critical") << false << true;
+        QTest::newRow("Verbose, sounding") << true << false;
+        QTest::newRow("Verbose, muted") << true << true;
+    }
+    void restoreTracesAsTheOnAirSlots()
+    {
+        QFETCH(bool, verbose);
+        QFETCH(bool, muted);
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        CallPage *page = conferenceOfTwo();
+        QVERIFY(page);
+        MainScreen *w = cb->w;
+        page->m_pOnAirVolumeSlider->setValue(4);
+        if (muted)
+            QTest::mouseClick(page->m_pOnAirSpeakerButton, Qt::LeftButton);
+        w->CaptureCallAudioSettings();
+        QVERIFY(w->m_pSavedAudioSettings);
+        const auto choose = [](QAction *set) {
+            if (!set->isChecked())
+                set->trigger();
+        };
+        choose(verbose ? w->VerboseLoggingAction : w->CriticalLoggingAction);
+        QCOMPARE(CriticalLogging, !verbose);
+        QFile::remove(FrontendLogPath());
+
+        w->RestoreCallPageDevices();
+        const QByteArray trace = log();
+        QCOMPARE(trace.contains(" -> in MainScreen::SetMonitoringVolume(void* pVoid) monitoring speaker set to volume 4\n"),
+                 verbose);
+        const QByteArray speaker = muted ? " -> in MainScreen::SetMonitoringSpeaker(void* pVoid) monitoring speaker set to mute\n"
+                                         : " -> in MainScreen::SetMonitoringSpeaker() monitoring speaker set on\n";
+        QCOMPARE(trace.contains(speaker), verbose);
+        if (!verbose)
+            QVERIFY(!trace.contains("monitoring speaker"));
+        choose(w->CriticalLoggingAction);
     }
 
     // The main record applied to the window and the current line: the codec

@@ -3,7 +3,7 @@
 #include "ChatKit.h"
 #include "ScriptedDialogs.h"
 
-#include "CallLink.h"
+#include "AcceptanceFrame.h"
 #include "CallPage.h"
 #include "CallRules.h"
 #include "ViewState.h"
@@ -319,46 +319,67 @@ private slots:
     }
 
     // A conference call with several chat contacts opens a chat of its people tied
-    // to its page; the same members already chatting are only marked.
+    // to its page; the chat start that follows for the same contacts only marks it.
     void chatOfAConferenceCall()
     {
         MainScreen *w = cb->w;
-        auto *callPage = new CallPage(g_MainForm.phoneAreaStackWidget);
-        callPage->setProperty("ChatConferenceID", -1);
-        callPage->ParticipantRows = {cb->row("Alice Archer"), cb->row("Bob Baker")};
-        g_MainForm.phoneAreaStackWidget->addWidget(callPage);
-        g_MainForm.callsTable->setColumnCount(1);
-        auto *callTab = new QLabel;
-        callTab->setProperty("ConferenceIndex", "7");
-        g_MainForm.callsTable->setCellWidget(0, 0, callTab);
-        CurrentCallColumn = 0;
-        w->RunningCallCount = 1;
-        CallLink::ConferenceLineIds = [](const QString &index) {
-            return index == "7" ? QStringList{"alice@x", "bob@x"} : QStringList();
-        };
+        ScriptedDialogs dialogs;
+        // Without a running call nothing opens.
+        w->StartConferenceChatViaConfCall("-1");
+        QCOMPARE(ChatBench::tabCount(), 0);
+        cb->reportPresence("alice$1$0#bob$1$0#carol$1$0#dave$1$0");
+        QTRY_VERIFY(w->PresenceMap.value("alice") == 1 && w->PresenceMap.value("bob") == 1);
+        // The boxes as the selection modes leave them: enabled, then ticked (a
+        // tick may tick a coupled box along).
+        for (const char *name : {"Alice Archer", "Bob Baker"}) {
+            for (QCheckBox *box : {cb->rowOf(name).callCheckBox, cb->rowOf(name).chatCheckBox}) {
+                box->setEnabled(true);
+                if (!box->isChecked())
+                    ChatBench::toggle(box);
+            }
+        }
+        for (const char *name : {"Alice Archer", "Bob Baker"})
+            QVERIFY(cb->rowOf(name).callCheckBox->isChecked() && cb->rowOf(name).chatCheckBox->isChecked());
+        QTest::mouseClick(g_MainForm.connectTb, Qt::LeftButton);
 
-        w->StartConferenceChatViaConfCall("-1");   // as the connect action does
+        QCOMPARE(dialogs.texts(), QStringList());
+        QCOMPARE(w->Calls.CallLineCount, 1);
+        auto *callPage = qobject_cast<CallPage *>(g_MainForm.phoneAreaStackWidget->currentWidget());
+        QVERIFY(callPage);
         QCOMPARE(ChatBench::tabCount(), 1);
         QCOMPARE(ChatBench::info(0), (ChatInfo{"0", {"demo-user", "alice", "bob"}, true}));
         QCOMPARE(callPage->property("ChatConferenceID").toString(), QString("0"));
-        QCOMPARE(ChatBench::tileNames(ChatBench::page(0)), (QStringList{"alice", "bob"}));
-
-        // The chat start that follows for the same contacts finds it.
-        cb->chatWith("Carol Cole");
-        w->StartConferenceChatViaConfCall("-1");
-        QCOMPARE(ChatBench::tabCount(), 2);
-        QCOMPARE(ChatBench::tab(0)->styleSheet(), QString::fromLatin1(ChatArea::MarkedTabLook));
-        QCOMPARE(ChatArea::CurrentChatIndex, 1);
+        QCOMPARE(ChatBench::tab(0)->styleSheet(), QString::fromLatin1(ChatArea::SelectedTabLook));
         QCOMPARE(ChatBench::page(0)->InputBox->property("SIPID").toString(), QString("-1"));
+        QVERIFY(ChatBench::consistent());
+        for (const char *name : {"Alice Archer", "Bob Baker"})
+            QVERIFY(!cb->rowOf(name).chatCheckBox->isChecked() && !cb->rowOf(name).callCheckBox->isChecked());
+    }
 
-        // Without a running call nothing opens.
-        w->RunningCallCount = 0;
-        ChatBench::closeCurrentChat();
-        ChatBench::closeCurrentChat();
-        w->StartConferenceChatViaConfCall("-1");
-        QCOMPARE(ChatBench::tabCount(), 0);
-        CallLink::ConferenceLineIds = nullptr;
-        CurrentCallColumn = -1;
+    // The chat of a conference's people already open: the conference's chat
+    // start only marks it and ties nothing to the page.
+    void conferenceChatAlreadyOpen()
+    {
+        MainScreen *w = cb->w;
+        ScriptedDialogs dialogs;
+        // A call from Alice answered as host station: a conference with her record.
+        AcceptanceFrame *frame = g_MainForm.pAcceptanceFrame;
+        w->Calls.PendingIncomingKind = 1;
+        w->Calls.PendingCallerIndex = cb->row("Alice Archer");
+        frame->show();
+        QTest::mouseClick(frame->HostStationChoice(), Qt::LeftButton);
+        QTest::mouseClick(frame->AcceptButton(), Qt::LeftButton);
+        QTRY_COMPARE(w->Calls.ConferenceRecords.size(), 1);
+        auto *callPage = qobject_cast<CallPage *>(g_MainForm.phoneAreaStackWidget->currentWidget());
+        QVERIFY(callPage);
+        cb->chatWith("Alice Archer");
+        QCOMPARE(ChatBench::tabCount(), 1);
+
+        w->StartConferenceChatViaConfCall("-1");   // as the connect action runs it
+        QCOMPARE(ChatBench::tabCount(), 1);
+        QCOMPARE(ChatBench::tab(0)->styleSheet(), QString::fromLatin1(ChatArea::MarkedTabLook));
+        QCOMPARE(callPage->property("ChatConferenceID").toInt(), -1);
+        QCOMPARE(ChatBench::page(0)->InputBox->property("SIPID").toString(), QString("-1"));
     }
 };
 

@@ -3,7 +3,6 @@
 #include "ChatKit.h"
 
 #include "AcceptanceFrame.h"
-#include "CallLink.h"
 #include "CallPage.h"
 #include "Timings.h"
 #include "ViewState.h"
@@ -11,6 +10,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMutexLocker>
 #include <QProgressBar>
 
 // File offers: "Send File" and files dropped on a contact, a chat or a call open
@@ -44,30 +44,31 @@ class TstFileOffers : public QObject
     static FileTransferDialog *offer(int i) { return OutgoingTransferDialogs.value(i); }
     static SendFileThread *worker(int i) { return offer(i)->findChild<SendFileThread *>(); }
 
-    // A call line shown in the calls table: one party, or conference `index`.
-    static CallPage *showCall(const QString &party, const QString &conference = QString())
+    // A call from the contact `name` answered through the incoming-call frame, as
+    // host station or as field reporter, as a ringing call leaves the frame.
+    void answer(const QString &name, bool asHost)
     {
-        auto *page = new CallPage(g_MainForm.phoneAreaStackWidget);
-        g_MainForm.phoneAreaStackWidget->addWidget(page);
-        g_MainForm.callsTable->setColumnCount(1);
-        auto *tab = new QLabel;
-        tab->setProperty("ConferenceTab", conference.isEmpty() ? 0 : 1);
-        tab->setProperty("ConferenceIndex", conference);
-        auto *name = new QLabel;
-        name->setProperty("ProfileID", party);
-        g_MainForm.callsTable->setCellWidget(0, 0, tab);
-        g_MainForm.callsTable->setCellWidget(1, 0, name);
-        CurrentCallColumn = 0;
-        return page;
+        AcceptanceFrame *frame = g_MainForm.pAcceptanceFrame;
+        cb->w->Calls.PendingIncomingKind = 1;
+        cb->w->Calls.PendingCallerIndex = cb->row(name);
+        frame->show();
+        QTest::mouseClick(asHost ? frame->HostStationChoice() : frame->FieldReporterChoice(), Qt::LeftButton);
+        QTest::mouseClick(frame->AcceptButton(), Qt::LeftButton);
+    }
+    static CallPage *shownCallPage()
+    {
+        CallPage *page = nullptr;
+        const bool shown = QTest::qWaitFor([&page] {
+            return (page = qobject_cast<CallPage *>(g_MainForm.phoneAreaStackWidget->currentWidget())) != nullptr;
+        });
+        return shown ? page : nullptr;
     }
 
 private slots:
     void cleanup()
     {
         cb.reset();
-        CurrentCallColumn = -1;
         PhoneAreaView = 2;
-        CallLink::ConferenceRecordIds = nullptr;
     }
 
     // A dropped file's offer: waiting, the path, the size, only Cancel to press;
@@ -287,25 +288,44 @@ private slots:
         QCOMPARE(dialogs.texts(), QStringList{"N/W Error : File Transfer will not continue."});
     }
 
-    // A drop on a call goes to its one party or to every identity of its
-    // conference, the operator's own included.
+    // A drop on a call goes to its one party or to every identity its
+    // conference's record holds; a conference without a record offers nothing.
     void dropsOnACall_data()
     {
-        QTest::addColumn<QString>("conference");
+        QTest::addColumn<QString>("call");
         QTest::addColumn<QStringList>("recipients");
-        QTest::newRow("one party") << "" << QStringList{"10.0.0.5"};
-        QTest::newRow("conference") << "3" << QStringList{"demo-user", "10.0.0.6"};
-        QTest::newRow("unknown conference") << "9" << QStringList{};
+        QTest::newRow("one party") << "answered" << QStringList{"10.0.0.5"};
+        QTest::newRow("conference") << "hosted, joined" << QStringList{"10.0.0.5", "10.0.0.6"};
+        QTest::newRow("conference without a record") << "started" << QStringList{};
     }
     void dropsOnACall()
     {
-        QFETCH(QString, conference);
+        QFETCH(QString, call);
         QFETCH(QStringList, recipients);
         QVERIFY(signIn("Local Login"));
-        CallLink::ConferenceRecordIds = [](const QString &index) {
-            return index == "3" ? QStringList{"demo-user", "10.0.0.6"} : QStringList();
-        };
-        CallPage *page = showCall("10.0.0.5", conference);
+        ScriptedDialogs dialogs;
+        Timings::set(Timings::ConferenceJoinWait, 30);
+        MainScreen *w = cb->w;
+        if (call == "answered") {
+            answer("Studio", false);
+        } else if (call == "hosted, joined") {
+            answer("Studio", true);
+            QTRY_COMPARE(w->Calls.ConferenceRecords.size(), 1);
+            // The membership's own step when the second station joins.
+            w->AddConfCallParticipant(w->Calls.ConferenceRecords.first().Name, "10.0.0.6");
+        } else {
+            for (const char *name : {"Studio", "Booth"}) {
+                QCheckBox *box = cb->rowOf(name).callCheckBox;
+                box->setEnabled(true);   // as the add-to-call mode leaves them
+                ChatBench::toggle(box);
+            }
+            QTest::mouseClick(g_MainForm.connectTb, Qt::LeftButton);
+            QVERIFY(w->Calls.ConferenceRecords.isEmpty());
+        }
+        QCOMPARE(w->Calls.CallLineCount, 1);
+        CallPage *page = shownCallPage();
+        QVERIFY(page);
+        QCOMPARE(w->Calls.Lines.PageAt(g_MainForm.callsTable, CurrentCallColumn), page);
         const QString take = takeWav();
         ChatBench::dropUrls(page, {QUrl::fromLocalFile(take)});
         QStringList expected;
@@ -347,7 +367,8 @@ private slots:
         cb->select("Alice Archer");
         QVERIFY(PhonebookBench::choose(cb->w->qMenuActions, "Send File"));
         dropOnRow("Bob Baker", {QUrl::fromLocalFile(takeWav())});
-        ChatBench::dropUrls(showCall("alice"), {QUrl::fromLocalFile(takeWav())});
+        answer("Alice Archer", false);
+        ChatBench::dropUrls(shownCallPage(), {QUrl::fromLocalFile(takeWav())});
         const QString refusal = "N/W Error : File Transfer will not continue.";
         QCOMPARE(dialogs.texts(), (QStringList{refusal, refusal, refusal}));
         QVERIFY(OutgoingTransferDialogs.isEmpty());
@@ -386,6 +407,68 @@ private slots:
         dialogs.clear();
         QVERIFY(PhonebookBench::choose(rowMenu, "Send File"));
         QCOMPARE(dialogs.requests().at(0).text, env.root());
+    }
+
+    // "Send File" with no call up refuses a selected contact the presence list
+    // shows offline; Busy and On Call pass.
+    void sendFileToAnOfflineContact_data()
+    {
+        QTest::addColumn<int>("presence");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("offline") << 0 << QStringList{"Cannot send file to an offline contact"};
+        QTest::newRow("busy") << 2 << QStringList{"Choose a file to send.. "};
+        QTest::newRow("on call") << 3 << QStringList{"Choose a file to send.. "};
+    }
+    void sendFileToAnOfflineContact()
+    {
+        QFETCH(int, presence);
+        QFETCH(QStringList, shown);
+        QVERIFY(signIn("Local Login"));
+        MainScreen *w = cb->w;
+        {
+            // As the presence list would report the contact.
+            QMutexLocker lock(w->GetPresenceLock());
+            w->PresenceMap["10.0.0.6"] = presence;
+        }
+        cb->select("Booth");
+        ScriptedDialogs dialogs;
+        QVERIFY(PhonebookBench::choose(w->qMenuActions, "Send File"));
+        QStringList texts;
+        for (const DialogSeam::Request &r : dialogs.requests())
+            texts << (r.kind == DialogSeam::Kind::OpenFile ? r.title : r.text);
+        QCOMPARE(texts, shown);
+        QVERIFY(OutgoingTransferDialogs.isEmpty());
+    }
+
+    // With a conference invitation pending, "Send File" during a call offers to
+    // the invitation's people, not to the ticked boxes, which stay ticked.
+    void sendFileForAPendingConference()
+    {
+        QVERIFY(signIn("Local Login"));
+        MainScreen *w = cb->w;
+        PhoneAreaView = 1;
+        QCheckBox *studioBox = cb->rowOf("Studio").callCheckBox;
+        studioBox->setEnabled(true);
+        ChatBench::toggle(studioBox);
+        // As an incoming conference's invitation leaves them.
+        w->Calls.PendingIncomingKind = 2;
+        w->Calls.PendingConferenceParticipants = QStringList{"10.0.0.6"};
+        const QString take = takeWav();
+        ScriptedDialogs dialogs;
+        QStringList shown;
+        dialogs.onExec([&shown](QDialog *d) {
+            if (auto *offerDialog = qobject_cast<FileTransferDialog *>(d)) {
+                const SendFileThread *worker = offerDialog->findChild<SendFileThread *>();
+                shown << (worker ? worker->Recipient : QString("?"));
+                QTest::mouseClick(offerDialog->CancelButton, Qt::LeftButton);
+            }
+        });
+        dialogs.answer(take);
+        cb->select("Booth");
+        QVERIFY(PhonebookBench::choose(w->qMenuActions, "Send File"));
+        QCOMPARE(shown, QStringList{"10.0.0.6"});
+        QVERIFY(studioBox->isChecked());
+        w->Calls.PendingIncomingKind = 0;
     }
 
     // With a call up, "Send File" offers to the ticked contacts, one waiting

@@ -128,6 +128,7 @@ private slots:
         QTest::newRow("backslash") << "x\\annlee";
         QTest::newRow("NUL") << QString("annlee") + QChar(0);
         QTest::newRow("dots") << "..";
+        QTest::newRow("dot") << ".";
     }
     void refusedFileNames()
     {
@@ -151,6 +152,34 @@ private slots:
         QString error;
         QVERIFY(!WriteLocalLogin(v, QDate(2024, 1, 1), &error));
         QVERIFY(!error.isEmpty());
+    }
+
+    // Dots inside a name keep the file in the folder: such a user has his files.
+    void dottedNamesAreFileNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("two dots inside") << "ann..lee";
+        QTest::newRow("leading dots") << "..ann";
+        QTest::newRow("trailing dots") << "ann..";
+        QTest::newRow("three dots") << "...";
+    }
+    void dottedNamesAreFileNames()
+    {
+        QFETCH(QString, name);
+        LocalLoginValues v{"Ann", "Lee", name, "pw12345", "Home", "KRAD", name};
+        QString error;
+        QVERIFY2(WriteLocalLogin(v, QDate(2024, 3, 9), &error), qPrintable(error));
+        QVERIFY(QFile::exists(temp(name + "_LocalLogin.orvi")));
+        LocalLoginValues read;
+        int status = -1;
+        ReadLocalLogin(name, read, status);
+        QCOMPARE(status, 0);
+        QCOMPARE(read.userName, name);
+        QCOMPARE(read.password, QString("pw12345"));
+
+        put(name + ".autologin", "Process ID:4242\r\nInput Device:Old\r\n");
+        SetAutoLoginValue(name, "Input Device", "New");
+        QCOMPARE(bytesOf(name + ".autologin"), QByteArray("Process ID:4242\r\nInput Device:New\r\n"));
     }
 
     void missingLocalLoginFile()

@@ -2,6 +2,7 @@
 
 #include "LoginTestKit.h"
 #include "AccountForms.h"
+#include "CallPage.h"
 #include "Paths.h"
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
@@ -174,19 +175,17 @@ private slots:
         QCOMPARE(w->PhonebookContacts.size(), DemoStation::contacts().size());
     }
 
-    // Started "On Call", the running call is put on the screen once; a set-up that
-    // ends in a logout puts it on no screen.
+    // Started "On Call", the running call is put on the screen once, also when the
+    // set-up ends in a logout; the start status stays as it was.
     void onCallStartRestoresTheCallOnce_data()
     {
         QTest::addColumn<bool>("settingsUsable");
-        QTest::addColumn<QString>("callState");
-        QTest::newRow("set-up completes") << true << "On Call";
-        QTest::newRow("set-up logs out") << false << "";
+        QTest::newRow("set-up completes") << true;
+        QTest::newRow("set-up logs out") << false;
     }
     void onCallStartRestoresTheCallOnce()
     {
         QFETCH(bool, settingsUsable);
-        QFETCH(QString, callState);
         if (!settingsUsable) {
             QStringList parts = QString::fromLatin1(bench.demo.loginData()).split("?*JUX*?");
             parts[5] = "broken";
@@ -196,14 +195,19 @@ private slots:
         MainScreen *w = bench.build();
         StartStatusText = "On Call";
         w->GetLoginData();
-        QCOMPARE(w->LastEngineCallState, callState);
+        QCOMPARE(bench.engine.count("14"), 1);
+        QVERIFY(w->Calls.MirroredPage);
+        QCOMPARE(g_MainForm.phoneAreaStackWidget->currentWidget(), w->Calls.MirroredPage.data());
+        QCOMPARE(w->LastEngineCallState, QString("On Call"));
+        QCOMPARE(StartStatusText, QString("On Call"));
         QCOMPARE(LoginState.load(), settingsUsable ? 1 : 0);
         QCOMPARE(bench.page(), settingsUsable ? 2 : 0);
-        // A later fetch of the login data is a plain one.
-        w->LastEngineCallState.clear();
-        w->GetLoginData();
-        QCOMPARE(bench.engine.count("43"), 2);
-        QVERIFY(w->LastEngineCallState.isEmpty());
+        // A later sign-in fetches the login data as a plain one.
+        LoginBench::logIn("demo-user", "secret");
+        QTRY_COMPARE(bench.engine.count("43"), 2);
+        QTRY_VERIFY(LoginBench::setUpFinished(w));
+        QCOMPARE(StartStatusText, QString("Online"));
+        QCOMPARE(bench.engine.count("14"), 1);
     }
 
     void quitAsksFirst_data()

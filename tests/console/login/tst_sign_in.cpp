@@ -136,20 +136,25 @@ private slots:
         QCOMPARE(dialogs.count(), 0);
     }
 
-    // A reply that cannot be applied whole applies nothing: the login page stays,
-    // signed out, with nothing of the reply on the screen.
+    // A reply that is refused or cannot be applied whole applies nothing: the login
+    // page stays, with nothing of the reply on the screen; the sign-in reply's
+    // login state stays.
     void unusableLoginDataLeavesTheLoginPage_data()
     {
         QTest::addColumn<int>("kind");
-        QTest::newRow("seven parts") << 0;
-        QTest::newRow("nine parts") << 1;
-        QTest::newRow("identity cut short") << 2;
-        QTest::newRow("reply cut inside the device state") << 3;
-        QTest::newRow("no reply") << 4;
+        QTest::addColumn<QString>("shown");
+        const QString unusable = "Get Login Data Command Failed..";
+        QTest::newRow("seven parts") << 0 << unusable;
+        QTest::newRow("nine parts") << 1 << unusable;
+        QTest::newRow("identity cut short") << 2 << unusable;
+        QTest::newRow("reply cut inside the device state") << 3 << unusable;
+        QTest::newRow("no reply") << 4 << unusable;
+        QTest::newRow("refused") << 5 << "Load Phonebook Command Failed.";
     }
     void unusableLoginDataLeavesTheLoginPage()
     {
         QFETCH(int, kind);
+        QFETCH(QString, shown);
         const QByteArray good = bench.demo.loginData();
         QByteArray reply;
         switch (kind) {
@@ -159,14 +164,14 @@ private slots:
         case 3: reply = good.left(good.size() - 40); break;
         default: break;
         }
-        bench.engine.script("43", EngineStandin::Response::accept(reply));
+        bench.engine.script("43", kind == 5 ? EngineStandin::Response::refuse() : EngineStandin::Response::accept(reply));
         ScriptedDialogs dialogs;
         MainScreen *w = bench.build();
         const QString stationLabel = g_MainForm.qStionIDLabel->text();
         LoginBench::logIn("demo-user", "secret");
-        QCOMPARE(dialogs.texts(), QStringList{"Get Login Data Command Failed.."});
+        QCOMPARE(dialogs.texts(), QStringList{shown});
         QCOMPARE(bench.page(), 0);
-        QCOMPARE(LoginState.load(), 0);
+        QCOMPARE(LoginState.load(), 1);
         QVERIFY(!LoginDataLoaded);
         QVERIFY(!g_GetCurrentStatusThread.isRunning());
         QVERIFY(InputDeviceNames.isEmpty());

@@ -256,6 +256,8 @@ private slots:
             QCOMPARE(Allocate(path, 0, pid, screen, 1000, running, &taken), Outcome::Taken);
         }
         QCOMPARE(Allocate(path, 0, 999, screen, 1000, running, &taken), Outcome::LimitReached);
+        // Asked for a slot of its own, a seventeenth console meets the limit too.
+        QCOMPARE(Allocate(path, 5, 999, screen, 1000, running, &taken), Outcome::LimitReached);
 
         QVERIFY(Release(path, 2, QRect(1, 2, 3, 4)));
         QList<Slot> slotList;

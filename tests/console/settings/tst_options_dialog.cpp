@@ -237,12 +237,18 @@ private slots:
 
     // A save rebuilds the user's last-log data with the Auto Login choice; the
     // rebuilt text stays in memory and the registry value keeps its content.
+    void saveRebuildsTheLastLogData_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("ASCII") << "demo-user;secret;Demo Server;0:bob;pw;Far Server;1";
+        QTest::newRow("outside ASCII") << QString::fromUtf8("demo-user;secret;Demo Server;0:j\xc3\xbcrgen;pw;Studio \xc3\x9c;1");
+    }
     void saveRebuildsTheLastLogData()
     {
+        QFETCH(QString, stored);
         OptionsBench o;
         QVERIFY(o.start());
         QVERIFY(o.logIn());
-        const QString stored = "demo-user;secret;Demo Server;0:bob;pw;Far Server;1";
         CRegistryKey *key = CRegistryKey::instance();
         QVERIFY(key->Create(Registry::Hive::CurrentUser, QLatin1String(ConsoleRegistryKey)));
         QVERIFY(key->SetTextValue(QString(), "Last Log Data", stored));
@@ -260,7 +266,7 @@ private slots:
             g_MainForm.serverLocationCb->currentText(), 1);
         QVERIFY(expected.contains(";1"));
         QCOMPARE(o.w->LastLogData, expected);
-        QCOMPARE(ReadConsoleRegistryValue("Last Log Data"), stored.toLatin1());
+        QCOMPARE(QString::fromLocal8Bit(ReadConsoleRegistryValue("Last Log Data")), stored);
     }
 
     // A value or an identity holding a separator would shift what follows it.

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QScopeGuard>
 #include <QToolButton>
 
@@ -234,7 +235,9 @@ private slots:
                 items << box->itemText(i);
             QCOMPARE(items, codecs);
         }
-        QCOMPARE(w->minimumSize(), QSize(365, g_nMinWindowHeight));
+        // 770 high on a screen larger than 1024 x 768 in either direction, else 730.
+        const QSize screen = QGuiApplication::primaryScreen()->size();
+        QCOMPARE(w->minimumSize(), QSize(365, screen.width() > 1024 || screen.height() > 768 ? 770 : 730));
 
         QCOMPARE(InterfaceIpList, (QStringList{"10.0.0.2", "192.168.1.5"}));
         QCOMPARE(InterfaceBroadcastList, (QStringList{"10.0.0.255", "192.168.1.255"}));

@@ -20,7 +20,7 @@ void sendPress(QWidget* w, Qt::MouseButton button, const QPoint& global = QPoint
 
 } // namespace
 
-// The phonebook row widgets, the bleep button and the phonebook's page.
+// The phonebook row widgets and the bleep button.
 class TstContactRows : public QObject
 {
     Q_OBJECT
@@ -116,50 +116,6 @@ private slots:
         CButtonForCall byValue(&row, 7);
         QCOMPARE(byValue.GetValue(), 7);
         QVERIFY(byValue.GetContactKey().isEmpty());
-    }
-
-    // The page takes the phonebook toolbar and table out of the form's phonebook frame.
-    void profilePage()
-    {
-        QMainWindow window;
-        Ui_MainWindow form;
-        form.setupUi(&window);
-        auto* page = new ProfilePage(form.phoneAreaStackWidget, form);
-        form.phoneAreaStackWidget->insertWidget(0, page);
-        form.phoneAreaStackWidget->setCurrentIndex(0);
-
-        QCOMPARE(form.phoneBookGadgetsFrame->parentWidget(), page);
-        QCOMPARE(form.qPhonebookTable->parentWidget(), page);
-        QCOMPARE(page->layout()->count(), 2);
-        QCOMPARE(page->layout()->itemAt(0)->widget(), form.phoneBookGadgetsFrame);
-        QCOMPARE(page->layout()->itemAt(1)->widget(), form.qPhonebookTable);
-        QCOMPARE(page->layout()->spacing(), 0);
-
-        QLayout* toolbar = form.phoneBookGadgetsFrame->layout();
-        QCOMPARE(toolbar->contentsMargins(), QMargins(5, 0, 5, 0));
-        QCOMPARE(toolbar->itemAt(0)->widget(), form.addContactTb);
-        QCOMPARE(toolbar->itemAt(1)->widget(), form.qAddFromGroupBox);
-        QCOMPARE(toolbar->itemAt(2)->widget(), form.searchGroupBox);
-        QVERIFY(toolbar->itemAt(3)->spacerItem());
-
-        QLayout* search = form.searchGroupBox->layout();
-        QCOMPARE(search->contentsMargins(), QMargins(0, 0, 0, 0));
-        QVERIFY(search->itemAt(0)->spacerItem());
-        const QList<QWidget*> searchRow{form.searchLabel, form.searchTextTb, form.searchText, form.closeSearchTb};
-        for (int i = 0; i < searchRow.size(); ++i)
-            QCOMPARE(search->itemAt(i + 1)->widget(), searchRow[i]);
-
-        QCOMPARE(form.addContactTb->toolTip(), QString("Add a contact"));
-        QCOMPARE(form.addContactTb->iconSize(), QSize(20, 20));
-        QVERIFY(!form.addContactTb->icon().isNull());
-
-        // Shown, the toolbar stands above the table.
-        form.startUpStackedWidget->setCurrentIndex(2);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QVERIFY(form.qPhonebookTable->isVisible());
-        QVERIFY(form.phoneBookGadgetsFrame->geometry().bottom() < form.qPhonebookTable->geometry().top());
-        QCOMPARE(form.phoneBookGadgetsFrame->height(), 30);
     }
 };
 

@@ -22,11 +22,21 @@
 #include "ViewState.h"
 #include "WebStandin.h"
 #include "WindowWiring.h"
+#include "AcceptanceFrame.h"
+#include "AccountForms.h"
+#include "CallTypeSelectionForm.h"
+#include "WorkerThreads.h"
+// uic makes the report forms per target: the report dialogs' header needs these.
+#include "ui_m_pOfflineReportPreviewProgressDialog.h"
+#include "ui_m_pPMDialog.h"
+#include "ui_m_pReportDialog.h"
+#include "ReportDialogs.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -551,22 +561,211 @@ private slots:
         w->LoadingTimer->stop();
     }
 
-    // Every row of the wiring names a sender that exists and a signal it has, and
-    // reaches its slot.
+    // The window's phonebook page (position 0 of the phone area) takes the
+    // phonebook toolbar and table out of the form's phonebook frame.
+    void profilePage()
+    {
+        MainForm &form = g_MainForm;
+        auto *page = dynamic_cast<ProfilePage *>(form.phoneAreaStackWidget->widget(0));
+        QVERIFY(page);
+
+        QCOMPARE(form.phoneBookGadgetsFrame->parentWidget(), page);
+        QCOMPARE(form.qPhonebookTable->parentWidget(), page);
+        QCOMPARE(page->layout()->count(), 2);
+        QCOMPARE(page->layout()->itemAt(0)->widget(), form.phoneBookGadgetsFrame);
+        QCOMPARE(page->layout()->itemAt(1)->widget(), form.qPhonebookTable);
+        QCOMPARE(page->layout()->spacing(), 0);
+
+        QLayout *toolbar = form.phoneBookGadgetsFrame->layout();
+        QCOMPARE(toolbar->contentsMargins(), QMargins(5, 0, 5, 0));
+        QCOMPARE(toolbar->itemAt(0)->widget(), form.addContactTb);
+        QCOMPARE(toolbar->itemAt(1)->widget(), form.qAddFromGroupBox);
+        QCOMPARE(toolbar->itemAt(2)->widget(), form.searchGroupBox);
+        QVERIFY(toolbar->itemAt(3)->spacerItem());
+
+        QLayout *search = form.searchGroupBox->layout();
+        QCOMPARE(search->contentsMargins(), QMargins(0, 0, 0, 0));
+        QVERIFY(search->itemAt(0)->spacerItem());
+        const QList<QWidget *> searchRow{form.searchLabel, form.searchTextTb, form.searchText, form.closeSearchTb};
+        for (int i = 0; i < searchRow.size(); ++i)
+            QCOMPARE(search->itemAt(i + 1)->widget(), searchRow[i]);
+
+        QCOMPARE(form.addContactTb->toolTip(), QString("Add a contact"));
+        QCOMPARE(form.addContactTb->iconSize(), QSize(20, 20));
+        QVERIFY(!form.addContactTb->icon().isNull());
+
+        // Shown, the toolbar stands above the table.
+        form.startUpStackedWidget->setCurrentIndex(2);
+        form.phoneAreaStackWidget->setCurrentIndex(0);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTRY_VERIFY(form.qPhonebookTable->isVisible());
+        QVERIFY(form.phoneBookGadgetsFrame->geometry().bottom() < form.qPhonebookTable->geometry().top());
+        QCOMPARE(form.phoneBookGadgetsFrame->height(), 30);
+    }
+
+    // The window's start-up wiring, row by row as the window is meant to have it:
+    // every row is connected on the window the user sees, and the window's own
+    // table holds no row beyond these.
     void wiringTable()
     {
+        MainForm &f = g_MainForm;
+        AcceptanceFrame *frame = f.pAcceptanceFrame;
+        EditProfileForm *profile = f.pEditProfileForm;
+        EditPhonebookForm *phonebook = f.pEditPhonebookForm;
+        CallTypeSelectionForm *callType = f.pCallTypeSelectionForm;
+        QVERIFY(frame && profile && phonebook && callType);
+        const bool direct = true, automatic = false;
+        const struct Row {
+            QObject *sender;
+            const char *signal;
+            const char *slot;
+            bool direct;
+        } rows[] = {
+            {w->m_pTrayIcon, "activated(QSystemTrayIcon::ActivationReason)", "IconActivated", automatic},
+            {w->m_pTrayIcon, "messageClicked()", "TrayIconMessageClosed", automatic},
+            {frame->AcceptButton(), "clicked()", "OnConnectPressed", direct},
+            {frame->RejectButton(), "clicked()", "OnDisconnectPressed", direct},
+            {frame->FieldReporterChoice(), "toggled(bool)", "SetAutoReconnectMode", automatic},
+            {f.idCreationLabel, "linkActivated(QString)", "RequestUserID", direct},
+            {f.forgotPasswordLbl, "linkActivated(QString)", "ForgotPasswordLink", direct},
+            {f.findServersLabel, "linkActivated(QString)", "ServerManagement", direct},
+            {f.closeAppTb, "clicked()", "ApplicationShutdown", automatic},
+            {f.minimizeAppTb, "clicked()", "showMinimized1", automatic},
+            {f.phonebookTb, "clicked()", "ShowPhonebook", automatic},
+            {f.chatsGroupBox_min, "toggled(bool)", "AdjustChatsGroupBoxMin", automatic},
+            {f.currentChatGroupBox, "toggled(bool)", "AdjustChatArea", automatic},
+            {f.addContactTb, "clicked()", "AddName", automatic},
+            {f.searchTextTb, "clicked()", "ShowSearchTextField", automatic},
+            {f.closeSearchTb, "clicked()", "CloseSearchArea", automatic},
+            {f.searchText, "textChanged(QString)", "BoxTextChanged", automatic},
+            {f.callsTable, "cellPressed(int,int)", "EmitOnCallSelection", direct},
+            {f.chatsTable, "cellPressed(int,int)", "OnChatSelection", direct},
+            {f.connectTb, "clicked()", "OnConnectPressed", direct},
+            {f.disconnectTb, "clicked()", "OnDisconnectPressed", direct},
+            {f.UserNameToolButton, "clicked()", "OnUserNamePressed", direct},
+            {f.editProfileToolButton, "clicked()", "OnEditProfileDialogOK", direct},
+            {f.currentChatMinTb, "clicked()", "AdjustChatArea", direct},
+            {f.addToCallCancelTb, "clicked()", "CloseAddToCallPhoneBookMode", automatic},
+            {f.addToCallApplyTb, "clicked()", "AddToCall", automatic},
+            {f.addToChatCancelTb, "clicked()", "CloseAddToChatPhoneBookMode", automatic},
+            {f.addToChatApplyTb, "clicked()", "AddToChat", automatic},
+            {f.phoneAreaStackWidget, "currentChanged(int)", "CurrentDisplayPageChanged", automatic},
+            {f.loginTb, "clicked()", "LogIn", automatic},
+            {f.passwdLineEdit, "returnPressed()", "LogIn", automatic},
+            {f.serverLocationCb, "textActivated(QString)", "LocalLoginSlot", automatic},
+            {f.toolButton_17, "clicked()", "OnEditProfileDialogOK", automatic},
+            {f.toolButton_20, "clicked()", "ChangePassword", automatic},
+            {f.qSaveChangesTb, "clicked()", "SaveChanges", automatic},
+            {w->StatusMenuOnlineAction, "triggered()", "OnlineStatus", automatic},
+            {&g_DbThread, "finished()", "LoginSuccess", automatic},
+            {qApp, "aboutToQuit()", "CreateQuitDialog", automatic},
+            {profile->qManagePhonebook, "clicked()", "OnManagePhonebook", direct},
+            {profile->qUpdateChanges, "clicked()", "OnEditProfileDialogCheckValues", direct},
+            {profile->qCancelChanges, "clicked()", "OnEditProfileDialogCancel", direct},
+            {profile->qChangePicture, "clicked()", "OnEditProfileDialogChooseFile", direct},
+            {phonebook->qInsertPB, "clicked()", "OnEditPhonebookAddList", direct},
+            {phonebook->qRemovePB, "clicked()", "OnEditPhonebookRemoveList", direct},
+            {phonebook->qSaveChanges, "clicked()", "OnEditPhonebookSaveChanges", direct},
+            {phonebook->qCancelChanges, "clicked()", "OnEditPhonebookDialogCancel", direct},
+            {callType->qCallTypeSelectionOKButton, "clicked()", "OnCallTypeSelectionOK", direct},
+            {callType->qCloseCallTypeSelectionDialogTB, "clicked()", "OnCallTypeSelectionClose", direct},
+            {callType->qFieldReporterRadio, "toggled(bool)", "SetCallAutoReconnectMode", automatic},
+            {f.audioDeviceCb, "textActivated(QString)", "AudioCaptureDeviceSelection", direct},
+            {f.TalkbackDeviceCb, "textActivated(QString)", "AudioCaptureDeviceSelection3", direct},
+            {f.outputDeviceCb, "textActivated(QString)", "ChangeOutputSource", direct},
+            {f.codecCb, "textActivated(QString)", "CodecSelectionChanged", direct},
+            {f.incomingCodecCb, "textActivated(QString)", "InCodecSelectionChanged", direct},
+            {f.inputDev1VolSlider, "valueChanged(int)", "SetInputDevice1Volume", automatic},
+            {f.outputDevVolSlider, "valueChanged(int)", "SetOutputDeviceVolume", automatic},
+            {f.inputDev1SpeakerTb, "clicked()", "SetInputDevice1Speaker", automatic},
+            {f.outputDevSpeakerTb, "clicked()", "SetOutputDeviceSpeaker", automatic},
+            {f.m_pMixOutputTalkbackSlider, "valueChanged(int)", "SetTalkbackVolume", automatic},
+            {w->PanSlider, "valueChanged(int)", "SetTalkbackPanSlider", automatic},
+            {w->PanLeftButton, "clicked()", "SetTalkbackPANLeft", automatic},
+            {w->PanCenterButton, "clicked()", "SetTalkbackPANCenter", automatic},
+            {w->PanRightButton, "clicked()", "SetTalkbackPANRight", automatic},
+            {f.qSettingsPanelMinimizeTb, "clicked()", "ExpandCollapseSettingsPanel", automatic},
+            {f.qTalkbackPanelMinimizeTb, "clicked()", "ExpandCollapseTalkbackPanel", automatic},
+            {f.qOpenedCallsDisplayMinimizeTb, "clicked()", "ExpandCollapseCallsDisplayPanel", automatic},
+            {w->CreatePlaylistCreateButton, "clicked()", "CreateNewPlaylist", automatic},
+            {w->CreatePlaylistNameEdit, "textEdited(QString)", "CreatePlaylistErrorResolve", automatic},
+            {w->CreatePlaylistCancelButton, "clicked()", "CreatePlaylistCancel", automatic},
+            {w->SavePlaylistSaveButton, "pressed()", "SavePlaylist", automatic},
+            {w->SavePlaylistCancelButton, "pressed()", "SavePlaylistCancel", automatic},
+            {w->SavePlaylistNameEdit, "textEdited(QString)", "SavePlaylistErrorResolve", automatic},
+        };
+        const auto signalOf = [](const QObject *sender, const char *signal) {
+            const int index = sender->metaObject()->indexOfSignal(QMetaObject::normalizedSignature(signal));
+            return index < 0 ? QMetaMethod() : sender->metaObject()->method(index);
+        };
+
+        // The window's own table: nothing in it that is not meant.
         for (const WindowConnection &c : WindowConnections(w)) {
             const QString row = QString("%1 -> %2").arg(c.signal, c.slot);
-            QVERIFY2(c.sender, qPrintable(row));
-            const int index = c.sender->metaObject()->indexOfSignal(QMetaObject::normalizedSignature(c.signal));
-            QVERIFY2(index >= 0, qPrintable(row));
-            const QMetaMethod signal = c.sender->metaObject()->method(index);
-            const WindowWiring::Outcome outcome = WindowWiring::Check(w->metaObject(), signal, c.slot);
-            QVERIFY2(outcome == WindowWiring::Outcome::Connected, qPrintable(row + " names no slot"));
-            QVERIFY2(QObject::disconnect(c.sender, signal, w, FindReceiverSlot(w->metaObject(), signal, c.slot)),
-                     qPrintable(row));
+            const bool meant = std::any_of(std::begin(rows), std::end(rows), [&c](const Row &r) {
+                return r.sender == c.sender && QMetaObject::normalizedSignature(r.signal)
+                       == QMetaObject::normalizedSignature(c.signal) && qstrcmp(r.slot, c.slot) == 0
+                       && r.direct == c.direct;
+            });
+            QVERIFY2(meant, qPrintable(row + " is no connection of the window"));
+        }
+        // Every meant row is connected, once.
+        for (const Row &r : rows) {
+            const QString row = QString("%1 -> %2").arg(r.signal, r.slot);
+            QVERIFY2(r.sender, qPrintable(row + ": no sender"));
+            const QMetaMethod signal = signalOf(r.sender, r.signal);
+            QVERIFY2(signal.isValid(), qPrintable(row + ": no such signal"));
+            const QMetaMethod slot = FindReceiverSlot(w->metaObject(), signal, r.slot);
+            QVERIFY2(slot.isValid(), qPrintable(row + " names no slot"));
+            QVERIFY2(QObject::disconnect(r.sender, signal, w, slot), qPrintable(row + " is not connected"));
+            QVERIFY2(!QObject::disconnect(r.sender, signal, w, slot), qPrintable(row + " is connected twice"));
         }
         QVERIFY2(WindowWiring::Faults().isEmpty(), qPrintable(WindowWiring::Faults().join(", ")));
+
+        // The report dialogs' buttons, wired when the dialogs are made. The close
+        // icons of the manager's middle and right panes do nothing.
+        CPlayListManagerDialog *pm = f.pPlayListManagerDialog;
+        CPreviewOfflineReportProgress *op = f.pPreviewOfflineReportProgress;
+        CReportListDialog *rm = f.pReportListDialog;
+        QVERIFY(pm && op && rm);
+        using M = MainScreen;
+        const auto button = [this](QAbstractButton *b, void (M::*slot)()) {
+            return QObject::disconnect(b, &QAbstractButton::clicked, w, slot);
+        };
+        const struct {
+            const char *name;
+            bool connected;
+        } reportRows[] = {
+            {"m_pBrowseReportpushButton", button(pm->m_pBrowseReportpushButton, &M::OpenReportToAddInReportList)},
+            {"m_pAddNewPlaylistButton", button(pm->m_pAddNewPlaylistButton, &M::AddNewPlaylist)},
+            {"m_pSavePlaylistButton", button(pm->m_pSavePlaylistButton, &M::SaveReportsAsPlaylist)},
+            {"m_pStartReportButton", button(pm->m_pStartReportButton, &M::PlayReportInPreview)},
+            {"m_pPauseReportButton", button(pm->m_pPauseReportButton, &M::PauseReportInPreview)},
+            {"m_pStopReportButton", button(pm->m_pStopReportButton, &M::StopReportInPreview)},
+            {"m_pSetStartButton", button(pm->m_pSetStartButton, &M::SetPlayPointForReport)},
+            {"m_pSetStopButton", button(pm->m_pSetStopButton, &M::SetEndPointForReport)},
+            {"m_pResetButton", button(pm->m_pResetButton, &M::ResetPlayPointsToPreviewReport)},
+            {"m_pDeletePlaylistButton", button(pm->m_pDeletePlaylistButton, &M::DeleteSelectedPlaylist)},
+            {"m_pRemoveReportFromListButton", button(pm->m_pRemoveReportFromListButton, &M::RemoveReportFromReportList)},
+            {"m_pSavePlaylistBtn", button(pm->m_pSavePlaylistBtn, &M::SaveModifiedPlaylist)},
+            {"m_pClosePMDialogButton", button(pm->m_pClosePMDialogButton, &M::ClosePMDialog)},
+            {"m_pClosePMDialogButton2", button(pm->m_pClosePMDialogButton2, &M::ClosePMDialog)},
+            {"m_pClosePlaylistManagerDialogButton1", button(pm->m_pClosePlaylistManagerDialogButton1, &M::ClosePMDialog)},
+            {"m_pOpenReportButton", button(op->m_pOpenReportButton, &M::OpenReportToPreview)},
+            {"m_pStartPreviewButton", button(op->m_pStartPreviewButton, &M::StartPlayOfflineReport)},
+            {"m_pStopPreviewButton", button(op->m_pStopPreviewButton, &M::StopPlayOfflineReport)},
+            {"m_pPausePreviewButton", button(op->m_pPausePreviewButton, &M::PauseOfflineReportInPreview)},
+            {"m_pClosePreviewDailogButton", button(op->m_pClosePreviewDailogButton, &M::ClosePreviewDialog)},
+            {"preview's close icon", button(op->m_pClosePlaylistManagerDialogButton, &M::ClosePreviewDialog)},
+            {"m_pCloseReportDialogBtn", button(rm->m_pCloseReportDialogBtn, &M::CloseReportDialog)},
+            {"m_pBrowseReportBtn", button(rm->m_pBrowseReportBtn, &M::OpenReportFileDialog)},
+            {"m_pPlayReportDialogBtn", button(rm->m_pPlayReportDialogBtn, &M::PlaySelectedReport)},
+            {"qPauseReportBtn", button(rm->qPauseReportBtn, &M::PauseSelectedReport)},
+            {"m_pStopReportDialogBtn", button(rm->m_pStopReportDialogBtn, &M::StopSelectedReport)},
+            {"qRepeatOnRB", QObject::disconnect(rm->qRepeatOnRB, &QAbstractButton::toggled, w, &M::ShowOrHidePlayMode)},
+        };
+        for (const auto &r : reportRows)
+            QVERIFY2(r.connected, r.name);
     }
 
     // How one row by slot name turns out; a misspelt slot is a fault.

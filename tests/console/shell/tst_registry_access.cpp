@@ -1,6 +1,8 @@
 #include <QtTest>
 
 #include "Autostart.h"
+#include "MainScreen.h"
+#include "Paths.h"
 #include "RegistryAccess.h"
 #include "TestEnv.h"
 
@@ -32,6 +34,24 @@ private slots:
         if (!stored.isNull())
             QVERIFY(Registry::writeText(Registry::Hive::CurrentUser, ConsoleRegistryKey, "Version", stored));
         QCOMPARE(ReadConsoleRegistryValue("Version"), read);
+    }
+
+    // The installation's "Version" names the pictures folder, letters outside
+    // ASCII included.
+    void versionNamesThePicturesFolder_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::newRow("ASCII") << "Studio 5.7";
+        QTest::newRow("outside ASCII") << QString::fromUtf8("Studio \xc3\x9c 5.7");
+    }
+    void versionNamesThePicturesFolder()
+    {
+        QFETCH(QString, version);
+        QVERIFY(Registry::writeText(Registry::Hive::CurrentUser, ConsoleRegistryKey, "Version", version));
+        const QString folder = MainScreen::UserImagesFolder();
+        QCOMPARE(folder, Paths::appData() + "/ORVI/" + version + "/Images/");
+        QVERIFY(QDir(folder).exists());
+        Registry::removeValue(Registry::Hive::CurrentUser, ConsoleRegistryKey, "Version");
     }
 
     void readsDoNotShareAResult()

@@ -3,6 +3,9 @@
 #include "ServerFinder.h"
 #include "TestEnv.h"
 
+#include <QNetworkDatagram>
+#include <QNetworkInterface>
+#include <QScopeGuard>
 #include <QUdpSocket>
 #include <thread>
 
@@ -50,12 +53,49 @@ private slots:
         QCOMPARE(beacon.mid(8), QSysInfo::machineHostName().toLocal8Bit().left(127));
     }
 
+    // The beacon goes out as broadcasts, which the finder's own listener takes,
+    // until the stop request ends the announcing.
     void announceStopsOnRequest()
     {
-        std::thread t([] { CServerFinder::instance()->Announce(); });
-        QTest::qWait(30);
+        const auto interfaces = QNetworkInterface::allInterfaces();
+        const bool canBroadcast = std::any_of(interfaces.cbegin(), interfaces.cend(), [](const QNetworkInterface &i) {
+            const auto up = QNetworkInterface::IsUp | QNetworkInterface::IsRunning | QNetworkInterface::CanBroadcast;
+            return (i.flags() & up) == up && !(i.flags() & QNetworkInterface::IsLoopBack);
+        });
+        if (!canBroadcast)
+            QSKIP("no network interface that broadcasts");
+        QUdpSocket heard;
+        QVERIFY(heard.bind(QHostAddress::AnyIPv4, CServerFinder::Port(),
+                           QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint));
+        std::atomic<bool> announced{false};
+        std::atomic<bool> ended{false};
+        std::thread t([&] {
+            announced = CServerFinder::instance()->Announce();
+            ended = true;
+        });
+        auto stop = qScopeGuard([&] {
+            CServerFinder::instance()->StopAnnounce();
+            t.join();
+        });
+        // The finder's own listener recognises it as this computer's beacon.
+        QString found = "unchanged";
+        CServerFinder::instance()->ListenForServer(found, 5000);
+        QVERIFY(found.endsWith('*' + *CServerFinder::AnnouncedName(CServerFinder::Beacon())));
+        QVERIFY(!QHostAddress(found.section('*', 0, 0)).isNull());
+        // One every 10 ms: several arrive while it runs.
+        int beacons = 0;
+        QTRY_VERIFY_WITH_TIMEOUT((beacons += [&heard] {
+                                      int n = 0;
+                                      while (heard.hasPendingDatagrams())
+                                          n += heard.receiveDatagram().data() == CServerFinder::Beacon() ? 1 : 0;
+                                      return n;
+                                  }(),
+                                  beacons >= 3),
+                                 5000);
+        QVERIFY(!ended);
         CServerFinder::instance()->StopAnnounce();
-        t.join();
+        QTRY_VERIFY(ended);
+        QVERIFY(announced);
     }
 };
 
