@@ -117,11 +117,11 @@ QByteArray InverseShiftBytes(const QByteArray &clear)
 
 bool IsSafeFileStem(const QString &stem)
 {
-    // Dots inside a name ("ann..lee") keep it in the folder; only a separator, a
-    // name that is a folder reference itself, or a NUL (which would cut the path
-    // short) can take it elsewhere.
-    return !stem.contains('/') && !stem.contains('\\') && stem != QLatin1String(".")
-        && stem != QLatin1String("..") && !stem.contains(QChar(0));
+    // Dots in a name ("ann..lee", ".") keep it in the folder, since every file
+    // name adds its suffix; only a separator, the parent folder's own name, or a
+    // NUL (which would cut the path short) can take it elsewhere.
+    return !stem.contains('/') && !stem.contains('\\') && stem != QLatin1String("..")
+        && !stem.contains(QChar(0));
 }
 
 bool ReadLines(const QString &path, QList<QByteArray> *lines)

@@ -128,7 +128,6 @@ private slots:
         QTest::newRow("backslash") << "x\\annlee";
         QTest::newRow("NUL") << QString("annlee") + QChar(0);
         QTest::newRow("dots") << "..";
-        QTest::newRow("dot") << ".";
     }
     void refusedFileNames()
     {
@@ -162,6 +161,7 @@ private slots:
         QTest::newRow("leading dots") << "..ann";
         QTest::newRow("trailing dots") << "ann..";
         QTest::newRow("three dots") << "...";
+        QTest::newRow("one dot") << ".";
     }
     void dottedNamesAreFileNames()
     {

@@ -722,8 +722,8 @@ private slots:
         }
         QVERIFY2(WindowWiring::Faults().isEmpty(), qPrintable(WindowWiring::Faults().join(", ")));
 
-        // The report dialogs' buttons, wired when the dialogs are made. The close
-        // icons of the manager's middle and right panes do nothing.
+        // The report dialogs' buttons, wired when the dialogs are made; the close
+        // icon of whichever pane of the manager shows last closes it.
         CPlayListManagerDialog *pm = f.pPlayListManagerDialog;
         CPreviewOfflineReportProgress *op = f.pPreviewOfflineReportProgress;
         CReportListDialog *rm = f.pReportListDialog;
@@ -751,6 +751,8 @@ private slots:
             {"m_pClosePMDialogButton", button(pm->m_pClosePMDialogButton, &M::ClosePMDialog)},
             {"m_pClosePMDialogButton2", button(pm->m_pClosePMDialogButton2, &M::ClosePMDialog)},
             {"m_pClosePlaylistManagerDialogButton1", button(pm->m_pClosePlaylistManagerDialogButton1, &M::ClosePMDialog)},
+            {"m_pClosePlaylistManagerDialogButton2", button(pm->m_pClosePlaylistManagerDialogButton2, &M::ClosePMDialog)},
+            {"m_pClosePlaylistManagerDialogButton3", button(pm->m_pClosePlaylistManagerDialogButton3, &M::ClosePMDialog)},
             {"m_pOpenReportButton", button(op->m_pOpenReportButton, &M::OpenReportToPreview)},
             {"m_pStartPreviewButton", button(op->m_pStartPreviewButton, &M::StartPlayOfflineReport)},
             {"m_pStopPreviewButton", button(op->m_pStopPreviewButton, &M::StopPlayOfflineReport)},
