@@ -80,6 +80,21 @@ QByteArray DesktopFonts::WithFaceLineMetrics(QByteArray font)
 
 namespace {
 
+// The forms' point sizes are those of a 96-dpi desktop: 8 points are 11
+// pixels, 10 points 13, 19 points 25. Qt takes the dots per inch of the X
+// screen (Xvfb and many monitors say 100 or more) and would draw every point
+// size a pixel or more larger, wider than the room the forms give it. Qt reads
+// its font resolution once, while the application object sets up its screens,
+// so it is asked for before main() runs; a resolution the user chose stays.
+// Install() takes the setting out of the environment again, so that the
+// programs this one starts find the user's own.
+const bool DesktopDpiAsked = [] {
+    if (qEnvironmentVariableIsSet("QT_FONT_DPI"))
+        return false;
+    qputenv("QT_FONT_DPI", QByteArray::number(DesktopFonts::DotsPerInch));
+    return true;
+}();
+
 struct Substitute {
     const char *family;
     const char *face;
@@ -104,6 +119,8 @@ void Install()
     if (done || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return;
     done = true;
+    if (DesktopDpiAsked)
+        qunsetenv("QT_FONT_DPI");
     for (const char *path : WineFonts) {
         QFile file(QString::fromLatin1(path));
         if (file.open(QIODevice::ReadOnly))

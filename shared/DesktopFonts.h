@@ -13,6 +13,12 @@
 // after the application object exists; tests that look at texts do the same.
 namespace DesktopFonts {
 
+// The font resolution of that desktop: its point sizes become the same whole
+// pixel sizes here. Both programs (and every test that links this layer) ask
+// Qt for it before their application object exists, unless QT_FONT_DPI says
+// otherwise.
+constexpr int DotsPerInch = 96;
+
 void Install();
 
 // The face a family name is drawn with after Install() (for messages and tests).

@@ -14,7 +14,9 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QToolButton>
 
 #include <QAbstractItemView>
@@ -94,6 +96,7 @@ struct Check {
                 report(l, doc.toPlainText(), int(doc.size().height()), room.height());
             } else {
                 report(l, doc.toPlainText(), int(std::ceil(doc.idealWidth())), room.width() - indent);
+                richBaselines(l, doc, room);
             }
             return;
         }
@@ -113,6 +116,27 @@ struct Check {
             // Lines follow each other at the font's line spacing; the last is a
             // whole line high.
             report(l, text, fm.lineSpacing() * text.count(QLatin1Char('\n')) + fm.height() - 2, room.height());
+        }
+    }
+
+    // A label draws rich text from the top of its room once the text is higher
+    // than the room (centred only while it is lower): each line's letters stand
+    // on its baseline, which must lie inside the room.
+    void richBaselines(QLabel *l, const QTextDocument &doc, const QRect &room)
+    {
+        const qreal height = doc.size().height();
+        qreal top = 0;
+        if (l->alignment() & Qt::AlignVCenter)
+            top = qMax((room.height() - height) / 2, qreal(0));
+        else if (l->alignment() & Qt::AlignBottom)
+            top = qMax(room.height() - height, qreal(0));
+        for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+            const QTextLayout *layout = block.layout();
+            for (int i = 0; layout && i < layout->lineCount(); ++i) {
+                const QTextLine line = layout->lineAt(i);
+                const qreal baseline = top + layout->position().y() + line.y() + line.ascent();
+                report(l, doc.toPlainText(), int(std::ceil(baseline)), room.height());
+            }
         }
     }
 
@@ -610,4 +634,46 @@ QStringList UnknownCuts(const QStringList &findings, const QStringList &knownCut
     }
     out.removeDuplicates();
     return out;
+}
+
+QStringList ShownTexts(QWidget *window)
+{
+    QStringList out;
+    const QString name = WindowName(window);
+    EachPage(window, [&](QWidget *page) {
+        for (QWidget *w : ShownIn(page)) {
+            QString text;
+            if (auto *l = qobject_cast<QLabel *>(w)) {
+                text = l->text();
+                if (l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(text))) {
+                    QTextDocument doc;
+                    doc.setHtml(text);
+                    text = doc.toPlainText();
+                }
+            } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+                text = Plain(b->text());
+            } else if (auto *g = qobject_cast<QGroupBox *>(w)) {
+                text = Plain(g->title());
+            }
+            if (!text.isEmpty() && !w->objectName().isEmpty())
+                out << QStringLiteral("%1 / %2 \"%3\"").arg(name, w->objectName(), text);
+        }
+    });
+    out.removeDuplicates();
+    return out;
+}
+
+QString NotSeenWhole(const QStringList &shown, const QStringList &findings, const QString &window, const QString &name,
+                     const QString &text)
+{
+    const QString widget = window + QStringLiteral(" / ") + name + QLatin1Char(' ');
+    if (!shown.contains(widget + QLatin1Char('"') + text + QLatin1Char('"')))
+        return QStringLiteral("not shown as \"%1\"; shown: %2").arg(text, shown.filter(widget).join(QLatin1Char('\n')));
+    // The findings quote a text's first line.
+    const QString quoted = QLatin1Char('"') + text.section(QLatin1Char('\n'), 0, 0);
+    QStringList about;
+    for (const QString &entry : findings)
+        if (entry.startsWith(widget) && entry.contains(quoted))
+            about << entry;
+    return about.join(QLatin1Char('\n'));
 }

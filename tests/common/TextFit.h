@@ -31,6 +31,18 @@ QStringList OverlappingTexts(QWidget *window);
 // All three of the above.
 QStringList LookAt(QWidget *window);
 
+// What the window shows, each page of its stacks and tabs included: one entry
+// "<window> / <object name> \"<text>\"" per named label, button and box title
+// (a label's rich text as plain text, a button's or title's mnemonic "&" left
+// out).
+QStringList ShownTexts(QWidget *window);
+
+// Empty when the widget `name` of the window `window` is among the texts
+// `shown` (as ShownTexts gives them) with `text`, and no finding names it;
+// otherwise what was shown or found instead.
+QString NotSeenWhole(const QStringList &shown, const QStringList &findings, const QString &window, const QString &name,
+                     const QString &text);
+
 // The findings that no known cut names. A key reads "<object name> <detail>": it
 // names a finding that names that object after " / " and holds the detail.
 QStringList UnknownCuts(const QStringList &findings, const QStringList &knownCuts);

@@ -4,12 +4,14 @@
 #include "TestEnv.h"
 
 #include <QFontMetrics>
+#include <QLabel>
 #include <QtEndian>
 
 // The dialog font's line metrics are those the forms were laid out with: the
 // face's own ascent and descent at every size, its bitmap strikes (8 to 16
 // pixels) included, so wrapped lines stand as far apart as on the forms'
-// desktop. Font files that are not what they claim pass unchanged.
+// desktop, and point sizes come to the pixel sizes of that desktop. Font files
+// that are not what they claim pass unchanged.
 class TstDesktopFonts : public QObject
 {
     Q_OBJECT
@@ -49,6 +51,34 @@ private slots:
         QCOMPARE(fm.ascent(), ascent);
         QCOMPARE(fm.descent(), descent);
     }
+
+    // Point sizes are those of the forms' 96-dpi desktop, whatever the screen
+    // says: whole pixel sizes as there, on a widget as the forms use them.
+    void pointSizes_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("Arial 7 pt") << "Arial" << 7 << 9;
+        QTest::newRow("dialog font 9 pt") << "MS Shell Dlg 2" << 9 << 12;
+        QTest::newRow("dialog font 10 pt") << "MS Shell Dlg 2" << 10 << 13;
+        QTest::newRow("dialog font 12 pt") << "MS Shell Dlg 2" << 12 << 16;
+        QTest::newRow("dialog font 19 pt") << "MS Shell Dlg 2" << 19 << 25;
+    }
+    void pointSizes()
+    {
+        QFETCH(QString, family);
+        QFETCH(int, points);
+        QFETCH(int, pixels);
+        QLabel label;
+        label.setFont(QFont(family, points));
+        QCOMPARE(label.logicalDpiY(), DesktopFonts::DotsPerInch);
+        QCOMPARE(QFontInfo(label.font()).pixelSize(), pixels);
+    }
+
+    // The programs a program starts find the font resolution the user chose,
+    // none here.
+    void environmentLeftAsItWas() { QVERIFY(!qEnvironmentVariableIsSet("QT_FONT_DPI")); }
 
     // Cut or twisted files: never read past their end, never changed.
     void brokenFilesPassUnchanged_data()

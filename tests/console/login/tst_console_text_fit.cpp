@@ -6,14 +6,16 @@
 #include "TestEnv.h"
 #include "TextFit.h"
 
+#include <QPushButton>
+
 // Every text of the console's windows fits the room its form gives it, drawn
 // with the faces the program puts in place of the fonts the forms name, is not
 // cut by a widget it lies in and does not run into a neighbour's text, its own
 // next line or a box's title; no widget reaches past its window and none set
 // into a table's cell reaches past the cell: the main window on its login
-// page and signed in with the demo station's phonebook, every page of the
-// Options dialog, and every dialog and form built by then, each page of their
-// stacks and tabs included.
+// page and signed in with the demo station's phonebook, the dialogs of the
+// multicast streams, every page of the Options dialog, and every dialog and
+// form built by then, each page of their stacks and tabs included.
 class TstConsoleTextFit : public QObject
 {
     Q_OBJECT
@@ -25,8 +27,6 @@ class TstConsoleTextFit : public QObject
     const QHash<QString, QString> cutByTheForm = {
         {"qDBUserID \"DB User ID:*\"", "the form's label is a pixel short of its text"},
         {"qDBUserPassword \"DB User Password:*\"", "the form's label is a pixel short of its text"},
-        {"m_pReportLabel \"Report Manager\"", "the caption's label is two pixels short of its text"},
-        {"m_pPMLabel \"Playlist Manager\"", "the caption's label is six pixels short of its text"},
         {"toolButton_13 \"<\"", "the form puts the status strip's button box below its 30-pixel frame, out of sight"},
         {"toolButton_14 \"4\"", "the form puts the status strip's button box below its 30-pixel frame, out of sight"},
         {"groupBox_16 \"Chats\"", "a decoration box the form puts below its 15-pixel header, out of sight"},
@@ -63,6 +63,27 @@ class TstConsoleTextFit : public QObject
                                                        "240-pixel dialog"},
     };
 
+    QStringList all;     // what the census found
+    QStringList shown;   // what the windows it looked at show
+
+    void look(QWidget *window)
+    {
+        all += LookAt(window);
+        shown += ShownTexts(window);
+    }
+
+    // Picks the entry `text` of a selector as the operator does.
+    static void choose(QComboBox *box, const QString &text)
+    {
+        const int index = box->findText(text);
+        QVERIFY2(index >= 0, qPrintable(text));
+        box->showPopup();
+        QTest::keyClick(box->view(), Qt::Key_Home);
+        for (int i = 0; i < index; ++i)
+            QTest::keyClick(box->view(), Qt::Key_Down);
+        QTest::keyClick(box->view(), Qt::Key_Return);
+    }
+
 private slots:
     void initTestCase() { QVERIFY(bench.start()); }
 
@@ -88,14 +109,25 @@ private slots:
         MainScreen::EndProcess = [](int) {};
         ShowMainWindow(w);
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        QStringList all = LookAt(w);
+        look(w);
         LoginBench::logIn("walker", "secret", "Demo Server");
         QTRY_VERIFY(LoginState == 1 && LoginBench::setUpFinished(w) && bench.page() == 2);
         // The demo station's contacts fill the phonebook with its rows.
         QTRY_VERIFY(g_MainForm.qPhonebookTable->rowCount() > 0 && g_MainForm.qPhonebookTable->cellWidget(0, 0));
-        all += LookAt(w);
-        // Each page of the Options dialog, picked from its list as the operator does.
+        look(w);
+        // The multicast streams' dialogs, which a multicast device without a
+        // stream asks for, closed again.
         ScriptedDialogs dialogs;
+        dialogs.onExec([this](QDialog *d) {
+            if (!d->objectName().startsWith(QLatin1String("Multicast")))
+                return;
+            d->show();
+            look(d);
+            QTest::mouseClick(d->findChild<QPushButton *>("qCloseButton"), Qt::LeftButton);
+        });
+        choose(g_MainForm.audioDeviceCb, "MULTICAST_IN");
+        choose(g_MainForm.outputDeviceCb, "MULTICAST_OUT");
+        // Each page of the Options dialog, picked from its list as the operator does.
         int pages = 0;
         OpenOptions(w, dialogs, [&](CSettingsDialog &d) {
             QListWidget *list = d.listWidget;
@@ -105,7 +137,7 @@ private slots:
                 list->scrollToItem(list->item(row));
                 QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
                 ++pages;
-                all += LookAt(d.dialog);
+                look(d.dialog);
             }
             d.dialog->reject();
         });
@@ -118,7 +150,7 @@ private slots:
             ++others;
             const bool hidden = top->isHidden();
             top->show();
-            all += LookAt(top);
+            look(top);
             if (hidden)
                 top->hide();
         }
@@ -129,6 +161,28 @@ private slots:
             qWarning().noquote() << entry;
         QVERIFY2(cut.isEmpty(), qPrintable("cut or crowded:\n" + cut.join('\n')));
         LoginBench::reset();
+    }
+
+    // Titles the census looked at, as the windows show them, drawn whole.
+    void titlesFit_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("playlist manager, bold 10 pt") << "m_pPMDialog" << "m_pPMLabel" << "Playlist Manager";
+        QTest::newRow("report manager, bold 10 pt") << "m_pReportDialog" << "m_pReportLabel" << "Report Manager";
+        QTest::newRow("multicast input, 19 pt") << "MulticastInputSettingsDialog" << "qDescLabel"
+                                                << "Set Multicast Input Info";
+        QTest::newRow("multicast output, 19 pt") << "MulticastOutputSettingsDialog" << "qDescLabel"
+                                                 << "Set Multicast Output Info";
+    }
+    void titlesFit()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        const QString why = NotSeenWhole(shown, all, window, name, text);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
     }
 };
 

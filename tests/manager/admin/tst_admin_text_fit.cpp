@@ -28,6 +28,9 @@ class TstAdminTextFit : public QObject
                                                  "its word"},
     };
 
+    QStringList all;     // what the census found
+    QStringList shown;   // what the dialogs it looked at show
+
 private slots:
     void census()
     {
@@ -37,10 +40,11 @@ private slots:
         fillStations(db, 0);
         StationAdmin &admin = managerAdmin();
         AdminDialogs dialogs;
-        QStringList all, looked;
+        QStringList looked;
         const auto look = [&](QWidget *dialog) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             all += LookAt(dialog);
+            shown += ShownTexts(dialog);
             looked << dialog->objectName();
         };
         dialogs.on("qCreateUserDialog", look);
@@ -65,6 +69,23 @@ private slots:
         for (const QString &entry : cut)
             qWarning().noquote() << entry;
         QVERIFY2(cut.isEmpty(), qPrintable("cut or crowded:\n" + cut.join('\n')));
+    }
+
+    // Captions in point sizes, as the census saw them, drawn whole.
+    void captionsFit_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("administrator, 12 pt") << "qAdminPanelDialog" << "qAdminPanelLabel" << "Administrator: ";
+    }
+    void captionsFit()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        const QString why = NotSeenWhole(shown, all, window, name, text);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
     }
 };
 

@@ -37,10 +37,7 @@ class TstManagerTextFit : public QObject
         {"qInstanceLabel \"Ins. Number: ", "the statistics label is four pixels short; its trailing blank is what is cut"},
         {"label_25 \"INITIAL LIMITER ATTENUATION\"", "the tuning form's caption is seven pixels short of its text"},
         {"label_31 \"-\"", "the tuning form's dash label is narrower than the dash"},
-        {"currentProfileLabelLeft \"Profile :\"", "the tuning form's label is a pixel lower than a line"},
-        {"agcLabel \"LOUDNESS CONTROL\"", "the tuning form's caption is seven pixels short of its text"},
         {"gainLabel \"CFreq.\"", "the tuning form's label is a pixel short of its text"},
-        {"LabelCoupling \"Compression", "the tuning form's two-line caption is lower than its lines"},
         {"opLock \"Master Lock\"", "the tuning form's lock box is sized for its indicator only"},
         {"removeProfilesApplyTb \"Remove\"", "the profile form's button is a pixel short of its text"},
         {"channelsDetailsTable cell", "the instance table's columns (50, 120, 150, 60, 320) are 29 pixels wider than the "
@@ -69,6 +66,7 @@ class TstManagerTextFit : public QObject
     };
 
     QStringList all;
+    QStringList shown;    // what the windows looked at show
     QStringList looked;   // the windows looked at, by title
 
     // Looks at a window as it shows, then leaves it as it was.
@@ -78,6 +76,7 @@ class TstManagerTextFit : public QObject
         window->show();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         all += LookAt(window);
+        shown += ShownTexts(window);
         looked << (window->windowTitle().isEmpty() ? QString::fromLatin1(window->metaObject()->className())
                                                    : window->windowTitle());
         if (hidden)
@@ -124,6 +123,7 @@ private slots:
         QTRY_COMPARE(table->rowCount(), 3);
         QTRY_VERIFY(table->item(1, 3) && table->item(1, 3)->text() == QLatin1String("On Call"));
         all += LookAt(manager.window());
+        shown += ShownTexts(manager.window());
 
         // Each dialog the operator can open, looked at while it runs.
         ScriptedDialogs dialogs;
@@ -181,6 +181,7 @@ private slots:
             const bool hidden = top->isHidden();
             top->show();
             all += ClippedTexts(top);
+            shown += ShownTexts(top);
             if (!top->inherits("MyDialog"))
                 all += ClippedWidgets(top) + OverlappingTexts(top);
             if (hidden)
@@ -192,6 +193,25 @@ private slots:
             qWarning().noquote() << entry;
         QVERIFY2(cut.isEmpty(), qPrintable("cut or crowded:\n" + cut.join('\n')));
         ResetChannelArea();
+    }
+
+    // Captions of the tuning screen in point sizes, as the census saw them,
+    // drawn whole.
+    void captionsFit_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("loudness control, Arial 7 pt") << "agcLabel" << "LOUDNESS CONTROL";
+        QTest::newRow("compression and limiting, two lines of Arial 7 pt") << "LabelCoupling" << "Compression\n& Limiting";
+        QTest::newRow("profile, Arial 7 pt") << "currentProfileLabelLeft" << "Profile :";
+    }
+    void captionsFit()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        const QString window = QStringLiteral("Dialog");
+        const QString why = NotSeenWhole(shown, all, window, name, text);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
     }
 };
 

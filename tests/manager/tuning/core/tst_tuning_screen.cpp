@@ -186,15 +186,8 @@ private slots:
     {
         const QHash<QString, QString> cutByTheForm = {
             {"label_25 (QLabel) \"INITIAL LIMITER ATTENUATION\"", "the caption is seven pixels short of its text"},
-            {"agcLabel (QLabel) \"LOUDNESS CONTROL\"", "the caption is seven pixels short of its text"},
             {"label_31 (QLabel) \"-\"", "the dash label is narrower than the dash"},
-            {"inputDeviceLabel (QLabel) \"Input Device :", "the status lines are 10 pixels high, 10 apart, a pixel "
-                                                            "less than a line of Arial 7 pt"},
-            {"outputDeviceLabel (QLabel) \"Output Device :", "the status lines are 10 pixels high, 10 apart"},
-            {"outputDeviceLabel (QLabel) \"Sample Rate :", "the status lines are 10 pixels high, 10 apart"},
-            {"currentProfileLabelLeft (QLabel) \"Profile :\"", "the status lines are 10 pixels high, 10 apart"},
             {"gainLabel (QLabel) \"CFreq.\"", "the label is a pixel short of its text"},
-            {"LabelCoupling (QLabel) \"Compression", "the two-line caption is lower than its lines"},
             {"LabelCoupling \"Compression", "the caption's box (22, 648, 90, 25) covers the first band's range label"},
             {"LabelCoupling \"Coupling\" over", "the caption (22, 130) lies on the first band's top scale label"},
             {"in drcframe (QLabel) \"", "the threshold scale labels are 6 pixels high, 13 (20 for the first band's "
@@ -223,6 +216,29 @@ private slots:
                 cut << entry;
         }
         QVERIFY2(cut.isEmpty(), qPrintable("cut or crowded:\n" + cut.join('\n')));
+    }
+
+    // The status lines, opened for a channel, in Arial 7 pt: each line whole in
+    // its 10-pixel label.
+    void statusLinesFit_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("input device") << "inputDeviceLabel" << "Input Device : Microphone (USB Audio)";
+        QTest::newRow("output device") << "outputDeviceLabel" << "Output Device : Speakers (HD Audio)";
+        QTest::newRow("sample rate") << "outputDeviceLabel" << "Sample Rate : 48000";
+        QTest::newRow("profile") << "currentProfileLabelLeft" << "Profile :";
+    }
+    void statusLinesFit()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        Desk d;
+        writeFile(fileOf({record("Custom-10-Talk")}));
+        d.openScreen(0);
+        const QString why =
+            NotSeenWhole(ShownTexts(g_pTuningScreen), ClippedTexts(g_pTuningScreen), "Dialog", name, text);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
     }
 
     // A station of type 2 whose processing program lacks the input filters.
