@@ -166,7 +166,11 @@ launch_on_free_port() {
   local port tries=0
   while :; do
     tries=$((tries + 1))
-    port=$((20000 + RANDOM % 40000))
+    # Above the kernel's range for outgoing connections (32768 to 60999) and clear
+    # of the ports the tests reserve for their stand-ins (20000 to 31999), which
+    # they bind only later: a server started beside a running test (a demo run,
+    # the demo database's own test) takes none of them.
+    port=$((61000 + RANDOM % 4500))
     port_free "$port" || continue
     launch "$port" && break
     if [ "$tries" -ge 10 ]; then
