@@ -41,7 +41,9 @@ if [ "${1:-}" = "manager" ]; then
   }
   trap stop_peers EXIT
   # A private central database with a demo station: the administration panel
-  # signs in as demoadmin / demo12345 on "JUX Labs Global Server".
+  # signs in as demoadmin / demo12345 on "JUX Labs Global Server". What the
+  # manager changed in it is kept from run to run in $db_dir/data; removing that
+  # folder starts from the demo station again.
   export ORVI_COMMON_DATA="$PWD/$run_dir/common"
   scripts/db.sh demo "$db_dir" > "$run_dir/database.log"
   # The account service: the web stand-in deletes users in that database as the

@@ -45,7 +45,8 @@ function(orvi_tests)
     target_link_libraries(${_n} PRIVATE ${_kit} orvi_testcommon ${ARG_LIBS} Qt5::Test)
     add_test(NAME ${_n} COMMAND ${_n})
     # In a sanitizer build undefined behaviour fails the test, and leaks inside Qt
-    # are not reported (tests/lsan.supp), nor is the count of those passed over, so
+    # and the libraries it uses (fontconfig, libdbus) are not reported
+    # (tests/lsan.supp), nor is the count of those passed over, so
     # a program a test starts says on standard error only what it says itself;
     # other builds ignore these settings.
     set_tests_properties(${_n} PROPERTIES

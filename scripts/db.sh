@@ -3,8 +3,10 @@
 # log and TLS files all live in one folder, it listens on a free loopback port and
 # runs as the current user; no system service is touched.
 #
-#   scripts/db.sh start DIR     start it with the two accounts (tests make their own databases)
-#   scripts/db.sh demo DIR      start it with the database "kamailio" and a demo station
+#   scripts/db.sh start DIR     start it afresh with the two accounts (tests make their own databases)
+#   scripts/db.sh demo DIR      start it with the database "kamailio" and a demo station; what
+#                               an earlier demo run changed there is kept (remove DIR/data to
+#                               start from the demo station again)
 #   scripts/db.sh restart DIR   stop it and start it again on the same port and data
 #   scripts/db.sh stop DIR      stop it
 #
@@ -14,7 +16,8 @@
 # drawn afresh at every start. "demo" also writes DIR/orvi-database.conf, the
 # manager's settings for this server, DIR/account-service.conf, the account the
 # web stand-in deletes users with, and the TLS folder into the registry under
-# $ORVI_COMMON_DATA (DIR/common when unset).
+# $ORVI_COMMON_DATA (DIR/common when unset). A demo database made from other
+# schema or demo files than the present ones is made afresh.
 set -euo pipefail
 
 cmd=${1:-}
@@ -33,6 +36,8 @@ tls=$dir/tls
 sock=$dir/mysqld.sock
 pidfile=$dir/mysqld.pid
 conn=$dir/connection.ini
+# Present once the demo database is whole; it names the files it was made from.
+demo_mark=$dir/demo-loaded
 
 server_options=(
   --no-defaults --skip-name-resolve
@@ -144,12 +149,28 @@ start_fresh() {
   stop_server
   make_template
   make_tls
-  rm -rf "$data"
+  rm -rf "$data" "$demo_mark"
   cp -a "$template" "$data"
+  launch_on_free_port
+}
+
+# The data folder as it stands, on a free port (the files naming the port are
+# written again).
+start_kept() {
+  stop_server
+  make_tls
+  launch_on_free_port
+}
+
+launch_on_free_port() {
   local port tries=0
   while :; do
     tries=$((tries + 1))
-    port=$((20000 + RANDOM % 40000))
+    # Above the kernel's range for outgoing connections (32768 to 60999) and clear
+    # of the ports the tests reserve for their stand-ins (20000 to 31999), which
+    # they bind only later: a server started beside a running test (a demo run,
+    # the demo database's own test) takes none of them.
+    port=$((61000 + RANDOM % 4500))
     port_free "$port" || continue
     launch "$port" && break
     if [ "$tries" -ge 10 ]; then
@@ -163,18 +184,27 @@ secret() {
   head -c 32 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 24
 }
 
-create_accounts() {
+# "create" makes the two accounts; "renew" gives the accounts of kept data new
+# passwords.
+accounts() {
   local manager_pw admin_pw
   manager_pw=$(secret)
   admin_pw=$(secret)
-  # The manager's user reaches every database whose name begins with "kamailio";
-  # the tests make one of their own for each case.
-  root_sql <<EOF
+  if [ "$1" = renew ]; then
+    root_sql <<EOF
+ALTER USER 'PELTARDBROUser'@'%' IDENTIFIED BY '$manager_pw';
+ALTER USER 'orvi_admin'@'%' IDENTIFIED BY '$admin_pw';
+EOF
+  else
+    # The manager's user reaches every database whose name begins with "kamailio";
+    # the tests make one of their own for each case.
+    root_sql <<EOF
 CREATE USER 'PELTARDBROUser'@'%' IDENTIFIED BY '$manager_pw';
 GRANT SELECT, INSERT, UPDATE, CREATE, DROP ON \`kamailio%\`.* TO 'PELTARDBROUser'@'%';
 CREATE USER 'orvi_admin'@'%' IDENTIFIED BY '$admin_pw';
 GRANT ALL PRIVILEGES ON *.* TO 'orvi_admin'@'%' WITH GRANT OPTION;
 EOF
+  fi
   (
     umask 077
     cat > "$conn" <<EOF
@@ -196,10 +226,21 @@ conn_value() {
   sed -n "/^\[$1\]/,/^\[/s/^$2=//p" "$conn" | head -n 1
 }
 
+# What the demo database is made from: a change of these files makes it afresh.
+demo_sources() {
+  cat "$here/db/schema.sql" "$here/db/demo.sql" | sha256sum | cut -d' ' -f1
+}
+
 load_demo() {
   root_sql -e "CREATE DATABASE kamailio DEFAULT CHARACTER SET latin1"
   root_sql kamailio < "$here/db/schema.sql"
   root_sql kamailio < "$here/db/demo.sql"
+}
+
+# The settings files of the demo for this start: the port and passwords change
+# at every start. "create" makes the account service's account, "renew" gives
+# it a new password.
+demo_settings() {
   local port password common
   port=$(conn_value server port)
   password=$(conn_value manager password)
@@ -220,10 +261,14 @@ EOF
   # own, which may delete rows and drop the users' phonebook tables.
   local service_pw
   service_pw=$(secret)
-  root_sql <<EOF2
+  if [ "$1" = renew ]; then
+    root_sql -e "ALTER USER 'ORVIAccountService'@'%' IDENTIFIED BY '$service_pw'"
+  else
+    root_sql <<EOF2
 CREATE USER 'ORVIAccountService'@'%' IDENTIFIED BY '$service_pw';
 GRANT SELECT, DELETE, DROP ON kamailio.* TO 'ORVIAccountService'@'%';
 EOF2
+  fi
   (
     umask 077
     cat > "$dir/account-service.conf" <<EOF2
@@ -249,12 +294,20 @@ EOF2
 case "$cmd" in
   start)
     start_fresh
-    create_accounts
+    accounts create
     ;;
   demo)
-    start_fresh
-    create_accounts
-    load_demo
+    if [ -d "$data/kamailio" ] && [ "$(cat "$demo_mark" 2>/dev/null)" = "$(demo_sources)" ]; then
+      start_kept
+      accounts renew
+      demo_settings renew
+    else
+      start_fresh
+      accounts create
+      load_demo
+      demo_settings create
+      demo_sources > "$demo_mark"
+    fi
     ;;
   restart)
     port=$(cat "$dir/port")

@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QHostInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalSpy>
@@ -158,6 +159,17 @@ QByteArray le64(quint64 v)
     QByteArray b(8, '\0');
     qToLittleEndian(v, b.data());
     return b;
+}
+
+// The IPv4 address this machine's resolver gives for a name. A system without a
+// hosts file may not know even "localhost"; the start then sends the name as
+// typed.
+QString resolvedOrAsTyped(const QString &name)
+{
+    for (const QHostAddress &a : QHostInfo::fromName(name).addresses())
+        if (a.protocol() == QAbstractSocket::IPv4Protocol)
+            return a.toString();
+    return name;
 }
 
 }
@@ -547,7 +559,7 @@ void TestChannelRows::streamSettingsTakenAsTyped_data()
     QTest::newRow("port 70000") << "10.9.8.7" << "70000" << "10.9.8.7" << 70000;
     QTest::newRow("port of six digits") << "10.9.8.7" << "000080" << "10.9.8.7" << 80;
     QTest::newRow("three parts: the address they name") << "10.0.1" << "8000" << "10.0.0.1" << 8000;
-    QTest::newRow("a name: its address") << "localhost" << "8000" << "127.0.0.1" << 8000;
+    QTest::newRow("a name: its address") << "localhost" << "8000" << resolvedOrAsTyped("localhost") << 8000;
 }
 
 // The dialog takes the server and port as typed and closes; the start sends the

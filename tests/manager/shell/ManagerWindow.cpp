@@ -110,9 +110,22 @@ std::unique_ptr<StationStandin> ManagerWindow::openStation(const char *address, 
     auto s = station(address, instances);
     if (!QTest::qWaitFor([this, address] { return tileFor(QString::fromLatin1(address)) != nullptr; }, 10000))
         qWarning("station %s was not listed", address);
-    else
-        click(tileFor(QString::fromLatin1(address)));
+    else if (!clickUntilOpen(QString::fromLatin1(address)))
+        qWarning("station %s was not opened", address);
     return s;
+}
+
+bool ManagerWindow::clickUntilOpen(const QString &address)
+{
+    auto open = [this, &address] { return window()->m_selectedIndex >= 0 && window()->m_selectedAddress == address; };
+    // A tile rebuilt just as it was clicked takes the click with it: click again.
+    for (int i = 0; i < 4 && !open(); ++i) {
+        if (QToolButton *tile = tileFor(address))
+            click(tile);
+        if (QTest::qWaitFor(open, 3000))
+            break;
+    }
+    return open();
 }
 
 std::unique_ptr<StationStandin> ManagerWindow::openEnginelessStation()
@@ -135,14 +148,7 @@ std::unique_ptr<StationStandin> ManagerWindow::openEnginelessStation()
     }
     if (!QTest::qWaitFor([this] { return tileFor(QStringLiteral("127.0.0.2")) != nullptr; }, 10000))
         return nullptr;
-    // A tile rebuilt just as it was clicked takes the click with it: click again.
-    for (int i = 0; i < 4 && window()->m_selectedIndex < 0; ++i) {
-        if (QToolButton *tile = tileFor(QStringLiteral("127.0.0.2")))
-            click(tile);
-        if (QTest::qWaitFor([this] { return window()->m_selectedIndex >= 0; }, 3000))
-            break;
-    }
-    if (window()->m_selectedIndex < 0)
+    if (!clickUntilOpen(QStringLiteral("127.0.0.2")))
         return nullptr;
     window()->m_pInstanceTableTimer->stop();
     return s;

@@ -69,6 +69,10 @@ public:
     static QByteArray serversIni();
 
 private:
+    // Clicks the station's tile until the window has opened that station; false
+    // when it did not.
+    bool clickUntilOpen(const QString &address);
+
     TestEnv m_env;
     quint16 m_discoveryPort = 0;
     quint16 m_messagePort = 0;

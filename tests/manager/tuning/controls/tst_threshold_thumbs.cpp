@@ -2,6 +2,7 @@
 
 #include "MyDialog.h"
 #include "ProcessingParameters.h"
+#include "ShownPictures.h"
 #include "ThumbLabel.h"
 #include "ThumbMapping.h"
 #include "TuningBench.h"
@@ -287,14 +288,13 @@ private slots:
         const Band band = MakeBand(log, 0, values);
         ThumbLabel *thumb = band[KindNamed(kind)];
         thumb->raise();   // the band's thumbs may overlap: the pointer takes this one
-        const QImage picture = QImage(QStringLiteral(":/images/drcsliderThumb%1.png").arg(kind))
-                                   .convertToFormat(QImage::Format_ARGB32);
+        const QImage picture = FileAsPixmap(QStringLiteral(":/images/drcsliderThumb%1.png").arg(kind));
         m_bench->leave();
         m_bench->hover(thumb);
         QCOMPARE(thumb->toolTip(), tip);
-        QCOMPARE(thumb->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_ARGB32), picture);
+        QCOMPARE(ShownImage(thumb->pixmap(Qt::ReturnByValue)), picture);
         m_bench->leave();
-        QCOMPARE(thumb->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_ARGB32), picture);
+        QCOMPARE(ShownImage(thumb->pixmap(Qt::ReturnByValue)), picture);
         QCOMPARE(thumb->toolTip(), tip);
     }
 };

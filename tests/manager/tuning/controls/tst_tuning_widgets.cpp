@@ -8,6 +8,7 @@
 #include "Config.h"
 #include "LevelsDisplay.h"
 #include "LinkLabel.h"
+#include "ShownPictures.h"
 #include "TuningBench.h"
 #include "TuningState.h"
 #include "ZIVBrowser.h"
@@ -18,18 +19,21 @@
 
 namespace {
 
+// Larger than any of the buttons' pictures: an icon gives each at its own size.
+const QSize kIconRoom(200, 200);
+
 QImage Picture(const QString &name)
 {
     if (name.isEmpty())
         return QImage();
-    return QImage(QStringLiteral(":/images/") + name).convertToFormat(QImage::Format_ARGB32);
+    return FileAsIcon(QStringLiteral(":/images/") + name, kIconRoom);
 }
 
 QImage Shown(const QAbstractButton &button)
 {
     if (button.icon().isNull())
         return QImage();
-    return button.icon().pixmap(QSize(200, 200)).toImage().convertToFormat(QImage::Format_ARGB32);
+    return ShownImage(button.icon().pixmap(kIconRoom));
 }
 
 

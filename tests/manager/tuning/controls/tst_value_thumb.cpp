@@ -4,6 +4,7 @@
 #include "MyDialog.h"
 #include "ProcessingParameters.h"
 #include "ScriptedDialogs.h"
+#include "ShownPictures.h"
 #include "ThumbLabel.h"
 #include "TuningBench.h"
 #include "TuningScreenUi.h"
@@ -263,13 +264,13 @@ private slots:
     {
         CallLog log;
         ThumbLabel *thumb = ScreenBench::Thumb(27);
-        const QImage focus = QImage(":/images/sliderThumbFocus.png").convertToFormat(QImage::Format_ARGB32);
-        const QImage plain = QImage(":/images/sliderThumb.png").convertToFormat(QImage::Format_ARGB32);
+        const QImage focus = FileAsPixmap(":/images/sliderThumbFocus.png");
+        const QImage plain = FileAsPixmap(":/images/sliderThumb.png");
         m_bench->leave();
         m_bench->hover(thumb);
-        QCOMPARE(thumb->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_ARGB32), focus);
+        QCOMPARE(ShownImage(thumb->pixmap(Qt::ReturnByValue)), focus);
         m_bench->leave();
-        QCOMPARE(thumb->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_ARGB32), plain);
+        QCOMPARE(ShownImage(thumb->pixmap(Qt::ReturnByValue)), plain);
     }
 
     // The screen reads the release time of band 1 from its slider.
