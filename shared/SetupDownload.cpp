@@ -388,7 +388,9 @@ DigestCheck CheckPublishedDigest(const QString &path, const QByteArray &digestUr
 void PauseFor(const char *timing)
 {
     QEventLoop loop;
-    QTimer::singleShot(Timings::ms(timing), &loop, &QEventLoop::quit);
+    // A coarse timer may end up to 5 % early; the pause is a floor the next step
+    // relies on.
+    QTimer::singleShot(Timings::ms(timing), Qt::PreciseTimer, &loop, &QEventLoop::quit);
     UserInputHold::exec(loop);
 }
 

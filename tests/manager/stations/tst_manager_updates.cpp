@@ -207,8 +207,9 @@ void TestManagerUpdates::setupsRunOneAfterTheOther()
     Timings::set(Timings::UpdateMessagePause, 0);
     const QString log = m.env().root() + "/setups.log";
     for (const char *name : {"ORVISetup.exe", "ORVIManagerSetup.exe"}) {
-        const QByteArray script = QByteArray("#!/bin/sh\necho '") + name + " started' >> '" + log.toUtf8()
-                                  + "'\nsleep 4\necho '" + name + " ended' >> '" + log.toUtf8() + "'\nexit 0\n";
+        const QByteArray script = QByteArray("#!/bin/sh\necho \"") + name + " started $(date +%s%N)\" >> '"
+                                  + log.toUtf8() + "'\nsleep 4\necho \"" + name + " ended $(date +%s%N)\" >> '"
+                                  + log.toUtf8() + "'\nexit 0\n";
         web.serve(QStringLiteral("/OrviUpgradeSetup/") + name, script + fixedInfo(newer(VersionInfo::installed())));
     }
     ScriptedDialogs dialogs;
@@ -220,9 +221,17 @@ void TestManagerUpdates::setupsRunOneAfterTheOther()
             QTest::mouseClick(help, Qt::LeftButton, {}, help->actionGeometry(a).center());
     QFile f(log);
     QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts),
-             (QStringList{"ORVISetup.exe started", "ORVISetup.exe ended", "ORVIManagerSetup.exe started",
-                          "ORVIManagerSetup.exe ended"}));
+    QStringList steps;
+    QList<qint64> nanoseconds;
+    for (const QString &line : QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts)) {
+        steps << line.section(' ', 0, 1);
+        nanoseconds << line.section(' ', 2).toLongLong();
+    }
+    QCOMPARE(steps, (QStringList{"ORVISetup.exe started", "ORVISetup.exe ended", "ORVIManagerSetup.exe started",
+                                 "ORVIManagerSetup.exe ended"}));
+    // The pause after a setup is a floor: the next setup never starts sooner.
+    QVERIFY2(nanoseconds[2] - nanoseconds[1] >= 300 * 1000000LL,
+             qPrintable(QString::number((nanoseconds[2] - nanoseconds[1]) / 1000000) + " ms between the setups"));
     QCOMPARE(dialogs.texts(), QStringList());
     Config::clearOverrides();
     Timings::reset();
