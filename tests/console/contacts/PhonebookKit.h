@@ -2,6 +2,7 @@
 #include "../login/LoginTestKit.h"
 
 #include "ContactRowWidgets.h"
+#include "MenuChoice.h"
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
 #include "ViewState.h"
@@ -92,23 +93,8 @@ struct PhonebookBench {
         QTest::mouseClick(w->PhonebookRows.at(row(name)).nameLabel, Qt::LeftButton);
     }
 
-    // Opens the menu and chooses the action the way the keyboard does.
-    static bool choose(QMenu *menu, const QString &text)
-    {
-        QAction *action = nullptr;
-        for (QAction *a : menu->actions()) {
-            if (a->text() == text)
-                action = a;
-        }
-        if (!action || !action->isEnabled() || !action->isVisible())
-            return false;
-        menu->popup(QPoint(20, 20));
-        if (!QTest::qWaitFor([menu] { return menu->isVisible(); }))
-            return false;
-        menu->setActiveAction(action);
-        QTest::keyClick(menu, Qt::Key_Return);
-        return !menu->isVisible();
-    }
+    static bool choose(QMenu *menu, const QString &text) { return ChooseMenuEntry(menu, text); }
+
     // A submenu of the menu whose title is `title`.
     static QMenu *submenu(QMenu *menu, const QString &title)
     {

@@ -7,6 +7,7 @@
 #include "ui_m_pOfflineReportPreviewProgressDialog.h"
 #include "ui_m_pPMDialog.h"
 #include "ui_m_pReportDialog.h"
+#include "MenuChoice.h"
 #include "ReportDialogs.h"
 
 #include <QDir>
@@ -41,24 +42,6 @@ struct ReportFolder {
         return r;
     }
 };
-
-// Opens the menu and chooses the action the way the keyboard does.
-inline bool ChooseMenuEntry(QMenu *menu, const QString &text)
-{
-    QAction *action = nullptr;
-    for (QAction *a : menu->actions()) {
-        if (a->text() == text)
-            action = a;
-    }
-    if (!menu || !action || !action->isEnabled())
-        return false;
-    menu->popup(QPoint(20, 20));
-    if (!QTest::qWaitFor([menu] { return menu->isVisible(); }))
-        return false;
-    menu->setActiveAction(action);
-    QTest::keyClick(menu, Qt::Key_Return);
-    return true;
-}
 
 inline void ClickRow(QTableWidget *table, int row, int column = 0)
 {

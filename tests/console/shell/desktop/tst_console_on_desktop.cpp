@@ -7,6 +7,7 @@
 #include "../../login/LoginTestKit.h"
 
 #include "DesktopSession.h"
+#include "MenuChoice.h"
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
 #include "ViewState.h"
@@ -17,27 +18,6 @@
 #include <QMenu>
 #include <QScreen>
 
-namespace {
-
-// Opens the menu and chooses the entry the way the keyboard does.
-bool choose(QMenu *menu, const QString &text)
-{
-    QAction *action = nullptr;
-    for (QAction *a : menu->actions()) {
-        if (a->text() == text)
-            action = a;
-    }
-    if (!action || !action->isEnabled())
-        return false;
-    menu->popup(QPoint(20, 20));
-    if (!QTest::qWaitFor([menu] { return menu->isVisible(); }))
-        return false;
-    menu->setActiveAction(action);
-    QTest::keyClick(menu, Qt::Key_Return);
-    return QTest::qWaitFor([menu] { return !menu->isVisible(); });
-}
-
-}
 
 class TstConsoleOnDesktop : public QObject
 {
@@ -92,11 +72,11 @@ private slots:
         g_bChatAreaOpen = chatsOpen;
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         for (int round = 0; round < 2; ++round) {
-            QVERIFY(choose(w->m_pTrayMenu, "Ma&ximize"));
+            QVERIFY(ChooseMenuEntry(w->m_pTrayMenu, "Ma&ximize"));
             QTRY_VERIFY(m_x->maximised(w));
             QTRY_COMPARE(m_x->size(w), screen.size());
 
-            QVERIFY(choose(w->m_pTrayMenu, "&Restore"));
+            QVERIFY(ChooseMenuEntry(w->m_pTrayMenu, "&Restore"));
             const QSize base(chatsOpen ? 2 * g_nMinWindowWidth : g_nMinWindowWidth, g_nMinWindowHeight);
             QTRY_VERIFY(!m_x->maximised(w));
             QTRY_COMPARE(m_x->size(w), base);
@@ -124,7 +104,7 @@ private slots:
             QTRY_COMPARE(m_x->active(), w->winId());
             if (round > 0)
                 QTRY_VERIFY(m_x->above(w, rm));
-            QVERIFY(choose(w->qMenuActions, "Open Report Manager"));
+            QVERIFY(ChooseMenuEntry(w->qMenuActions, "Open Report Manager"));
             QTRY_VERIFY(rm->isVisible());
             QTRY_VERIFY2(m_x->above(rm, w), "the Report Manager stands behind the main window");
             QTRY_COMPARE(m_x->active(), rm->winId());
