@@ -40,16 +40,29 @@ namespace {
 // reserved for this test process by a lock file: a port is often chosen seconds
 // before a stand-in binds it, and no other test may choose it meanwhile. A
 // reservation whose process has ended is free again.
+constexpr int FirstPort = 20000;
+constexpr int PortCount = 12000;
+
 quint16 candidate()
 {
-    return quint16(20000 + QRandomGenerator::global()->bounded(12000));
+    return quint16(FirstPort + QRandomGenerator::global()->bounded(PortCount));
+}
+
+const QString &reservations()
+{
+    static const QString dir = QDir::tempPath() + QStringLiteral("/orvi-test-ports");
+    return dir;
+}
+
+QByteArray reservationPath(quint16 port)
+{
+    return QFile::encodeName(reservations() + QLatin1Char('/') + QString::number(port));
 }
 
 bool reserve(quint16 port)
 {
-    static const QString dir = QDir::tempPath() + QStringLiteral("/orvi-test-ports");
-    QDir().mkpath(dir);
-    const QByteArray path = QFile::encodeName(dir + QLatin1Char('/') + QString::number(port));
+    QDir().mkpath(reservations());
+    const QByteArray path = reservationPath(port);
     QFile held(QString::fromLocal8Bit(path));
     if (held.open(QIODevice::ReadOnly)) {
         const qint64 pid = held.readAll().trimmed().toLongLong();
@@ -67,14 +80,30 @@ bool reserve(quint16 port)
     return written;
 }
 
+void release(quint16 port)
+{
+    QFile held(QString::fromLocal8Bit(reservationPath(port)));
+    if (!held.open(QIODevice::ReadOnly))
+        return;
+    const bool ours = held.readAll().trimmed().toLongLong() == qint64(::getpid());
+    held.close();
+    if (ours)
+        held.remove();
+}
+
+bool freeTcp(quint16 port)
+{
+    QTcpServer s;
+    return s.listen(QHostAddress::AnyIPv4, port);
+}
+
 }
 
 quint16 TestEnv::freePort()
 {
     for (int attempt = 0; attempt < 500; ++attempt) {
         const quint16 port = candidate();
-        QTcpServer s;
-        if (s.listen(QHostAddress::AnyIPv4, port) && reserve(port))
+        if (freeTcp(port) && reserve(port))
             return port;
     }
     QTcpServer s;
@@ -97,17 +126,36 @@ quint16 TestEnv::freeUdpPort()
 
 quint16 TestEnv::freePortBlock(int count)
 {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const quint16 first = freePort();
-        if (first == 0 || first > 65535 - count)
-            continue;
-        bool free = true;
-        for (int i = 1; i < count && free; ++i) {
-            QTcpServer s;
-            free = s.listen(QHostAddress::AnyIPv4, quint16(first + i)) && reserve(quint16(first + i));
+    if (count < 1 || count > PortCount)
+        return 0;
+    // One walk through the whole range from a random place: the ports that tests
+    // beside this one reserved lie scattered, and a few random tries find no gap
+    // long enough between them once they are many. A run that breaks gives its
+    // ports back at once.
+    const int from = QRandomGenerator::global()->bounded(PortCount);
+    int run = 0;   // ports reserved in a row, up to the one before `end`
+    auto giveBack = [&run](int end) {
+        releasePorts(quint16(FirstPort + end - run), run);
+        run = 0;
+    };
+    for (int step = 0; step < PortCount + count; ++step) {
+        const int offset = (from + step) % PortCount;
+        if (offset == 0)
+            giveBack(PortCount);   // a block does not wrap round
+        const quint16 port = quint16(FirstPort + offset);
+        if (freeTcp(port) && reserve(port)) {
+            if (++run == count)
+                return quint16(port - count + 1);
+        } else {
+            giveBack(offset);
         }
-        if (free)
-            return first;
     }
+    giveBack((from + PortCount + count - 1) % PortCount + 1);
     return 0;
+}
+
+void TestEnv::releasePorts(quint16 first, int count)
+{
+    for (int i = 0; i < count; ++i)
+        release(quint16(first + i));
 }

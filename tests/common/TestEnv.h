@@ -18,8 +18,12 @@ public:
     static quint16 freePort();
     // A UDP port that was free a moment ago.
     static quint16 freeUdpPort();
-    // The first of `count` consecutive TCP ports that were free a moment ago.
+    // The first of `count` consecutive TCP ports that were free a moment ago; 0
+    // when the whole range holds no such block.
     static quint16 freePortBlock(int count);
+    // Gives back ports this process reserved, once nothing of its test uses them
+    // any more: a reservation otherwise lasts as long as the process.
+    static void releasePorts(quint16 first, int count = 1);
 
 private:
     QTemporaryDir m_dir;

@@ -20,6 +20,7 @@ public slots:
         return m_server->isListening() || m_server->listen(address, port);
     }
     quint16 serverPort() const { return m_server ? m_server->serverPort() : 0; }
+    QString errorString() const { return m_server ? m_server->errorString() : QString(); }
     void close()
     {
         if (m_server)
@@ -71,9 +72,13 @@ bool StandinServer::start(quint16 port, const QHostAddress &address)
     QMetaObject::invokeMethod(m_worker, "listen", Qt::BlockingQueuedConnection, Q_RETURN_ARG(bool, ok),
                               Q_ARG(quint16, port), Q_ARG(QHostAddress, address));
     quint16 bound = 0;
-    QMetaObject::invokeMethod(m_worker, [this, &bound] { bound = m_worker->serverPort(); },
-                              Qt::BlockingQueuedConnection);
+    QString error;
+    QMetaObject::invokeMethod(m_worker, [this, &bound, &error] {
+        bound = m_worker->serverPort();
+        error = m_worker->errorString();
+    }, Qt::BlockingQueuedConnection);
     m_port = bound;
+    m_error = ok ? QString() : QStringLiteral("%1 port %2 on %3: %4").arg(m_threadName).arg(port).arg(address.toString(), error);
     if (!ok)
         stop();
     return ok;

@@ -30,6 +30,8 @@ public:
     // Stops or resumes listening on the same port ("peer down").
     bool setListening(bool listening);
     quint16 port() const { return m_port; }
+    // Why the last start failed: the server, port, address and the system's reason.
+    QString errorString() const { return m_error; }
     QHostAddress address() const { return m_address; }
 
 private:
@@ -39,4 +41,5 @@ private:
     StandinServerWorker *m_worker = nullptr;
     quint16 m_port = 0;
     QHostAddress m_address;
+    QString m_error;
 };

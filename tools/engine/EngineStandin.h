@@ -53,6 +53,8 @@ public:
     bool start(quint16 port = 0, const QHostAddress &address = QHostAddress::LocalHost);
     void stop();
     quint16 port() const;
+    // Why the last start failed.
+    QString errorString() const { return m_server.errorString(); }
     // Stops or resumes listening without forgetting scripts or log ("engine down").
     bool setListening(bool listening);
 

@@ -41,6 +41,8 @@ public:
 
     // Port 0 picks a free port.
     bool start(quint16 port, const QHostAddress &address);
+    // Why the last start failed.
+    QString errorString() const { return m_server.errorString(); }
     void stop();
     quint16 port() const { return m_server.port(); }
     bool setListening(bool listening) { return m_server.setListening(listening); }

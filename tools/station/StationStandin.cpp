@@ -171,22 +171,23 @@ StationStandin::~StationStandin()
 bool StationStandin::start()
 {
     stop();
+    m_error.clear();
     m_startMs = QDateTime::currentMSecsSinceEpoch();
     m_udp = new QUdpSocket(this);
     if (!m_udp->bind(m_options.address, 0))
-        return false;
+        return fail("announcements from " + m_options.address.toString() + ": " + m_udp->errorString());
     if (m_options.messagePort && !m_server.start(m_options.messagePort, m_options.address))
-        return false;
+        return fail(m_server.errorString());
     if (m_options.processingPort >= 0) {
         m_processing = std::make_unique<ProcessingStandin>();
         if (!m_processing->start(quint16(m_options.processingPort), m_options.address))
-            return false;
+            return fail(m_processing->errorString());
     }
     if (m_options.servicePort) {
         m_service = std::make_unique<EngineStandin>();
         m_service->setResponder([this](const QByteArray &command) { return serviceResponse(command); });
         if (!m_service->start(m_options.servicePort, m_options.address))
-            return false;
+            return fail("service: " + m_service->errorString());
     }
     for (int n = 1; m_options.engineBase > 0 && n <= 16; ++n) {
         if (m_options.demo)
@@ -194,11 +195,19 @@ bool StationStandin::start()
         auto engine = std::make_unique<EngineStandin>();
         engine->setResponder([this, n](const QByteArray &command) { return engineResponse(n, command); });
         if (!engine->start(quint16(m_options.engineBase + n), m_options.address))
-            return false;
+            return fail(QStringLiteral("instance %1: ").arg(n) + engine->errorString());
         m_engines[size_t(n - 1)] = std::move(engine);
     }
     setAnnouncing(true);
     return true;
+}
+
+bool StationStandin::fail(const QString &why)
+{
+    // Nothing of a start that failed half way keeps listening.
+    stop();
+    m_error = why;
+    return false;
 }
 
 void StationStandin::stop()

@@ -114,7 +114,10 @@ public:
     ~StationStandin() override;
 
     // Announces at once and then on the interval, and listens on its ports.
+    // False when a port could not be bound; then nothing is left listening.
     bool start();
+    // Why the last start failed: which listener, its port and the system's reason.
+    QString errorString() const { return m_error; }
     void stop();
     void setAnnouncing(bool announcing);
     bool isAnnouncing() const { return m_timer.isActive(); }
@@ -179,6 +182,7 @@ signals:
 
 private:
     void announce();
+    bool fail(const QString &why);
     void onMessage(QTcpSocket *socket);   // server thread
     EngineStandin::Response serviceResponse(const QByteArray &command);           // service thread
     EngineStandin::Response engineResponse(int n, const QByteArray &command);     // engine threads
@@ -196,6 +200,7 @@ private:
     std::array<std::unique_ptr<DemoStation>, 16> m_consoleEngines;   // with `demo`: the console's commands
     std::unique_ptr<ProcessingStandin> m_processing;
     qint64 m_startMs = 0;
+    QString m_error;
 
     mutable QMutex m_lock;
     // Guarded by m_lock:

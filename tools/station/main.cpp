@@ -86,8 +86,9 @@ int main(int argc, char **argv)
                   .arg(QString::fromLatin1(id), QString(fields).replace('\n', QLatin1String("\n  "))));
     });
     if (!station.start()) {
-        std::fprintf(stderr, "orvi-station-standin: cannot use %s (message port %u, service port %u, engines %d+n)\n",
-                     qPrintable(o.address.toString()), unsigned(o.messagePort), unsigned(o.servicePort), o.engineBase);
+        std::fprintf(stderr, "orvi-station-standin: cannot use %s (message port %u, service port %u, engines %d+n): %s\n",
+                     qPrintable(o.address.toString()), unsigned(o.messagePort), unsigned(o.servicePort), o.engineBase,
+                     qPrintable(station.errorString()));
         return 1;
     }
     station.setKeepOpen(parser.isSet("keep-open"));

@@ -75,6 +75,7 @@ struct Desk {
     {
         ResetChannelArea();
         station = manager.openStation("127.0.0.2", 0);
+        QVERIFY(station);
         QTRY_VERIFY(manager.window()->m_selectedIndex >= 0);
         manager.window()->m_pInstanceTableTimer->stop();
         dialogs.onExec([this](QDialog *d) {

@@ -37,13 +37,8 @@ ManagerWindow::ManagerWindow(const Start &start)
                           {Timings::DiscoveryRetry, 100}})
         Timings::set(t.first, t.second);
     m_discoveryPort = TestEnv::freeUdpPort();
-    m_messagePort = TestEnv::freePort();
-    m_servicePort = TestEnv::freePort();
-    m_engineBase = TestEnv::freePortBlock(17);
     qputenv("ORVI_DISCOVERY_PORT", QByteArray::number(m_discoveryPort));
-    qputenv("ORVI_SERVICE_PORT", QByteArray::number(m_servicePort));
-    qputenv("ORVI_ENGINE_BASE_PORT", QByteArray::number(m_engineBase));
-    Config::setOverride(QStringLiteral("Station/MessagePort"), m_messagePort);
+    chooseStationPorts();
     if (!serversIni.isNull()) {
         QDir().mkpath(QFileInfo(serversIniPath()).path());
         QFile f(serversIniPath());
@@ -70,7 +65,7 @@ ManagerWindow::ManagerWindow(const Start &start)
     if (start.shown)
         m_window->show();
     if (!QTest::qWaitFor([&listening] { return listening; }, 5000))
-        qWarning("discovery did not start listening");
+        QWARN("discovery did not start listening");
 }
 
 ManagerWindow::~ManagerWindow()
@@ -82,6 +77,64 @@ ManagerWindow::~ManagerWindow()
     Stations().clear();
     for (const char *name : {"ORVI_DISCOVERY_PORT", "ORVI_SERVICE_PORT", "ORVI_ENGINE_BASE_PORT"})
         qunsetenv(name);
+    // The stand-ins of the window have ended: a test that opens many windows
+    // does not hold all their ports to its end.
+    if (m_discoveryPort)
+        TestEnv::releasePorts(m_discoveryPort);
+    releaseStationPorts();
+}
+
+void ManagerWindow::chooseStationPorts()
+{
+    releaseStationPorts();
+    m_messagePort = TestEnv::freePort();
+    m_servicePort = TestEnv::freePort();
+    m_engineBase = TestEnv::freePortBlock(EnginePorts);
+    Config::setOverride(QStringLiteral("Station/MessagePort"), m_messagePort);
+    qputenv("ORVI_SERVICE_PORT", QByteArray::number(m_servicePort));
+    qputenv("ORVI_ENGINE_BASE_PORT", QByteArray::number(m_engineBase));
+}
+
+void ManagerWindow::releaseStationPorts()
+{
+    for (quint16 port : {m_messagePort, m_servicePort})
+        if (port)
+            TestEnv::releasePorts(port);
+    if (m_engineBase > 0)
+        TestEnv::releasePorts(quint16(m_engineBase), EnginePorts);
+    m_messagePort = m_servicePort = 0;
+    m_engineBase = 0;
+}
+
+std::unique_ptr<StationStandin> ManagerWindow::startStation(StationStandin::Options o, bool engines)
+{
+    // Ports found free a moment ago can be taken by a program running beside this
+    // test before the stand-in binds them: while no station of this window runs
+    // on them yet, they are chosen anew and the manager told, as its settings and
+    // environment tell it.
+    QString why;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt > 0) {
+            if (m_stationStarted)
+                break;
+            chooseStationPorts();
+        }
+        o.messagePort = m_messagePort;
+        o.servicePort = m_servicePort;
+        o.engineBase = engines ? m_engineBase : 0;
+        if (engines && m_engineBase == 0) {
+            why = QStringLiteral("no %1 consecutive free ports for its engines").arg(EnginePorts);
+            continue;
+        }
+        auto s = std::make_unique<StationStandin>(o);
+        if (s->start()) {
+            m_stationStarted = true;
+            return s;
+        }
+        why = s->errorString();
+    }
+    QWARN(qPrintable(QStringLiteral("stand-in station on %1 did not start: %2").arg(o.address.toString(), why)));
+    return nullptr;
 }
 
 StartScreenUi &ManagerWindow::ui() const
@@ -95,23 +148,19 @@ std::unique_ptr<StationStandin> ManagerWindow::station(const char *address, int 
     o.address = QHostAddress(QString::fromLatin1(address));
     o.instances = instances;
     o.discoveryPort = m_discoveryPort;
-    o.messagePort = m_messagePort;
-    o.servicePort = m_servicePort;
-    o.engineBase = m_engineBase;
     o.intervalMs = 50;
-    auto s = std::make_unique<StationStandin>(o);
-    if (!s->start())
-        qWarning("stand-in station on %s did not start", address);
-    return s;
+    return startStation(o, true);
 }
 
 std::unique_ptr<StationStandin> ManagerWindow::openStation(const char *address, int instances)
 {
     auto s = station(address, instances);
+    if (!s)
+        return nullptr;
     if (!QTest::qWaitFor([this, address] { return tileFor(QString::fromLatin1(address)) != nullptr; }, 10000))
-        qWarning("station %s was not listed", address);
+        QWARN(qPrintable(QStringLiteral("station %1 was not listed").arg(QLatin1String(address))));
     else if (!clickUntilOpen(QString::fromLatin1(address)))
-        qWarning("station %s was not opened", address);
+        QWARN(qPrintable(QStringLiteral("station %1 was not opened").arg(QLatin1String(address))));
     return s;
 }
 
@@ -134,22 +183,18 @@ std::unique_ptr<StationStandin> ManagerWindow::openEnginelessStation()
     StationStandin::Options o;
     o.address = QHostAddress(QStringLiteral("127.0.0.2"));
     o.discoveryPort = m_discoveryPort;
-    o.messagePort = m_messagePort;
-    o.servicePort = m_servicePort;
     o.intervalMs = 50;
-    auto s = std::make_unique<StationStandin>(o);
-    // A port another program took since it was chosen: two fresh ones.
-    for (int attempt = 0; attempt < 3 && !s->start(); ++attempt) {
-        o.messagePort = m_messagePort = TestEnv::freePort();
-        o.servicePort = m_servicePort = TestEnv::freePort();
-        Config::setOverride(QStringLiteral("Station/MessagePort"), o.messagePort);
-        qputenv("ORVI_SERVICE_PORT", QByteArray::number(o.servicePort));
-        s = std::make_unique<StationStandin>(o);
+    auto s = startStation(o, false);
+    if (!s)
+        return nullptr;
+    if (!QTest::qWaitFor([this] { return tileFor(QStringLiteral("127.0.0.2")) != nullptr; }, 10000)) {
+        QWARN("station 127.0.0.2 was not listed");
+        return nullptr;
     }
-    if (!QTest::qWaitFor([this] { return tileFor(QStringLiteral("127.0.0.2")) != nullptr; }, 10000))
+    if (!clickUntilOpen(QStringLiteral("127.0.0.2"))) {
+        QWARN("station 127.0.0.2 could not be selected");
         return nullptr;
-    if (!clickUntilOpen(QStringLiteral("127.0.0.2")))
-        return nullptr;
+    }
     window()->m_pInstanceTableTimer->stop();
     return s;
 }
@@ -175,14 +220,14 @@ void ManagerWindow::chooseFromContextMenu(QWidget *widget, const QString &text)
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
     QApplication::sendEvent(widget, &event);
     if (!chosen)
-        qWarning("no entry \"%s\" in the context menu", qPrintable(text));
+        QWARN(qPrintable(QStringLiteral("no entry \"%1\" in the context menu").arg(text)));
 }
 
 void ManagerWindow::chooseFromMenu(QMenu *menu, const QString &text)
 {
     menu->popup(QPoint(10, 10));
     if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000))
-        qWarning("menu did not open");
+        QWARN("menu did not open");
     for (QAction *a : menu->actions())
         if (a->text() == text)
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());

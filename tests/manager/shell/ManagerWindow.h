@@ -43,6 +43,7 @@ public:
 
     // A stand-in station on `address` that announces to this manager and
     // answers on its message port, its service port and its engine ports; started.
+    // Null, with the reason on the test's output, when it could not be started.
     std::unique_ptr<StationStandin> station(const char *address, int instances = 0);
     // The same, waited for until the manager lists it, and its tile clicked.
     std::unique_ptr<StationStandin> openStation(const char *address, int instances);
@@ -72,11 +73,19 @@ private:
     // Clicks the station's tile until the window has opened that station; false
     // when it did not.
     bool clickUntilOpen(const QString &address);
+    // The engines of instances 1..16 listen on base + n: the base is kept free too.
+    static constexpr int EnginePorts = 17;
+    // Chooses the station's message, service and engine ports (giving back the
+    // ones chosen before) and tells the manager of them.
+    void chooseStationPorts();
+    void releaseStationPorts();
+    std::unique_ptr<StationStandin> startStation(StationStandin::Options o, bool engines);
 
     TestEnv m_env;
     quint16 m_discoveryPort = 0;
     quint16 m_messagePort = 0;
     quint16 m_servicePort = 0;
     int m_engineBase = 0;
+    bool m_stationStarted = false;   // a station runs on the ports chosen
     ServerDialog *m_window = nullptr;
 };

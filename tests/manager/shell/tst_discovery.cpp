@@ -35,6 +35,7 @@ void TestDiscovery::tileFollowsStation()
 {
     ManagerWindow m;
     auto station = m.station("127.0.0.2", 2);
+    QVERIFY(station);
     station->setListening(false);
     QTRY_COMPARE(m.tileCount(), 1);
     QToolButton *tile = m.tile(0);
@@ -72,6 +73,7 @@ void TestDiscovery::quietStationProbed()
     QFETCH(bool, alive);
     ManagerWindow m;
     auto station = m.station("127.0.0.2");
+    QVERIFY(station);
     station->setProbeAnswer(answer);
     QTRY_COMPARE(m.tileCount(), 1);
     QTRY_VERIFY(ManagerWindow::shows(m.tile(0), TileLook::Healthy));
@@ -98,8 +100,10 @@ void TestDiscovery::newStationsInTileOrder()
 {
     ManagerWindow m;
     auto later = m.station("127.0.0.3");
+    QVERIFY(later);
     QTRY_COMPARE(m.tileCount(), 1);
     auto earlier = m.station("127.0.0.2");
+    QVERIFY(earlier);
     QTRY_COMPARE(m.tileCount(), 2);
     QCOMPARE(m.tile(0)->property("IPADDR").toString(), QStringLiteral("127.0.0.2"));
     QCOMPARE(m.tile(1)->property("IPADDR").toString(), QStringLiteral("127.0.0.3"));
@@ -131,6 +135,7 @@ void TestDiscovery::datagramsIgnored()
     QVERIFY(sender.bind(QHostAddress(from), 0));
     sender.writeDatagram(datagram, QHostAddress::LocalHost, m.discoveryPort());
     auto marker = m.station("127.0.0.4");
+    QVERIFY(marker);
     QTRY_COMPARE(m.tileCount(), 1);
     QCOMPARE(Stations().addressList, QStringList({"127.0.0.4"}));
 }
@@ -196,6 +201,7 @@ void TestDiscovery::heardWhenWindowStopsRefreshing()
 {
     ManagerWindow m;
     auto first = m.station("127.0.0.2");
+    QVERIFY(first);
     QTRY_COMPARE(m.tileCount(), 1);
     first->setAnnouncing(false);
     ServerDialog *w = m.window();

@@ -26,7 +26,9 @@ void TestManagerProgram::hearsStation()
     const QString service = QString::number(TestEnv::freePort());
     // The stand-in station listens for all its sixteen engines whatever the
     // instance count: the whole block is taken, so no other port lies in it.
-    const QString engineBase = QString::number(TestEnv::freePortBlock(17));
+    const quint16 engines = TestEnv::freePortBlock(17);
+    QVERIFY2(engines, "no 17 consecutive free ports for the engines");
+    const QString engineBase = QString::number(engines);
     QFile config(env.root() + "/orvi.conf");
     QVERIFY(config.open(QIODevice::WriteOnly));
     config.write("[Station]\nMessagePort=" + message.toLatin1() + "\n");

@@ -178,6 +178,7 @@ void TestSelection::listChangeRebuildsTiles()
     QCOMPARE(m.tile(0), before.data());
 
     auto station = m.station("127.0.0.2", 1);
+    QVERIFY(station);
     QTRY_COMPARE(m.tileCount(), 3);
     QVERIFY(!before);
     QCOMPARE(m.tile(0)->property("IPADDR").toString(), QStringLiteral("127.0.0.2"));

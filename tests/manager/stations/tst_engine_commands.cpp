@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -47,13 +48,16 @@ QString stateOf(int row)
     return item ? item->text() : QString();
 }
 
-// Three instances; instance 2 on a call with reporter09; the table filled.
+// Three instances; instance 2 on a call with reporter09; the table filled. Null
+// when the station could not be started.
 std::unique_ptr<StationStandin> openThree(ManagerWindow &m)
 {
     auto station = m.openStation("127.0.0.2", 3);
+    if (!station)
+        return nullptr;
     station->setInstance({2, true, true, "reporter09", 0});
     if (!QTest::qWaitFor([] { return stateOf(1) == QLatin1String("On Call") && stateOf(2) == "Online"; }, 10000))
-        qWarning("the instance table was not filled");
+        QWARN("the instance table was not filled");
     return station;
 }
 
@@ -66,7 +70,9 @@ bool managerHoldsConnectionTo(quint16 port)
 
 QByteArrayList commandsOf(StationStandin &station, int n)
 {
-    return station.engine(n)->commands();
+    if (EngineStandin *engine = station.engine(n))
+        return engine->commands();
+    return {"(no engine for instance " + QByteArray::number(n) + ")"};
 }
 
 }
@@ -102,6 +108,7 @@ void TestEngineCommands::rowButtons()
     QFETCH(QStringList, texts);
     ManagerWindow m;
     auto station = openThree(m);
+    QVERIFY(station);
     ScriptedDialogs dialogs;
     for (const QVariant &a : answers)
         dialogs.answer(a);
@@ -137,6 +144,7 @@ void TestEngineCommands::phoneBookCall()
     QFETCH(int, gapMs);
     ManagerWindow m;
     auto station = openThree(m);
+    QVERIFY(station);
     station->setKeepOpen(keepOpen);
     station->engine(3)->setAckOne(ack.size() == 1);
     station->engine(3)->setReplyGap(gapMs);
@@ -175,6 +183,7 @@ void TestEngineCommands::resetStatistics()
 {
     ManagerWindow m;
     auto station = openThree(m);
+    QVERIFY(station);
     QTest::mouseClick(m.window()->m_instanceRows[1].statistics, Qt::LeftButton);
     CBufferStatistics *dialog = m.window()->m_bufferStatistics[1];
     QVERIFY(dialog->isVisible());
@@ -201,6 +210,7 @@ void TestEngineCommands::callStateRefused()
     QFETCH(QString, text);
     ManagerWindow m;
     auto station = m.openStation("127.0.0.2", 1);
+    QVERIFY(station);
     station->setInstance({1, online, false, QByteArray(), stl});
     QPointer<QPushButton> call;
     QTRY_VERIFY((call = m.window()->m_instanceRows[0].call)
@@ -234,7 +244,23 @@ void TestEngineCommands::consoleLaunch()
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Config::setOverride(QStringLiteral("Manager/ConsoleProgram"), QStringLiteral(ORVI_CONSOLE_STANDIN));
+    // However the test ends, the consoles it started end with it (closing the
+    // manager's window does not end them), and the environment is the next
+    // test's again.
+    auto endConsoles = qScopeGuard([&m, log] {
+        for (ServerInfo &s : Stations().serverList)
+            m.window()->EndStationConsoles(s);
+        QFile f(log);
+        if (f.open(QIODevice::ReadOnly))
+            for (const QByteArray &line : f.readAll().split('\n'))
+                if (line.split(' ').value(1) == "started")
+                    m.window()->KillConsoleProcess(line.split(' ').value(2).toLongLong());
+        Config::clearOverrides();
+        qunsetenv("ORVI_CONSOLE_STANDIN_LOG");
+        qunsetenv("TMPDIR");
+    });
     auto station = openThree(m);
+    QVERIFY(station);
     const int n = row + 1;
     auto lines = [&log] {
         QFile f(log);
@@ -267,9 +293,6 @@ void TestEngineCommands::consoleLaunch()
     QCOMPARE(Stations().serverList.at(m.window()->m_selectedIndex).consoleSlots[size_t(n)], slot);
 
     QVERIFY(m.window()->KillConsoleProcess(pid.toLongLong()));
-    Config::clearOverrides();
-    qunsetenv("ORVI_CONSOLE_STANDIN_LOG");
-    qunsetenv("TMPDIR");
 }
 
 void TestEngineCommands::consoleNotStarted_data()
@@ -295,6 +318,7 @@ void TestEngineCommands::consoleNotStarted()
     }
     Config::setOverride(QStringLiteral("Manager/ConsoleProgram"), path);
     auto station = openThree(m);
+    QVERIFY(station);
     ScriptedDialogs dialogs;
     QTest::mouseClick(m.window()->m_instanceRows[2].config, Qt::LeftButton);
     QCOMPARE(dialogs.texts(), QStringList());

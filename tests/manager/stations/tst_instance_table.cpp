@@ -231,6 +231,7 @@ void TestInstanceTable::standinFillsTable()
 {
     ManagerWindow m;
     auto station = m.openStation("127.0.0.2", 3);
+    QVERIFY(station);
     station->setInstance({2, true, true, "reporter09", 0});
     station->setInstance({3, false, false, QByteArray(), 2});
     QTRY_COMPARE(text(2, 3), QStringLiteral("Offline"));

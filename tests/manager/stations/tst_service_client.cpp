@@ -230,7 +230,7 @@ void TestServiceClient::standinAnswers()
     o.messagePort = TestEnv::freePort();
     o.discoveryPort = TestEnv::freeUdpPort();
     StationStandin station(o);
-    QVERIFY(station.start());
+    QVERIFY2(station.start(), qPrintable(station.errorString()));
     station.setAnnouncing(false);
     station.setAckAnswer(18, answer, 3000);
     ServiceClient c;

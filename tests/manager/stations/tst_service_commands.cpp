@@ -44,13 +44,15 @@ void clickRowButton(ManagerWindow &m, int row, QPointer<QPushButton> InstanceRow
 std::unique_ptr<StationStandin> openTwo(ManagerWindow &m)
 {
     auto station = m.openStation("127.0.0.2", 2);
+    if (!station)
+        return nullptr;
     if (!QTest::qWaitFor(
             [] {
                 QTableWidgetItem *item = g_StartScreenUi.channelsDetailsTable->item(1, 0);
                 return item && item->text() == QLatin1String("2");
             },
             10000))
-        qWarning("the instance table was not filled");
+        QWARN("the instance table was not filled");
     return station;
 }
 
@@ -105,6 +107,7 @@ void TestServiceCommands::commands()
     QFETCH(QStringList, texts);
     ManagerWindow m;
     auto station = openTwo(m);
+    QVERIFY(station);
     ScriptedDialogs dialogs;
     for (const QVariant &a : answers)
         dialogs.answer(a);
@@ -128,6 +131,7 @@ void TestServiceCommands::configurationRoundTrip()
     QFETCH(bool, keepOpen);
     ManagerWindow m;
     auto station = openTwo(m);
+    QVERIFY(station);
     station->setKeepOpen(keepOpen);
     ScriptedDialogs dialogs;
     QElapsedTimer clock;
@@ -232,6 +236,7 @@ void TestServiceCommands::tileMenu()
     QFETCH(QString, text);
     ManagerWindow m;
     auto station = m.station("127.0.0.2");
+    QVERIFY(station);
     station->setKeepOpen(keepOpen);
     if (!reply.isNull()) {
         EngineStandin::Response r;
@@ -274,6 +279,7 @@ void TestServiceCommands::badReplies()
     ManagerWindow m;
     Timings::set(Timings::ReceiveLimit, 500);
     auto station = openTwo(m);
+    QVERIFY(station);
     EngineStandin::Response r;
     r.ack.clear();
     r.reply = reply;
@@ -348,6 +354,7 @@ void TestServiceCommands::stationNotReached()
     Timings::set(Timings::ReceiveLimit, 300);
     Timings::set(Timings::StationReceive, 300);
     auto station = openTwo(m);
+    QVERIFY(station);
     if (service == "down") {
         QVERIFY(station->service()->setListening(false));
     } else {

@@ -301,7 +301,9 @@ void TestStationFiles::ftpSave()
     QFETCH(QByteArray, record);
     ManagerWindow m("dead 127.0.0.9\n");
     auto first = m.station("127.0.0.2");
+    QVERIFY(first);
     auto second = m.station("127.0.0.3");
+    QVERIFY(second);
     QTRY_VERIFY(m.tileFor("127.0.0.2") && m.tileFor("127.0.0.3"));
     ScriptedDialogs dialogs;
     dialogs.onExec([&](QDialog *dialog) {

@@ -76,7 +76,7 @@ void TestStationProbe::answers()
     o.messagePort = TestEnv::freePort();
     o.discoveryPort = TestEnv::freeUdpPort();
     StationStandin station(o);
-    QVERIFY(station.start());
+    QVERIFY2(station.start(), qPrintable(station.errorString()));
     station.setAnnouncing(false);
     station.setProbeAnswer(answer);
     station.setListening(listening);
@@ -94,7 +94,7 @@ void TestStationProbe::oneProbeAtATime()
     o.messagePort = TestEnv::freePort();
     o.discoveryPort = TestEnv::freeUdpPort();
     StationStandin station(o);
-    QVERIFY(station.start());
+    QVERIFY2(station.start(), qPrintable(station.errorString()));
     station.setProbeAnswer(StationStandin::ProbeAnswer::Silent);
     ServerStatusDetectionThread &thread = ProbeThread();
     QSignalSpy probed(&thread, &ServerStatusDetectionThread::Probed);
@@ -124,7 +124,7 @@ void TestStationProbe::deadStationNotAsked()
     o.messagePort = TestEnv::freePort();
     o.discoveryPort = TestEnv::freeUdpPort();
     StationStandin station(o);
-    QVERIFY(station.start());
+    QVERIFY2(station.start(), qPrintable(station.errorString()));
     ServerStatusDetectionThread &thread = ProbeThread();
     QSignalSpy started(&thread, &QThread::started);
     QSignalSpy finished(&thread, &QThread::finished);

@@ -55,7 +55,7 @@ void TestChannelStandins::deviceQueryAndStart()
     o.messagePort = TestEnv::freePort();
     StationStandin station(o);
     station.setDevices({{0, "Mic"}}, {{1, "Digital"}, {0, "Speakers"}});
-    QVERIFY(station.start());
+    QVERIFY2(station.start(), qPrintable(station.errorString()));
     QVERIFY(station.processing());
 
     const QByteArray lists = QByteArray("\x01\x00\x00\x00", 4) + entry(0, "Mic") + QByteArray("\x02\x00\x00\x00", 4)

@@ -7,6 +7,7 @@
 
 #include <QNetworkDatagram>
 #include <QSet>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <QUdpSocket>
@@ -21,6 +22,7 @@ private slots:
     void enginesServeAConsoleInTheDemo();
     void answersMessages_data();
     void answersMessages();
+    void portTakenSaysWhich();
 };
 
 namespace {
@@ -52,7 +54,7 @@ void TestStationStandin::announces()
 {
     Receiver r;
     StationStandin station(options(r.socket.localPort(), 1));
-    QVERIFY(station.start());
+    QVERIFY2(station.start(), qPrintable(station.errorString()));
     const QNetworkDatagram d = r.next();
     QCOMPARE(d.senderAddress(), QHostAddress(QStringLiteral("127.0.0.2")));
     const QByteArray expected = "orviStation002$1,,,2,orviHost01,Studio 1,,,,0,,,0,0,0,0,Studio 1,0;0;0;0;0;0;0;0;0;0;0;0,0$"
@@ -68,7 +70,7 @@ void TestStationStandin::demoMoves()
 {
     Receiver r;
     StationStandin station(options(r.socket.localPort(), 2, true));
-    QVERIFY(station.start());
+    QVERIFY2(station.start(), qPrintable(station.errorString()));
     QSet<QByteArray> levels;
     bool onCall = false;
     for (int round = 0; round < 12; ++round) {
@@ -99,8 +101,9 @@ void TestStationStandin::enginesServeAConsoleInTheDemo()
     Receiver r;
     StationStandin::Options o = options(r.socket.localPort(), 1, demo);
     o.engineBase = TestEnv::freePortBlock(17);
+    QVERIFY2(o.engineBase, "no 17 consecutive free ports for the engines");
     StationStandin station(o);
-    QVERIFY(station.start());
+    QVERIFY2(station.start(), qPrintable(station.errorString()));
     QTcpSocket engine;
     engine.connectToHost(o.address, quint16(o.engineBase + 1));
     QVERIFY(engine.waitForConnected(3000));
@@ -127,7 +130,7 @@ void TestStationStandin::answersMessages()
     QFETCH(QByteArray, answer);
     StationStandin::Options o = options(TestEnv::freeUdpPort(), 0);
     StationStandin station(o);
-    QVERIFY(station.start());
+    QVERIFY2(station.start(), qPrintable(station.errorString()));
     QTcpSocket s;
     s.connectToHost(QHostAddress(QStringLiteral("127.0.0.2")), o.messagePort);
     QVERIFY(s.waitForConnected(5000));
@@ -141,6 +144,28 @@ void TestStationStandin::answersMessages()
     QCOMPARE(got, answer);
     QCOMPARE(station.log().size(), 1);
     QCOMPARE(station.log().at(0).type, int(quint8(request.at(1))));
+}
+
+// A start that finds an engine's port taken says which, and leaves none of the
+// listeners it had opened before it listening.
+void TestStationStandin::portTakenSaysWhich()
+{
+    StationStandin::Options o = options(TestEnv::freeUdpPort(), 1);
+    o.servicePort = TestEnv::freePort();
+    o.engineBase = TestEnv::freePortBlock(17);
+    QVERIFY2(o.engineBase, "no 17 consecutive free ports for the engines");
+    QTcpServer taken;
+    QVERIFY(taken.listen(o.address, quint16(o.engineBase + 3)));
+    StationStandin station(o);
+    QVERIFY(!station.start());
+    QVERIFY2(station.errorString().startsWith(QStringLiteral("instance 3: engine-standin port %1 on 127.0.0.2: ")
+                                                  .arg(o.engineBase + 3)),
+             qPrintable(station.errorString()));
+    QVERIFY(!station.engine(1));
+    for (const int port : {int(o.messagePort), int(o.servicePort), o.engineBase + 1}) {
+        QTcpServer again;
+        QVERIFY2(again.listen(o.address, quint16(port)), qPrintable(QString::number(port)));
+    }
 }
 
 QTEST_MAIN(TestStationStandin)

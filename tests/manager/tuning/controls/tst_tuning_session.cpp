@@ -45,6 +45,7 @@ struct Session {
     {
         ResetChannelArea();
         station = manager.openStation("127.0.0.2", 0);
+        QVERIFY(station);
         QTRY_VERIFY(manager.window()->m_selectedIndex >= 0);
         manager.window()->m_pInstanceTableTimer->stop();
         dialogs.onExec([](QDialog *d) {

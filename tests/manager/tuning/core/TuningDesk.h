@@ -96,6 +96,7 @@ struct Desk {
         // The profile pages of an earlier screen were wired to that screen.
         Screens() = ProfileScreens();
         station = manager.openStation("127.0.0.2", 0);
+        QVERIFY(station);
         QTRY_VERIFY(manager.window()->m_selectedIndex >= 0);
         manager.window()->m_pInstanceTableTimer->stop();
         dialogs.onExec([this](QDialog *d) {

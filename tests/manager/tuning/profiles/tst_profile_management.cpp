@@ -60,8 +60,10 @@ std::unique_ptr<StationStandin> standin(int *port)
     o.discoveryPort = TestEnv::freeUdpPort();
     o.processingPort = -1;
     auto station = std::make_unique<StationStandin>(o);
-    if (!station->start())
+    if (!station->start()) {
+        QWARN(qPrintable("stand-in station did not start: " + station->errorString()));
         return nullptr;
+    }
     station->setAnnouncing(false);
     return station;
 }
