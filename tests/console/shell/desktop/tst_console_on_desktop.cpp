@@ -99,8 +99,23 @@ private slots:
         QWidget *rm = w->ReportManagerWindow();
         QVERIFY(rm);
         for (int round = 0; round < 2; ++round) {
-            w->raise();
-            w->activateWindow();
+            // The operator brings the main window forward by clicking it, at a
+            // corner the Report Manager does not cover; a window manager may
+            // refuse a program's own request to take the focus.
+            QPoint corner;
+            for (const QPoint &at : {QPoint(2, 2), QPoint(w->width() - 3, 2), QPoint(2, w->height() - 3),
+                                     QPoint(w->width() - 3, w->height() - 3)}) {
+                if (!rm->isVisible() || !rm->frameGeometry().contains(m_pointer->onScreen(w, at))) {
+                    corner = at;
+                    break;
+                }
+            }
+            // A click the window manager takes while it still settles the last
+            // activation is lost: the operator clicks again.
+            for (int click = 0; click < 3 && m_x->active() != w->winId(); ++click) {
+                m_pointer->click(m_pointer->onScreen(w, corner));
+                QTest::qWaitFor([&] { return m_x->active() == w->winId(); }, 1500);
+            }
             QTRY_COMPARE(m_x->active(), w->winId());
             if (round > 0)
                 QTRY_VERIFY(m_x->above(w, rm));
