@@ -62,15 +62,13 @@ void MainScreen::OpenPreviewOfflineReportDialog()
 void MainScreen::OpenReportToPreview()
 {
     CPreviewOfflineReportProgress *op = Op();
-    ReportFileDialog = new QFileDialog(op->Dialog, "Choose Report To Add To Report List", ReportFolder,
-                                       "AAC files (*.aac);;MP2 files (*.mp2);;MP3 files (*.mp3);;Wave Files (*.wav)");
+    ReportFileDialog = NewReportFileDialog(op->Dialog, ReportFolder);
     ReportFileDialog->setStyleSheet("border:0px");
     const QString chosen = DialogSeam::openFile(ReportFileDialog);
     // Closed with the preview meanwhile (an incoming call): its choice is dropped.
     if (!ReportFileDialog)
         return;
-    ReportFileDialog->close();
-    delete ReportFileDialog.data();
+    DiscardFileDialog(ReportFileDialog);
     if (chosen.isEmpty() || !QFileInfo::exists(chosen))
         return;
     OfflineReportPath = chosen;
@@ -182,10 +180,7 @@ void MainScreen::ClosePreviewDialog()
     OfflineReportPath.clear();
     PreviewDataSize = 0;
     StopPlayOfflineReport();
-    if (ReportFileDialog) {
-        ReportFileDialog->close();
-        delete ReportFileDialog.data();
-    }
+    DiscardFileDialog(ReportFileDialog);
     if (Op())
         Op()->Dialog->close();
 }

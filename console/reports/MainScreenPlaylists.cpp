@@ -7,6 +7,7 @@
 #include "MainScreen.h"
 #include "TraceLog.h"
 #include "ReportDialogs.h"
+#include "WidgetStyle.h"
 #include "ReportFiles.h"
 #include "ThumbLabel.h"
 #include "AudioObjects.h"
@@ -19,7 +20,6 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QStyleFactory>
 
 namespace {
 
@@ -308,22 +308,13 @@ void MainScreen::SaveModifiedPlaylist()
 void MainScreen::OpenReportToAddInReportList()
 {
     CPlayListManagerDialog *pm = Pm();
-    AddReportFileDialog = new QFileDialog(pm->Window, "Choose Report To Add To Report List", ReportFolder,
-                                          "AAC files (*.aac);;MP2 files (*.mp2);;MP3 files (*.mp3);;Wave Files (*.wav)");
-    // "windowsxp" is not on Linux: Fusion stands in.
-    QStyle *style = QStyleFactory::create("windowsxp");
-    if (!style)
-        style = QStyleFactory::create("Fusion");
-    if (style) {
-        style->setParent(AddReportFileDialog);
-        AddReportFileDialog->setStyle(style);
-    }
+    AddReportFileDialog = NewReportFileDialog(pm->Window, ReportFolder);
+    SetWidgetStyle(AddReportFileDialog, "windowsxp");
     const QString chosen = DialogSeam::openFile(AddReportFileDialog);
     // Closed with the manager meanwhile (an incoming call): its choice is dropped.
     if (!AddReportFileDialog)
         return;
-    AddReportFileDialog->close();
-    delete AddReportFileDialog.data();
+    DiscardFileDialog(AddReportFileDialog);
     if (chosen.isEmpty() || !QFileInfo::exists(chosen))
         return;
     if (!ReportFiles::HasReportSuffix(chosen))
@@ -406,10 +397,7 @@ void MainScreen::ClosePMDialog()
     // Changes that could not be written keep the manager open, so nothing is lost.
     if (!AskToSaveModifiedPlaylist())
         return;
-    if (AddReportFileDialog) {
-        AddReportFileDialog->close();
-        delete AddReportFileDialog.data();
-    }
+    DiscardFileDialog(AddReportFileDialog);
     SelectedReportRow = pm->m_pBackgroundFame3->isHidden() ? -1 : FirstSelectedRow(pm->m_pReportsTable);
     SelectedPlaylistRow = pm->m_pBackgroundFame2->isHidden() ? -1 : FirstSelectedRow(pm->m_pPlaylistTable);
     if (SavePlaylistDialog && SavePlaylistDialog->isVisible())

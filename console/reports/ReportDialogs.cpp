@@ -3,6 +3,7 @@
 #include "MainScreen.h"
 #include "ThumbLabel.h"
 
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -174,4 +175,18 @@ CPreviewOfflineReportProgress::~CPreviewOfflineReportProgress()
     delete Dialog;
     Dialog = nullptr;
     Thumb = nullptr;
+}
+
+QFileDialog *NewReportFileDialog(QWidget *parent, const QString &folder)
+{
+    return new QFileDialog(parent, QStringLiteral("Choose Report To Add To Report List"), folder,
+                           QStringLiteral("AAC files (*.aac);;MP2 files (*.mp2);;MP3 files (*.mp3);;Wave Files (*.wav)"));
+}
+
+void DiscardFileDialog(QPointer<QFileDialog> &dialog)
+{
+    if (!dialog)
+        return;
+    dialog->close();
+    delete dialog.data();
 }

@@ -6,7 +6,9 @@
 #include <QDialog>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 
+class QFileDialog;
 class ThumbLabel;
 
 // The playlist manager's window: dragged by the parts of it that no child
@@ -76,3 +78,10 @@ public:
     QDialog *Dialog = nullptr;
     ThumbLabel *Thumb = nullptr;
 };
+
+// The dialog that chooses a report, for the Playlist Manager and the offline
+// preview alike ("Choose Report To Add To Report List", the report kinds, opening
+// in `folder`), a child of `parent`; its owner holds it while it runs.
+QFileDialog *NewReportFileDialog(QWidget *parent, const QString &folder);
+// Closes and deletes the dialog its owner holds, when it is still there.
+void DiscardFileDialog(QPointer<QFileDialog> &dialog);

@@ -3,6 +3,7 @@
 #include "LoggedInScreen.h"
 #include "MainForm.h"
 #include "MainScreen.h"
+#include "WidgetStyle.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,28 +16,8 @@
 #include <QPointer>
 #include <QStatusBar>
 #include <QStyle>
-#include <QStyleFactory>
 
 namespace {
-
-// A new instance of the named style. Linux lacks some of the styles the console
-// names ("cleanlooks", "windowsvista"): those fall back to Fusion, which every
-// Qt build has. Null only when not even Fusion can be made.
-QStyle *NewStyle(const char *name)
-{
-    if (QStyle *style = QStyleFactory::create(QString::fromLatin1(name)))
-        return style;
-    return QStyleFactory::create(QStringLiteral("Fusion"));
-}
-
-// Gives the widget its own instance of the style; the widget owns it.
-void SetWidgetStyle(QWidget *widget, const char *name)
-{
-    if (QStyle *style = NewStyle(name)) {
-        style->setParent(widget);
-        widget->setStyle(style);
-    }
-}
 
 const char *const LoginBarLook =
     "QMenuBar {background-color: transparent; margin: 2px; color: white;}"
