@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
 #include <QHostInfo>
@@ -50,6 +51,8 @@ private slots:
     void restartAnswers_data();
     void restartAnswers();
     void stopNeedsYesAndAnAcknowledgement();
+    void stopQuestionLeftWithoutYes_data();
+    void stopQuestionLeftWithoutYes();
     void streamValuesKeptPerRow();
     void streamSettingsTakenAsTyped_data();
     void streamSettingsTakenAsTyped();
@@ -70,6 +73,7 @@ struct Desk {
     ScriptedDialogs dialogs;
     QString rate = QStringLiteral("48000");   // chosen in the sample-rate question; empty: closed
     bool yes = true;                           // answer to the stop question
+    QString leave;                             // else left by "No", "Escape" or a "close request"; empty: not shown
 
     Desk()
     {
@@ -92,6 +96,21 @@ struct Desk {
                         d->show();
                         QTest::mouseClick(b, Qt::LeftButton);
                     }
+            } else if (!leave.isEmpty()) {
+                d->show();
+                QVERIFY(QTest::qWaitForWindowExposed(d));
+                if (leave == QLatin1String("Escape")) {
+                    QTest::keyClick(d, Qt::Key_Escape);
+                } else if (leave == QLatin1String("close request")) {
+                    QCloseEvent close;
+                    QSpontaneKeyEvent::setSpontaneous(&close);
+                    QApplication::sendEvent(d->windowHandle(), &close);
+                } else {
+                    for (QToolButton *b : d->findChildren<QToolButton *>())
+                        if (b->text() == leave)
+                            QTest::mouseClick(b, Qt::LeftButton);
+                }
+                QVERIFY(!d->isVisible());
             }
         });
     }
@@ -493,6 +512,40 @@ void TestChannelRows::stopNeedsYesAndAnAcknowledgement()
     QCOMPARE(d.requests(3).size(), 2);
     QCOMPARE(d.dialogs.count(), 1);          // the question only
     QCOMPARE(d.play(0)->text(), QString("<"));
+}
+
+void TestChannelRows::stopQuestionLeftWithoutYes_data()
+{
+    QTest::addColumn<QString>("leave");
+    QTest::newRow("No") << "No";
+    QTest::newRow("Escape") << "Escape";
+    QTest::newRow("close request") << "close request";
+}
+
+// After a stop the station refused, the next stop question left without its
+// Yes stops nothing.
+void TestChannelRows::stopQuestionLeftWithoutYes()
+{
+    QFETCH(QString, leave);
+    Desk d;
+    writeProfiles({"Talk"});
+    QCOMPARE(d.addRow("News"), 0);
+    QTest::mouseClick(d.play(0), Qt::LeftButton);
+    const quint64 id = d.idOf(0);
+    d.processing()->setAnswer(3, ProcessingStandin::Answer::Refuse, 4);
+    QTest::mouseClick(d.play(0), Qt::LeftButton);
+    QCOMPARE(d.requests(3).size(), 1);
+    QCOMPARE(d.play(0)->text(), QString("<"));
+
+    d.yes = false;
+    d.leave = leave;
+    d.processing()->setAnswer(3, ProcessingStandin::Answer::Accept);
+    d.dialogs.clear();
+    QTest::mouseClick(d.play(0), Qt::LeftButton);
+    QCOMPARE(d.dialogs.texts(), QStringList{"This will stop \"News\"\n   Are you sure?"});
+    QCOMPARE(d.requests(3).size(), 1);
+    QCOMPARE(d.play(0)->text(), QString("<"));
+    QCOMPARE(d.record().channels.value(id).state, 1);
 }
 
 void TestChannelRows::streamValuesKeptPerRow()
