@@ -54,6 +54,8 @@ private slots:
     void stopQuestionLeftWithoutYes_data();
     void stopQuestionLeftWithoutYes();
     void streamValuesKeptPerRow();
+    void streamSettingsLeftAnyWay_data();
+    void streamSettingsLeftAnyWay();
     void streamSettingsTakenAsTyped_data();
     void streamSettingsTakenAsTyped();
     void profileSelection();
@@ -600,6 +602,61 @@ void TestChannelRows::streamValuesKeptPerRow()
     QTest::mouseClick(d.cell<QToolButton>(0, ServerDialog::StreamColumn), Qt::LeftButton);
     QCOMPARE(d.record().channels.value(d.idOf(0)).streamPort, 7000);
     QCOMPARE(d.record().channels.value(d.idOf(1)).streamPort, 8000);
+}
+
+void TestChannelRows::streamSettingsLeftAnyWay_data()
+{
+    QTest::addColumn<QString>("leave");
+    QTest::newRow("X") << "X";
+    QTest::newRow("Escape") << "Escape";
+    QTest::newRow("close request") << "close request";
+}
+
+// The stream settings left by Escape or a close request from the window manager
+// do what their "X" does: without a stream name the dialog says so and stays;
+// with one, a configured channel takes the values and the dialog closes.
+void TestChannelRows::streamSettingsLeftAnyWay()
+{
+    QFETCH(QString, leave);
+    Desk d;
+    writeProfiles({"Talk"});
+    QCOMPARE(d.addRow("News"), 0);
+    QTest::mouseClick(d.play(0), Qt::LeftButton);
+    const quint64 id = d.idOf(0);
+    QVERIFY(d.record().channels.contains(id));
+
+    auto leaveBy = [&leave](StreamSettingsForm *form) {
+        if (leave == QLatin1String("X")) {
+            QTest::mouseClick(form->closeTb, Qt::LeftButton);
+        } else if (leave == QLatin1String("Escape")) {
+            QTest::keyClick(form, Qt::Key_Escape);
+        } else {
+            QCloseEvent close;
+            QSpontaneKeyEvent::setSpontaneous(&close);
+            QApplication::sendEvent(form->windowHandle(), &close);
+        }
+    };
+    bool keptWithoutName = false, closedWithName = false;
+    d.dialogs.onExec([&](QDialog *dialog) {
+        auto *form = qobject_cast<StreamSettingsForm *>(dialog);
+        QVERIFY(form);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        form->StreamNameEdit->clear();
+        form->portlineEdit->setText("7000");
+        leaveBy(form);
+        keptWithoutName = form->isVisible();
+        form->StreamNameEdit->setText("news");
+        leaveBy(form);
+        closedWithName = !form->isVisible();
+    });
+    d.dialogs.clear();
+    QTest::mouseClick(d.cell<QToolButton>(0, ServerDialog::StreamColumn), Qt::LeftButton);
+    QCOMPARE(d.dialogs.texts(), (QStringList{"Streaming Panel", "Please specify stream name"}));
+    QVERIFY(keptWithoutName);
+    QVERIFY(closedWithName);
+    QCOMPARE(d.record().channels.value(id).streamPort, 7000);
+    QCOMPARE(d.record().channels.value(id).streamName, QByteArray("news"));
 }
 
 void TestChannelRows::streamSettingsTakenAsTyped_data()
