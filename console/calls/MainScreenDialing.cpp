@@ -338,7 +338,8 @@ void MainScreen::OnCallTypeSelectionOK()
     }
     if (form->qSaveSettingsCheck->isChecked())
         m_nCallTypeDialog = 0;
-    form->qCallTypeSelectionDialog->close();
+    // Accepted, not closed: a close goes through reject, which cancels the call.
+    form->qCallTypeSelectionDialog->accept();
 }
 
 void MainScreen::OnCallTypeSelectionClose()

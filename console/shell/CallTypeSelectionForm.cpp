@@ -3,6 +3,8 @@
 #include "ShellHooks.h"
 #include "ui_qCallTypeSelectionDialog.h"
 
+#include <QDialog>
+
 CallTypeSelectionForm::CallTypeSelectionForm()
 {
     qCallTypeSelectionDialog = new QDialog(nullptr, Qt::Tool | Qt::FramelessWindowHint);
@@ -23,6 +25,15 @@ CallTypeSelectionForm::CallTypeSelectionForm()
     qCloseCallTypeSelectionDialogTB->setChecked(true);
     if (ShellHooks::stlModeActive())
         qAuoReconnectCB->hide();
+
+    // Escape and a close request from the window manager (Alt+F4, the title
+    // bar's X) reject the dialog with the OK button still checked from before
+    // the question, which the caller would take for a confirmed call. Leaving
+    // the question other than by OK is its close button: the call is cancelled.
+    QObject::connect(qCallTypeSelectionDialog, &QDialog::rejected, qCloseCallTypeSelectionDialogTB, [this] {
+        if (qCallTypeSelectionOKButton->isChecked())
+            qCloseCallTypeSelectionDialogTB->click();
+    });
 }
 
 // The form's widgets are the dialog's children.

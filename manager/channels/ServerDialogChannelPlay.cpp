@@ -376,6 +376,10 @@ void ServerDialog::UpdateConfiguredChannel(int row, ChannelRowValues &v)
             &yes);
         connect(yes, &QToolButton::clicked, this, &ServerDialog::SetChannelStopped);
         a.stopQuestion = question;
+        // Only this question's Yes stops the channel: a flag left from a stop the
+        // station refused (here or by stopping all channels) would otherwise take
+        // No, Escape or the window's close button for a Yes.
+        a.stopFlag = false;
         DialogSeam::exec(question, question->Label()->text());
         if (!a.stopFlag) {
             client.Close();

@@ -157,7 +157,8 @@ void ServerDialog::CloseStreamingPanel()
         record.streamingInterface.clear();
         station->channels.insert(id, record);
     }
-    form->close();
+    // Accepted, not closed: a close would come back here through reject.
+    form->accept();
 }
 
 QString ServerDialog::ResolveStreamHost(const QString &host)

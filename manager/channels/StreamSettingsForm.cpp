@@ -131,3 +131,10 @@ StreamSettingsForm::StreamSettingsForm()
     closeTb->setStyleSheet(QStringLiteral("QToolButton{background:transparent;border:0px;font:bold 14px;}"));
     header->lower();
 }
+
+// The "X" takes the values, or keeps the form open to ask for a stream name; a
+// plain reject would drop what the operator set. The window's own closes accept.
+void StreamSettingsForm::reject()
+{
+    closeTb->click();
+}

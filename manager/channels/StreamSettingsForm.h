@@ -30,6 +30,11 @@ public:
     QLineEdit *StreamTag;
     QToolButton *qOkStreamingButton;
     QToolButton *closeTb;
+
+protected:
+    // Escape and a close request from the window manager (Alt+F4) leave the
+    // form as its "X" does.
+    void reject() override;
 };
 
 // The streaming host names and server address a site configures.

@@ -3,6 +3,7 @@
 #include "CallKit.h"
 #include "ChatArea.h"
 
+#include <QCloseEvent>
 #include <QMenu>
 
 // Dialing from the signed-in window: a row's call button and its place-call
@@ -149,42 +150,71 @@ private slots:
         QVERIFY(!cb->w->LocalLoginMode);
     }
 
-    // The call-type question: its answer sets the call type; closing it cancels.
+    // The call-type question, from a row's call button and from START: its
+    // answer sets the call type; leaving it any other way than OK (its close
+    // button, Escape, a close request from the window manager as Alt+F4 or the
+    // title bar's X send) cancels the call and keeps the call type.
     void callTypeQuestion_data()
     {
+        QTest::addColumn<QString>("way");
         QTest::addColumn<QString>("press");
         QTest::addColumn<QByteArray>("command");
         QTest::addColumn<int>("callTypeAfter");
-        QTest::newRow("station host") << "host" << QByteArray("12$1$alice") << 1;
-        QTest::newRow("field reporter") << "reporter" << QByteArray("12$2$alice") << 2;
-        QTest::newRow("closed") << "close" << QByteArray() << 2;
+        QTest::addColumn<int>("lines");
+        for (const QString way : {"call button", "START"}) {
+            const QByteArray w = way.toLatin1();
+            const bool start = way == "START";
+            // A host call from START is a conference line of its own: nothing goes to the engine.
+            QTest::newRow(w + ", station host") << way << "host" << (start ? QByteArray() : QByteArray("12$1$alice"))
+                                                << 1 << (start ? 1 : 0);
+            QTest::newRow(w + ", field reporter") << way << "reporter" << QByteArray("12$2$alice") << 2 << (start ? 1 : 0);
+            for (const char *left : {"close button", "Escape", "close request"})
+                QTest::newRow(w + ", " + left) << way << left << QByteArray() << 2 << 0;
+        }
     }
     void callTypeQuestion()
     {
+        QFETCH(QString, way);
         QFETCH(QString, press);
         QFETCH(QByteArray, command);
         QFETCH(int, callTypeAfter);
+        QFETCH(int, lines);
         QVERIFY(cb->signIn());
         cb->w->m_nCallTypeDialog = 1;
         cb->w->m_nCallAutoReconnect = 1;   // the question opens on Station Host
         CallTypeSelectionForm *form = g_MainForm.pCallTypeSelectionForm;
         ScriptedDialogs dialogs;
+        bool asked = false;
         dialogs.onExec([&](QDialog *d) {
             if (d != form->qCallTypeSelectionDialog)
                 return;
+            asked = true;
             d->show();
-            if (press == "close") {
+            QVERIFY(QTest::qWaitForWindowExposed(d));
+            if (press == "close button") {
                 QTest::mouseClick(form->qCloseCallTypeSelectionDialogTB, Qt::LeftButton);
-                return;
+            } else if (press == "Escape") {
+                QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, Qt::Key_Escape);
+            } else if (press == "close request") {
+                QCloseEvent close;
+                QSpontaneKeyEvent::setSpontaneous(&close);
+                QApplication::sendEvent(d->windowHandle(), &close);
+            } else {
+                if (press == "reporter")
+                    QTest::mouseClick(form->qFieldReporterRadio, Qt::LeftButton);
+                QTest::mouseClick(form->qCallTypeSelectionOKButton, Qt::LeftButton);
             }
-            if (press == "reporter")
-                QTest::mouseClick(form->qFieldReporterRadio, Qt::LeftButton);
-            QTest::mouseClick(form->qCallTypeSelectionOKButton, Qt::LeftButton);
         });
         cb->engine().clearLog();
-        cb->clickCall("Alice Archer");
+        if (way == "START")
+            cb->connectTo({"Alice Archer"});
+        else
+            cb->clickCall("Alice Archer");
+        QVERIFY(asked);
         QCOMPARE(cb->sent("12"), command.isEmpty() ? QList<QByteArray>() : QList<QByteArray>{command});
         QCOMPARE(cb->w->m_nCallType, callTypeAfter);
+        QCOMPARE(cb->calls()->columnCount(), lines);
+        QCOMPARE(cb->w->Calls.CallLineCount, lines);
         QVERIFY(!form->qCallTypeSelectionDialog->isVisible());
     }
 

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
 #include <QHostInfo>
@@ -50,7 +51,11 @@ private slots:
     void restartAnswers_data();
     void restartAnswers();
     void stopNeedsYesAndAnAcknowledgement();
+    void stopQuestionLeftWithoutYes_data();
+    void stopQuestionLeftWithoutYes();
     void streamValuesKeptPerRow();
+    void streamSettingsLeftAnyWay_data();
+    void streamSettingsLeftAnyWay();
     void streamSettingsTakenAsTyped_data();
     void streamSettingsTakenAsTyped();
     void profileSelection();
@@ -70,6 +75,7 @@ struct Desk {
     ScriptedDialogs dialogs;
     QString rate = QStringLiteral("48000");   // chosen in the sample-rate question; empty: closed
     bool yes = true;                           // answer to the stop question
+    QString leave;                             // else left by "No", "Escape" or a "close request"; empty: not shown
 
     Desk()
     {
@@ -92,6 +98,21 @@ struct Desk {
                         d->show();
                         QTest::mouseClick(b, Qt::LeftButton);
                     }
+            } else if (!leave.isEmpty()) {
+                d->show();
+                QVERIFY(QTest::qWaitForWindowExposed(d));
+                if (leave == QLatin1String("Escape")) {
+                    QTest::keyClick(d, Qt::Key_Escape);
+                } else if (leave == QLatin1String("close request")) {
+                    QCloseEvent close;
+                    QSpontaneKeyEvent::setSpontaneous(&close);
+                    QApplication::sendEvent(d->windowHandle(), &close);
+                } else {
+                    for (QToolButton *b : d->findChildren<QToolButton *>())
+                        if (b->text() == leave)
+                            QTest::mouseClick(b, Qt::LeftButton);
+                }
+                QVERIFY(!d->isVisible());
             }
         });
     }
@@ -495,6 +516,40 @@ void TestChannelRows::stopNeedsYesAndAnAcknowledgement()
     QCOMPARE(d.play(0)->text(), QString("<"));
 }
 
+void TestChannelRows::stopQuestionLeftWithoutYes_data()
+{
+    QTest::addColumn<QString>("leave");
+    QTest::newRow("No") << "No";
+    QTest::newRow("Escape") << "Escape";
+    QTest::newRow("close request") << "close request";
+}
+
+// After a stop the station refused, the next stop question left without its
+// Yes stops nothing.
+void TestChannelRows::stopQuestionLeftWithoutYes()
+{
+    QFETCH(QString, leave);
+    Desk d;
+    writeProfiles({"Talk"});
+    QCOMPARE(d.addRow("News"), 0);
+    QTest::mouseClick(d.play(0), Qt::LeftButton);
+    const quint64 id = d.idOf(0);
+    d.processing()->setAnswer(3, ProcessingStandin::Answer::Refuse, 4);
+    QTest::mouseClick(d.play(0), Qt::LeftButton);
+    QCOMPARE(d.requests(3).size(), 1);
+    QCOMPARE(d.play(0)->text(), QString("<"));
+
+    d.yes = false;
+    d.leave = leave;
+    d.processing()->setAnswer(3, ProcessingStandin::Answer::Accept);
+    d.dialogs.clear();
+    QTest::mouseClick(d.play(0), Qt::LeftButton);
+    QCOMPARE(d.dialogs.texts(), QStringList{"This will stop \"News\"\n   Are you sure?"});
+    QCOMPARE(d.requests(3).size(), 1);
+    QCOMPARE(d.play(0)->text(), QString("<"));
+    QCOMPARE(d.record().channels.value(id).state, 1);
+}
+
 void TestChannelRows::streamValuesKeptPerRow()
 {
     Desk d;
@@ -547,6 +602,61 @@ void TestChannelRows::streamValuesKeptPerRow()
     QTest::mouseClick(d.cell<QToolButton>(0, ServerDialog::StreamColumn), Qt::LeftButton);
     QCOMPARE(d.record().channels.value(d.idOf(0)).streamPort, 7000);
     QCOMPARE(d.record().channels.value(d.idOf(1)).streamPort, 8000);
+}
+
+void TestChannelRows::streamSettingsLeftAnyWay_data()
+{
+    QTest::addColumn<QString>("leave");
+    QTest::newRow("X") << "X";
+    QTest::newRow("Escape") << "Escape";
+    QTest::newRow("close request") << "close request";
+}
+
+// The stream settings left by Escape or a close request from the window manager
+// do what their "X" does: without a stream name the dialog says so and stays;
+// with one, a configured channel takes the values and the dialog closes.
+void TestChannelRows::streamSettingsLeftAnyWay()
+{
+    QFETCH(QString, leave);
+    Desk d;
+    writeProfiles({"Talk"});
+    QCOMPARE(d.addRow("News"), 0);
+    QTest::mouseClick(d.play(0), Qt::LeftButton);
+    const quint64 id = d.idOf(0);
+    QVERIFY(d.record().channels.contains(id));
+
+    auto leaveBy = [&leave](StreamSettingsForm *form) {
+        if (leave == QLatin1String("X")) {
+            QTest::mouseClick(form->closeTb, Qt::LeftButton);
+        } else if (leave == QLatin1String("Escape")) {
+            QTest::keyClick(form, Qt::Key_Escape);
+        } else {
+            QCloseEvent close;
+            QSpontaneKeyEvent::setSpontaneous(&close);
+            QApplication::sendEvent(form->windowHandle(), &close);
+        }
+    };
+    bool keptWithoutName = false, closedWithName = false;
+    d.dialogs.onExec([&](QDialog *dialog) {
+        auto *form = qobject_cast<StreamSettingsForm *>(dialog);
+        QVERIFY(form);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        form->StreamNameEdit->clear();
+        form->portlineEdit->setText("7000");
+        leaveBy(form);
+        keptWithoutName = form->isVisible();
+        form->StreamNameEdit->setText("news");
+        leaveBy(form);
+        closedWithName = !form->isVisible();
+    });
+    d.dialogs.clear();
+    QTest::mouseClick(d.cell<QToolButton>(0, ServerDialog::StreamColumn), Qt::LeftButton);
+    QCOMPARE(d.dialogs.texts(), (QStringList{"Streaming Panel", "Please specify stream name"}));
+    QVERIFY(keptWithoutName);
+    QVERIFY(closedWithName);
+    QCOMPARE(d.record().channels.value(id).streamPort, 7000);
+    QCOMPARE(d.record().channels.value(id).streamName, QByteArray("news"));
 }
 
 void TestChannelRows::streamSettingsTakenAsTyped_data()
