@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "CloseStepsDialog.h"
 
 class QCheckBox;
 class QComboBox;
@@ -9,8 +9,9 @@ class QLineEdit;
 class QToolButton;
 
 // The stream settings dialog of a channel row ("StreamSettingDialog"): frameless,
-// with the values of a new form set by the constructor.
-class StreamSettingsForm : public QDialog
+// with the values of a new form set by the constructor. Every way out of it
+// takes the steps of its buttons, which store the values.
+class StreamSettingsForm : public CloseStepsDialog
 {
     Q_OBJECT
 public:
