@@ -187,6 +187,9 @@ void MainScreen::Shutdown(bool throughCloseMessage)
     // Every thread ends before the process does, whatever the login state: none
     // is left running into the destruction of the objects it uses.
     StopWorkerThreadsForShutdown(throughCloseMessage);
+    // The report windows are left (and their question asked) while the player
+    // they stop is still there.
+    StopReports(true);
     CServerFinder::ReleaseInstance();
     CSpeakerMuteWatcher::ReleaseInstance();
     ReleaseAudioObjects();
@@ -200,7 +203,6 @@ void MainScreen::Shutdown(bool throughCloseMessage)
                       RecordingBarTimer.data()})
         stop(t);
 
-    StopReports(true);
     g_MainForm.DestroyDialogHolders();
 
     if (throughCloseMessage) {

@@ -182,7 +182,7 @@ void MainScreen::ClosePreviewDialog()
     StopPlayOfflineReport();
     DiscardFileDialog(ReportFileDialog);
     if (Op())
-        Op()->Dialog->close();
+        Op()->Dialog->CloseNow();
 }
 
 // A drag of a preview thumb to x in its window. The position lands on a whole

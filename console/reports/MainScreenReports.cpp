@@ -47,6 +47,9 @@ void MainScreen::CreateReportDialogs()
     for (QToolButton *icon : {pm->m_pClosePlaylistManagerDialogButton1, pm->m_pClosePlaylistManagerDialogButton2,
                               pm->m_pClosePlaylistManagerDialogButton3})
         connect(icon, &QToolButton::clicked, this, &MainScreen::ClosePMDialog);
+    // Escape and a close request of the window system leave the manager as
+    // its Close buttons do: the preview stops and the save question is asked.
+    pm->Window->SetCloseSteps([this] { ClosePMDialog(); });
 
     CPreviewOfflineReportProgress *op = f.pPreviewOfflineReportProgress;
     connect(op->m_pOpenReportButton, &QPushButton::clicked, this, &MainScreen::OpenReportToPreview);
@@ -55,6 +58,8 @@ void MainScreen::CreateReportDialogs()
     connect(op->m_pStopPreviewButton, &QPushButton::clicked, this, &MainScreen::StopPlayOfflineReport);
     connect(op->m_pClosePreviewDailogButton, &QPushButton::clicked, this, &MainScreen::ClosePreviewDialog);
     connect(op->m_pClosePlaylistManagerDialogButton, &QToolButton::clicked, this, &MainScreen::ClosePreviewDialog);
+    // And the preview's: the report stops playing.
+    op->Dialog->SetCloseSteps([this] { ClosePreviewDialog(); });
 
     CReportListDialog *rm = f.pReportListDialog;
     connect(rm->m_pCloseReportDialogBtn, &QToolButton::clicked, this, &MainScreen::CloseReportDialog);
@@ -85,11 +90,21 @@ void MainScreen::StopReports(bool shutdown)
         CloseRecorderPage();
 
     MainForm &f = g_MainForm;
+    // Logout and quit leave the open preview and Playlist Manager as their
+    // Close buttons do: the preview stops, the playlist's edits are saved or
+    // dropped as the operator answers. A playlist that could not be written
+    // does not hold the logout or the quit back.
     if (f.pPreviewOfflineReportProgress) {
+        if (f.pPreviewOfflineReportProgress->Dialog->isVisible())
+            ClosePreviewDialog();
         StopPlayOfflineReport();
-        f.pPreviewOfflineReportProgress->Dialog->close();
+        f.pPreviewOfflineReportProgress->Dialog->CloseNow();
     }
     if (f.pPlayListManagerDialog) {
+        if (f.pPlayListManagerDialog->Window->isVisible()) {
+            CloseKeyPending = 0;
+            ClosePMDialog();
+        }
         StopReportInPreview();
         f.pPlayListManagerDialog->Close();
     }

@@ -22,10 +22,7 @@ ThumbLabel *MakeThumb(QWidget *parent, int kind, const QRect &geometry)
 
 }
 
-CPlaylistWindow::CPlaylistWindow()
-    : QDialog(nullptr)
-{
-}
+CPlaylistWindow::CPlaylistWindow() = default;
 
 void CPlaylistWindow::mousePressEvent(QMouseEvent *event)
 {
@@ -82,7 +79,7 @@ CPlayListManagerDialog::~CPlayListManagerDialog()
 
 void CPlayListManagerDialog::Close()
 {
-    Window->close();
+    Window->CloseNow();
 }
 
 bool CPlayListManagerDialog::eventFilter(QObject *watched, QEvent *event)
@@ -157,7 +154,7 @@ void CReportListDialog::mouseMoveEvent(QMouseEvent *event)
 
 CPreviewOfflineReportProgress::CPreviewOfflineReportProgress()
 {
-    Dialog = new QDialog(nullptr);
+    Dialog = new CloseStepsDialog;
     // Its kind first, while it is empty (see CPlayListManagerDialog).
     Dialog->setWindowFlags(Qt::FramelessWindowHint);
     setupUi(Dialog);

@@ -3,6 +3,8 @@
 #include "ui_m_pPMDialog.h"
 #include "ui_m_pReportDialog.h"
 
+#include "CloseStepsDialog.h"
+
 #include <QDialog>
 #include <QObject>
 #include <QPoint>
@@ -13,7 +15,7 @@ class ThumbLabel;
 
 // The playlist manager's window: dragged by the parts of it that no child
 // widget takes (frames, title bars, labels).
-class CPlaylistWindow : public QDialog
+class CPlaylistWindow : public CloseStepsDialog
 {
 public:
     CPlaylistWindow();
@@ -75,7 +77,7 @@ public:
     CPreviewOfflineReportProgress();
     virtual ~CPreviewOfflineReportProgress();
 
-    QDialog *Dialog = nullptr;
+    CloseStepsDialog *Dialog = nullptr;
     ThumbLabel *Thumb = nullptr;
 };
 

@@ -103,6 +103,8 @@ void ServerDialog::OpenStreamingSettingsPanel()
     }
     connect(form->qOkStreamingButton, &QToolButton::clicked, this, &ServerDialog::CloseStreamingPanel);
     connect(form->closeTb, &QToolButton::clicked, this, &ServerDialog::CloseStreamingPanel);
+    // Escape and a close request of the window system store the values too.
+    form->SetCloseSteps([this] { CloseStreamingPanel(); });
     connect(form->portlineEdit, &QLineEdit::editingFinished, this, &ServerDialog::ValidatePort);
     DialogSeam::exec(form, QStringLiteral("Streaming Panel"));
 }
@@ -157,8 +159,7 @@ void ServerDialog::CloseStreamingPanel()
         record.streamingInterface.clear();
         station->channels.insert(id, record);
     }
-    // Accepted, not closed: a close would come back here through reject.
-    form->accept();
+    form->CloseNow();
 }
 
 QString ServerDialog::ResolveStreamHost(const QString &host)

@@ -132,9 +132,3 @@ StreamSettingsForm::StreamSettingsForm()
     header->lower();
 }
 
-// The "X" takes the values, or keeps the form open to ask for a stream name; a
-// plain reject would drop what the operator set. The window's own closes accept.
-void StreamSettingsForm::reject()
-{
-    closeTb->click();
-}

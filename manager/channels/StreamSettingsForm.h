@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "CloseStepsDialog.h"
 
 class QCheckBox;
 class QComboBox;
@@ -9,8 +9,9 @@ class QLineEdit;
 class QToolButton;
 
 // The stream settings dialog of a channel row ("StreamSettingDialog"): frameless,
-// with the values of a new form set by the constructor.
-class StreamSettingsForm : public QDialog
+// with the values of a new form set by the constructor. Every way out of it
+// takes the steps of its buttons, which store the values.
+class StreamSettingsForm : public CloseStepsDialog
 {
     Q_OBJECT
 public:
@@ -30,11 +31,6 @@ public:
     QLineEdit *StreamTag;
     QToolButton *qOkStreamingButton;
     QToolButton *closeTb;
-
-protected:
-    // Escape and a close request from the window manager (Alt+F4) leave the
-    // form as its "X" does.
-    void reject() override;
 };
 
 // The streaming host names and server address a site configures.

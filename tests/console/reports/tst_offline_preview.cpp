@@ -168,6 +168,53 @@ private slots:
         QTRY_VERIFY(dialogs.count() >= 1);
     }
 
+    // Escape and a close request of the window system (the title bar's X,
+    // Alt+F4) leave the preview as its Close buttons do: the report stops
+    // playing, paused or not, and is let go.
+    void everyWayOutStopsThePreview_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("paused");
+        QTest::newRow("Escape") << "Escape" << false;
+        QTest::newRow("Escape while paused") << "Escape" << true;
+        QTest::newRow("close request") << "close request" << false;
+    }
+    void everyWayOutStopsThePreview()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, paused);
+        FakeBackendScope fake;
+        fake.backend.AddEndpoint(Flow::Render, "Speakers (Demo)", 8000, 2);
+        g_MainForm.outputDeviceCb->setCurrentIndex(0);
+        const QString report = reports.write("news.wav", 10);
+        ScriptedDialogs dialogs;
+        bool left = false;
+        dialogs.onExec([&](QDialog *dialog) {
+            if (dialog != op()->Dialog)
+                return;
+            dialog->show();
+            dialogs.answer(report);
+            QTest::mouseClick(op()->m_pOpenReportButton, Qt::LeftButton);
+            QTest::mouseClick(op()->m_pStartPreviewButton, Qt::LeftButton);
+            QVERIFY(CWavFilePlayer::instance()->IsPlaying());
+            if (paused)
+                QTest::mouseClick(op()->m_pPausePreviewButton, Qt::LeftButton);
+            if (way == "Escape")
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            else
+                dialog->close();
+            QVERIFY(!dialog->isVisible());
+            QVERIFY(!CWavFilePlayer::instance()->IsPlaying());
+            QVERIFY(!w->m_pOfflinePreviewTimer->isActive());
+            QVERIFY(!op()->m_pStopPreviewButton->isEnabled());
+            QVERIFY(!w->PreviewPaused);
+            QVERIFY(w->OfflineReportPath.isEmpty());
+            left = true;
+        });
+        QVERIFY(ChooseMenuEntry(w->qMenuActions, "Preview offline Report"));
+        QTRY_VERIFY(left);
+    }
+
     // Shutdown writes the six folders, each ended by a line feed.
     void shutdownWritesTheLastUsedFolders()
     {

@@ -351,6 +351,84 @@ private slots:
         });
     }
 
+    // Escape (on the window, or on the table that has the keyboard) and a close
+    // request of the window system (the title bar's X, Alt+F4) leave the manager
+    // as its Close buttons do: the preview stops, the save question is asked and
+    // its answer holds, the playlist is remembered for the next opening. Quit
+    // from the tray menu while the manager is open asks the same question.
+    void everyWayOutAsksAboutTheEdits_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("saved");   // records in news.pla afterwards
+        QTest::newRow("Escape on the window, YES") << "Escape on the window" << 1 << 3;
+        QTest::newRow("Escape on the window, NO") << "Escape on the window" << 2 << 2;
+        QTest::newRow("Escape in the reports table, YES") << "Escape in the table" << 1 << 3;
+        QTest::newRow("close request, YES") << "close request" << 1 << 3;
+        QTest::newRow("close request, NO") << "close request" << 2 << 2;
+        QTest::newRow("quit, YES") << "quit" << 1 << 3;
+        QTest::newRow("quit, NO") << "quit" << 2 << 2;
+    }
+    void everyWayOutAsksAboutTheEdits()
+    {
+        QFETCH(QString, way);
+        QFETCH(int, answer);
+        QFETCH(int, saved);
+        FakeBackendScope fake;
+        fake.backend.AddEndpoint(Audio::Flow::Render, "Speakers (Demo)", 8000, 2);
+        fixture();
+        {
+            const QSignalBlocker quiet(g_MainForm.outputDeviceCb);
+            g_MainForm.outputDeviceCb->setCurrentIndex(0);
+        }
+        QList<int> exits;
+        MainScreen::EndProcess = [&exits](int code) { exits << code; };
+        ScriptedDialogs dialogs;
+        bool left = false;
+        openManager(dialogs, [&] {
+            pm()->Window->show();
+            choosePlaylist("news");
+            dialogs.answer(c);
+            QTest::mouseClick(pm()->m_pBrowseReportpushButton, Qt::LeftButton);
+            QCOMPARE(pm()->m_pPlaylistModifiedLabel->text(), QString("news.pla : Modified"));
+            QTest::mouseClick(qobject_cast<QPushButton *>(pm()->m_pReportsTable->cellWidget(0, 1)), Qt::LeftButton);
+            QTest::mouseClick(pm()->m_pStartReportButton, Qt::LeftButton);
+            QVERIFY(CWavFilePlayer::instance()->IsPlaying());
+
+            const int asked = dialogs.count();
+            if (way == "quit") {
+                dialogs.answer(1);   // quit ORVI: YES
+                dialogs.answer(answer);
+                QVERIFY(ChooseMenuEntry(w->m_pTrayMenu, "&Quit"));
+                QCOMPARE(dialogs.texts().mid(asked),
+                         (QStringList{"Would you like to quit ORVI?", "Do you want to save modified Playlist"}));
+                QCOMPARE(exits, QList<int>{0});
+                QVERIFY(!g_MainForm.pPlayListManagerDialog);
+                left = true;
+                return;
+            }
+            dialogs.answer(answer);
+            if (way == "Escape on the window") {
+                QTest::keyClick(pm()->Window, Qt::Key_Escape);
+            } else if (way == "Escape in the table") {
+                pm()->m_pReportsTable->setFocus();
+                QTest::keyClick(pm()->m_pReportsTable, Qt::Key_Escape);
+            } else {
+                pm()->Window->close();
+            }
+            QCOMPARE(dialogs.texts().mid(asked), QStringList{"Do you want to save modified Playlist"});
+            QVERIFY(!pm()->Window->isVisible());
+            QVERIFY(!CWavFilePlayer::instance()->IsPlaying());
+            QVERIFY(!pm()->m_pStopReportButton->isEnabled());
+            QCOMPARE(w->SelectedPlaylistRow, 1);
+            left = true;
+        });
+        QTRY_VERIFY(left);
+        QCOMPARE(PlaylistFiles::ReadRecords(PlaylistFiles::FileFor("news")).size(), saved);
+        if (way != "quit")
+            QCOMPARE(w->AllPlaylists.at(1).Records.size(), saved);
+    }
+
     // The selected row of either table shows the form's highlight colour; a
     // disabled playlists table a lighter one (the reports table's style sheet
     // keeps its selection colour in every state).

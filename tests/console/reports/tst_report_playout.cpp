@@ -140,6 +140,30 @@ private slots:
         QTRY_VERIFY(!g_SendRecordedDataThread.isRunning());
     }
 
+    // Quitting while a report is recorded ends the recording as "Stop Recording"
+    // does: the file's header counts what was recorded.
+    void quitKeepsTheRecording()
+    {
+        FakeBackendScope fake;
+        const int mic = fake.backend.AddEndpoint(Flow::Capture, "Microphone (Demo)", 44100, 2);
+        g_MainForm.audioDeviceCb->setCurrentIndex(0);
+        QList<int> exits;
+        MainScreen::EndProcess = [&exits](int code) { exits << code; };
+        ScriptedDialogs dialogs;
+        QDir().mkpath(reports.folder);
+        const QString file = reports.folder + "/Interview.wav";
+        dialogs.answer(file);
+        QVERIFY(ChooseMenuEntry(w->qMenuActions, "File a Report"));
+        QTRY_VERIFY(CReportRecorder::existingInstance() && CReportRecorder::existingInstance()->IsRecording());
+        fake.backend.Feed(mic, QVector<float>(44100 * 2, 0.25f));
+        QTRY_COMPARE(fake.backend.PendingFrames(mic), 0);
+        QTest::mouseClick(g_MainForm.closeAppTb, Qt::LeftButton);
+        QCOMPARE(exits, QList<int>{0});
+        const QByteArray written = Wav::Read(file);
+        QCOMPARE(Wav::U32At(written, 40), quint32(44100 * 4));
+        QCOMPARE(Wav::U32At(written, 4), quint32(written.size() - 8));
+    }
+
     // A recording that cannot start leaves the phone area as it was: START,
     // PHONEBOOK and END shown, no recording page with its turning picture and
     // "Stop Recording", and no file.

@@ -58,6 +58,8 @@ private slots:
     void streamSettingsLeftAnyWay();
     void streamSettingsTakenAsTyped_data();
     void streamSettingsTakenAsTyped();
+    void streamSettingsKeptByEveryWayOut_data();
+    void streamSettingsKeptByEveryWayOut();
     void profileSelection();
     void savedConfigurationFollowsTheRows();
     void tuningLinkAndDeleteQuestion();
@@ -713,6 +715,51 @@ void TestChannelRows::streamSettingsTakenAsTyped()
     QCOMPARE(starts.size(), 1);
     const QString expected = QString("streamPort=%1\nprotocol=2\nbackup=0\nhost=\"%2\"").arg(sentPort).arg(sentHost);
     QVERIFY2(starts.at(0).decoded.contains(expected), qPrintable(starts.at(0).decoded));
+}
+
+void TestChannelRows::streamSettingsKeptByEveryWayOut_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Escape in a field") << "Escape";
+    QTest::newRow("close request") << "close request";
+}
+
+// Escape and a close request of the window system (the title bar's X, Alt+F4)
+// leave the stream settings as both its buttons do: what was typed is stored,
+// for a row not started yet and for a configured channel's record alike.
+void TestChannelRows::streamSettingsKeptByEveryWayOut()
+{
+    QFETCH(QString, way);
+    Desk d;
+    writeProfiles({"Talk"});
+    QCOMPARE(d.addRow("One"), 0);
+    auto typePortAndLeave = [&](const QString &port) {
+        d.dialogs.onExec([&, port](QDialog *dialog) {
+            auto *form = qobject_cast<StreamSettingsForm *>(dialog);
+            QVERIFY(form);
+            dialog->show();
+            form->portlineEdit->setText(port);
+            if (way == "Escape")
+                QTest::keyClick(form->portlineEdit, Qt::Key_Escape);
+            else
+                dialog->close();
+            QVERIFY(!dialog->isVisible());
+        });
+        QTest::mouseClick(d.cell<QToolButton>(0, ServerDialog::StreamColumn), Qt::LeftButton);
+    };
+    typePortAndLeave("9001");
+    QCOMPARE(Channels().rowStreams.value(0).streamPort, 9001);
+
+    d.dialogs.onExec([](QDialog *dialog) {
+        if (dialog->windowTitle() == QLatin1String("Select Sample Rate")) {
+            dialog->show();
+            QTest::mouseClick(dialog->findChild<QToolButton *>(), Qt::LeftButton);
+        }
+    });
+    QTest::mouseClick(d.play(0), Qt::LeftButton);
+    QCOMPARE(d.record().channels.value(d.idOf(0)).streamPort, 9001);
+    typePortAndLeave("7000");
+    QCOMPARE(d.record().channels.value(d.idOf(0)).streamPort, 7000);
 }
 
 void TestChannelRows::profileSelection()
