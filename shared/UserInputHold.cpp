@@ -6,19 +6,28 @@
 #include <QHash>
 #include <QPointer>
 #include <QShortcut>
+#include <QTimer>
 #include <QVector>
 #include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
-// The windows one hold keeps; a window deleted meanwhile is no longer kept, even
-// when a new one takes its address.
-using Windows = QHash<const QWidget *, QPointer<QWidget>>;
+// The windows one hold keeps, and whether each was open (shown) when the hold
+// began; a window deleted meanwhile is no longer kept, even when a new one takes
+// its address.
+struct Kept {
+    QPointer<QWidget> window;
+    bool open = false;
+};
+using Windows = QHash<const QWidget *, Kept>;
 
 bool keeps(const Windows &windows, const QWidget *window)
 {
     const auto it = windows.constFind(window);
-    return it != windows.constEnd() && !it->isNull();
+    return it != windows.constEnd() && !it->window.isNull();
 }
 
 // What the user does with mouse, keys, pen, touch and drops, and asking a window
@@ -57,18 +66,36 @@ bool isUserInput(const QEvent *event)
     }
 }
 
+// What one hold keeps: the windows it found, and the one of them the user was
+// working in.
+struct Hold {
+    Windows windows;
+    QPointer<QWidget> active;
+};
+
+// A window that waits for an answer: a modal dialog or message box.
+bool awaitsAnswer(const QWidget *window)
+{
+    const Qt::WindowType type = window->windowType();
+    return window->isWindow() && window->isModal() && type != Qt::Popup && type != Qt::ToolTip
+           && type != Qt::SplashScreen;
+}
+
 class Guard : public QObject
 {
 public:
-    QVector<Windows> holds;
+    QVector<Hold> holds;
+    // Windows shown during a hold that had no window to stand above and were
+    // given one here; they are given back none when they hide.
+    QVector<QPair<QPointer<QWidget>, QPointer<QWindow>>> lent;
 
     bool held(const QWidget *widget) const
     {
         const QWidget *window = widget ? widget->window() : nullptr;
         if (!window)
             return false;
-        for (const Windows &windows : holds)
-            if (keeps(windows, window))
+        for (const Hold &hold : holds)
+            if (keeps(hold.windows, window))
                 return true;
         return false;
     }
@@ -89,14 +116,130 @@ public:
         return false;
     }
 
+    // A window that waits for an answer, hidden when a hold began and shown now,
+    // is the wait's own business (a form kept for reuse asking its question): no
+    // longer held by that hold.
+    void release(const QWidget *window)
+    {
+        for (Hold &hold : holds) {
+            const auto it = hold.windows.find(window);
+            if (it != hold.windows.end() && !it->open)
+                hold.windows.erase(it);
+        }
+    }
+
+    // The window an answer-awaiting window shown now stands above: the active
+    // one, else the one the user worked in when the innermost hold began.
+    QWidget *ownerFor(const QWidget *window) const
+    {
+        QWidget *active = QApplication::activeWindow();
+        if (active && active != window && active->isVisible())
+            return active;
+        for (int i = holds.size() - 1; i >= 0; --i) {
+            QWidget *w = holds[i].active;
+            if (w && w != window && w->isVisible())
+                return w;
+        }
+        return nullptr;
+    }
+
+    // Before the window is mapped: a window without a window of its own to stand
+    // above (no parent) would be stacked as any other, and one click on a held
+    // window would bury it.
+    void shown(QWidget *window)
+    {
+        QWindow *handle = window->windowHandle();
+        if (!handle || handle->transientParent() || window->parentWidget())
+            return;
+        QWidget *owner = ownerFor(window);
+        if (!owner || !owner->windowHandle())
+            return;
+        handle->setTransientParent(owner->windowHandle());
+        lent.append({window, owner->windowHandle()});
+    }
+
+    void hidden(QWidget *window)
+    {
+        for (int i = lent.size() - 1; i >= 0; --i) {
+            if (lent[i].first && lent[i].first != window)
+                continue;
+            QWidget *w = lent[i].first;
+            if (w && w->windowHandle() && w->windowHandle()->transientParent() == lent[i].second)
+                w->windowHandle()->setTransientParent(nullptr);
+            lent.remove(i);
+        }
+        updateFilter();
+    }
+
+    // A held window the user activated (a click, the window manager's keys):
+    // the window that waits for an answer comes back to the front with the
+    // focus. The toolkit does so itself only for application-modal windows.
+    void heldWindowActivated()
+    {
+        QPointer<QWidget> answer = QApplication::activeModalWidget();
+        if (!answer || !answer->isVisible() || held(answer))
+            return;
+        // Once the activation under way is through.
+        QTimer::singleShot(0, answer, [this, answer] {
+            if (answer && answer->isVisible() && !answer->isActiveWindow() && !holds.isEmpty() && !held(answer)) {
+                answer->raise();
+                answer->activateWindow();
+            }
+        });
+    }
+
+    // In place while a hold is, and while a window keeps the owner it was lent.
+    void updateFilter()
+    {
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!app)
+            return;
+        // A window deleted meanwhile no longer keeps anything.
+        lent.erase(std::remove_if(lent.begin(), lent.end(), [](const auto &l) { return l.first.isNull(); }),
+                   lent.end());
+        const bool wanted = !holds.isEmpty() || !lent.isEmpty();
+        if (wanted && !installed)
+            app->installEventFilter(this);
+        else if (!wanted && installed)
+            app->removeEventFilter(this);
+        installed = wanted;
+    }
+
     bool eventFilter(QObject *receiver, QEvent *event) override
     {
+        switch (event->type()) {
+        case QEvent::Show:
+            if (!holds.isEmpty() && !event->spontaneous() && receiver->isWidgetType()) {
+                auto *w = static_cast<QWidget *>(receiver);
+                if (awaitsAnswer(w)) {
+                    release(w);
+                    if (!held(w))
+                        shown(w);
+                }
+            }
+            return false;
+        case QEvent::Hide:
+            if (!event->spontaneous() && !lent.isEmpty() && receiver->isWidgetType()
+                && static_cast<QWidget *>(receiver)->isWindow())
+                hidden(static_cast<QWidget *>(receiver));
+            return false;
+        case QEvent::WindowActivate:
+            if (receiver->isWidgetType() && static_cast<QWidget *>(receiver)->isWindow()
+                && held(static_cast<QWidget *>(receiver)))
+                heldWindowActivated();
+            return false;
+        default:
+            break;
+        }
         if (!isUserInput(event) || !heldReceiver(receiver))
             return false;
         // A close request that is not taken leaves the window open.
         event->ignore();
         return true;
     }
+
+private:
+    bool installed = false;
 };
 
 Guard *guard()
@@ -109,23 +252,22 @@ Guard *guard()
 
 UserInputHold::UserInputHold()
 {
-    Windows windows;
+    Hold hold;
     if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
         for (QWidget *w : QApplication::topLevelWidgets())
-            windows.insert(w, w);
+            hold.windows.insert(w, {w, w->isVisible()});
+        hold.active = QApplication::activeWindow();
     }
     Guard *g = guard();
-    if (g->holds.isEmpty() && QCoreApplication::instance())
-        QCoreApplication::instance()->installEventFilter(g);
-    g->holds.append(windows);
+    g->holds.append(hold);
+    g->updateFilter();
 }
 
 UserInputHold::~UserInputHold()
 {
     Guard *g = guard();
     g->holds.removeLast();
-    if (g->holds.isEmpty() && QCoreApplication::instance())
-        QCoreApplication::instance()->removeEventFilter(g);
+    g->updateFilter();
 }
 
 int UserInputHold::exec(QEventLoop &loop)

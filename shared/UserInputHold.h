@@ -5,12 +5,20 @@ class QEventLoop;
 
 // Holds the user's hands off the program while a wait lets the event loop run
 // (a web request, a download, a setup program, a pause). Timers, sockets and
-// repaints go on, but what the user does to the windows that were open when the
+// repaints go on, but what the user does to the windows that existed when the
 // hold began (mouse buttons, wheel, keys, shortcuts, drops, closing a window) is
-// dropped until it ends. So nothing the user does can start the waiting action
-// again, or close or delete the window whose code waits. Windows opened during
-// the hold (a progress dialog, a message box) take input as usual. Holds nest;
-// each keeps the windows it found.
+// dropped until it ends; a hidden one too, as it may be shown meanwhile (from the
+// tray). So nothing the user does can start the waiting action again, or close
+// or delete the window whose code waits. Windows opened during the hold (a
+// progress dialog, a message box) take input as usual, and so does a window that
+// waits for an answer (a modal one) shown during the hold though it was made
+// before (a form kept for reuse).
+// A window manager raises the window the user clicks, and a click on a held
+// window would bury the window that waits for an answer. Such a window is made
+// transient for the window that was active when it was shown (it stays above it)
+// and, whenever a held window is activated, raised and activated again, so that
+// its buttons and keys (Escape) stay within reach. Holds nest; each keeps the
+// windows it found.
 class UserInputHold
 {
 public:

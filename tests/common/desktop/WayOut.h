@@ -1,0 +1,35 @@
+#pragma once
+#include <QString>
+#include <QTimer>
+#include <functional>
+
+class QWidget;
+class XPointer;
+
+// Runs `steps` from a timer once `ready()` holds: inside whatever wait the
+// program is in by then, as the program's own timers run (an update check runs
+// whole within the choice of its menu entry, so a test's steps during it run
+// from here).
+class InsideWait
+{
+public:
+    InsideWait(std::function<bool()> ready, std::function<void()> steps);
+    InsideWait(const InsideWait &) = delete;
+    InsideWait &operator=(const InsideWait &) = delete;
+
+    bool started() const { return m_started; }
+    // The steps ran to their end without a failed check.
+    bool finished() const { return m_finished; }
+
+private:
+    QTimer m_poll;
+    bool m_started = false;
+    bool m_finished = false;
+};
+
+// The user's click on a window a wait holds, at a corner that `shown` (the
+// window the wait shows) leaves free, clicked again when the press does not reach
+// the program (a window manager still settling an activation may take it).
+// Empty when the X server's press reached the program and no widget of the held
+// window got it; otherwise what went wrong.
+QString ClickHeldWindow(XPointer &pointer, QWidget *held, const QWidget *shown);

@@ -1,0 +1,161 @@
+// "Check for Updates..." on a desktop with a window manager (Xvfb and openbox),
+// against the web stand-in trickling the setup program: the operator clicks the
+// held main window while the download runs, and the progress dialog still
+// stands above it and ends the download by its "&Abort" button and by Escape.
+// The stacking order and the active window are read from the X server; the
+// clicks and the key are the X server's own.
+
+#include "../../login/LoginTestKit.h"
+
+#include "Config.h"
+#include "DesktopSession.h"
+#include "MenuChoice.h"
+#include "ScriptedDialogs.h"
+#include "TestEnv.h"
+#include "Timings.h"
+#include "UpdateCheck.h"
+#include "WayOut.h"
+#include "WebStandin.h"
+#include "XKeyboard.h"
+#include "XPointer.h"
+#include "XWindows.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
+
+namespace {
+
+const QString kSetupPath = "/ORVIUpgrade/OrviProfessionalSetup.exe";
+constexpr unsigned kEscape = 0xff1b;
+
+// A setup program of 4 MB that the host sends 1 kB at a time, 50 kB a second:
+// the download would run well over a minute.
+WebStandin::Resource tricklingSetup()
+{
+    WebStandin::Resource r;
+    r.body = "MZ" + QByteArray(4 * 1024 * 1024, 'x');
+    r.chunkSize = 1024;
+    r.chunkDelayMs = 20;
+    return r;
+}
+
+QProgressDialog *shownProgressDialog()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<QProgressDialog *>(w); d && d->isVisible())
+            return d;
+    return nullptr;
+}
+
+}
+
+class TstUpdateOnDesktop : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TstUpdateOnDesktop(bool desktop) : m_desktop(desktop) {}
+
+private:
+    bool m_desktop;
+    TestEnv env;
+    LoginBench bench;
+    WebStandin web;
+    std::unique_ptr<XWindows> m_x;
+    std::unique_ptr<XPointer> m_pointer;
+    std::unique_ptr<XKeyboard> m_keys;
+
+private slots:
+    void initTestCase()
+    {
+        if (!m_desktop)
+            QSKIP("needs Xvfb and openbox");
+        m_x = std::make_unique<XWindows>();
+        m_pointer = std::make_unique<XPointer>();
+        m_keys = std::make_unique<XKeyboard>();
+        QVERIFY(m_x->ok() && m_pointer->ok() && m_keys->ok());
+        QVERIFY(bench.start());
+        QVERIFY(web.start());
+        Config::setOverride("Web/UpdateHost", web.baseUrl());
+        Timings::set(Timings::UpdateMessagePause, 0);
+    }
+    void cleanup() { LoginBench::reset(); }
+
+    // The main window clicked during the download: the dialog stays above it and
+    // has the focus, the click does nothing to the main window, and the dialog's
+    // way out ends the download long before the host would have sent it all.
+    void abortStaysWithinReach_data()
+    {
+        QTest::addColumn<bool>("escape");   // false: "&Abort" clicked
+        QTest::newRow("Abort clicked") << false;
+        QTest::newRow("Escape pressed") << true;
+    }
+    void abortStaysWithinReach()
+    {
+        QFETCH(bool, escape);
+        MainScreen *w = bench.build();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTRY_COMPARE(m_x->active(), w->winId());
+        web.clearRequests();
+        web.serve("/ORVIUpgrade/version.ver", QByteArray("99.0.0.1"));
+        web.serve(kSetupPath, tricklingSetup());
+        QFile::remove(UpdatePaths::SetupFile());
+        ScriptedDialogs dialogs;
+
+        QPointer<QProgressDialog> dialog;
+        InsideWait download([&dialog] { return (dialog = shownProgressDialog()); }, [&] {
+            // Whatever fails here, the download ends: the test waits for no host.
+            struct End {
+                QPointer<QProgressDialog> &d;
+                ~End()
+                {
+                    if (d && d->isVisible())
+                        d->close();   // as its "&Abort" does, it reports a cancellation
+                }
+            } end{dialog};
+            // The window manager has shown it in front, with the focus.
+            QTRY_VERIFY(m_x->above(dialog, w));
+            QTRY_COMPARE(m_x->active(), dialog->winId());
+            const QString held = ClickHeldWindow(*m_pointer, w, dialog);
+            QVERIFY2(held.isEmpty(), qPrintable(held));
+            QTRY_VERIFY2(m_x->above(dialog, w), "the progress dialog fell behind the main window");
+            QTRY_COMPARE(m_x->active(), dialog->winId());
+            QVERIFY(m_x->above(dialog, w));
+            if (escape) {
+                QVERIFY(m_keys->tap(kEscape));
+            } else {
+                QPushButton *abort = dialog->findChild<QPushButton *>();
+                QVERIFY(abort && abort->text() == "&Abort");
+                m_pointer->click(m_pointer->onScreen(abort, abort->rect().center()));
+            }
+            QTRY_VERIFY(!dialog || !dialog->isVisible());
+        });
+        QElapsedTimer took;
+        took.start();
+        QVERIFY(ChooseMenuEntry(w->qMenuHelp, "Check for Updates..."));
+        QVERIFY2(download.started(), "no progress dialog was shown");
+        QVERIFY(download.finished());
+        QCOMPARE(dialogs.texts(), QStringList{"Update Error!!!"});
+        QVERIFY(!QFile::exists(UpdatePaths::SetupFile()));
+        QCOMPARE(web.requestsFor(kSetupPath).size(), 1);
+        QVERIFY2(took.elapsed() < 40000, qPrintable(QString::number(took.elapsed()) + " ms"));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // The desktop comes first: the application connects to its display.
+    DesktopSession desktop;
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TstUpdateOnDesktop test(desktop.running());
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_update_on_desktop.moc"

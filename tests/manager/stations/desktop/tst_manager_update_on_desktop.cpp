@@ -1,0 +1,200 @@
+// "Check For Updates" with a station open, on a desktop with a window manager
+// (Xvfb and openbox), against the web stand-in trickling a setup program: the
+// user clicks the held main window while the station service's or the
+// manager's setup program downloads, and the progress dialog still stands above
+// it and ends the download by its "&Abort" button and by Escape. The stacking
+// order and the active window are read from the X server; the clicks and the
+// key are the X server's own.
+
+#include "Config.h"
+#include "DesktopSession.h"
+#include "ManagerWindow.h"
+#include "MenuChoice.h"
+#include "Paths.h"
+#include "ScriptedDialogs.h"
+#include "ServerDialog.h"
+#include "StartScreenUi.h"
+#include "Timings.h"
+#include "VersionInfo.h"
+#include "WayOut.h"
+#include "WebStandin.h"
+#include "XKeyboard.h"
+#include "XPointer.h"
+#include "XWindows.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMenu>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QtEndian>
+
+namespace {
+
+constexpr unsigned kEscape = 0xff1b;
+
+// A setup program carrying `version`: "MZ", its version resource's fixed file
+// information, filler.
+QByteArray setupProgram(const QString &version, int size)
+{
+    const QStringList parts = version.split('.');
+    QByteArray info(52, '\0');
+    auto put = [&info](int at, quint32 v) { qToLittleEndian(v, reinterpret_cast<uchar *>(info.data() + at)); };
+    put(0, 0xFEEF04BD);
+    put(4, 0x00010000);
+    put(8, (parts.value(0).toUInt() << 16) | parts.value(1).toUInt());
+    put(12, (parts.value(2).toUInt() << 16) | parts.value(3).toUInt());
+    QByteArray bytes = "MZ" + info;
+    bytes += QByteArray(size - bytes.size(), 'x');
+    return bytes;
+}
+
+QProgressDialog *shownProgressDialog()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<QProgressDialog *>(w); d && d->isVisible())
+            return d;
+    return nullptr;
+}
+
+}
+
+class TstManagerUpdateOnDesktop : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TstManagerUpdateOnDesktop(bool desktop) : m_desktop(desktop) {}
+
+private:
+    bool m_desktop;
+    std::unique_ptr<XWindows> m_x;
+    std::unique_ptr<XPointer> m_pointer;
+    std::unique_ptr<XKeyboard> m_keys;
+
+private slots:
+    void initTestCase()
+    {
+        if (!m_desktop)
+            QSKIP("needs Xvfb and openbox");
+        m_x = std::make_unique<XWindows>();
+        m_pointer = std::make_unique<XPointer>();
+        m_keys = std::make_unique<XKeyboard>();
+        QVERIFY(m_x->ok() && m_pointer->ok() && m_keys->ok());
+    }
+
+    // The main window clicked during either download: the dialog stays above it
+    // and has the focus, the click does nothing to the main window, and the
+    // dialog's way out ends the download long before the host would have sent
+    // it all; the check then goes on as after any failed download.
+    void abortStaysWithinReach_data()
+    {
+        QTest::addColumn<QString>("setup");          // the one the host trickles
+        QTest::addColumn<QString>("title");          // of its progress dialog
+        QTest::addColumn<bool>("escape");            // false: "&Abort" clicked
+        QTest::addColumn<QStringList>("texts");
+        const QStringList serviceAborted{"Download Error!", "CurrentVersion is Latest."};
+        const QStringList managerAborted{"Download Error!", "Download Error!"};
+        QTest::newRow("service, Abort clicked") << "ORVISetup.exe" << "Update ORVI" << false << serviceAborted;
+        QTest::newRow("service, Escape") << "ORVISetup.exe" << "Update ORVI" << true << serviceAborted;
+        QTest::newRow("manager, Abort clicked") << "ORVIManagerSetup.exe" << "Update ORVI Manager" << false
+                                                << managerAborted;
+        QTest::newRow("manager, Escape") << "ORVIManagerSetup.exe" << "Update ORVI Manager" << true
+                                         << managerAborted;
+    }
+    void abortStaysWithinReach()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, title);
+        QFETCH(bool, escape);
+        QFETCH(QStringList, texts);
+        ManagerWindow m;
+        std::unique_ptr<StationStandin> station = m.openStation("127.0.0.2", 0);
+        QVERIFY(station);
+        QTRY_VERIFY(m.window()->m_selectedIndex >= 0);
+        ServerDialog *w = m.window();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTRY_COMPARE(m_x->active(), w->winId());
+
+        WebStandin web;
+        QVERIFY(web.start());
+        Config::setOverride(QStringLiteral("Web/UpdateHost"), web.baseUrl());
+        const QString installedService = m.env().root() + "/ORVIService.exe";
+        Config::setOverride(QStringLiteral("Update/ServiceProgram"), installedService);
+        QFile f(installedService);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(setupProgram("5.7.2.0", 4096));
+        f.close();
+        Timings::set(Timings::UpdateMessagePause, 0);
+        // The setup that is not trickled is whole and up to date (the manager's),
+        // or missing (the service's).
+        WebStandin::Resource trickled;
+        trickled.body = setupProgram("99.0.0.1", 4 * 1024 * 1024);
+        trickled.chunkSize = 1024;
+        trickled.chunkDelayMs = 20;
+        web.serve("/OrviUpgradeSetup/" + setup, trickled);
+        if (setup == "ORVISetup.exe")
+            web.serve("/OrviUpgradeSetup/ORVIManagerSetup.exe", setupProgram(VersionInfo::installed(), 4096));
+        ScriptedDialogs dialogs;
+
+        QPointer<QProgressDialog> dialog;
+        InsideWait download([&dialog] { return (dialog = shownProgressDialog()); }, [&] {
+            // Whatever fails here, the download ends: the test waits for no host.
+            struct End {
+                QPointer<QProgressDialog> &d;
+                ~End()
+                {
+                    if (d && d->isVisible())
+                        d->close();   // as its "&Abort" does, it reports a cancellation
+                }
+            } end{dialog};
+            QCOMPARE(dialog->windowTitle(), title);
+            // The window manager has shown it in front, with the focus.
+            QTRY_VERIFY(m_x->above(dialog, w));
+            QTRY_COMPARE(m_x->active(), dialog->winId());
+            const QString held = ClickHeldWindow(*m_pointer, w, dialog);
+            QVERIFY2(held.isEmpty(), qPrintable(held));
+            QTRY_VERIFY2(m_x->above(dialog, w), "the progress dialog fell behind the main window");
+            QTRY_COMPARE(m_x->active(), dialog->winId());
+            QVERIFY(m_x->above(dialog, w));
+            if (escape) {
+                QVERIFY(m_keys->tap(kEscape));
+            } else {
+                QPushButton *abort = dialog->findChild<QPushButton *>();
+                QVERIFY(abort && abort->text() == "&Abort");
+                m_pointer->click(m_pointer->onScreen(abort, abort->rect().center()));
+            }
+            QTRY_VERIFY(!dialog || !dialog->isVisible());
+        });
+        QElapsedTimer took;
+        took.start();
+        QVERIFY(ChooseMenuEntry(m.ui().helpMenu, "Check For Updates"));
+        QVERIFY2(download.started(), "no progress dialog was shown");
+        QVERIFY(download.finished());
+        QCOMPARE(dialogs.texts(), texts);
+        QCOMPARE(web.requestsFor("/OrviUpgradeSetup/" + setup).size(), 1);
+        QVERIFY2(took.elapsed() < 40000, qPrintable(QString::number(took.elapsed()) + " ms"));
+        // The service's partial download is removed; the manager's stays as far
+        // as it came.
+        const QString partial = Paths::commonData() + "/JUXLabs/ORVIManager/" + setup;
+        QCOMPARE(QFile::exists(partial), setup == "ORVIManagerSetup.exe");
+        Config::clearOverrides();
+        Timings::reset();
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // The desktop comes first: the application connects to its display.
+    DesktopSession desktop;
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TstManagerUpdateOnDesktop test(desktop.running());
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_manager_update_on_desktop.moc"

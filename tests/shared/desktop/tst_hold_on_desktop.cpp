@@ -1,0 +1,278 @@
+// What a wait shows while it holds the user's input, on a desktop with a window
+// manager (Xvfb and openbox). The waits are the programs' own: a small web fetch
+// (version file, digest), a request through the hidden web view, a pause, a
+// setup program running. Each shows meanwhile a window of one of the shapes the
+// programs show during a wait: a message box and a question (CMsgBox, from a
+// timer or a socket), a parentless window-modal progress dialog (a download), a
+// form made before the wait and run during it (the call-type question). Two
+// windows are held: a frameless main window, from which the wait was started,
+// and a window beside it. The user clicks a held window first; the shown window
+// still stands above both, has the focus and takes the click on its button, or
+// Escape. Stacking order and active window are read from the X server; clicks
+// and keys are the X server's own.
+
+#include "CMsgBox.h"
+#include "DesktopSession.h"
+#include "DialogSeam.h"
+#include "SetupDownload.h"
+#include "TestEnv.h"
+#include "Timings.h"
+#include "UserInputHold.h"
+#include "WayOut.h"
+#include "WebBrowser.h"
+#include "WebStandin.h"
+#include "XKeyboard.h"
+#include "XPointer.h"
+#include "XWindows.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QFile>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+enum class Wait { Fetch, WebRequest, Pause, Setup };
+enum class Shape { MessageBox, Question, Progress, KeptForm };
+constexpr unsigned kEscape = 0xff1b;
+
+const char *waitName(Wait w)
+{
+    switch (w) {
+    case Wait::Fetch: return "web fetch";
+    case Wait::WebRequest: return "web request";
+    case Wait::Pause: return "pause";
+    case Wait::Setup: return "setup program";
+    }
+    return "";
+}
+
+const char *shapeName(Shape s)
+{
+    switch (s) {
+    case Shape::MessageBox: return "message box";
+    case Shape::Question: return "question";
+    case Shape::Progress: return "progress dialog";
+    case Shape::KeptForm: return "form kept for reuse";
+    }
+    return "";
+}
+
+// The button that answers each shape, as the user picks it.
+QPushButton *answerButton(QWidget *shown, Shape shape)
+{
+    if (auto *box = qobject_cast<CMsgBox *>(shown))
+        return shape == Shape::Question ? box->secondButton() : box->firstButton();
+    return shown->findChild<QPushButton *>();
+}
+
+}
+
+Q_DECLARE_METATYPE(Wait)
+Q_DECLARE_METATYPE(Shape)
+
+class TstHoldOnDesktop : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TstHoldOnDesktop(bool desktop) : m_desktop(desktop) {}
+
+private:
+    bool m_desktop;
+    TestEnv env;
+    WebStandin web;
+    std::unique_ptr<XWindows> m_x;
+    std::unique_ptr<XPointer> m_pointer;
+    std::unique_ptr<XKeyboard> m_keys;
+    std::unique_ptr<QWidget> m_main, m_beside;
+
+    // The wait, run until it ends; the window of `show` opens 100 ms into it.
+    void runWait(Wait wait, const std::function<void()> &show)
+    {
+        QTimer::singleShot(100, show);
+        switch (wait) {
+        case Wait::Fetch: {
+            QByteArray body;
+            FetchSmall((web.baseUrl() + "/silent").toUtf8(), &body, 100);
+            break;
+        }
+        case Wait::WebRequest:
+            WebBrowser::NavigateAndWait(m_main.get(), QUrl(web.baseUrl() + "/silent"), 1000);
+            break;
+        case Wait::Pause:
+            PauseFor(Timings::UpdateMessagePause);
+            break;
+        case Wait::Setup: {
+            const QString script = env.root() + "/setup.sh";
+            QFile f(script);
+            if (f.open(QIODevice::WriteOnly))
+                f.write("#!/bin/sh\nsleep 1\n");
+            f.close();
+            CurrentSetupRunner().Run(script, {});
+            break;
+        }
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!m_desktop)
+            QSKIP("needs Xvfb and openbox");
+        m_x = std::make_unique<XWindows>();
+        m_pointer = std::make_unique<XPointer>();
+        m_keys = std::make_unique<XKeyboard>();
+        QVERIFY(m_x->ok() && m_pointer->ok() && m_keys->ok());
+        QVERIFY(web.start());
+        WebStandin::Resource silent;
+        silent.silent = true;
+        web.serve("/silent", silent);
+        Timings::set(Timings::WebTransfer, 1000);
+        Timings::set(Timings::UpdateMessagePause, 1000);
+
+        m_main = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint);
+        m_main->setWindowTitle("Main window");
+        m_main->setGeometry(20, 20, 760, 560);
+        m_beside = std::make_unique<QWidget>();
+        m_beside->setWindowTitle("Beside");
+        m_beside->setGeometry(1000, 80, 500, 400);
+        m_beside->show();
+        m_main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_main.get()) && QTest::qWaitForWindowExposed(m_beside.get()));
+    }
+
+    void shownWindowStaysWithinReach_data()
+    {
+        QTest::addColumn<Wait>("wait");
+        QTest::addColumn<Shape>("shape");
+        QTest::addColumn<bool>("besideClicked");   // the window beside the main window, not the main window
+        QTest::addColumn<bool>("escape");          // the way out is Escape, not the button
+        for (Wait wait : {Wait::Fetch, Wait::WebRequest, Wait::Pause, Wait::Setup})
+            for (Shape shape : {Shape::MessageBox, Shape::Question, Shape::Progress, Shape::KeptForm})
+                QTest::addRow("%s, %s", waitName(wait), shapeName(shape)) << wait << shape << false << false;
+        for (Shape shape : {Shape::MessageBox, Shape::Question, Shape::Progress, Shape::KeptForm})
+            QTest::addRow("pause, %s, window beside clicked", shapeName(shape)) << Wait::Pause << shape << true
+                                                                               << false;
+        QTest::newRow("pause, progress dialog, Escape") << Wait::Pause << Shape::Progress << false << true;
+        QTest::newRow("web fetch, progress dialog, window beside clicked, Escape")
+            << Wait::Fetch << Shape::Progress << true << true;
+    }
+    void shownWindowStaysWithinReach()
+    {
+        QFETCH(Wait, wait);
+        QFETCH(Shape, shape);
+        QFETCH(bool, besideClicked);
+        QFETCH(bool, escape);
+        QWidget *main = m_main.get(), *beside = m_beside.get();
+        // The user starts the wait from the main window.
+        for (int click = 0; click < 3 && m_x->active() != main->winId(); ++click) {
+            m_pointer->click(m_pointer->onScreen(main, QPoint(30, 30)));
+            (void)QTest::qWaitFor([&] { return m_x->active() == main->winId(); }, 1500);
+        }
+        QTRY_COMPARE(m_x->active(), main->winId());
+
+        // Made before the wait, hidden, run during it.
+        QDialog kept;
+        kept.setWindowTitle("Kept form");
+        auto *done = new QPushButton("Done", &kept);
+        (new QVBoxLayout(&kept))->addWidget(done);
+        QObject::connect(done, &QPushButton::clicked, &kept, &QDialog::accept);
+        kept.setWindowModality(Qt::ApplicationModal);
+
+        QPointer<QWidget> shown;
+        bool answered = false;
+        auto show = [&] {
+            // No window is left open for long, whatever the test meets.
+            QTimer watchdog;
+            watchdog.setSingleShot(true);
+            QObject::connect(&watchdog, &QTimer::timeout, [&shown] {
+                if (shown)
+                    shown->close();
+            });
+            watchdog.start(30000);
+            switch (shape) {
+            case Shape::MessageBox: {
+                CMsgBox box("Information", "Shown during the wait");
+                answered = box.result == 0;
+                break;
+            }
+            case Shape::Question: {
+                CMsgBox box("Yes_No", "Shown during the wait?");
+                answered = box.result == 2;
+                break;
+            }
+            case Shape::Progress: {
+                QProgressDialog d("Downloading", "&Abort", 0, 100);
+                d.setWindowModality(Qt::WindowModal);
+                d.setMinimumDuration(0);
+                QEventLoop loop;
+                QObject::connect(&d, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
+                d.setValue(1);
+                loop.exec();
+                answered = d.wasCanceled();
+                break;
+            }
+            case Shape::KeptForm:
+                answered = DialogSeam::exec(&kept) == QDialog::Accepted;
+                break;
+            }
+            if (!watchdog.isActive())
+                answered = false;
+        };
+        InsideWait during([&shown] {
+            QWidget *modal = QApplication::activeModalWidget();
+            return modal && modal->isVisible() && (shown = modal);
+        }, [&] {
+            struct End {   // the wait ends, whatever fails here
+                QPointer<QWidget> &w;
+                ~End()
+                {
+                    if (w && w->isVisible())
+                        w->close();
+                }
+            } end{shown};
+            QVERIFY(UserInputHold::active());
+            // The window manager has shown it in front, with the focus.
+            QTRY_VERIFY(m_x->above(shown, main) && m_x->above(shown, beside));
+            QTRY_COMPARE(m_x->active(), shown->winId());
+            const QString held = ClickHeldWindow(*m_pointer, besideClicked ? beside : main, shown);
+            QVERIFY2(held.isEmpty(), qPrintable(held));
+            QTRY_VERIFY2(m_x->above(shown, main) && m_x->above(shown, beside),
+                         "the shown window fell behind a held window");
+            QTRY_COMPARE(m_x->active(), shown->winId());
+            QVERIFY(m_x->above(shown, main) && m_x->above(shown, beside));
+            if (escape) {
+                QVERIFY(m_keys->tap(kEscape));
+            } else {
+                QPushButton *button = answerButton(shown, shape);
+                QVERIFY(button);
+                m_pointer->click(m_pointer->onScreen(button, button->rect().center()));
+            }
+            QTRY_VERIFY(!shown || !shown->isVisible());
+        });
+        runWait(wait, show);
+        QVERIFY2(during.started(), "no window was shown during the wait");
+        QVERIFY(during.finished());
+        QVERIFY2(answered, "the window was not answered by the user's way out");
+        QVERIFY(!UserInputHold::active());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // The desktop comes first: the application connects to its display.
+    DesktopSession desktop;
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TstHoldOnDesktop test(desktop.running());
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_hold_on_desktop.moc"
