@@ -164,8 +164,11 @@ void MyDialog::RemoveSelectedProfiles()
             // A profile a channel row shows stays; the row's owner tells why.
             if (g_pServerDialog && !g_pServerDialog->CheckProfileInUse(i))
                 return;
+            // A removal refused or failed keeps its menu entry, and so its number.
+            const int before = CustomProfileCount;
             ShuffleProfileMenuItems(i);
-            --Tuning().profileEntryCounter;
+            if (CustomProfileCount < before)
+                --Tuning().profileEntryCounter;
         }
         closeDialog(ui.form.removeProfilesDialog);
     });
