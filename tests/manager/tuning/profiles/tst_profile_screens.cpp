@@ -19,6 +19,7 @@
 #include "StationLists.h"
 #include "OrviThermo.h"
 #include "ThumbLabel.h"
+#include "ZIVCheckBox.h"
 #include "Timings.h"
 #include "TuningScreenUi.h"
 
@@ -31,6 +32,7 @@
 #include <QMenu>
 #include <QTableWidget>
 #include <QTextCodec>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QToolButton>
 #include <QtEndian>
@@ -146,6 +148,19 @@ struct Desk {
         ui.form.saveProfileName->clear();
         QTest::keyClicks(ui.form.saveProfileName, name);
         QTest::mouseClick(ui.form.saveProfileTb, Qt::LeftButton);
+    }
+
+    // Clicks a box of the screen on its indicator through the window, as the
+    // operator does.
+    static void tick(QAbstractButton *box)
+    {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QRect r = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+        const QPoint at = box->mapTo(g_pTuningScreen, r.center());
+        QWindow *window = g_pTuningScreen->windowHandle();
+        QTest::mouseMove(window, at);
+        QTest::mouseClick(window, Qt::LeftButton, {}, at);
     }
 
     // Drags a thumb of the screen by `by` with the mouse, as the operator does.
@@ -448,6 +463,10 @@ private slots:
         QVERIFY(edited != 0);
         QCOMPARE(ProcessingParameters[58], edited);
         QCOMPARE(ui.currentProfileLabel->text(), QString("Custom-10-A <font color=red> (Modified)</font>"));
+        // A box ticked after the drag reaches nothing by itself; a save stores it.
+        Desk::tick(ui.anrcb);
+        QVERIFY(ui.anrcb->isChecked());
+        QCOMPARE(ProcessingParameters[61], 0.0f);
 
         QStringList ran;
         QString prefilled, question;
@@ -500,6 +519,7 @@ private slots:
             const ProfileFile::Record saved = ProfileFile::Decode(after).records.value(0);
             QCOMPARE(saved.Name(), QByteArray("Custom-10-A"));
             QCOMPARE(saved.values[58], edited);
+            QCOMPARE(saved.values[61], 1.0f);
             QCOMPARE(saved.Encode(), after.mid(4, 4148));
             QCOMPARE(d.requests(7).size(), 1);
             break;
@@ -509,6 +529,7 @@ private slots:
             const ProfileFile::Record saved = ProfileFile::Decode(after).records.value(2);
             QCOMPARE(saved.Name(), QByteArray("Custom-10-Kept"));
             QCOMPARE(saved.values[58], edited);
+            QCOMPARE(saved.values[61], 1.0f);
             QCOMPARE(saved.Encode(), after.mid(4 + 2 * 4148));
             QCOMPARE(d.requests(7).size(), 1);
             break;
