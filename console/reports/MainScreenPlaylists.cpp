@@ -502,6 +502,9 @@ void MainScreen::SavePlaylist()
                     AllPlaylists.append(playlist);
                     AddPlaylistRow(Pm()->m_pPlaylistTable, name, name + ".pla");
                 }
+                // The edits now live in the playlist written; the one under edit
+                // shows its own file again, as the mark about to be cleared says.
+                LoadPlaylists();
             } else {
                 keepMark = true;
             }

@@ -12,6 +12,7 @@
 #include "TuningCore.h"
 #include "TuningGuard.h"
 #include "TuningScreenUi.h"
+#include "TuningState.h"
 
 #include <QAction>
 #include <QLabel>
@@ -56,8 +57,8 @@ void ConnectProfileScreens(MyDialog *screen, QAction *saveEntry)
     // A "Yes" to saving that led nowhere would let the profile switch drop the
     // edits: each button takes the slot of its label. The modification question
     // asked by the save needs its "Yes" too, or a save under the profile's own
-    // name (what the frame offers) could never be confirmed; its "No" stays as it
-    // is, the question being refused by closing it.
+    // name (what the frame offers) could never be confirmed; its "No" refuses as
+    // closing the question does, rather than sit there looking frozen.
     const std::pair<QToolButton *, void (MyDialog::*)()> rows[] = {
         {ui.form.saveProfileTb, &MyDialog::SaveNewProfile},
         {ui.form.cancelProfileTb, &MyDialog::CancelProfile},
@@ -70,6 +71,9 @@ void ConnectProfileScreens(MyDialog *screen, QAction *saveEntry)
     for (const auto &[button, slot] : rows)
         if (button)
             QObject::connect(button, &QToolButton::clicked, screen, slot, Qt::UniqueConnection);
+    if (ui.form.noBtn1 && ui.form.updateProfileScreen)
+        QObject::connect(ui.form.noBtn1, &QToolButton::clicked, ui.form.updateProfileScreen, &QWidget::close,
+                         Qt::UniqueConnection);
 }
 
 bool MyDialog::CheckProfileExists(const char *profile)
@@ -127,6 +131,14 @@ void MyDialog::SaveNewProfile()
             (ui.form.saveProfileName ? ui.form.saveProfileName->text() : QString()).toLatin1().left(50);
         if (ui.form.saveProfileHintLabel)
             ui.form.saveProfileHintLabel->hide();
+        // The boxes, selectors and knobs reach the parameter block only through a
+        // read of the whole screen, which no click of theirs runs: without one the
+        // profile would be stored as it was before they changed. The read marks
+        // nothing; the save settles the mark itself.
+        const bool marking = std::exchange(TuningState::ModifiedMarkEnabled, false);
+        ChangeNoiseParams();
+        ReadParametersFromGui();
+        TuningState::ModifiedMarkEnabled = marking;
         SaveProfileDetails(name.toStdString());
     });
 }
@@ -164,8 +176,11 @@ void MyDialog::RemoveSelectedProfiles()
             // A profile a channel row shows stays; the row's owner tells why.
             if (g_pServerDialog && !g_pServerDialog->CheckProfileInUse(i))
                 return;
+            // A removal refused or failed keeps its menu entry, and so its number.
+            const int before = CustomProfileCount;
             ShuffleProfileMenuItems(i);
-            --Tuning().profileEntryCounter;
+            if (CustomProfileCount < before)
+                --Tuning().profileEntryCounter;
         }
         closeDialog(ui.form.removeProfilesDialog);
     });

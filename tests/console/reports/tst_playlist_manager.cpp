@@ -233,6 +233,10 @@ private slots:
             dialogs.answer(1);   // YES
             QTest::mouseClick(pm()->m_pSavePlaylistButton, Qt::LeftButton);
             QCOMPARE(PlaylistFiles::ReadRecords(PlaylistFiles::FileFor("empty")).size(), 3);
+            // The edits went to "empty"; news shows its own file again, unmarked.
+            QCOMPARE(ColumnTexts(pm()->m_pReportsTable), (QStringList{"a.wav", "b.wav"}));
+            QVERIFY(pm()->m_pPlaylistModifiedLabel->text().isEmpty());
+            QCOMPARE(w->MatchingPlaylist("news")->Records.size(), 2);
 
             // Deleting the playlist under edit moves the edit to the next row.
             const int rows = pm()->m_pPlaylistTable->rowCount();
@@ -249,7 +253,9 @@ private slots:
 
     // Save As onto a playlist file that came into the folder after the manager
     // listed it: YES writes the edited records there and lists the playlist as a
-    // row that shows them; NO leaves the file as it was, unlisted.
+    // row that shows them, while the playlist under edit shows its own file again,
+    // so closing has nothing to ask; NO leaves the file as it was, unlisted, and
+    // the edits still marked, so closing asks about them.
     void saveAsOntoAFileAddedMeanwhile_data()
     {
         QTest::addColumn<int>("answer");
@@ -267,7 +273,11 @@ private slots:
             return r + QByteArray(408 - r.size(), '\0');
         };
         const QByteArray before = record(5, 9, "/elsewhere/x.wav");
+        const QByteArray news = record(0, 3, a) + record(1, 2, b);
+        QCOMPARE(Wav::Read(PlaylistFiles::FileFor("news")), news);
+        const QByteArray edited = news + record(0, 4, c);
         ScriptedDialogs dialogs;
+        bool closed = false;
         dialogs.onExec([&](QDialog *dialog) {
             if (dialog == w->SavePlaylistDialog) {
                 w->SavePlaylistNameEdit->clear();
@@ -277,6 +287,7 @@ private slots:
             }
             if (dialog != pm()->Window)
                 return;
+            pm()->Window->show();
             choosePlaylist("news");
             dialogs.answer(c);
             QTest::mouseClick(pm()->m_pBrowseReportpushButton, Qt::LeftButton);
@@ -289,18 +300,44 @@ private slots:
             if (answer == 2) {
                 QCOMPARE(Wav::Read(PlaylistFiles::FileFor("Later")), before);
                 QCOMPARE(ColumnTexts(pm()->m_pPlaylistTable), listed);
+                QCOMPARE(ColumnTexts(pm()->m_pReportsTable), (QStringList{"a.wav", "b.wav", "c.wav"}));
+                QCOMPARE(pm()->m_pPlaylistModifiedLabel->text(), QString("news.pla : Modified"));
+                // Closing asks; NO drops the edits and leaves both files as they were.
+                const int asked = dialogs.count();
+                dialogs.answer(2);
+                QTest::mouseClick(pm()->m_pClosePMDialogButton2, Qt::LeftButton);
+                QCOMPARE(dialogs.count(), asked + 1);
+                QCOMPARE(dialogs.lastText(), QString("Do you want to save modified Playlist"));
+                QVERIFY(!pm()->Window->isVisible());
+                QCOMPARE(Wav::Read(PlaylistFiles::FileFor("news")), news);
+                QCOMPARE(Wav::Read(PlaylistFiles::FileFor("Later")), before);
+                closed = true;
                 return;
             }
-            QCOMPARE(Wav::Read(PlaylistFiles::FileFor("Later")), record(0, 3, a) + record(1, 2, b) + record(0, 4, c));
+            QCOMPARE(Wav::Read(PlaylistFiles::FileFor("Later")), edited);
             QCOMPARE(ColumnTexts(pm()->m_pPlaylistTable), listed + QStringList{"Later"});
             QCOMPARE(pm()->m_pPlaylistTable->item(3, 0)->toolTip(), QString("Later.pla"));
             QCOMPARE(w->AllPlaylists.size(), 4);
+            // The playlist under edit shows what its file holds: the edits went to Later.
+            QCOMPARE(pm()->m_pPreviewReportName->text(), QString("news"));
+            QCOMPARE(ColumnTexts(pm()->m_pReportsTable), (QStringList{"a.wav", "b.wav"}));
+            QVERIFY(pm()->m_pPlaylistModifiedLabel->text().isEmpty());
+            const int asked = dialogs.count();
             choosePlaylist("Later");
             QCOMPARE(pm()->m_pPreviewReportName->text(), QString("Later"));
             QCOMPARE(ColumnTexts(pm()->m_pReportsTable), (QStringList{"a.wav", "b.wav", "c.wav"}));
+            choosePlaylist("news");
+            QCOMPARE(ColumnTexts(pm()->m_pReportsTable), (QStringList{"a.wav", "b.wav"}));
+            // Nothing is left unsaved: choosing and closing ask nothing.
+            QTest::mouseClick(pm()->m_pClosePMDialogButton2, Qt::LeftButton);
+            QCOMPARE(dialogs.count(), asked);
+            QVERIFY(!pm()->Window->isVisible());
+            QCOMPARE(Wav::Read(PlaylistFiles::FileFor("news")), news);
+            QCOMPARE(Wav::Read(PlaylistFiles::FileFor("Later")), edited);
+            closed = true;
         });
         QVERIFY(ChooseMenuEntry(w->qMenuActions, "Playlist Manager"));
-        QTRY_VERIFY(!dialogs.requests().isEmpty());
+        QTRY_VERIFY(closed);
     }
 
     // Space on the first Close button keeps the manager open; a click closes it.

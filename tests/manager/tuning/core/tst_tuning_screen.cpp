@@ -8,6 +8,7 @@
 #include "TextFit.h"
 
 #include "CWaveFormDisplay.h"
+#include "ScreenPointer.h"
 #include "ServiceClient.h"
 #include "TestEnv.h"
 #include "TuningCore.h"
@@ -15,11 +16,13 @@
 #include "ZIVCheckBox.h"
 #include "cVerticalLabel.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMainWindow>
 #include <QMetaMethod>
 #include <QPointer>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <qwt_knob.h>
 
@@ -612,6 +615,105 @@ private slots:
         QCOMPARE(ProfileFile::Decode(rewritten).records.value(2).values[58], 0.125f);
         QCOMPARE(ui.form.updateProfileLabel->text(),
                  QString("  Modifying profile: Custom-10-Studio\n\n Do you wish to continue?"));
+        QTRY_COMPARE(d.requests(7).size(), 2);
+    }
+
+    // A box or a selector changes the profile only when it is saved, and then as
+    // the screen shows it: WANR ticked and another genre chosen with the mouse
+    // mark nothing and reach nothing, yet Save stores both, in the file and in
+    // the save request, and the screen opened again shows them. "No" to modifying
+    // a profile refuses the save, as closing the question does.
+    void saveStoresWhatTheScreenShows()
+    {
+        Desk d;
+        const QByteArray talk = record("Custom-10-Talk");
+        writeFile(fileOf({talk}));
+        d.openScreen(0);
+        QVERIFY(!ui.anrcb->isChecked());
+        QCOMPARE(ui.genreCombo->currentIndex(), 0);
+
+        ScreenPointer pointer;
+        const auto tickWanr = [&] {
+            QStyleOptionButton option;
+            option.initFrom(ui.anrcb);
+            const QRect r = ui.anrcb->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, ui.anrcb);
+            const QPoint at = ui.anrcb->mapToParent(r.center());
+            pointer.moveTo(ui.anrcb, at);
+            pointer.press(ui.anrcb, at);
+            pointer.release(ui.anrcb, at);
+        };
+        tickWanr();
+        QVERIFY(ui.anrcb->isChecked());
+        pointer.click(ui.genreCombo);
+        QAbstractItemView *list = ui.genreCombo->view();
+        QTRY_VERIFY(list->isVisible());
+        const QRect item = list->visualRect(list->model()->index(7, 0));
+        // A list takes no click in the first moments after it opened.
+        QTRY_VERIFY([&] {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+            return !list->isVisible();
+        }());
+        QCOMPARE(ui.genreCombo->currentText(), QString("Talk,News,NPR"));
+        QCOMPARE(ui.currentProfileLabel->text(), QString("Custom-10-Talk"));
+        QCOMPARE(ProcessingParameters[61], 0.0f);
+        QCOMPARE(ProcessingParameters[93], 0.0f);
+
+        QString name = "Kept";
+        bool answerNo = false, asked = false, answered = false;
+        d.dialogs.onExec([&](QDialog *dlg) {
+            dlg->show();
+            if (dlg == ui.form.saveProfileFrame) {
+                ui.form.saveProfileName->clear();
+                QTest::keyClicks(ui.form.saveProfileName, name);
+                QTest::mouseClick(ui.form.saveProfileTb, Qt::LeftButton);
+            } else if (dlg == ui.form.updateProfileScreen) {
+                asked = true;
+                QTest::mouseClick(answerNo ? ui.form.noBtn1 : ui.form.yesBtn1, Qt::LeftButton);
+                answered = !dlg->isVisible();
+            }
+        });
+        d.choose("Save Profile");
+        const QByteArray saved = readFile(CustomProfilesPath());
+        QCOMPARE(saved.size(), 4 + 2 * 4148);
+        QCOMPARE(saved.left(4 + 4148), fileOf({talk}).replace(0, 4, le32(2)));
+        const ProfileFile::Record kept = ProfileFile::Decode(saved).records.value(1);
+        QCOMPARE(kept.Name(), QByteArray("Custom-10-Kept"));
+        QCOMPARE(kept.values[61], 1.0f);
+        QCOMPARE(kept.values[93], 7.0f);
+        QTRY_COMPARE(d.requests(7).size(), 1);
+        const QByteArray sent = d.requests(7).first().frame.mid(102, 4096);
+        QCOMPARE(qFromLittleEndian<float>(sent.constData() + 4 * 61), 1.0f);
+        QCOMPARE(qFromLittleEndian<float>(sent.constData() + 4 * 93), 7.0f);
+        QCOMPARE(ui.currentProfileLabel->text(), QString("Custom-10-Kept"));
+
+        // Left and opened again from the row, which now shows the profile saved.
+        QTest::mouseClick(ui.form.toolButton_4, Qt::LeftButton);
+        QVERIFY(!g_pTuningScreen->isVisible());
+        QCOMPARE(d.cell<QComboBox>(0, ServerDialog::ProfileColumn)->currentText(), QString("Custom-10-Kept"));
+        QTest::mouseClick(d.cell<QToolButton>(0, ServerDialog::FineTuneColumn), Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowExposed(g_pTuningScreen));
+        QCOMPARE(ui.currentProfileLabel->text(), QString("Custom-10-Kept"));
+        QVERIFY(ui.anrcb->isChecked());
+        QCOMPARE(ui.genreCombo->currentText(), QString("Talk,News,NPR"));
+
+        // WANR cleared and saved under the profile's own name: "No" closes the
+        // question and leaves the file and the program as they were.
+        tickWanr();
+        QVERIFY(!ui.anrcb->isChecked());
+        answerNo = true;
+        d.choose("Save Profile");
+        QVERIFY(asked && answered);
+        QCOMPARE(readFile(CustomProfilesPath()), saved);
+        QCOMPARE(d.requests(7).size(), 1);
+        QCOMPARE(ui.currentProfileLabel->text(), QString("Custom-10-Kept"));
+        // "Yes" rewrites it in its place.
+        answerNo = asked = answered = false;
+        d.choose("Save Profile");
+        QVERIFY(asked && answered);
+        const QByteArray rewritten = readFile(CustomProfilesPath());
+        QCOMPARE(rewritten.left(4 + 4148), saved.left(4 + 4148));
+        QCOMPARE(ProfileFile::Decode(rewritten).records.value(1).values[61], 0.0f);
+        QCOMPARE(ProfileFile::Decode(rewritten).records.value(1).values[93], 7.0f);
         QTRY_COMPARE(d.requests(7).size(), 2);
     }
 

@@ -19,6 +19,7 @@
 #include "StationLists.h"
 #include "OrviThermo.h"
 #include "ThumbLabel.h"
+#include "ZIVCheckBox.h"
 #include "Timings.h"
 #include "TuningScreenUi.h"
 
@@ -31,6 +32,7 @@
 #include <QMenu>
 #include <QTableWidget>
 #include <QTextCodec>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QToolButton>
 #include <QtEndian>
@@ -146,6 +148,19 @@ struct Desk {
         ui.form.saveProfileName->clear();
         QTest::keyClicks(ui.form.saveProfileName, name);
         QTest::mouseClick(ui.form.saveProfileTb, Qt::LeftButton);
+    }
+
+    // Clicks a box of the screen on its indicator through the window, as the
+    // operator does.
+    static void tick(QAbstractButton *box)
+    {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QRect r = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+        const QPoint at = box->mapTo(g_pTuningScreen, r.center());
+        QWindow *window = g_pTuningScreen->windowHandle();
+        QTest::mouseMove(window, at);
+        QTest::mouseClick(window, Qt::LeftButton, {}, at);
     }
 
     // Drags a thumb of the screen by `by` with the mouse, as the operator does.
@@ -321,6 +336,102 @@ private slots:
         QCOMPARE(d.requests(8).size(), 1);
     }
 
+    // A removal that fails (the file cannot be written), is refused for the
+    // profile a channel row shows, or is refused for a damaged file keeps the
+    // profile's menu entry and its number. A profile saved afterwards takes the
+    // next number: choosing it shows and selects it, and a Save from there rewrites
+    // it, not the profile whose number it would otherwise repeat.
+    void removalNotDoneKeepsTheNumbers_data()
+    {
+        QTest::addColumn<int>("pick");
+        QTest::addColumn<QString>("how");
+        QTest::newRow("file cannot be written") << 2 << "unwritable";
+        QTest::newRow("profile in use") << 0 << "in use";
+        QTest::newRow("damaged file") << 2 << "damaged";
+    }
+    void removalNotDoneKeepsTheNumbers()
+    {
+        QFETCH(int, pick);
+        QFETCH(QString, how);
+        Desk d;
+        const QByteArray a = record("Custom-10-A"), b = record("Custom-10-B"), c = record("Custom-10-C");
+        QByteArray stored = file({a, b, c});
+        if (how == "damaged")
+            stored.replace(0, 4, le32(4));   // claims one profile more than it holds
+        writeFile(stored);
+        d.openScreen(0);   // the row shows A
+        const auto entries = [] {
+            QStringList out;
+            for (QAction *e : ui.menuProfiles->actions())
+                if (!e->isSeparator() && e->text() != "Save Profile")
+                    out << e->text() + "=" + e->data().toString();
+            return out;
+        };
+        QCOMPARE(entries(), (QStringList{"Custom-10-A=0", "Custom-10-B=1", "Custom-10-C=2"}));
+
+        const QString path = CustomProfilesPath();
+        d.onDialog = [&](QDialog *dlg) {
+            if (dlg == ui.form.removeProfilesDialog) {
+                QListWidget *list = ui.form.removeProfilesLst;
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(pick)).center());
+                // A folder where the file goes takes no file.
+                if (how == "unwritable") {
+                    QVERIFY(QFile::rename(path, path + ".aside"));
+                    QVERIFY(QDir().mkdir(path));
+                }
+                QTest::mouseClick(ui.form.removeProfilesApplyTb, Qt::LeftButton);
+                if (how == "unwritable") {
+                    QVERIFY(QDir().rmdir(path));
+                    QVERIFY(QFile::rename(path + ".aside", path));
+                }
+            } else if (dlg == ui.form.saveProfileFrame) {
+                QCOMPARE(ui.form.saveProfileName->text(), QString(Tuning().currentProfile == 3 ? "New" : "A"));
+                Desk::typeAndSave("New");
+            } else if (dlg == ui.form.updateProfileScreen) {
+                QTest::mouseClick(ui.form.yesBtn1, Qt::LeftButton);
+            } else {
+                dlg->close();   // the channel row's notice of a profile in use
+            }
+        };
+        // No control of the screen opens the page.
+        QVERIFY(QMetaObject::invokeMethod(g_pTuningScreen, "RemoveProfile"));
+        if (how == "in use") {
+            QCOMPARE(d.dialogs.lastText(), QString("Profile in use ,can not be deleted."));
+            QTest::mouseClick(ui.form.removeProfilesCancelTb, Qt::LeftButton);
+        } else {
+            QVERIFY(d.dialogs.lastText().startsWith(how == "damaged" ? "The profile file could not be read whole"
+                                                                     : "The profile could not be removed: "));
+        }
+        QVERIFY(!ui.form.removeProfilesDialog->isVisible());
+        QCOMPARE(entries(), (QStringList{"Custom-10-A=0", "Custom-10-B=1", "Custom-10-C=2"}));
+        QCOMPARE(Tuning().profileEntryCounter, 3);
+        QCOMPARE(d.requests(8).size(), 0);
+        if (how == "damaged")
+            return;   // saves are refused as well until the file is repaired
+        QCOMPARE(readFile(path), stored);
+
+        d.choose("Save Profile");
+        QCOMPARE(entries(), (QStringList{"Custom-10-A=0", "Custom-10-B=1", "Custom-10-C=2", "Custom-10-New=3"}));
+        const QByteArray saved = readFile(path);
+        QCOMPARE(saved.size(), 4 + 4 * 4148);
+        QCOMPARE(saved.left(4 + 3 * 4148), file({a, b, c}).replace(0, 4, le32(4)));
+
+        d.processing()->clearLog();
+        d.choose("Custom-10-New");
+        QTRY_COMPARE(d.requests(1).size(), 1);
+        QVERIFY(d.requests(1).first().decoded.endsWith("profile=\"Custom-10-New\"\ncustom=1"));
+        QCOMPARE(ui.currentProfileLabel->text(), QString("Custom-10-New"));
+        QCOMPARE(d.cell<QComboBox>(0, ServerDialog::ProfileColumn)->currentText(), QString("Custom-10-New"));
+
+        // Saved again under the name the frame offers: the new profile is asked
+        // about and rewritten in its place; A, B and C stay as they were.
+        d.choose("Save Profile");
+        QCOMPARE(ui.form.updateProfileLabel->text(), QString("  Modifying profile: Custom-10-New\n\n Do you wish to continue?"));
+        const QByteArray rewritten = readFile(path);
+        QCOMPARE(rewritten.left(4 + 3 * 4148), saved.left(4 + 3 * 4148));
+        QCOMPARE(ProfileFile::Decode(rewritten).records.value(3).Name(), QByteArray("Custom-10-New"));
+    }
+
     // An edit made right after the screen opens marks the profile; choosing
     // another profile then asks "Do you want to save this profile?". Its buttons,
     // and those of the save frame and of the modification question they lead to,
@@ -352,6 +463,10 @@ private slots:
         QVERIFY(edited != 0);
         QCOMPARE(ProcessingParameters[58], edited);
         QCOMPARE(ui.currentProfileLabel->text(), QString("Custom-10-A <font color=red> (Modified)</font>"));
+        // A box ticked after the drag reaches nothing by itself; a save stores it.
+        Desk::tick(ui.anrcb);
+        QVERIFY(ui.anrcb->isChecked());
+        QCOMPARE(ProcessingParameters[61], 0.0f);
 
         QStringList ran;
         QString prefilled, question;
@@ -404,6 +519,7 @@ private slots:
             const ProfileFile::Record saved = ProfileFile::Decode(after).records.value(0);
             QCOMPARE(saved.Name(), QByteArray("Custom-10-A"));
             QCOMPARE(saved.values[58], edited);
+            QCOMPARE(saved.values[61], 1.0f);
             QCOMPARE(saved.Encode(), after.mid(4, 4148));
             QCOMPARE(d.requests(7).size(), 1);
             break;
@@ -413,6 +529,7 @@ private slots:
             const ProfileFile::Record saved = ProfileFile::Decode(after).records.value(2);
             QCOMPARE(saved.Name(), QByteArray("Custom-10-Kept"));
             QCOMPARE(saved.values[58], edited);
+            QCOMPARE(saved.values[61], 1.0f);
             QCOMPARE(saved.Encode(), after.mid(4 + 2 * 4148));
             QCOMPARE(d.requests(7).size(), 1);
             break;
