@@ -581,15 +581,14 @@ void MainScreen::InstallCallHooks()
         if (MainScreen *w = existingInstance())
             w->TalkbackShortcut();
     };
-    // The chats learn a conference's people from its record, found by the name its
-    // line's tab carries; a line without a record has no one to offer.
-    const auto conferenceIdentities = [](const QString &conference) {
+    // A file dropped on a conference's page goes to the people of its record,
+    // found by the name its line's tab carries; a line without a record has no
+    // one to offer.
+    CallLink::ConferenceRecordIds = [](const QString &conference) {
         MainScreen *w = existingInstance();
         const ConfCallParticipant *record = w ? w->ConferenceRecord(conference) : nullptr;
         return record ? record->Identities : QStringList();
     };
-    CallLink::ConferenceLineIds = conferenceIdentities;
-    CallLink::ConferenceRecordIds = conferenceIdentities;
     CallPage::WindowTeardown = [this](CallPage *page) {
         for (QWidget *group : {static_cast<QWidget *>(TalkbackOutputGroupBox),
                                static_cast<QWidget *>(TalkbackInputGroupBox), static_cast<QWidget *>(TalkGroupBox)}) {

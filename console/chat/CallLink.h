@@ -6,10 +6,8 @@
 // What the chats need of the conference code (console/calls).
 namespace CallLink {
 
-// Set by the conference code: the participant IDs of the conference line whose
-// index text is given, and the first identity list of the running conference
-// record with that index text. Unset, or no such conference: empty.
-inline std::function<QStringList(const QString &conferenceIndex)> ConferenceLineIds;
+// Set by the conference code: the first identity list of the running conference
+// record with that index text. Unset, or no such record: empty.
 inline std::function<QStringList(const QString &conferenceIndex)> ConferenceRecordIds;
 
 }

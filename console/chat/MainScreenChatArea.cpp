@@ -45,8 +45,13 @@ void MainScreen::AddChatTab(ChatInfo info)
 {
     QTableWidget *tabs = g_MainForm.chatsTable;
     const int n = tabs->columnCount();
-    if (n == 0)
-        resize(width() + g_nMinWindowWidth, height());
+    if (n == 0) {
+        if (!SizedByWindowManager())
+            resize(width() + g_nMinWindowWidth, height());
+        // The chat keeps its room beside the phonebook: a window maximised
+        // meanwhile is given back no narrower, whoever restores it.
+        setMinimumWidth(2 * g_nMinWindowWidth);
+    }
     tabs->setColumnCount(n + 1);
     tabs->setColumnWidth(n, 50);
     tabs->setRowHeight(0, 50);
@@ -133,7 +138,8 @@ void MainScreen::AdjustChatArea()
     ChatTabCounter = 0;
     Calls.CurrentCallTab = nullptr;
     setMinimumSize(g_nMinWindowWidth, g_nMinWindowHeight);
-    resize(width() / 2, height());
+    if (!SizedByWindowManager())
+        resize(width() / 2, height());
 }
 
 // Membership changes are made in the chat the operator works in: every chat the

@@ -6,7 +6,6 @@
 #include "MainForm.h"
 #include "MainScreen.h"
 
-#include "CallLink.h"
 #include "ChatArea.h"
 #include "ChatPage.h"
 
@@ -220,20 +219,23 @@ void MainScreen::StartConferenceChatViaConfCall(QString qPrivateMsgID)
         return;
     }
     QMutexLocker lock(&m_csCallPages);
-    // The newest call page is the last one in the phone area.
-    CallPage *callPage = nullptr;
-    for (int i = g_MainForm.phoneAreaStackWidget->count() - 1; i > 0 && !callPage; --i)
-        callPage = qobject_cast<CallPage *>(g_MainForm.phoneAreaStackWidget->widget(i));
-    QWidget *callTab = g_MainForm.callsTable->cellWidget(0, CurrentCallColumn);
-    if (!callPage || !callTab) {
+    // The conference is the current line, the one just built: its own page, not
+    // whichever page stands last in the phone area (a row's call shown on a page
+    // of its own may stand behind it). Its people are its page's participants:
+    // every conference started here has the same empty name and no record, so
+    // neither tells one conference from another.
+    CallPage *callPage = CurrentCallPage();
+    if (!callPage) {
         trace();
         return;
     }
-    const QString conference = callTab->property("ConferenceIndex").toString();
+    QList<ChatSessionInfo> entries;
     QStringList compared{OwnId()};
-    if (CallLink::ConferenceLineIds) {
-        for (const QString &id : CallLink::ConferenceLineIds(conference))
-            compared << BareId(id);
+    for (int row : callPage->m_ParticipantIndices) {
+        if (row < 0 || row >= PhonebookContacts.size())
+            continue;
+        entries << ChatSessionInfo{row, true, false, QString()};
+        compared << BareId(PhonebookContacts.at(row).Identity);
     }
 
     ChatPage *page = nullptr;
@@ -242,19 +244,9 @@ void MainScreen::StartConferenceChatViaConfCall(QString qPrivateMsgID)
         TabAt(c)->setStyleSheet(QString::fromLatin1(MarkedTabLook));
         page = PageAt(c);
     }
-    if (open.isEmpty()) {
-        QList<ChatSessionInfo> entries;
-        QStringList members{OwnId()};
-        for (int row : callPage->m_ParticipantIndices) {
-            if (row < 0 || row >= PhonebookContacts.size())
-                continue;
-            entries << ChatSessionInfo{row, true, false, QString()};
-            members << BareId(PhonebookContacts.at(row).Identity);
-        }
-        if (!entries.isEmpty()) {
-            page = FormChat(this, entries, members, compared);
-            callPage->setProperty("ChatConferenceID", QStringLiteral("0"));
-        }
+    if (open.isEmpty() && !entries.isEmpty()) {
+        page = FormChat(this, entries, compared, compared);
+        callPage->setProperty("ChatConferenceID", QStringLiteral("0"));
     }
     if (page && page->InputBox) {
         if (qPrivateMsgID == QLatin1String("-1")) {

@@ -70,7 +70,8 @@ void MainScreen::LogOut()
     // The chat area widened the window; the login page has none.
     if (g_MainForm.chatsTable->columnCount() > 0) {
         setMinimumSize(g_nMinWindowWidth, g_nMinWindowHeight);
-        resize(width() - g_nMinWindowWidth, height());
+        if (!SizedByWindowManager())
+            resize(width() - g_nMinWindowWidth, height());
     }
 
     if (!m_nStlMode && !m_nStlTransmitter)

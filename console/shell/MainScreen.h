@@ -238,6 +238,14 @@ public:
     // The &ORVI, &Tools and &Help menus of the login screen on menuHelpBar; start-up
     // and logout both build them.
     void BuildLoginMenus(bool afterLogout = false);
+    // The width the window is placed and restored at: the base width, twice that
+    // while the chats list or a chat is open.
+    int PlacedWidth() const;
+    // Maximised or full screen: the window manager holds the window's size. A
+    // resize then would clear Qt's maximised state while the manager keeps the
+    // window maximised, and a later Restore would find nothing to undo; the
+    // chats' room is given when the window is restored.
+    bool SizedByWindowManager() const;
     // Moves the window so that its base size stands in the middle of the primary screen.
     void CentreWindow();
     // Top-left corner that centres a width x height rectangle on a screen of the

@@ -2,6 +2,7 @@
 // tray, bring back, centre, drag.
 
 #include "EngineCommand.h"
+#include "MainForm.h"
 #include "MainScreen.h"
 #include "TraceLog.h"
 #include "ViewState.h"
@@ -104,10 +105,12 @@ void MainScreen::ShowMessage(const QString &title, const QString &text)
 
 void MainScreen::RestoreToFront()
 {
-    resize(minimumSize());
+    // The normal state before the size, as RestoreDefault does; an open chat
+    // keeps the room it took.
+    showNormal();
+    resize(qMax(minimumWidth(), PlacedWidth()), minimumHeight());
     raise();
     activateWindow();
-    showNormal();
 }
 
 void MainScreen::AnimateTrayIcon()
@@ -127,14 +130,26 @@ QPoint MainScreen::CentredPosition(const QSize &screen, int width, int height)
     return QPoint(screen.width() / 2 - width / 2, screen.height() / 2 - height / 2);
 }
 
+int MainScreen::PlacedWidth() const
+{
+    // Opening a chat widens the window without touching the chats list's flag:
+    // either one needs the room beside the phonebook.
+    const bool chatOpen = g_MainForm.chatsTable && g_MainForm.chatsTable->columnCount() > 0;
+    return g_bChatAreaOpen || chatOpen ? 2 * g_nMinWindowWidth : g_nMinWindowWidth;
+}
+
+bool MainScreen::SizedByWindowManager() const
+{
+    return windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+}
+
 void MainScreen::CentreWindow()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const QRect area = screen->geometry();
-    const int width = g_bChatAreaOpen ? 2 * g_nMinWindowWidth : g_nMinWindowWidth;
-    move(area.topLeft() + CentredPosition(area.size(), width, g_nMinWindowHeight));
+    move(area.topLeft() + CentredPosition(area.size(), PlacedWidth(), g_nMinWindowHeight));
 }
 
 void MainScreen::RestoreDefault()
@@ -143,7 +158,7 @@ void MainScreen::RestoreDefault()
     // of a maximised window drops Qt's maximised flag while the manager keeps the
     // window maximised, and a showNormal() after it would find nothing to undo.
     showNormal();
-    resize(g_bChatAreaOpen ? 2 * g_nMinWindowWidth : g_nMinWindowWidth, g_nMinWindowHeight);
+    resize(PlacedWidth(), g_nMinWindowHeight);
     // In front of the other windows without staying on top of them.
     raise();
     activateWindow();

@@ -3,6 +3,7 @@
 
 #include "AcceptanceFrame.h"
 #include "CallPage.h"
+#include "ChatArea.h"
 #include "CallTypeSelectionForm.h"
 #include "ConferenceParticipantWidget.h"
 
@@ -134,6 +135,8 @@ private slots:
     void cleanup()
     {
         cb.reset();
+        // The chat area's counters outlive a window; a logout would reset them.
+        ChatArea::Reset();
         qunsetenv("ORVI_PEER_PORT");
     }
 };

@@ -3,8 +3,10 @@
 #include "CallKit.h"
 
 #include "ChatArea.h"
+#include "ChatPage.h"
 
 #include <QSlider>
+#include <QTextEdit>
 
 // Conference lines: the outgoing conference built from the ticked contacts, its
 // refusals, and the page rebuilt when a participant leaves with every other
@@ -192,6 +194,97 @@ private slots:
         QCOMPARE(ChatArea::OpenChatCount, 2);
         QCOMPARE(ChatArea::TabAt(0)->styleSheet(), QString::fromLatin1(ChatArea::MarkedTabLook));
         QCOMPARE(ChatArea::InfoOf(ChatArea::TabAt(1)).Participants, (QStringList{"demo-user", "bob", "carol"}));
+    }
+
+    // The chat of a conference started with its contacts ticked for call and chat
+    // is tied to the conference's own page and holds its people, also with a
+    // row's call running on a page of its own, whichever way the operator starts
+    // it. A chat of the same people already open is found: no second chat, the
+    // open one marked and left where the operator had it, the page tied to none.
+    void conferenceChatTiedToItsOwnPage_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("rowCall");
+        QTest::addColumn<bool>("chatOpen");
+        QTest::newRow("connect beside a row call") << "connect" << true << false;
+        QTest::newRow("Actions > Chat beside a row call") << "Chat" << true << false;
+        QTest::newRow("Actions > Call beside a row call") << "Call" << true << false;
+        QTest::newRow("connect, chat of the same people open") << "connect" << false << true;
+        QTest::newRow("Actions > Chat beside a row call, chat open") << "Chat" << true << true;
+    }
+    void conferenceChatTiedToItsOwnPage()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, rowCall);
+        QFETCH(bool, chatOpen);
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        QVERIFY(cb->followEngineCall());
+        const auto tileNames = [](const ChatPage *page) {
+            QStringList names;
+            for (int r = 0; page && r < page->ParticipantsTable->rowCount(); ++r) {
+                if (const QWidget *tile = page->ParticipantsTable->cellWidget(r, 0))
+                    names << tile->property("ParticipantName").toString();
+            }
+            return names;
+        };
+        const QStringList people{"demo-user", "alice", "bob"};
+        if (chatOpen) {
+            // Alice and Bob ticked for chat and connect pressed; then Dave's chat
+            // from his row, which becomes the current one.
+            cb->tick(cb->rowOf("Alice Archer").chatCheckBox);
+            cb->tick(cb->rowOf("Bob Baker").chatCheckBox);
+            QTest::mouseClick(g_MainForm.connectTb, Qt::LeftButton);
+            QTest::mouseClick(cb->rowOf("Dave Dunn").chatButton, Qt::LeftButton);
+            QCOMPARE(ChatArea::OpenChatCount, 2);
+            QCOMPARE(ChatArea::InfoOf(ChatArea::TabAt(0)).Participants, people);
+            QCOMPARE(ChatArea::TabAt(0)->styleSheet(), QString::fromLatin1(ChatArea::NormalTabLook));
+        }
+        QPointer<CallPage> rowPage;
+        if (rowCall) {
+            cb->clickCall("Carol Cole");
+            QTRY_VERIFY(cb->w->OwnMirroredPage());
+            rowPage = cb->w->OwnMirroredPage();
+            QCOMPARE(cb->shownPage(), rowPage.data());
+            // Back to the phonebook to tick the conference's people.
+            QTest::mouseClick(g_MainForm.phonebookTb, Qt::LeftButton);
+            QCOMPARE(g_MainForm.phoneAreaStackWidget->currentIndex(), 0);
+            dialogs.answer(1);   // the row call goes on hold
+        }
+        for (const char *name : {"Alice Archer", "Bob Baker"}) {
+            for (QCheckBox *box : {cb->rowOf(name).callCheckBox, cb->rowOf(name).chatCheckBox}) {
+                if (!box->isChecked())
+                    cb->tick(box);
+            }
+        }
+        if (way == "connect")
+            QTest::mouseClick(g_MainForm.connectTb, Qt::LeftButton);
+        else
+            QVERIFY(PhonebookBench::choose(cb->w->qMenuActions, way));
+
+        QCOMPARE(dialogs.texts(), rowCall ? QStringList{"Do you want to put current call on hold?"} : QStringList());
+        QCOMPARE(cb->calls()->columnCount(), 1);
+        CallPage *conference = cb->w->Calls.Lines.PageAt(cb->calls(), 0);
+        QVERIFY(conference);
+        QCOMPARE(conference->m_nParticipantCount, 2);
+        if (rowCall) {
+            QVERIFY(rowPage && rowPage != conference);
+            QCOMPARE(rowPage->property("ChatConferenceID").toInt(), -1);
+        }
+        if (chatOpen) {
+            QCOMPARE(ChatArea::OpenChatCount, 2);
+            QCOMPARE(ChatArea::TabAt(0)->styleSheet(), QString::fromLatin1(ChatArea::SelectedTabLook));
+            QCOMPARE(ChatArea::CurrentChatIndex, 1);
+            QCOMPARE(conference->property("ChatConferenceID").toInt(), -1);
+        } else {
+            QCOMPARE(ChatArea::OpenChatCount, 1);
+            QCOMPARE(conference->property("ChatConferenceID").toString(), QString("0"));
+        }
+        QCOMPARE(ChatArea::InfoOf(ChatArea::TabAt(0)).Participants, people);
+        QCOMPARE(tileNames(ChatArea::PageAt(0)), (QStringList{"alice", "bob"}));
+        QCOMPARE(ChatArea::PageAt(0)->InputBox->property("SIPID").toString(), QString("-1"));
+        for (const char *name : {"Alice Archer", "Bob Baker"})
+            QVERIFY(!cb->rowOf(name).chatCheckBox->isChecked() && !cb->rowOf(name).callCheckBox->isChecked());
     }
 
     // A participant whose line drops (the studio's line watch) leaves the page:

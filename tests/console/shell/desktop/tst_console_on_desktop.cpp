@@ -6,6 +6,13 @@
 
 #include "../../login/LoginTestKit.h"
 
+#include "ChatArea.h"
+#include "ConsoleStart.h"
+#include "ConsoleWindowLink.h"
+#include "ContactRowWidgets.h"
+#include "ManagerLinkThreads.h"
+#include "WorkerThreads.h"
+
 #include "DesktopSession.h"
 #include "MenuChoice.h"
 #include "ScriptedDialogs.h"
@@ -17,6 +24,9 @@
 #include <QApplication>
 #include <QMenu>
 #include <QScreen>
+#include <QUdpSocket>
+
+#include <future>
 
 
 class TstConsoleOnDesktop : public QObject
@@ -53,36 +63,111 @@ private slots:
     void cleanup()
     {
         g_bChatAreaOpen = false;
+        g_OrviManagerReceiverThread.Stop();
+        InstanceNumber = 0;
         LoginBench::reset();
+        ChatArea::Reset();
     }
 
-    // The tray's Restore after its Maximize: the window manager gives the window
-    // back its base size, no longer maximised, in the middle of the screen.
+    // Restored after the tray's Maximize, by the tray's Restore, the manager's
+    // "RestoreToFront" or its request to raise the console: the window manager
+    // gives the window back its base size, no longer maximised, twice as wide
+    // while a chat is open; the tray's Restore puts it in the middle of the
+    // screen. The chat is opened from a contact row's chat button before the
+    // window is maximised or while it is, and closed or left by logging out
+    // while it is maximised.
     void restoreAfterMaximize_data()
     {
-        QTest::addColumn<bool>("chatsOpen");
-        QTest::newRow("chats closed") << false;
-        QTest::newRow("chats open") << true;
+        QTest::addColumn<QString>("step");   // what the operator does besides
+        QTest::addColumn<QString>("way");    // "tray Restore", "RestoreToFront" or "raise"
+        QTest::addColumn<bool>("chatOpen");  // at the Restore
+        for (const char *way : {"tray Restore", "RestoreToFront", "raise"}) {
+            QTest::addRow("%s, chats closed", way) << "" << way << false;
+            QTest::addRow("%s, chat open", way) << "chat opened" << way << true;
+            QTest::addRow("%s, chat opened while maximised", way) << "chat opened while maximised" << way << true;
+        }
+        QTest::newRow("tray Restore, chat closed while maximised") << "chat closed while maximised" << "tray Restore"
+                                                                   << false;
+        QTest::newRow("tray Restore, logged out while maximised") << "logged out while maximised" << "tray Restore"
+                                                                  << false;
     }
     void restoreAfterMaximize()
     {
-        QFETCH(bool, chatsOpen);
+        QFETCH(QString, step);
+        QFETCH(QString, way);
+        QFETCH(bool, chatOpen);
         MainScreen *w = shownWindow();
         QVERIFY(w);
-        g_bChatAreaOpen = chatsOpen;
+        ScriptedDialogs dialogs;
+        // The chat button of Alice's row.
+        const auto openChat = [w] {
+            for (int i = 0; i < w->PhonebookContacts.size() && i < w->PhonebookRows.size(); ++i) {
+                if (w->PhonebookContacts[i].Name == "Alice Archer")
+                    QTest::mouseClick(w->PhonebookRows[i].chatButton, Qt::LeftButton);
+            }
+            return g_MainForm.chatsTable->columnCount() == 1;
+        };
+        if (!step.isEmpty()) {
+            LoginBench::logIn("demo-user", "secret");
+            QTRY_VERIFY(LoginBench::setUpFinished(w) && LoginDataLoaded);
+        }
+        if (step == "chat opened" || step == "chat closed while maximised" || step == "logged out while maximised") {
+            QVERIFY(openChat());
+            QTRY_COMPARE(m_x->size(w).width(), 2 * g_nMinWindowWidth);
+        }
+        quint16 port = 0;
+        if (way == "raise") {
+            // The console as its start shows it, serving the manager's requests;
+            // its socket in this test's own folder.
+            qputenv("TMPDIR", env.root().toLocal8Bit());
+            InstanceNumber = 1;
+            ShowMainWindow(w);
+        }
+        if (way == "RestoreToFront") {
+            // The manager's request to bring the console to the front.
+            port = TestEnv::freeUdpPort();
+            qputenv("ORVI_RESTORE_BASE_PORT", QByteArray::number(port - InstanceNumber));
+            g_OrviManagerReceiverThread.start();
+            QTRY_VERIFY(g_OrviManagerReceiverThread.Listening());
+        }
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         for (int round = 0; round < 2; ++round) {
             QVERIFY(ChooseMenuEntry(w->m_pTrayMenu, "Ma&ximize"));
             QTRY_VERIFY(m_x->maximised(w));
             QTRY_COMPARE(m_x->size(w), screen.size());
+            if (round == 0 && step == "chat opened while maximised")
+                QVERIFY(openChat());
+            if (round == 0 && step == "chat closed while maximised") {
+                QTest::mouseClick(g_MainForm.currentChatMinTb, Qt::LeftButton);
+                QCOMPARE(g_MainForm.chatsTable->columnCount(), 0);
+            }
+            if (round == 0 && step == "logged out while maximised") {
+                QVERIFY(ChooseMenuEntry(w->qMenuORVI, "LogOut"));
+                QTRY_COMPARE(g_MainForm.startUpStackedWidget->currentIndex(), 0);
+            }
+            QTRY_VERIFY(m_x->maximised(w));
 
-            QVERIFY(ChooseMenuEntry(w->m_pTrayMenu, "&Restore"));
-            const QSize base(chatsOpen ? 2 * g_nMinWindowWidth : g_nMinWindowWidth, g_nMinWindowHeight);
+            if (way == "RestoreToFront") {
+                QUdpSocket().writeDatagram("RestoreToFront", QHostAddress::LocalHost, port);
+            } else if (way == "raise") {
+                // The manager waits for the console's answers; the console answers
+                // from its event loop.
+                auto raised = std::async(std::launch::async, [] {
+                    return ConsoleWindowLink::Raise(InstanceNumber, QCoreApplication::applicationPid(), 5000);
+                });
+                QTRY_VERIFY(raised.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
+                QVERIFY(raised.get());
+            } else {
+                QVERIFY(ChooseMenuEntry(w->m_pTrayMenu, "&Restore"));
+            }
+            const QSize base(chatOpen ? 2 * g_nMinWindowWidth : g_nMinWindowWidth, g_nMinWindowHeight);
             QTRY_VERIFY(!m_x->maximised(w));
             QTRY_COMPARE(m_x->size(w), base);
-            QTRY_COMPARE(m_pointer->onScreen(w),
-                         screen.topLeft() + MainScreen::CentredPosition(screen.size(), base.width(), base.height()));
-            QVERIFY(!w->isMaximized());
+            if (way == "tray Restore")
+                QTRY_COMPARE(m_pointer->onScreen(w), screen.topLeft()
+                                                         + MainScreen::CentredPosition(screen.size(), base.width(),
+                                                                                       base.height()));
+            QTRY_VERIFY(!w->isMaximized());
         }
     }
 
