@@ -4,6 +4,8 @@
 # Log in with any non-empty ORVI ID.
 #   ./run.sh           the console, instance 1, engine on 127.0.0.1:36875
 #   ./run.sh manager   the manager against stand-in stations
+#   ./run.sh manager channel-row   the same with the test build of the manager in
+#                      which F8 adds a channel row (the way to the tuning screen)
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -13,6 +15,11 @@ if [ "${1:-}" = "manager" ]; then
   # Only the programs started here; ./test.sh builds the rest. The console is the
   # one "Config" starts, under the name the manager launches (ORVIProGUI).
   programs=(ORVIManager orvi-station-standin orvi-web-standin ORVIProfessional)
+  manager_program=$PWD/build/manager/ORVIManager
+  if [ "${2:-}" = "channel-row" ]; then
+    programs+=(orvi-manager-channel-row)
+    manager_program=$PWD/build/tests/manager/tuning/harness/orvi-manager-channel-row
+  fi
   peers=()
   run_dir=build/run
   db_dir=$run_dir/central-database
@@ -51,6 +58,10 @@ if [ "${1:-}" = "manager" ]; then
   # port and names it in its log.
   # It is the update host too: scripts/demo-update.sh says what it serves.
   scripts/demo-update.sh "$run_dir"
+  # Two processing profiles for the channel rows, when the profile file holds none:
+  # the manager makes its first profile only on the tuning screen, which opens for
+  # a channel started with a profile.
+  scripts/demo-profiles.sh "$ORVI_COMMON_DATA/JUXLabs/ORVIManager/CustomProfiles.jux"
   build/tools/web/orvi-web-standin --port 0 --dir "$run_dir/web" \
     --database "$db_dir/account-service.conf" > "$run_dir/web.log" 2>&1 &
   peers+=($!)
@@ -97,7 +108,7 @@ EOF
   echo "The manager's trace: $ORVI_COMMON_DATA/JUXLabs/ORVIManager/ORVIManager.log"
   # The manager reads its help pages and its warning sound (Images/beep.wav) from
   # its working folder: it runs in its own folder, where the build puts them.
-  manager=("$PWD/build/manager/ORVIManager")
+  manager=("$manager_program")
   if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
     manager=(xvfb-run -a "${manager[@]}")
   fi

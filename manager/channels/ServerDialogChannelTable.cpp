@@ -21,6 +21,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <utility>
 
 namespace {
 
@@ -64,6 +65,28 @@ int meterLevel(float reading)
     if (reading >= 1000.0f)
         return 1000;
     return int(reading);
+}
+
+// The table is made for the five columns of the instance rows and scrolls only up
+// and down; a channel row needs eleven, each in view at the window's width. Beside
+// the device columns, each column is as narrow as its control and the form's
+// heading above it allow. The columns beyond the form's five get an empty heading
+// (without one the header shows the column's number).
+void useChannelColumns(QTableWidget *t, int deviceWidth)
+{
+    using S = ServerDialog;
+    if (t->columnCount() != S::ChannelColumns) {
+        const int first = t->columnCount();
+        t->setColumnCount(S::ChannelColumns);
+        for (int c = first; c < S::ChannelColumns; ++c)
+            t->setHorizontalHeaderItem(c, new QTableWidgetItem(QString()));
+    }
+    const std::pair<int, int> widths[] = {
+        {S::PlayColumn, 46},     {S::NameColumn, 76},   {S::InputColumn, deviceWidth}, {S::OutputColumn, deviceWidth},
+        {S::StreamColumn, 38},   {S::DelayColumn, 41},  {S::PrescaleColumn, 51},       {S::ProfileColumn, 80},
+        {S::FineTuneColumn, 30}, {S::MeterColumn, 54},  {S::DeleteColumn, 30}};
+    for (const auto &w : widths)
+        t->setColumnWidth(w.first, w.second);
 }
 
 void fillSelector(QComboBox *box, const QList<DeviceEntry> &devices, bool flagFilter, bool tips)
@@ -200,11 +223,7 @@ int ServerDialog::AppendChannelRow(const ServerInfo &station)
     QTableWidget *t = g_StartScreenUi.channelsDetailsTable;
     ChannelArea &a = Channels();
     const int r = a.ChannelRowCount++;
-    // The table is made for the instance rows; a channel row needs all its columns.
-    t->setColumnCount(qMax(t->columnCount(), int(ChannelColumns)));
-    const int width = a.ChannelRowCount > WideRowLimit ? NarrowDeviceColumn : WideDeviceColumn;
-    t->setColumnWidth(InputColumn, width);
-    t->setColumnWidth(OutputColumn, width);
+    useChannelColumns(t, a.ChannelRowCount > WideRowLimit ? NarrowDeviceColumn : WideDeviceColumn);
     t->setRowCount(a.ChannelRowCount);
     t->setRowHeight(r, RowHeight);
     BuildChannelRow(r, station);

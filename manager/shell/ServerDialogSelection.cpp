@@ -65,6 +65,9 @@ void ServerDialog::ShowChannelDialog()
     QTableWidget *t = f.channelsDetailsTable;
     t->clearContents();
     t->setRowCount(0);
+    // Channel rows may have laid the table out for their columns.
+    if (t->columnCount() != StartScreenUi::InstanceColumns)
+        f.UseInstanceColumns();
     // The instance rows hold at most one row per instance slot.
     m_instanceCount = qBound(0, station.firstCount, int(InstanceSlots));
     t->setRowCount(m_instanceCount);

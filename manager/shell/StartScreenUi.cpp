@@ -270,6 +270,15 @@ void StartScreenUi::BuildMenuBar()
     BuildInstanceTable();
 }
 
+void StartScreenUi::UseInstanceColumns()
+{
+    QTableWidget *t = channelsDetailsTable;
+    t->setColumnCount(InstanceColumns);
+    const int widths[InstanceColumns] = {50, 120, 150, 60, 320};
+    for (int column = 0; column < InstanceColumns; ++column)
+        t->setColumnWidth(column, widths[column]);
+}
+
 void StartScreenUi::BuildInstanceTable()
 {
     QTableWidget *t = channelsDetailsTable;
@@ -285,9 +294,7 @@ void StartScreenUi::BuildInstanceTable()
                                 : grey.contains(row) ? QColor(158, 158, 158)
                                                      : QColor(191, 33, 33));
     }
-    const int widths[] = {50, 120, 150, 60, 320};
-    for (int column = 0; column < 5; ++column)
-        t->setColumnWidth(column, widths[column]);
+    UseInstanceColumns();
     for (int row = 0; row < ServerDialog::InstanceSlots; ++row)
         startupRows[size_t(row)] = AddInstanceRow(t, row, QStringLiteral("Start Call"));
     t->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);

@@ -24,6 +24,7 @@ class QToolButton;
 // window's widgets through the process-wide g_StartScreenUi.
 struct StartScreenUi : Ui_StartScreenDialog {
     enum { RowHeight = 70, MaxTableHeight = 630, NarrowWidth = 400, WideWidth = 1100, Height = 800 };
+    enum { InstanceColumns = 5 };
 
     // The window the form was applied to.
     ServerDialog *window = nullptr;
@@ -62,6 +63,9 @@ struct StartScreenUi : Ui_StartScreenDialog {
     void SaveServerList();
     // The 16 start-up rows of the instance table.
     void BuildInstanceTable();
+    // The instance table's five columns and their widths, back after channel rows
+    // had laid the table out for theirs.
+    void UseInstanceColumns();
 
     // One tile row at `row` (the table grows to hold it, up to MaxTableHeight):
     // the station label, the tile with its actions and thermometer, the count

@@ -84,6 +84,8 @@ void ServerDialog::UpdateSecondScreen()
         m_instanceFill.valid = false;
         t->clearContents();
         t->setRowCount(0);
+        if (t->columnCount() != StartScreenUi::InstanceColumns)
+            f.UseInstanceColumns();
         t->setRowCount(count);
         for (int row = 0; row < count; ++row) {
             for (int column = 0; column < t->columnCount() - 1; ++column)

@@ -1,7 +1,8 @@
 // Channel rows of the main window against a stand-in station and its stand-in
 // processing program: the device query that builds a row, the Play button's
 // start, restart and stop, the stream settings of each row, the profile
-// selector, the saved configuration file and the tuning link.
+// selector, the saved configuration file, the tuning link and the row's columns
+// within the table's width.
 
 #include "ChannelArea.h"
 #include "ChannelConfigFile.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalSpy>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -63,6 +65,7 @@ private slots:
     void profileSelection();
     void savedConfigurationFollowsTheRows();
     void tuningLinkAndDeleteQuestion();
+    void rowControlsInView();
     void meterFollowsTheRecords();
     void channelAreaOfAStation();
     void rowsFromTheChannelList_data();
@@ -896,6 +899,74 @@ void TestChannelRows::tuningLinkAndDeleteQuestion()
     QCOMPARE(d.dialogs.lastText(), QString("This will delete \"News\"\n  Are you sure?"));
     QCOMPARE(a.PendingDeleteRow, 0);
     QCOMPARE(a.PendingDeleteChannelID, d.idOf(0));
+}
+
+// The table scrolls only up and down: every control of a channel row is in view
+// at the window's size, also once 23 rows narrow the device columns and the
+// table scrolls, and the pointer reaches "Fine Tune" where it shows. The
+// headings beyond the instance table's five are blank, not column numbers. A
+// station opened again shows its instance rows in the five columns.
+void TestChannelRows::rowControlsInView()
+{
+    Desk d;
+    QVERIFY(QTest::qWaitForWindowExposed(d.w()));
+    QTableWidget *t = d.table();
+    QWidget *view = t->viewport();
+    auto controlsOutside = [&](int row) {
+        QStringList out;
+        for (int c = 0; c < ServerDialog::ChannelColumns; ++c) {
+            QWidget *w = t->cellWidget(row, c);
+            const QRect r(w->mapTo(view, QPoint()), w->size());
+            if (r.left() < 0 || r.right() >= view->width())
+                out << QString("column %1 at %2..%3 of %4").arg(c).arg(r.left()).arg(r.right()).arg(view->width());
+        }
+        return out.join(", ");
+    };
+    QCOMPARE(d.addRow("News"), 0);
+    QCOMPARE(controlsOutside(0), QString());
+    QStringList headings;
+    for (int c = 0; c < t->columnCount(); ++c)
+        headings << t->model()->headerData(c, Qt::Horizontal).toString();
+    QCOMPARE(headings, QStringList({"Ins. No.", "ORVI ID", "Name", "Status", "Action", "", "", "", "", "", ""}));
+
+    auto *fineTune = d.cell<QToolButton>(0, ServerDialog::FineTuneColumn);
+    const QPoint shown = fineTune->mapTo(view, fineTune->rect().center());
+    QVERIFY(view->rect().contains(shown));
+    QCOMPARE(view->childAt(shown), fineTune);
+    d.dialogs.clear();
+    QTest::mouseClick(view->childAt(shown), Qt::LeftButton);
+    QCOMPARE(d.dialogs.lastText(), QString("Tuning Screen is not available for unconfigured channel"));
+
+    for (int r = 1; r < 23; ++r)
+        d.w()->AddNewRowInChannelsTable();
+    QCOMPARE(t->rowCount(), 23);
+    QTRY_VERIFY(t->verticalScrollBar()->isVisible());
+    QCOMPARE(controlsOutside(0), QString());
+    t->scrollToBottom();
+    QTRY_COMPARE(controlsOutside(22), QString());
+
+    // Instance rows, built again by the refresh when the station's instances
+    // change or by a click on its tile, have the table's five columns back.
+    auto widths = [t] {
+        QList<int> out;
+        for (int c = 0; c < t->columnCount(); ++c)
+            out << t->columnWidth(c);
+        return out;
+    };
+    const QList<int> instanceWidths = {50, 120, 150, 60, 320};
+    StationStandin::Instance first;
+    first.number = 1;
+    d.station->setInstance(first);
+    d.w()->m_pInstanceTableTimer->start();
+    QTRY_COMPARE(t->rowCount(), 1);
+    QCOMPARE(widths(), instanceWidths);
+    d.w()->m_pInstanceTableTimer->stop();
+    ResetChannelArea();
+    d.w()->AddNewRowInChannelsTable();
+    QCOMPARE(t->columnCount(), int(ServerDialog::ChannelColumns));
+    ManagerWindow::click(d.manager.tileFor(QStringLiteral("127.0.0.2")));
+    QCOMPARE(widths(), instanceWidths);
+    QCOMPARE(t->rowCount(), 1);
 }
 
 void TestChannelRows::meterFollowsTheRecords()

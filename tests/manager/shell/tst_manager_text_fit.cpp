@@ -40,9 +40,14 @@ class TstManagerTextFit : public QObject
         {"gainLabel \"CFreq.\"", "the tuning form's label is a pixel short of its text"},
         {"opLock \"Master Lock\"", "the tuning form's lock box is sized for its indicator only"},
         {"removeProfilesApplyTb \"Remove\"", "the profile form's button is a pixel short of its text"},
-        {"channelsDetailsTable cell", "the instance table's columns (50, 120, 150, 60, 320) are 29 pixels wider than the "
-                                      "670 pixels the window's frames leave it, and the row's controls (seven buttons, "
-                                      "the indicator and a meter of up to 100) need more than the 320 of its column"},
+        {"channelsDetailsTable ,4 (QWidget)", "the instance table's columns (50, 120, 150, 60, 320) are 29 pixels wider "
+                                              "than the 670 pixels the window's frames leave it, and the row's controls "
+                                              "(seven buttons, the indicator and a meter of up to 100) need more than the "
+                                              "320 of its column"},
+        {"channelsDetailsTable ,4 holds (VUMeter)", "the instance row's meter lies in its column, past the table's "
+                                                    "right edge"},
+        {"channelsDetailsTable ,5 (QLineEdit)", "a channel row's delay field is at least 40 x 40 in a row 25 high"},
+        {"channelsDetailsTable ,6 (LineEdit)", "a channel row's prescale field is at least 50 x 50 in a row 25 high"},
         {"VUMeter cell", "a meter squeezed by its row has less than the 100 pixels of its three bars' columns"},
         {"removeProfilesLst (QListWidget) in the window", "the remove page's list (10, 5, 250, 160) is wider than its "
                                                           "250-pixel dialog"},

@@ -276,6 +276,67 @@ private slots:
         QCOMPARE(ui.levelMarkerBlue[1]->geometry(), QRect(80, 123, 10, 3));
     }
 
+    // The legend beside the thresholds names each kind by its colour: the
+    // kind's thumbs in every band, its marker on the output levels and, for LT,
+    // ET and NT, the handle of its level row show that colour (the thumb's
+    // picture the nearest of the legend's five in hue).
+    void thresholdColoursFollowTheLegend_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("LT") << "LT";
+        QTest::newRow("CT") << "CT";
+        QTest::newRow("OP") << "OP";
+        QTest::newRow("ET") << "ET";
+        QTest::newRow("NT") << "NT";
+    }
+    void thresholdColoursFollowTheLegend()
+    {
+        QFETCH(QString, kind);
+        Desk d;
+        showChosen(d, {recordWith("Custom-10-Keys", {{90, 10}})}, "Custom-10-Keys");
+        QHash<QString, QColor> legend;
+        for (cVerticalLabel *key : ui.form.drcframe2->findChildren<cVerticalLabel *>())
+            if (QStringList({"LT", "CT", "OP", "ET", "NT"}).contains(key->text()))
+                legend[key->text()] = key->grab().toImage().pixelColor(1, 1);
+        QCOMPARE(legend.size(), 5);
+        const auto hueGap = [](const QColor &a, const QColor &b) {
+            const int gap = qAbs(a.hsvHue() - b.hsvHue());
+            return qMin(gap, 360 - gap);
+        };
+        const auto nearestKey = [&](const QColor &c) {
+            QString best;
+            for (auto it = legend.cbegin(); it != legend.cend(); ++it)
+                if (best.isEmpty() || hueGap(c, it.value()) < hueGap(c, legend[best]))
+                    best = it.key();
+            return best;
+        };
+        const QHash<QString, ThumbLabel *const *> thumbs = {{"LT", ui.limbSlider}, {"CT", ui.compSlider},
+                                                            {"OP", ui.opSlider},   {"ET", ui.expSlider},
+                                                            {"NT", ui.noiseSlider}};
+        const QHash<QString, QLabel *const *> markers = {{"LT", ui.levelMarkerOrange}, {"CT", ui.levelMarkerCyan},
+                                                         {"OP", ui.levelMarkerBlue},   {"ET", ui.levelMarkerYellow},
+                                                         {"NT", ui.levelMarkerPink}};
+        const QHash<QString, ZIVSlider *const *> levelRows = {
+            {"LT", ui.limitingLevelSlider}, {"ET", ui.expansionLevelSlider}, {"NT", ui.noiseLevelSlider}};
+        for (int band = 0; band < 10; ++band) {
+            ThumbLabel *thumb = thumbs[kind][band];
+            const QImage shown = thumb->grab().toImage();
+            const QColor fill = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+            QVERIFY2(nearestKey(fill) == kind, qPrintable(QString("band %1's %2 thumb shows %3, nearest to %4's %5")
+                                                              .arg(band + 1).arg(kind, fill.name(), nearestKey(fill),
+                                                                                 legend[nearestKey(fill)].name())));
+            QCOMPARE(markers[kind][band]->grab().toImage().pixelColor(1, 1), legend[kind]);
+        }
+        if (levelRows.contains(kind)) {
+            const QImage row = levelRows[kind][0]->grab().toImage();
+            bool handle = false;
+            for (int y = 0; y < row.height() && !handle; ++y)
+                for (int x = 0; x < row.width() && !handle; ++x)
+                    handle = row.pixelColor(x, y) == legend[kind];
+            QVERIFY2(handle, qPrintable(kind + "'s level row shows no handle of " + legend[kind].name()));
+        }
+    }
+
     void levelRoutines()
     {
         Desk d;
