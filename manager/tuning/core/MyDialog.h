@@ -258,7 +258,8 @@ public:
     void UpdateBandFrequencyLabels();
 protected:
     // A close request of the window system leaves the screen the way its close
-    // button does (Escape means nothing to a main window).
+    // button does, asking first about edits not saved (Escape means nothing to a
+    // main window).
     void closeEvent(QCloseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -295,7 +296,10 @@ float *ShownProfileParameters();
 void FillDefaultFloatingOffsets(int band, float *entry);
 // Opens the screen for the channel row the main window stored (ChannelArea).
 void OpenTuningScreen();
-// Leaves the screen as its close button does: hidden, no longer open for a
-// channel (a later start of a channel does not bring it back), the main window
-// shown again.
+// Leaves the screen: hidden, no longer open for a channel (a later start of a
+// channel does not bring it back), the main window shown again.
 void LeaveTuningScreen();
+// The screen's close button and the window system's close: with edits not saved
+// it asks "Do you want to save this profile?", whose "Yes" and "No" leave;
+// otherwise it leaves at once.
+void CloseTuningScreen();

@@ -5,6 +5,7 @@
 #include "TuningState.h"
 #include "CWaveFormDisplay.h"
 #include "ChannelArea.h"
+#include "DialogSeam.h"
 #include "OrviThermo.h"
 #include "ProcessingParameters.h"
 #include "ServerDialog.h"
@@ -127,9 +128,10 @@ void OpenTuningScreen()
         if (w)
             w->hide();
     a.TuningScreenOpen = true;
-    // The form's close button leaves the screen: without it no control could.
+    // The form's close button leaves the screen: without it no control could. It
+    // closes the window as the window system's close does, so both ask alike.
     if (!t.closeWired && ui.form.toolButton_4) {
-        QObject::connect(ui.form.toolButton_4, &QToolButton::clicked, screen, &LeaveTuningScreen);
+        QObject::connect(ui.form.toolButton_4, &QToolButton::clicked, screen, [screen] { screen->close(); });
         t.closeWired = true;
     }
     if (ui.menuChannels)
@@ -323,12 +325,32 @@ void LeaveTuningScreen()
     screen->CloseThirdScreen();
 }
 
+void CloseTuningScreen()
+{
+    MyDialog *screen = g_pTuningScreen;
+    if (!screen || !screen->isVisible())
+        return;
+    // Edits not saved are asked about first. The question's "Yes" (after the save
+    // frame) and "No" leave the screen themselves; closing the question answers
+    // nothing, and the screen stays with its edits.
+    if (g_ModifiedMarkShown && ui.form.saveConfirmDialog) {
+        Tuning().switchPending = false;
+        DialogSeam::exec(ui.form.saveConfirmDialog, QStringLiteral("Do you want to save this profile?"));
+        return;
+    }
+    LeaveTuningScreen();
+}
+
 void MyDialog::closeEvent(QCloseEvent *event)
 {
-    // Hidden already (by its own steps or never opened): nothing to leave.
-    event->accept();
-    if (isVisible() && this == g_pTuningScreen)
-        LeaveTuningScreen();
+    if (this != g_pTuningScreen) {
+        event->accept();
+        return;
+    }
+    CloseTuningScreen();
+    // Left, or hidden already (by its own steps or never opened): granted. Kept
+    // open by the question: refused, so a session's end waits for the operator.
+    event->setAccepted(!isVisible());
 }
 
 void MyDialog::CloseThirdScreen()

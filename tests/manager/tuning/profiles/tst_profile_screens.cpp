@@ -24,6 +24,8 @@
 #include "TuningScreenUi.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
 #include <QLabel>
@@ -45,7 +47,7 @@ namespace {
 TuningScreenUi &ui = g_TuningScreenUi;
 
 // How the save question of a profile switch is answered.
-enum Answer { OwnNameConfirmed, OwnNameRefused, NewName, FrameCancelled, No };
+enum Answer { OwnNameConfirmed, OwnNameRefused, NewName, FrameCancelled, No, QuestionEscaped };
 
 QByteArray readFile(const QString &path)
 {
@@ -435,7 +437,8 @@ private slots:
     // An edit made right after the screen opens marks the profile; choosing
     // another profile then asks "Do you want to save this profile?". Its buttons,
     // and those of the save frame and of the modification question they lead to,
-    // decide what the profile file keeps; the switch goes on in every case.
+    // decide what the profile file keeps; the switch goes on in every case, also
+    // when the question is left with Escape.
     void saveQuestion_data()
     {
         QTest::addColumn<int>("answer");
@@ -446,6 +449,7 @@ private slots:
         QTest::newRow("Yes, Save under a new name") << int(NewName) << QStringList{"save question", "save frame"};
         QTest::newRow("Yes, Cancel") << int(FrameCancelled) << QStringList{"save question", "save frame"};
         QTest::newRow("No") << int(No) << QStringList{"save question"};
+        QTest::newRow("Escape on the question") << int(QuestionEscaped) << QStringList{"save question"};
     }
     void saveQuestion()
     {
@@ -474,7 +478,10 @@ private slots:
             if (dlg == ui.form.saveConfirmDialog) {
                 ran << "save question";
                 QVERIFY(Tuning().switchPending);
-                QTest::mouseClick(answer == No ? ui.form.saveConfirmNoTb : ui.form.saveConfirmYesTb, Qt::LeftButton);
+                if (answer == QuestionEscaped)
+                    QTest::keyClick(dlg, Qt::Key_Escape);
+                else
+                    QTest::mouseClick(answer == No ? ui.form.saveConfirmNoTb : ui.form.saveConfirmYesTb, Qt::LeftButton);
             } else if (dlg == ui.form.saveProfileFrame) {
                 ran << "save frame";
                 prefilled = ui.form.saveProfileName->text();
@@ -504,7 +511,7 @@ private slots:
         QTRY_COMPARE(ui.currentProfileLabel->text(), QString("Custom-10-B"));
         QVERIFY(!Tuning().switchPending && !g_ModifiedMarkShown);
         QVERIFY(g_pTuningScreen->isVisible());
-        if (answer != No)
+        if (answer != No && answer != QuestionEscaped)
             QCOMPARE(prefilled, QString("A"));
         if (pages.size() == 3)
             QCOMPARE(question, QString("  Modifying profile: Custom-10-A\n\n Do you wish to continue?"));
@@ -555,25 +562,115 @@ private slots:
         QCOMPARE(ran, QStringList());
     }
 
-    // Outside a profile switch the save question's "No" leaves the screen for
-    // the main window after the empty select.
-    void saveQuestionNoLeaves()
+    // Leaving the screen by its close button or by the window system's close
+    // asks about an edit not saved with "Do you want to save this profile?":
+    // "Yes" opens the save frame and the screen closes after it, "No" drops the
+    // edit (the program gets the empty select) and leaves; Escape or closing the
+    // question answers nothing, and the screen stays with the edit. Without an
+    // edit the screen is left at once.
+    void leavingAsksAboutEdits_data()
     {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QStringList>("pages");   // the pages run, in order
+        QTest::addColumn<bool>("leaves");
+        const QStringList both{"save question", "save frame"}, question{"save question"};
+        for (const char *way : {"close button", "close request"}) {
+            const auto row = [way](const char *answer, const QStringList &pages, bool leaves) {
+                QTest::addRow("%s, %s", way, answer) << QString(way) << QString(answer) << pages << leaves;
+            };
+            row("Yes, Save under a new name", both, true);
+            row("Yes, Cancel", both, true);
+            row("No", question, true);
+            row("Escape", question, false);
+            row("question closed", question, false);
+            row("no edit", {}, true);
+        }
+    }
+    void leavingAsksAboutEdits()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, answer);
+        QFETCH(QStringList, pages);
+        QFETCH(bool, leaves);
         Desk d;
-        writeFile(file({record("Custom-10-A"), record("Custom-10-B")}));
+        const QByteArray a = record("Custom-10-A"), b = record("Custom-10-B");
+        const QByteArray before = file({a, b});
+        writeFile(before);
         d.openScreen(0);
+        float edited = 0;
+        if (answer != "no edit") {
+            Desk::drag(ui.SFS_SLIDER, QPoint(25, 0));
+            edited = ui.SFS_SLIDER->ThumbValue();
+            QVERIFY(edited != 0);
+            QCOMPARE(ui.currentProfileLabel->text(), QString("Custom-10-A <font color=red> (Modified)</font>"));
+        }
+
+        QStringList ran;
+        d.onDialog = [&](QDialog *dlg) {
+            if (dlg == ui.form.saveConfirmDialog) {
+                ran << "save question";
+                QVERIFY(!Tuning().switchPending);
+                if (answer == "No") {
+                    QTest::mouseClick(ui.form.saveConfirmNoTb, Qt::LeftButton);
+                } else if (answer == "Escape") {
+                    QTest::keyClick(dlg, Qt::Key_Escape);
+                } else if (answer == "question closed") {
+                    QCloseEvent request;
+                    QApplication::sendEvent(dlg->windowHandle(), &request);
+                } else {
+                    QTest::mouseClick(ui.form.saveConfirmYesTb, Qt::LeftButton);
+                }
+            } else if (dlg == ui.form.saveProfileFrame) {
+                ran << "save frame";
+                if (answer == "Yes, Cancel")
+                    QTest::mouseClick(ui.form.cancelProfileTb, Qt::LeftButton);
+                else
+                    Desk::typeAndSave("Kept");
+            } else {
+                ran << dlg->windowTitle();
+                dlg->close();
+            }
+            QVERIFY(!dlg->isVisible());
+        };
         d.processing()->clearLog();
-        Desk::drag(ui.SFS_SLIDER, QPoint(25, 0));
-        QVERIFY(g_ModifiedMarkShown);
-        ui.form.saveConfirmDialog->show();
-        QTest::mouseClick(ui.form.saveConfirmNoTb, Qt::LeftButton);
-        QTRY_COMPARE(d.requests(1).size(), 1);
-        QCOMPARE(d.requests(1).first().frame.size(), 30);
-        QVERIFY(!g_ModifiedMarkShown);
-        QVERIFY(!ui.form.saveConfirmDialog->isVisible());
-        QVERIFY(!g_pTuningScreen->isVisible());
-        QVERIFY(!Channels().TuningScreenOpen);
-        QVERIFY(d.w()->isVisible());
+        if (way == "close button") {
+            QTest::mouseClick(ui.form.toolButton_4, Qt::LeftButton);
+        } else {
+            QCloseEvent request;
+            QApplication::sendEvent(g_pTuningScreen->windowHandle(), &request);
+            QCOMPARE(request.isAccepted(), leaves);
+        }
+        QCOMPARE(ran, pages);
+        QCOMPARE(g_pTuningScreen->isVisible(), !leaves);
+        QCOMPARE(d.w()->isVisible(), leaves);
+        QCOMPARE(Channels().TuningScreenOpen, !leaves);
+        QCOMPARE(g_ModifiedMarkShown, !leaves);
+        if (!leaves) {
+            QCOMPARE(ui.currentProfileLabel->text(), QString("Custom-10-A <font color=red> (Modified)</font>"));
+            QCOMPARE(ProcessingParameters[58], edited);
+            QCOMPARE(ui.SFS_SLIDER->ThumbValue(), edited);
+        }
+
+        const QByteArray after = readFile(CustomProfilesPath());
+        if (answer == "Yes, Save under a new name") {
+            QCOMPARE(after.left(4 + 2 * 4148), file({a, b}).replace(0, 4, le32(3)));
+            const ProfileFile::Record saved = ProfileFile::Decode(after).records.value(2);
+            QCOMPARE(saved.Name(), QByteArray("Custom-10-Kept"));
+            QCOMPARE(saved.values[58], edited);
+            QCOMPARE(saved.Encode(), after.mid(4 + 2 * 4148));
+            QTRY_COMPARE(d.requests(7).size(), 1);
+        } else {
+            QCOMPARE(after, before);
+            QCOMPARE(d.requests(7).size(), 0);
+        }
+        // Only "No" asks the program for the empty select; nothing else is selected.
+        if (answer == "No") {
+            QTRY_COMPARE(d.requests(1).size(), 1);
+            QCOMPARE(d.requests(1).first().frame.size(), 30);
+        } else {
+            QCOMPARE(d.requests(1).size(), 0);
+        }
     }
 
     void presetChoice()
