@@ -2,6 +2,7 @@
 
 #include "MainScreen.h"
 #include "ThumbLabel.h"
+#include "WindowPlacement.h"
 
 #include <QFileDialog>
 #include <QHeaderView>
@@ -23,6 +24,16 @@ ThumbLabel *MakeThumb(QWidget *parent, int kind, const QRect &geometry)
 }
 
 CPlaylistWindow::CPlaylistWindow() = default;
+
+void CPlaylistWindow::showEvent(QShowEvent *event)
+{
+    CloseStepsDialog::showEvent(event);
+    // A window manager that frames the window as it maps it (openbox) first
+    // puts the frame at the screen's corner, and Qt can take that corner for
+    // the window's place; the next change of width would then send the window
+    // there, over the main window's title and menus.
+    ConfirmPlacementOnceShown(this);
+}
 
 void CPlaylistWindow::mousePressEvent(QMouseEvent *event)
 {
