@@ -42,14 +42,15 @@ struct GroupFold {
     QList<QWidget *> contents;
 };
 
-void Fold(GroupFold g, bool fixedWhenOpen, int openHeight, QWidget *onlyWhen = nullptr, bool showIt = false)
+void Fold(const CallPage *page, GroupFold g, bool fixedWhenOpen, int openHeight, QWidget *onlyWhen = nullptr,
+          bool showIt = false)
 {
     if (!g.group)
         return;
     const bool collapse = g.collapsed == 0;
     for (QWidget *w : g.contents) {
         if (w)
-            w->setVisible(!collapse && (w != onlyWhen || showIt));
+            w->setVisible(!collapse && (w != onlyWhen || showIt) && !page->KeepsHidden(w));
     }
     if (collapse) {
         // An opening that fixed the height also raised the floor: a fold takes
@@ -184,7 +185,7 @@ void MainScreen::ExpandCollapseOnAirDisplayPanel()
     CallPage *p = CallLines::ShownPage();
     if (!p)
         return;
-    Fold({p->m_nOnAirCollapsed, p->m_pOnAirGroup, p->qOnAIrMinimizeTbfirst,
+    Fold(p, {p->m_nOnAirCollapsed, p->m_pOnAirGroup, p->qOnAIrMinimizeTbfirst,
           {p->m_pOnAirMeter, p->m_pOnAirDeviceCombo, p->m_pOnAirLevelLabel, p->m_pOnAirSpeakerButton,
            p->m_pOnAirVolumeSlider, p->m_pOnAirMixMicCheck, p->m_pOnAirDelayLabel, p->m_pOnAirDelayCheck,
            p->m_pOnAirDelaySlider, p->m_pBleepButton}},
@@ -198,7 +199,7 @@ void MainScreen::ExpandCollapseTalkbackDisplayPanel()
         return;
     // The report time shows only while a report or playlist is the source.
     const int source = p->m_pInputSource2Combo ? p->m_pInputSource2Combo->currentIndex() : 0;
-    Fold({p->m_nInputSource2Collapsed, p->m_pInputSource2Group, p->qOpenedTalkbackDisplayMinimizeTbfirst,
+    Fold(p, {p->m_nInputSource2Collapsed, p->m_pInputSource2Group, p->qOpenedTalkbackDisplayMinimizeTbfirst,
           {p->m_pInputSource2Meter, p->m_pInputSource2Combo, p->m_pReportTimeLabel, p->m_pInputSource2FaderLabel,
            p->m_pInputSource2SpeakerButton, p->m_pInputSource2VolumeSlider}},
          false, 60, p->m_pReportTimeLabel, source == 1 || source == 2);
@@ -209,7 +210,7 @@ void MainScreen::ExpandCollapseMonitoringDisplayPanel()
     CallPage *p = CallLines::ShownPage();
     if (!p)
         return;
-    Fold({p->m_nMonitoringCollapsed, p->m_pMonitoringGroup, p->qMonitoringDisplayMinimizeTbfirst,
+    Fold(p, {p->m_nMonitoringCollapsed, p->m_pMonitoringGroup, p->qMonitoringDisplayMinimizeTbfirst,
           {p->m_pMonitoringMeter, p->m_pMonitoringDeviceCombo, p->m_pMonitoringLevelLabel,
            p->m_pMonitoringSpeakerButton, p->m_pMonitoringVolumeSlider, p->m_pMonitoringMixMicCheck}},
          true, 70);

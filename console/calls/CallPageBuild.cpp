@@ -511,15 +511,12 @@ CallPage::CallPage(MainScreen *mainWindow, QList<int> contactIndices, bool hostM
         m_pOnAirGroup->setTitle(QStringLiteral("On Air Device"));
     } else {
         m_pOnAirGroup->setTitle(QStringLiteral("Output Device"));
-        for (QWidget *hidden : {static_cast<QWidget *>(m_pMonitoringGroup), static_cast<QWidget *>(m_pBleepButton),
-                                static_cast<QWidget *>(m_pOnAirDelayCheck), static_cast<QWidget *>(m_pOnAirDelaySlider),
-                                static_cast<QWidget *>(m_pOnAirDelayLabel), static_cast<QWidget *>(m_pOutputAgcCheck),
-                                static_cast<QWidget *>(m_pMonitoringAgcCheck)})
+        m_keptHidden = {m_pMonitoringGroup, m_pBleepButton, m_pOnAirDelayCheck, m_pOnAirDelaySlider,
+                        m_pOnAirDelayLabel, m_pOutputAgcCheck, m_pMonitoringAgcCheck};
+        if (w->m_nStlTransmitter == 1)
+            m_keptHidden << m_pOnAirMixMicCheck << m_pMicMixSlider;
+        for (QWidget *hidden : m_keptHidden)
             hidden->hide();
-        if (w->m_nStlTransmitter == 1) {
-            m_pOnAirMixMicCheck->hide();
-            m_pMicMixSlider->hide();
-        }
         m_pMonitoringDeviceCombo->setCurrentIndex(0);
     }
     m_pPreProcessGroup->hide();

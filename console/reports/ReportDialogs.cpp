@@ -2,6 +2,7 @@
 
 #include "MainScreen.h"
 #include "ThumbLabel.h"
+#include "WindowPlacement.h"
 
 #include <QFileDialog>
 #include <QHeaderView>
@@ -9,6 +10,16 @@
 #include <QMouseEvent>
 
 namespace {
+
+// A table's headers draw no frame of their own. The panes' look gives every
+// frame inside them a thick border, and a header is a frame too: its 15-pixel
+// captions and its row numbers would be left a few pixels of room. A rule in
+// the table's own sheet does not outweigh the pane's, so each header says it.
+void KeepHeadersFrameless(QTableWidget *table)
+{
+    for (QHeaderView *header : {table->horizontalHeader(), table->verticalHeader()})
+        header->setStyleSheet(QStringLiteral("QHeaderView{border: 0px;}"));
+}
 
 ThumbLabel *MakeThumb(QWidget *parent, int kind, const QRect &geometry)
 {
@@ -23,6 +34,16 @@ ThumbLabel *MakeThumb(QWidget *parent, int kind, const QRect &geometry)
 }
 
 CPlaylistWindow::CPlaylistWindow() = default;
+
+void CPlaylistWindow::showEvent(QShowEvent *event)
+{
+    CloseStepsDialog::showEvent(event);
+    // A window manager that frames the window as it maps it (openbox) first
+    // puts the frame at the screen's corner, and Qt can take that corner for
+    // the window's place; the next change of width would then send the window
+    // there, over the main window's title and menus.
+    ConfirmPlacementOnceShown(this);
+}
 
 void CPlaylistWindow::mousePressEvent(QMouseEvent *event)
 {
@@ -56,6 +77,8 @@ CPlayListManagerDialog::CPlayListManagerDialog()
     m_pPlaylistTable->horizontalHeader()->setStretchLastSection(true);
     m_pReportsTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_pReportsTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    KeepHeadersFrameless(m_pPlaylistTable);
+    KeepHeadersFrameless(m_pReportsTable);
     for (QWidget *w : {static_cast<QWidget *>(m_pReportStartPointEdit), static_cast<QWidget *>(m_pReportEndPointEdit),
                        static_cast<QWidget *>(m_pStartReportButton), static_cast<QWidget *>(m_pPauseReportButton),
                        static_cast<QWidget *>(m_pStopReportButton), static_cast<QWidget *>(m_pSetStartButton),
@@ -112,6 +135,7 @@ CReportListDialog::CReportListDialog()
     m_pReportListTable->setHorizontalHeaderItem(0, header);
     m_pReportListTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
     m_pReportListTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    KeepHeadersFrameless(m_pReportListTable);
     qRepeatOffRB->setChecked(true);
     qCurrentRepeatRB->setChecked(true);
     qPlayOptionsGB->hide();

@@ -121,6 +121,11 @@ public:
     // Set while the line watch's probe of this page is out.
     bool m_bProbeRunning = false;
 
+    // A control this kind of page never shows (a participant page's delay row,
+    // bleep button and monitoring group, and its microphone mix with an STL
+    // transmitter): folding a group open shows it no more than building did.
+    bool KeepsHidden(QWidget* control) const { return m_keptHidden.contains(control); }
+
 public slots:
     // The recording bar's "Stop Recording".
     void CloseCallPage();
@@ -135,4 +140,5 @@ protected:
 
 private:
     QFrame* m_pFrame = nullptr;
+    QList<QWidget*> m_keptHidden;
 };

@@ -63,9 +63,11 @@ bool PickFormat(const QAudioDeviceInfo &info, int wantedRate, QAudioFormat *out)
             return true;
         }
     }
+    // A device that cannot be opened supports no format at all; Qt still names
+    // one (its own default for the kind of device), which no stream would get.
     const QAudioFormat n = info.nearestFormat(f);
     if (n.sampleRate() < 1 || n.channelCount() < 1 || n.byteOrder() != QAudioFormat::LittleEndian
-        || !(IsFloat32(n) || IsInt16(n)))
+        || !(IsFloat32(n) || IsInt16(n)) || !info.isFormatSupported(n))
         return false;
     *out = n;
     return true;

@@ -227,6 +227,53 @@ private slots:
         }
     }
 
+    // A participant's page ("Output Device") hides the delay row and the bleep
+    // button, and with an STL transmitter the microphone mix too; its on-air group
+    // folded and opened again by its button shows them no more than before.
+    void participantPageFoldKeepsItsHiddenControls_data()
+    {
+        QTest::addColumn<int>("stlTransmitter");
+        QTest::newRow("participant page") << 0;
+        QTest::newRow("participant page, STL transmitter") << 1;
+    }
+    void participantPageFoldKeepsItsHiddenControls()
+    {
+        QFETCH(int, stlTransmitter);
+        w->m_nStlTransmitter = stlTransmitter;
+        line.build(w, false);
+        w->m_nStlTransmitter = 0;
+        CallPage *p = line.page;
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCOMPARE(p->m_pOnAirGroup->title(), QString("Output Device"));
+        using Named = QPair<QWidget *, QString>;
+        QList<Named> kept = {{p->m_pOnAirDelayLabel, "Delay"}, {p->m_pOnAirDelayCheck, "delay switch"},
+                             {p->m_pOnAirDelaySlider, "delay slider"}, {p->m_pBleepButton, "BLEEP"}};
+        QList<Named> shown = {{p->m_pOnAirMeter, "meter"}, {p->m_pOnAirDeviceCombo, "device"},
+                              {p->m_pOnAirLevelLabel, "Level"}, {p->m_pOnAirSpeakerButton, "speaker"},
+                              {p->m_pOnAirVolumeSlider, "volume"}};
+        (stlTransmitter ? kept : shown) << Named{p->m_pOnAirMixMicCheck, "MixMic"};
+        auto showing = [](const QList<Named> &controls, bool visible) {
+            QStringList wrong;
+            for (const Named &c : controls) {
+                if (c.first->isVisible() != visible)
+                    wrong << c.second;
+            }
+            return wrong.join(", ");
+        };
+        for (int round = 0; round < 2; ++round) {
+            QCOMPARE(showing(shown, true), QString());
+            QCOMPARE(showing(kept, false), QString());
+            QTest::mouseClick(p->qOnAIrMinimizeTbfirst, Qt::LeftButton);
+            QCOMPARE(p->m_nOnAirCollapsed, 1);
+            QCOMPARE(showing(shown + kept, false), QString());
+            QTest::mouseClick(p->qOnAIrMinimizeTbfirst, Qt::LeftButton);
+            QCOMPARE(p->m_nOnAirCollapsed, 0);
+        }
+        QCOMPARE(showing(kept, false), QString());
+        QVERIFY(p->m_pMicMixSlider->isHidden());
+    }
+
     // The meters show the status poll's levels 1 to 4; the tile's only while connected.
     void callMeters()
     {

@@ -11,6 +11,7 @@
 #include "ReportDialogs.h"
 
 #include <QDir>
+#include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -47,6 +48,23 @@ inline void ClickRow(QTableWidget *table, int row, int column = 0)
 {
     const QRect cell = table->visualItemRect(table->item(row, column));
     QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+}
+
+// Empty when a shown table header has the room its sections ask for inside its
+// frame (their height for captions, their width for row numbers); otherwise
+// how much room it has.
+inline QString HeaderCut(const QHeaderView *header)
+{
+    const bool captions = header->orientation() == Qt::Horizontal;
+    const int needed = captions ? header->sizeHint().height() : header->sizeHint().width();
+    const int room = captions ? header->viewport()->height() : header->viewport()->width();
+    if (header->isVisible() && room >= needed)
+        return QString();
+    return QStringLiteral("%1 header: %2 of %3 pixels%4")
+        .arg(captions ? "caption" : "row number")
+        .arg(room)
+        .arg(needed)
+        .arg(header->isVisible() ? "" : ", hidden");
 }
 
 inline QStringList ColumnTexts(const QTableWidget *table, int column = 0)

@@ -97,6 +97,32 @@ private slots:
         });
     }
 
+    // The tables' captions and row numbers are shown whole: the panes' thick
+    // borders stay off the headers, in the playlists pane and the reports pane.
+    void headersShowTheirTexts()
+    {
+        fixture();
+        QList<PlaylistRecord> ten;
+        for (int i = 0; i < 10; ++i)
+            ten << ReportFolder::item(reports.write(QString("r%1.wav").arg(i), 1), 0, 1);
+        ReportFolder::playlist("ten", ten);
+        ScriptedDialogs dialogs;
+        openManager(dialogs, [&] {
+            pm()->Window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(pm()->Window));
+            choosePlaylist("ten");
+            QCOMPARE(pm()->m_pReportsTable->rowCount(), 10);
+            QTRY_VERIFY(pm()->m_pReportsTable->verticalHeader()->isVisible());
+            for (const QHeaderView *header :
+                 {pm()->m_pPlaylistTable->horizontalHeader(), pm()->m_pReportsTable->horizontalHeader(),
+                  pm()->m_pReportsTable->verticalHeader()}) {
+                const QString cut = HeaderCut(header);
+                QVERIFY2(cut.isEmpty(), qPrintable(header->parentWidget()->objectName() + ' ' + cut));
+            }
+            pm()->Window->hide();
+        });
+    }
+
     // NO to the save question drops the changes from memory, whatever the
     // playlist's name: "0" is also what the title reads with none under edit.
     void refusedChangesAreDropped_data()

@@ -77,6 +77,25 @@ private slots:
         QCOMPARE(dialogs.count(), shown);   // an empty list, nothing more
     }
 
+    // The list's caption and its row numbers, two digits from the tenth report,
+    // are shown whole: the window's thick border stays off the headers.
+    void headersShowTheirTexts()
+    {
+        ScriptedDialogs dialogs;
+        for (int i = 0; i < 11; ++i)
+            reports.write(QString("r%1.wav").arg(i, 2, 10, QChar('0')), 1);
+        QVERIFY(ChooseMenuEntry(w->qMenuActions, "Open Report Manager"));
+        QTRY_VERIFY(rm()->isVisible());
+        browseTo(dialogs, reports.folder);
+        QCOMPARE(rm()->m_pReportListTable->rowCount(), 11);
+        QVERIFY(QTest::qWaitForWindowExposed(rm()));
+        for (const QHeaderView *header :
+             {rm()->m_pReportListTable->horizontalHeader(), rm()->m_pReportListTable->verticalHeader()}) {
+            const QString cut = HeaderCut(header);
+            QVERIFY2(cut.isEmpty(), qPrintable(cut));
+        }
+    }
+
     // File a report, find it in the Report Manager, play it with pause and repeat.
     void recordedReportPlaysOut()
     {
