@@ -13,9 +13,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const LoginData::Check check = LoginData::CheckParts(parts);
     FUZZ_EXPECT(check != LoginData::Check::Complete || EngineCommand::IsCompleteLoginData(parts));
 
-    if (const auto identity = LoginData::ParseIdentityPart(parts.value(0))) {
-        FUZZ_EXPECT(identity->identity.SipPort >= 0 && identity->identity.SipPort <= 65535);
-        LoginData::ParseFixedIpItems(identity->fixedIpItems);
+    // An identity of eight fields or more is taken whatever its port holds: the
+    // texts stay as they came, and the port is one (0..65535) or 0.
+    const QStringList fields = parts.value(0).split(QLatin1Char('$'));
+    const auto identity = LoginData::ParseIdentityPart(parts.value(0));
+    FUZZ_EXPECT(identity.has_value() == (fields.size() >= 8));
+    if (identity) {
+        const LoginIdentityRecord &i = identity->identity;
+        FUZZ_EXPECT((QStringList{i.UserId, i.UserPassword, i.FirstName, i.LastName, i.StationId, i.LocalIp,
+                                 i.ServerName} == fields.mid(0, 7)));
+        FUZZ_EXPECT(i.SipPort >= 0 && i.SipPort <= 65535);
+        FUZZ_EXPECT(LoginData::ParseFixedIpItems(identity->fixedIpItems).size() <= identity->fixedIpItems.size());
     }
     FUZZ_EXPECT(LoginData::ParseContactsPart(parts.value(1)).size() % 4 == 0);
     for (int part : {2, 3})

@@ -15,8 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     QString error;
     if (const auto lists = ChannelFrames::DecodeDeviceLists(bytes, &error)) {
-        const qint64 entries = qint64(lists->inputs.size()) + lists->outputs.size();
-        FUZZ_EXPECT(8 + entries * ChannelFrames::DeviceEntrySize <= bytes.size());
+        // Counts the reply ends before read as zeros (the station's zero-filled
+        // buffer); every entry taken lies whole inside the reply, behind its count.
+        const qint64 inputs = lists->inputs.size();
+        const qint64 outputs = lists->outputs.size();
+        FUZZ_EXPECT(inputs == 0 || 4 + inputs * ChannelFrames::DeviceEntrySize <= bytes.size());
+        FUZZ_EXPECT(outputs == 0 || 8 + (inputs + outputs) * ChannelFrames::DeviceEntrySize <= bytes.size());
+        FUZZ_EXPECT(!bytes.isEmpty() || inputs + outputs == 0);
         for (const QList<DeviceEntry> *side : {&lists->inputs, &lists->outputs})
             for (const DeviceEntry &e : *side)
                 FUZZ_EXPECT(ChannelFrames::EncodeDevice(e).size() == ChannelFrames::DeviceEntrySize);

@@ -50,11 +50,11 @@ int ackLength(const char *bytes, int count)
     return qBound(0, count, 2);
 }
 
-// Diagnostic lines of the framed protocol go to the process's console output.
+// Diagnostic lines of the framed protocol go where the program's messages go (its
+// trace), one line each, never to the terminal.
 void printLine(const char *text)
 {
-    std::fputs(text, stdout);
-    std::fflush(stdout);
+    qInfo("%s", qPrintable(QString::fromLatin1(text).trimmed()));
 }
 }
 

@@ -12,10 +12,13 @@ namespace LoginData {
 
 namespace {
 
-// The SIP port as the engine gives it, in decimal; a text that is no number reads 0.
+// The SIP port as the engine gives it, in decimal. A text that is no number, or a
+// number no port can have (below 0 or above 65535), reads 0: no port.
 int port(const QString &text)
 {
-    return text.toInt(nullptr, 10);
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    return ok && value >= 0 && value <= 65535 ? value : 0;
 }
 
 int number(const QString &text, int fallback)

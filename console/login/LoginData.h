@@ -49,7 +49,8 @@ namespace LoginData {
 
 // "0$" reply: first name, last name, station, local address, SIP port, then the
 // fixed-IP records ("#"-list). Fewer than five fields: nothing (the identity stays
-// as it was). The port is read as a decimal number, 0 when it is none.
+// as it was). The port is read as a decimal number, 0 when it is none or lies
+// outside 0..65535; the other fields are kept either way.
 struct SignInReply {
     QString firstName, lastName, stationId, localIp;
     int sipPort = 0;

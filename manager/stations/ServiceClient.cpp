@@ -150,17 +150,23 @@ QByteArray ServiceClient::ReceiveText(int cap, bool nulEnds, const char *timing,
     return buffer;
 }
 
-bool ServiceClient::recvStationAck(quint32 *value, const QByteArray &stationId, const char *timing)
+bool ServiceClient::recvStationAck(quint32 *value, const QByteArray &stationId, const char *timing, bool probe)
 {
-    QDeadlineTimer deadline(Timings::ms(timing));
     const QByteArray wanted = stationId.left(StationMessage::IdSize);
+    qInfo("Waiting for ack... (station \"%s\" at %s)", wanted.constData(), qPrintable(m_address));
+    QDeadlineTimer deadline(Timings::ms(timing));
     for (;;) {
         const QByteArray frame = readExactly(AckFrame::StationSize, int(qMax<qint64>(0, deadline.remainingTime())));
         if (frame.size() != AckFrame::StationSize) {
-            if (frame.isEmpty())
-                qInfo("Station client: no acknowledgement from %s in time", qPrintable(m_address));
+            const QString why = frame.isEmpty() ? QStringLiteral("no acknowledgement from %1 in time").arg(m_address)
+                                                : QStringLiteral("acknowledgement of %1 bytes from %2 refused")
+                                                      .arg(frame.size())
+                                                      .arg(m_address);
+            // The probe's reader calls a missing answer of its station spurious data.
+            if (probe)
+                qInfo("spurious data (%s)", qPrintable(why));
             else
-                qInfo("Station client: acknowledgement of %d bytes from %s refused", frame.size(), qPrintable(m_address));
+                qInfo("Station client: %s", qPrintable(why));
             *value = 99;
             return false;
         }
@@ -180,7 +186,7 @@ bool ServiceClient::recvStationAck(quint32 *value, const QByteArray &stationId, 
             *value = ack.code;
             return false;
         case AckFrame::Invalid:
-            qInfo("Station client: invalid acknowledgement from %s", qPrintable(m_address));
+            qInfo("Invalid msg (acknowledgement of no kind from %s)", qPrintable(m_address));
             return true;
         }
     }
@@ -188,20 +194,21 @@ bool ServiceClient::recvStationAck(quint32 *value, const QByteArray &stationId, 
 
 bool ServiceClient::RecvAck(quint32 *value)
 {
-    return recvStationAck(value, m_stationId, Timings::StationAck);
+    return recvStationAck(value, m_stationId, Timings::StationAck, false);
 }
 
 bool ServiceClient::RecvAckFor(quint32 *value, const QByteArray &stationId)
 {
-    return recvStationAck(value, stationId, Timings::ProbeAck);
+    return recvStationAck(value, stationId, Timings::ProbeAck, true);
 }
 
 bool ServiceClient::RecvChannelAck(quint32 *value)
 {
+    qInfo("Waiting for ack... (processing program at %s:%d)", qPrintable(m_address), m_port);
     const QByteArray frame = readExactly(AckFrame::ProcessingSize, Timings::ms(Timings::StationReceive));
     if (frame.size() != AckFrame::ProcessingSize) {
-        qInfo("Station client: processing acknowledgement from %s incomplete (%d bytes)", qPrintable(m_address),
-              frame.size());
+        qInfo("Client Error::RecvAck, recv (%d of %d bytes from %s)", frame.size(), int(AckFrame::ProcessingSize),
+              qPrintable(m_address));
         return false;
     }
     const AckFrame ack = AckFrame::FromProcessing(frame);
@@ -210,7 +217,7 @@ bool ServiceClient::RecvChannelAck(quint32 *value)
     else if (ack.kind == AckFrame::Refused)
         *value = ack.code;
     else
-        qInfo("Station client: invalid processing acknowledgement from %s", qPrintable(m_address));
+        qInfo("Invalid msg (processing acknowledgement of no kind from %s)", qPrintable(m_address));
     return ack.kind != AckFrame::Refused;
 }
 

@@ -21,7 +21,11 @@ class QTcpSocket;
 // Every framed read reads exactly its size, looping over partial reads, and ends
 // at a deadline from Timings, when the peer closes, or when the stop check says
 // so; a short read is a failure, never a frozen caller. Text replies, whose length
-// nothing announces, end by the rule of TextReply. Diagnostics are traces only.
+// nothing announces, end by the rule of TextReply. Diagnostics are messages (the
+// manager's trace), never the terminal: the acknowledgement readers say "Waiting
+// for ack...", "Invalid msg", "spurious data" (the probe's reader, no answer of
+// its station) and "Client Error::RecvAck, recv" (no whole processing
+// acknowledgement), each with where it came from.
 class ServiceClient
 {
 public:
@@ -93,7 +97,7 @@ public:
 private:
     bool stopped() const { return m_stop && m_stop(); }
     QByteArray readExactly(int size, int limitMs);
-    bool recvStationAck(quint32 *value, const QByteArray &stationId, const char *timing);
+    bool recvStationAck(quint32 *value, const QByteArray &stationId, const char *timing, bool probe);
 
     std::unique_ptr<QTcpSocket> m_socket;
     QString m_address;

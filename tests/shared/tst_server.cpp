@@ -7,6 +7,7 @@
 #include "EngineStandin.h"
 #include "Program.h"
 #include "Server.h"
+#include "TerminalCapture.h"
 #include "TestEnv.h"
 #include "Timings.h"
 
@@ -447,25 +448,39 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("result");
         QTest::addColumn<uint>("value");
+        QTest::addColumn<QStringList>("said");   // the diagnostics, as messages
         const QByteArray middle = QByteArray(25, '\0');
-        QTest::newRow("accepted") << hex("40") + middle + hex("00010203 0000") << true << 0x00010203u;
-        QTest::newRow("refused") << hex("80") + middle + hex("00010203 0102") << false << 0x0102u;
-        QTest::newRow("both bits") << hex("c0") + middle + hex("00010203 0102") << false << 0xdeadu;
-        QTest::newRow("neither bit") << hex("3f") + middle + hex("00010203 0102") << false << 0xdeadu;
-        QTest::newRow("short") << hex("40") + QByteArray(20, '\0') << false << 0xdeadu;
+        const QString waiting("Waiting for ack...");
+        QTest::newRow("accepted") << hex("40") + middle + hex("00010203 0000") << true << 0x00010203u
+                                  << QStringList{waiting};
+        QTest::newRow("refused") << hex("80") + middle + hex("00010203 0102") << false << 0x0102u
+                                 << QStringList{waiting};
+        QTest::newRow("both bits") << hex("c0") + middle + hex("00010203 0102") << false << 0xdeadu
+                                   << QStringList{waiting, "Invalid msg"};
+        QTest::newRow("neither bit") << hex("3f") + middle + hex("00010203 0102") << false << 0xdeadu
+                                     << QStringList{waiting, "Invalid msg"};
+        QTest::newRow("short") << hex("40") + QByteArray(20, '\0') << false << 0xdeadu << QStringList{waiting};
     }
+    // The diagnostics are the program's messages (its trace), one line each, and
+    // never reach the terminal.
     void recvAck()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, result);
         QFETCH(uint, value);
+        QFETCH(QStringList, said);
         Timings::set(Timings::ReceiveLimit, 500);
         Pair p;
         QVERIFY(p.open());
         p.write(bytes);
         p.peer->disconnectFromHost();
+        for (const QString &line : said)
+            QTest::ignoreMessage(QtInfoMsg, qPrintable(line));
         quint32 v = 0xdead;
-        QCOMPARE(p.server.RecvAck(&v), result);
+        TerminalCapture terminal;
+        const bool got = p.server.RecvAck(&v);
+        QCOMPARE(terminal.take(), QByteArray());
+        QCOMPARE(got, result);
         QCOMPARE(uint(v), value);
     }
 
@@ -528,23 +543,30 @@ private slots:
     {
         QTest::addColumn<QByteArray>("framed");
         QTest::addColumn<int>("headerSize");
+        QTest::addColumn<bool>("digestDiffers");
         const QByteArray good = QByteArray("HD") + hex("900150983cd24fb0d6963f7d28e17f72") + "abc";
         QByteArray flipped = good;
         flipped[good.size() - 1] = 'd';
         QByteArray badDigest = good;
         badDigest[2] = char(0x91);
-        QTest::newRow("changed data") << flipped << 2;
-        QTest::newRow("changed digest") << badDigest << 2;
-        QTest::newRow("ends inside a digest") << good.left(10) << 2;
-        QTest::newRow("digest without block") << good.left(18) << 2;
-        QTest::newRow("header longer than data") << good << good.size() + 1;
+        QTest::newRow("changed data") << flipped << 2 << true;
+        QTest::newRow("changed digest") << badDigest << 2 << true;
+        QTest::newRow("ends inside a digest") << good.left(10) << 2 << false;
+        QTest::newRow("digest without block") << good.left(18) << 2 << false;
+        QTest::newRow("header longer than data") << good << good.size() + 1 << false;
     }
     void damagedChunks()
     {
         QFETCH(QByteArray, framed);
         QFETCH(int, headerSize);
+        QFETCH(bool, digestDiffers);
         QByteArray data = framed;
-        QVERIFY(Server::VerifyChunks(data, headerSize));
+        if (digestDiffers)
+            QTest::ignoreMessage(QtInfoMsg, "Checksums are different");
+        TerminalCapture terminal;
+        const bool damaged = Server::VerifyChunks(data, headerSize);
+        QCOMPARE(terminal.take(), QByteArray());
+        QVERIFY(damaged);
         QCOMPARE(data, framed);
     }
 

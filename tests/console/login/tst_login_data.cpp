@@ -36,12 +36,20 @@ private slots:
         QTest::newRow("empty fields stay empty") << QByteArray("$$$$0") << true
                                                  << QStringList{"", "", "", "", "0"} << QStringList();
         QTest::newRow("four fields") << QByteArray("Ann$Lee$ST1$10.0.0.5") << false << QStringList() << QStringList();
-        // The port is a number as the engine gives it: no number reads 0, and the rest stays usable.
+        // The port is a number as the engine gives it: no number, or one no port
+        // can have, reads 0 (no port), and the rest stays usable.
         QTest::newRow("port not a number") << QByteArray("Ann$Lee$ST1$10.0.0.5$91x$n1,10.0.0.7,9141,LAN") << true
                                            << QStringList{"Ann", "Lee", "ST1", "10.0.0.5", "0"}
                                            << QStringList{"n1,10.0.0.7,9141,LAN"};
-        QTest::newRow("port beyond 65535") << QByteArray("Ann$Lee$ST1$10.0.0.5$70000") << true
-                                           << QStringList{"Ann", "Lee", "ST1", "10.0.0.5", "70000"} << QStringList();
+        QTest::newRow("port beyond 65535") << QByteArray("Ann$Lee$ST1$10.0.0.5$70000$n1,10.0.0.7,9141,LAN") << true
+                                           << QStringList{"Ann", "Lee", "ST1", "10.0.0.5", "0"}
+                                           << QStringList{"n1,10.0.0.7,9141,LAN"};
+        QTest::newRow("port 65535") << QByteArray("Ann$Lee$ST1$10.0.0.5$65535") << true
+                                    << QStringList{"Ann", "Lee", "ST1", "10.0.0.5", "65535"} << QStringList();
+        QTest::newRow("negative port") << QByteArray("Ann$Lee$ST1$10.0.0.5$-5060") << true
+                                       << QStringList{"Ann", "Lee", "ST1", "10.0.0.5", "0"} << QStringList();
+        QTest::newRow("port beyond int") << QByteArray("Ann$Lee$ST1$10.0.0.5$4294972356") << true
+                                         << QStringList{"Ann", "Lee", "ST1", "10.0.0.5", "0"} << QStringList();
         QTest::newRow("empty port") << QByteArray("Ann$Lee$ST1$10.0.0.5$") << true
                                     << QStringList{"Ann", "Lee", "ST1", "10.0.0.5", "0"} << QStringList();
         QTest::newRow("empty reply") << QByteArray() << false << QStringList() << QStringList();
@@ -103,6 +111,13 @@ private slots:
         QTest::newRow("port not a number") << "ann$pw$Ann$Lee$ST1$10.0.0.5$Demo Server$port$" << true
                                            << QStringList{"ann", "pw", "Ann", "Lee", "ST1", "10.0.0.5", "Demo Server", "0"}
                                            << QStringList();
+        QTest::newRow("port beyond 65535") << "ann$pw$Ann$Lee$ST1$10.0.0.5$Demo Server$65536$n1,10.0.0.7,9141,LAN"
+                                           << true
+                                           << QStringList{"ann", "pw", "Ann", "Lee", "ST1", "10.0.0.5", "Demo Server", "0"}
+                                           << QStringList{"n1,10.0.0.7,9141,LAN"};
+        QTest::newRow("negative port") << "ann$pw$Ann$Lee$ST1$10.0.0.5$Demo Server$-1$" << true
+                                       << QStringList{"ann", "pw", "Ann", "Lee", "ST1", "10.0.0.5", "Demo Server", "0"}
+                                       << QStringList();
         QTest::newRow("empty part") << "" << false << QStringList() << QStringList();
     }
     void identityPart()

@@ -286,16 +286,17 @@ private slots:
     }
 
     // The sign-in reply names the user whatever its port field holds: the port is
-    // read as a number (none reads 0) and the name, station and fixed-IP
-    // contacts are taken. Here the login data is refused, so what stays is the
-    // sign-in reply's.
+    // read as a number (none, or one outside 0..65535, reads 0: no port) and the
+    // name, station and fixed-IP contacts are taken. Here the login data is
+    // refused, so what stays is the sign-in reply's.
     void signInReplyWithAnyPortNamesTheUser_data()
     {
         QTest::addColumn<QByteArray>("port");
         QTest::addColumn<int>("sipPort");
         QTest::newRow("port 9141") << QByteArray("9141") << 9141;
         QTest::newRow("port not a number") << QByteArray("91x") << 0;
-        QTest::newRow("port beyond 65535") << QByteArray("70000") << 70000;
+        QTest::newRow("port beyond 65535") << QByteArray("70000") << 0;
+        QTest::newRow("negative port") << QByteArray("-9141") << 0;
     }
     void signInReplyWithAnyPortNamesTheUser()
     {

@@ -12,6 +12,9 @@
 #include <QScopeGuard>
 #include <QToolButton>
 
+#include <atomic>
+#include <thread>
+
 using Audio::Flow;
 
 // Reports on a call line: filing one through the fake back-end, listing it in
@@ -331,17 +334,41 @@ private slots:
         callLine();
         ScriptedDialogs dialogs;
         dialogs.answer(list);
+        // What plays is watched from a thread of the test's own, every
+        // millisecond: the window's display tick is too coarse for it, as a busy
+        // window may let a short item start and end between two ticks. The
+        // playlist thread names an item before it sets the item's range, and the
+        // send thread takes both only once the file is handed over, so a look
+        // between naming and range sees the new name with the old range. The
+        // range is therefore read before the name, and an item keeps what was
+        // last seen while it played, when name and range have long been its own.
         struct Item {
             QString name;
             int start, end;
         };
         QList<Item> items;
-        QObject::connect(w->m_pReportSendingTimer, &QTimer::timeout, w, [&] {
-            CWavFileSource *source = CWavFileSource::instance();
-            const QString name = PlaylistFiles::LastComponent(w->CurrentReportPathCopy());
-            if (g_SendRecordedDataThread.isRunning() && (items.isEmpty() || items.last().name != name))
-                items.append({name, source->StartOffset, source->EndOffset});
+        CWavFileSource *source = CWavFileSource::instance();
+        std::atomic<bool> watching{true};
+        std::thread watcher([&] {
+            while (watching) {
+                const int start = source->StartOffset;
+                const int end = source->EndOffset;
+                const QString name = PlaylistFiles::LastComponent(w->CurrentReportPathCopy());
+                if (g_SendRecordedDataThread.isRunning()) {
+                    if (items.isEmpty() || items.last().name != name)
+                        items.append({name, start, end});
+                    items.last().start = start;
+                    items.last().end = end;
+                }
+                QThread::msleep(1);
+            }
         });
+        const auto stopWatching = [&] {
+            watching = false;
+            if (watcher.joinable())
+                watcher.join();
+        };
+        auto stopAtEnd = qScopeGuard(stopWatching);
         {
             const QSignalBlocker quiet(line.page->m_pNetworkCompSlider);
             line.page->m_pNetworkCompSlider->setValue(3);
@@ -352,6 +379,7 @@ private slots:
         // Starting the feed shows the line's packet delay.
         QTRY_COMPARE(line.page->m_pNetworkCompSlider->toolTip(), QString("3 Packet"));
         QTRY_VERIFY(!w->m_pReportSendingTimer->isActive());
+        stopWatching();
         QCOMPARE(items.size(), 2);
         QCOMPARE(items[0].name, QString("a.wav"));
         QCOMPARE(items[0].start, 44 + 32000);

@@ -287,9 +287,9 @@ private slots:
         QVERIFY(QDir::setCurrent(QFileInfo(ORVI_CONSOLE_BINARY).absolutePath()));
         auto back = qScopeGuard([&] { QDir::setCurrent(before); });
         BuildMainWindow();
-        const QPixmap *shown = g_MainForm.pReportListDialog->label->pixmap();
-        QVERIFY(shown && !shown->isNull());
-        QCOMPARE(shown->toImage(), QPixmap(":/ORVI/Images/reportManagerMenu.png").toImage());
+        const QPixmap shown = g_MainForm.pReportListDialog->label->pixmap(Qt::ReturnByValue);
+        QVERIFY(!shown.isNull());
+        QCOMPARE(shown.toImage(), QPixmap(":/ORVI/Images/reportManagerMenu.png").toImage());
     }
 
     void engineUnreachableAtStartup()

@@ -2,12 +2,15 @@
 // and against the stand-in station.
 
 #include "EngineStandin.h"
+#include "ManagerTrace.h"
 #include "ServiceClient.h"
 #include "StationStandin.h"
+#include "TerminalCapture.h"
 #include "TestEnv.h"
 #include "Timings.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -21,6 +24,7 @@
 class TestServiceClient : public QObject
 {
     Q_OBJECT
+    TestEnv env;
 private slots:
     void init();
     void cleanup() { Timings::reset(); }
@@ -35,6 +39,8 @@ private slots:
     void textReplies();
     void connectFailureNumbers_data();
     void connectFailureNumbers();
+    void diagnosticsGoToTheTrace_data();
+    void diagnosticsGoToTheTrace();
 };
 
 namespace {
@@ -372,6 +378,76 @@ void TestServiceClient::connectFailureNumbers()
         ::close(s);
     if (listener >= 0)
         ::close(listener);
+}
+
+void TestServiceClient::diagnosticsGoToTheTrace_data()
+{
+    QTest::addColumn<QString>("reader");
+    QTest::addColumn<QList<QByteArray>>("answer");
+    QTest::addColumn<QStringList>("words");
+    const QByteArray processing = QByteArray(1, '\x40') + '\x01' + QByteArray(24, '\0') + QByteArray("\0\0\0\x09\0\0", 6);
+    QTest::newRow("acknowledgement awaited") << "station" << QList<QByteArray>{frame('\x40', "studioA")}
+                                             << QStringList{"Waiting for ack..."};
+    QTest::newRow("acknowledgement of no kind") << "station" << QList<QByteArray>{frame('\x00', "studioA")}
+                                                << QStringList{"Waiting for ack...", "Invalid msg"};
+    QTest::newRow("probe answered by another station only")
+        << "probe" << QList<QByteArray>{frame('\x40', "studioB")} << QStringList{"Waiting for ack...", "spurious data"};
+    QTest::newRow("processing acknowledgement cut short")
+        << "processing" << QList<QByteArray>{processing.left(31)}
+        << QStringList{"Waiting for ack...", "Client Error::RecvAck, recv"};
+    QTest::newRow("processing acknowledgement of no kind")
+        << "processing" << QList<QByteArray>{'\xC0' + processing.mid(1)} << QStringList{"Waiting for ack...", "Invalid msg"};
+    QTest::newRow("chunks whose digest differs") << "chunks" << QList<QByteArray>{} << QStringList{"Checksums are different"};
+}
+
+// The station client's diagnostics reach the manager's trace in their own words,
+// where its other messages go, and the terminal stays quiet.
+void TestServiceClient::diagnosticsGoToTheTrace()
+{
+    QFETCH(QString, reader);
+    QFETCH(QList<QByteArray>, answer);
+    QFETCH(QStringList, words);
+    Timings::set(Timings::ProbeAck, 400);
+    QFile trace(ManagerTrace::Path());
+    const qint64 before = trace.exists() ? trace.size() : 0;
+    const QtMessageHandler testHandler = qInstallMessageHandler(nullptr);
+    ManagerTrace::Install();
+    QByteArray terminal;
+    {
+        TerminalCapture capture;
+        if (reader == "chunks") {
+            QByteArray damaged = ServiceClient::AddChunkDigests("HDabc", 2);
+            damaged[damaged.size() - 1] = 'd';
+            ServiceClient::VerifyChunks(damaged, 2);
+        } else {
+            exchange(
+                [&](quint16 port) {
+                    ServiceClient c;
+                    quint32 value = 0;
+                    if (!c.Init(port, QStringLiteral("127.0.0.1"), "studioA") || !c.Connect())
+                        return;
+                    if (reader == "processing") {
+                        c.Send(PreprocRequest::BuildStop("studioA", 42));
+                        c.RecvChannelAck(&value);
+                    } else {
+                        c.Send(StationMessage::Build(15, "studioA"));
+                        if (reader == "probe")
+                            c.RecvAckFor(&value, "studioA");
+                        else
+                            c.RecvAck(&value);
+                    }
+                },
+                reader == "processing" ? 26 : 22, answer);
+        }
+        terminal = capture.take();
+    }
+    qInstallMessageHandler(testHandler);
+    QCOMPARE(terminal, QByteArray());
+    QVERIFY(trace.open(QIODevice::ReadOnly));
+    trace.seek(before);
+    const QByteArray written = trace.readAll();
+    for (const QString &word : words)
+        QVERIFY2(written.contains(" info: " + word.toLatin1()), written.constData());
 }
 
 QTEST_MAIN(TestServiceClient)

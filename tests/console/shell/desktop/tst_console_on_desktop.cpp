@@ -196,12 +196,20 @@ private slots:
                 }
             }
             // A click the window manager takes while it still settles the last
-            // activation is lost: the operator clicks again.
-            for (int click = 0; click < 3 && m_x->active() != w->winId(); ++click) {
+            // activation is lost: the operator clicks again. The main window is
+            // in front once the window manager calls it active and the program
+            // has taken that in: the program handles a click in its own time, and
+            // a click on a window that is not its active one asks the window
+            // manager to activate that window (the toolkit's click to activate).
+            // An operator's next choice waits behind the click in the program's
+            // queue; the menu entry chosen below does not, so it waits here.
+            const auto inFront = [&] { return m_x->active() == w->winId() && w->isActiveWindow(); };
+            for (int click = 0; click < 3 && !inFront(); ++click) {
                 m_pointer->click(m_pointer->onScreen(w, corner));
-                QTest::qWaitFor([&] { return m_x->active() == w->winId(); }, 1500);
+                if (QTest::qWaitFor(inFront, 1500))
+                    break;
             }
-            QTRY_COMPARE(m_x->active(), w->winId());
+            QTRY_VERIFY2(inFront(), "the main window did not come to the front");
             if (round > 0)
                 QTRY_VERIFY(m_x->above(w, rm));
             QVERIFY(ChooseMenuEntry(w->qMenuActions, "Open Report Manager"));
