@@ -430,7 +430,8 @@ public:
     QString UserPicturePath;                  // the picture the logged-in screen shows
     QString ProfilePicturePath;               // the picture file of the current edit-profile run
     bool ProfileEdited = false;
-    QString PictureDirectory;                 // where the picture file dialog opens
+    // Where the picture file dialog opens: the second of the last-used folders.
+    QString &PictureDirectory = ImageFolder;
     QString EditedFirstName, EditedLastName, EditedEmail;   // what "Update" accepted last
 
     // menuHelpBar, the login screen's &ORVI, &Tools and &Help and the two logging
@@ -652,8 +653,9 @@ public:
     int GenerateChatId();
     // Gives the chat pages and the drop targets their window operations (ShellHooks).
     void InstallChatHooks();
-    // Where the file dialog of "Send File" opens: the folder of the last file chosen.
-    QString LastSendFileFolder;
+    // Where the file dialog of "Send File" opens: the folder of the last file
+    // chosen, the third of the last-used folders.
+    QString &LastSendFileFolder = SendFileFolder;
 
 public slots:
     void ManageChat();
@@ -1014,8 +1016,8 @@ public:
 
     // Last-used folders, in the order of "ORVIFilePaths.orvi".
     QString ReportFolder;          // report file dialogs and the report played last
-    QString ImageFolder;           // the profile picture dialog
-    QString SendFileFolder;        // the file-sending dialogs
+    QString ImageFolder;           // the profile picture dialog (PictureDirectory)
+    QString SendFileFolder;        // the file-sending dialogs (LastSendFileFolder)
     QString RecordingFolder;       // the report recording dialog
     QString SpareFolder;           // no dialog uses it
     QString ReportManagerFolder;   // the folder the Report Manager lists
