@@ -822,8 +822,11 @@ public:
     void ShowMirroredLine(int column);
     // A line just built for the call shown on a page of its own takes the call over.
     void TakeOverMirroredCall(CallPage *linePage);
-    // The engine's call has ended: the line it was mirrored on goes.
-    void EndMirroredLine();
+    // The line whose page is `linePage` stands for a call the engine took.
+    void MarkEngineCallLine(const CallPage *linePage);
+    // The engine holds no call any more: every line that stood for one of its
+    // calls goes (the line its call was mirrored on and the lines put on hold).
+    void EndEngineCallLines();
 
     // Conference membership (MainScreenMembership.cpp).
     // The wait that gives the engine time to join a conference's participant
