@@ -35,10 +35,19 @@ public:
     int ColumnOf(const QTableWidget *table, const CallPage *page) const;
     // Every page that belongs to a line.
     QList<CallPage *> Pages() const;
-    void Clear() { m_pages.clear(); }
+    void Clear() { m_lines.clear(); }
+    // The line of `tab` stands for a call the engine took (it placed the line's
+    // call, or its call was shown on the line's page): the line ends when the
+    // engine holds no call any more.
+    void MarkEngineCall(const QLabel *tab);
+    bool EngineCall(const QLabel *tab) const;
 
 private:
-    QHash<const QLabel *, QPointer<CallPage>> m_pages;
+    struct Line {
+        QPointer<CallPage> page;
+        bool engineCall = false;
+    };
+    QHash<const QLabel *, Line> m_lines;
 };
 
 // The call state the main window keeps between calls. Each counter has its own

@@ -41,17 +41,29 @@
 
 void CallLineMap::Bind(QLabel *tab, CallPage *page)
 {
-    m_pages.insert(tab, page);
+    m_lines.insert(tab, {page, false});
 }
 
 void CallLineMap::Forget(const QLabel *tab)
 {
-    m_pages.remove(tab);
+    m_lines.remove(tab);
 }
 
 CallPage *CallLineMap::PageOf(const QLabel *tab) const
 {
-    return tab ? m_pages.value(tab).data() : nullptr;
+    return tab ? m_lines.value(tab).page.data() : nullptr;
+}
+
+void CallLineMap::MarkEngineCall(const QLabel *tab)
+{
+    const auto line = m_lines.find(tab);
+    if (line != m_lines.end())
+        line->engineCall = true;
+}
+
+bool CallLineMap::EngineCall(const QLabel *tab) const
+{
+    return tab && m_lines.value(tab).engineCall;
 }
 
 QLabel *CallLineMap::TabAt(const QTableWidget *table, int column)
@@ -80,9 +92,9 @@ int CallLineMap::ColumnOf(const QTableWidget *table, const CallPage *page) const
 QList<CallPage *> CallLineMap::Pages() const
 {
     QList<CallPage *> pages;
-    for (const QPointer<CallPage> &p : m_pages) {
-        if (p)
-            pages.append(p.data());
+    for (const Line &line : m_lines) {
+        if (line.page)
+            pages.append(line.page.data());
     }
     return pages;
 }

@@ -97,6 +97,7 @@ void MainScreen::RestoreCallPage(QStringList record)
     CallPage *page = Calls.Lines.PageAt(table, column);
     if (page) {
         ShowMirroredLine(column);
+        Calls.Lines.MarkEngineCall(CallLineMap::TabAt(table, column));
     } else {
         const bool host = call->pageMode == 1;
         page = new CallPage(this, call->contactIndices, host, host);
@@ -154,18 +155,36 @@ void MainScreen::TakeOverMirroredCall(CallPage *linePage)
     DropOwnMirroredPage();
     g_MainForm.phoneAreaStackWidget->setCurrentWidget(linePage);
     Calls.MirroredPage = linePage;
+    MarkEngineCallLine(linePage);
     ApplyMirroredCall(linePage, *Calls.MirroredCall);
 }
 
-void MainScreen::EndMirroredLine()
+void MainScreen::MarkEngineCallLine(const CallPage *linePage)
 {
     QTableWidget *table = g_MainForm.callsTable;
-    const int column = Calls.Lines.ColumnOf(table, Calls.MirroredPage);
-    if (column < 0)
-        return;
-    Calls.MirroredPage = nullptr;
-    Calls.MirroredCall.reset();
-    RemoveLineAt(column);
+    Calls.Lines.MarkEngineCall(CallLineMap::TabAt(table, Calls.Lines.ColumnOf(table, linePage)));
+}
+
+void MainScreen::EndEngineCallLines()
+{
+    QTableWidget *table = g_MainForm.callsTable;
+    if (Calls.Lines.ColumnOf(table, Calls.MirroredPage) >= 0) {
+        Calls.MirroredPage = nullptr;
+        Calls.MirroredCall.reset();
+    }
+    // "31" ends every call the engine holds, whichever line's page was shown, and
+    // the engine reports no call after a call of its own ended: no line that
+    // stood for one of its calls, a line put on hold for a later call included,
+    // has a call left. The held lines go first, so that the line that was active
+    // goes last and no line about to go is made the current one meanwhile.
+    for (bool active : {false, true}) {
+        for (int c = table->columnCount() - 1; c >= 0; --c) {
+            const QLabel *name = CallLineMap::NameAt(table, c);
+            if (Calls.Lines.EngineCall(CallLineMap::TabAt(table, c))
+                && (name && name->property("ActivityStatus").toBool()) == active)
+                RemoveLineAt(c);
+        }
+    }
 }
 
 void MainScreen::ApplyMirroredCall(CallPage *page, const ConferenceRules::CallStateRecord &call)

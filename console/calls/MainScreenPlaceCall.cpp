@@ -236,7 +236,7 @@ void MainScreen::StartOutgoingSingleCall()
         QMutexLocker lock(&Calls.CallLineCountLock);
         ++Calls.CallLineCount;
     }
-    AddCallLine(contact, {chosen.ContactIndex}, false, -1);
+    MarkEngineCallLine(AddCallLine(contact, {chosen.ContactIndex}, false, -1));
 
     if (Calls.PendingIncomingKind == 0)
         NewCall(contact);

@@ -260,10 +260,10 @@ void MainScreen::GetStatus()
         // Taken before the wait below, whose event loop runs this slot again.
         LastEngineCallState = callState;
         if (callState != onCall) {
-            // The engine's call is over: so is the line it was shown on. Only a
-            // call the engine was in can end (not the first poll's "Idle").
+            // The engine's calls are over: so are the lines that stood for them.
+            // Only a call the engine was in can end (not the first poll's "Idle").
             if (CallRules::EngineCallEnded(callState) && !previous.isEmpty() && !CallRules::EngineCallEnded(previous))
-                EndMirroredLine();
+                EndEngineCallLines();
             if (CallVUMeterTimer && CallVUMeterTimer->isActive())
                 ResetCallDisplay();
             if (g_MainForm.incomingCodecFrame->isHidden())

@@ -3,6 +3,7 @@
 #include "NumberText.h"
 #include "ShellHooks.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -104,6 +105,24 @@ CAddFixedIP::CAddFixedIP()
             m_pInterfaceList->setItemData(i, interfaces[i].first, Qt::ToolTipRole);
         }
     }
+    ShowNamesWhole();
+}
+
+void CAddFixedIP::ShowNamesWhole()
+{
+    // The width the style sheet's sizing asks for leaves the interface list's
+    // own text inset out and cuts a name's last letters: the list takes the
+    // room its row leaves beside the label, which holds any name the dialog
+    // can show. Its open list is as wide as its longest name needs.
+    for (QWidget *w : {static_cast<QWidget *>(m_pInterfaceLabel), static_cast<QWidget *>(m_pInterfaceList)})
+        w->ensurePolished();
+    int left = 0;
+    int right = 0;
+    m_pMainLayout->getContentsMargins(&left, nullptr, &right, nullptr);
+    const int room = maximumWidth() - left - right - m_pInterfaceRow->spacing() - m_pInterfaceLabel->sizeHint().width();
+    m_pInterfaceList->setMinimumWidth(qMax(0, room));
+    QAbstractItemView *open = m_pInterfaceList->view();
+    open->setMinimumWidth(open->sizeHintForColumn(0) + 2 * open->frameWidth());
 }
 
 // Every widget, layout and the validator belong to the dialog and go with it.

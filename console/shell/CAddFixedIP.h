@@ -38,5 +38,6 @@ public:
     QVBoxLayout *m_pMainLayout = nullptr;
 
 private:
+    void ShowNamesWhole();
     QIntValidator *m_pPortValidator = nullptr;
 };

@@ -438,7 +438,8 @@ public:
     QString UserPicturePath;                  // the picture the logged-in screen shows
     QString ProfilePicturePath;               // the picture file of the current edit-profile run
     bool ProfileEdited = false;
-    QString PictureDirectory;                 // where the picture file dialog opens
+    // Where the picture file dialog opens: the second of the last-used folders.
+    QString &PictureDirectory = ImageFolder;
     QString EditedFirstName, EditedLastName, EditedEmail;   // what "Update" accepted last
 
     // menuHelpBar, the login screen's &ORVI, &Tools and &Help and the two logging
@@ -660,8 +661,9 @@ public:
     int GenerateChatId();
     // Gives the chat pages and the drop targets their window operations (ShellHooks).
     void InstallChatHooks();
-    // Where the file dialog of "Send File" opens: the folder of the last file chosen.
-    QString LastSendFileFolder;
+    // Where the file dialog of "Send File" opens: the folder of the last file
+    // chosen, the third of the last-used folders.
+    QString &LastSendFileFolder = SendFileFolder;
 
 public slots:
     void ManageChat();
@@ -828,8 +830,11 @@ public:
     void ShowMirroredLine(int column);
     // A line just built for the call shown on a page of its own takes the call over.
     void TakeOverMirroredCall(CallPage *linePage);
-    // The engine's call has ended: the line it was mirrored on goes.
-    void EndMirroredLine();
+    // The line whose page is `linePage` stands for a call the engine took.
+    void MarkEngineCallLine(const CallPage *linePage);
+    // The engine holds no call any more: every line that stood for one of its
+    // calls goes (the line its call was mirrored on and the lines put on hold).
+    void EndEngineCallLines();
 
     // Conference membership (MainScreenMembership.cpp).
     // The wait that gives the engine time to join a conference's participant
@@ -1022,8 +1027,8 @@ public:
 
     // Last-used folders, in the order of "ORVIFilePaths.orvi".
     QString ReportFolder;          // report file dialogs and the report played last
-    QString ImageFolder;           // the profile picture dialog
-    QString SendFileFolder;        // the file-sending dialogs
+    QString ImageFolder;           // the profile picture dialog (PictureDirectory)
+    QString SendFileFolder;        // the file-sending dialogs (LastSendFileFolder)
     QString RecordingFolder;       // the report recording dialog
     QString SpareFolder;           // no dialog uses it
     QString ReportManagerFolder;   // the folder the Report Manager lists

@@ -314,12 +314,13 @@ private slots:
 
     // The engine's call is shown on the page of the line that made it (the
     // last one dialled): its tiles, codec and meters follow the status poll, and
-    // when the engine's call ends only that line goes.
+    // when the engine's call ends that line goes; a conference line, for which
+    // the engine took no call, stays.
     void mirroredLineFollowsTheEngine()
     {
         QVERIFY(cb->signIn());
         ScriptedDialogs dialogs;
-        cb->connectTo({"Bob Baker"});
+        cb->connectTo({"Bob Baker", "Carol Cole"});
         cb->connectTo({"Alice Archer"});
         QStackedWidget *stack = g_MainForm.phoneAreaStackWidget;
         QPointer<CallPage> lines[2] = {cb->w->Calls.Lines.PageAt(cb->calls(), 0), cb->w->Calls.Lines.PageAt(cb->calls(), 1)};
@@ -343,7 +344,7 @@ private slots:
         QVERIFY(lines[0]);
         QCOMPARE(cb->calls()->columnCount(), 1);
         QCOMPARE(cb->w->Calls.CallLineCount, 1);
-        QCOMPARE(cb->name(0)->property("ProfileID").toString(), QString("bob"));
+        QCOMPARE(cb->tab(0)->property("ConferenceTab").toInt(), 1);
         QCOMPARE(stack->currentIndex(), 0);
         QCOMPARE(PhoneAreaView, 2);
         QVERIFY(!cb->w->CallVUMeterTimer->isActive());

@@ -401,6 +401,75 @@ private slots:
         QCOMPARE(cb->calls()->columnCount(), 1);
     }
 
+    // A line the engine took a call for, put on hold by a second call (START,
+    // Actions > Call, or a row's call button, whose call the engine shows on a
+    // page of its own): END pressed on the held line's tab hangs up the engine's
+    // calls ("31"), and every line that stood for one goes with them, the held
+    // line shown included: none is left "Connected" with no call behind it, and
+    // its contact can be called again.
+    void endOnAHeldLine_data()
+    {
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<int>("answer");   // to the hold question
+        QTest::newRow("START, hold: yes") << "START" << 1;
+        QTest::newRow("START, hold: closed") << "START" << 0;
+        QTest::newRow("Actions > Call") << "Call" << 1;
+        QTest::newRow("row's call button") << "call button" << 1;
+    }
+    void endOnAHeldLine()
+    {
+        QFETCH(QString, second);
+        QFETCH(int, answer);
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        QVERIFY(cb->followEngineCall());
+        MainScreen *w = cb->w;
+        cb->connectTo({"Alice Archer"});
+        QTRY_VERIFY(w->Calls.MirroredPage);
+        CallPage *alice = w->Calls.MirroredPage;
+        QCOMPARE(w->Calls.Lines.PageAt(cb->calls(), 0), alice);
+        QTRY_COMPARE(CallBench::tile(alice, 0)->GetStatusLabel()->text(), QString("Connected"));
+
+        QTest::mouseClick(g_MainForm.phonebookTb, Qt::LeftButton);
+        cb->engine().clearLog();
+        dialogs.answer(answer);
+        if (second == "START") {
+            cb->connectTo({"Carol Cole"});
+        } else if (second == "Call") {
+            cb->rowOf("Carol Cole").callCheckBox->setChecked(true);
+            QVERIFY(PhonebookBench::choose(w->qMenuActions, "Call"));
+        } else {
+            cb->clickCall("Carol Cole");
+        }
+        QCOMPARE(dialogs.texts(), QStringList{"Do you want to put current call on hold?"});
+        QCOMPARE(cb->sent("12"), QList<QByteArray>{"12$2$carol"});
+        // The engine's call is Carol's now; Alice's line waits on hold.
+        QTRY_VERIFY(w->Calls.MirroredPage && w->Calls.MirroredPage != alice);
+        CallPage *carol = w->Calls.MirroredPage;
+        QTRY_COMPARE(CallBench::tile(carol, 0)->GetStatusLabel()->text(), QString("Connected"));
+        QCOMPARE(cb->calls()->columnCount(), second == "call button" ? 1 : 2);
+        QVERIFY(!cb->name(0)->property("ActivityStatus").toBool());
+
+        QTest::mouseClick(cb->tab(0), Qt::LeftButton);
+        QCOMPARE(cb->shownPage(), alice);
+        dialogs.clear();
+        cb->engine().clearLog();
+        QTest::mouseClick(g_MainForm.disconnectTb, Qt::LeftButton);
+        QCOMPARE(cb->sent("31"), QList<QByteArray>{"31"});
+        QTRY_COMPARE(cb->calls()->columnCount(), 0);
+        QVERIFY(cb->callPages().isEmpty());
+        QCOMPARE(w->Calls.CallLineCount, 0);
+        QVERIFY(!w->CallsOpen());
+        QCOMPARE(g_MainForm.phoneAreaStackWidget->currentIndex(), 0);
+        QVERIFY(dialogs.texts().isEmpty());
+
+        cb->engine().clearLog();
+        cb->connectTo({"Alice Archer"});
+        QVERIFY(dialogs.texts().isEmpty());
+        QCOMPARE(cb->sent("12"), QList<QByteArray>{"12$2$alice"});
+        QCOMPARE(cb->calls()->columnCount(), 1);
+    }
+
     // Signing out through the menu leaves no call of that sign-in behind, whatever
     // the phone area showed: the phonebook is the page, and after the next sign-in
     // a row's call to the same contact is a new call, which END ends.

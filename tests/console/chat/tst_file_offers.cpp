@@ -3,11 +3,15 @@
 #include "ChatKit.h"
 
 #include "AcceptanceFrame.h"
+#include "AccountForms.h"
 #include "CallPage.h"
+#include "Paths.h"
 #include "Timings.h"
 #include "ViewState.h"
 
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMutexLocker>
@@ -407,6 +411,62 @@ private slots:
         dialogs.clear();
         QVERIFY(PhonebookBench::choose(rowMenu, "Send File"));
         QCOMPARE(dialogs.requests().at(0).text, env.root());
+    }
+
+    // The folder of the file chosen last goes into the last-used folders file
+    // that quitting writes: a file sent with "Send File" on its third line, a
+    // picture chosen for the profile on its second; the other lines stay empty.
+    void quitWritesTheChosenFolders_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<int>("line");
+        QTest::newRow("file to send") << "Send File" << "Local Login" << 2;
+        QTest::newRow("profile picture") << "Edit Your Profile..." << "Demo Server" << 1;
+    }
+    void quitWritesTheChosenFolders()
+    {
+        QFETCH(QString, choice);
+        QFETCH(QString, server);
+        QFETCH(int, line);
+        const QString folder = env.root() + "/chosen here";
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(signIn(server));
+        ScriptedDialogs dialogs;
+        QList<int> exits;
+        MainScreen::EndProcess = [&exits](int code) { exits << code; };
+        if (choice == "Send File") {
+            QFile take(folder + "/take.wav");
+            QVERIFY(take.open(QIODevice::WriteOnly) && take.resize(1536));
+            take.close();
+            cb->select("Studio");
+            dialogs.answer(take.fileName());
+            QVERIFY(PhonebookBench::choose(cb->w->qMenuActions, choice));
+            QCOMPARE(OutgoingTransferDialogs.size(), 1);
+        } else {
+            QImage picture(30, 30, QImage::Format_RGB32);
+            picture.fill(Qt::darkRed);
+            QVERIFY(picture.save(folder + "/portrait.png"));
+            bool closed = false;
+            dialogs.onExec([&](QDialog *dialog) {
+                if (dialog->objectName() != "qEditProfileDialog")
+                    return;
+                dialog->show();
+                dialogs.answer(folder + "/portrait.png");
+                QTest::mouseClick(g_MainForm.pEditProfileForm->qChangePicture, Qt::LeftButton);
+                QTest::mouseClick(g_MainForm.pEditProfileForm->qCancelChanges, Qt::LeftButton);
+                closed = !dialog->isVisible();
+            });
+            QVERIFY(PhonebookBench::choose(cb->w->qMenuORVI, choice));
+            QTRY_VERIFY(closed);
+        }
+        QTest::mouseClick(g_MainForm.closeAppTb, Qt::LeftButton);
+        QCOMPARE(exits, QList<int>{0});
+        QStringList lines{"", "", "", "", "", ""};
+        lines[line] = folder;
+        QFile written(Paths::tempFolder() + "ORVIFilePaths.orvi");
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), (lines.join('\n') + '\n').toUtf8());
     }
 
     // "Send File" with no call up refuses a selected contact the presence list

@@ -16,6 +16,7 @@
 #include "TestEnv.h"
 #include "TraceLog.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -24,6 +25,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
 
 #include <memory>
@@ -51,6 +53,28 @@ class TstSmallDialogs : public QObject
             if (a->text() == text)
                 return a;
         return nullptr;
+    }
+
+    // The pixels a hinted face's letters may fall short of their outline's width.
+    static constexpr int Hinting = 3;
+    // The columns from the first to the last pixel of `area` that stands out
+    // from the area's background (its top right corner's): the letters drawn.
+    static int InkWidth(const QImage &image, const QRect &area)
+    {
+        const QRect r = area & image.rect();
+        const int background = qGray(image.pixel(r.right(), r.top()));
+        int first = -1;
+        int last = -1;
+        for (int x = r.left(); x <= r.right(); ++x) {
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                if (qAbs(qGray(image.pixel(x, y)) - background) > 60) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                    break;
+                }
+            }
+        }
+        return first < 0 ? 0 : last - first + 1;
     }
 
     QByteArray readLog()
@@ -332,6 +356,72 @@ private slots:
         });
         w->AddName();   // "+" with "Fixed IP" chosen
         QVERIFY(ran);
+    }
+
+    // Every interface name the dialog's row has room for shows whole, in the
+    // closed list once chosen and in the open list: its letters are drawn from
+    // the first to the last.
+    void fixedIpInterfaceNamesShowWhole_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("the demo station's") << QStringList{"Loopback", "Demo LAN"};
+        QTest::newRow("longer") << QStringList{"eth0", "Ethernet 2", "Wireless LAN"};
+    }
+    void fixedIpInterfaceNamesShowWhole()
+    {
+        QFETCH(QStringList, names);
+        QStringList items;
+        for (int i = 0; i < names.size(); ++i)
+            items << QString("10.0.0.%1:10.0.0.255:").arg(i + 1) + names[i];
+        MainScreen *w = window(items.join('$'), engine);
+        g_MainForm.qAddFixedIPRadioButton->setChecked(true);
+        ScriptedDialogs dialogs;
+        QStringList cut;
+        bool ran = false;
+        dialogs.onExec([&](QDialog *d) {
+            auto *dialog = dynamic_cast<CAddFixedIP *>(d);
+            if (!dialog)
+                return;
+            ran = true;
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            QComboBox *list = dialog->m_pInterfaceList;
+            QVERIFY(list->geometry().right() < dialog->width());
+            const QFontMetrics fm = list->fontMetrics();
+            for (int i = 0; i < names.size(); ++i) {
+                if (i > 0)
+                    QTest::keyClick(list, Qt::Key_Down);
+                QCOMPARE(list->currentText(), names[i]);
+                QStyleOptionComboBox o;
+                o.initFrom(list);
+                o.frame = list->hasFrame();
+                const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, list);
+                const int drawn = InkWidth(list->grab().toImage(), field);
+                if (drawn + Hinting < fm.tightBoundingRect(names[i]).width())
+                    cut << QString("closed \"%1\": %2 of %3").arg(names[i]).arg(drawn).arg(fm.tightBoundingRect(names[i]).width());
+            }
+            // Open, each name but the chosen one (drawn on the highlight) is looked at.
+            for (int chosen : {0, int(names.size()) - 1}) {
+                list->setCurrentIndex(chosen);
+                list->showPopup();
+                QAbstractItemView *open = list->view();
+                QTRY_VERIFY(open->isVisible());
+                const QImage rows = open->viewport()->grab().toImage();
+                for (int i = 0; i < names.size(); ++i) {
+                    if (i == chosen)
+                        continue;
+                    const QRect row = open->visualRect(list->model()->index(i, 0));
+                    const int drawn = InkWidth(rows, row);
+                    const int whole = open->fontMetrics().tightBoundingRect(names[i]).width();
+                    if (drawn + Hinting < whole)
+                        cut << QString("open \"%1\": %2 of %3").arg(names[i]).arg(drawn).arg(whole);
+                }
+                list->hidePopup();
+            }
+        });
+        w->AddName();   // "+" with "Fixed IP" chosen
+        QVERIFY(ran);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
     }
 
     void rename_data()
