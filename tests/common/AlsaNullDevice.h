@@ -3,22 +3,34 @@
 #include <QString>
 #include <QTemporaryDir>
 
-// ALSA's null device under the name "orvi_null", in an ALSA configuration of the
-// test's own: a real device for the Qt Multimedia back-end on any machine, sound
-// card or not. Install it before the process first asks Qt for audio devices.
+// An ALSA configuration of the test's own: the system's, plus the given PCM
+// definitions. Install it before the process first asks Qt for audio devices.
+class AlsaTestConfig
+{
+public:
+    bool install(const QByteArray &pcms)
+    {
+        QFile config(m_dir.filePath("asound.conf"));
+        if (!QFile::exists("/usr/share/alsa/alsa.conf") || !config.open(QIODevice::WriteOnly))
+            return false;
+        config.write("</usr/share/alsa/alsa.conf>\n" + pcms);
+        config.close();
+        qputenv("ALSA_CONFIG_PATH", config.fileName().toLocal8Bit());
+        return true;
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// ALSA's null device under the name "orvi_null": a real device for the Qt
+// Multimedia back-end on any machine, sound card or not.
 class AlsaNullDevice
 {
 public:
     bool install()
     {
-        QFile config(m_dir.filePath("asound.conf"));
-        if (!QFile::exists("/usr/share/alsa/alsa.conf") || !config.open(QIODevice::WriteOnly))
-            return false;
-        config.write("</usr/share/alsa/alsa.conf>\n"
-                     "pcm.orvi_null { type null hint { show on description \"ORVI null device\" } }\n");
-        config.close();
-        qputenv("ALSA_CONFIG_PATH", config.fileName().toLocal8Bit());
-        return true;
+        return m_config.install("pcm.orvi_null { type null hint { show on description \"ORVI null device\" } }\n");
     }
     static constexpr const char *Name = "orvi_null";
     // Its position in a list of endpoints (anything with a FriendlyName); -1 when absent.
@@ -32,5 +44,5 @@ public:
     }
 
 private:
-    QTemporaryDir m_dir;
+    AlsaTestConfig m_config;
 };

@@ -1,34 +1,27 @@
 #include <QtTest>
 
+#include "AlsaNullDevice.h"
+
 #include "CReportRecorder.h"
 #include "CWavFilePlayer.h"
 #include "ReportsKit.h"
 
-#include <QTemporaryDir>
 
 using Audio::Flow;
 
 // ALSA's "default" device that cannot be opened (a sound card this machine
-// lacks), in an ALSA configuration of the test's own, taken by the Qt
-// Multimedia back-end as the operator's console takes it. Installed before the
-// process first asks Qt for audio devices.
+// lacks), taken by the Qt Multimedia back-end as the operator's console takes it.
 class UnusableAlsaDefault
 {
 public:
     bool install()
     {
-        QFile config(m_dir.filePath("asound.conf"));
-        if (!QFile::exists("/usr/share/alsa/alsa.conf") || !config.open(QIODevice::WriteOnly))
-            return false;
-        config.write("</usr/share/alsa/alsa.conf>\n"
-                     "pcm.!default { type hw card 31 hint { show on description \"ORVI missing card\" } }\n");
-        config.close();
-        qputenv("ALSA_CONFIG_PATH", config.fileName().toLocal8Bit());
-        return true;
+        return m_config.install(
+            "pcm.!default { type hw card 31 hint { show on description \"ORVI missing card\" } }\n");
     }
 
 private:
-    QTemporaryDir m_dir;
+    AlsaTestConfig m_config;
 };
 
 // Reports on a device that cannot be opened: filing one and previewing one say
