@@ -12,8 +12,13 @@
 
 namespace {
 
-// Debian's fonts-wine keeps its faces outside fontconfig's folders.
-const char *const WineFonts[] = {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"};
+// Debian's fonts-wine keeps its faces outside fontconfig's folders. Its
+// Tahoma Bold (tahomabd.ttf) is not used: only its bitmap strikes are bold,
+// while its outlines, which Qt draws for smoothed text, are those of the
+// regular face set in the bold face's wider advances, so every bold text came
+// out thin with a gap after each letter ("/ work/ walk/"). The bold face is
+// made from the regular one instead (BoldFromRegular()).
+const char *const WineTahoma = "/usr/share/wine/fonts/tahoma.ttf";
 
 quint32 be32(const QByteArray &b, int at)
 {
@@ -78,6 +83,58 @@ QByteArray DesktopFonts::WithFaceLineMetrics(QByteArray font)
     return font;
 }
 
+// Qt thickens the outlines of a face lighter than bold when a bold text asks
+// for it (by 1/24 of the em on each glyph, as FreeType does), keeping the
+// glyphs' advances, so thickened letters would touch. The copy of the regular
+// face registers as the family's bold face ("Bold", a weight class that
+// fontconfig counts as bold and Qt still thickens: above the middle between
+// semibold and bold, below bold) and gives each glyph that has an outline the
+// room its thickening takes, so bold letters stand as far apart as regular ones.
+QByteArray DesktopFonts::BoldFromRegular(QByteArray font)
+{
+    int head = 0, headSize = 0, hhea = 0, hheaSize = 0, hmtx = 0, hmtxSize = 0, maxp = 0, maxpSize = 0;
+    int loca = 0, locaSize = 0, os2 = 0, os2Size = 0, name = 0, nameSize = 0;
+    if (!FindTable(font, "head", &head, &headSize) || headSize < 54 || !FindTable(font, "hhea", &hhea, &hheaSize)
+        || hheaSize < 36 || !FindTable(font, "hmtx", &hmtx, &hmtxSize) || !FindTable(font, "maxp", &maxp, &maxpSize)
+        || maxpSize < 6 || !FindTable(font, "loca", &loca, &locaSize) || !FindTable(font, "OS/2", &os2, &os2Size)
+        || os2Size < 6 || !FindTable(font, "name", &name, &nameSize) || nameSize < 6)
+        return QByteArray();
+    const int unitsPerEm = be16(font, head + 18);
+    const bool longOffsets = be16(font, head + 50) != 0;
+    const int metrics = be16(font, hhea + 34), glyphs = be16(font, maxp + 4);
+    if (unitsPerEm <= 0 || metrics > glyphs || 4 * metrics > hmtxSize || (glyphs + 1) * (longOffsets ? 4 : 2) > locaSize)
+        return QByteArray();
+    auto put16 = [&font](int at, quint16 value) { qToBigEndian<quint16>(value, reinterpret_cast<uchar *>(font.data() + at)); };
+    auto glyphStart = [&](int glyph) {
+        return longOffsets ? be32(font, loca + 4 * glyph) : 2u * be16(font, loca + 2 * glyph);
+    };
+
+    const int thickening = (unitsPerEm + 12) / 24;
+    for (int glyph = 0; glyph < metrics; ++glyph) {
+        if (glyphStart(glyph + 1) <= glyphStart(glyph))
+            continue; // a space: nothing to thicken
+        put16(hmtx + 4 * glyph, quint16(qMin(0xFFFF, be16(font, hmtx + 4 * glyph) + thickening)));
+    }
+    put16(hhea + 10, quint16(qMin(0xFFFF, be16(font, hhea + 10) + thickening)));
+    put16(os2 + 4, 690);
+
+    // Every style name reads "Bold": Qt tells a family's faces apart by it.
+    const int records = be16(font, name + 2), strings = name + be16(font, name + 4);
+    for (int i = 0; i < records && 6 + 12 * (i + 1) <= nameSize; ++i) {
+        const int record = name + 6 + 12 * i;
+        if (be16(font, record + 6) != 2)
+            continue;
+        const bool wide = be16(font, record) != 1; // Unicode and Windows: UTF-16; Macintosh: one byte a letter
+        const QByteArray bold = wide ? QByteArray("\0B\0o\0l\0d", 8) : QByteArray("Bold");
+        const qint64 at = qint64(strings) + be16(font, record + 10);
+        if (be16(font, record + 8) < bold.size() || at + bold.size() > qint64(name) + nameSize)
+            continue;
+        font.replace(int(at), bold.size(), bold);
+        put16(record + 8, quint16(bold.size()));
+    }
+    return font;
+}
+
 namespace {
 
 // The forms' point sizes are those of a 96-dpi desktop: 8 points are 11
@@ -121,10 +178,13 @@ void Install()
     done = true;
     if (DesktopDpiAsked)
         qunsetenv("QT_FONT_DPI");
-    for (const char *path : WineFonts) {
-        QFile file(QString::fromLatin1(path));
-        if (file.open(QIODevice::ReadOnly))
-            QFontDatabase::addApplicationFontFromData(WithFaceLineMetrics(file.readAll()));
+    QFile tahoma(QString::fromLatin1(WineTahoma));
+    if (tahoma.open(QIODevice::ReadOnly)) {
+        const QByteArray regular = WithFaceLineMetrics(tahoma.readAll());
+        QFontDatabase::addApplicationFontFromData(regular);
+        const QByteArray bold = BoldFromRegular(regular);
+        if (!bold.isEmpty())
+            QFontDatabase::addApplicationFontFromData(bold);
     }
     for (const Substitute &s : Substitutes)
         QFont::insertSubstitution(QString::fromLatin1(s.family), QString::fromLatin1(s.face));

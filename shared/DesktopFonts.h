@@ -29,4 +29,8 @@ QString FaceFor(const QString &family);
 // any other file as it is.
 QByteArray WithFaceLineMetrics(QByteArray font);
 
+// The bold face of a family made from its regular TrueType file, for Qt to
+// draw thickened; empty when the file is not one.
+QByteArray BoldFromRegular(QByteArray font);
+
 }

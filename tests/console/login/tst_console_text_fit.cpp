@@ -23,7 +23,9 @@ class TstConsoleTextFit : public QObject
     LoginBench bench;
 
     // Texts the forms' own geometry cuts with the named fonts' metrics (the
-    // faces drawn here have the same widths): "<object name> \"<text>\"" and why.
+    // faces drawn here have the same widths; bold ones are a little narrower, so
+    // a bold text a form cuts by a pixel or two may fit here):
+    // "<object name> \"<text>\"" and why.
     const QHash<QString, QString> cutByTheForm = {
         {"qDBUserID \"DB User ID:*\"", "the form's label is a pixel short of its text"},
         {"qDBUserPassword \"DB User Password:*\"", "the form's label is a pixel short of its text"},

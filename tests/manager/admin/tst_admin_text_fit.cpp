@@ -20,7 +20,9 @@ class TstAdminTextFit : public QObject
     Q_OBJECT
 
     // What the forms' own geometry cuts with the named fonts' metrics (the
-    // faces drawn here have the same widths): "<object name> <detail>", and why.
+    // faces drawn here have the same widths; bold ones are a little narrower, so
+    // a bold text a form cuts by a pixel or two may fit here):
+    // "<object name> <detail>", and why.
     const QHash<QString, QString> cutByTheForm = {
         {"qAdminDetailsFrame (QFrame) in the window", "the sign-in dialog's frame (0, 0, 301, 211) is a pixel wider "
                                                       "than the 300-pixel dialog"},

@@ -32,7 +32,9 @@ class TstManagerTextFit : public QObject
     Q_OBJECT
 
     // What the forms' own geometry cuts with the named fonts' metrics (the
-    // faces drawn here have the same widths): "<object name> <detail>", and why.
+    // faces drawn here have the same widths; bold ones are a little narrower, so
+    // a bold text a form cuts by a pixel or two may fit here):
+    // "<object name> <detail>", and why.
     const QHash<QString, QString> cutByTheForm = {
         {"qInstanceLabel \"Ins. Number: ", "the statistics label is four pixels short; its trailing blank is what is cut"},
         {"label_25 \"INITIAL LIMITER ATTENUATION\"", "the tuning form's caption is seven pixels short of its text"},

@@ -184,7 +184,8 @@ private slots:
     // Opened for a channel, every text of the screen fits its room, is not cut
     // by a widget it lies in and does not run into a neighbour's text, but
     // where the screen's own geometry crowds it with the fonts it names (the
-    // faces drawn here have the same widths).
+    // faces drawn here have the same widths; bold ones are a little narrower, so
+    // a bold text a form cuts by a pixel or two may fit here).
     void textsFit()
     {
         const QHash<QString, QString> cutByTheForm = {
