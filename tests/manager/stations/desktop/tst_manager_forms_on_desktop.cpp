@@ -181,6 +181,67 @@ private slots:
         QVERIFY2(list.top() <= box.bottom() + 4 && list.bottom() >= box.top() - 4, qPrintable(seen));
     }
 
+    // The Streaming Panel's port refused while the user leaves the field: the
+    // message and the panel both stand above the main window.
+    void portMessageKeepsThePanelInFront()
+    {
+        ManagerWindow m;
+        ServerDialog *w = m.window();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        auto station = m.openStation("127.0.0.2", 0);
+        QVERIFY(station);
+        QTRY_VERIFY(w->m_selectedIndex >= 0);
+        QVERIFY(addChannelRow(m));
+
+        QPointer<QWidget> panel;
+        InsideWait steps([&] { return (panel = shownForm("StreamSettingDialog")); }, [&] {
+            auto closePanel = qScopeGuard([&panel] {
+                for (QWidget *top : QApplication::topLevelWidgets())
+                    if (qobject_cast<QMessageBox *>(top) && top->isVisible())
+                        top->close();
+                if (panel && panel->isVisible())
+                    panel->close();
+            });
+            QVERIFY(QTest::qWaitForWindowExposed(panel));
+            QTRY_COMPARE(m_x->active(), panel->winId());
+            auto *port = panel->findChild<QLineEdit *>(QStringLiteral("portlineEdit"));
+            QVERIFY(port);
+            QVERIFY(clickUntil(m_pointer->onScreen(port, port->rect().center()), [port] { return port->hasFocus(); }));
+            port->selectAll();
+            QTest::keyClicks(port, "80a");
+            // The message runs its own loop: what the user does meanwhile runs from there.
+            QPointer<QMessageBox> message;
+            InsideWait shown([&] { return (message = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())); },
+                             [&] {
+                                 // Whatever fails here, the message goes: the panel's steps wait below it.
+                                 auto closeMessage = qScopeGuard([&message] {
+                                     if (message && message->isVisible())
+                                         message->close();
+                                 });
+                                 QCOMPARE(message->text(), QStringLiteral("Please enter a valid Port Number"));
+                                 QVERIFY(QTest::qWaitForWindowExposed(message));
+                                 QTRY_COMPARE(m_x->active(), message->winId());
+                                 QTRY_VERIFY(m_x->above(message, panel));
+                                 QVERIFY2(m_x->above(panel, w), "the Streaming Panel fell behind the main window");
+                                 QPushButton *ok = message->findChild<QPushButton *>();
+                                 QVERIFY(ok);
+                                 m_pointer->click(m_pointer->onScreen(ok, ok->rect().center()));
+                                 QTRY_VERIFY(!message || !message->isVisible());
+                             });
+            QVERIFY(m_keys->tap(kTab));
+            QTRY_VERIFY(shown.started());
+            QTRY_VERIFY(shown.finished());
+            QTRY_COMPARE(m_x->active(), panel->winId());
+            QVERIFY(m_x->above(panel, w));
+        });
+        auto *button = qobject_cast<QToolButton *>(m.ui().channelsDetailsTable->cellWidget(0, ServerDialog::StreamColumn));
+        QVERIFY(button);
+        m_pointer->click(m_pointer->onScreen(button, button->rect().center()));
+        QTRY_VERIFY(steps.started());
+        QTRY_VERIFY(steps.finished());
+        QTRY_VERIFY(!panel || !panel->isVisible());
+    }
+
 };
 
 int main(int argc, char **argv)
