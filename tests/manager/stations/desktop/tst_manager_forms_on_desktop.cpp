@@ -242,6 +242,56 @@ private slots:
         QTRY_VERIFY(!panel || !panel->isVisible());
     }
 
+    // "Config" starts the console; while the console still shows a message of its
+    // start-up (its engine refuses its first requests), the user works in the
+    // manager, which buries the message, and presses "Config" again: the
+    // message comes to the front with the focus.
+    void configBringsTheConsolesStartUpMessageForward()
+    {
+        ManagerWindow m;
+        ServerDialog *w = m.window();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        // The console's sockets and ports are this test's own.
+        qputenv("TMPDIR", QFile::encodeName(m.env().root()));
+        for (const char *port : {"ORVI_PEER_PORT", "ORVI_INSTANCE_STATUS_PORT"})
+            qputenv(port, QByteArray::number(TestEnv::freePort()));
+        qputenv("ORVI_RESTORE_BASE_PORT", QByteArray::number(TestEnv::freePortBlock(17)));
+        Config::setOverride(QStringLiteral("Manager/ConsoleProgram"), QStringLiteral(ORVI_CONSOLE_PROGRAM));
+        qint64 pid = 0;
+        auto endConsole = qScopeGuard([&] {
+            if (pid)
+                w->KillConsoleProcess(pid);
+            Config::clearOverrides();
+            for (const char *name : {"TMPDIR", "ORVI_PEER_PORT", "ORVI_INSTANCE_STATUS_PORT", "ORVI_RESTORE_BASE_PORT"})
+                qunsetenv(name);
+        });
+        auto station = m.openStation("127.0.0.2", 1);
+        QVERIFY(station);
+        QTRY_COMPARE(m.ui().channelsDetailsTable->rowCount(), 1);
+        QPushButton *config = w->m_instanceRows[0].config;
+        QTRY_VERIFY(m.ui().channelsDetailsTable->item(0, 0)
+                    && m.ui().channelsDetailsTable->item(0, 0)->text() == QLatin1String("1"));
+
+        m_pointer->click(m_pointer->onScreen(config, config->rect().center()));
+        QTRY_VERIFY(Stations().serverList.at(w->m_selectedIndex).consoleSlots[1].startsWith("JUX$"));
+        pid = Stations().serverList.at(w->m_selectedIndex).consoleSlots[1].mid(4).toLongLong();
+        // The console's first window is a message of its start-up.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_x->windowsOf(pid).isEmpty(), 60000);
+        const WId message = m_x->windowsOf(pid).constFirst();
+
+        // Back to the manager, which stands above the message now.
+        QVERIFY(clickUntil(m_pointer->onScreen(w, QPoint(w->width() / 2, w->height() - 30)),
+                           [&] { return m_x->active() == w->winId(); }));
+        QTRY_VERIFY(m_x->above(w->winId(), message));
+        QCOMPARE(m_x->windowsOf(pid), QList<WId>{message});
+
+        m_pointer->click(m_pointer->onScreen(config, config->rect().center()));
+        QTRY_VERIFY2_WITH_TIMEOUT(m_x->above(message, w->winId()), "the console's message stayed behind the manager",
+                                  10000);
+        QTRY_COMPARE(m_x->active(), message);
+        // Brought forward, not started again.
+        QCOMPARE(Stations().serverList.at(w->m_selectedIndex).consoleSlots[1], "JUX$" + QString::number(pid));
+    }
 };
 
 int main(int argc, char **argv)
