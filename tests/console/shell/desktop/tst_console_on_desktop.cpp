@@ -246,9 +246,17 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(chooser));
             auto *combo = chooser->findChild<QComboBox *>(QStringLiteral("qInterfaceChoice"));
             QVERIFY(combo);
+            QTRY_COMPARE(m_x->active(), chooser->winId());
             box = QRect(m_pointer->onScreen(combo, QPoint(0, 0)), combo->size());
-            m_pointer->click(box.center());
-            QTRY_VERIFY(combo->view()->window()->isVisible());
+            // A click the window manager takes while it still settles the
+            // activation is lost: the user clicks again.
+            const auto listShown = [combo] { return combo->view()->window()->isVisible(); };
+            for (int click = 0; click < 5 && !listShown(); ++click) {
+                m_pointer->click(box.center());
+                if (QTest::qWaitFor(listShown, 3000))
+                    break;
+            }
+            QVERIFY(listShown());
             QWidget *popup = combo->view()->window();
             QVERIFY(QTest::qWaitForWindowExposed(popup));
             list = QRect(m_pointer->onScreen(popup, QPoint(0, 0)), popup->size());
