@@ -6,6 +6,7 @@
 #include "TraceLog.h"
 #include "WorkerThreads.h"
 #include "XDrawing.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 
@@ -30,6 +31,7 @@ int main(int argc, char **argv)
         DrawThroughRequestsDone(drawingChosen);
         NumberText::UseCNumericConventions();
         DesktopFonts::Install();
+        PlaceFramelessWindowsOnShow();
         // The console ends only through its own shutdown.
         g_pApplication->setQuitOnLastWindowClosed(false);
         ShowMainWindow(BuildMainWindow());

@@ -1,6 +1,6 @@
 #include "ConsoleWindowLink.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QWidget>
@@ -40,8 +40,8 @@ bool Raise(int instance, qint64 pid, int timeoutMs)
 
 }
 
-ConsoleWindowServer::ConsoleWindowServer(QWidget *window)
-    : QObject(window), m_window(window), m_server(new QLocalServer(this))
+ConsoleWindowServer::ConsoleWindowServer(QWidget *window, bool windowShown)
+    : QObject(window), m_window(window), m_server(new QLocalServer(this)), m_windowShown(windowShown)
 {
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, [this] {
@@ -50,9 +50,7 @@ ConsoleWindowServer::ConsoleWindowServer(QWidget *window)
             connect(s, &QLocalSocket::readyRead, s, [this, s] {
                 QByteArray request = s->property("request").toByteArray() + s->readAll();
                 if (request.contains(kRaise)) {
-                    m_window->showNormal();
-                    m_window->raise();
-                    m_window->activateWindow();
+                    BringToFront();
                     s->disconnectFromServer();
                     emit Raised();
                     return;
@@ -69,6 +67,32 @@ ConsoleWindowServer::ConsoleWindowServer(QWidget *window)
 }
 
 ConsoleWindowServer::~ConsoleWindowServer() = default;
+
+void ConsoleWindowServer::BringToFront()
+{
+    if (m_windowShown) {
+        m_window->showNormal();
+        m_window->raise();
+        m_window->activateWindow();
+    }
+    // The window the console waits on (a message, a question) stands above the
+    // main window and takes the keys; before the main window is shown, a visible
+    // window of the start-up is what there is to bring forward.
+    QWidget *front = QApplication::activeModalWidget();
+    if (!front && !m_windowShown) {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            const Qt::WindowType type = w->windowType();
+            if (w != m_window && w->isVisible() && type != Qt::Popup && type != Qt::ToolTip)
+                front = w;
+        }
+    }
+    if (!front || !front->isVisible())
+        return;
+    if (front->isMinimized())
+        front->showNormal();
+    front->raise();
+    front->activateWindow();
+}
 
 bool ConsoleWindowServer::Listen(int instance)
 {

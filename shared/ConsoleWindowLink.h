@@ -21,13 +21,20 @@ bool Raise(int instance, qint64 pid, int timeoutMs);
 
 }
 
-// Console side: serves the socket of one instance for `window`.
+// Console side: serves the socket of one instance for `window`, the console's
+// main window. A request brings forward what the console shows: the main window
+// (shown normally) once it has been shown, and above it the message or question
+// the console waits on, also one shown during its start-up, before the main window
+// (which the start-up shows itself).
 class ConsoleWindowServer : public QObject
 {
     Q_OBJECT
 public:
-    explicit ConsoleWindowServer(QWidget *window);
+    explicit ConsoleWindowServer(QWidget *window, bool windowShown = true);
     ~ConsoleWindowServer() override;
+
+    // From now on a request shows the main window too.
+    void WindowShown() { m_windowShown = true; }
 
     // False (with a trace) when the socket cannot be served, e.g. because another
     // console of the same instance already serves it.
@@ -38,6 +45,9 @@ signals:
     void Raised();
 
 private:
+    void BringToFront();
+
     QWidget *m_window;
     QLocalServer *m_server;
+    bool m_windowShown;
 };

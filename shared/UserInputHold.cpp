@@ -32,9 +32,15 @@ bool keeps(const Windows &windows, const QWidget *window)
 
 // What the user does with mouse, keys, pen, touch and drops, and asking a window
 // to close.
-bool isUserInput(const QEvent *event)
+bool isUserInput(const QObject *receiver, const QEvent *event)
 {
     switch (event->type()) {
+    // What is dragged over a window and dropped comes from the window system,
+    // which hands it to the window without the mark of the user's own events.
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return receiver->isWindowType() || event->spontaneous();
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
@@ -51,9 +57,6 @@ bool isUserInput(const QEvent *event)
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::Drop:
     case QEvent::Close:
         return event->spontaneous();
     // A shortcut comes from a key the user pressed, though it is sent by the
@@ -100,12 +103,28 @@ public:
         return false;
     }
 
+    // The window a held widget is shown in: what the window system hands the
+    // user's input to first. The toolkit moves the keyboard focus to the widget
+    // under a pressed button (or a turned wheel) and closes a list left open before
+    // anything reaches the widget itself, so a click is held here, at its window.
+    bool heldWindow(const QObject *receiver) const
+    {
+        for (const Hold &hold : holds)
+            for (const Kept &kept : hold.windows)
+                if (kept.window && kept.window->windowHandle() == receiver)
+                    return true;
+        return false;
+    }
+
     // The windows a receiver belongs to: a widget's own, a shortcut's parent's,
-    // an action's widgets' (menus, tool bars, the window it was added to).
+    // an action's widgets' (menus, tool bars, the window it was added to), the
+    // window system's window of a held window.
     bool heldReceiver(QObject *receiver) const
     {
         if (receiver->isWidgetType())
             return held(static_cast<QWidget *>(receiver));
+        if (receiver->isWindowType())
+            return heldWindow(receiver);
         if (auto *shortcut = qobject_cast<QShortcut *>(receiver))
             return held(shortcut->parentWidget());
         if (auto *action = qobject_cast<QAction *>(receiver)) {
@@ -231,7 +250,7 @@ public:
         default:
             break;
         }
-        if (!isUserInput(event) || !heldReceiver(receiver))
+        if (!isUserInput(receiver, event) || !heldReceiver(receiver))
             return false;
         // A close request that is not taken leaves the window open.
         event->ignore();

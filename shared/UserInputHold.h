@@ -8,8 +8,11 @@ class QEventLoop;
 // repaints go on, but what the user does to the windows that existed when the
 // hold began (mouse buttons, wheel, keys, shortcuts, drops, closing a window) is
 // dropped until it ends; a hidden one too, as it may be shown meanwhile (from the
-// tray). So nothing the user does can start the waiting action again, or close
-// or delete the window whose code waits. Windows opened during the hold (a
+// tray). It is dropped where the window system hands it to the window, before
+// the toolkit acts on it: a click on a held window moves no keyboard focus (which
+// would scroll a table to the clicked cell) and closes no list. So nothing the user
+// does can start the waiting action again, or close or delete the window whose
+// code waits, or change what it shows. Windows opened during the hold (a
 // progress dialog, a message box) take input as usual, and so does a window that
 // waits for an answer (a modal one) shown during the hold though it was made
 // before (a form kept for reuse).

@@ -75,18 +75,36 @@ QVariant WebBrowser::dynamicCall(const char *function, const QVariant &argument)
             m_answered = true;
         m_state = error == QNetworkReply::NoError && m_status >= 200 && m_status < 300 ? LoadState::Loaded
                                                                                         : LoadState::Failed;
+        emit Ended();
     });
     connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
     return QVariant();
 }
 
-WebBrowser::Answer WebBrowser::NavigateAndWait(QWidget *parent, const QUrl &url, int ms)
+WebBrowser::Answer WebBrowser::answer() const
 {
-    // The view is the parent's child: should the parent go meanwhile, it takes the
-    // view with it, and the wait ends as a request without answer.
-    QPointer<WebBrowser> view = new WebBrowser(parent);
+    Answer a;
+    a.answered = m_answered;
+    a.loaded = m_state == LoadState::Loaded;
+    a.status = m_status;
+    return a;
+}
+
+WebBrowser *WebBrowser::Navigate(QWidget *parent, const QUrl &url)
+{
+    auto *view = new WebBrowser(parent);
     view->setControl(QString::fromLatin1(BrowserClassId));
     view->dynamicCall("Navigate(const QString&)", url.toString(QUrl::FullyEncoded));
+    return view;
+}
+
+void WebBrowser::Wait(WebBrowser *waited, int ms)
+{
+    // The view is its parent's child: should the parent go meanwhile, it takes the
+    // view with it, and the wait ends as a request without answer.
+    QPointer<WebBrowser> view = waited;
+    if (!view || view->loadState() != LoadState::Loading)
+        return;
     QEventLoop loop;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
@@ -95,14 +113,16 @@ WebBrowser::Answer WebBrowser::NavigateAndWait(QWidget *parent, const QUrl &url,
     });
     poll.start(10);
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    if (view->loadState() == LoadState::Loading)
-        UserInputHold::exec(loop);
+    UserInputHold::exec(loop);
+}
+
+WebBrowser::Answer WebBrowser::NavigateAndWait(QWidget *parent, const QUrl &url, int ms)
+{
+    QPointer<WebBrowser> view = Navigate(parent, url);
+    Wait(view, ms);
     Answer answer;
-    if (view) {
-        answer.answered = view->answered();
-        answer.loaded = view->loadState() == LoadState::Loaded;
-        answer.status = view->httpStatus();
-    }
+    if (view)
+        answer = view->answer();
     delete view;
     return answer;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
@@ -14,6 +15,7 @@ class QUrl;
 // and a failure leaves no trace. The view is never shown.
 class WebBrowser : public QWidget
 {
+    Q_OBJECT
 public:
     // The class identifier of the system web browser, the one control this view hosts.
     static const char *const BrowserClassId;   // "{8856F961-340A-11D0-A96B-00C04FD705A2}"
@@ -47,11 +49,21 @@ public:
         int status = 0;
     };
 
+    // What came back so far for the last "Navigate".
+    Answer answer() const;
+
     // Fires a GET through a hidden view, a child of `parent`, and waits with the event
     // loop running until the request ended or `ms` passed. The user's input is held
     // meanwhile (UserInputHold), so the window that asked can neither ask again nor
     // be closed under the wait.
     static Answer NavigateAndWait(QWidget *parent, const QUrl &url, int ms);
+    // The same in two steps, for a caller that keeps a request whose answer is late:
+    // Navigate makes the hidden view, a child of `parent`, and fires the GET; Wait
+    // waits for the view as NavigateAndWait does and leaves it as it is, still
+    // loading when the time ran out (Ended tells when it is through). The caller
+    // deletes the view.
+    static WebBrowser *Navigate(QWidget *parent, const QUrl &url);
+    static void Wait(WebBrowser *view, int ms);
 
     // Keyboard messages 256 to 265 all go to the control.
     virtual bool translateKeyEvent(int message, int keycode) const;
@@ -59,6 +71,10 @@ public:
     // Kept for completeness; nothing calls them. Both end the process with status 1.
     void ExitOnQuit();
     void ExitOnClose();
+
+signals:
+    // The last "Navigate" is through: its page came, or the request failed.
+    void Ended();
 
 private:
     QString m_control;

@@ -83,6 +83,10 @@ MainScreen *BuildMainWindow()
     MainScreen *window = MainScreen::instance();
     window->setWindowFlags(Qt::FramelessWindowHint);
     window->setMouseTracking(true);
+    // The manager that started this console brings it to the front through here,
+    // from the start on: a message of the start-up comes forward as well.
+    if (InstanceNumber >= 1 && InstanceNumber <= 16)
+        (new ConsoleWindowServer(window, false))->Listen(InstanceNumber);
     g_MainForm.setupUi(window);
     window->ApplyStyles();
     window->InitMainScreen();
@@ -95,7 +99,8 @@ void ShowMainWindow(MainScreen *window)
 {
     window->show();
     window->setWindowTitle(QStringLiteral("ORVI Professional : Studio Contributor ") + QString::number(InstanceNumber));
-    // The manager that started this console brings it to the front through here.
-    if (InstanceNumber >= 1 && InstanceNumber <= 16)
+    if (auto *server = window->findChild<ConsoleWindowServer *>(QString(), Qt::FindDirectChildrenOnly))
+        server->WindowShown();
+    else if (InstanceNumber >= 1 && InstanceNumber <= 16)
         (new ConsoleWindowServer(window))->Listen(InstanceNumber);
 }

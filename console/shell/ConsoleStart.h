@@ -24,8 +24,10 @@ void ApplyConsoleCommandLine(const ConsoleCommandLine &line);
 int CDecimal(const char *text);
 
 // Creates the frameless main window, applies its form and styles and runs the
-// start-up sequence.
+// start-up sequence. For an instance 1..16 it serves, from before the start-up's
+// first message on, the local socket through which the manager brings it to the
+// front.
 MainScreen *BuildMainWindow();
-// Shows the window, gives it its title and, for an instance 1..16, serves the
-// local socket through which the manager brings it to the front.
+// Shows the window and gives it its title; from then on the manager's request
+// shows the main window as well (served from here for a window built otherwise).
 void ShowMainWindow(MainScreen *window);

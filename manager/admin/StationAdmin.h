@@ -1,6 +1,7 @@
 #pragma once
 #include "AdminInfoRecord.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -13,6 +14,7 @@ class CreateUserDialog;
 class EditPhonebookDialog;
 class EditProfileDialog;
 class QWidget;
+class WebBrowser;
 
 // The station administration of the manager's main window: the administrator's
 // sign-in with its stored details, the administrator panel, creating, adding,
@@ -83,6 +85,8 @@ private:
     Creation CreateNorthAmericaUser(const NewUser &user);
     static void Inform(const QString &text, int milliseconds = -1);
     void ShowUserCount();
+    // The account service's answer to a deletion request, within the wait or later.
+    void FinishDeletion(const QString &user);
     QString CurrentTimeText();
 
     QPointer<QWidget> m_window;
@@ -110,4 +114,15 @@ private:
     QString m_phonebookUser;
     QString m_phonebookTable;   // its table as the database confirmed it, quoted; empty when unusable
     QStringList m_restoredContacts;
+
+    // Deletion requests whose answer had not come when their wait ended, by user:
+    // the answer still finishes the deletion when it comes, and Delete User pressed
+    // again for the user waits for it rather than asking a second time.
+    struct PendingDeletion {
+        QPointer<WebBrowser> view;
+        QString stationId;
+        QString adminLabel;     // the panel's administrator label when it was asked
+        bool waitedFor = false; // a press waits for it now and finishes it
+    };
+    QHash<QString, PendingDeletion> m_deletions;
 };

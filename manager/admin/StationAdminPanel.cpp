@@ -8,9 +8,11 @@
 #include "CreateUserDialog.h"
 #include "DialogSeam.h"
 #include "Timings.h"
+#include "WebBrowser.h"
 
 #include <QDialog>
 #include <QListWidget>
+#include <QTimer>
 #include <algorithm>
 
 void StationAdmin::ShowAdminPanel(const QString &adminId, const QString &stationId)
@@ -123,22 +125,58 @@ void StationAdmin::OnHostDeleteUser()
             Inform(QStringLiteral("Admin can't be deleted. \n Contact JUX Labs for any assistance."), 3000);
             continue;
         }
-        // The account service deletes the user's rows; the panel follows only once it did.
+        // The account service deletes the user's rows; the panel follows only once it
+        // did. An answer that comes after the wait still does it then: the panel never
+        // shows a failure that the service turns into a deletion later.
         const QString user = item->text();
-        if (!AdminWebRequests::Send(m_window, AdminWebRequests::DeleteUser(DatabaseServerIndex, m_stationId, user),
-                                    Timings::ms(Timings::AccountDeleteWait))) {
-            Inform(QStringLiteral("Unable to delete ") + user + QStringLiteral(". Please try again."));
-            return;
+        PendingDeletion &pending = m_deletions[user];
+        if (!pending.view) {
+            pending.view = WebBrowser::Navigate(
+                m_window, AdminWebRequests::DeleteUser(DatabaseServerIndex, m_stationId, user));
+            pending.stationId = m_stationId;
+            pending.adminLabel = m_adminPanel->ui.qAdminName->text();
+            connect(pending.view, &WebBrowser::Ended, this, [this, user] {
+                // Out of the network's signal; a press waiting for it finishes it itself.
+                QTimer::singleShot(0, this, [this, user] {
+                    if (m_deletions.contains(user) && !m_deletions.value(user).waitedFor)
+                        FinishDeletion(user);
+                });
+            });
         }
-        delete item;
+        pending.waitedFor = true;
+        WebBrowser::Wait(pending.view, Timings::ms(Timings::AccountDeleteWait));
+        if (!m_deletions.contains(user))
+            return;
+        PendingDeletion &waited = m_deletions[user];
+        waited.waitedFor = false;
+        if (!waited.view || waited.view->loadState() != WebBrowser::LoadState::Loading)
+            FinishDeletion(user);
+        return;
+    }
+}
+
+void StationAdmin::FinishDeletion(const QString &user)
+{
+    const PendingDeletion pending = m_deletions.take(user);
+    const WebBrowser::Answer answer = pending.view ? pending.view->answer() : WebBrowser::Answer();
+    if (pending.view)
+        pending.view->deleteLater();
+    if (!answer.loaded) {
+        Inform(QStringLiteral("Unable to delete ") + user + QStringLiteral(". Please try again."));
+        return;
+    }
+    // The open panel of that station drops the user, whenever the answer came.
+    if (m_adminPanel && m_stationId == pending.stationId) {
+        QListWidget *list = m_adminPanel->ui.qStationMemberListWidget;
+        for (QListWidgetItem *item : list->findItems(user, Qt::MatchExactly))
+            delete item;
         QList<StationUserEntry> &entries = m_adminPanel->entries;
         entries.erase(std::remove_if(entries.begin(), entries.end(),
                                      [&](const StationUserEntry &e) { return e.username == user; }),
                       entries.end());
         ShowUserCount();
-        AdminWebRequests::Send(m_window, AdminWebRequests::IdAlert(1, m_adminPanel->ui.qAdminName->text(), m_stationId, user),
-                               Timings::ms(Timings::WebRequestWait));
-        Inform(user + QStringLiteral(" deleted successfully."), 3000);
-        return;
     }
+    AdminWebRequests::Send(m_window, AdminWebRequests::IdAlert(1, pending.adminLabel, pending.stationId, user),
+                           Timings::ms(Timings::WebRequestWait));
+    Inform(user + QStringLiteral(" deleted successfully."), 3000);
 }

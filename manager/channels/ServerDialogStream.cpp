@@ -10,6 +10,7 @@
 #include "StationMessage.h"
 #include "StreamSettingsForm.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHostAddress>
@@ -20,9 +21,13 @@
 
 namespace {
 
-void information(QWidget *parent, const QString &text)
+// The message belongs to the settings form the user works in, while one is open:
+// a message of the main window would bring the main window up over that form.
+void information(QWidget *window, const QString &text)
 {
-    DialogSeam::messageBox(QMessageBox::Information, parent, QStringLiteral("ORVI Manager"), text);
+    QWidget *form = QApplication::activeModalWidget();
+    DialogSeam::messageBox(QMessageBox::Information, form && form->isVisible() ? form : window,
+                           QStringLiteral("ORVI Manager"), text);
 }
 
 void fillInterfaces(QComboBox *box, const ChannelArea &a)

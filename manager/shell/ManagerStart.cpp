@@ -14,6 +14,7 @@
 #include "StartScreenUi.h"
 #include "StationProbe.h"
 #include "Timings.h"
+#include "WindowPlacement.h"
 
 #include "XDrawing.h"
 
@@ -131,6 +132,7 @@ int RunManager(int &argc, char **argv, void (*beforeShow)(ServerDialog *window))
     DrawThroughRequestsDone(drawingChosen);
     NumberText::UseCNumericConventions();
     DesktopFonts::Install();
+    PlaceFramelessWindowsOnShow();
     // The tuning screen is built whole before the main window and stays hidden
     // until a channel opens it.
     ServerDialog *window = StartManagerWindows();

@@ -403,7 +403,8 @@ private:
     QString StateOfRow(int row) const;
     void FillInstanceRow(int row, const QByteArray &statusText);
     // The open view of a station that went dead: every row offline without
-    // levels, every row and tool button disabled; and back when it is heard again.
+    // levels, every row button but "Config" and every tool button disabled; and
+    // back when it is heard again.
     void ShowInstancesDead();
     void EndDeadView();
     // Closes the visible statistics dialogs: all, or the one of instance n.

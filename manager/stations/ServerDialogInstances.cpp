@@ -98,7 +98,9 @@ void ServerDialog::UpdateSecondScreen()
     }
 
     // A station that went quiet and did not answer its probe has the dead look on
-    // its tile; its open view says the same until it is heard again.
+    // its tile; its open view says the same until it is heard again. "Config" stays
+    // as it was: a console started for the station may still run, and it is what
+    // brings that console forward.
     if (station->alive == 0) {
         ShowInstancesDead();
         return;
@@ -179,8 +181,10 @@ namespace {
 
 using InstanceRows = std::array<InstanceRowWidgets, ServerDialog::InstanceSlots>;
 
-// The station's tool buttons and the row buttons of the first `count` rows.
-QList<QWidget *> stationControls(const InstanceRows &rows, int count, bool tools, bool rowButtons)
+// The station's tool buttons and the row buttons of the first `count` rows, each
+// row's "Config" too unless left out.
+QList<QWidget *> stationControls(const InstanceRows &rows, int count, bool tools, bool rowButtons,
+                                 bool config = true)
 {
     QList<QWidget *> out;
     const StartScreenUi &f = g_StartScreenUi;
@@ -188,7 +192,7 @@ QList<QWidget *> stationControls(const InstanceRows &rows, int count, bool tools
         out << f.addChannelTb << f.loadConfigTb << f.saveConfigTb << f.deleteallTb;
     for (int row = 0; rowButtons && row < count; ++row)
         for (QPushButton *b : buttonsOf(rows[size_t(row)]))
-            if (b)
+            if (b && (config || b != rows[size_t(row)].config))
                 out << b;
     return out;
 }
@@ -202,7 +206,7 @@ void ServerDialog::ShowInstancesDead()
         m_deadView.toolsOn = g_StartScreenUi.addChannelTb->isEnabled();
         m_deadView.rowsOn = m_instanceCount == 0 || !m_instanceRows[0].call || m_instanceRows[0].call->isEnabled();
     }
-    for (QWidget *w : stationControls(m_instanceRows, m_instanceCount, true, true))
+    for (QWidget *w : stationControls(m_instanceRows, m_instanceCount, true, true, false))
         w->setEnabled(false);
     QTableWidget *t = g_StartScreenUi.channelsDetailsTable;
     for (int row = 0; row < t->rowCount(); ++row) {

@@ -14,15 +14,20 @@
 #include "StreamingForms.h"
 #include "StreamingPasswordFile.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QRegularExpression>
 
 namespace {
 
-void information(QWidget *parent, const QString &text)
+// The message belongs to the settings form the user works in, while one is open:
+// a message of the main window would bring the main window up over that form.
+void information(QWidget *window, const QString &text)
 {
-    DialogSeam::messageBox(QMessageBox::Information, parent, QStringLiteral("ORVI Manager"), text);
+    QWidget *form = QApplication::activeModalWidget();
+    DialogSeam::messageBox(QMessageBox::Information, form && form->isVisible() ? form : window,
+                           QStringLiteral("ORVI Manager"), text);
 }
 
 // The password of the file when it can be read; the one read last otherwise.

@@ -3,6 +3,7 @@
 #include "Config.h"
 #include "DesktopFonts.h"
 #include "Timings.h"
+#include "WindowPlacement.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +26,8 @@ TestEnv::TestEnv()
     qputenv("ORVI_CONFIG", (root() + "/orvi.conf").toLocal8Bit());
     // Windows under test draw their texts with the faces the programs use.
     DesktopFonts::Install();
+    // and are placed as the programs place them.
+    PlaceFramelessWindowsOnShow();
 }
 
 TestEnv::~TestEnv()

@@ -144,17 +144,34 @@ bool WebStandin::deleteAccount(QTcpSocket *s, const QString &query)
 {
     AccountService::Database db;
     QString key;
+    int delayMs = 0;
     {
         QMutexLocker lock(&m_lock);
         db = m_accounts;
         key = m_deleteKey;
+        delayMs = m_accountDelayMs;
     }
     if (!db.isSet())
         return false;
+    if (delayMs <= 0) {
+        answerDeletion(s, db, key, query);
+        return true;
+    }
+    QPointer<QTcpSocket> later = s;
+    QTimer::singleShot(delayMs, s, [this, later, db, key, query] {
+        if (later)
+            answerDeletion(later, db, key, query);
+    });
+    return true;
+}
+
+void WebStandin::answerDeletion(QTcpSocket *s, const AccountService::Database &db, const QString &key,
+                                const QString &query)
+{
     const QUrlQuery q(query);
     if (q.queryItemValue(QStringLiteral("PrivateKey"), QUrl::FullyDecoded) != key) {
         answer(s, 403, "Wrong key", {}, false);
-        return true;
+        return;
     }
     QString error;
     switch (AccountService::DeleteUser(db, q.queryItemValue(QStringLiteral("StationID"), QUrl::FullyDecoded),
@@ -169,7 +186,6 @@ bool WebStandin::deleteAccount(QTcpSocket *s, const QString &query)
         answer(s, 500, error.toUtf8(), {}, false);
         break;
     }
-    return true;
 }
 
 void WebStandin::answer(QTcpSocket *s, int status, const QByteArray &body, const WebStandin::Resource &r, bool headOnly,
@@ -288,6 +304,12 @@ void WebStandin::setDeleteKey(const QString &key)
 {
     QMutexLocker lock(&m_lock);
     m_deleteKey = key;
+}
+
+void WebStandin::setAccountDelay(int ms)
+{
+    QMutexLocker lock(&m_lock);
+    m_accountDelayMs = ms;
 }
 
 bool WebStandin::resourceFor(const QString &path, Resource *resource) const

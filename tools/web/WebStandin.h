@@ -67,6 +67,9 @@ public:
     void setAccountDatabase(const AccountService::Database &db);
     // The key "deluserdetails.php" asks for (the manager's built-in key unless set).
     void setDeleteKey(const QString &key);
+    // The account service takes this long over a deletion: it deletes and answers
+    // once the time has passed (as a service that stalled and came back does).
+    void setAccountDelay(int ms);
 
     QList<Request> requests() const;
     QList<Request> requestsFor(const QString &path) const;
@@ -89,6 +92,7 @@ private:
     QString m_directory;
     AccountService::Database m_accounts;
     QString m_deleteKey = QStringLiteral("KRTQMXZ)_fgh7390p4qWB_HvJra_()meYkzR615702dy");
+    int m_accountDelayMs = 0;
     QList<Request> m_log;
     qint64 m_startMs = 0;
     // Run on the server thread.
@@ -96,6 +100,7 @@ private:
     void handle(QTcpSocket *s, const QByteArray &head);
     // "/deluserdetails.php" against the account database; false when none is set.
     bool deleteAccount(QTcpSocket *s, const QString &query);
+    void answerDeletion(QTcpSocket *s, const AccountService::Database &db, const QString &key, const QString &query);
     void answer(QTcpSocket *s, int status, const QByteArray &body, const Resource &r, bool headOnly,
                 const QList<QByteArray> &extra = {});
     void writePiece(QPointer<QTcpSocket> s, const QByteArray &data, int at, int size, int delayMs, bool drop);

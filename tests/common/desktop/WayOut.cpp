@@ -5,6 +5,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QTest>
 #include <QWidget>
 
@@ -106,6 +107,7 @@ QString ClickHeldWindow(XPointer &pointer, QWidget *held, const QWidget *shown)
     if (at.x() < 0)
         return QStringLiteral("the shown window covers every corner of the held one");
     QWidget *target = held->childAt(at) ? held->childAt(at) : held;
+    const QPointer<QWidget> focus = held->focusWidget();
     WidgetPresses widget;
     target->installEventFilter(&widget);
     ServerPresses server(held->winId());
@@ -121,5 +123,7 @@ QString ClickHeldWindow(XPointer &pointer, QWidget *held, const QWidget *shown)
         return QStringLiteral("the click never reached the program");
     if (widget.count > 0)
         return QStringLiteral("the held window took the click");
+    if (held->focusWidget() != focus)
+        return QStringLiteral("the click moved the keyboard focus in the held window");
     return QString();
 }

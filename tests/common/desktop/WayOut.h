@@ -30,6 +30,7 @@ private:
 // The user's click on a window a wait holds, at a corner that `shown` (the
 // window the wait shows) leaves free, clicked again when the press does not reach
 // the program (a window manager still settling an activation may take it).
-// Empty when the X server's press reached the program and no widget of the held
-// window got it; otherwise what went wrong.
+// Empty when the X server's press reached the program, no widget of the held
+// window got it and the keyboard focus stayed where it was; otherwise what went
+// wrong.
 QString ClickHeldWindow(XPointer &pointer, QWidget *held, const QWidget *shown);

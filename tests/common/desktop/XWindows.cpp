@@ -79,7 +79,21 @@ QList<WId> XWindows::stacking() const
 
 bool XWindows::above(const QWidget *upper, const QWidget *lower) const
 {
+    return above(upper->window()->winId(), lower->window()->winId());
+}
+
+bool XWindows::above(WId upper, WId lower) const
+{
     const QList<WId> order = stacking();
-    const int u = order.indexOf(upper->window()->winId()), l = order.indexOf(lower->window()->winId());
+    const int u = order.indexOf(upper), l = order.indexOf(lower);
     return u >= 0 && l >= 0 && u > l;
+}
+
+QList<WId> XWindows::windowsOf(qint64 pid) const
+{
+    QList<WId> out;
+    for (WId w : stacking())
+        if (property(unsigned(w), "_NET_WM_PID").value(0) == unsigned(pid))
+            out << w;
+    return out;
 }

@@ -27,6 +27,10 @@ public:
     QList<WId> stacking() const;
     // Both windows are managed and `upper` stands above `lower`.
     bool above(const QWidget *upper, const QWidget *lower) const;
+    bool above(WId upper, WId lower) const;
+    // The managed windows of another process (as its windows name it in
+    // _NET_WM_PID), bottom first.
+    QList<WId> windowsOf(qint64 pid) const;
 
 private:
     unsigned atom(const char *name) const;

@@ -106,6 +106,7 @@ private slots:
     void deleteUserThroughTheAccountService_data();
     void deleteUserThroughTheAccountService();
     void deleteHoldsWhileWaiting();
+    void lateAnswerStillDeletes();
     void fieldsHoldWhatTheirColumnsHold();
     void editProfile_data();
     void editProfile();
@@ -568,6 +569,48 @@ void TestStationUsers::deleteHoldsWhileWaiting()
     QCOMPARE(listed, QStringList({"chief", "benny"}));
     QCOMPARE(s.dialogs.messages(), QStringList({"Do you want to delete this ORVI ID ? \n This action cannot be undone.",
                                                 "anna deleted successfully."}));
+}
+
+// The account service answers only after the wait (it stalled and came back):
+// the panel shows no failure meanwhile, Delete User pressed again for the user
+// waits for the same request rather than asking the service a second time, and
+// the answer, when it comes, deletes the user from the panel as an answer within
+// the wait does: list, count, alert and confirmation.
+void TestStationUsers::lateAnswerStillDeletes()
+{
+    Station s(0);
+    QVERIFY(s.db.isReady());
+    s.web.setAccountDatabase({"127.0.0.1", s.db.port(), s.db.name(), s.db.adminUser(), s.db.adminPassword()});
+    s.web.setAccountDelay(2500);
+    Timings::set(Timings::AccountDeleteWait, 300);
+    const QString question = "Do you want to delete this ORVI ID ? \n This action cannot be undone.";
+    QStringList afterWait, afterSecondPress, listed;
+    QString count;
+    s.inPanel([&](Ui_qAdminPanelDialog &ui) {
+        selectItems(ui.qStationMemberListWidget, {"anna"});
+        s.dialogs.answerNext(1);
+        click(ui.qDeleteUserToolButton);
+        afterWait = s.dialogs.messages();
+        s.dialogs.answerNext(1);
+        click(ui.qDeleteUserToolButton);
+        afterSecondPress = itemTexts(ui.qStationMemberListWidget);
+        QTRY_VERIFY_WITH_TIMEOUT(!itemTexts(ui.qStationMemberListWidget).contains("anna"), 10000);
+        QTRY_COMPARE(s.dialogs.messages().size(), 3);
+        listed = itemTexts(ui.qStationMemberListWidget);
+        count = ui.qUsedORVIIDsLabel->text();
+    });
+    Timings::reset();
+    QCOMPARE(afterWait, QStringList{question});
+    QCOMPARE(afterSecondPress, QStringList({"chief", "anna", "benny"}));
+    QCOMPARE(s.dialogs.messages(), QStringList({question, question, "anna deleted successfully."}));
+    QCOMPARE(listed, QStringList({"chief", "benny"}));
+    QCOMPARE(count, QStringLiteral("ORVI IDs : 1"));
+    QCOMPARE(s.web.requestsFor("/deluserdetails.php").size(), 1);
+    const auto alerted = s.web.requestsFor("/phpnew/use/mailsend/orviidalert.php");
+    QCOMPARE(alerted.size(), 1);
+    QCOMPARE(alerted.first().query, QStringLiteral("MsgID=1&&AdminID=%28chief%29&&StationID=RadioOne&&OrviID=anna"));
+    QCOMPARE(s.db.value("SELECT GROUP_CONCAT(username ORDER BY username) FROM subscriber"),
+             QStringLiteral("benny,boss,chief"));
 }
 
 // Every field of the account forms takes no more than its column holds, so a long

@@ -226,16 +226,20 @@ void TestEngineCommands::consoleLaunch_data()
 {
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("state");
-    QTest::newRow("instance 3, online") << 2 << "Online";
-    QTest::newRow("instance 2, on a call") << 1 << "On Call";
+    QTest::addColumn<bool>("stationDies");   // the station goes dead before the second press
+    QTest::newRow("instance 3, online") << 2 << "Online" << false;
+    QTest::newRow("instance 2, on a call") << 1 << "On Call" << false;
+    QTest::newRow("instance 3, station dead meanwhile") << 2 << "Online" << true;
 }
 
 // "Config" starts the console with the instance's command line; pressed again it
-// brings that console to the front and starts none.
+// brings that console to the front and starts none, also once the station went
+// dead while its console runs.
 void TestEngineCommands::consoleLaunch()
 {
     QFETCH(int, row);
     QFETCH(QString, state);
+    QFETCH(bool, stationDies);
     ManagerWindow m;
     // The consoles' local sockets live in this test's own folder.
     qputenv("TMPDIR", QFile::encodeName(m.env().root()));
@@ -280,6 +284,12 @@ void TestEngineCommands::consoleLaunch()
                                           QString::number(m.engineBase() + n), "-status", state}
                                   .join('|');
     QTRY_COMPARE(lines(), QStringList{"started " + pid + ' ' + arguments});
+    if (stationDies) {
+        station->setAnnouncing(false);
+        QVERIFY(station->setListening(false));
+        QTRY_VERIFY_WITH_TIMEOUT(ManagerWindow::shows(m.tileFor(QStringLiteral("127.0.0.2")), TileLook::Dead), 10000);
+        QTRY_COMPARE(stateOf(row), QStringLiteral("Offline"));
+    }
 
     // The second press reaches the running console once it serves its socket.
     QTRY_VERIFY_WITH_TIMEOUT(

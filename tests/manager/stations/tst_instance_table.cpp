@@ -332,8 +332,8 @@ void TestInstanceTable::controlsFollowStation()
 
 // A station that stops announcing and does not answer the probe gets the dead
 // look on its tile, and its open view follows: none of its instances is shown
-// running and no control of them or of the station can be used, until the
-// station is heard again.
+// running and no control of them or of the station but "Config" (which brings
+// forward a console started for it) can be used, until the station is heard again.
 void TestInstanceTable::deadStationLooksDead()
 {
     ManagerWindow m;
@@ -362,13 +362,17 @@ void TestInstanceTable::deadStationLooksDead()
             n += w->isEnabled() ? 1 : 0;
         return n;
     };
+    const auto configsOn = [&] {
+        return m.window()->m_instanceRows[0].config->isEnabled() && m.window()->m_instanceRows[1].config->isEnabled();
+    };
     QTRY_COMPARE(enabled(), 18);
     QToolButton *tile = m.tileFor(QStringLiteral("127.0.0.2"));
 
     station->setAnnouncing(false);
     QVERIFY(station->setListening(false));
     QTRY_VERIFY_WITH_TIMEOUT(ManagerWindow::shows(tile, TileLook::Dead), 10000);
-    QTRY_COMPARE(enabled(), 0);
+    QTRY_COMPARE(enabled(), 2);
+    QVERIFY(configsOn());
     for (int row = 0; row < 2; ++row) {
         QCOMPARE(text(row, 3), QStringLiteral("Offline"));
         QCOMPARE(table()->item(row, 3)->foreground().color(), QColor(158, 158, 158));
@@ -376,7 +380,8 @@ void TestInstanceTable::deadStationLooksDead()
     // Opened again, it shows dead from its first refresh on.
     ManagerWindow::click(tile);
     QTRY_COMPARE(text(0, 3), QStringLiteral("Offline"));
-    QCOMPARE(enabled(), 0);
+    QCOMPARE(enabled(), 2);
+    QVERIFY(configsOn());
 
     QVERIFY(station->setListening(true));
     station->setAnnouncing(true);

@@ -21,8 +21,12 @@
 #include "XPointer.h"
 #include "XWindows.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QUdpSocket>
 
@@ -217,6 +221,58 @@ private slots:
             QTRY_VERIFY2(m_x->above(rm, w), "the Report Manager stands behind the main window");
             QTRY_COMPARE(m_x->active(), rm->winId());
         }
+    }
+
+    // Over to local login for a fixed-IP call, the interface chooser (a
+    // frameless form the window manager would place) opens; a click on its
+    // selector opens the list at the selector, not at the top left of the screen.
+    void interfaceListOpensAtItsSelector()
+    {
+        MainScreen *w = shownWindow();
+        QVERIFY(w);
+        ScriptedDialogs dialogs;
+        LoginBench::logIn("ann", "pw", "Demo Server");
+        QTRY_VERIFY(LoginBench::setUpFinished(w) && LoginDataLoaded);
+        QRect box, list;
+        bool chooserSeen = false;
+        // The chooser is shown as its run shows it; the user opens its list.
+        dialogs.onExec([&](QDialog *chooser) {
+            if (chooser->windowTitle() != QLatin1String("Select Interface"))
+                return;
+            chooserSeen = true;
+            chooser->setWindowModality(Qt::ApplicationModal);
+            chooser->show();
+            auto hideChooser = qScopeGuard([chooser] { chooser->hide(); });
+            QVERIFY(QTest::qWaitForWindowExposed(chooser));
+            auto *combo = chooser->findChild<QComboBox *>(QStringLiteral("qInterfaceChoice"));
+            QVERIFY(combo);
+            QTRY_COMPARE(m_x->active(), chooser->winId());
+            box = QRect(m_pointer->onScreen(combo, QPoint(0, 0)), combo->size());
+            // A click the window manager takes while it still settles the
+            // activation is lost: the user clicks again.
+            const auto listShown = [combo] { return combo->view()->window()->isVisible(); };
+            for (int click = 0; click < 5 && !listShown(); ++click) {
+                m_pointer->click(box.center());
+                if (QTest::qWaitFor(listShown, 3000))
+                    break;
+            }
+            QVERIFY(listShown());
+            QWidget *popup = combo->view()->window();
+            QVERIFY(QTest::qWaitForWindowExposed(popup));
+            list = QRect(m_pointer->onScreen(popup, QPoint(0, 0)), popup->size());
+            combo->hidePopup();
+            QTRY_VERIFY(!popup->isVisible());
+        });
+        // What "Yes" to the fixed-IP call's question starts.
+        w->m_pSwitchLoginModeTimer->start(10);
+        QTRY_VERIFY(chooserSeen);
+        QTRY_VERIFY(LoginBench::setUpFinished(w));
+        QVERIFY(!list.isEmpty());
+        const QString seen = QStringLiteral("list at (%1, %2) %3 x %4, its selector at (%5, %6) %7 x %8")
+                                 .arg(list.x()).arg(list.y()).arg(list.width()).arg(list.height())
+                                 .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
+        QVERIFY2(qAbs(list.left() - box.left()) <= 4, qPrintable(seen));
+        QVERIFY2(list.top() <= box.bottom() + 4 && list.bottom() >= box.top() - 4, qPrintable(seen));
     }
 };
 

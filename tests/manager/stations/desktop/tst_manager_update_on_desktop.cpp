@@ -14,7 +14,9 @@
 #include "ScriptedDialogs.h"
 #include "ServerDialog.h"
 #include "StartScreenUi.h"
+#include "StationLists.h"
 #include "Timings.h"
+#include "UserInputHold.h"
 #include "VersionInfo.h"
 #include "WayOut.h"
 #include "WebStandin.h"
@@ -29,6 +31,8 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QtEndian>
 
@@ -181,6 +185,71 @@ private slots:
         // as it came.
         const QString partial = Paths::commonData() + "/JUXLabs/ORVIManager/" + setup;
         QCOMPARE(QFile::exists(partial), setup == "ORVIManagerSetup.exe");
+        Config::clearOverrides();
+        Timings::reset();
+    }
+
+    // A click on a button of the held instance table while the download holds
+    // the window (before its progress dialog shows) changes nothing there: the
+    // keyboard focus stays where it was, so the table does not scroll to the
+    // clicked cell, and no console starts.
+    void heldTableKeepsFocusAndPlace()
+    {
+        ManagerWindow m;
+        std::unique_ptr<StationStandin> station = m.openStation("127.0.0.2", 1);
+        QVERIFY(station);
+        ServerDialog *w = m.window();
+        QTRY_COMPARE(m.ui().channelsDetailsTable->rowCount(), 1);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTRY_COMPARE(m_x->active(), w->winId());
+        QTableWidget *table = m.ui().channelsDetailsTable;
+        QPushButton *config = w->m_instanceRows[0].config;
+        QVERIFY(config);
+
+        WebStandin web;
+        QVERIFY(web.start());
+        Config::setOverride(QStringLiteral("Web/UpdateHost"), web.baseUrl());
+        Config::setOverride(QStringLiteral("Update/ServiceProgram"), m.env().root() + "/ORVIService.exe");
+        Timings::set(Timings::UpdateMessagePause, 0);
+        WebStandin::Resource trickled;
+        trickled.body = setupProgram("99.0.0.1", 4 * 1024 * 1024);
+        trickled.chunkSize = 1024;
+        trickled.chunkDelayMs = 20;
+        web.serve("/OrviUpgradeSetup/ORVIManagerSetup.exe", trickled);
+        ScriptedDialogs dialogs;
+
+        QWidget *focusBefore = w->focusWidget();
+        const QString manager = QStringLiteral("/OrviUpgradeSetup/ORVIManagerSetup.exe");
+        InsideWait download(
+            [&] { return !web.requestsFor(manager).isEmpty() && UserInputHold::active() && !shownProgressDialog(); },
+            [&] {
+                // Whatever fails here, the download ends: the test waits for no host.
+                struct End {
+                    ~End()
+                    {
+                        if (QTest::qWaitFor([] { return shownProgressDialog() != nullptr; }, 20000))
+                            shownProgressDialog()->close();
+                    }
+                } end;
+                m_pointer->click(m_pointer->onScreen(config, config->rect().center()));
+                QTRY_COMPARE(m_x->active(), w->winId());
+                for (int pass = 0; pass < 5; ++pass)
+                    QCoreApplication::processEvents();
+                QVERIFY2(!shownProgressDialog(), "the click came too late");
+                QVERIFY2(w->focusWidget() == focusBefore, "the click moved the keyboard focus in the held window");
+                QVERIFY(!config->hasFocus());
+                QCOMPARE(table->horizontalScrollBar()->value(), 0);
+                // The download's own way out, once it shows.
+                QTRY_VERIFY_WITH_TIMEOUT(shownProgressDialog(), 20000);
+                QTRY_COMPARE(m_x->active(), shownProgressDialog()->winId());
+                QVERIFY(m_keys->tap(kEscape));
+                QTRY_VERIFY(!shownProgressDialog());
+            });
+        QVERIFY(ChooseMenuEntry(m.ui().helpMenu, "Check For Updates"));
+        QVERIFY2(download.started(), "the manager's setup was not asked for");
+        QVERIFY(download.finished());
+        QCOMPARE(table->horizontalScrollBar()->value(), 0);
+        QVERIFY(Stations().serverList.at(w->m_selectedIndex).consoleSlots[1].isEmpty());
         Config::clearOverrides();
         Timings::reset();
     }

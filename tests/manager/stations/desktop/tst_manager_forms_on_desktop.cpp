@@ -1,0 +1,308 @@
+// The manager's frameless forms and the consoles it starts, on a desktop with a
+// window manager (Xvfb and openbox): where a selector's list opens, which window
+// stands in front while a form's message is up, and what "Config" brings to the
+// front while the console it started still shows a message of its start-up.
+// Positions, the stacking order and the active window are read from the X server;
+// clicks and keys are the X server's own.
+
+#include "ChannelArea.h"
+#include "Config.h"
+#include "DesktopSession.h"
+#include "ManagerWindow.h"
+#include "MenuChoice.h"
+#include "ServerDialog.h"
+#include "StartScreenUi.h"
+#include "StationLists.h"
+#include "WayOut.h"
+#include "XKeyboard.h"
+#include "XPointer.h"
+#include "XWindows.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+constexpr unsigned kEscape = 0xff1b;
+constexpr unsigned kTab = 0xff09;
+
+// How the user opens a form: the manager's menus, or a channel row's stream
+// settings button.
+enum class Way { OrviMenu, ToolsMenu, StreamButton };
+
+}
+
+Q_DECLARE_METATYPE(Way)
+
+class TstManagerFormsOnDesktop : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TstManagerFormsOnDesktop(bool desktop) : m_desktop(desktop) {}
+
+private:
+    bool m_desktop;
+    std::unique_ptr<XWindows> m_x;
+    std::unique_ptr<XPointer> m_pointer;
+    std::unique_ptr<XKeyboard> m_keys;
+
+    // Where the X server shows the widget.
+    QRect onScreen(const QWidget *widget) const
+    {
+        return QRect(m_pointer->onScreen(widget, QPoint(0, 0)), widget->size());
+    }
+
+    // The user's click at `at` until it shows: a click the window manager takes
+    // while it still settles the last activation is lost, and the user clicks again.
+    template <typename Done>
+    bool clickUntil(const QPoint &at, Done done)
+    {
+        for (int click = 0; click < 5 && !done(); ++click) {
+            m_pointer->click(at);
+            if (QTest::qWaitFor(done, 3000))
+                break;
+        }
+        return done();
+    }
+
+    // A station of the desk with one channel row, opened as the tests of the
+    // channel rows open it.
+    static bool addChannelRow(ManagerWindow &m)
+    {
+        ResetChannelArea();
+        m.window()->m_pInstanceTableTimer->stop();
+        QTableWidget *table = m.ui().channelsDetailsTable;
+        const int before = table->rowCount();
+        m.window()->AddNewRowInChannelsTable();
+        return table->rowCount() == before + 1;
+    }
+
+    // The form, once it is shown: its window by the name its form gives it.
+    static QWidget *shownForm(const QString &name)
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == name && w->isVisible())
+                return w;
+        return nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!m_desktop)
+            QSKIP("needs Xvfb and openbox");
+        m_x = std::make_unique<XWindows>();
+        m_pointer = std::make_unique<XPointer>();
+        m_keys = std::make_unique<XKeyboard>();
+        QVERIFY(m_x->ok() && m_pointer->ok() && m_keys->ok());
+    }
+
+    // Every frameless form with a selector, opened as the user opens it and its
+    // selector clicked: the list opens at its selector (over it or right under it),
+    // wherever the window manager would have put the form.
+    void listOpensAtItsSelector_data()
+    {
+        QTest::addColumn<Way>("way");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("selector");
+        QTest::newRow("Discoverability Settings") << Way::OrviMenu << "Discoverability Settings"
+                                                  << "DiscoverSettingDialog" << "qProtocolCB";
+        QTest::newRow("Admin Details") << Way::ToolsMenu << "Admin Panel" << "AdminDetailsSettingDialog"
+                                       << "ServercomboBox";
+        QTest::newRow("Station Email Alert") << Way::ToolsMenu << "Station Email Panel"
+                                             << "StationEmailDetailsSettingDialog" << "qAlertChoiceCB";
+        QTest::newRow("Streaming Panel") << Way::StreamButton << QString() << "StreamSettingDialog"
+                                         << "coedccomboBox";
+    }
+    void listOpensAtItsSelector()
+    {
+        QFETCH(Way, way);
+        QFETCH(QString, entry);
+        QFETCH(QString, form);
+        QFETCH(QString, selector);
+        ManagerWindow m;
+        ServerDialog *w = m.window();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        std::unique_ptr<StationStandin> station;
+        if (way == Way::StreamButton) {
+            station = m.openStation("127.0.0.2", 0);
+            QVERIFY(station);
+            QTRY_VERIFY(w->m_selectedIndex >= 0);
+            QVERIFY(addChannelRow(m));
+        }
+
+        QPointer<QWidget> shown;
+        QRect box, list;
+        InsideWait steps([&] { return (shown = shownForm(form)); }, [&] {
+            // Whatever fails here, the form goes: the test waits on nothing else.
+            auto closeForm = qScopeGuard([&shown] {
+                if (shown && shown->isVisible())
+                    shown->close();
+            });
+            QVERIFY(QTest::qWaitForWindowExposed(shown));
+            auto *combo = shown->findChild<QComboBox *>(selector);
+            QVERIFY(combo);
+            QTRY_COMPARE(m_x->active(), shown->winId());
+            box = onScreen(combo);
+            QVERIFY(clickUntil(box.center(), [combo] { return combo->view()->window()->isVisible(); }));
+            QWidget *popup = combo->view()->window();
+            QVERIFY(QTest::qWaitForWindowExposed(popup));
+            list = onScreen(popup);
+            QVERIFY(m_keys->tap(kEscape));
+            QTRY_VERIFY(!popup->isVisible());
+        });
+        if (way == Way::StreamButton) {
+            auto *button = qobject_cast<QToolButton *>(
+                m.ui().channelsDetailsTable->cellWidget(0, ServerDialog::StreamColumn));
+            QVERIFY(button);
+            m_pointer->click(m_pointer->onScreen(button, button->rect().center()));
+            QTRY_VERIFY(steps.started());
+        } else {
+            QVERIFY(ChooseMenuEntry(way == Way::OrviMenu ? m.ui().orviMenu : m.ui().toolsMenu, entry));
+            QTRY_VERIFY(steps.started());
+        }
+        QTRY_VERIFY(steps.finished());
+        QTRY_VERIFY(!shown || !shown->isVisible());
+        const QString seen = QStringLiteral("list at (%1, %2) %3 x %4, its selector at (%5, %6) %7 x %8")
+                                 .arg(list.x()).arg(list.y()).arg(list.width()).arg(list.height())
+                                 .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
+        QVERIFY2(qAbs(list.left() - box.left()) <= 4, qPrintable(seen));
+        QVERIFY2(list.top() <= box.bottom() + 4 && list.bottom() >= box.top() - 4, qPrintable(seen));
+    }
+
+    // The Streaming Panel's port refused while the user leaves the field: the
+    // message and the panel both stand above the main window.
+    void portMessageKeepsThePanelInFront()
+    {
+        ManagerWindow m;
+        ServerDialog *w = m.window();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        auto station = m.openStation("127.0.0.2", 0);
+        QVERIFY(station);
+        QTRY_VERIFY(w->m_selectedIndex >= 0);
+        QVERIFY(addChannelRow(m));
+
+        QPointer<QWidget> panel;
+        InsideWait steps([&] { return (panel = shownForm("StreamSettingDialog")); }, [&] {
+            auto closePanel = qScopeGuard([&panel] {
+                for (QWidget *top : QApplication::topLevelWidgets())
+                    if (qobject_cast<QMessageBox *>(top) && top->isVisible())
+                        top->close();
+                if (panel && panel->isVisible())
+                    panel->close();
+            });
+            QVERIFY(QTest::qWaitForWindowExposed(panel));
+            QTRY_COMPARE(m_x->active(), panel->winId());
+            auto *port = panel->findChild<QLineEdit *>(QStringLiteral("portlineEdit"));
+            QVERIFY(port);
+            QVERIFY(clickUntil(m_pointer->onScreen(port, port->rect().center()), [port] { return port->hasFocus(); }));
+            port->selectAll();
+            QTest::keyClicks(port, "80a");
+            // The message runs its own loop: what the user does meanwhile runs from there.
+            QPointer<QMessageBox> message;
+            InsideWait shown([&] { return (message = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())); },
+                             [&] {
+                                 // Whatever fails here, the message goes: the panel's steps wait below it.
+                                 auto closeMessage = qScopeGuard([&message] {
+                                     if (message && message->isVisible())
+                                         message->close();
+                                 });
+                                 QCOMPARE(message->text(), QStringLiteral("Please enter a valid Port Number"));
+                                 QVERIFY(QTest::qWaitForWindowExposed(message));
+                                 QTRY_COMPARE(m_x->active(), message->winId());
+                                 QTRY_VERIFY(m_x->above(message, panel));
+                                 QVERIFY2(m_x->above(panel, w), "the Streaming Panel fell behind the main window");
+                                 QPushButton *ok = message->findChild<QPushButton *>();
+                                 QVERIFY(ok);
+                                 m_pointer->click(m_pointer->onScreen(ok, ok->rect().center()));
+                                 QTRY_VERIFY(!message || !message->isVisible());
+                             });
+            QVERIFY(m_keys->tap(kTab));
+            QTRY_VERIFY(shown.started());
+            QTRY_VERIFY(shown.finished());
+            QTRY_COMPARE(m_x->active(), panel->winId());
+            QVERIFY(m_x->above(panel, w));
+        });
+        auto *button = qobject_cast<QToolButton *>(m.ui().channelsDetailsTable->cellWidget(0, ServerDialog::StreamColumn));
+        QVERIFY(button);
+        m_pointer->click(m_pointer->onScreen(button, button->rect().center()));
+        QTRY_VERIFY(steps.started());
+        QTRY_VERIFY(steps.finished());
+        QTRY_VERIFY(!panel || !panel->isVisible());
+    }
+
+    // "Config" starts the console; while the console still shows a message of its
+    // start-up (its engine refuses its first requests), the user works in the
+    // manager, which buries the message, and presses "Config" again: the
+    // message comes to the front with the focus.
+    void configBringsTheConsolesStartUpMessageForward()
+    {
+        ManagerWindow m;
+        ServerDialog *w = m.window();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        // The console's sockets and ports are this test's own.
+        qputenv("TMPDIR", QFile::encodeName(m.env().root()));
+        for (const char *port : {"ORVI_PEER_PORT", "ORVI_INSTANCE_STATUS_PORT"})
+            qputenv(port, QByteArray::number(TestEnv::freePort()));
+        qputenv("ORVI_RESTORE_BASE_PORT", QByteArray::number(TestEnv::freePortBlock(17)));
+        Config::setOverride(QStringLiteral("Manager/ConsoleProgram"), QStringLiteral(ORVI_CONSOLE_PROGRAM));
+        qint64 pid = 0;
+        auto endConsole = qScopeGuard([&] {
+            if (pid)
+                w->KillConsoleProcess(pid);
+            Config::clearOverrides();
+            for (const char *name : {"TMPDIR", "ORVI_PEER_PORT", "ORVI_INSTANCE_STATUS_PORT", "ORVI_RESTORE_BASE_PORT"})
+                qunsetenv(name);
+        });
+        auto station = m.openStation("127.0.0.2", 1);
+        QVERIFY(station);
+        QTRY_COMPARE(m.ui().channelsDetailsTable->rowCount(), 1);
+        QPushButton *config = w->m_instanceRows[0].config;
+        QTRY_VERIFY(m.ui().channelsDetailsTable->item(0, 0)
+                    && m.ui().channelsDetailsTable->item(0, 0)->text() == QLatin1String("1"));
+
+        m_pointer->click(m_pointer->onScreen(config, config->rect().center()));
+        QTRY_VERIFY(Stations().serverList.at(w->m_selectedIndex).consoleSlots[1].startsWith("JUX$"));
+        pid = Stations().serverList.at(w->m_selectedIndex).consoleSlots[1].mid(4).toLongLong();
+        // The console's first window is a message of its start-up.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_x->windowsOf(pid).isEmpty(), 60000);
+        const WId message = m_x->windowsOf(pid).constFirst();
+
+        // Back to the manager, which stands above the message now.
+        QVERIFY(clickUntil(m_pointer->onScreen(w, QPoint(w->width() / 2, w->height() - 30)),
+                           [&] { return m_x->active() == w->winId(); }));
+        QTRY_VERIFY(m_x->above(w->winId(), message));
+        QCOMPARE(m_x->windowsOf(pid), QList<WId>{message});
+
+        m_pointer->click(m_pointer->onScreen(config, config->rect().center()));
+        QTRY_VERIFY2_WITH_TIMEOUT(m_x->above(message, w->winId()), "the console's message stayed behind the manager",
+                                  10000);
+        QTRY_COMPARE(m_x->active(), message);
+        // Brought forward, not started again.
+        QCOMPARE(Stations().serverList.at(w->m_selectedIndex).consoleSlots[1], "JUX$" + QString::number(pid));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // The desktop comes first: the application connects to its display.
+    DesktopSession desktop;
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TstManagerFormsOnDesktop test(desktop.running());
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_manager_forms_on_desktop.moc"
