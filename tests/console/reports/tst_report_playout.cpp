@@ -140,7 +140,8 @@ private slots:
         QSignalSpy ticks(w->m_pReportSendingTimer, &QTimer::timeout);
         QVERIFY(ticks.wait());
         const qint64 heldAt = w->ReportSentSamples;
-        QTRY_VERIFY(ticks.count() >= 10);
+        // Ten display ticks, however long a loaded machine takes to run them.
+        QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 10, 60000);
         QCOMPARE(w->ReportSentSamples.load(), heldAt);
         play(0);   // the same report resumes
         QVERIFY(!w->ReportPaused);
