@@ -169,11 +169,14 @@ private slots:
                 const QPoint middle =
                     screen.topLeft() + MainScreen::CentredPosition(screen.size(), base.width(), base.height());
                 bool atCorner = false;
+                // Read in the order the window manager changes them: the state,
+                // then the size, then the place (the maximised window's own
+                // corner, at the screen's size, is not a restored one).
                 const auto inMiddle = [&] {
-                    const bool maximised = m_x->maximised(w);
+                    const bool restored = !m_x->maximised(w) && m_x->size(w) == base;
                     const QPoint at = m_pointer->onScreen(w);
-                    atCorner = atCorner || (!maximised && at == screen.topLeft());
-                    return !maximised && at == middle && m_x->size(w) == base;
+                    atCorner = atCorner || (restored && at == screen.topLeft());
+                    return restored && at == middle;
                 };
                 QTRY_VERIFY_WITH_TIMEOUT(inMiddle(), 20000);
                 QVERIFY2(!atCorner, "the restored window stood at the screen's corner before the middle");
