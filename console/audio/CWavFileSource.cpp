@@ -15,10 +15,22 @@ CWavFileSource::~CWavFileSource()
 void CWavFileSource::SetFileName(const QString &path)
 {
     QMutexLocker lock(&m_nameLock);
+    Name(path);
+}
+
+void CWavFileSource::SetFileName(const QString &path, int startOffset, int endOffset)
+{
+    QMutexLocker lock(&m_nameLock);
+    StartOffset = startOffset;
+    EndOffset = endOffset;
+    Name(path);
+}
+
+void CWavFileSource::Name(const QString &path)
+{
     Path = path;
-    if (File)
-        m_retired.append(File);
-    File = nullptr;
+    if (QFile *open = File.exchange(nullptr))
+        m_retired.append(open);
     NewFile = 1;
 }
 
@@ -26,15 +38,32 @@ int CWavFileSource::Open(bool *mono)
 {
     if (NewFile != 1)
         return 0;
-    NewFile = 0;
     CloseFile();
+    // A file named while the last one was being opened is opened in its place:
+    // the newest name is the one that plays.
+    int result = 0;
+    do
+        result = OpenNamed(mono);
+    while (NewFile == 1);
+    return result;
+}
+
+int CWavFileSource::OpenNamed(bool *mono)
+{
     QString path;
+    int resume = 0;
+    qint64 start = 0;
+    qint64 end = 0;
     {
         QMutexLocker lock(&m_nameLock);
+        NewFile = 0;
         // The send thread calls Open, so nothing reads the files let go any more.
         qDeleteAll(m_retired);
         m_retired.clear();
         path = Path;
+        resume = Resume;
+        start = StartOffset;
+        end = EndOffset;
     }
     Done = 0;
     auto *file = new QFile(path);
@@ -42,15 +71,24 @@ int CWavFileSource::Open(bool *mono)
         delete file;
         return 1;
     }
-    File = file;
-    EndPosition = File->size();
+    {
+        QMutexLocker lock(&m_nameLock);
+        if (NewFile == 1) {
+            delete file;
+            return 0;
+        }
+        File = file;
+    }
+    // From here on a new name lets `file` go without closing it, and Open
+    // closes it when it opens the new one.
+    EndPosition = file->size();
     const int result = ParseWavHeader(mono);
-    if (Resume == 1) {
-        File->seek(StartOffset);
-        EndPosition = qint64(EndOffset);
+    if (resume == 1) {
+        file->seek(start);
+        EndPosition = end;
     } else {
         // The consumer reads from byte 0: positions count from the file's start.
-        File->seek(0);
+        file->seek(0);
     }
     if (result != WavOk) {
         CloseFile();
@@ -61,9 +99,10 @@ int CWavFileSource::Open(bool *mono)
 
 int CWavFileSource::ParseWavHeader(bool *mono)
 {
-    if (!File)
+    QFile *file = File;
+    if (!file)
         return WavNotRiff;
-    const int result = WalkWavChunks(File, &Walk, false);
+    const int result = WalkWavChunks(file, &Walk, false);
     Format = Walk.Format;
     if (mono)
         *mono = Walk.Mono;
@@ -100,6 +139,5 @@ int CWavFileSource::Resample(const qint16 *, qint16 *, int, float, float)
 
 void CWavFileSource::CloseFile()
 {
-    delete File;
-    File = nullptr;
+    delete File.exchange(nullptr);
 }

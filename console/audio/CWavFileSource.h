@@ -18,9 +18,12 @@ class QFile;
 //
 // Threads: SetFileName, SetResume and the callers' field writes run on the GUI
 // or playlist thread; Open, WriteSamples, ReadBlock and Clear on the send
-// thread. Only the ring is guarded (Lock); the flags are atomics, each written
-// by one side and read by the other. Whoever closes File from outside stops the
-// send thread first and uses CloseFile, so that Open never closes it again.
+// thread. The ring is guarded by Lock; the name, the playlist item's range and
+// the hand-over of File by the name lock, so that Open takes a name with its own
+// range and a file named while another is opened wins. The flags are atomics,
+// each written by one side and read by the other. Whoever closes File from
+// outside stops the send thread first and uses CloseFile, so that Open never
+// closes it again.
 class CWavFileSource : public AudioSingleton<CWavFileSource>
 {
 public:
@@ -30,6 +33,8 @@ public:
     // Names the next file: Open opens it. An open File is let go, not closed, as
     // the send thread may still read it; Open closes it before opening the next.
     void SetFileName(const QString &path);
+    // The same for a playlist item, with its byte range (StartOffset, EndOffset).
+    void SetFileName(const QString &path, int startOffset, int endOffset);
     void SetResume(int resume) { Resume = resume; }
     // 0 when the file is ready or nothing was to be done, 1 on failure; `mono`
     // tells whether the file declares at most one channel.
@@ -64,15 +69,20 @@ public:
     PCMWAVEFORMAT Format;
     QMutex Lock;                            // guards the ring
     std::atomic<int> FileRate{44100};
-    QFile *File = nullptr;                  // the open report; null when none
+    std::atomic<QFile *> File{nullptr};     // the open report; null when none
 
 private:
     friend class AudioSingleton<CWavFileSource>;
     CWavFileSource();
+    // Open's work for the name last handed over; 0 also when a newer name came
+    // meanwhile (File then stays null for it).
+    int OpenNamed(bool *mono);
+    // SetFileName's work; the caller holds the name lock.
+    void Name(const QString &path);
     // Closes File when open.
     ~CWavFileSource();
 
-    QMutex m_nameLock;                      // Path and m_retired
+    QMutex m_nameLock;                      // Path, the range, NewFile's hand-over, File's changes, m_retired
     QList<QFile *> m_retired;               // let go by SetFileName; closed by Open or the destructor
     SampleRing<qint16> m_ring{RingSamples};
 };

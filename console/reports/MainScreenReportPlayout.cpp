@@ -200,8 +200,7 @@ void MainScreen::PlayReportToCall(QString path)
     if (CurrentLineBinding(&backend, &host)) {
         g_SendRecordedDataThread.BackendIndex = backend;
         g_SendRecordedDataThread.HostConference = host;
-        if (!g_SendRecordedDataThread.isRunning())
-            g_SendRecordedDataThread.start();
+        g_SendRecordedDataThread.Feed();
     }
     m_pReportSendingTimer->start(Timings::ms(Timings::ReportDisplay));
 }
@@ -213,66 +212,74 @@ void SendRecordedDataThread::run()
 {
     MainScreen *w = MainScreen::existingInstance();
     CWavFileSource *source = CWavFileSource::existingInstance();
-    if (!w || !source)
+    if (!w || !source) {
+        GoesOn([] { return false; });
         return;
+    }
     const int tick = qMax(1, Timings::ms(Timings::ReportTick));
     std::vector<char> block;
-    while (source->Done == 0 && !StopRequested()) {
-        QFile *file = source->File;
-        if (!file) {
-            bool mono = false;
-            const int opened = source->Open(&mono);
-            w->ReportSentSamples = 0;
-            if (opened != 0)
-                break;
-            file = source->File;
+    do {
+        while (source->Done == 0 && !StopRequested()) {
+            QFile *file = source->File;
             if (!file) {
-                // Nothing new to open yet.
+                bool mono = false;
+                const int opened = source->Open(&mono);
+                w->ReportSentSamples = 0;
+                if (opened != 0)
+                    break;
+                file = source->File;
+                if (!file) {
+                    // Nothing new to open yet.
+                    Pause(tick);
+                    continue;
+                }
+                const qint64 dataEnd = source->Walk.DataStart + source->Walk.DataSize;
+                if (source->Resume == 1) {
+                    if (file->pos() < source->Walk.DataStart)
+                        file->seek(source->Walk.DataStart);
+                    source->EndPosition = qMin<qint64>(source->EndPosition, dataEnd);
+                } else {
+                    file->seek(source->Walk.DataStart);
+                    source->EndPosition = dataEnd;
+                }
+                source->Clear();
+                continue;
+            }
+            if (source->Done)
+                continue;
+            const qint64 remaining = source->EndPosition - file->pos();
+            if (remaining <= 0) {
+                source->CloseFile();
+                source->Done = 1;
                 Pause(tick);
                 continue;
             }
-            const qint64 dataEnd = source->Walk.DataStart + source->Walk.DataSize;
-            if (source->Resume == 1) {
-                if (file->pos() < source->Walk.DataStart)
-                    file->seek(source->Walk.DataStart);
-                source->EndPosition = qMin<qint64>(source->EndPosition, dataEnd);
-            } else {
-                file->seek(source->Walk.DataStart);
-                source->EndPosition = dataEnd;
+            if (w->ReportPaused) {
+                Pause(tick);
+                continue;
             }
-            source->Clear();
-            continue;
+            const qint64 frame = qMax<qint64>(1, source->Walk.Format.nBlockAlign);
+            const qint64 framesPerTick = qMax<qint64>(1, qint64(source->FileRate) / 4);
+            const qint64 want = qMin(framesPerTick * frame, remaining);
+            if (qint64(block.size()) < want)
+                block.resize(size_t(want));
+            const qint64 got = file->read(block.data(), want);
+            if (got <= 0) {
+                source->CloseFile();
+                source->Done = 1;
+                Pause(tick);
+                continue;
+            }
+            w->ReportSentSamples += got / frame;
+            Pause(tick);
         }
-        if (source->Done)
-            continue;
-        const qint64 remaining = source->EndPosition - file->pos();
-        if (remaining <= 0) {
+        if (source->Done == 1 && source->File)
             source->CloseFile();
-            source->Done = 1;
-            Pause(tick);
-            continue;
-        }
-        if (w->ReportPaused) {
-            Pause(tick);
-            continue;
-        }
-        const qint64 frame = qMax<qint64>(1, source->Walk.Format.nBlockAlign);
-        const qint64 framesPerTick = qMax<qint64>(1, qint64(source->FileRate) / 4);
-        const qint64 want = qMin(framesPerTick * frame, remaining);
-        if (qint64(block.size()) < want)
-            block.resize(size_t(want));
-        const qint64 got = file->read(block.data(), want);
-        if (got <= 0) {
-            source->CloseFile();
-            source->Done = 1;
-            Pause(tick);
-            continue;
-        }
-        w->ReportSentSamples += got / frame;
-        Pause(tick);
-    }
-    if (source->Done == 1 && source->File)
-        source->CloseFile();
+    } while (GoesOn([] {
+        // Feed leaves a file handed over now to this run.
+        const CWavFileSource *next = CWavFileSource::existingInstance();
+        return next && next->Done == 0 && next->NewFile == 1;
+    }));
 }
 
 void MainScreen::AnimateReportSending()
@@ -593,9 +600,7 @@ void MainScreen::PlayPlaylist()
             QMetaObject::invokeMethod(this, [refused] { CMsgBox box("Information", refused); }, Qt::QueuedConnection);
             continue;
         }
-        source->StartOffset = start;
-        source->EndOffset = end;
-        source->SetFileName(playable);
+        source->SetFileName(playable, start, end);
         int backendIndex = 0;
         bool hostConference = false;
         if (ConnectedLineForPlaylist(&backendIndex, &hostConference)) {
@@ -603,7 +608,7 @@ void MainScreen::PlayPlaylist()
                 g_SendRecordedDataThread.BackendIndex = backendIndex;
                 g_SendRecordedDataThread.HostConference = hostConference;
             }
-            if (!g_SendRecordedDataThread.isRunning()) {
+            if (g_SendRecordedDataThread.Feed()) {
                 // The line's packet delay is read where its widgets live.
                 QMetaObject::invokeMethod(
                     this,
@@ -613,7 +618,6 @@ void MainScreen::PlayPlaylist()
                             ParticipantPacketDelaySlider(page->m_pNetworkCompSlider->value());
                     },
                     Qt::QueuedConnection);
-                g_SendRecordedDataThread.start();
             }
             previousStarted = true;
         }

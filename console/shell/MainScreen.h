@@ -246,7 +246,10 @@ public:
     // window maximised, and a later Restore would find nothing to undo; the
     // chats' room is given when the window is restored.
     bool SizedByWindowManager() const;
-    // Moves the window so that its base size stands in the middle of the primary screen.
+    // Gives the window its base size in the middle of the primary screen, in one
+    // placement: a resize and a move would be two requests to the window manager,
+    // and the window would show for a moment sized at its old corner (after a
+    // maximise, the screen's top-left) before it reached the middle.
     void CentreWindow();
     // Top-left corner that centres a width x height rectangle on a screen of the
     // given size (integer halves, as the placement has always computed it).

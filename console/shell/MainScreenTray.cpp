@@ -145,11 +145,14 @@ bool MainScreen::SizedByWindowManager() const
 
 void MainScreen::CentreWindow()
 {
+    const QSize size(PlacedWidth(), g_nMinWindowHeight);
     const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen)
+    if (!screen) {
+        resize(size);
         return;
+    }
     const QRect area = screen->geometry();
-    move(area.topLeft() + CentredPosition(area.size(), PlacedWidth(), g_nMinWindowHeight));
+    setGeometry(QRect(area.topLeft() + CentredPosition(area.size(), size.width(), size.height()), size));
 }
 
 void MainScreen::RestoreDefault()
@@ -158,11 +161,10 @@ void MainScreen::RestoreDefault()
     // of a maximised window drops Qt's maximised flag while the manager keeps the
     // window maximised, and a showNormal() after it would find nothing to undo.
     showNormal();
-    resize(PlacedWidth(), g_nMinWindowHeight);
+    CentreWindow();
     // In front of the other windows without staying on top of them.
     raise();
     activateWindow();
-    CentreWindow();
 }
 
 void MainScreen::mousePressEvent(QMouseEvent *event)

@@ -78,6 +78,25 @@ bool WorkerThread::Stop()
     return ended;
 }
 
+bool SendRecordedDataThread::Feed()
+{
+    QMutexLocker lock(&m_feedLock);
+    if (m_looping)
+        return false;
+    // What is left of a run past its last look is its end: nothing in it waits.
+    wait();
+    m_looping = true;
+    start();
+    return true;
+}
+
+bool SendRecordedDataThread::GoesOn(bool (*handedOver)())
+{
+    QMutexLocker lock(&m_feedLock);
+    m_looping = !StopRequested() && handedOver();
+    return m_looping;
+}
+
 void GetCurrentStatusThread::Store(const EngineStatusReply &r)
 {
     QMutexLocker lock(&m_csStatus);

@@ -50,8 +50,26 @@ class SendRecordedDataThread : public WorkerThread
 public:
     std::atomic<int> BackendIndex{0};        // the engine backend index of the line it serves
     std::atomic<bool> HostConference{false};
+
+    // Has the file just handed to the source read: starts the thread unless its
+    // loop is still going. A loop that has not yet taken its last look at the
+    // source reads the new file itself; one past that look is waited for and
+    // the thread started anew. (A thread seen running at the very moment its
+    // loop ended would otherwise be left alone, and the file never read.)
+    // True when it started the thread.
+    bool Feed();
+
 protected:
     void run() override;
+
+private:
+    // The last look of a run, under the lock Feed takes: true when `handedOver`
+    // finds a file handed over since the loop ended, so that the run goes on
+    // with it; false ends the run.
+    bool GoesOn(bool (*handedOver)());
+
+    QMutex m_feedLock;
+    bool m_looping = false;                  // guarded by m_feedLock
 };
 class LibLANTransferThread : public WorkerThread { protected: void run() override; };
 class PlaylistThread : public WorkerThread { protected: void run() override; };

@@ -9,6 +9,14 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QScopeGuard>
+
+#include <atomic>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using Audio::Flow;
 using namespace Wav;
@@ -242,13 +250,13 @@ private slots:
             return;
         }
         QCOMPARE(isMono, mono);
-        QCOMPARE(source->File->pos(), position);
+        QCOMPARE(source->File.load()->pos(), position);
         QCOMPARE(source->EndPosition.load(), end < 0 ? qint64(file.size()) : end);
         QCOMPARE(source->FileRate.load(), rate);
         // Open again without a new name: nothing moves.
-        source->File->seek(60);
+        source->File.load()->seek(60);
         QCOMPARE(source->Open(&isMono), 0);
-        QCOMPARE(source->File->pos(), qint64(60));
+        QCOMPARE(source->File.load()->pos(), qint64(60));
     }
 
     void sourceLetsGoOfAFileOnlyWhenItIsNoLongerRead()
@@ -264,9 +272,57 @@ private slots:
         QVERIFY(!source->File);
         QVERIFY(first->isOpen());   // the send thread may still be reading it
         QCOMPARE(source->Open(&mono), 0);
-        QCOMPARE(source->File->fileName(), path("next.wav"));
+        QCOMPARE(source->File.load()->fileName(), path("next.wav"));
         source->SetFileName(path("missing.wav"));
         QCOMPARE(source->Open(&mono), 1);
+    }
+
+    // A playlist item named while the send thread is still opening the item
+    // before it (held here in the open of a pipe that has no writer yet) is the
+    // one the send thread is left with, at its own range: the earlier file is
+    // let go, not kept with the new item's name pending or read at its range.
+    void sourceNamedAgainWhileOpeningTakesTheNewest()
+    {
+        QVERIFY(Write(path("next.wav"), Pcm16(Ramp(4000))));
+        const QString pipe = path("slow.wav");
+        const QByteArray fifo = QFile::encodeName(pipe);
+        QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+        CWavFileSource *source = CWavFileSource::instance();
+        source->SetResume(1);
+        source->SetFileName(pipe, 44, 1044);
+        int opened = -1;
+        std::atomic<bool> returned{false};
+        std::thread sender([&] {
+            bool mono = false;
+            opened = source->Open(&mono);
+            returned = true;
+        });
+        bool joined = false;
+        const auto letThrough = [&] {
+            // A reader waiting in the pipe's open goes on once a writer came;
+            // the writer leaves at once, so that the reader finds the pipe's end.
+            while (!joined && !returned) {
+                const int writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+                if (writer >= 0) {
+                    ::close(writer);
+                    break;
+                }
+                QThread::msleep(1);
+            }
+            if (!joined)
+                sender.join();
+            joined = true;
+        };
+        auto atExit = qScopeGuard(letThrough);
+        QTRY_COMPARE(source->NewFile.load(), 0);   // the pipe's name is taken
+        source->SetFileName(path("next.wav"), 1044, 2044);
+        letThrough();
+        QCOMPARE(opened, 0);
+        QVERIFY(source->File);
+        QCOMPARE(source->File.load()->fileName(), path("next.wav"));
+        QCOMPARE(source->File.load()->pos(), qint64(1044));
+        QCOMPARE(source->EndPosition.load(), qint64(2044));
+        QCOMPARE(source->NewFile.load(), 0);
     }
 
     void sourceRingTakesOrDropsWholeBlocks_data()

@@ -126,7 +126,9 @@ private slots:
         browseTo(dialogs, reports.folder);
         QCOMPARE(ColumnTexts(rm()->m_pReportListTable), QStringList{"Interview.wav"});
 
-        Timings::set(Timings::ReportTick, 40);   // a quarter second of audio each 40 ms
+        // A quarter second of audio each half second: the report plays four
+        // seconds, long enough to be seen and paused on a loaded machine.
+        Timings::set(Timings::ReportTick, 500);
         callLine();
         play(0);
         QCOMPARE(selector(), 1);
@@ -142,9 +144,10 @@ private slots:
         const qint64 heldAt = w->ReportSentSamples;
         QTRY_VERIFY(ticks.count() >= 10);
         QCOMPARE(w->ReportSentSamples.load(), heldAt);
+        Timings::set(Timings::ReportTick, 40);   // for the runs that follow: a quarter second each 40 ms
         play(0);   // the same report resumes
         QVERIFY(!w->ReportPaused);
-        QTRY_COMPARE(selector(), 0);   // the end returns the line to "Off"
+        QTRY_COMPARE_WITH_TIMEOUT(selector(), 0, 20000);   // the end returns the line to "Off"
         QCOMPARE(rm()->qRemainingTimeInfo->text(), QString("00:00"));
         QCOMPARE(rm()->qTrackTimeInfo->text(), QString("00:00"));
         QVERIFY(!w->m_pReportSendingTimer->isActive());

@@ -165,12 +165,28 @@ private slots:
                 QVERIFY(ChooseMenuEntry(w->m_pTrayMenu, "&Restore"));
             }
             const QSize base(chatOpen ? 2 * g_nMinWindowWidth : g_nMinWindowWidth, g_nMinWindowHeight);
+            if (way == "tray Restore") {
+                // Watched from the Restore on: the window goes to the middle in
+                // one placement, never standing restored at the maximised
+                // window's corner on its way. The window manager may take its
+                // time on a loaded machine.
+                const QPoint middle =
+                    screen.topLeft() + MainScreen::CentredPosition(screen.size(), base.width(), base.height());
+                bool atCorner = false;
+                // Read in the order the window manager changes them: the state,
+                // then the size, then the place (the maximised window's own
+                // corner, at the screen's size, is not a restored one).
+                const auto inMiddle = [&] {
+                    const bool restored = !m_x->maximised(w) && m_x->size(w) == base;
+                    const QPoint at = m_pointer->onScreen(w);
+                    atCorner = atCorner || (restored && at == screen.topLeft());
+                    return restored && at == middle;
+                };
+                QTRY_VERIFY_WITH_TIMEOUT(inMiddle(), 20000);
+                QVERIFY2(!atCorner, "the restored window stood at the screen's corner before the middle");
+            }
             QTRY_VERIFY(!m_x->maximised(w));
             QTRY_COMPARE(m_x->size(w), base);
-            if (way == "tray Restore")
-                QTRY_COMPARE(m_pointer->onScreen(w), screen.topLeft()
-                                                         + MainScreen::CentredPosition(screen.size(), base.width(),
-                                                                                       base.height()));
             QTRY_VERIFY(!w->isMaximized());
         }
     }
