@@ -330,9 +330,10 @@ void CloseTuningScreen()
     MyDialog *screen = g_pTuningScreen;
     if (!screen || !screen->isVisible())
         return;
-    // Edits not saved are asked about first. The question's "Yes" (after the save
-    // frame) and "No" leave the screen themselves; closing the question answers
-    // nothing, and the screen stays with its edits.
+    // Edits not saved are asked about first. The question's "No", and its "Yes"
+    // once the save frame has saved, leave the screen themselves; closing the
+    // question answers nothing, and a save frame left without a save saves
+    // nothing: the screen stays with its edits.
     if (g_ModifiedMarkShown && ui.form.saveConfirmDialog) {
         Tuning().switchPending = false;
         DialogSeam::exec(ui.form.saveConfirmDialog, QStringLiteral("Do you want to save this profile?"));

@@ -139,6 +139,10 @@ void MyDialog::SetProfileUpdateFlag()
 
 void MyDialog::SaveProfileDetails(std::string profileName)
 {
+    // A modification the operator did not confirm leaves the save frame open, so
+    // that another name can be typed or Cancel pressed; every other end of the
+    // save closes it.
+    bool frameStays = false;
     TuningGuarded("SaveProfileDetails", [&] {
         TuningCore &t = Tuning();
         ServerInfo *station = TuningScreenLink::Station();
@@ -181,8 +185,10 @@ void MyDialog::SaveProfileDetails(std::string profileName)
             if (ui.form.updateProfileScreen)
                 DialogSeam::exec(ui.form.updateProfileScreen,
                                  ui.form.updateProfileLabel ? ui.form.updateProfileLabel->text() : QString());
-            if (!t.modificationConfirmed)
+            if (!t.modificationConfirmed) {
+                frameStays = true;
                 return;
+            }
             QVector<ProfileFile::Record> records = t.records;
             fillRecord(records[existing], keepStation, volumeWord, prescaleWord);
             if (!writeProfileFile(records, &error)) {
@@ -254,10 +260,10 @@ void MyDialog::SaveProfileDetails(std::string profileName)
                 g_pServerDialog->RefreshProfileCombo(name.constData());
             }
         }
-        if (ui.form.saveProfileFrame)
-            ui.form.saveProfileFrame->close();
         t.modificationConfirmed = false;
     });
+    if (!frameStays && ui.form.saveProfileFrame)
+        ui.form.saveProfileFrame->close();
 }
 
 void MyDialog::ShuffleProfileMenuItems(int deleteIndex)
@@ -340,13 +346,18 @@ void MyDialog::ShowSelectedCustomProfile()
         const int number = action->data().toInt();
         const QByteArray name = action->text().toLatin1();
         TuningCore &t = Tuning();
-        // Edits not saved are offered for saving first; whatever the answer, the
-        // switch goes on and the next profile replaces them on the screen.
+        // Edits not saved are offered for saving first. "No" drops them and a
+        // save keeps them in the file, and the next profile replaces them on the
+        // screen; when the mark is still up (the question closed unanswered, or a
+        // "Yes" whose save frame was left without a save) the switch does not
+        // happen, and the screen keeps its profile, its edits and the mark.
         if (g_ModifiedMarkShown) {
             t.switchPending = true;
             if (ui.form.saveConfirmDialog)
                 DialogSeam::exec(ui.form.saveConfirmDialog, QStringLiteral("Do you want to save this profile?"));
-            g_ModifiedMarkShown = false;
+            t.switchPending = false;
+            if (g_ModifiedMarkShown)
+                return;
         }
         t.switchPending = false;
         t.currentIsCustom = true;

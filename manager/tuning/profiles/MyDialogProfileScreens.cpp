@@ -125,8 +125,8 @@ void MyDialog::SaveProfile()
 
 void MyDialog::SaveNewProfile()
 {
+    // The save closes the frame itself, or keeps it open for another name.
     TuningGuarded("SaveNewProfile", [&] {
-        closeDialog(ui.form.saveProfileFrame);
         const QByteArray name =
             (ui.form.saveProfileName ? ui.form.saveProfileName->text() : QString()).toLatin1().left(50);
         if (ui.form.saveProfileHintLabel)
@@ -232,7 +232,11 @@ void MyDialog::SaveModifiedProfile()
 {
     closeDialog(ui.form.saveConfirmDialog);
     SaveProfile();
-    g_ModifiedMarkShown = false;
+    // A save clears the mark. The frame left without one (Cancel, Escape, its
+    // close, a refusal) keeps the screen, its edits and the mark: the "Yes" asked
+    // for them to be kept, and leaving now would drop them without a word.
+    if (g_ModifiedMarkShown)
+        return;
     if (!Tuning().switchPending)
         LeaveTuningScreen();
 }

@@ -181,10 +181,26 @@ private slots:
         QVERIFY2(list.top() <= box.bottom() + 4 && list.bottom() >= box.top() - 4, qPrintable(seen));
     }
 
-    // The Streaming Panel's port refused while the user leaves the field: the
-    // message and the panel both stand above the main window.
-    void portMessageKeepsThePanelInFront()
+    // A message of the Streaming Panel, shown while the panel is open: the port
+    // refused as the user leaves the field, the stream name left empty as the
+    // user leaves the panel by Escape or by "OK". The message and the panel both
+    // stand above the main window, and the panel takes the focus back after it.
+    void panelMessageKeepsThePanelInFront_data()
     {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("leave");   // how the user leaves the field or the panel
+        QTest::addColumn<QString>("text");
+        QTest::newRow("port refused") << "portlineEdit" << "80a" << "Tab" << "Please enter a valid Port Number";
+        QTest::newRow("stream name empty, Escape") << "StreamNameEdit" << "" << "Escape" << "Please specify stream name";
+        QTest::newRow("stream name empty, OK") << "StreamNameEdit" << "" << "OK" << "Please specify stream name";
+    }
+    void panelMessageKeepsThePanelInFront()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, leave);
+        QFETCH(QString, text);
         ManagerWindow m;
         ServerDialog *w = m.window();
         QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -199,16 +215,23 @@ private slots:
                 for (QWidget *top : QApplication::topLevelWidgets())
                     if (qobject_cast<QMessageBox *>(top) && top->isVisible())
                         top->close();
-                if (panel && panel->isVisible())
-                    panel->close();
+                if (!panel || !panel->isVisible())
+                    return;
+                // A panel without a stream name would ask for one again.
+                if (auto *name = panel->findChild<QLineEdit *>(QStringLiteral("StreamNameEdit")))
+                    name->setText(QStringLiteral("stream"));
+                panel->close();
             });
             QVERIFY(QTest::qWaitForWindowExposed(panel));
             QTRY_COMPARE(m_x->active(), panel->winId());
-            auto *port = panel->findChild<QLineEdit *>(QStringLiteral("portlineEdit"));
-            QVERIFY(port);
-            QVERIFY(clickUntil(m_pointer->onScreen(port, port->rect().center()), [port] { return port->hasFocus(); }));
-            port->selectAll();
-            QTest::keyClicks(port, "80a");
+            auto *edit = panel->findChild<QLineEdit *>(field);
+            QVERIFY(edit);
+            QVERIFY(clickUntil(m_pointer->onScreen(edit, edit->rect().center()), [edit] { return edit->hasFocus(); }));
+            edit->selectAll();
+            if (typed.isEmpty())
+                QTest::keyClick(edit, Qt::Key_Backspace);
+            else
+                QTest::keyClicks(edit, typed);
             // The message runs its own loop: what the user does meanwhile runs from there.
             QPointer<QMessageBox> message;
             InsideWait shown([&] { return (message = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())); },
@@ -218,7 +241,7 @@ private slots:
                                      if (message && message->isVisible())
                                          message->close();
                                  });
-                                 QCOMPARE(message->text(), QStringLiteral("Please enter a valid Port Number"));
+                                 QCOMPARE(message->text(), text);
                                  QVERIFY(QTest::qWaitForWindowExposed(message));
                                  QTRY_COMPARE(m_x->active(), message->winId());
                                  QTRY_VERIFY(m_x->above(message, panel));
@@ -228,9 +251,16 @@ private slots:
                                  m_pointer->click(m_pointer->onScreen(ok, ok->rect().center()));
                                  QTRY_VERIFY(!message || !message->isVisible());
                              });
-            QVERIFY(m_keys->tap(kTab));
+            if (leave == "OK") {
+                auto *ok = panel->findChild<QToolButton *>(QStringLiteral("qOkStreamingButton"));
+                QVERIFY(ok);
+                m_pointer->click(m_pointer->onScreen(ok, ok->rect().center()));
+            } else {
+                QVERIFY(m_keys->tap(leave == "Tab" ? kTab : kEscape));
+            }
             QTRY_VERIFY(shown.started());
             QTRY_VERIFY(shown.finished());
+            QVERIFY(panel && panel->isVisible());
             QTRY_COMPARE(m_x->active(), panel->winId());
             QVERIFY(m_x->above(panel, w));
         });

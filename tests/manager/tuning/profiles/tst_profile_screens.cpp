@@ -437,24 +437,30 @@ private slots:
     // An edit made right after the screen opens marks the profile; choosing
     // another profile then asks "Do you want to save this profile?". Its buttons,
     // and those of the save frame and of the modification question they lead to,
-    // decide what the profile file keeps; the switch goes on in every case, also
-    // when the question is left with Escape.
+    // decide what the profile file keeps. The switch goes on once the edit is
+    // saved or "No" dropped it; a question left with Escape, or a save frame left
+    // without a save (a modification not confirmed keeps the frame open until
+    // Cancel), keeps the profile shown with its edit and its mark.
     void saveQuestion_data()
     {
         QTest::addColumn<int>("answer");
         QTest::addColumn<QStringList>("pages");   // the pages run, in order
+        QTest::addColumn<bool>("switches");
         const QStringList toTheQuestion{"save question", "save frame", "modification question"};
-        QTest::newRow("Yes, Save under its own name, Yes") << int(OwnNameConfirmed) << toTheQuestion;
-        QTest::newRow("Yes, Save under its own name, question closed") << int(OwnNameRefused) << toTheQuestion;
-        QTest::newRow("Yes, Save under a new name") << int(NewName) << QStringList{"save question", "save frame"};
-        QTest::newRow("Yes, Cancel") << int(FrameCancelled) << QStringList{"save question", "save frame"};
-        QTest::newRow("No") << int(No) << QStringList{"save question"};
-        QTest::newRow("Escape on the question") << int(QuestionEscaped) << QStringList{"save question"};
+        QTest::newRow("Yes, Save under its own name, Yes") << int(OwnNameConfirmed) << toTheQuestion << true;
+        QTest::newRow("Yes, Save under its own name, question closed, Cancel")
+            << int(OwnNameRefused) << toTheQuestion << false;
+        QTest::newRow("Yes, Save under a new name") << int(NewName) << QStringList{"save question", "save frame"}
+                                                    << true;
+        QTest::newRow("Yes, Cancel") << int(FrameCancelled) << QStringList{"save question", "save frame"} << false;
+        QTest::newRow("No") << int(No) << QStringList{"save question"} << true;
+        QTest::newRow("Escape on the question") << int(QuestionEscaped) << QStringList{"save question"} << false;
     }
     void saveQuestion()
     {
         QFETCH(int, answer);
         QFETCH(QStringList, pages);
+        QFETCH(bool, switches);
         Desk d;
         const QByteArray a = record("Custom-10-A"), b = record("Custom-10-B");
         const QByteArray before = file({a, b});
@@ -491,6 +497,10 @@ private slots:
                     Desk::typeAndSave("Kept");
                 else
                     QTest::mouseClick(ui.form.saveProfileTb, Qt::LeftButton);
+                if (answer == OwnNameRefused) {
+                    QVERIFY(dlg->isVisible());
+                    QTest::mouseClick(ui.form.cancelProfileTb, Qt::LeftButton);
+                }
             } else if (dlg == ui.form.updateProfileScreen) {
                 ran << "modification question";
                 question = ui.form.updateProfileLabel->text();
@@ -508,9 +518,20 @@ private slots:
         d.processing()->clearLog();
         d.choose("Custom-10-B");
         QCOMPARE(ran, pages);
-        QTRY_COMPARE(ui.currentProfileLabel->text(), QString("Custom-10-B"));
-        QVERIFY(!Tuning().switchPending && !g_ModifiedMarkShown);
+        QVERIFY(!Tuning().switchPending);
         QVERIFY(g_pTuningScreen->isVisible());
+        if (switches) {
+            QTRY_COMPARE(ui.currentProfileLabel->text(), QString("Custom-10-B"));
+            QVERIFY(!g_ModifiedMarkShown);
+        } else {
+            QCOMPARE(ui.currentProfileLabel->text(), QString("Custom-10-A <font color=red> (Modified)</font>"));
+            QVERIFY(g_ModifiedMarkShown);
+            QCOMPARE(ProcessingParameters[58], edited);
+            QCOMPARE(ui.SFS_SLIDER->ThumbValue(), edited);
+            QVERIFY(ui.anrcb->isChecked());
+            QCOMPARE(Tuning().currentProfile, 0);
+            QCOMPARE(d.cell<QComboBox>(0, ServerDialog::ProfileColumn)->currentText(), QString("Custom-10-A"));
+        }
         if (answer != No && answer != QuestionEscaped)
             QCOMPARE(prefilled, QString("A"));
         if (pages.size() == 3)
@@ -547,7 +568,12 @@ private slots:
         }
         // Before the switch selects B: "No" asks the program for the empty select,
         // and a profile rewritten is selected again on the running channel using it.
+        // Without the switch nothing is selected.
         const QList<ProcessingStandin::LogEntry> selects = d.requests(1);
+        if (!switches) {
+            QCOMPARE(selects.size(), 0);
+            return;
+        }
         QCOMPARE(selects.size(), answer == No || answer == OwnNameConfirmed ? 2 : 1);
         if (answer == No)
             QCOMPARE(selects.first().frame.size(), 30);
@@ -564,35 +590,49 @@ private slots:
 
     // Leaving the screen by its close button or by the window system's close
     // asks about an edit not saved with "Do you want to save this profile?":
-    // "Yes" opens the save frame and the screen closes after it, "No" drops the
-    // edit (the program gets the empty select) and leaves; Escape or closing the
-    // question answers nothing, and the screen stays with the edit. Without an
-    // edit the screen is left at once.
+    // "Yes" opens the save frame and the screen closes once the profile is saved;
+    // a frame left without a save (Cancel, Escape, or Cancel after the
+    // modification of the profile was not confirmed, which keeps the frame open
+    // for another name) keeps the screen with the edit and its mark. "No" drops
+    // the edit (the program gets the empty select) and leaves; Escape or closing
+    // the question answers nothing, and the screen stays with the edit. Without
+    // an edit the screen is left at once.
     void leavingAsksAboutEdits_data()
     {
         QTest::addColumn<QString>("way");
         QTest::addColumn<QString>("answer");
+        QTest::addColumn<QStringList>("steps");   // in the save frame and its modification question
         QTest::addColumn<QStringList>("pages");   // the pages run, in order
         QTest::addColumn<bool>("leaves");
-        const QStringList both{"save question", "save frame"}, question{"save question"};
+        QTest::addColumn<QByteArray>("saved");    // the profile written, none when the file stays
+        const QStringList both{"save question", "save frame"}, question{"save question"},
+            modification{"save question", "save frame", "modification question"};
         for (const char *way : {"close button", "close request"}) {
-            const auto row = [way](const char *answer, const QStringList &pages, bool leaves) {
-                QTest::addRow("%s, %s", way, answer) << QString(way) << QString(answer) << pages << leaves;
+            const auto row = [way](const char *answer, const QStringList &steps, const QStringList &pages, bool leaves,
+                                   const QByteArray &saved) {
+                QTest::addRow("%s, %s %s", way, answer, qPrintable(steps.join(' ')))
+                    << QString(way) << QString(answer) << steps << pages << leaves << saved;
             };
-            row("Yes, Save under a new name", both, true);
-            row("Yes, Cancel", both, true);
-            row("No", question, true);
-            row("Escape", question, false);
-            row("question closed", question, false);
-            row("no edit", {}, true);
+            row("Yes", {"Kept"}, both, true, "Custom-10-Kept");
+            row("Yes", {"own name", "Yes"}, modification, true, "Custom-10-A");
+            row("Yes", {"own name", "No", "Kept"}, modification, true, "Custom-10-Kept");
+            row("Yes", {"own name", "No", "Cancel"}, modification, false, {});
+            row("Yes", {"Cancel"}, both, false, {});
+            row("Yes", {"Escape"}, both, false, {});
+            row("No", {}, question, true, {});
+            row("Escape", {}, question, false, {});
+            row("question closed", {}, question, false, {});
+            row("no edit", {}, {}, true, {});
         }
     }
     void leavingAsksAboutEdits()
     {
         QFETCH(QString, way);
         QFETCH(QString, answer);
+        QFETCH(QStringList, steps);
         QFETCH(QStringList, pages);
         QFETCH(bool, leaves);
+        QFETCH(QByteArray, saved);
         Desk d;
         const QByteArray a = record("Custom-10-A"), b = record("Custom-10-B");
         const QByteArray before = file({a, b});
@@ -623,10 +663,21 @@ private slots:
                 }
             } else if (dlg == ui.form.saveProfileFrame) {
                 ran << "save frame";
-                if (answer == "Yes, Cancel")
-                    QTest::mouseClick(ui.form.cancelProfileTb, Qt::LeftButton);
-                else
-                    Desk::typeAndSave("Kept");
+                while (!steps.isEmpty() && dlg->isVisible()) {
+                    const QString step = steps.takeFirst();
+                    if (step == "Cancel")
+                        QTest::mouseClick(ui.form.cancelProfileTb, Qt::LeftButton);
+                    else if (step == "Escape")
+                        QTest::keyClick(dlg, Qt::Key_Escape);
+                    else if (step == "own name")
+                        QTest::mouseClick(ui.form.saveProfileTb, Qt::LeftButton);
+                    else
+                        Desk::typeAndSave(step);
+                }
+            } else if (dlg == ui.form.updateProfileScreen) {
+                ran << "modification question";
+                QVERIFY(!steps.isEmpty());
+                QTest::mouseClick(steps.takeFirst() == "Yes" ? ui.form.yesBtn1 : ui.form.noBtn1, Qt::LeftButton);
             } else {
                 ran << dlg->windowTitle();
                 dlg->close();
@@ -642,6 +693,7 @@ private slots:
             QCOMPARE(request.isAccepted(), leaves);
         }
         QCOMPARE(ran, pages);
+        QCOMPARE(steps, QStringList());
         QCOMPARE(g_pTuningScreen->isVisible(), !leaves);
         QCOMPARE(d.w()->isVisible(), leaves);
         QCOMPARE(Channels().TuningScreenOpen, !leaves);
@@ -653,21 +705,35 @@ private slots:
         }
 
         const QByteArray after = readFile(CustomProfilesPath());
-        if (answer == "Yes, Save under a new name") {
+        if (saved == "Custom-10-A") {
+            // Rewritten in its place: the count and the other profile as they were.
+            QCOMPARE(after.size(), before.size());
+            QCOMPARE(after.left(4), le32(2));
+            QCOMPARE(after.mid(4 + 4148), b);
+            const ProfileFile::Record rewritten = ProfileFile::Decode(after).records.value(0);
+            QCOMPARE(rewritten.Name(), saved);
+            QCOMPARE(rewritten.values[58], edited);
+            QCOMPARE(rewritten.Encode(), after.mid(4, 4148));
+            QTRY_COMPARE(d.requests(7).size(), 1);
+        } else if (!saved.isEmpty()) {
             QCOMPARE(after.left(4 + 2 * 4148), file({a, b}).replace(0, 4, le32(3)));
-            const ProfileFile::Record saved = ProfileFile::Decode(after).records.value(2);
-            QCOMPARE(saved.Name(), QByteArray("Custom-10-Kept"));
-            QCOMPARE(saved.values[58], edited);
-            QCOMPARE(saved.Encode(), after.mid(4 + 2 * 4148));
+            const ProfileFile::Record added = ProfileFile::Decode(after).records.value(2);
+            QCOMPARE(added.Name(), saved);
+            QCOMPARE(added.values[58], edited);
+            QCOMPARE(added.Encode(), after.mid(4 + 2 * 4148));
             QTRY_COMPARE(d.requests(7).size(), 1);
         } else {
             QCOMPARE(after, before);
             QCOMPARE(d.requests(7).size(), 0);
         }
-        // Only "No" asks the program for the empty select; nothing else is selected.
+        // Only "No" asks the program for the empty select, and a profile rewritten
+        // is selected again on the channel using it; nothing else is selected.
         if (answer == "No") {
             QTRY_COMPARE(d.requests(1).size(), 1);
             QCOMPARE(d.requests(1).first().frame.size(), 30);
+        } else if (saved == "Custom-10-A") {
+            QTRY_COMPARE(d.requests(1).size(), 1);
+            QVERIFY(d.requests(1).first().decoded.endsWith("profile=\"Custom-10-A\"\ncustom=1"));
         } else {
             QCOMPARE(d.requests(1).size(), 0);
         }
