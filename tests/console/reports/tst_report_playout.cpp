@@ -13,9 +13,39 @@
 #include <QToolButton>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 using Audio::Flow;
+
+// Takes a look every millisecond from a thread of the test's own until
+// stopped: the window's display tick is too coarse to see what plays, as a busy
+// window may let a short report start and end between two ticks.
+class Watch
+{
+public:
+    explicit Watch(std::function<void()> look)
+        : m_thread([this, look] {
+              while (m_watching) {
+                  look();
+                  QThread::msleep(1);
+              }
+          })
+    {
+    }
+    ~Watch() { stop(); }
+    // After stop, what the looks wrote may be read.
+    void stop()
+    {
+        m_watching = false;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_watching{true};
+    std::thread m_thread;
+};
 
 // Reports on a call line: filing one through the fake back-end, listing it in
 // the Report Manager, playing it out with pause, stop and repeat, and playing a
@@ -113,41 +143,44 @@ private slots:
         QVERIFY(ChooseMenuEntry(w->qMenuActions, "File a Report"));
         QTRY_VERIFY2(CReportRecorder::existingInstance() && CReportRecorder::existingInstance()->IsRecording(), qPrintable(dialogs.texts().join("|")));
         QCOMPARE(w->RecordingFolder, reports.folder);
-        fake.backend.Feed(mic, QVector<float>(44100 * 2 * 2, 0.25f));
+        fake.backend.Feed(mic, QVector<float>(44100 * 2 * 20, 0.25f));   // twenty seconds
         QTRY_COMPARE(fake.backend.PendingFrames(mic), 0);
         auto *stop = g_MainForm.phoneAreaStackWidget->currentWidget()->findChild<QToolButton *>("m_pSaveButton");
         QVERIFY(stop);
         QCOMPARE(stop->text(), QString("Stop Recording"));
         QTest::mouseClick(stop, Qt::LeftButton);
         QVERIFY(!CReportRecorder::existingInstance()->IsRecording());
-        QCOMPARE(Wav::U32At(Wav::Read(file), 40), quint32(44100 * 4 * 2));
+        QCOMPARE(Wav::U32At(Wav::Read(file), 40), quint32(44100 * 4 * 20));
 
         QVERIFY(ChooseMenuEntry(w->qMenuActions, "Open Report Manager"));
         browseTo(dialogs, reports.folder);
         QCOMPARE(ColumnTexts(rm()->m_pReportListTable), QStringList{"Interview.wav"});
 
-        // A quarter second of audio each half second: the report plays four
-        // seconds, long enough to be seen and paused on a loaded machine.
-        Timings::set(Timings::ReportTick, 500);
+        // A quarter second of audio each 100 ms: once a second of it has
+        // played, the pause comes more than seven seconds before the end, in
+        // time however late a loaded machine lets the click come.
+        Timings::set(Timings::ReportTick, 100);
         callLine();
         play(0);
         QCOMPARE(selector(), 1);
-        QCOMPARE(rm()->qTrackTimeInfo->text(), QString("00:02"));
+        QCOMPARE(rm()->qTrackTimeInfo->text(), QString("00:20"));
         QTRY_COMPARE(line.page->m_pReportTimeLabel->text(), QString("Interview.wav"));
         QCOMPARE(line.page->m_pReportTimeLabel->toolTip(), file);
-        QTRY_COMPARE(rm()->qRemainingTimeInfo->text(), QString("00:01"));
+        QTRY_VERIFY(w->ReportSentSamples >= 44100);
 
         QTest::mouseClick(rm()->qPauseReportBtn, Qt::LeftButton);
         QVERIFY(w->ReportPaused);
         QSignalSpy ticks(w->m_pReportSendingTimer, &QTimer::timeout);
         QVERIFY(ticks.wait());
         const qint64 heldAt = w->ReportSentSamples;
-        QTRY_VERIFY(ticks.count() >= 10);
+        QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 10, 60000);
         QCOMPARE(w->ReportSentSamples.load(), heldAt);
-        Timings::set(Timings::ReportTick, 40);   // for the runs that follow: a quarter second each 40 ms
+        // Held, the window shows what is left of the report.
+        QCOMPARE(rm()->qRemainingTimeInfo->text(), QString("00:%1").arg(20 - heldAt / 44100, 2, 10, QChar('0')));
+        Timings::set(Timings::ReportTick, 10);   // for the runs that follow: a quarter second each 10 ms
         play(0);   // the same report resumes
         QVERIFY(!w->ReportPaused);
-        QTRY_COMPARE_WITH_TIMEOUT(selector(), 0, 20000);   // the end returns the line to "Off"
+        QTRY_COMPARE_WITH_TIMEOUT(selector(), 0, 60000);   // the end returns the line to "Off"
         QCOMPARE(rm()->qRemainingTimeInfo->text(), QString("00:00"));
         QCOMPARE(rm()->qTrackTimeInfo->text(), QString("00:00"));
         QVERIFY(!w->m_pReportSendingTimer->isActive());
@@ -157,7 +190,17 @@ private slots:
         QTest::mouseClick(rm()->qRepeatOnRB, Qt::LeftButton);
         play(0);
         QTRY_VERIFY(w->ReportSentSamples > 44100);
-        QTRY_VERIFY(w->ReportSentSamples < 20000);   // opened anew
+        // Opened anew, the count of what was read falls back.
+        std::atomic<bool> openedAnew{false};
+        qint64 seen = -1;
+        Watch watch([&] {
+            const qint64 now = w->ReportSentSamples;
+            if (now < seen)
+                openedAnew = true;
+            seen = now;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(openedAnew, 20000);
+        watch.stop();
         QCOMPARE(selector(), 1);
         QTest::mouseClick(rm()->m_pStopReportDialogBtn, Qt::LeftButton);
         QCOMPARE(selector(), 0);
@@ -315,14 +358,25 @@ private slots:
         QTest::mouseClick(rm()->qRepeatOnRB, Qt::LeftButton);
         QTest::mouseClick(rm()->qAllPlayRB, Qt::LeftButton);
         callLine();
+        // Each run of the send thread plays one row: a row played twice shows
+        // twice. A row is named before its run starts and the next only after
+        // it ends, so a name that stays the same around a look at the thread
+        // is the name of the run seen.
         QStringList played;
-        QObject::connect(w->m_pReportSendingTimer, &QTimer::timeout, w, [&] {
+        bool wasRunning = false;
+        Watch watch([&] {
+            const QString before = PlaylistFiles::LastComponent(w->CurrentReportPathCopy());
+            const bool running = g_SendRecordedDataThread.isRunning();
             const QString name = PlaylistFiles::LastComponent(w->CurrentReportPathCopy());
-            if (played.isEmpty() || played.last() != name)
+            if (name != before)
+                return;
+            if (running && (!wasRunning || played.last() != name))
                 played << name;
+            wasRunning = running;
         });
         play(0);
-        QTRY_VERIFY(w->RequestedReportPath.isEmpty() && !w->m_pReportSendingTimer->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(w->RequestedReportPath.isEmpty() && !w->m_pReportSendingTimer->isActive(), 20000);
+        watch.stop();
         QCOMPARE(played, (QStringList{"r0.wav", "r1.wav", "r2.wav"}));
         QCOMPARE(selector(), 0);
     }
@@ -337,41 +391,29 @@ private slots:
         callLine();
         ScriptedDialogs dialogs;
         dialogs.answer(list);
-        // What plays is watched from a thread of the test's own, every
-        // millisecond: the window's display tick is too coarse for it, as a busy
-        // window may let a short item start and end between two ticks. The
-        // playlist thread names an item before it sets the item's range, and the
-        // send thread takes both only once the file is handed over, so a look
-        // between naming and range sees the new name with the old range. The
-        // range is therefore read before the name, and an item keeps what was
-        // last seen while it played, when name and range have long been its own.
+        // The playlist thread names an item before it sets the item's range,
+        // and the send thread takes both only once the file is handed over, so
+        // a look between naming and range sees the new name with the old
+        // range. The range is therefore read before the name, and an item keeps
+        // what was last seen while it played, when name and range have long
+        // been its own.
         struct Item {
             QString name;
             int start, end;
         };
         QList<Item> items;
         CWavFileSource *source = CWavFileSource::instance();
-        std::atomic<bool> watching{true};
-        std::thread watcher([&] {
-            while (watching) {
-                const int start = source->StartOffset;
-                const int end = source->EndOffset;
-                const QString name = PlaylistFiles::LastComponent(w->CurrentReportPathCopy());
-                if (g_SendRecordedDataThread.isRunning()) {
-                    if (items.isEmpty() || items.last().name != name)
-                        items.append({name, start, end});
-                    items.last().start = start;
-                    items.last().end = end;
-                }
-                QThread::msleep(1);
+        Watch watch([&] {
+            const int start = source->StartOffset;
+            const int end = source->EndOffset;
+            const QString name = PlaylistFiles::LastComponent(w->CurrentReportPathCopy());
+            if (g_SendRecordedDataThread.isRunning()) {
+                if (items.isEmpty() || items.last().name != name)
+                    items.append({name, start, end});
+                items.last().start = start;
+                items.last().end = end;
             }
         });
-        const auto stopWatching = [&] {
-            watching = false;
-            if (watcher.joinable())
-                watcher.join();
-        };
-        auto stopAtEnd = qScopeGuard(stopWatching);
         {
             const QSignalBlocker quiet(line.page->m_pNetworkCompSlider);
             line.page->m_pNetworkCompSlider->setValue(3);
@@ -382,7 +424,7 @@ private slots:
         // Starting the feed shows the line's packet delay.
         QTRY_COMPARE(line.page->m_pNetworkCompSlider->toolTip(), QString("3 Packet"));
         QTRY_VERIFY(!w->m_pReportSendingTimer->isActive());
-        stopWatching();
+        watch.stop();
         QCOMPARE(items.size(), 2);
         QCOMPARE(items[0].name, QString("a.wav"));
         QCOMPARE(items[0].start, 44 + 32000);
@@ -423,9 +465,10 @@ private slots:
         line.tile->GetStatusLabel()->setText("Trying");
         ScriptedDialogs dialogs;
         dialogs.answer(list);
-        bool fed = false;
-        QObject::connect(w->m_pReportSendingTimer, &QTimer::timeout, w, [&] {
-            fed = fed || g_SendRecordedDataThread.isRunning();
+        std::atomic<bool> fed{false};
+        Watch watch([&] {
+            if (g_SendRecordedDataThread.isRunning())
+                fed = true;
         });
         line.page->m_pInputSource2Combo->setCurrentIndex(2);
         w->AudioCaptureDeviceSelection2("Playlist");
@@ -467,15 +510,18 @@ private slots:
         callLine();
         ScriptedDialogs dialogs;
         dialogs.answer(list);
-        int playedTo = -1;
-        QObject::connect(w->m_pReportSendingTimer, &QTimer::timeout, w, [&] {
+        // The item's range is set before the send thread starts on it.
+        std::atomic<int> playedTo{-1};
+        CWavFileSource *source = CWavFileSource::instance();
+        Watch watch([&] {
             if (g_SendRecordedDataThread.isRunning())
-                playedTo = CWavFileSource::instance()->EndOffset;
+                playedTo = source->EndOffset.load();
         });
         line.page->m_pInputSource2Combo->setCurrentIndex(2);
         w->AudioCaptureDeviceSelection2("Playlist");
         QTRY_VERIFY(!w->m_pReportSendingTimer->isActive());
-        QCOMPARE(playedTo, playedEnd);
+        watch.stop();
+        QCOMPARE(playedTo.load(), playedEnd);
         if (playedEnd < 0)
             QTRY_VERIFY2(dialogs.lastText().contains("cannot be played from " + QString::number(quint32(start)) + " s"),
                          qPrintable(dialogs.texts().join('|')));
