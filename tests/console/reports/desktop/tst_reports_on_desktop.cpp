@@ -1,8 +1,9 @@
 // The Playlist Manager on a desktop with a window manager (Xvfb and openbox):
 // it changes its width as the operator works in it (266, 534 and 839 pixels)
 // and stays where the window manager put it, its left edge in place, however
-// often it is opened again. Places and sizes are read from the X server; the
-// clicks are the X server's own.
+// often it is opened again; its name prompts take what is typed each time they
+// open. Places, sizes and the active window are read from the X server; the
+// clicks and keys are the X server's own.
 
 // uic makes the forms per target: the report kit uses these three.
 #include "ui_m_pOfflineReportPreviewProgressDialog.h"
@@ -10,12 +11,20 @@
 #include "ui_m_pReportDialog.h"
 #include "../ReportsKit.h"
 
+#include "CMsgBox.h"
 #include "DesktopSession.h"
 #include "WayOut.h"
+#include "XKeyboard.h"
 #include "XPointer.h"
 #include "XWindows.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
+#include <QToolButton>
+
+#include <memory>
+#include <vector>
 
 class TstReportsOnDesktop : public QObject
 {
@@ -31,6 +40,7 @@ private:
     ReportFolder reports;
     std::unique_ptr<XWindows> m_x;
     std::unique_ptr<XPointer> m_pointer;
+    std::unique_ptr<XKeyboard> m_keys;
 
     static CPlayListManagerDialog *pm() { return g_MainForm.pPlayListManagerDialog; }
 
@@ -40,6 +50,21 @@ private:
         const QRect cell = table->visualRect(table->model()->index(row, column));
         clickOn(table->viewport(), cell.center());
     }
+    void clickButton(QWidget *button) { clickOn(button, button->rect().center()); }
+
+    // The operator's typing in a name prompt the moment it shows: the prompt's
+    // text erased and the name typed, on the X server's keyboard; the keys land
+    // wherever the window manager has put the focus.
+    void typeName(QDialog *prompt, QLineEdit *edit, const QString &name)
+    {
+        QTRY_VERIFY(prompt->isVisible() && prompt->windowHandle()->isExposed());
+        const int typed = edit->text().size();
+        for (int i = 0; i < typed; ++i)
+            QVERIFY(m_keys->tap(0xff08));   // BackSpace
+        for (const QChar c : name)
+            QVERIFY(m_keys->tap(c.unicode()));
+        QTRY_COMPARE_WITH_TIMEOUT(edit->text(), name, 3000);
+    }
 
 private slots:
     void initTestCase()
@@ -48,7 +73,8 @@ private slots:
             QSKIP("needs Xvfb and openbox");
         m_x = std::make_unique<XWindows>();
         m_pointer = std::make_unique<XPointer>();
-        QVERIFY(m_x->ok() && m_pointer->ok());
+        m_keys = std::make_unique<XKeyboard>();
+        QVERIFY(m_x->ok() && m_pointer->ok() && m_keys->ok());
         QVERIFY(bench.start());
     }
     void cleanup() { LoginBench::reset(); }
@@ -124,6 +150,109 @@ private slots:
             QVERIFY2(work.finished(), qPrintable(QString("round %1").arg(round)));
             QVERIFY2(moves.isEmpty(), qPrintable(QString("round %1: %2").arg(round).arg(moves.join("; "))));
         }
+    }
+
+    // Save As onto a playlist that exists, answered YES, then Save As under a
+    // new name, then Add: each name prompt has the keyboard when it opens, so
+    // the name typed at once is the name saved or created, not the playlist's
+    // own name left in the field.
+    void namePromptsTakeTheTypedName()
+    {
+        QDir(PlaylistFiles::Folder()).removeRecursively();
+        reports.folder = env.root() + "/reports";
+        const QString a = reports.write("a.wav", 2);
+        ReportFolder::playlist("news", {ReportFolder::item(a, 0, 2)});
+        ReportFolder::playlist("sport", {});
+        QVERIFY(bench.signIn());
+        MainScreen *w = bench.w;
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        ScriptedDialogs dialogs;
+        QStringList questions;
+        dialogs.onExec([&](QDialog *dialog) {
+            // The real modal runs, on the screen; a box's answer is the button clicked.
+            if (auto *box = qobject_cast<CMsgBox *>(dialog)) {
+                questions << box->textLabel()->text();
+                box->exec();
+                dialogs.answer(box->result);
+            } else if (dialog == pm()->Window || dialog == w->SavePlaylistDialog
+                       || dialog == w->CreatePlaylistDialog) {
+                dialog->exec();
+            }
+        });
+
+        // Whatever fails on the way, the windows go, the innermost first: the
+        // menu's slot waits for them.
+        auto closeAll = [w] {
+            if (auto *box = qobject_cast<CMsgBox *>(QApplication::activeModalWidget()))
+                box->reject();
+            for (QDialog *prompt : {w->SavePlaylistDialog, w->CreatePlaylistDialog})
+                if (prompt->isVisible())
+                    prompt->reject();
+            if (pm()->Window->isVisible())
+                pm()->Window->CloseNow();
+        };
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, closeAll);
+        deadline.start(60000);
+
+        // Each step runs inside the modal run its window is in, once its window
+        // shows and the step before it has finished.
+        std::vector<std::unique_ptr<InsideWait>> steps;
+        auto then = [&](std::function<bool()> ready, std::function<void()> act) {
+            const size_t before = steps.size();
+            steps.push_back(std::make_unique<InsideWait>(
+                [&steps, before, ready] { return (before == 0 || steps[before - 1]->finished()) && ready(); },
+                [act, closeAll] {
+                    act();
+                    if (QTest::currentTestFailed())
+                        closeAll();
+                }));
+        };
+        auto shown = [](QWidget *window) {
+            return [window] { return window->isVisible() && window->windowHandle()->isExposed(); };
+        };
+        auto asked = [] {
+            auto *box = qobject_cast<CMsgBox *>(QApplication::activeModalWidget());
+            return box && box->isVisible() && box->windowHandle()->isExposed();
+        };
+        auto yes = [this] {
+            clickButton(static_cast<CMsgBox *>(QApplication::activeModalWidget())->firstButton());
+        };
+        then(shown(pm()->Window), [&] {
+            QTRY_COMPARE(m_x->active(), pm()->Window->winId());
+            clickRow(pm()->m_pPlaylistTable, ColumnTexts(pm()->m_pPlaylistTable).indexOf("news"));
+            QTRY_COMPARE(pm()->m_pPreviewReportName->text(), QString("news"));
+            clickButton(pm()->m_pSavePlaylistButton);
+        });
+        then(shown(w->SavePlaylistDialog), [&] {
+            typeName(w->SavePlaylistDialog, w->SavePlaylistNameEdit, "sport");
+            clickButton(w->SavePlaylistSaveButton);
+        });
+        then(asked, yes);
+        then([&] { return !w->SavePlaylistDialog->isVisible(); },
+             [&] { clickButton(pm()->m_pSavePlaylistButton); });
+        then(shown(w->SavePlaylistDialog), [&] {
+            typeName(w->SavePlaylistDialog, w->SavePlaylistNameEdit, "weather");
+            clickButton(w->SavePlaylistSaveButton);
+        });
+        then([&] { return !w->SavePlaylistDialog->isVisible(); },
+             [&] { clickButton(pm()->m_pAddNewPlaylistButton); });
+        then(shown(w->CreatePlaylistDialog), [&] {
+            typeName(w->CreatePlaylistDialog, w->CreatePlaylistNameEdit, "traffic");
+            clickButton(w->CreatePlaylistCreateButton);
+        });
+        then([&] { return !w->CreatePlaylistDialog->isVisible(); },
+             [&] { clickButton(pm()->m_pClosePMDialogButton2); });
+
+        QVERIFY(ChooseMenuEntry(w->qMenuActions, "Playlist Manager"));
+        for (size_t i = 0; i < steps.size(); ++i)
+            QVERIFY2(steps[i]->finished(), qPrintable(QString("step %1").arg(i + 1)));
+        QCOMPARE(questions, QStringList{"Playlist already exist.Do you want to replace it."});
+        for (const char *name : {"news", "sport", "weather"})
+            QCOMPARE(PlaylistFiles::ReadRecords(PlaylistFiles::FileFor(name)).size(), 1);
+        QVERIFY(QFileInfo(PlaylistFiles::FileFor("traffic")).exists());
     }
 };
 
