@@ -152,6 +152,65 @@ private slots:
         }
     }
 
+    // Opened from the menu five times, a report opened and played each time and
+    // the window closed with Alt+F4 while it plays: the preview opens again where
+    // it was first shown, not at the screen's corner.
+    void offlinePreviewReopensInPlace()
+    {
+        reports.folder = env.root() + "/reports";
+        const QString report = reports.write("long.wav", 30);
+        FakeBackendScope fake;
+        fake.backend.AddEndpoint(Audio::Flow::Render, "Speakers (Demo)", 8000, 2);
+        QVERIFY(bench.signIn());
+        MainScreen *w = bench.w;
+        g_MainForm.outputDeviceCb->setCurrentIndex(0);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        CPreviewOfflineReportProgress *op = g_MainForm.pPreviewOfflineReportProgress;
+        ScriptedDialogs dialogs;
+        dialogs.onExec([op](QDialog *dialog) {
+            if (dialog == op->Dialog)
+                dialog->exec();   // the real modal run, on the screen
+        });
+
+        QPoint first;
+        QStringList places;
+        for (int round = 0; round < 5; ++round) {
+            dialogs.answer(report);   // the report chosen in the file dialog
+            InsideWait work(
+                [op] { return op->Dialog->isVisible() && op->Dialog->windowHandle()->isExposed(); },
+                [&] {
+                    struct End {
+                        QDialog *dialog;
+                        ~End()
+                        {
+                            if (dialog->isVisible())
+                                dialog->reject();
+                        }
+                    } end{op->Dialog};
+                    QTRY_COMPARE(m_x->active(), op->Dialog->winId());
+                    const QPoint at = m_pointer->onScreen(op->Dialog);
+                    // The program knows where the window stands before anything is done in it:
+                    // a close now would otherwise bring it back where the program believes it is.
+                    QTRY_COMPARE(op->Dialog->pos(), at);
+                    if (round == 0)
+                        first = at;
+                    else if (at != first)
+                        places << QString("round %1: %2,%3").arg(round).arg(at.x()).arg(at.y());
+                    clickButton(op->m_pOpenReportButton);
+                    QTRY_COMPARE(op->m_pOfflineReportNameLabel->text(), report);
+                    clickButton(op->m_pStartPreviewButton);
+                    QTRY_VERIFY(op->m_pStopPreviewButton->isEnabled());
+                    QVERIFY(m_keys->chord(0xffe9, 0xffc1));   // Alt+F4
+                    QTRY_VERIFY(!op->Dialog->isVisible());
+                });
+            QVERIFY(ChooseMenuEntry(w->qMenuActions, "Preview offline Report"));
+            QVERIFY2(work.finished(), qPrintable(QString("round %1").arg(round)));
+        }
+        QVERIFY2(places.isEmpty(), qPrintable(QString("first shown at %1,%2; then %3")
+                                                  .arg(first.x()).arg(first.y()).arg(places.join("; "))));
+    }
+
     // Save As onto a playlist that exists, answered YES, then Save As under a
     // new name, then Add: each name prompt has the keyboard when it opens, so
     // the name typed at once is the name saved or created, not the playlist's
@@ -222,8 +281,12 @@ private slots:
         };
         then(shown(pm()->Window), [&] {
             QTRY_COMPARE(m_x->active(), pm()->Window->winId());
-            clickRow(pm()->m_pPlaylistTable, ColumnTexts(pm()->m_pPlaylistTable).indexOf("news"));
-            QTRY_COMPARE(pm()->m_pPreviewReportName->text(), QString("news"));
+            // Clicked again when a window manager still settling the activation took the click.
+            for (int click = 0; click < 3 && pm()->m_pPreviewReportName->text() != "news"; ++click) {
+                clickRow(pm()->m_pPlaylistTable, ColumnTexts(pm()->m_pPlaylistTable).indexOf("news"));
+                (void)QTest::qWaitFor([] { return pm()->m_pPreviewReportName->text() == "news"; }, 1500);
+            }
+            QCOMPARE(pm()->m_pPreviewReportName->text(), QString("news"));
             clickButton(pm()->m_pSavePlaylistButton);
         });
         then(shown(w->SavePlaylistDialog), [&] {
