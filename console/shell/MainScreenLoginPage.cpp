@@ -29,15 +29,37 @@ const char *const PromptButtonLook =
     "border: 2px solid #ac824c;border-radius:5px;background-color: qlineargradient(x1: 0, y1: 0,x2: 0, y2: .9, x3: 0, "
     "y3: 1,stop: 0 380202, stop: .3  #ac824c,stop: 1 #380202 ); font: bold 11px;color:#f7f8e9;";
 
+// A prompt whose name field has the keyboard each time it shows. The prompt is
+// kept for reuse, and a window manager may activate it once more just after it
+// was hidden (its question box closing hands the focus back to it): Qt then
+// moves its focus from the field, which it finds hidden, to the next widget
+// (the first button), and the next showing would send the typed name there.
+class NamePromptDialog : public QDialog
+{
+public:
+    explicit NamePromptDialog(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {}
+    QLineEdit *Field = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QDialog::showEvent(event);
+        if (Field)
+            Field->setFocus(Qt::OtherFocusReason);
+    }
+};
+
 // A small frameless dialog asking for a playlist name.
 void BuildNamePrompt(QWidget *parent, const QString &firstText, QDialog *&dialog, QFrame *&frame, QLineEdit *&edit,
                      QLabel *&message, QToolButton *&first, QToolButton *&cancel)
 {
-    dialog = new QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint);
+    auto *prompt = new NamePromptDialog(parent);
+    dialog = prompt;
     frame = new QFrame(dialog);
     frame->setGeometry(0, 0, 150, 100);
     frame->setStyleSheet(PromptFrameLook);
     edit = new QLineEdit(dialog);
+    prompt->Field = edit;
     edit->setGeometry(15, 30, 120, 20);
     edit->setMaxLength(30);
     edit->setStyleSheet(PromptEditLook);

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <initializer_list>
+#include <utility>
 
 XKeyboard::XKeyboard()
 {
@@ -50,6 +51,18 @@ bool XKeyboard::tap(unsigned keysym)
         return false;
     for (const uint8_t type : {uint8_t(XCB_KEY_PRESS), uint8_t(XCB_KEY_RELEASE)})
         xcb_test_fake_input(m_connection, type, uint8_t(code), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(m_connection);
+    return true;
+}
+
+bool XKeyboard::chord(unsigned modifier, unsigned keysym)
+{
+    const unsigned held = keycode(modifier), code = keycode(keysym);
+    if (!held || !code)
+        return false;
+    for (const auto &[type, key] : {std::pair<uint8_t, unsigned>{XCB_KEY_PRESS, held}, {XCB_KEY_PRESS, code},
+                                    {XCB_KEY_RELEASE, code}, {XCB_KEY_RELEASE, held}})
+        xcb_test_fake_input(m_connection, type, uint8_t(key), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_flush(m_connection);
     return true;
 }

@@ -17,6 +17,8 @@ public:
     // Presses and releases the key that the server's keymap gives `keysym`
     // (0xff1b: Escape); false when no key carries it.
     bool tap(unsigned keysym);
+    // The key tapped while `modifier` is held (0xffe9, 0xffc1: Alt+F4).
+    bool chord(unsigned modifier, unsigned keysym);
 
 private:
     unsigned keycode(unsigned keysym) const;

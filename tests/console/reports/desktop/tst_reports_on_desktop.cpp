@@ -1,8 +1,9 @@
 // The Playlist Manager on a desktop with a window manager (Xvfb and openbox):
 // it changes its width as the operator works in it (266, 534 and 839 pixels)
 // and stays where the window manager put it, its left edge in place, however
-// often it is opened again. Places and sizes are read from the X server; the
-// clicks are the X server's own.
+// often it is opened again; its name prompts take what is typed each time they
+// open. Places, sizes and the active window are read from the X server; the
+// clicks and keys are the X server's own.
 
 // uic makes the forms per target: the report kit uses these three.
 #include "ui_m_pOfflineReportPreviewProgressDialog.h"
@@ -10,12 +11,20 @@
 #include "ui_m_pReportDialog.h"
 #include "../ReportsKit.h"
 
+#include "CMsgBox.h"
 #include "DesktopSession.h"
 #include "WayOut.h"
+#include "XKeyboard.h"
 #include "XPointer.h"
 #include "XWindows.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
+#include <QToolButton>
+
+#include <memory>
+#include <vector>
 
 class TstReportsOnDesktop : public QObject
 {
@@ -31,6 +40,7 @@ private:
     ReportFolder reports;
     std::unique_ptr<XWindows> m_x;
     std::unique_ptr<XPointer> m_pointer;
+    std::unique_ptr<XKeyboard> m_keys;
 
     static CPlayListManagerDialog *pm() { return g_MainForm.pPlayListManagerDialog; }
 
@@ -40,6 +50,21 @@ private:
         const QRect cell = table->visualRect(table->model()->index(row, column));
         clickOn(table->viewport(), cell.center());
     }
+    void clickButton(QWidget *button) { clickOn(button, button->rect().center()); }
+
+    // The operator's typing in a name prompt the moment it shows: the prompt's
+    // text erased and the name typed, on the X server's keyboard; the keys land
+    // wherever the window manager has put the focus.
+    void typeName(QDialog *prompt, QLineEdit *edit, const QString &name)
+    {
+        QTRY_VERIFY(prompt->isVisible() && prompt->windowHandle()->isExposed());
+        const int typed = edit->text().size();
+        for (int i = 0; i < typed; ++i)
+            QVERIFY(m_keys->tap(0xff08));   // BackSpace
+        for (const QChar c : name)
+            QVERIFY(m_keys->tap(c.unicode()));
+        QTRY_COMPARE_WITH_TIMEOUT(edit->text(), name, 3000);
+    }
 
 private slots:
     void initTestCase()
@@ -48,7 +73,8 @@ private slots:
             QSKIP("needs Xvfb and openbox");
         m_x = std::make_unique<XWindows>();
         m_pointer = std::make_unique<XPointer>();
-        QVERIFY(m_x->ok() && m_pointer->ok());
+        m_keys = std::make_unique<XKeyboard>();
+        QVERIFY(m_x->ok() && m_pointer->ok() && m_keys->ok());
         QVERIFY(bench.start());
     }
     void cleanup() { LoginBench::reset(); }
@@ -124,6 +150,172 @@ private slots:
             QVERIFY2(work.finished(), qPrintable(QString("round %1").arg(round)));
             QVERIFY2(moves.isEmpty(), qPrintable(QString("round %1: %2").arg(round).arg(moves.join("; "))));
         }
+    }
+
+    // Opened from the menu five times, a report opened and played each time and
+    // the window closed with Alt+F4 while it plays: the preview opens again where
+    // it was first shown, not at the screen's corner.
+    void offlinePreviewReopensInPlace()
+    {
+        reports.folder = env.root() + "/reports";
+        const QString report = reports.write("long.wav", 30);
+        FakeBackendScope fake;
+        fake.backend.AddEndpoint(Audio::Flow::Render, "Speakers (Demo)", 8000, 2);
+        QVERIFY(bench.signIn());
+        MainScreen *w = bench.w;
+        g_MainForm.outputDeviceCb->setCurrentIndex(0);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        CPreviewOfflineReportProgress *op = g_MainForm.pPreviewOfflineReportProgress;
+        ScriptedDialogs dialogs;
+        dialogs.onExec([op](QDialog *dialog) {
+            if (dialog == op->Dialog)
+                dialog->exec();   // the real modal run, on the screen
+        });
+
+        QPoint first;
+        QStringList places;
+        for (int round = 0; round < 5; ++round) {
+            dialogs.answer(report);   // the report chosen in the file dialog
+            InsideWait work(
+                [op] { return op->Dialog->isVisible() && op->Dialog->windowHandle()->isExposed(); },
+                [&] {
+                    struct End {
+                        QDialog *dialog;
+                        ~End()
+                        {
+                            if (dialog->isVisible())
+                                dialog->reject();
+                        }
+                    } end{op->Dialog};
+                    QTRY_COMPARE(m_x->active(), op->Dialog->winId());
+                    const QPoint at = m_pointer->onScreen(op->Dialog);
+                    // The program knows where the window stands before anything is done in it:
+                    // a close now would otherwise bring it back where the program believes it is.
+                    QTRY_COMPARE(op->Dialog->pos(), at);
+                    if (round == 0)
+                        first = at;
+                    else if (at != first)
+                        places << QString("round %1: %2,%3").arg(round).arg(at.x()).arg(at.y());
+                    clickButton(op->m_pOpenReportButton);
+                    QTRY_COMPARE(op->m_pOfflineReportNameLabel->text(), report);
+                    clickButton(op->m_pStartPreviewButton);
+                    QTRY_VERIFY(op->m_pStopPreviewButton->isEnabled());
+                    QVERIFY(m_keys->chord(0xffe9, 0xffc1));   // Alt+F4
+                    QTRY_VERIFY(!op->Dialog->isVisible());
+                });
+            QVERIFY(ChooseMenuEntry(w->qMenuActions, "Preview offline Report"));
+            QVERIFY2(work.finished(), qPrintable(QString("round %1").arg(round)));
+        }
+        QVERIFY2(places.isEmpty(), qPrintable(QString("first shown at %1,%2; then %3")
+                                                  .arg(first.x()).arg(first.y()).arg(places.join("; "))));
+    }
+
+    // Save As onto a playlist that exists, answered YES, then Save As under a
+    // new name, then Add: each name prompt has the keyboard when it opens, so
+    // the name typed at once is the name saved or created, not the playlist's
+    // own name left in the field.
+    void namePromptsTakeTheTypedName()
+    {
+        QDir(PlaylistFiles::Folder()).removeRecursively();
+        reports.folder = env.root() + "/reports";
+        const QString a = reports.write("a.wav", 2);
+        ReportFolder::playlist("news", {ReportFolder::item(a, 0, 2)});
+        ReportFolder::playlist("sport", {});
+        QVERIFY(bench.signIn());
+        MainScreen *w = bench.w;
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        ScriptedDialogs dialogs;
+        QStringList questions;
+        dialogs.onExec([&](QDialog *dialog) {
+            // The real modal runs, on the screen; a box's answer is the button clicked.
+            if (auto *box = qobject_cast<CMsgBox *>(dialog)) {
+                questions << box->textLabel()->text();
+                box->exec();
+                dialogs.answer(box->result);
+            } else if (dialog == pm()->Window || dialog == w->SavePlaylistDialog
+                       || dialog == w->CreatePlaylistDialog) {
+                dialog->exec();
+            }
+        });
+
+        // Whatever fails on the way, the windows go, the innermost first: the
+        // menu's slot waits for them.
+        auto closeAll = [w] {
+            if (auto *box = qobject_cast<CMsgBox *>(QApplication::activeModalWidget()))
+                box->reject();
+            for (QDialog *prompt : {w->SavePlaylistDialog, w->CreatePlaylistDialog})
+                if (prompt->isVisible())
+                    prompt->reject();
+            if (pm()->Window->isVisible())
+                pm()->Window->CloseNow();
+        };
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, closeAll);
+        deadline.start(60000);
+
+        // Each step runs inside the modal run its window is in, once its window
+        // shows and the step before it has finished.
+        std::vector<std::unique_ptr<InsideWait>> steps;
+        auto then = [&](std::function<bool()> ready, std::function<void()> act) {
+            const size_t before = steps.size();
+            steps.push_back(std::make_unique<InsideWait>(
+                [&steps, before, ready] { return (before == 0 || steps[before - 1]->finished()) && ready(); },
+                [act, closeAll] {
+                    act();
+                    if (QTest::currentTestFailed())
+                        closeAll();
+                }));
+        };
+        auto shown = [](QWidget *window) {
+            return [window] { return window->isVisible() && window->windowHandle()->isExposed(); };
+        };
+        auto asked = [] {
+            auto *box = qobject_cast<CMsgBox *>(QApplication::activeModalWidget());
+            return box && box->isVisible() && box->windowHandle()->isExposed();
+        };
+        auto yes = [this] {
+            clickButton(static_cast<CMsgBox *>(QApplication::activeModalWidget())->firstButton());
+        };
+        then(shown(pm()->Window), [&] {
+            QTRY_COMPARE(m_x->active(), pm()->Window->winId());
+            // Clicked again when a window manager still settling the activation took the click.
+            for (int click = 0; click < 3 && pm()->m_pPreviewReportName->text() != "news"; ++click) {
+                clickRow(pm()->m_pPlaylistTable, ColumnTexts(pm()->m_pPlaylistTable).indexOf("news"));
+                (void)QTest::qWaitFor([] { return pm()->m_pPreviewReportName->text() == "news"; }, 1500);
+            }
+            QCOMPARE(pm()->m_pPreviewReportName->text(), QString("news"));
+            clickButton(pm()->m_pSavePlaylistButton);
+        });
+        then(shown(w->SavePlaylistDialog), [&] {
+            typeName(w->SavePlaylistDialog, w->SavePlaylistNameEdit, "sport");
+            clickButton(w->SavePlaylistSaveButton);
+        });
+        then(asked, yes);
+        then([&] { return !w->SavePlaylistDialog->isVisible(); },
+             [&] { clickButton(pm()->m_pSavePlaylistButton); });
+        then(shown(w->SavePlaylistDialog), [&] {
+            typeName(w->SavePlaylistDialog, w->SavePlaylistNameEdit, "weather");
+            clickButton(w->SavePlaylistSaveButton);
+        });
+        then([&] { return !w->SavePlaylistDialog->isVisible(); },
+             [&] { clickButton(pm()->m_pAddNewPlaylistButton); });
+        then(shown(w->CreatePlaylistDialog), [&] {
+            typeName(w->CreatePlaylistDialog, w->CreatePlaylistNameEdit, "traffic");
+            clickButton(w->CreatePlaylistCreateButton);
+        });
+        then([&] { return !w->CreatePlaylistDialog->isVisible(); },
+             [&] { clickButton(pm()->m_pClosePMDialogButton2); });
+
+        QVERIFY(ChooseMenuEntry(w->qMenuActions, "Playlist Manager"));
+        for (size_t i = 0; i < steps.size(); ++i)
+            QVERIFY2(steps[i]->finished(), qPrintable(QString("step %1").arg(i + 1)));
+        QCOMPARE(questions, QStringList{"Playlist already exist.Do you want to replace it."});
+        for (const char *name : {"news", "sport", "weather"})
+            QCOMPARE(PlaylistFiles::ReadRecords(PlaylistFiles::FileFor(name)).size(), 1);
+        QVERIFY(QFileInfo(PlaylistFiles::FileFor("traffic")).exists());
     }
 };
 
