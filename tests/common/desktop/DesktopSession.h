@@ -21,3 +21,16 @@ private:
     QProcess m_windowManager;
     bool m_running = false;
 };
+
+// The main() of a desktop test: the desktop comes first, as the application
+// connects to its display; the test object is told whether it runs.
+#define DESKTOP_TEST_MAIN(TestObject)                                                                                 \
+    int main(int argc, char **argv)                                                                                   \
+    {                                                                                                                  \
+        DesktopSession desktop;                                                                                        \
+        QApplication app(argc, argv);                                                                                  \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                                       \
+        TestObject test(desktop.running());                                                                            \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&test, argc, argv);                                                                        \
+    }

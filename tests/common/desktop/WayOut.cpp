@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QTest>
 #include <QWidget>
 
@@ -126,4 +127,12 @@ QString ClickHeldWindow(XPointer &pointer, QWidget *held, const QWidget *shown)
     if (held->focusWidget() != focus)
         return QStringLiteral("the click moved the keyboard focus in the held window");
     return QString();
+}
+
+QProgressDialog *ShownProgressDialog()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<QProgressDialog *>(w); d && d->isVisible())
+            return d;
+    return nullptr;
 }

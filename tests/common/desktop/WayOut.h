@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <functional>
 
+class QProgressDialog;
 class QWidget;
 class XPointer;
 
@@ -34,3 +35,6 @@ private:
 // window got it and the keyboard focus stayed where it was; otherwise what went
 // wrong.
 QString ClickHeldWindow(XPointer &pointer, QWidget *held, const QWidget *shown);
+
+// The download's progress dialog a wait shows, once it is visible.
+QProgressDialog *ShownProgressDialog();

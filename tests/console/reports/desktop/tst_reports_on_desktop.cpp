@@ -319,15 +319,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    // The desktop comes first: the application connects to its display.
-    DesktopSession desktop;
-    QApplication app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    TstReportsOnDesktop test(desktop.running());
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+DESKTOP_TEST_MAIN(TstReportsOnDesktop)
 
 #include "tst_reports_on_desktop.moc"

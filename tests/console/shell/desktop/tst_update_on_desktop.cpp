@@ -43,14 +43,6 @@ WebStandin::Resource tricklingSetup()
     return r;
 }
 
-QProgressDialog *shownProgressDialog()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *d = qobject_cast<QProgressDialog *>(w); d && d->isVisible())
-            return d;
-    return nullptr;
-}
-
 }
 
 class TstUpdateOnDesktop : public QObject
@@ -108,7 +100,7 @@ private slots:
         ScriptedDialogs dialogs;
 
         QPointer<QProgressDialog> dialog;
-        InsideWait download([&dialog] { return (dialog = shownProgressDialog()); }, [&] {
+        InsideWait download([&dialog] { return (dialog = ShownProgressDialog()); }, [&] {
             // Whatever fails here, the download ends: the test waits for no host.
             struct End {
                 QPointer<QProgressDialog> &d;
@@ -147,15 +139,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    // The desktop comes first: the application connects to its display.
-    DesktopSession desktop;
-    QApplication app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    TstUpdateOnDesktop test(desktop.running());
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+DESKTOP_TEST_MAIN(TstUpdateOnDesktop)
 
 #include "tst_update_on_desktop.moc"

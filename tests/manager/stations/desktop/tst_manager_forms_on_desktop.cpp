@@ -324,15 +324,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    // The desktop comes first: the application connects to its display.
-    DesktopSession desktop;
-    QApplication app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    TstManagerFormsOnDesktop test(desktop.running());
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+DESKTOP_TEST_MAIN(TstManagerFormsOnDesktop)
 
 #include "tst_manager_forms_on_desktop.moc"

@@ -56,14 +56,6 @@ QByteArray setupProgram(const QString &version, int size)
     return bytes;
 }
 
-QProgressDialog *shownProgressDialog()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *d = qobject_cast<QProgressDialog *>(w); d && d->isVisible())
-            return d;
-    return nullptr;
-}
-
 }
 
 class TstManagerUpdateOnDesktop : public QObject
@@ -145,7 +137,7 @@ private slots:
         ScriptedDialogs dialogs;
 
         QPointer<QProgressDialog> dialog;
-        InsideWait download([&dialog] { return (dialog = shownProgressDialog()); }, [&] {
+        InsideWait download([&dialog] { return (dialog = ShownProgressDialog()); }, [&] {
             // Whatever fails here, the download ends: the test waits for no host.
             struct End {
                 QPointer<QProgressDialog> &d;
@@ -221,29 +213,29 @@ private slots:
         QWidget *focusBefore = w->focusWidget();
         const QString manager = QStringLiteral("/OrviUpgradeSetup/ORVIManagerSetup.exe");
         InsideWait download(
-            [&] { return !web.requestsFor(manager).isEmpty() && UserInputHold::active() && !shownProgressDialog(); },
+            [&] { return !web.requestsFor(manager).isEmpty() && UserInputHold::active() && !ShownProgressDialog(); },
             [&] {
                 // Whatever fails here, the download ends: the test waits for no host.
                 struct End {
                     ~End()
                     {
-                        if (QTest::qWaitFor([] { return shownProgressDialog() != nullptr; }, 20000))
-                            shownProgressDialog()->close();
+                        if (QTest::qWaitFor([] { return ShownProgressDialog() != nullptr; }, 20000))
+                            ShownProgressDialog()->close();
                     }
                 } end;
                 m_pointer->click(m_pointer->onScreen(config, config->rect().center()));
                 QTRY_COMPARE(m_x->active(), w->winId());
                 for (int pass = 0; pass < 5; ++pass)
                     QCoreApplication::processEvents();
-                QVERIFY2(!shownProgressDialog(), "the click came too late");
+                QVERIFY2(!ShownProgressDialog(), "the click came too late");
                 QVERIFY2(w->focusWidget() == focusBefore, "the click moved the keyboard focus in the held window");
                 QVERIFY(!config->hasFocus());
                 QCOMPARE(table->horizontalScrollBar()->value(), 0);
                 // The download's own way out, once it shows.
-                QTRY_VERIFY_WITH_TIMEOUT(shownProgressDialog(), 20000);
-                QTRY_COMPARE(m_x->active(), shownProgressDialog()->winId());
+                QTRY_VERIFY_WITH_TIMEOUT(ShownProgressDialog(), 20000);
+                QTRY_COMPARE(m_x->active(), ShownProgressDialog()->winId());
                 QVERIFY(m_keys->tap(kEscape));
-                QTRY_VERIFY(!shownProgressDialog());
+                QTRY_VERIFY(!ShownProgressDialog());
             });
         QVERIFY(ChooseMenuEntry(m.ui().helpMenu, "Check For Updates"));
         QVERIFY2(download.started(), "the manager's setup was not asked for");
@@ -255,15 +247,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    // The desktop comes first: the application connects to its display.
-    DesktopSession desktop;
-    QApplication app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    TstManagerUpdateOnDesktop test(desktop.running());
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+DESKTOP_TEST_MAIN(TstManagerUpdateOnDesktop)
 
 #include "tst_manager_update_on_desktop.moc"
