@@ -63,6 +63,40 @@ bool XWindows::maximised(const QWidget *window) const
     return state.contains(atom("_NET_WM_STATE_MAXIMIZED_VERT")) && state.contains(atom("_NET_WM_STATE_MAXIMIZED_HORZ"));
 }
 
+XWindows::Placement XWindows::placement(const QWidget *window) const
+{
+    const xcb_window_t w = xcb_window_t(window->window()->winId());
+    const unsigned state = atom("_NET_WM_STATE");
+    const unsigned vert = atom("_NET_WM_STATE_MAXIMIZED_VERT"), horz = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+    xcb_grab_server(m_connection);
+    const auto stateCookie = xcb_get_property(m_connection, 0, w, state, XCB_ATOM_ANY, 0, 1024);
+    const auto sizeCookie = xcb_get_geometry(m_connection, w);
+    const auto originCookie = xcb_translate_coordinates(m_connection, w, m_root, 0, 0);
+    xcb_ungrab_server(m_connection);
+    xcb_flush(m_connection);
+
+    Placement p;
+    xcb_get_property_reply_t *s = xcb_get_property_reply(m_connection, stateCookie, nullptr);
+    if (s && s->format == 32) {
+        const auto *v = static_cast<const uint32_t *>(xcb_get_property_value(s));
+        const int n = xcb_get_property_value_length(s) / 4;
+        bool byHeight = false, byWidth = false;
+        for (int i = 0; i < n; ++i) {
+            byHeight = byHeight || v[i] == vert;
+            byWidth = byWidth || v[i] == horz;
+        }
+        p.maximised = byHeight && byWidth;
+    }
+    free(s);
+    xcb_get_geometry_reply_t *g = xcb_get_geometry_reply(m_connection, sizeCookie, nullptr);
+    xcb_translate_coordinates_reply_t *o = xcb_translate_coordinates_reply(m_connection, originCookie, nullptr);
+    if (g && o)
+        p.onScreen = QRect(o->dst_x, o->dst_y, g->width, g->height);
+    free(g);
+    free(o);
+    return p;
+}
+
 WId XWindows::active() const
 {
     const QList<unsigned> a = property(m_root, "_NET_ACTIVE_WINDOW");

@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QRect>
 #include <QSize>
 #include <QWidget>
 
@@ -21,6 +22,14 @@ public:
     QSize size(const QWidget *window) const;
     // The window manager lists both maximised states in the window's _NET_WM_STATE.
     bool maximised(const QWidget *window) const;
+    // The window's state and its place on the screen (the frame not counted),
+    // read while the server serves no other client, so the manager cannot
+    // change one between the reads.
+    struct Placement {
+        bool maximised = false;
+        QRect onScreen;
+    };
+    Placement placement(const QWidget *window) const;
     // The window the manager calls active (_NET_ACTIVE_WINDOW), 0 when none.
     WId active() const;
     // The managed windows, bottom first (_NET_CLIENT_LIST_STACKING).
