@@ -87,6 +87,12 @@ bool awaitsAnswer(const QWidget *window)
 class Guard : public QObject
 {
 public:
+    Guard()
+    {
+        bringBack.setSingleShot(true);
+        QObject::connect(&bringBack, &QTimer::timeout, this, [this] { bringBackAnswer(); });
+    }
+
     QVector<Hold> holds;
     // Windows shown during a hold that had no window to stand above and were
     // given one here; they are given back none when they hide.
@@ -193,18 +199,32 @@ public:
     // A held window the user activated (a click, the window manager's keys):
     // the window that waits for an answer comes back to the front with the
     // focus. The toolkit does so itself only for application-modal windows.
+    // The request carries the time of the last event the program has read; when
+    // the click that activated the held window has not been read yet, the window
+    // manager takes the request for an older one and refuses it. So it is made
+    // again, once the activation under way is through and then for a short while,
+    // until the window that waits has the focus.
     void heldWindowActivated()
     {
-        QPointer<QWidget> answer = QApplication::activeModalWidget();
+        QWidget *answer = QApplication::activeModalWidget();
         if (!answer || !answer->isVisible() || held(answer))
             return;
-        // Once the activation under way is through.
-        QTimer::singleShot(0, answer, [this, answer] {
-            if (answer && answer->isVisible() && !answer->isActiveWindow() && !holds.isEmpty() && !held(answer)) {
-                answer->raise();
-                answer->activateWindow();
-            }
-        });
+        bringingBack = answer;
+        attemptsLeft = kBringBackAttempts;
+        bringBack.start(0);
+    }
+
+    void bringBackAnswer()
+    {
+        QWidget *answer = bringingBack;
+        if (!answer || !answer->isVisible() || answer->isActiveWindow() || holds.isEmpty() || held(answer)
+            || attemptsLeft-- <= 0) {
+            bringBack.stop();
+            return;
+        }
+        answer->raise();
+        answer->activateWindow();
+        bringBack.start(kBringBackInterval);
     }
 
     // In place while a hold is, and while a window keeps the owner it was lent.
@@ -258,7 +278,12 @@ public:
     }
 
 private:
+    static constexpr int kBringBackAttempts = 20;
+    static constexpr int kBringBackInterval = 100;   // ms
     bool installed = false;
+    QTimer bringBack;
+    QPointer<QWidget> bringingBack;
+    int attemptsLeft = 0;
 };
 
 Guard *guard()

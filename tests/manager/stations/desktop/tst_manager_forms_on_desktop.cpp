@@ -305,9 +305,12 @@ private slots:
         m_pointer->click(m_pointer->onScreen(config, config->rect().center()));
         QTRY_VERIFY(Stations().serverList.at(w->m_selectedIndex).consoleSlots[1].startsWith("JUX$"));
         pid = Stations().serverList.at(w->m_selectedIndex).consoleSlots[1].mid(4).toLongLong();
-        // The console's first window is a message of its start-up.
+        // The console's first window is a message of its start-up. It comes to the
+        // front with the focus once it is mapped, which a busy console asks for a
+        // while after the window manager has taken the window in.
         QTRY_VERIFY_WITH_TIMEOUT(!m_x->windowsOf(pid).isEmpty(), 60000);
         const WId message = m_x->windowsOf(pid).constFirst();
+        QTRY_COMPARE_WITH_TIMEOUT(m_x->active(), message, 30000);
 
         // Back to the manager, which stands above the message now.
         QVERIFY(clickUntil(m_pointer->onScreen(w, QPoint(w->width() / 2, w->height() - 30)),
