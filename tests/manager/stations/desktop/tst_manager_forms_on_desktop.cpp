@@ -32,6 +32,20 @@
 
 namespace {
 
+// The screen place a popup list is given as it shows: the toolkit places popups
+// itself (the window manager leaves them where they are put).
+struct PlaceAtShow : QObject
+{
+    explicit PlaceAtShow(QWidget *popup) { popup->installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            place = static_cast<QWidget *>(watched)->geometry();
+        return false;
+    }
+    QRect place;
+};
+
 constexpr unsigned kEscape = 0xff1b;
 constexpr unsigned kTab = 0xff09;
 
@@ -155,12 +169,17 @@ private slots:
             QVERIFY(combo);
             QTRY_COMPARE(m_x->active(), shown->winId());
             box = onScreen(combo);
-            QVERIFY(clickUntil(box.center(), [combo] { return combo->view()->window()->isVisible(); }));
+            // Where the list stands as it opens: on a loaded machine the click's
+            // release may reach the list after the toolkit's double-click time and
+            // choose the entry under it, so the list may be gone by the next look.
             QWidget *popup = combo->view()->window();
-            QVERIFY(QTest::qWaitForWindowExposed(popup));
-            list = onScreen(popup);
-            QVERIFY(m_keys->tap(kEscape));
-            QTRY_VERIFY(!popup->isVisible());
+            PlaceAtShow opened(popup);
+            QVERIFY(clickUntil(box.center(), [&opened] { return opened.place.isValid(); }));
+            list = opened.place;
+            if (popup->isVisible()) {
+                QVERIFY(m_keys->tap(kEscape));
+                QTRY_VERIFY(!popup->isVisible());
+            }
         });
         if (way == Way::StreamButton) {
             auto *button = qobject_cast<QToolButton *>(
