@@ -2,7 +2,6 @@
 
 #include "MainScreen.h"
 #include "ThumbLabel.h"
-#include "WindowPlacement.h"
 
 #include <QFileDialog>
 #include <QHeaderView>
@@ -34,16 +33,6 @@ ThumbLabel *MakeThumb(QWidget *parent, int kind, const QRect &geometry)
 }
 
 CPlaylistWindow::CPlaylistWindow() = default;
-
-void CPlaylistWindow::showEvent(QShowEvent *event)
-{
-    CloseStepsDialog::showEvent(event);
-    // A window manager that frames the window as it maps it (openbox) first
-    // puts the frame at the screen's corner, and Qt can take that corner for
-    // the window's place; the next change of width would then send the window
-    // there, over the main window's title and menus.
-    ConfirmPlacementOnceShown(this);
-}
 
 void CPlaylistWindow::mousePressEvent(QMouseEvent *event)
 {

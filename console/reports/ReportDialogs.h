@@ -21,10 +21,6 @@ public:
     CPlaylistWindow();
 
 protected:
-    // Each showing confirms the window's place once it is on the screen: the
-    // window changes its width while open (266, 534 and 839 pixels), and a
-    // change made while Qt misjudges where the window stands would move it there.
-    void showEvent(QShowEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;

@@ -14,9 +14,7 @@
 #include "CMsgBox.h"
 #include "DesktopSession.h"
 #include "WayOut.h"
-#include "XKeyboard.h"
-#include "XPointer.h"
-#include "XWindows.h"
+#include "XDevices.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -71,10 +69,7 @@ private slots:
     {
         if (!m_desktop)
             QSKIP("needs Xvfb and openbox");
-        m_x = std::make_unique<XWindows>();
-        m_pointer = std::make_unique<XPointer>();
-        m_keys = std::make_unique<XKeyboard>();
-        QVERIFY(m_x->ok() && m_pointer->ok() && m_keys->ok());
+        QVERIFY(OpenXDevices(m_x, m_pointer, m_keys));
         QVERIFY(bench.start());
     }
     void cleanup() { LoginBench::reset(); }

@@ -16,9 +16,7 @@
 #include "UpdateCheck.h"
 #include "WayOut.h"
 #include "WebStandin.h"
-#include "XKeyboard.h"
-#include "XPointer.h"
-#include "XWindows.h"
+#include "XDevices.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -66,10 +64,7 @@ private slots:
     {
         if (!m_desktop)
             QSKIP("needs Xvfb and openbox");
-        m_x = std::make_unique<XWindows>();
-        m_pointer = std::make_unique<XPointer>();
-        m_keys = std::make_unique<XKeyboard>();
-        QVERIFY(m_x->ok() && m_pointer->ok() && m_keys->ok());
+        QVERIFY(OpenXDevices(m_x, m_pointer, m_keys));
         QVERIFY(bench.start());
         QVERIFY(web.start());
         Config::setOverride("Web/UpdateHost", web.baseUrl());

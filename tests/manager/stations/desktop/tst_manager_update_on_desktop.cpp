@@ -20,9 +20,7 @@
 #include "VersionInfo.h"
 #include "WayOut.h"
 #include "WebStandin.h"
-#include "XKeyboard.h"
-#include "XPointer.h"
-#include "XWindows.h"
+#include "XDevices.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -76,10 +74,7 @@ private slots:
     {
         if (!m_desktop)
             QSKIP("needs Xvfb and openbox");
-        m_x = std::make_unique<XWindows>();
-        m_pointer = std::make_unique<XPointer>();
-        m_keys = std::make_unique<XKeyboard>();
-        QVERIFY(m_x->ok() && m_pointer->ok() && m_keys->ok());
+        QVERIFY(OpenXDevices(m_x, m_pointer, m_keys));
     }
 
     // The main window clicked during either download: the dialog stays above it
