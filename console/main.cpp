@@ -1,8 +1,10 @@
+#include "AfterWaits.h"
 #include "ConsoleStart.h"
 #include "DesktopFonts.h"
 #include "MainScreen.h"
 #include "NumberText.h"
 #include "Program.h"
+#include "QuitSignals.h"
 #include "TraceLog.h"
 #include "WorkerThreads.h"
 #include "XDrawing.h"
@@ -34,12 +36,23 @@ int main(int argc, char **argv)
         PlaceFramelessWindowsOnShow();
         // The console ends only through its own shutdown.
         g_pApplication->setQuitOnLastWindowClosed(false);
-        ShowMainWindow(BuildMainWindow());
+        MainScreen *window = BuildMainWindow();
+        ShowMainWindow(window);
+        // Asked by the system to end (kill, the session's end, Ctrl+C in the
+        // terminal), the console ends as when its window is closed: calls hung
+        // up and settings kept, not cut off where it stood.
+        QuitSignals::Install([window] {
+            window->ApplicationCustomShutdown();
+            QCoreApplication::quit();
+        });
         g_pApplication->exec();
+        QuitSignals::Remove();
+        // What the shutdown held back while a wait was open goes now that none is.
+        AfterWaits::Flush();
         // Worker threads still running end before the process-wide objects go,
         // and the window before the application object it belongs to.
-        if (MainScreen *window = MainScreen::existingInstance())
-            window->StopWorkerThreadsForShutdown(false);
+        if (MainScreen *shown = MainScreen::existingInstance())
+            shown->StopWorkerThreadsForShutdown(false);
         StopAllWorkerThreads();
         MainScreen::ReleaseInstance();
         MainScreen::ReleaseShellServices();

@@ -1,5 +1,7 @@
 #include "DialogSeam.h"
 
+#include "AfterWaits.h"
+
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
@@ -32,16 +34,20 @@ bool hasAnswerer() { return bool(answerer()); }
 
 int exec(QDialog *dialog, const QString &text)
 {
+    AfterWaits::Scope wait;
     if (!hasAnswerer())
         return dialog->exec();
+    QPointer<QDialog> alive(dialog);
     const int r = ask(Kind::Exec, dialog->windowTitle(), text, dialog).toInt();
-    dialog->setResult(r);
+    if (alive)
+        alive->setResult(r);
     return r;
 }
 
 QMessageBox::StandardButton messageBox(QMessageBox::Icon icon, QWidget *parent, const QString &title,
                                        const QString &text, QMessageBox::StandardButtons buttons)
 {
+    AfterWaits::Scope wait;
     if (hasAnswerer())
         return QMessageBox::StandardButton(ask(Kind::MessageBox, title, text).toInt());
     QMessageBox box(icon, title, text, buttons, parent);
@@ -50,6 +56,7 @@ QMessageBox::StandardButton messageBox(QMessageBox::Icon icon, QWidget *parent, 
 
 QString openFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
 {
+    AfterWaits::Scope wait;
     if (hasAnswerer())
         return ask(Kind::OpenFile, caption, dir).toString();
     return QFileDialog::getOpenFileName(parent, caption, dir, filter);
@@ -57,6 +64,7 @@ QString openFileName(QWidget *parent, const QString &caption, const QString &dir
 
 QString openFile(QFileDialog *dialog)
 {
+    AfterWaits::Scope wait;
     QPointer<QFileDialog> alive(dialog);
     if (hasAnswerer()) {
         const QString r = ask(Kind::OpenFile, dialog->windowTitle(), dialog->directory().path(), dialog).toString();
@@ -72,6 +80,7 @@ QString openFile(QFileDialog *dialog)
 
 QStringList openFileNames(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
 {
+    AfterWaits::Scope wait;
     if (hasAnswerer())
         return ask(Kind::OpenFiles, caption, dir).toStringList();
     return QFileDialog::getOpenFileNames(parent, caption, dir, filter);
@@ -79,6 +88,7 @@ QStringList openFileNames(QWidget *parent, const QString &caption, const QString
 
 QString saveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
 {
+    AfterWaits::Scope wait;
     if (hasAnswerer())
         return ask(Kind::SaveFile, caption, dir).toString();
     return QFileDialog::getSaveFileName(parent, caption, dir, filter);
@@ -86,6 +96,7 @@ QString saveFileName(QWidget *parent, const QString &caption, const QString &dir
 
 QString existingDirectory(QWidget *parent, const QString &caption, const QString &dir)
 {
+    AfterWaits::Scope wait;
     if (hasAnswerer())
         return ask(Kind::Directory, caption, dir).toString();
     return QFileDialog::getExistingDirectory(parent, caption, dir);
@@ -94,6 +105,7 @@ QString existingDirectory(QWidget *parent, const QString &caption, const QString
 QString inputText(QWidget *parent, const QString &title, const QString &label, QLineEdit::EchoMode mode,
                   const QString &text, bool *ok)
 {
+    AfterWaits::Scope wait;
     if (hasAnswerer()) {
         const QString r = ask(Kind::InputText, title, label).toString();
         if (ok)
@@ -106,6 +118,7 @@ QString inputText(QWidget *parent, const QString &title, const QString &label, Q
 QString inputItem(QWidget *parent, const QString &title, const QString &label, const QStringList &items,
                   int current, bool editable, bool *ok)
 {
+    AfterWaits::Scope wait;
     if (hasAnswerer()) {
         const QString r = ask(Kind::InputItem, title, label).toString();
         if (ok)
@@ -117,6 +130,7 @@ QString inputItem(QWidget *parent, const QString &title, const QString &label, c
 
 QColor color(const QColor &initial, QWidget *parent, const QString &title)
 {
+    AfterWaits::Scope wait;
     if (hasAnswerer())
         return ask(Kind::Color, title, initial.name()).value<QColor>();
     return QColorDialog::getColor(initial, parent, title);
@@ -124,6 +138,7 @@ QColor color(const QColor &initial, QWidget *parent, const QString &title)
 
 QFont font(bool *ok, const QFont &initial, QWidget *parent, const QString &title)
 {
+    AfterWaits::Scope wait;
     if (hasAnswerer()) {
         const QVariant v = ask(Kind::Font, title, initial.toString());
         if (ok)

@@ -1,3 +1,4 @@
+#include "AfterWaits.h"
 #include "ui_MainWindow.h"
 #include "MainForm.h"
 #include "MainScreen.h"
@@ -191,12 +192,16 @@ void MainScreen::Shutdown(bool throughCloseMessage)
     // The report windows are left (and their question asked) while the player
     // they stop is still there.
     StopReports(true);
-    CServerFinder::ReleaseInstance();
-    CSpeakerMuteWatcher::ReleaseInstance();
-    ReleaseAudioObjects();
-    CRegistryKey::ReleaseInstance();
-    if (!g_RecvIMThread.isRunning())
-        CLanMessageChannel::ReleaseInstance();
+    // What the code of a wait still open (a question the quit came during) reads
+    // on through once its wait returns goes only after that.
+    AfterWaits::Run(this, [this] {
+        CServerFinder::ReleaseInstance();
+        CSpeakerMuteWatcher::ReleaseInstance();
+        ReleaseAudioObjects();
+        CRegistryKey::ReleaseInstance();
+        if (!g_RecvIMThread.isRunning())
+            CLanMessageChannel::ReleaseInstance();
+    });
     for (QTimer *t : {m_pNetworkInterfaceTimer, GetStatusTimer, GetPresenceShowTimer, SetPresenceTimer,
                       SignalMessageTimer, CallVUMeterTimer, m_pSetPipTimer, ReinitDevicesTimer, m_pTrayAnimationTimer,
                       m_pPhonebookUpdateTimer, m_pReportSendingTimer, m_pLocalIpTimer, m_pAutoDialTimer,
@@ -204,7 +209,7 @@ void MainScreen::Shutdown(bool throughCloseMessage)
                       RecordingBarTimer.data()})
         stop(t);
 
-    g_MainForm.DestroyDialogHolders();
+    AfterWaits::Run(this, [] { g_MainForm.DestroyDialogHolders(); });
 
     if (throughCloseMessage) {
         // Remembered for the next automatic login of this user (before any login the

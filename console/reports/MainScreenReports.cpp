@@ -1,6 +1,7 @@
 // The report dialogs' lifetime: made once at start-up, closed at logout,
 // deleted at shutdown.
 
+#include "AfterWaits.h"
 #include "CReportRecorder.h"
 #include "CWavFileSource.h"
 #include "MainForm.h"
@@ -112,11 +113,15 @@ void MainScreen::StopReports(bool shutdown)
         f.pReportListDialog->close();
     if (!shutdown)
         return;
-    ShellHooks::SeekPreviewByThumb = nullptr;
-    // The name prompts belong to the manager's window; they go with it.
-    SavePlaylistDialog = nullptr;
-    CreatePlaylistDialog = nullptr;
-    f.DestroyReportDialogs();
+    // A quit that came while one of these windows waited for an answer leaves
+    // them standing until that wait has returned and its code has read on.
+    AfterWaits::Run(this, [this] {
+        ShellHooks::SeekPreviewByThumb = nullptr;
+        // The name prompts belong to the manager's window; they go with it.
+        SavePlaylistDialog = nullptr;
+        CreatePlaylistDialog = nullptr;
+        g_MainForm.DestroyReportDialogs();
+    });
 }
 
 void MainForm::DestroyReportDialogs()

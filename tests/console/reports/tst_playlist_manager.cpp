@@ -466,7 +466,8 @@ private slots:
                 QCOMPARE(dialogs.texts().mid(asked),
                          (QStringList{"Would you like to quit ORVI?", "Do you want to save modified Playlist"}));
                 QCOMPARE(exits, QList<int>{0});
-                QVERIFY(!g_MainForm.pPlayListManagerDialog);
+                // Its own wait is still open: the window stands until it returns.
+                QVERIFY(g_MainForm.pPlayListManagerDialog);
                 left = true;
                 return;
             }
@@ -487,6 +488,8 @@ private slots:
             left = true;
         });
         QTRY_VERIFY(left);
+        if (way == "quit")
+            QTRY_VERIFY(!g_MainForm.pPlayListManagerDialog);
         QCOMPARE(PlaylistFiles::ReadRecords(PlaylistFiles::FileFor("news")).size(), saved);
         if (way != "quit")
             QCOMPARE(w->AllPlaylists.at(1).Records.size(), saved);
