@@ -19,6 +19,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMutexLocker>
@@ -49,6 +50,10 @@ void MainScreen::LogOut()
         StopStatusPoll();
 
     g_MainForm.statusLabel->clear();
+    // The status strip names the link of a sign-in; the login page has none
+    // until the next sign-in names its own.
+    if (ServerLinkLabel)
+        ServerLinkLabel->clear();
     AutoLoginDone = false;
     IsStationAdmin = false;
     LoginState = 0;
@@ -95,6 +100,8 @@ void MainScreen::LogOut()
 
     StopWorkerThreadsForLogout();
     StopReports(false);
+    // The lines go with the sign-in, and a playout into one with them.
+    DisableReportPlayback();
     CServerFinder::ReleaseInstance();
 
     for (QTimer *t : {GetStatusTimer, SignalMessageTimer, GetPresenceShowTimer, SetPresenceTimer, m_pSetPipTimer,

@@ -152,7 +152,7 @@ void MainScreen::ResetPlaylistManagerToPlaylistsPane()
 
 void MainScreen::OpenPlaylistManagerDialog()
 {
-    if (RunningCallCount != 0) {
+    if (CallsOpen()) {
         Inform("Playlists cannot be managed while call is in progress.");
         return;
     }

@@ -426,11 +426,15 @@ QList<QWidget *> PlaybackControls(CReportListDialog *rm)
 void MainScreen::DisableReportPlayback()
 {
     CReportListDialog *rm = Rm();
-    if (!rm || !rm->isVisible())
+    if (!rm)
+        return;
+    // The playout is over with the last line, also when the window is closed:
+    // opened again, it shows no times of it.
+    SetTimes("00:00", "00:00");
+    if (!rm->isVisible())
         return;
     for (QWidget *control : PlaybackControls(rm))
         control->setEnabled(false);
-    SetTimes(QString(), "00:00");
 }
 
 void MainScreen::EnableReportPlayback()

@@ -1113,9 +1113,9 @@ public:
     // Once the feed threads of a cleared line have stopped: the WAV source's
     // resume request cleared and, with `closeFile`, its open report file closed.
     void ReleaseReportFeed(bool closeFile);
-    // With no call line left: the Report Manager's play controls, repeat choices
-    // and list disabled and its remaining time "00:00" (when it is shown). Opening
-    // the manager again enables them.
+    // With no call line left: the Report Manager's track and remaining times
+    // "00:00", and its play controls, repeat choices and list disabled when it is
+    // shown. Opening the manager again enables them.
     void DisableReportPlayback();
     void EnableReportPlayback();
     QString RequestedReportPath;    // the last report handed to PlayReportToCall; the source of a repeat

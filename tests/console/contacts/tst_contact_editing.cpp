@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -136,6 +137,43 @@ private slots:
         QTest::mouseClick(g_MainForm.searchTextTb, Qt::LeftButton);
         QTest::keyClicks(g_MainForm.searchText, name.left(4));
         QVERIFY(pb->visibleNames().contains(name));
+    }
+
+    // F2 opens the rename editor on the selected contact; Escape closes it and
+    // drops what was typed, also once the operator goes on elsewhere. The next
+    // F2 renames as before.
+    void escapeCancelsTheRename()
+    {
+        QVERIFY(pb->signIn());
+        MainScreen *w = pb->w;
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        const int r = pb->row("Bob Baker");
+        pb->select("Bob Baker");
+        QTest::keyClick(w, Qt::Key_F2);
+        QPointer<QLineEdit> editor = w->RenameEditor.data();
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->hasFocus());
+        editor->selectAll();
+        QTest::keyClicks(editor, "Robert");
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QVERIFY(!w->RenameEditor);
+        QTRY_VERIFY(!editor);
+        QTest::mouseClick(g_MainForm.searchTextTb, Qt::LeftButton);
+        QTest::mouseClick(g_MainForm.searchText, Qt::LeftButton);
+        QTest::keyClicks(g_MainForm.searchText, "Bo");
+        QCOMPARE(w->PhonebookContacts.at(r).Name, QString("Bob Baker"));
+        QCOMPARE(w->PhonebookRows.at(r).nameLabel->text(), QString("     Bob Baker"));
+        QCOMPARE(w->PhonebookRows.at(r).rowTable->cellWidget(0, 2), w->PhonebookRows.at(r).nameLabel);
+        QVERIFY(!w->PhonebookRows.at(r).nameLabel->isHidden());
+
+        pb->select("Bob Baker");
+        QTest::keyClick(w, Qt::Key_F2);
+        QVERIFY(w->RenameEditor);
+        w->RenameEditor->selectAll();
+        QTest::keyClicks(w->RenameEditor, "Robert");
+        QTest::keyClick(w->RenameEditor, Qt::Key_Return);
+        QCOMPARE(w->PhonebookContacts.at(r).Name, QString("Robert"));
     }
 
     // Rename with no row selected opens nothing.

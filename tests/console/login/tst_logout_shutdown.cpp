@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "LoginTestKit.h"
+#include "MenuChoice.h"
 #include "AccountForms.h"
 #include "CallPage.h"
 #include "Paths.h"
@@ -173,6 +174,26 @@ private slots:
         QCOMPARE(bench.engine.count("0"), 2);
         QTRY_VERIFY(LoginBench::setUpFinished(w));
         QCOMPARE(w->PhonebookContacts.size(), DemoStation::contacts().size());
+    }
+
+    // The status strip names the link of the sign-in only while signed in:
+    // logged out it names none, also once "Local Login" is chosen for the
+    // next sign-in, which then names its own.
+    void statusStripNamesTheCurrentLink()
+    {
+        MainScreen *w = signedIn();
+        QVERIFY(w);
+        QCOMPARE(w->ServerLinkLabel->text(), QString("Link : Demo Server"));
+        ScriptedDialogs dialogs;
+        QVERIFY(ChooseMenuEntry(w->qMenuORVI, "LogOut"));
+        QTRY_COMPARE(bench.page(), 0);
+        QCOMPARE(w->ServerLinkLabel->text(), QString());
+        QComboBox *servers = g_MainForm.serverLocationCb;
+        servers->setCurrentIndex(servers->findText("Local Login"));
+        QCOMPARE(w->ServerLinkLabel->text(), QString());
+        LoginBench::logIn("demo-user", "secret", "Local Login");
+        QTRY_VERIFY(LoginBench::setUpFinished(w) && LoginDataLoaded);
+        QCOMPARE(w->ServerLinkLabel->text(), QString("Local Login"));
     }
 
     // Started "On Call", the running call is put on the screen once, also when the
