@@ -4,6 +4,7 @@
 
 #include "ChannelArea.h"
 #include "DialogSeam.h"
+#include "Separators.h"
 #include "ServerDialog.h"
 #include "StartScreenUi.h"
 #include "StationLists.h"
@@ -18,6 +19,8 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QToolButton>
+
+#include <utility>
 
 namespace {
 
@@ -124,15 +127,34 @@ void ServerDialog::CloseStreamingPanel()
         information(this, QStringLiteral("Please specify stream name"));
         return;
     }
+    // A port that is no port would be stored and sent as another number (8000
+    // for one that reads 0) without a word, and a character beyond Latin-1 as
+    // "?": either keeps the dialog open with its message, as a missing name does.
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    bool number = false;
+    const int port = form->portlineEdit->text().toInt(&number);
+    if (!digits.match(form->portlineEdit->text()).hasMatch() || !number || port < 1 || port > 65535) {
+        information(this, QStringLiteral("Please enter a valid Port Number"));
+        form->portlineEdit->setFocus();
+        return;
+    }
+    const std::pair<QLineEdit *, const char *> texts[] = {
+        {form->IpaddresslineEdit, "IpAddress"}, {form->StreamNameEdit, "AAC/MP3 Stream Name"},
+        {form->StreamTag, "Organisation Tag"}};
+    for (const auto &[edit, field] : texts) {
+        if (const QString beyond = Separators::firstBeyondLatin1(edit->text()); !beyond.isEmpty()) {
+            information(this, Separators::refusalText(QString::fromLatin1(field), beyond));
+            edit->setFocus();
+            return;
+        }
+    }
     StreamValues v;
     v.streamingOn = form->qStreamingcheckBox->isChecked() ? 1 : 0;
     v.backup = form->qMP3StreamingcheckBox->isChecked() ? 1 : 0;
     v.codec = form->coedccomboBox->currentIndex();
     v.bitRate = form->bitratecomboBox->currentIndex();
     v.protocol = form->protocolcomboBox->currentIndex();
-    v.streamPort = form->portlineEdit->text().toInt();
-    if (v.streamPort == 0)
-        v.streamPort = 8000;
+    v.streamPort = port;
     v.host = form->IpaddresslineEdit->text();
     v.streamName = form->StreamNameEdit->text().toLatin1();
     v.organisationTag = form->StreamTag->text().toLatin1();

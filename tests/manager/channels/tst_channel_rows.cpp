@@ -15,6 +15,7 @@
 #include "StationMessage.h"
 #include "StreamSettingsForm.h"
 #include "Timings.h"
+#include "TypedText.h"
 #include "VUMeter.h"
 
 #include <QApplication>
@@ -60,6 +61,8 @@ private slots:
     void streamSettingsLeftAnyWay();
     void streamSettingsTakenAsTyped_data();
     void streamSettingsTakenAsTyped();
+    void streamSettingsRefused_data();
+    void streamSettingsRefused();
     void streamSettingsKeptByEveryWayOut_data();
     void streamSettingsKeptByEveryWayOut();
     void profileSelection();
@@ -577,7 +580,7 @@ void TestChannelRows::streamValuesKeptPerRow()
         QTest::mouseClick(d.cell<QToolButton>(row, ServerDialog::StreamColumn), Qt::LeftButton);
     };
     setStream(0, "10.9.8.7", "9001", 1, true);
-    setStream(1, "", "0", 0, false);
+    setStream(1, "", "8000", 0, false);
     d.dialogs.onExec([&d](QDialog *dialog) {
         if (dialog->windowTitle() == QLatin1String("Select Sample Rate")) {
             dialog->show();
@@ -671,8 +674,7 @@ void TestChannelRows::streamSettingsTakenAsTyped_data()
     QTest::addColumn<QString>("sentHost");
     QTest::addColumn<int>("sentPort");
     QTest::newRow("dotted address, highest port") << "10.9.8.7" << "65535" << "10.9.8.7" << 65535;
-    QTest::newRow("no server, port 0: the defaults") << "" << "0" << "192.0.2.10" << 8000;
-    QTest::newRow("port 70000") << "10.9.8.7" << "70000" << "10.9.8.7" << 70000;
+    QTest::newRow("no server: the default server, lowest port") << "" << "1" << "192.0.2.10" << 1;
     QTest::newRow("port of six digits") << "10.9.8.7" << "000080" << "10.9.8.7" << 80;
     QTest::newRow("three parts: the address they name") << "10.0.1" << "8000" << "10.0.0.1" << 8000;
     QTest::newRow("a name: its address") << "localhost" << "8000" << resolvedOrAsTyped("localhost") << 8000;
@@ -705,7 +707,7 @@ void TestChannelRows::streamSettingsTakenAsTyped()
     QVERIFY(!open);
     const ChannelArea &a = Channels();
     QCOMPARE(a.rowStreams.value(0).host, host);
-    QCOMPARE(a.rowStreams.value(0).streamPort, port.toInt() == 0 ? 8000 : port.toInt());
+    QCOMPARE(a.rowStreams.value(0).streamPort, port.toInt());
 
     d.dialogs.onExec([](QDialog *dialog) {
         if (dialog->windowTitle() == QLatin1String("Select Sample Rate")) {
@@ -718,6 +720,58 @@ void TestChannelRows::streamSettingsTakenAsTyped()
     QCOMPARE(starts.size(), 1);
     const QString expected = QString("streamPort=%1\nprotocol=2\nbackup=0\nhost=\"%2\"").arg(sentPort).arg(sentHost);
     QVERIFY2(starts.at(0).decoded.contains(expected), qPrintable(starts.at(0).decoded));
+}
+
+void TestChannelRows::streamSettingsRefused_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    const QString port = "Please enter a valid Port Number";
+    QTest::newRow("port 0") << "portlineEdit" << "0" << port;
+    QTest::newRow("no port") << "portlineEdit" << "" << port;
+    QTest::newRow("port 70000") << "portlineEdit" << "70000" << port;
+    QTest::newRow("port with a letter") << "portlineEdit" << "80a" << port;
+    QTest::newRow("port beyond any number") << "portlineEdit" << "99999999999" << port;
+    QTest::newRow("stream name beyond Latin-1") << "StreamNameEdit" << QString::fromUtf8("Nachrichten \u65e5")
+                                                << QString::fromUtf8("AAC/MP3 Stream Name must not contain \"\u65e5\".");
+    QTest::newRow("tag beyond Latin-1") << "StreamTag" << QString::fromUtf8("Radio \u03a9")
+                                        << QString::fromUtf8("Organisation Tag must not contain \"\u03a9\".");
+    QTest::newRow("server beyond Latin-1") << "IpaddresslineEdit" << QString::fromUtf8("\u03a9")
+                                           << QString::fromUtf8("IpAddress must not contain \"\u03a9\".");
+}
+
+// A port that is no port, or a text the record and the station's frame hold one
+// byte a character, keeps the dialog open with its message whichever way it is
+// left: the row keeps what it had, and the start sends that.
+void TestChannelRows::streamSettingsRefused()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    Desk d;
+    writeProfiles({"Talk"});
+    QCOMPARE(d.addRow("One"), 0);
+    QStringList openAfter;
+    d.dialogs.onExec([&](QDialog *dialog) {
+        auto *form = qobject_cast<StreamSettingsForm *>(dialog);
+        if (!form)
+            return;
+        dialog->show();
+        retypeText(form->findChild<QLineEdit *>(field), typed);
+        QTest::mouseClick(form->qOkStreamingButton, Qt::LeftButton);
+        openAfter << QString::number(dialog->isVisible());
+        QTest::mouseClick(form->closeTb, Qt::LeftButton);
+        openAfter << QString::number(dialog->isVisible());
+        QTest::keyClick(form, Qt::Key_Escape);
+        openAfter << QString::number(dialog->isVisible());
+        form->CloseNow();
+    });
+    d.dialogs.clear();
+    QTest::mouseClick(d.cell<QToolButton>(0, ServerDialog::StreamColumn), Qt::LeftButton);
+    QCOMPARE(openAfter, (QStringList{"1", "1", "1"}));
+    QCOMPARE(d.dialogs.texts(), (QStringList{"Streaming Panel", message, message, message}));
+    QVERIFY(!Channels().rowStreams.contains(0));
 }
 
 void TestChannelRows::streamSettingsKeptByEveryWayOut_data()
