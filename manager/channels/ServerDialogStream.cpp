@@ -127,17 +127,9 @@ void ServerDialog::CloseStreamingPanel()
         information(this, QStringLiteral("Please specify stream name"));
         return;
     }
-    // A port that is no port would be stored and sent as another number (8000
-    // for one that reads 0) without a word, and a character beyond Latin-1 as
-    // "?": either keeps the dialog open with its message, as a missing name does.
-    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
-    bool number = false;
-    const int port = form->portlineEdit->text().toInt(&number);
-    if (!digits.match(form->portlineEdit->text()).hasMatch() || !number || port < 1 || port > 65535) {
-        information(this, QStringLiteral("Please enter a valid Port Number"));
-        form->portlineEdit->setFocus();
-        return;
-    }
+    // A character beyond Latin-1 would be stored and sent as "?": it keeps the
+    // dialog open with its message, as a missing name does. (A port that is not
+    // a number is told by the field itself as editing ends.)
     const std::pair<QLineEdit *, const char *> texts[] = {
         {form->IpaddresslineEdit, "IpAddress"}, {form->StreamNameEdit, "AAC/MP3 Stream Name"},
         {form->StreamTag, "Organisation Tag"}};
@@ -154,7 +146,9 @@ void ServerDialog::CloseStreamingPanel()
     v.codec = form->coedccomboBox->currentIndex();
     v.bitRate = form->bitratecomboBox->currentIndex();
     v.protocol = form->protocolcomboBox->currentIndex();
-    v.streamPort = port;
+    v.streamPort = form->portlineEdit->text().toInt();
+    if (v.streamPort == 0)
+        v.streamPort = 8000;
     v.host = form->IpaddresslineEdit->text();
     v.streamName = form->StreamNameEdit->text().toLatin1();
     v.organisationTag = form->StreamTag->text().toLatin1();

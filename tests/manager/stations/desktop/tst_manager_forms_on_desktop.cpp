@@ -231,12 +231,9 @@ private slots:
                         top->close();
                 if (!panel || !panel->isVisible())
                     return;
-                // A panel without a stream name, or with a port that is none,
-                // would ask for one again.
+                // A panel without a stream name would ask for one again.
                 if (auto *name = panel->findChild<QLineEdit *>(QStringLiteral("StreamNameEdit")))
                     name->setText(QStringLiteral("stream"));
-                if (auto *port = panel->findChild<QLineEdit *>(QStringLiteral("portlineEdit")))
-                    port->setText(QStringLiteral("8000"));
                 panel->close();
             });
             QVERIFY(QTest::qWaitForWindowExposed(panel));
