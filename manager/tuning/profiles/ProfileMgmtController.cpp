@@ -471,7 +471,8 @@ void ProfileMgmtController::LoadProfileArchive()
         listed.append(e.record);
     const ProfileArchive::MergeResult merged = ProfileArchive::Merge(listed, archive.records);
     for (int i : merged.replaced)
-        m_localProfiles[i].record = listed.at(i);
+        if (i >= 0 && i < m_localProfiles.size())
+            m_localProfiles[i].record = listed.at(i);
     for (int i = m_localProfiles.size(); i < listed.size(); ++i) {
         const ProfileListEntry entry{QString::fromLatin1(listed.at(i).Name()), false, listed.at(i)};
         m_localProfiles.append(entry);

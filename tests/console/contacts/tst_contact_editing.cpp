@@ -2,6 +2,7 @@
 
 #include "PhonebookKit.h"
 #include "CAddFixedIP.h"
+#include "TypedText.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -43,7 +44,7 @@ class TstContactEditing : public QObject
             QTest::keyClicks(dialog->m_pIPEdit, e.ip);
             QTest::keyClicks(dialog->m_pPortEdit, e.port);
             out.autoName = dialog->m_pNameEdit->text();
-            dialog->m_pNameEdit->setText(e.name);
+            retypeText(dialog->m_pNameEdit, e.name);
             QTest::mouseClick(dialog->m_pAddButton, Qt::LeftButton);
             out.error = dialog->m_pErrorLine->text();
             out.errorShown = !dialog->m_pErrorLine->isHidden();
@@ -200,6 +201,8 @@ private slots:
         QTest::newRow("comma") << "10.0.0.9" << "9141" << "a,b:c" << ", not allowed in Name";
         QTest::newRow("dollar") << "10.0.0.9" << "9141" << "a$b" << "Name must not contain \"$\".";
         QTest::newRow("hash") << "10.0.0.9" << "9141" << "a#b" << "Name must not contain \"#\".";
+        QTest::newRow("beyond Latin-1") << "10.0.0.9" << "9141" << QString::fromUtf8("J\u00fcrgen \u65e5\u672c")
+                                        << QString::fromUtf8("Name must not contain \"\u65e5\".");
         QTest::newRow("existing") << "10.0.0.5" << "9141" << "Other" << "Contact already exists";
     }
     void addRefusedByItsChecks()
