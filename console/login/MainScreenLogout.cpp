@@ -95,6 +95,10 @@ void MainScreen::LogOut()
 
     StopWorkerThreadsForLogout();
     StopReports(false);
+    // The console ended while the report windows asked their question: its
+    // shutdown has taken down what the logout would.
+    if (ShutdownStarted)
+        return;
     CServerFinder::ReleaseInstance();
 
     for (QTimer *t : {GetStatusTimer, SignalMessageTimer, GetPresenceShowTimer, SetPresenceTimer, m_pSetPipTimer,
@@ -144,6 +148,9 @@ void MainScreen::CreateQuitDialog()
     if (ShutdownStarted)
         return;
     CMsgBox box("Yes_No", "Would you like to quit ORVI?");
+    // Ended meanwhile another way (the system's request): nothing left to ask.
+    if (ShutdownStarted)
+        return;
     if (box.result == 1) {
         ApplicationShutdown();
         return;
@@ -160,6 +167,21 @@ void MainScreen::ApplicationShutdown()
 void MainScreen::ApplicationCustomShutdown()
 {
     Shutdown(true);
+}
+
+void MainScreen::EndAsAsked()
+{
+    const bool underWay = ShutdownStarted;
+    ApplicationCustomShutdown();
+    // A shutdown already under way (the system asks again while the shutdown's own
+    // question is on screen) is not waited for: the process ends, and every wait
+    // still open returns as closed.
+    if (underWay) {
+        if (EndProcess)
+            EndProcess(0);
+        else
+            QCoreApplication::exit(0);
+    }
 }
 
 void MainScreen::Shutdown(bool throughCloseMessage)
@@ -220,6 +242,9 @@ void MainScreen::Shutdown(bool throughCloseMessage)
             m_pTrayIcon->hide();
     }
     SaveFilePaths();
+    // Its own commands have gone: what returns from a wait the end came during
+    // sends nothing more.
+    EngineCommand::EndLink();
 
     hide();
     // A normal quit: exit code 0.
