@@ -47,6 +47,10 @@ public:
         // Whatever it answers, the setup has had its turn once it has ended.
         if (process.state() == QProcess::Running)
             UserInputHold::exec(loop);
+        // The program ended meanwhile (its event loops told to end): the setup is
+        // not cut off half-way, as the process object's end would do, but waited for.
+        if (process.state() != QProcess::NotRunning)
+            process.waitForFinished(-1);
         return true;
     }
 };

@@ -1,5 +1,7 @@
 #include "UserInputHold.h"
 
+#include "AfterWaits.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QEventLoop>
@@ -317,6 +319,8 @@ UserInputHold::~UserInputHold()
 int UserInputHold::exec(QEventLoop &loop)
 {
     UserInputHold hold;
+    // What an end of the program deletes meanwhile goes once this wait is over.
+    AfterWaits::Scope wait;
     return loop.exec();
 }
 

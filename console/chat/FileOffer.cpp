@@ -83,6 +83,10 @@ bool AskBlankFile(qint64 size, const char *question)
     if (size != 0)
         return true;
     CMsgBox box(QStringLiteral("Yes_No"), QString::fromLatin1(question));
+    // The console has ended meanwhile (its close answered the question): nothing
+    // more is offered.
+    if (const MainScreen *w = MainScreen::existingInstance(); w && w->ShutdownStarted)
+        return false;
     return box.result != 2;
 }
 

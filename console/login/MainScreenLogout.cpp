@@ -100,6 +100,10 @@ void MainScreen::LogOut()
 
     StopWorkerThreadsForLogout();
     StopReports(false);
+    // The console ended while the report windows asked their question: its
+    // shutdown has taken down what the logout would.
+    if (ShutdownStarted)
+        return;
     // The lines go with the sign-in, and a playout into one with them.
     DisableReportPlayback();
     CServerFinder::ReleaseInstance();
@@ -151,6 +155,9 @@ void MainScreen::CreateQuitDialog()
     if (ShutdownStarted)
         return;
     CMsgBox box("Yes_No", "Would you like to quit ORVI?");
+    // Ended meanwhile another way (the system's request): nothing left to ask.
+    if (ShutdownStarted)
+        return;
     if (box.result == 1) {
         ApplicationShutdown();
         return;
@@ -167,6 +174,21 @@ void MainScreen::ApplicationShutdown()
 void MainScreen::ApplicationCustomShutdown()
 {
     Shutdown(true);
+}
+
+void MainScreen::EndAsAsked()
+{
+    const bool underWay = ShutdownStarted;
+    ApplicationCustomShutdown();
+    // A shutdown already under way (the system asks again while the shutdown's own
+    // question is on screen) is not waited for: the process ends, and every wait
+    // still open returns as closed.
+    if (underWay) {
+        if (EndProcess)
+            EndProcess(0);
+        else
+            QCoreApplication::exit(0);
+    }
 }
 
 void MainScreen::Shutdown(bool throughCloseMessage)
@@ -227,6 +249,9 @@ void MainScreen::Shutdown(bool throughCloseMessage)
             m_pTrayIcon->hide();
     }
     SaveFilePaths();
+    // Its own commands have gone: what returns from a wait the end came during
+    // sends nothing more.
+    EngineCommand::EndLink();
 
     hide();
     // A normal quit: exit code 0.

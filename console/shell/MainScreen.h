@@ -415,6 +415,10 @@ public:
     // Both shutdowns: the close-message one also stops the presence thread and
     // remembers the input device for the next automatic login.
     void Shutdown(bool throughCloseMessage);
+    // The end the window system or the system itself asks for (the window's
+    // close, SIGTERM, SIGINT, SIGHUP): the close-message shutdown, and the end of
+    // the process also when a shutdown was already under way.
+    void EndAsAsked();
     // Ends the process after an orderly shutdown; tests replace it. Unset: the
     // event loop ends with `code` and main() returns it.
     static std::function<void(int code)> EndProcess;
@@ -737,6 +741,9 @@ public:
     void UpdateCallPageStatus(const QString &participantStatus, const QString &incomingCodec);
     // Removes the line of column `column` with its page; the current line moves to column 0.
     void ClearCallPage(int column);
+    // A page whose line has ended leaves the phone area and retires now; it is
+    // deleted once no wait is open (code that waits on it may still read it).
+    void DiscardCallPage(CallPage *page);
     // ClearCallPage, and a conference line's record goes with its line; true
     // when a record went.
     bool RemoveLineAt(int column);

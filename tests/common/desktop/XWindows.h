@@ -40,6 +40,8 @@ public:
     // The managed windows of another process (as its windows name it in
     // _NET_WM_PID), bottom first.
     QList<WId> windowsOf(qint64 pid) const;
+    // Where a window stands on the screen and its size (the frame not counted).
+    QRect onScreen(WId window) const;
 
 private:
     unsigned atom(const char *name) const;

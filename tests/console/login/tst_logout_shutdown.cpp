@@ -4,6 +4,8 @@
 #include "MenuChoice.h"
 #include "AccountForms.h"
 #include "CallPage.h"
+#include "ConsoleStart.h"
+#include "MenuChoice.h"
 #include "Paths.h"
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
@@ -15,6 +17,8 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
+
+#include <csignal>
 
 // Logout through the engine and the ways out of the console, on the real main
 // window against the stand-in engine.
@@ -261,6 +265,45 @@ private slots:
         // The end of the event loop that follows asks nothing more.
         w->CreateQuitDialog();
         QCOMPARE(dialogs.count(), 1);
+    }
+
+    // The console ended while a form it keeps waits for the user (the search form
+    // of the phonebook's "+"): the form stands until its wait has returned and
+    // the code after the wait has read it, and goes then.
+    void endWhileAFormWaits_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("tray Quit") << "tray Quit";
+        QTest::newRow("SIGTERM") << "SIGTERM";
+    }
+    void endWhileAFormWaits()
+    {
+        QFETCH(QString, end);
+        MainScreen *w = signedIn();
+        QVERIFY(w);
+        EndOnSystemRequests(w);
+        const auto unhook = qScopeGuard([] { StopEndingOnSystemRequests(); });
+        g_MainForm.qAddFromServerRadioButton->setChecked(true);
+        ScriptedDialogs dialogs;
+        bool ended = false;
+        dialogs.onExec([&](QDialog *dialog) {
+            SearchIdForm *form = g_MainForm.ActiveSearchIdForm;
+            if (ended || !form || dialog != form->dialog)
+                return;
+            ended = true;
+            if (end == "tray Quit") {
+                dialogs.answer(1);   // "Would you like to quit ORVI?"
+                QVERIFY(ChooseMenuEntry(w->m_pTrayMenu, "&Quit"));
+            } else {
+                ::raise(SIGTERM);
+                QTRY_VERIFY(!exits.isEmpty());
+            }
+            QCOMPARE(exits, QList<int>{0});
+            QCOMPARE(g_MainForm.ActiveSearchIdForm, form);
+        });
+        QTest::mouseClick(g_MainForm.addContactTb, Qt::LeftButton);
+        QVERIFY(ended);
+        QTRY_VERIFY(!g_MainForm.ActiveSearchIdForm);
     }
 
     // The close button quits at once, without the question and without touching
