@@ -107,6 +107,7 @@ private slots:
     void deleteUserThroughTheAccountService();
     void deleteHoldsWhileWaiting();
     void lateAnswerStillDeletes();
+    void silentServiceFailsTheDeletion();
     void fieldsHoldWhatTheirColumnsHold();
     void editProfile_data();
     void editProfile();
@@ -611,6 +612,45 @@ void TestStationUsers::lateAnswerStillDeletes()
     QCOMPARE(alerted.first().query, QStringLiteral("MsgID=1&&AdminID=%28chief%29&&StationID=RadioOne&&OrviID=anna"));
     QCOMPARE(s.db.value("SELECT GROUP_CONCAT(username ORDER BY username) FROM subscriber"),
              QStringLiteral("benny,boss,chief"));
+}
+
+// An account service that takes the request and never answers: the press gives
+// the panel back after its wait, and once nothing has come for the web transfer
+// limit the request ends as a failure and the panel says so. The user stays
+// listed, and Delete User asks the service again.
+void TestStationUsers::silentServiceFailsTheDeletion()
+{
+    Station s(0);
+    QVERIFY(s.db.isReady());
+    WebStandin::Resource silent;
+    silent.silent = true;
+    s.web.serve("/deluserdetails.php", silent);
+    Timings::set(Timings::AccountDeleteWait, 500);
+    Timings::set(Timings::WebTransfer, 1500);
+    const QString question = "Do you want to delete this ORVI ID ? \n This action cannot be undone.";
+    const QString failed = "Unable to delete anna. Please try again.";
+    qint64 pressHeld = -1, failedAfter = -1;
+    QStringList listed;
+    s.inPanel([&](Ui_qAdminPanelDialog &ui) {
+        selectItems(ui.qStationMemberListWidget, {"anna"});
+        s.dialogs.answerNext(1);
+        QElapsedTimer t;
+        t.start();
+        click(ui.qDeleteUserToolButton);
+        pressHeld = t.elapsed();
+        QTRY_VERIFY_WITH_TIMEOUT(s.dialogs.messages().contains(failed), 10000);
+        failedAfter = t.elapsed();
+        listed = itemTexts(ui.qStationMemberListWidget);
+        selectItems(ui.qStationMemberListWidget, {"anna"});
+        s.dialogs.answerNext(1);
+        click(ui.qDeleteUserToolButton);
+        QTRY_COMPARE(s.web.requestsFor("/deluserdetails.php").size(), 2);
+    });
+    Timings::reset();
+    QVERIFY2(pressHeld >= 400 && pressHeld < 5000, qPrintable(QString::number(pressHeld)));
+    QVERIFY2(failedAfter >= 1400 && failedAfter < 8000, qPrintable(QString::number(failedAfter)));
+    QCOMPARE(listed, QStringList({"chief", "anna", "benny"}));
+    QCOMPARE(s.dialogs.messages().mid(0, 2), QStringList({question, failed}));
 }
 
 // Every field of the account forms takes no more than its column holds, so a long
