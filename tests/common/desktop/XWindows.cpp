@@ -131,3 +131,18 @@ QList<WId> XWindows::windowsOf(qint64 pid) const
             out << w;
     return out;
 }
+
+QRect XWindows::onScreen(WId window) const
+{
+    const xcb_window_t w = xcb_window_t(window);
+    const auto sizeCookie = xcb_get_geometry(m_connection, w);
+    const auto originCookie = xcb_translate_coordinates(m_connection, w, m_root, 0, 0);
+    xcb_get_geometry_reply_t *g = xcb_get_geometry_reply(m_connection, sizeCookie, nullptr);
+    xcb_translate_coordinates_reply_t *o = xcb_translate_coordinates_reply(m_connection, originCookie, nullptr);
+    QRect r;
+    if (g && o)
+        r = QRect(o->dst_x, o->dst_y, g->width, g->height);
+    free(g);
+    free(o);
+    return r;
+}

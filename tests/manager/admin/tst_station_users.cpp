@@ -1,5 +1,6 @@
 #include "AdminPanelDialog.h"
 #include "AdminTestKit.h"
+#include "CMsgBox.h"
 #include "CentralDatabase.h"
 #include "CentralTestDatabase.h"
 #include "Config.h"
@@ -12,6 +13,7 @@
 #include "WebStandin.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QListWidget>
 #include <QRegularExpression>
@@ -107,6 +109,7 @@ private slots:
     void deleteUserThroughTheAccountService();
     void deleteHoldsWhileWaiting();
     void lateAnswerStillDeletes();
+    void lateAnswerWhileAsking();
     void silentServiceFailsTheDeletion();
     void fieldsHoldWhatTheirColumnsHold();
     void editProfile_data();
@@ -612,6 +615,58 @@ void TestStationUsers::lateAnswerStillDeletes()
     QCOMPARE(alerted.first().query, QStringLiteral("MsgID=1&&AdminID=%28chief%29&&StationID=RadioOne&&OrviID=anna"));
     QCOMPARE(s.db.value("SELECT GROUP_CONCAT(username ORDER BY username) FROM subscriber"),
              QStringLiteral("benny,boss,chief"));
+}
+
+// The answer to a deletion asked for earlier comes while Delete User asks about
+// the next selection (the administrator and that user): it takes its user out of
+// the list as the question waits, and YES goes on with the selection as it stands
+// then, the administrator alone, asking the service nothing more.
+void TestStationUsers::lateAnswerWhileAsking()
+{
+    Station s(0);
+    QVERIFY(s.db.isReady());
+    s.web.setAccountDatabase({"127.0.0.1", s.db.port(), s.db.name(), s.db.adminUser(), s.db.adminPassword()});
+    s.web.setAccountDelay(3000);
+    Timings::set(Timings::AccountDeleteWait, 300);
+    const QString question = "Do you want to delete this ORVI ID ? \n This action cannot be undone.";
+    QStringList duringQuestion, listed;
+    s.inPanel([&](Ui_qAdminPanelDialog &ui) {
+        QListWidget *list = ui.qStationMemberListWidget;
+        selectItems(list, {"anna"});
+        s.dialogs.answerNext(1);
+        click(ui.qDeleteUserToolButton);
+        QVERIFY(itemTexts(list).contains("anna"));
+        bool asked = false;
+        s.dialogs.whileMessage([&](QDialog *box) {
+            auto *message = qobject_cast<CMsgBox *>(box);
+            if (asked || !message || message->textLabel()->text() != question)
+                return;
+            asked = true;
+            QEventLoop loop;
+            QTimer poll;
+            connect(&poll, &QTimer::timeout, &loop, [&] {
+                if (!itemTexts(list).contains("anna"))
+                    loop.quit();
+            });
+            poll.start(10);
+            QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+            loop.exec();
+            duringQuestion = itemTexts(list);
+            s.dialogs.answerNext(1);
+        });
+        selectItems(list, {"chief", "anna"});
+        click(ui.qDeleteUserToolButton);
+        s.dialogs.whileMessage(nullptr);
+        QVERIFY(asked);
+        listed = itemTexts(list);
+    });
+    Timings::reset();
+    QCOMPARE(duringQuestion, QStringList({"chief", "benny"}));
+    QCOMPARE(listed, QStringList({"chief", "benny"}));
+    QCOMPARE(s.dialogs.messages(),
+             QStringList({question, question, "anna deleted successfully.",
+                          "Admin can't be deleted. \n Contact JUX Labs for any assistance."}));
+    QCOMPARE(s.web.requestsFor("/deluserdetails.php").size(), 1);
 }
 
 // An account service that takes the request and never answers: the press gives
