@@ -203,7 +203,8 @@ bool FetchSmall(const QByteArray &url, QByteArray *body, int cap, int *status)
         return true;
     }
     const bool ok = reply->error() == QNetworkReply::NoError && (answered == 200 || answered == 206);
-    *body = reply->read(cap + 1);
+    // A request ended by its time limit (or any abort) has closed its reply.
+    *body = reply->isOpen() ? reply->read(cap + 1) : QByteArray();
     delete reply;
     return ok && body->size() <= cap;
 }

@@ -318,9 +318,9 @@ UserInputHold::~UserInputHold()
 
 int UserInputHold::exec(QEventLoop &loop)
 {
-    UserInputHold hold;
-    // What an end of the program deletes meanwhile goes once this wait is over.
+    // A wait also where no event loop runs beneath it (a test's own steps).
     AfterWaits::Scope wait;
+    UserInputHold hold;
     return loop.exec();
 }
 

@@ -123,18 +123,6 @@ bool XWindows::above(WId upper, WId lower) const
     return u >= 0 && l >= 0 && u > l;
 }
 
-QRect XWindows::onScreen(WId window) const
-{
-    const auto w = xcb_window_t(window);
-    xcb_get_geometry_reply_t *g = xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, w), nullptr);
-    xcb_translate_coordinates_reply_t *o = xcb_translate_coordinates_reply(
-        m_connection, xcb_translate_coordinates(m_connection, w, m_root, 0, 0), nullptr);
-    const QRect r = g && o ? QRect(o->dst_x, o->dst_y, g->width, g->height) : QRect();
-    free(g);
-    free(o);
-    return r;
-}
-
 QList<WId> XWindows::windowsOf(qint64 pid) const
 {
     QList<WId> out;
@@ -142,4 +130,19 @@ QList<WId> XWindows::windowsOf(qint64 pid) const
         if (property(unsigned(w), "_NET_WM_PID").value(0) == unsigned(pid))
             out << w;
     return out;
+}
+
+QRect XWindows::onScreen(WId window) const
+{
+    const xcb_window_t w = xcb_window_t(window);
+    const auto sizeCookie = xcb_get_geometry(m_connection, w);
+    const auto originCookie = xcb_translate_coordinates(m_connection, w, m_root, 0, 0);
+    xcb_get_geometry_reply_t *g = xcb_get_geometry_reply(m_connection, sizeCookie, nullptr);
+    xcb_translate_coordinates_reply_t *o = xcb_translate_coordinates_reply(m_connection, originCookie, nullptr);
+    QRect r;
+    if (g && o)
+        r = QRect(o->dst_x, o->dst_y, g->width, g->height);
+    free(g);
+    free(o);
+    return r;
 }

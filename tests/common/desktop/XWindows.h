@@ -40,7 +40,8 @@ public:
     // The managed windows of another process (as its windows name it in
     // _NET_WM_PID), bottom first.
     QList<WId> windowsOf(qint64 pid) const;
-    // Where a window stands on the screen and its size (the frame not counted).
+    // Where a window (of any process) stands on the screen, its frame not counted;
+    // empty when the server knows no such window.
     QRect onScreen(WId window) const;
 
 private:

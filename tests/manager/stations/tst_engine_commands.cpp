@@ -11,6 +11,7 @@
 #include "StartScreenUi.h"
 #include "StationDialogs.h"
 #include "StationLists.h"
+#include "Timings.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -30,6 +31,8 @@ private slots:
     void phoneBookCall_data();
     void phoneBookCall();
     void resetStatistics();
+    void silentEngine_data();
+    void silentEngine();
     void callStateRefused_data();
     void callStateRefused();
     void consoleLaunch_data();
@@ -190,6 +193,69 @@ void TestEngineCommands::resetStatistics()
     QTest::mouseClick(dialog->ui.qResetButton, Qt::LeftButton);
     QTRY_COMPARE(commandsOf(*station, 2), QByteArrayList{"52"});
     dialog->close();
+}
+
+void TestEngineCommands::silentEngine_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<Button>("button");   // null: the Reset of the row's statistics dialog
+    QTest::addColumn<QByteArray>("code");
+    QTest::addColumn<QVariantList>("answers");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("T") << 0 << &InstanceRowWidgets::tone << QByteArray("50") << QVariantList() << QStringList();
+    QTest::newRow("M") << 2 << &InstanceRowWidgets::message << QByteArray("51") << QVariantList() << QStringList();
+    QTest::newRow("C online: the phone book") << 2 << &InstanceRowWidgets::call << QByteArray("53") << QVariantList()
+                                              << QStringList();
+    QTest::newRow("C on a call, YES") << 1 << &InstanceRowWidgets::call << QByteArray("31") << QVariantList{1}
+                                      << QStringList{"Do you want to disconnect the call?"};
+    QTest::newRow("S, Reset") << 1 << Button() << QByteArray("52") << QVariantList() << QStringList();
+}
+
+// An engine that takes the connection and never answers holds the window for the
+// short wait of a station's reply, not for the long receive limit: the press
+// returns within it, as a refusal (no message, as for any failed exchange), and
+// the window takes the next press.
+void TestEngineCommands::silentEngine()
+{
+    QFETCH(int, row);
+    QFETCH(Button, button);
+    QFETCH(QByteArray, code);
+    QFETCH(QVariantList, answers);
+    QFETCH(QStringList, texts);
+    ManagerWindow m;
+    auto resetTimings = qScopeGuard([] { Timings::reset(); });
+    Timings::set(Timings::ReceiveLimit, 60000);
+    Timings::set(Timings::StationReceive, 1000);
+    auto station = openThree(m);
+    QVERIFY(station);
+    const int n = row + 1;
+    EngineStandin::Response silent;
+    silent.silent = true;
+    station->engine(n)->scriptOnce(code, silent);
+    QPointer<QAbstractButton> pressed = button ? static_cast<QAbstractButton *>(m.window()->m_instanceRows[size_t(row)].*button)
+                                               : nullptr;
+    CBufferStatistics *dialog = m.window()->m_bufferStatistics[size_t(row)];
+    if (!button) {
+        QTest::mouseClick(m.window()->m_instanceRows[size_t(row)].statistics, Qt::LeftButton);
+        QVERIFY(dialog->isVisible());
+        pressed = dialog->ui.qResetButton;
+    }
+    QVERIFY(pressed);
+    ScriptedDialogs dialogs;
+    for (const QVariant &a : answers)
+        dialogs.answer(a);
+    QElapsedTimer held;
+    held.start();
+    QTest::mouseClick(pressed, Qt::LeftButton);
+    const qint64 ms = held.elapsed();
+    QVERIFY2(ms >= 900 && ms < 8000, qPrintable(QStringLiteral("the window was held %1 ms").arg(ms)));
+    QCOMPARE(dialogs.texts(), texts);
+    QCOMPARE(commandsOf(*station, n), QByteArrayList{code});
+    // The window takes the next press, answered at once.
+    QTest::mouseClick(m.window()->m_instanceRows[size_t(row)].tone, Qt::LeftButton);
+    QTRY_COMPARE(commandsOf(*station, n), (QByteArrayList{code, "50"}));
+    if (dialog->isVisible())
+        dialog->close();
 }
 
 void TestEngineCommands::callStateRefused_data()
