@@ -92,11 +92,13 @@ private:
 void PlaceFramelessWindowsOnShow()
 {
     static QPointer<FramelessPlacement> placement;
-    if (placement || !qApp || QGuiApplication::platformName() != QLatin1String("xcb"))
+    // A program or test without windows runs a core application: nothing to place.
+    auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    if (placement || !application || QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
     placement = new FramelessPlacement;
-    placement->setParent(qApp);
-    qApp->installEventFilter(placement);
+    placement->setParent(application);
+    application->installEventFilter(placement);
 }
 
 void ConfirmPlacementOnceShown(QWidget *window)
