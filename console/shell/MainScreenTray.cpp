@@ -6,6 +6,7 @@
 #include "MainScreen.h"
 #include "TraceLog.h"
 #include "ViewState.h"
+#include "WindowDrag.h"
 
 #include <QAction>
 #include <QApplication>
@@ -218,6 +219,8 @@ void MainScreen::RestoreDefault()
 
 void MainScreen::mousePressEvent(QMouseEvent *event)
 {
+    if (!PressStartsWindowDrag(this, event))
+        return;
     m_nPressX = event->pos().x();
     m_nPressY = event->pos().y();
     m_bDragging = true;

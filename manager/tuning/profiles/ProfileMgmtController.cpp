@@ -8,6 +8,7 @@
 #include "StartScreenUi.h"
 #include "StationLists.h"
 #include "TuningRequests.h"
+#include "WindowDrag.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -542,6 +543,8 @@ bool ProfileMgmtController::SendStationProfileMessage(const QByteArray &name, in
 
 void ProfileMgmtController::mousePressEvent(QMouseEvent *event)
 {
+    if (!PressStartsWindowDrag(this, event))
+        return;
     m_dragOrigin = event->pos();
     m_dragging = true;
 }

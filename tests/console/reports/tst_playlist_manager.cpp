@@ -807,6 +807,53 @@ private slots:
             dialogs.answer(2);
         });
     }
+
+    // A press on a control that is out of use (the start point's field while a
+    // report is previewed) is no grip on the frameless window: dragged from
+    // there, the manager stays where it is; dragged from its own background, it
+    // follows the pointer.
+    void pressOnDisabledControlKeepsTheWindow_data()
+    {
+        QTest::addColumn<QString>("pressed");   // the control, empty for the background
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("start point field during a preview") << "m_pReportStartPointEdit" << false;
+        QTest::newRow("the window's background") << QString() << true;
+    }
+    void pressOnDisabledControlKeepsTheWindow()
+    {
+        QFETCH(QString, pressed);
+        QFETCH(bool, moves);
+        fixture();
+        ScriptedDialogs dialogs;
+        openManager(dialogs, [&] {
+            QWidget *window = pm()->Window;
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            QPoint at(130, 8);
+            if (!pressed.isEmpty()) {
+                choosePlaylist("news");
+                QTest::mouseClick(qobject_cast<QPushButton *>(pm()->m_pReportsTable->cellWidget(0, 1)),
+                                  Qt::LeftButton);
+                auto *control = window->findChild<QWidget *>(pressed);
+                QVERIFY(control && control->isVisible() && !control->isEnabled());
+                at = control->mapTo(window, control->rect().center());
+            }
+            // Under the pointer: the control, or the window's own enabled surface.
+            QWidget *under = window->childAt(at);
+            QVERIFY(under && (pressed.isEmpty() ? under->isEnabled() : under->objectName() == pressed));
+            const QPoint start = window->pos();
+            const auto back = qScopeGuard([window, start] { window->move(start); });
+            QWindow *handle = window->windowHandle();
+            QTest::mouseMove(handle, at);
+            QTest::mousePress(handle, Qt::LeftButton, {}, at);
+            QTest::mouseMove(handle, at + QPoint(30, 20));
+            if (moves)
+                QTRY_COMPARE(window->pos(), start + QPoint(30, 20));
+            else
+                QCOMPARE(window->pos(), start);
+            QTest::mouseRelease(handle, Qt::LeftButton, {}, at + QPoint(30, 20));
+        });
+    }
 };
 
 QTEST_MAIN(TstPlaylistManager)

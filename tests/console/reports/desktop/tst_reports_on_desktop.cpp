@@ -1,8 +1,8 @@
 // The Playlist Manager on a desktop with a window manager (Xvfb and openbox):
 // it changes its width as the operator works in it (266, 534 and 839 pixels)
 // and stays where the window manager put it, its left edge in place, however
-// often it is opened again; its name prompts take what is typed each time they
-// open. Places, sizes and the active window are read from the X server; the
+// often it is opened again; its name prompts open over it and take what is
+// typed each time they open. Places, sizes and the active window are read from the X server; the
 // clicks and keys are the X server's own.
 
 // uic makes the forms per target: the report kit uses these three.
@@ -257,11 +257,19 @@ private slots:
     }
 
     // Save As onto a playlist that exists, answered YES, then Save As under a
-    // new name, then Add: each name prompt has the keyboard when it opens, so
-    // the name typed at once is the name saved or created, not the playlist's
-    // own name left in the field.
+    // new name, then Add: each name prompt opens over the Playlist Manager and
+    // has the keyboard, so the name typed at once is the name saved or created,
+    // not the playlist's own name left in the field; Return takes the name as
+    // the prompt's "Save" or "Create" button does.
+    void namePromptsTakeTheTypedName_data()
+    {
+        QTest::addColumn<bool>("byReturn");   // the name confirmed with Return, else with the button
+        QTest::newRow("button clicked") << false;
+        QTest::newRow("Return pressed") << true;
+    }
     void namePromptsTakeTheTypedName()
     {
+        QFETCH(bool, byReturn);
         QDir(PlaylistFiles::Folder()).removeRecursively();
         reports.folder = env.root() + "/reports";
         const QString a = reports.write("a.wav", 2);
@@ -312,6 +320,26 @@ private slots:
         auto yes = [this] {
             clickButton(static_cast<CMsgBox *>(QApplication::activeModalWidget())->firstButton());
         };
+        // The prompt stands over the Playlist Manager, in its middle, as the window
+        // manager shows them.
+        auto overManager = [this](QDialog *prompt) {
+            auto centred = [this, prompt] {
+                const QRect p = m_x->placement(prompt).onScreen, m = m_x->placement(pm()->Window).onScreen;
+                return m.contains(p) && (p.center() - m.center()).manhattanLength() <= 2;
+            };
+            if (QTest::qWaitFor(centred, 10000))
+                return;
+            const QRect p = m_x->placement(prompt).onScreen, m = m_x->placement(pm()->Window).onScreen;
+            QFAIL(qPrintable(QString("the prompt stands at %1,%2 (%3 x %4), the Playlist Manager at %5,%6 (%7 x %8)")
+                                 .arg(p.x()).arg(p.y()).arg(p.width()).arg(p.height())
+                                 .arg(m.x()).arg(m.y()).arg(m.width()).arg(m.height())));
+        };
+        auto confirm = [this, byReturn](QToolButton *button) {
+            if (byReturn)
+                QVERIFY(m_keys->tap(0xff0d));   // Return
+            else
+                clickButton(button);
+        };
         then(shown(pm()->Window), [&] {
             QTRY_COMPARE(m_x->active(), pm()->Window->winId());
             // Clicked again when a window manager still settling the activation took the click.
@@ -323,21 +351,24 @@ private slots:
             clickButton(pm()->m_pSavePlaylistButton);
         });
         then(shown(w->SavePlaylistDialog), [&] {
+            overManager(w->SavePlaylistDialog);
             typeName(w->SavePlaylistDialog, w->SavePlaylistNameEdit, "sport");
-            clickButton(w->SavePlaylistSaveButton);
+            confirm(w->SavePlaylistSaveButton);
         });
         then(asked, yes);
         then([&] { return !w->SavePlaylistDialog->isVisible(); },
              [&] { clickButton(pm()->m_pSavePlaylistButton); });
         then(shown(w->SavePlaylistDialog), [&] {
+            overManager(w->SavePlaylistDialog);
             typeName(w->SavePlaylistDialog, w->SavePlaylistNameEdit, "weather");
-            clickButton(w->SavePlaylistSaveButton);
+            confirm(w->SavePlaylistSaveButton);
         });
         then([&] { return !w->SavePlaylistDialog->isVisible(); },
              [&] { clickButton(pm()->m_pAddNewPlaylistButton); });
         then(shown(w->CreatePlaylistDialog), [&] {
+            overManager(w->CreatePlaylistDialog);
             typeName(w->CreatePlaylistDialog, w->CreatePlaylistNameEdit, "traffic");
-            clickButton(w->CreatePlaylistCreateButton);
+            confirm(w->CreatePlaylistCreateButton);
         });
         then([&] { return !w->CreatePlaylistDialog->isVisible(); },
              [&] { clickButton(pm()->m_pClosePMDialogButton2); });

@@ -125,8 +125,8 @@ private slots:
         quint16 port = 0;
         if (way == "raise") {
             // The console as its start shows it, serving the manager's requests;
-            // its socket in this test's own folder.
-            qputenv("TMPDIR", env.root().toLocal8Bit());
+            // its socket in this test's own folder, the runtime folder of its user.
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(env.root()));
             InstanceNumber = 1;
             ShowMainWindow(w);
         }
