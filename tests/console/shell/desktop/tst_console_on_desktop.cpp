@@ -295,6 +295,9 @@ private slots:
             w->showNormal();
         QTRY_VERIFY(onScreen(w) && !w->isMinimized());
         QTRY_VERIFY(onScreen(rm) && onScreen(offer));
+        // In front of the main window, as they stood when it went.
+        QTRY_VERIFY2(m_x->above(rm, w), "the Report Manager came back behind the main window");
+        QTRY_VERIFY2(m_x->above(offer, w), "the offer came back behind the main window");
         QVERIFY(offer);
         QCOMPARE(OutgoingTransferDialogs.size(), 1);
     }
