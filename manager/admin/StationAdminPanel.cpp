@@ -173,8 +173,18 @@ void StationAdmin::FinishDeletion(const QString &user)
     if (pending.view)
         pending.view->deleteLater();
     if (!answer.loaded) {
-        Inform(QStringLiteral("Unable to delete ") + user + QStringLiteral(". Please try again."));
-        return;
+        // A service that stalled past the transfer limit may still have done the
+        // deletion once it came back (the answer was given up, not the request):
+        // the station's users read again, as after a deletion, tell. A user the
+        // database no longer holds is deleted, whichever request did it; the panel
+        // follows, where it would otherwise list a user no Delete can remove.
+        QStringList users;
+        const bool read = GetDBConnection()->SelectQuery(
+            QStringLiteral("SELECT username FROM subscriber WHERE rpid = ?"), users, 1, {pending.stationId});
+        if (!read || users.contains(user)) {
+            Inform(QStringLiteral("Unable to delete ") + user + QStringLiteral(". Please try again."));
+            return;
+        }
     }
     // The open panel of that station drops the user, whenever the answer came.
     if (m_adminPanel && m_stationId == pending.stationId) {

@@ -111,6 +111,7 @@ private slots:
     void lateAnswerStillDeletes();
     void lateAnswerWhileAsking();
     void silentServiceFailsTheDeletion();
+    void deletionDoneAfterTheLimit();
     void fieldsHoldWhatTheirColumnsHold();
     void editProfile_data();
     void editProfile();
@@ -706,6 +707,58 @@ void TestStationUsers::silentServiceFailsTheDeletion()
     QVERIFY2(failedAfter >= 1400 && failedAfter < 8000, qPrintable(QString::number(failedAfter)));
     QCOMPARE(listed, QStringList({"chief", "anna", "benny"}));
     QCOMPARE(s.dialogs.messages().mid(0, 2), QStringList({question, failed}));
+}
+
+// The account service stalls past the transfer limit and, once it comes back,
+// does the deletion all the same. The press that failed said so; the next press
+// for that user fails at the service too (it has no such user any more), and the
+// panel, reading the station's users again, follows the deletion as after an
+// answer: the user leaves the list, the count follows, the alert and the
+// confirmation go out. A user still held stays listed with the failure.
+void TestStationUsers::deletionDoneAfterTheLimit()
+{
+    Station s(0);
+    QVERIFY(s.db.isReady());
+    WebStandin::Resource silent;
+    silent.silent = true;
+    s.web.serve("/deluserdetails.php", silent);
+    Timings::set(Timings::AccountDeleteWait, 300);
+    Timings::set(Timings::WebTransfer, 1000);
+    const QString question = "Do you want to delete this ORVI ID ? \n This action cannot be undone.";
+    const QString failed = "Unable to delete anna. Please try again.";
+    QStringList afterFailure, listed;
+    QString count;
+    s.inPanel([&](Ui_qAdminPanelDialog &ui) {
+        QListWidget *list = ui.qStationMemberListWidget;
+        selectItems(list, {"anna"});
+        s.dialogs.answerNext(1);
+        click(ui.qDeleteUserToolButton);
+        QTRY_VERIFY_WITH_TIMEOUT(s.dialogs.messages().contains(failed), 10000);
+        afterFailure = itemTexts(list);
+
+        // The service, back, does what it was asked.
+        QString error;
+        QCOMPARE(AccountService::DeleteUser({"127.0.0.1", s.db.port(), s.db.name(), s.db.adminUser(),
+                                             s.db.adminPassword()},
+                                            "RadioOne", "anna", &error),
+                 AccountService::Outcome::Deleted);
+
+        selectItems(list, {"anna"});
+        s.dialogs.answerNext(1);
+        click(ui.qDeleteUserToolButton);
+        QTRY_VERIFY_WITH_TIMEOUT(s.dialogs.messages().size() >= 4, 10000);
+        listed = itemTexts(list);
+        count = ui.qUsedORVIIDsLabel->text();
+    });
+    Timings::reset();
+    QCOMPARE(afterFailure, QStringList({"chief", "anna", "benny"}));
+    QCOMPARE(s.dialogs.messages(), QStringList({question, failed, question, "anna deleted successfully."}));
+    QCOMPARE(listed, QStringList({"chief", "benny"}));
+    QCOMPARE(count, QStringLiteral("ORVI IDs : 1"));
+    QCOMPARE(s.web.requestsFor("/deluserdetails.php").size(), 2);
+    const auto alerted = s.web.requestsFor("/phpnew/use/mailsend/orviidalert.php");
+    QCOMPARE(alerted.size(), 1);
+    QCOMPARE(alerted.first().query, QStringLiteral("MsgID=1&&AdminID=%28chief%29&&StationID=RadioOne&&OrviID=anna"));
 }
 
 // Every field of the account forms takes no more than its column holds, so a long
