@@ -47,10 +47,15 @@ function(orvi_tests)
     # In a sanitizer build undefined behaviour fails the test, and leaks inside Qt
     # and the libraries it uses (fontconfig, libdbus) are not reported
     # (tests/lsan.supp), nor is the count of those passed over, so
-    # a program a test starts says on standard error only what it says itself;
-    # other builds ignore these settings.
+    # a program a test starts says on standard error only what it says itself.
+    # The address sanitizer of GCC 12 does not follow the run-time linker's
+    # blocks of thread data (__tls_get_addr): it takes one that malloc placed 16
+    # bytes into a page for one of an old glibc, reads a range from the allocator's
+    # own bytes before it, and the leak check at the program's end crashes
+    # scanning that range ("Tracer caught signal 11"). Those blocks are heap
+    # blocks the leak check finds anyway. Other builds ignore these settings.
     set_tests_properties(${_n} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;ASAN_OPTIONS=intercept_tls_get_addr=0;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
       TIMEOUT 300)
     if(ARG_LABELS)
       set_tests_properties(${_n} PROPERTIES LABELS "${ARG_LABELS}")

@@ -19,9 +19,9 @@ inline bool ChooseMenuEntry(QMenu *menu, const QString &text)
     if (!action || !action->isEnabled() || !action->isVisible())
         return false;
     menu->popup(QPoint(20, 20));
-    if (!QTest::qWaitFor([menu] { return menu->isVisible(); }))
+    if (!WaitForStep([menu] { return menu->isVisible(); }))
         return false;
     menu->setActiveAction(action);
     QTest::keyClick(menu, Qt::Key_Return);
-    return QTest::qWaitFor([menu] { return !menu->isVisible(); });
+    return WaitForStep([menu] { return !menu->isVisible(); });
 }

@@ -7,8 +7,8 @@ void EndProgram(QProcess &process)
     if (process.state() == QProcess::NotRunning)
         return;
     process.terminate();
-    if (!process.waitForFinished(5000)) {
+    if (!process.waitForFinished(StepWaitMs)) {
         process.kill();
-        process.waitForFinished(5000);
+        process.waitForFinished(StepWaitMs);
     }
 }

@@ -37,13 +37,13 @@ struct Pair {
     void write(const QByteArray &bytes)
     {
         peer->write(bytes);
-        while (peer->bytesToWrite() > 0 && peer->waitForBytesWritten(5000)) {
+        while (peer->bytesToWrite() > 0 && peer->waitForBytesWritten(StepWaitMs)) {
         }
     }
     QByteArray read(int count)
     {
         QByteArray out = peer->readAll();
-        while (out.size() < count && peer->waitForReadyRead(5000))
+        while (out.size() < count && peer->waitForReadyRead(StepWaitMs))
             out += peer->readAll();
         return out;
     }
@@ -355,13 +355,13 @@ private slots:
         QVERIFY(ok);
         QTcpSocket client;
         client.connectToHost(QHostAddress(connectTo), port);
-        QCOMPARE(client.waitForConnected(3000), reachable);
+        QCOMPARE(client.waitForConnected(StepWaitMs), reachable);
         if (!reachable)
             return;   // Connect would wait for a peer without limit
         QVERIFY(s.Connect());
         QCOMPARE(ntohs(s.PeerAddress().sin_port), client.localPort());
         client.write("ping");
-        QVERIFY(client.waitForBytesWritten(3000));
+        QVERIFY(client.waitForBytesWritten(StepWaitMs));
         char b[8] = {};
         QCOMPARE(s.Receive(b, 4), 4);
         QCOMPARE(QByteArray(b, 4), QByteArray("ping"));

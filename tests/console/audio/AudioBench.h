@@ -32,7 +32,7 @@ struct AudioBench : LoginBench {
         logIn("demo", "demo");
         return QTest::qWaitFor(
             [this] { return LoginState == 1 && setUpFinished(w) && w->LastEngineCallState == QLatin1String("Idle"); },
-            10000);
+            StepWaitMs);
     }
 
     AudioSettings &settings() { return *w->m_pAudioSettings; }

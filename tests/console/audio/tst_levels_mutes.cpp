@@ -210,7 +210,7 @@ private slots:
             bar->installEventFilter(&barPaints);
         // The demo station's levels move: a few polls bring several readings.
         QSet<int> levels;
-        QTRY_VERIFY_WITH_TIMEOUT((levels.insert(MeterLevel(meter)), levels.size() >= 4), 10000);
+        QTRY_VERIFY((levels.insert(MeterLevel(meter)), levels.size() >= 4));
         w->GetStatusTimer->stop();
         // Then down to silence, over the three bars and back, as a reading may jump.
         for (int level : {90, 0, 81, 64, 63, 5, 90, 3})

@@ -47,7 +47,7 @@ struct CallBench {
         // phonebook of some dozens of rows takes a while in a sanitizer build).
         return QTest::qWaitFor(
             [this] { return w->PresenceMap.value("alice") == 1 && w->LastEngineCallState == QLatin1String("Idle"); },
-            20000);
+            StepWaitMs);
     }
 
     EngineStandin &engine() { return pb->engine(); }
@@ -61,7 +61,7 @@ struct CallBench {
         for (const DemoStation::Contact &c : DemoStation::contacts())
             demo().setPresence(c.id, 1);
         engine().clearScripts();
-        return QTest::qWaitFor([this] { return w->LastEngineCallState == QLatin1String("Idle"); });
+        return WaitForStep([this] { return w->LastEngineCallState == QLatin1String("Idle"); });
     }
 
     // Every call page the phone area holds, in stack order.

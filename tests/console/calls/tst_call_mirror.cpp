@@ -55,7 +55,7 @@ class TstCallMirror : public CallTest
         cb->engine().script("14", EngineStandin::Response::accept(reply));
         cb->engine().script("42", EngineStandin::Response::accept(QByteArray(CallBench::Everyone)
                                                                    + "+0$0$0$0$0+On Call+Connected+AAC64+AAC128"));
-        QVERIFY(QTest::qWaitFor([this] { return cb->w->LastEngineCallState == QLatin1String("On Call"); }));
+        QVERIFY(WaitForStep([this] { return cb->w->LastEngineCallState == QLatin1String("On Call"); }));
     }
 
     static QByteArray log()

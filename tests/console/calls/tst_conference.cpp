@@ -25,7 +25,7 @@ class TstConference : public CallTest
     {
         cb->engine().script("42", EngineStandin::Response::accept(QByteArray(CallBench::Everyone) + "+0$0$0$0$0+" + state
                                                                    + "+++AAC128"));
-        return QTest::qWaitFor([&] { return cb->w->LastEngineCallState == QLatin1String(state); });
+        return WaitForStep([&] { return cb->w->LastEngineCallState == QLatin1String(state); });
     }
 
 private slots:

@@ -50,7 +50,7 @@ class TstEngineAcknowledgement : public CallTest
         answerWith(ack, gapMs);
         cb->w->show();
         LoginBench::logIn("demo-user", "secret");
-        if (!QTest::qWaitFor([this] { return LoginBench::setUpFinished(cb->w) && LoginDataLoaded; }, 20000))
+        if (!QTest::qWaitFor([this] { return LoginBench::setUpFinished(cb->w) && LoginDataLoaded; }, StepWaitMs))
             return false;
         cb->w->m_nCallTypeDialog = 0;
         cb->w->m_nCallType = 2;

@@ -171,7 +171,7 @@ private:
             cb->clickCall("Alice Archer");
         else
             cb->connectTo({"Alice Archer"});
-        return QTest::qWaitFor([this] { return cb->w->LastEngineCallState == QLatin1String("On Call")
+        return WaitForStep([this] { return cb->w->LastEngineCallState == QLatin1String("On Call")
                                                && cb->w->Calls.MirroredPage; })
                && cb->w->Calls.CallLineCount == (way == "connect" ? 1 : 0);
     }

@@ -13,7 +13,7 @@ class TstLineWatch : public CallTest
     static bool watchRuns(CallPage *page, int passes)
     {
         QSignalSpy ticks(page->LineWatchTimer, &QTimer::timeout);
-        return QTest::qWaitFor([&] { return ticks.count() >= passes; });
+        return WaitForStep([&] { return ticks.count() >= passes; });
     }
 
 private slots:
@@ -111,7 +111,7 @@ private slots:
         CallBench::tile(page, 0)->GetStatusLabel()->setText("Connected");
         QTRY_COMPARE(cb->sent("31"), QList<QByteArray>{"31"});
         QCOMPARE(cb->w->m_pReconnectCallTimer->interval(), 60);
-        QVERIFY(reconnects.wait());
+        QVERIFY(reconnects.wait(StepWaitMs));
         QCOMPARE(cb->w->m_pReconnectCallTimer->isActive(), keepsRunning);
         QVERIFY(watchRuns(page, 2));
         // While the reconnect timer runs the watch rests; without it the call is hung up again.

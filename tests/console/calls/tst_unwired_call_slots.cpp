@@ -482,7 +482,7 @@ private slots:
             // QTRY condition is evaluated again after it holds, and each attempt
             // would take the receiver's one peer.
             QTcpSocket peer;
-            QDeadlineTimer deadline(5000);
+            QDeadlineTimer deadline(StepWaitMs);
             for (;;) {
                 peer.connectToHost(QHostAddress::LocalHost, port);
                 if (peer.waitForConnected(200))
@@ -493,7 +493,7 @@ private slots:
             }
             peer.write(text);
             peer.disconnectFromHost();
-            QVERIFY(peer.state() == QAbstractSocket::UnconnectedState || peer.waitForDisconnected(3000));
+            QVERIFY(peer.state() == QAbstractSocket::UnconnectedState || peer.waitForDisconnected(StepWaitMs));
         }
         QVERIFY(g_TCPMsgReceiverThread.isRunning());
         QVERIFY(stop());

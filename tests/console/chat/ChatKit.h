@@ -24,14 +24,7 @@ struct ChatBench : PhonebookBench {
     {
         for (const auto &c : fixedIp)
             bench->demo.respond(("59$" + c.first + "$" + c.second + "$9141$Loopback").toLatin1());
-        // Many contacts arrive one engine reply each: a loaded machine gets more
-        // time than a plain sign-in waits.
-        const bool signedIn = signIn(server) || (w && QTest::qWaitFor([this] {
-                                                     return LoginBench::setUpFinished(w) && LoginDataLoaded;
-                                                 }, 30000));
-        return signedIn && QTest::qWaitFor([this, n = fixedIp.size()] {
-                   return w->PhonebookContacts.size() >= n;
-               }, 30000);
+        return signIn(server) && WaitForStep([this, n = fixedIp.size()] { return w->PhonebookContacts.size() >= n; });
     }
 
     static QTableWidget *tabStrip() { return g_MainForm.chatsTable; }

@@ -65,7 +65,7 @@ class TstFileOffers : public QObject
     static CallPage *shownCallPage()
     {
         CallPage *page = nullptr;
-        const bool shown = QTest::qWaitFor([&page] {
+        const bool shown = WaitForStep([&page] {
             return (page = qobject_cast<CallPage *>(g_MainForm.phoneAreaStackWidget->currentWidget())) != nullptr;
         });
         return shown ? page : nullptr;

@@ -26,15 +26,15 @@ class TstPeerReceipt : public QObject
         QTcpSocket own;
         QTcpSocket &s = stay ? *stay : own;
         s.connectToHost(QHostAddress::LocalHost, port());
-        if (!s.waitForConnected(2000))
+        if (!s.waitForConnected(StepWaitMs))
             return false;
         s.write(bytes);
-        if (!bytes.isEmpty() && !s.waitForBytesWritten(2000))
+        if (!bytes.isEmpty() && !s.waitForBytesWritten(StepWaitMs))
             return false;
         if (!stay) {
             s.disconnectFromHost();
             if (s.state() != QAbstractSocket::UnconnectedState)
-                s.waitForDisconnected(2000);
+                s.waitForDisconnected(StepWaitMs);
         }
         return true;
     }
@@ -76,7 +76,7 @@ private slots:
         QTcpSocket holder;
         QVERIFY(send(QByteArray(), &holder));
         // Given up on after the read time limit, not waited for.
-        QVERIFY(holder.waitForDisconnected(3000));
+        QVERIFY(holder.waitForDisconnected(StepWaitMs));
         send(QByteArray());   // may find the receiver between two peers
         // A text sent while the receiver is between two peers is lost, so the
         // next peer tries until it is heard.

@@ -32,7 +32,7 @@ struct PhonebookBench {
         w = bench->build();
         w->show();
         LoginBench::logIn("demo-user", "secret", server);
-        return QTest::qWaitFor([this] { return LoginBench::setUpFinished(w) && LoginDataLoaded; });
+        return WaitForStep([this] { return LoginBench::setUpFinished(w) && LoginDataLoaded; });
     }
 
     ~PhonebookBench()

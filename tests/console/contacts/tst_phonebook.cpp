@@ -39,7 +39,7 @@ class TstPhonebook : public QObject
         pb->reportPresence(presence);
         if (!pb->signIn())
             return false;
-        return QTest::qWaitFor([this] {
+        return WaitForStep([this] {
             return pb->w->PresenceMap.value("alice") == 1 && pb->statusIcon(0)->toolTip() == "Online";
         });
     }

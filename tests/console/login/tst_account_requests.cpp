@@ -33,7 +33,7 @@ class TstAccountRequests : public QObject
     {
         MainScreen *w = bench.build();
         LoginBench::logIn(user, password, server);
-        if (!QTest::qWaitFor([w] { return LoginBench::setUpFinished(w) && LoginDataLoaded; }))
+        if (!WaitForStep([w] { return LoginBench::setUpFinished(w) && LoginDataLoaded; }))
             return nullptr;
         bench.engine.clearLog();
         return w;

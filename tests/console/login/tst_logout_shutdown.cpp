@@ -34,7 +34,7 @@ class TstLogoutShutdown : public QObject
         MainScreen *w = bench.build();
         MainScreen::EndProcess = [this](int code) { exits << code; };
         LoginBench::logIn(user, "secret");
-        if (!QTest::qWaitFor([w] { return LoginBench::setUpFinished(w) && LoginDataLoaded; }))
+        if (!WaitForStep([w] { return LoginBench::setUpFinished(w) && LoginDataLoaded; }))
             return nullptr;
         return w;
     }

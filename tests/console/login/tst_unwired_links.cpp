@@ -128,7 +128,7 @@ private slots:
         MainScreen *w = bench.build();
         QByteArray last;
         auto reports = [&](const QByteArray &status) {
-            return QTest::qWaitFor([&] {
+            return WaitForStep([&] {
                 while (manager.hasPendingDatagrams()) {
                     QByteArray datagram(512, '\0');
                     datagram.truncate(int(manager.readDatagram(datagram.data(), datagram.size())));
@@ -176,7 +176,7 @@ private slots:
         LoginIdentity.SipPort = 9150;
         w->SipPort = 9141;
         g_SipInitializeThread.start();
-        QVERIFY(g_SipInitializeThread.wait(5000));
+        QVERIFY(g_SipInitializeThread.wait(StepWaitMs));
         QTRY_COMPARE(w->SipPort, 9150);
         QCOMPARE(SampleRate.load(), rate);
     }
@@ -201,7 +201,7 @@ private slots:
         AutoLoginDone = true;
         CriticalLogging = critical;
         g_SipInitializeThread.start();
-        QVERIFY(g_SipInitializeThread.wait(5000));
+        QVERIFY(g_SipInitializeThread.wait(StepWaitMs));
         QTRY_COMPARE(g_MainForm.audioDeviceCb->count(), 0);
         QCOMPARE(g_MainForm.outputDeviceCb->count(), 0);
         QCOMPARE(g_MainForm.TalkbackDeviceCb->count(), 0);

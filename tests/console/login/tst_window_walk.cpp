@@ -103,7 +103,7 @@ class TstWindowWalk : public QObject
             return true;
         LoginBench::logIn("walker", "secret", screen == "local sign-in" ? "Local Login" : "Demo Server");
         MainScreen *window = w;
-        return QTest::qWaitFor([window] {
+        return WaitForStep([window] {
             return LoginState == 1 && LoginBench::setUpFinished(window)
                    && g_MainForm.startUpStackedWidget->currentIndex() == 2;
         });
@@ -123,7 +123,7 @@ class TstWindowWalk : public QObject
     static bool clickIn(QMenu *menu, QStringList path)
     {
         while (menu && !path.isEmpty()) {
-            if (!QTest::qWaitFor([menu] { return menu->isVisible(); }))
+            if (!WaitForStep([menu] { return menu->isVisible(); }))
                 return false;
             QAction *a = entry(menu, path.takeFirst());
             if (!a || menu->actionGeometry(a).isEmpty())

@@ -171,7 +171,7 @@ private slots:
         QTest::mouseClick(rm()->qPauseReportBtn, Qt::LeftButton);
         QVERIFY(w->ReportPaused);
         QSignalSpy ticks(w->m_pReportSendingTimer, &QTimer::timeout);
-        QVERIFY(ticks.wait());
+        QVERIFY(ticks.wait(StepWaitMs));
         const qint64 heldAt = w->ReportSentSamples;
         QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 10, 60000);
         QCOMPARE(w->ReportSentSamples.load(), heldAt);
@@ -199,7 +199,7 @@ private slots:
                 openedAnew = true;
             seen = now;
         });
-        QTRY_VERIFY_WITH_TIMEOUT(openedAnew, 20000);
+        QTRY_VERIFY(openedAnew);
         watch.stop();
         QCOMPARE(selector(), 1);
         QTest::mouseClick(rm()->m_pStopReportDialogBtn, Qt::LeftButton);
@@ -431,7 +431,7 @@ private slots:
             wasRunning = running;
         });
         play(0);
-        QTRY_VERIFY_WITH_TIMEOUT(w->RequestedReportPath.isEmpty() && !w->m_pReportSendingTimer->isActive(), 20000);
+        QTRY_VERIFY(w->RequestedReportPath.isEmpty() && !w->m_pReportSendingTimer->isActive());
         watch.stop();
         QCOMPARE(played, (QStringList{"r0.wav", "r1.wav", "r2.wav"}));
         QCOMPARE(selector(), 0);

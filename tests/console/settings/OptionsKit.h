@@ -63,7 +63,7 @@ struct OptionsBench {
     {
         LoginBench::logIn("demo-user", "secret");
         return QTest::qWaitFor([this] { return LoginBench::setUpFinished(w) && LoginState == 1 && w->SettingsLoaded; },
-                               10000);
+                               StepWaitMs);
     }
 
     // Opens the Options dialog from the menu (OpenOptions below).

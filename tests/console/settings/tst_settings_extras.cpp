@@ -106,7 +106,7 @@ private slots:
                 QMutexLocker lock(&FoundServerListLock);
                 return !FoundServerList.isEmpty();
             },
-            5000));
+            StepWaitMs));
         sender.writeDatagram(beacon, QHostAddress::LocalHost, CServerFinder::Port());
         QVERIFY(thread.Stop());
         QCOMPARE(FoundServerList, QStringList{"127.0.0.1*STUDIO-PC"});

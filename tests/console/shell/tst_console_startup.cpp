@@ -162,7 +162,7 @@ private slots:
         console.start(ORVI_CONSOLE_BINARY, {"-i", "2", "-ip", "127.0.0.1", "-port", QString::number(engine.port()),
                                             "-status", "Online"});
         QVERIFY(console.waitForStarted(10000));
-        QTRY_VERIFY_WITH_TIMEOUT(engine.count("43") == 1, 10000);
+        QTRY_VERIFY(engine.count("43") == 1);
         QCOMPARE(engine.commands().mid(0, 2), (QList<QByteArray>{"57", "43"}));
         QCOMPARE(console.state(), QProcess::Running);
         console.kill();

@@ -63,13 +63,13 @@ void sendRaw(const QByteArray &bytes, bool close = true, quint16 port = 0)
 {
     QTcpSocket s;
     s.connectToHost(QHostAddress::LocalHost, port ? port : qEnvironmentVariable("ORVI_PEER_PORT").toUShort());
-    QVERIFY(s.waitForConnected(2000));
+    QVERIFY(s.waitForConnected(StepWaitMs));
     s.write(bytes);
-    QVERIFY(s.waitForBytesWritten(2000) || bytes.isEmpty());
+    QVERIFY(s.waitForBytesWritten(StepWaitMs) || bytes.isEmpty());
     if (close) {
         s.disconnectFromHost();
         if (s.state() != QAbstractSocket::UnconnectedState)
-            s.waitForDisconnected(2000);
+            s.waitForDisconnected(StepWaitMs);
     }
 }
 }
@@ -133,9 +133,9 @@ private slots:
         QTRY_VERIFY(listening());
         QTcpSocket s;
         s.connectToHost(QHostAddress::LocalHost, qEnvironmentVariable("ORVI_PEER_PORT").toUShort());
-        QVERIFY(s.waitForConnected(2000));
+        QVERIFY(s.waitForConnected(StepWaitMs));
         s.write("CALL_END*");
-        QVERIFY(s.waitForBytesWritten(2000));
+        QVERIFY(s.waitForBytesWritten(StepWaitMs));
         QTest::qWait(50);
         s.write("alice*conf7");
         s.disconnectFromHost();
@@ -151,9 +151,9 @@ private slots:
         QTRY_VERIFY(listening());
         QTcpSocket s;
         s.connectToHost(QHostAddress::LocalHost, qEnvironmentVariable("ORVI_PEER_PORT").toUShort());
-        QVERIFY(s.waitForConnected(2000));
+        QVERIFY(s.waitForConnected(StepWaitMs));
         s.write("partial");
-        QVERIFY(s.waitForBytesWritten(2000));
+        QVERIFY(s.waitForBytesWritten(StepWaitMs));
         QTRY_VERIFY_WITH_TIMEOUT(r.done, 2000);
         QCOMPARE(r.text, QString("partial"));
     }
@@ -238,7 +238,7 @@ private slots:
         if (peerListens) {
             QVERIFY(peer.hasPendingConnections() || peer.waitForNewConnection(1000));
             QTcpSocket *s = peer.nextPendingConnection();
-            while (s->bytesAvailable() < text.size() && s->waitForReadyRead(1000)) {
+            while (s->bytesAvailable() < text.size() && s->waitForReadyRead(StepWaitMs)) {
             }
             QCOMPARE(s->readAll(), text.toLatin1());
         }
@@ -270,7 +270,7 @@ private slots:
         thread.PeerAddress = "127.0.0.1";
         thread.Text = PeerMessage::CallEnd("alice");
         thread.start();
-        QVERIFY(thread.wait(5000));
+        QVERIFY(thread.wait(StepWaitMs));
         QCOMPARE(peer.waitForNewConnection(sent ? 1000 : 100), sent);
         if (sent) {
             QTcpSocket *in = peer.nextPendingConnection();

@@ -99,7 +99,7 @@ private slots:
         engine.script("42", EngineStandin::Response::accept("a$1$0+5$6$7$8$9+On Call+AAC96+s5+s6"));
         g_bStatusPollRunning = true;
         g_GetCurrentStatusThread.start();
-        QTRY_VERIFY_WITH_TIMEOUT(engine.count("42") >= 6, 10000);
+        QTRY_VERIFY(engine.count("42") >= 6);
         QCOMPARE(stored().levels, (QList<int>{5, 6, 7, 8, 9}));
         QCOMPARE(stored().presence, (QStringList{"a", "1", "0"}));
         QCOMPARE(stored().texts, (QStringList{"On Call", "AAC96", "s5", "s6"}));
@@ -119,7 +119,7 @@ private slots:
             engine.scriptOnce("42", EngineStandin::Response::accept(bad));
         engine.scriptOnce("42", EngineStandin::Response::refuse());
         const int before = engine.count("42");
-        QTRY_VERIFY_WITH_TIMEOUT(engine.count("42") >= before + 5, 10000);
+        QTRY_VERIFY(engine.count("42") >= before + 5);
         QCOMPARE(stored().levels, (QList<int>{5, 6, 7, 8, 9}));
 
         engine.setListening(false);
@@ -127,7 +127,7 @@ private slots:
         engine.clearLog();
         engine.script("42", EngineStandin::Response::accept("-1+1$1$1$1$1++++"));
         QVERIFY(engine.setListening(true));
-        QTRY_VERIFY_WITH_TIMEOUT(engine.count("42") >= 2, 10000);
+        QTRY_VERIFY(engine.count("42") >= 2);
         QTRY_COMPARE(stored().levels, (QList<int>{1, 1, 1, 1, 1}));
         QCOMPARE(dialogs.count(), 0);
 
@@ -152,7 +152,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         g_GetCurrentStatusThread.start();
-        QTRY_VERIFY_WITH_TIMEOUT(engine.count("42") >= 21, 10000);
+        QTRY_VERIFY(engine.count("42") >= 21);
         QVERIFY(StopStatusPoll());
         engine.setKeepOpen(false);
         const QList<EngineStandin::LogEntry> log = engine.log();

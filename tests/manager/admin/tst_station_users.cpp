@@ -599,7 +599,7 @@ void TestStationUsers::lateAnswerStillDeletes()
         s.dialogs.answerNext(1);
         click(ui.qDeleteUserToolButton);
         afterSecondPress = itemTexts(ui.qStationMemberListWidget);
-        QTRY_VERIFY_WITH_TIMEOUT(!itemTexts(ui.qStationMemberListWidget).contains("anna"), 10000);
+        QTRY_VERIFY(!itemTexts(ui.qStationMemberListWidget).contains("anna"));
         QTRY_COMPARE(s.dialogs.messages().size(), 3);
         listed = itemTexts(ui.qStationMemberListWidget);
         count = ui.qUsedORVIIDsLabel->text();
@@ -694,7 +694,7 @@ void TestStationUsers::silentServiceFailsTheDeletion()
         t.start();
         click(ui.qDeleteUserToolButton);
         pressHeld = t.elapsed();
-        QTRY_VERIFY_WITH_TIMEOUT(s.dialogs.messages().contains(failed), 10000);
+        QTRY_VERIFY(s.dialogs.messages().contains(failed));
         failedAfter = t.elapsed();
         listed = itemTexts(ui.qStationMemberListWidget);
         selectItems(ui.qStationMemberListWidget, {"anna"});

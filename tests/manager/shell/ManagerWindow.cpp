@@ -64,7 +64,7 @@ ManagerWindow::ManagerWindow(const Start &start)
     }
     if (start.shown)
         m_window->show();
-    if (!QTest::qWaitFor([&listening] { return listening; }, 5000))
+    if (!QTest::qWaitFor([&listening] { return listening; }, StepWaitMs))
         QWARN("discovery did not start listening");
 }
 
@@ -157,7 +157,7 @@ std::unique_ptr<StationStandin> ManagerWindow::openStation(const char *address, 
     auto s = station(address, instances);
     if (!s)
         return nullptr;
-    if (!QTest::qWaitFor([this, address] { return tileFor(QString::fromLatin1(address)) != nullptr; }, 10000))
+    if (!QTest::qWaitFor([this, address] { return tileFor(QString::fromLatin1(address)) != nullptr; }, StepWaitMs))
         QWARN(qPrintable(QStringLiteral("station %1 was not listed").arg(QLatin1String(address))));
     else if (!clickUntilOpen(QString::fromLatin1(address)))
         QWARN(qPrintable(QStringLiteral("station %1 was not opened").arg(QLatin1String(address))));
@@ -187,7 +187,7 @@ std::unique_ptr<StationStandin> ManagerWindow::openEnginelessStation()
     auto s = startStation(o, false);
     if (!s)
         return nullptr;
-    if (!QTest::qWaitFor([this] { return tileFor(QStringLiteral("127.0.0.2")) != nullptr; }, 10000)) {
+    if (!QTest::qWaitFor([this] { return tileFor(QStringLiteral("127.0.0.2")) != nullptr; }, StepWaitMs)) {
         QWARN("station 127.0.0.2 was not listed");
         return nullptr;
     }
@@ -226,7 +226,7 @@ void ManagerWindow::chooseFromContextMenu(QWidget *widget, const QString &text)
 void ManagerWindow::chooseFromMenu(QMenu *menu, const QString &text)
 {
     menu->popup(QPoint(10, 10));
-    if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000))
+    if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, StepWaitMs))
         QWARN("menu did not open");
     for (QAction *a : menu->actions())
         if (a->text() == text)

@@ -45,7 +45,7 @@ void TestDiscovery::tileFollowsStation()
     QTRY_COMPARE(m.counts(0), QStringLiteral("2\nRunning Instances\n0\n On Call"));
 
     station->setAnnouncing(false);
-    QTRY_VERIFY_WITH_TIMEOUT(ManagerWindow::shows(tile, TileLook::Dead), 10000);
+    QTRY_VERIFY(ManagerWindow::shows(tile, TileLook::Dead));
     QCOMPARE(tile->toolTip(), QStringLiteral("Connection Error"));
     QCOMPARE(Stations().serverList.at(0).alive, 0);
 
@@ -85,11 +85,11 @@ void TestDiscovery::quietStationProbed()
         return n;
     };
     if (alive) {
-        QTRY_VERIFY_WITH_TIMEOUT(probes() >= 3, 10000);
+        QTRY_VERIFY(probes() >= 3);
         QVERIFY(ManagerWindow::shows(m.tile(0), TileLook::Healthy));
         QCOMPARE(Stations().serverList.at(0).alive, 1);
     } else {
-        QTRY_VERIFY_WITH_TIMEOUT(ManagerWindow::shows(m.tile(0), TileLook::Dead), 10000);
+        QTRY_VERIFY(ManagerWindow::shows(m.tile(0), TileLook::Dead));
         QCOMPARE(probes(), 1);
     }
 }

@@ -71,7 +71,7 @@ void TestManagerProgram::hearsStation()
         servers.close();
         return c;
     };
-    QTRY_COMPARE_WITH_TIMEOUT(content(), QByteArray("orviStation002 127.0.0.2\n"), 20000);
+    QTRY_COMPARE(content(), QByteArray("orviStation002 127.0.0.2\n"));
     QCOMPARE(manager.state(), QProcess::Running);
     manager.kill();
     station.kill();

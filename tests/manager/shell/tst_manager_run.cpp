@@ -36,7 +36,7 @@ void TestManagerRun::terminationEndsAsTheCloseButton()
         trace.close();
         return text;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(traced().contains("info: ORVIManager " ORVI_VERSION " started"), 20000);
+    QTRY_VERIFY(traced().contains("info: ORVIManager " ORVI_VERSION " started"));
     manager.terminate();
     QVERIFY(manager.waitForFinished(10000));
     QCOMPARE(manager.exitStatus(), QProcess::NormalExit);

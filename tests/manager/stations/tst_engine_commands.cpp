@@ -61,7 +61,7 @@ std::unique_ptr<StationStandin> openThree(ManagerWindow &m)
     if (!station)
         return nullptr;
     station->setInstance({2, true, true, "reporter09", 0});
-    if (!QTest::qWaitFor([] { return stateOf(1) == QLatin1String("On Call") && stateOf(2) == "Online"; }, 10000))
+    if (!QTest::qWaitFor([] { return stateOf(1) == QLatin1String("On Call") && stateOf(2) == "Online"; }, StepWaitMs))
         QWARN("the instance table was not filled");
     return station;
 }
@@ -370,7 +370,7 @@ void TestEngineCommands::consoleLaunch()
     if (stationDies) {
         station->setAnnouncing(false);
         QVERIFY(station->setListening(false));
-        QTRY_VERIFY_WITH_TIMEOUT(ManagerWindow::shows(m.tileFor(QStringLiteral("127.0.0.2")), TileLook::Dead), 10000);
+        QTRY_VERIFY(ManagerWindow::shows(m.tileFor(QStringLiteral("127.0.0.2")), TileLook::Dead));
         QTRY_COMPARE(stateOf(row), QStringLiteral("Offline"));
     }
 

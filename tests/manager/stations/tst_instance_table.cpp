@@ -370,7 +370,7 @@ void TestInstanceTable::deadStationLooksDead()
 
     station->setAnnouncing(false);
     QVERIFY(station->setListening(false));
-    QTRY_VERIFY_WITH_TIMEOUT(ManagerWindow::shows(tile, TileLook::Dead), 10000);
+    QTRY_VERIFY(ManagerWindow::shows(tile, TileLook::Dead));
     QTRY_COMPARE(enabled(), 2);
     QVERIFY(configsOn());
     for (int row = 0; row < 2; ++row) {
@@ -385,7 +385,7 @@ void TestInstanceTable::deadStationLooksDead()
 
     QVERIFY(station->setListening(true));
     station->setAnnouncing(true);
-    QTRY_VERIFY_WITH_TIMEOUT(ManagerWindow::shows(tile, TileLook::Healthy), 10000);
+    QTRY_VERIFY(ManagerWindow::shows(tile, TileLook::Healthy));
     QTRY_COMPARE(enabled(), 18);
     QTRY_COMPARE(text(0, 3), QStringLiteral("On Call"));
     QCOMPARE(text(1, 3), QStringLiteral("Online"));

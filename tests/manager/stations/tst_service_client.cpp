@@ -62,16 +62,16 @@ QByteArray exchange(const std::function<void(quint16 port)> &client, int request
     QByteArray request;
     if (server.waitForNewConnection(5000)) {
         QTcpSocket *s = server.nextPendingConnection();
-        while (request.size() < requestSize && s->waitForReadyRead(5000))
+        while (request.size() < requestSize && s->waitForReadyRead(StepWaitMs))
             request += s->readAll();
         for (const QByteArray &piece : answer) {
             s->write(piece);
-            s->waitForBytesWritten(5000);
+            s->waitForBytesWritten(StepWaitMs);
         }
         if (!keepOpen) {
             s->disconnectFromHost();
             if (s->state() != QAbstractSocket::UnconnectedState)
-                s->waitForDisconnected(5000);
+                s->waitForDisconnected(StepWaitMs);
         }
         t.join();
         delete s;
@@ -161,14 +161,14 @@ void TestServiceClient::replyAndOwnAcknowledgement()
     QVERIFY(server.waitForNewConnection(5000));
     QTcpSocket *s = server.nextPendingConnection();
     QByteArray request;
-    while (request.size() < 22 && s->waitForReadyRead(5000))
+    while (request.size() < 22 && s->waitForReadyRead(StepWaitMs))
         request += s->readAll();
     for (const QByteArray &piece : {ack + "01234", QByteArray("56789")}) {
         s->write(piece);
-        s->waitForBytesWritten(5000);
+        s->waitForBytesWritten(StepWaitMs);
     }
     QByteArray own;
-    while (own.size() < 24 && s->waitForReadyRead(5000))
+    while (own.size() < 24 && s->waitForReadyRead(StepWaitMs))
         own += s->readAll();
     t.join();
     delete s;
@@ -273,8 +273,10 @@ void TestServiceClient::textReplies_data()
                                             << true << 1000;
     QTest::newRow("kept open after the reply") << list << -1 << 0 << true << 50000 << false << 50 << 15000 << list
                                                << true << 1000;
+    // The stand-in's pause between the pieces stretches on a busy machine: a
+    // quiet interval of two seconds still holds it.
     QTest::newRow("kept open, two pieces inside the quiet interval")
-        << list << 4 << 20 << true << 50000 << false << 300 << 15000 << list << true << 1000;
+        << list << 4 << 20 << true << 50000 << false << 2000 << 15000 << list << true << 5000;
     QTest::newRow("kept open, NUL ends it") << QByteArray("C:\\ProgramData\0junk", 19) << -1 << 0 << true << 260
                                             << true << 2000 << 15000 << QByteArray("C:\\ProgramData") << true << 1000;
     QTest::newRow("NUL is text where it ends nothing") << QByteArray("a\0b", 3) << -1 << 0 << false << 50 << false

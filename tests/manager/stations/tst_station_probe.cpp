@@ -43,12 +43,12 @@ void TestStationProbe::frameBytes()
     QVERIFY(server.waitForNewConnection(5000));
     QTcpSocket *s = server.nextPendingConnection();
     QByteArray request;
-    while (request.size() < 22 && s->waitForReadyRead(5000))
+    while (request.size() < 22 && s->waitForReadyRead(StepWaitMs))
         request += s->readAll();
     const QByteArray expected("\x00\x0f" "studioA\0\0\0\0\0\0\0\0\0" "\x00\x00\x00\x00", 22);
     QCOMPARE(request, expected);
     s->write(QByteArray("\x40\x0f" "studioA\0\0\0\0\0\0\0\0\0" "\x00\x00\x00\x00" "\x00\x00", 24));
-    s->waitForBytesWritten(5000);
+    s->waitForBytesWritten(StepWaitMs);
     probe.join();
     QCOMPARE(result, ProbeResult::Acknowledged);
 }

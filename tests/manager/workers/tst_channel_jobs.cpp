@@ -82,7 +82,7 @@ struct Desk {
     static void run(QThread &t)
     {
         t.start();
-        QVERIFY(QTest::qWaitFor([&t] { return t.isFinished(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&t] { return t.isFinished(); }, StepWaitMs));
         // Let the queued findings land.
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();

@@ -27,14 +27,14 @@ QByteArray exchange(const QHostAddress &address, quint16 port, const QByteArray 
 {
     QTcpSocket s;
     s.connectToHost(address, port);
-    if (!s.waitForConnected(5000))
+    if (!s.waitForConnected(StepWaitMs))
         return QByteArray();
     // In two pieces: the stand-ins read whole frames.
     s.write(request.left(7));
     s.flush();
     s.write(request.mid(7));
     QByteArray got;
-    while (got.size() < answerSize && s.waitForReadyRead(5000))
+    while (got.size() < answerSize && s.waitForReadyRead(StepWaitMs))
         got += s.readAll();
     return got;
 }

@@ -32,7 +32,7 @@ struct Receiver {
     QNetworkDatagram next()
     {
         // The stand-in announces from this thread's event loop.
-        if (!QTest::qWaitFor([this] { return socket.hasPendingDatagrams(); }, 5000))
+        if (!QTest::qWaitFor([this] { return socket.hasPendingDatagrams(); }, StepWaitMs))
             return QNetworkDatagram();
         return socket.receiveDatagram();
     }
@@ -106,9 +106,9 @@ void TestStationStandin::enginesServeAConsoleInTheDemo()
     QVERIFY2(station.start(), qPrintable(station.errorString()));
     QTcpSocket engine;
     engine.connectToHost(o.address, quint16(o.engineBase + 1));
-    QVERIFY(engine.waitForConnected(3000));
+    QVERIFY(engine.waitForConnected(StepWaitMs));
     engine.write("57");
-    QVERIFY(QTest::qWaitFor([&engine] { return engine.bytesAvailable() >= 2; }, 3000));
+    QVERIFY(QTest::qWaitFor([&engine] { return engine.bytesAvailable() >= 2; }, StepWaitMs));
     QCOMPARE(engine.read(2), ack);
 }
 
@@ -133,13 +133,13 @@ void TestStationStandin::answersMessages()
     QVERIFY2(station.start(), qPrintable(station.errorString()));
     QTcpSocket s;
     s.connectToHost(QHostAddress(QStringLiteral("127.0.0.2")), o.messagePort);
-    QVERIFY(s.waitForConnected(5000));
+    QVERIFY(s.waitForConnected(StepWaitMs));
     // Written in two pieces: the stand-in reads whole frames.
     s.write(request.left(5));
     s.flush();
     s.write(request.mid(5));
     QByteArray got;
-    while (got.size() < 24 && s.waitForReadyRead(5000))
+    while (got.size() < 24 && s.waitForReadyRead(StepWaitMs))
         got += s.readAll();
     QCOMPARE(got, answer);
     QCOMPARE(station.log().size(), 1);

@@ -16,11 +16,11 @@ Answer get(quint16 port, const QByteArray &target, const QByteArray &headers = Q
 {
     QTcpSocket s;
     s.connectToHost(QHostAddress::LocalHost, port);
-    if (!s.waitForConnected(2000))
+    if (!s.waitForConnected(StepWaitMs))
         return {};
     s.write("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + headers + "\r\n");
     QByteArray all;
-    while (s.state() == QAbstractSocket::ConnectedState && s.waitForReadyRead(3000))
+    while (s.state() == QAbstractSocket::ConnectedState && s.waitForReadyRead(StepWaitMs))
         all += s.readAll();
     all += s.readAll();
     Answer a;
@@ -108,7 +108,7 @@ private slots:
         web.serve("/quiet.php", r);
         QTcpSocket s;
         s.connectToHost(QHostAddress::LocalHost, web.port());
-        QVERIFY(s.waitForConnected(2000));
+        QVERIFY(s.waitForConnected(StepWaitMs));
         s.write("GET /quiet.php?a=1 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
         QTRY_COMPARE(web.requestsFor("/quiet.php").size(), 1);
         QVERIFY(!s.waitForReadyRead(300));

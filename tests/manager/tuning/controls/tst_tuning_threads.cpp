@@ -45,7 +45,7 @@ private slots:
     {
         SliderController controller;
         controller.start();
-        QVERIFY(controller.wait(5000));
+        QVERIFY(controller.wait(StepWaitMs));
     }
 
     void waveformControllerRunsWhilePlaying()
@@ -96,7 +96,7 @@ private slots:
         worker.start();
         QTRY_COMPARE(dials[0]->value(), 50);
         QCOMPARE(setter, QThread::currentThread());
-        QVERIFY(worker.wait(5000));
+        QVERIFY(worker.wait(StepWaitMs));
         for (int i = 1; i < 23; ++i)
             QCOMPARE(dials[i]->value(), 20);
     }

@@ -409,7 +409,7 @@ void TestProfileManagement::versionProbe()
             seen << item->text();
     });
     probe.start();
-    QVERIFY(probe.wait(10000));
+    QVERIFY(probe.wait(StepWaitMs));
     QTRY_COMPARE(d.controller.StationStatuses().value(1), status);
     QCOMPARE(seen.value(0), QString("Connecting...."));
     QCOMPARE(seen.last(), status);

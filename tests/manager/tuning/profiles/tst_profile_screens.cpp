@@ -81,7 +81,7 @@ struct Desk {
             window.reset();
             window = std::make_unique<ManagerWindow>();
             station = window->openStation("127.0.0.2", 0);
-            if (QTest::qWaitFor([this] { return window->window()->m_selectedIndex >= 0; }, 5000))
+            if (QTest::qWaitFor([this] { return window->window()->m_selectedIndex >= 0; }, StepWaitMs))
                 break;
         }
         QVERIFY(w()->m_selectedIndex >= 0);
