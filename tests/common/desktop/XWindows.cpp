@@ -72,6 +72,7 @@ XWindows::Placement XWindows::placement(const QWidget *window) const
     const auto stateCookie = xcb_get_property(m_connection, 0, w, state, XCB_ATOM_ANY, 0, 1024);
     const auto sizeCookie = xcb_get_geometry(m_connection, w);
     const auto originCookie = xcb_translate_coordinates(m_connection, w, m_root, 0, 0);
+    const auto attributesCookie = xcb_get_window_attributes(m_connection, w);
     xcb_ungrab_server(m_connection);
     xcb_flush(m_connection);
 
@@ -94,6 +95,9 @@ XWindows::Placement XWindows::placement(const QWidget *window) const
         p.onScreen = QRect(o->dst_x, o->dst_y, g->width, g->height);
     free(g);
     free(o);
+    xcb_get_window_attributes_reply_t *a = xcb_get_window_attributes_reply(m_connection, attributesCookie, nullptr);
+    p.viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+    free(a);
     return p;
 }
 

@@ -27,6 +27,7 @@ public:
     // change one between the reads.
     struct Placement {
         bool maximised = false;
+        bool viewable = false;   // mapped, and so are the windows it stands in
         QRect onScreen;
     };
     Placement placement(const QWidget *window) const;
