@@ -55,6 +55,10 @@ protected:
             || type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen || type == Qt::Desktop
             || window->isMaximized() || window->isFullScreen())
             return false;
+        // Placed here, the window counts as placed by the program: a dialog whose
+        // place was not chosen centres itself as it shows, after this filter, and
+        // would be mapped there and moved here only once it is on the screen,
+        // under the pointer of a user who already aims at it.
         if (!window->testAttribute(Qt::WA_Moved))
             Place(window);
         // Taken into its frame by the window manager, the window may still be
@@ -82,8 +86,6 @@ private:
         place.moveLeft(qMax(room.left(), qMin(place.left(), room.right() + 1 - place.width())));
         place.moveTop(qMax(room.top(), qMin(place.top(), room.bottom() + 1 - place.height())));
         window->move(place.topLeft());
-        // Not a place the program chose: the next showing is placed afresh.
-        window->setAttribute(Qt::WA_Moved, false);
     }
 };
 
