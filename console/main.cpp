@@ -4,7 +4,6 @@
 #include "MainScreen.h"
 #include "NumberText.h"
 #include "Program.h"
-#include "QuitSignals.h"
 #include "TraceLog.h"
 #include "WorkerThreads.h"
 #include "XDrawing.h"
@@ -38,15 +37,9 @@ int main(int argc, char **argv)
         g_pApplication->setQuitOnLastWindowClosed(false);
         MainScreen *window = BuildMainWindow();
         ShowMainWindow(window);
-        // Asked by the system to end (kill, the session's end, Ctrl+C in the
-        // terminal), the console ends as when its window is closed: calls hung
-        // up and settings kept, not cut off where it stood.
-        QuitSignals::Install([window] {
-            window->ApplicationCustomShutdown();
-            QCoreApplication::quit();
-        });
+        EndOnSystemRequests(window);
         g_pApplication->exec();
-        QuitSignals::Remove();
+        StopEndingOnSystemRequests();
         // What the shutdown held back while a wait was open goes now that none is.
         AfterWaits::Flush();
         // Worker threads still running end before the process-wide objects go,

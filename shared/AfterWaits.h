@@ -13,7 +13,8 @@ class QObject;
 namespace AfterWaits {
 
 // True while a wait is open: an event loop runs inside the outermost one, or a
-// modal interaction passes through the dialog seam (a test's answerer too).
+// wait marked by a Scope is under way (every modal interaction of the dialog
+// seam, a test's answerer too, and the event loops our own code runs).
 bool Open();
 
 // Runs `step` now when no wait is open, otherwise once none is. Held steps run
@@ -32,7 +33,9 @@ bool Pending();
 // main event loop has returned and nothing waits any more.
 void Flush();
 
-// Marks a wait of the dialog seam for as long as it lives.
+// Marks a wait for as long as it lives. Every event loop our code runs itself
+// holds one: counted by the loop levels alone, a wait begun before the outermost
+// loop runs (at start-up, or in a test, which runs none) would not count.
 class Scope
 {
 public:

@@ -3,6 +3,7 @@
 #include "Ports.h"
 #include "Program.h"
 #include "Server.h"
+#include "Timings.h"
 
 #include <QCloseEvent>
 #include <QIcon>
@@ -166,6 +167,8 @@ void ResetEngineStatistics(const QString &stationAddress, int instance)
     if (port <= 0 || port > 65535)
         return;
     Server server;
+    // The manager's window waits for it, as for its other engine commands.
+    server.SetReceiveLimit(Timings::StationReceive);
     server.Open(port, stationAddress.toLatin1().constData(), Server::TcpClient);
     if (server.Connect()) {
         static const char command[] = "52";

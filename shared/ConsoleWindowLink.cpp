@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QStandardPaths>
 #include <QWidget>
 #include <QtDebug>
 
@@ -15,13 +16,24 @@ namespace ConsoleWindowLink {
 
 QString SocketName(int instance)
 {
-    return QStringLiteral("orvi-console-%1").arg(instance);
+    // In the user's runtime folder, which only the user can enter: in the shared
+    // temporary folder the name of an instance is taken by whichever console of
+    // that number (another user's, another run's) serves it first, and the
+    // console the manager started could never be brought forward. Without a
+    // usable runtime folder there is no socket.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        return QString();
+    return folder + QStringLiteral("/orvi-console-%1").arg(instance);
 }
 
 bool Raise(int instance, qint64 pid, int timeoutMs)
 {
+    const QString name = SocketName(instance);
+    if (name.isEmpty())
+        return false;
     QLocalSocket socket;
-    socket.connectToServer(SocketName(instance));
+    socket.connectToServer(name);
     if (!socket.waitForConnected(timeoutMs))
         return false;
     QByteArray answer;
@@ -97,6 +109,10 @@ void ConsoleWindowServer::BringToFront()
 bool ConsoleWindowServer::Listen(int instance)
 {
     const QString name = ConsoleWindowLink::SocketName(instance);
+    if (name.isEmpty()) {
+        qWarning("Console: no runtime folder for the socket of instance %d", instance);
+        return false;
+    }
     if (m_server->listen(name))
         return true;
     // A socket left behind by a console that ended without closing it answers

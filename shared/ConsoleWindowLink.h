@@ -6,12 +6,14 @@ class QLocalServer;
 class QWidget;
 
 // How the manager brings a console it started to the front. Every console of an
-// instance serves the local socket "orvi-console-<instance>" (for the current user
-// only). A peer that connects is sent the console's process id as decimal text and
+// instance serves the local socket "orvi-console-<instance>" in the user's runtime
+// folder (QStandardPaths::RuntimeLocation, $XDG_RUNTIME_DIR), for the current
+// user only. A peer that connects is sent the console's process id as decimal text and
 // a line feed; if it then writes "raise" and a line feed, the console shows its
 // window normally and activates it.
 namespace ConsoleWindowLink {
 
+// The socket's full path; empty when the user has no usable runtime folder.
 QString SocketName(int instance);
 
 // Manager side: true when the console of `instance` answered with `pid` and was

@@ -25,6 +25,26 @@ QVariant ask(DialogSeam::Kind kind, const QString &title, const QString &text, Q
     r.dialog = dialog;
     return answerer()(r);
 }
+
+// The real dialogs are made on the heap and watched while they run: a parent
+// deleted meanwhile takes its dialog with it, and the caller is answered as if
+// the dialog had been closed (a dialog on the caller's stack would be deleted
+// twice).
+QStringList runFileDialog(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,
+                          QFileDialog::FileMode mode, QFileDialog::AcceptMode accept,
+                          QFileDialog::Options options = QFileDialog::Options())
+{
+    QPointer<QFileDialog> dialog = new QFileDialog(parent, caption, dir, filter);
+    dialog->setFileMode(mode);
+    dialog->setAcceptMode(accept);
+    dialog->setOptions(options);
+    const int r = dialog->exec();
+    if (!dialog)
+        return QStringList();
+    const QStringList chosen = r == QDialog::Accepted ? dialog->selectedFiles() : QStringList();
+    delete dialog.data();
+    return chosen;
+}
 }
 
 namespace DialogSeam {
@@ -50,8 +70,12 @@ QMessageBox::StandardButton messageBox(QMessageBox::Icon icon, QWidget *parent, 
     AfterWaits::Scope wait;
     if (hasAnswerer())
         return QMessageBox::StandardButton(ask(Kind::MessageBox, title, text).toInt());
-    QMessageBox box(icon, title, text, buttons, parent);
-    return QMessageBox::StandardButton(box.exec());
+    QPointer<QMessageBox> box = new QMessageBox(icon, title, text, buttons, parent);
+    const int r = box->exec();
+    if (!box)
+        return QMessageBox::NoButton;
+    delete box.data();
+    return QMessageBox::StandardButton(r);
 }
 
 QString openFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
@@ -59,7 +83,7 @@ QString openFileName(QWidget *parent, const QString &caption, const QString &dir
     AfterWaits::Scope wait;
     if (hasAnswerer())
         return ask(Kind::OpenFile, caption, dir).toString();
-    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+    return runFileDialog(parent, caption, dir, filter, QFileDialog::ExistingFile, QFileDialog::AcceptOpen).value(0);
 }
 
 QString openFile(QFileDialog *dialog)
@@ -83,7 +107,7 @@ QStringList openFileNames(QWidget *parent, const QString &caption, const QString
     AfterWaits::Scope wait;
     if (hasAnswerer())
         return ask(Kind::OpenFiles, caption, dir).toStringList();
-    return QFileDialog::getOpenFileNames(parent, caption, dir, filter);
+    return runFileDialog(parent, caption, dir, filter, QFileDialog::ExistingFiles, QFileDialog::AcceptOpen);
 }
 
 QString saveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
@@ -91,7 +115,7 @@ QString saveFileName(QWidget *parent, const QString &caption, const QString &dir
     AfterWaits::Scope wait;
     if (hasAnswerer())
         return ask(Kind::SaveFile, caption, dir).toString();
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    return runFileDialog(parent, caption, dir, filter, QFileDialog::AnyFile, QFileDialog::AcceptSave).value(0);
 }
 
 QString existingDirectory(QWidget *parent, const QString &caption, const QString &dir)
@@ -99,7 +123,9 @@ QString existingDirectory(QWidget *parent, const QString &caption, const QString
     AfterWaits::Scope wait;
     if (hasAnswerer())
         return ask(Kind::Directory, caption, dir).toString();
-    return QFileDialog::getExistingDirectory(parent, caption, dir);
+    return runFileDialog(parent, caption, dir, QString(), QFileDialog::Directory, QFileDialog::AcceptOpen,
+                         QFileDialog::ShowDirsOnly)
+        .value(0);
 }
 
 QString inputText(QWidget *parent, const QString &title, const QString &label, QLineEdit::EchoMode mode,

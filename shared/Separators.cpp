@@ -1,11 +1,21 @@
 #include "Separators.h"
 #include "CMsgBox.h"
 
+#include <QVector>
+
 namespace Separators {
 
 QString refusalText(const QString &field, const QString &separator)
 {
     return QStringLiteral("%1 must not contain \"%2\".").arg(field, separator.toHtmlEscaped());
+}
+
+QString firstBeyondLatin1(const QString &value)
+{
+    for (const uint c : value.toUcs4())
+        if (c > 0xff)
+            return QString::fromUcs4(&c, 1);
+    return QString();
 }
 
 bool checkField(const QString &value, const QString &field, const QStringList &separators)
@@ -15,6 +25,11 @@ bool checkField(const QString &value, const QString &field, const QStringList &s
             CMsgBox box("Information", refusalText(field, sep));
             return false;
         }
+    }
+    const QString beyond = firstBeyondLatin1(value);
+    if (!beyond.isEmpty()) {
+        CMsgBox box("Information", refusalText(field, beyond));
+        return false;
     }
     return true;
 }

@@ -4,10 +4,16 @@
 
 // Text that goes into a separator-joined command or record would split into two
 // fields on the other side. Such text is refused before anything is sent.
+//
+// Those commands and records carry one byte per character (Latin-1): a character
+// beyond it would arrive as "?", so it is refused the same way.
 namespace Separators {
 // The text shown when `field` holds `separator`.
 QString refusalText(const QString &field, const QString &separator);
-// True when `value` holds none of `separators`. Otherwise shows the refusal for the
-// first separator found in a CMsgBox ("Information") and returns false.
+// The first character of `value` that one byte cannot carry, or an empty text.
+QString firstBeyondLatin1(const QString &value);
+// True when `value` holds none of `separators` and no character beyond Latin-1.
+// Otherwise shows the refusal for the first such separator or character in a
+// CMsgBox ("Information") and returns false.
 bool checkField(const QString &value, const QString &field, const QStringList &separators);
 }

@@ -59,6 +59,7 @@ void printLine(const char *text)
 }
 
 Server::Server()
+    : m_receiveLimit(Timings::ReceiveLimit)
 {
     // One object per exchange: only the part of the frame buffer an
     // acknowledgement can send before a header was read is cleared, not all of it;
@@ -75,6 +76,16 @@ Server::~Server()
 void Server::fail(const char *format, int code)
 {
     m_lastError = QByteArray(format).replace("%d", QByteArray::number(code));
+}
+
+void Server::SetReceiveLimit(const char *timing)
+{
+    m_receiveLimit = timing ? timing : Timings::ReceiveLimit;
+}
+
+int Server::receiveLimitMs() const
+{
+    return Timings::ms(m_receiveLimit);
 }
 
 void Server::Open(int port, const char *address, int mode, bool *ok)
@@ -327,7 +338,7 @@ int Server::receiveAck(char *ack)
     // written right behind an acknowledgement of one character stays whole.
     QElapsedTimer t;
     t.start();
-    const int limit = Timings::ms(Timings::ReceiveLimit);
+    const int limit = receiveLimitMs();
     ssize_t r;
     do {
         r = receiveWithin(ack, 2, remaining(t, limit), MSG_PEEK);
@@ -368,7 +379,7 @@ int Server::Receive(char *buffer, int size)
         const ssize_t r = ::recvfrom(m_dataSocket, buffer, size_t(size), 0, reinterpret_cast<sockaddr *>(&m_peer), &len);
         return int(r);
     }
-    const TextReply::Outcome o = TextReply::Read(replySource(), buffer, size, Timings::ms(Timings::ReceiveLimit));
+    const TextReply::Outcome o = TextReply::Read(replySource(), buffer, size, receiveLimitMs());
     if (!o.complete()) {
         fail(o.end == TextReply::End::Unfinished ? "Server::Reply unfinished at the time limit: %d"
                                                  : "Server::Error in receiving TCP: %d",
@@ -412,7 +423,7 @@ int Server::readExactly(char *buffer, int count, int *error)
     int got = 0;
     QElapsedTimer t;
     t.start();
-    const int limit = Timings::ms(Timings::ReceiveLimit);
+    const int limit = receiveLimitMs();
     while (got < count) {
         const ssize_t r = receiveWithin(buffer + got, count - got, remaining(t, limit));
         if (r < 0 && errno == EINTR)
@@ -559,7 +570,7 @@ int Server::receiveOnce(char *buffer, int count)
         return -1;
     QElapsedTimer t;
     t.start();
-    const int limit = Timings::ms(Timings::ReceiveLimit);
+    const int limit = receiveLimitMs();
     ssize_t r;
     do {
         r = receiveWithin(buffer, count, remaining(t, limit));

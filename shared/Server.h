@@ -10,8 +10,9 @@
 // acknowledgement and, where the command has one, the reply, then closes it.
 //
 // Every blocking step has a time limit (Timings::ConnectAttempt per connect
-// attempt, Timings::ReceiveLimit per read), so a silent peer is a failure, not a
-// hung caller. Socket failures are formatted into LastError() and never shown.
+// attempt, Timings::ReceiveLimit per read unless the caller names another), so a
+// silent peer is a failure, not a hung caller. Socket failures are formatted into
+// LastError() and never shown.
 class Server
 {
 public:
@@ -50,6 +51,9 @@ public:
     Server &operator=(const Server &) = delete;
 
     void Open(int port, const char *address, int mode, bool *ok = nullptr);
+    // The Timings entry that bounds each read from now on (Timings::ReceiveLimit
+    // until set): a caller whose peer answers at once gives up on a silent one sooner.
+    void SetReceiveLimit(const char *timing);
     bool Connect();
     bool Send(const char *data, int count);
     // The acknowledgement: what one receive of at most two characters brings, read
@@ -133,6 +137,8 @@ private:
     sockaddr_in m_peer{};
     sockaddr_in m_target{};
     int m_receiveTimeoutMs = -1;   // the data socket's receive time-out; -1 none set yet
+    const char *m_receiveLimit;    // the Timings entry of each read's limit
+    int receiveLimitMs() const;
     bool m_peerClosed = false;     // a read on the data socket found the peer's close
     unsigned char m_frame[FrameBufferSize];
     int m_mode = TcpClient;

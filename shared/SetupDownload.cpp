@@ -47,6 +47,10 @@ public:
         // Whatever it answers, the setup has had its turn once it has ended.
         if (process.state() == QProcess::Running)
             UserInputHold::exec(loop);
+        // The program ended meanwhile (its event loops told to end): the setup is
+        // not cut off half-way, as the process object's end would do, but waited for.
+        if (process.state() != QProcess::NotRunning)
+            process.waitForFinished(-1);
         return true;
     }
 };
@@ -199,7 +203,8 @@ bool FetchSmall(const QByteArray &url, QByteArray *body, int cap, int *status)
         return true;
     }
     const bool ok = reply->error() == QNetworkReply::NoError && (answered == 200 || answered == 206);
-    *body = reply->read(cap + 1);
+    // A request ended by its time limit (or any abort) has closed its reply.
+    *body = reply->isOpen() ? reply->read(cap + 1) : QByteArray();
     delete reply;
     return ok && body->size() <= cap;
 }

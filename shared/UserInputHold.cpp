@@ -1,5 +1,7 @@
 #include "UserInputHold.h"
 
+#include "AfterWaits.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QEventLoop>
@@ -316,6 +318,8 @@ UserInputHold::~UserInputHold()
 
 int UserInputHold::exec(QEventLoop &loop)
 {
+    // A wait also where no event loop runs beneath it (a test's own steps).
+    AfterWaits::Scope wait;
     UserInputHold hold;
     return loop.exec();
 }

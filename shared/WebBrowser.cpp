@@ -1,5 +1,6 @@
 #include "WebBrowser.h"
 
+#include "Timings.h"
 #include "UserInputHold.h"
 
 #include <QEventLoop>
@@ -47,6 +48,9 @@ QVariant WebBrowser::dynamicCall(const char *function, const QVariant &argument)
         m_network = new QNetworkAccessManager(this);
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // A service that takes the request and then says nothing ends it as a failure
+    // once it has been silent this long: a request kept past its wait ends too.
+    request.setTransferTimeout(Timings::ms(Timings::WebTransfer));
     QNetworkReply *reply = m_network->get(request);
     const int navigation = ++m_navigation;
     m_state = LoadState::Loading;

@@ -6,12 +6,18 @@
 #include <QPointer>
 #include <QRect>
 #include <QScreen>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
 namespace {
 
-// Gives the window its place again at its first exposure, then goes.
+// Gives the window its place again at its first exposure, then goes. The place
+// is the last one the program gave: a window moved or resized by the program
+// after it was shown and before it is on the screen (the console's main window
+// is centred so) is confirmed where the program put it last, not where it was
+// when shown. What the window system reports meanwhile may be the very belief
+// being put right and changes nothing here.
 class PlacementConfirmation : public QObject
 {
 public:
@@ -19,14 +25,24 @@ public:
         : QObject(window), m_window(window), m_place(window->geometry())
     {
         handle->installEventFilter(this);
+        window->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (watched == m_window) {
+            if (!event->spontaneous() && event->type() == QEvent::Move)
+                m_place.moveTopLeft(m_window->geometry().topLeft());
+            else if (!event->spontaneous() && event->type() == QEvent::Resize)
+                m_place.setSize(m_window->size());
+            return false;
+        }
         if (event->type() != QEvent::Expose || !static_cast<QWindow *>(watched)->isExposed())
             return false;
         watched->removeEventFilter(this);
+        if (m_window)
+            m_window->removeEventFilter(this);
         // Qt moves the window only when its belief differs from the place; the
         // window manager answers a move with where the window really stands.
         if (m_window && m_window->isVisible())
@@ -46,6 +62,19 @@ class FramelessPlacement : public QObject
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::Hide && !event->spontaneous() && watched->isWidgetType()) {
+            // Hidden where it was placed: not a place the program or the user
+            // chose, so the next showing is placed afresh. A window moved since
+            // (dragged by the user) keeps its place.
+            auto *window = static_cast<QWidget *>(watched);
+            const QVariant placed = window->property(PlacedAt);
+            if (placed.isValid()) {
+                window->setProperty(PlacedAt, QVariant());
+                if (window->pos() == placed.toPoint())
+                    window->setAttribute(Qt::WA_Moved, false);
+            }
+            return false;
+        }
         if (event->type() != QEvent::Show || event->spontaneous() || !watched->isWidgetType())
             return false;
         auto *window = static_cast<QWidget *>(watched);
@@ -55,10 +84,6 @@ protected:
             || type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen || type == Qt::Desktop
             || window->isMaximized() || window->isFullScreen())
             return false;
-        // Placed here, the window counts as placed by the program: a dialog whose
-        // place was not chosen centres itself as it shows, after this filter, and
-        // would be mapped there and moved here only once it is on the screen,
-        // under the pointer of a user who already aims at it.
         if (!window->testAttribute(Qt::WA_Moved))
             Place(window);
         // Taken into its frame by the window manager, the window may still be
@@ -85,8 +110,15 @@ private:
         place.moveCenter(owner ? owner->frameGeometry().center() : room.center());
         place.moveLeft(qMax(room.left(), qMin(place.left(), room.right() + 1 - place.width())));
         place.moveTop(qMax(room.top(), qMin(place.top(), room.bottom() + 1 - place.height())));
+        // Moved, the window counts as placed while it shows: a dialog would
+        // otherwise centre itself again as its showing goes on, guessing a
+        // window manager's frame around it (10 by 40 pixels) that a frameless
+        // window does not have, and stand that much above and left of its place.
         window->move(place.topLeft());
+        window->setProperty(PlacedAt, window->pos());
     }
+
+    static constexpr const char *PlacedAt = "orviFramelessPlacedAt";
 };
 
 }
@@ -94,11 +126,13 @@ private:
 void PlaceFramelessWindowsOnShow()
 {
     static QPointer<FramelessPlacement> placement;
-    if (placement || !qApp || QGuiApplication::platformName() != QLatin1String("xcb"))
+    // A program or test without windows runs a core application: nothing to place.
+    auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    if (placement || !application || QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
     placement = new FramelessPlacement;
-    placement->setParent(qApp);
-    qApp->installEventFilter(placement);
+    placement->setParent(application);
+    application->installEventFilter(placement);
 }
 
 void ConfirmPlacementOnceShown(QWidget *window)

@@ -6,6 +6,7 @@
 #include "MainForm.h"
 #include "MainScreen.h"
 
+#include "AfterWaits.h"
 #include "CMsgBox.h"
 #include "CVUMeter.h"
 #include "CallLink.h"
@@ -154,6 +155,9 @@ bool MainScreen::AskToHoldCurrentCall(const QString &engineState, const QString 
     if (engineState == QLatin1String("Alerting") || engineState == QLatin1String("Hold") || !CallsOpen())
         return true;
     CMsgBox box("Yes_No", "Do you want to put current call on hold?");
+    // The console ended while it asked: no call is placed by a console that is gone.
+    if (ShutdownStarted)
+        return false;
     if (box.result == 2) {
         TraceCritical(refuseLine, method, QStringLiteral(" refuse to put current call on hold \n"));
         return false;
@@ -285,15 +289,25 @@ void MainScreen::StopReportWorkForLine(int backendIndex)
     }
 }
 
+void MainScreen::DiscardCallPage(CallPage *page)
+{
+    if (!page)
+        return;
+    g_MainForm.phoneAreaStackWidget->removeWidget(page);
+    if (Calls.MirroredPage == page)
+        Calls.MirroredPage = nullptr;
+    page->Retire();
+    AfterWaits::Delete(page);
+}
+
 void MainScreen::ClearCallPage(int column)
 {
     MainForm &f = g_MainForm;
     QTableWidget *table = f.callsTable;
     QLabel *tab = CallLineMap::TabAt(table, column);
     if (CallPage *page = Calls.Lines.PageOf(tab)) {
-        f.phoneAreaStackWidget->removeWidget(page);
         Calls.Lines.Forget(tab);
-        delete page;
+        DiscardCallPage(page);
         if (!f.addToCallApplyTb->isHidden()) {
             f.addToCallCancelTb->hide();
             f.addToCallApplyTb->hide();
@@ -489,10 +503,8 @@ void MainScreen::ResetCallAndChatState()
     // engine's call shown on a page of its own goes with the sign-in all the same.
     ResetCallDisplay();
     // The lines go with the sign-in: their pages, their records and counters.
-    for (CallPage *page : Calls.Lines.Pages()) {
-        g_MainForm.phoneAreaStackWidget->removeWidget(page);
-        delete page;
-    }
+    for (CallPage *page : Calls.Lines.Pages())
+        DiscardCallPage(page);
     Calls.Lines.Clear();
     Calls.MirroredCall.reset();
     Calls.EngineCallReplaced = false;

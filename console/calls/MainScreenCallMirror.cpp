@@ -120,8 +120,7 @@ void MainScreen::DropOwnMirroredPage()
     CallPage *own = OwnMirroredPage();
     if (!own)
         return;
-    g_MainForm.phoneAreaStackWidget->removeWidget(own);
-    delete own;
+    DiscardCallPage(own);
 }
 
 void MainScreen::ShowMirroredLine(int column)

@@ -152,9 +152,8 @@ void MainScreen::RemoveReplacedConferenceLine(int column)
     CallPage *page = Calls.Lines.PageOf(tab);
     if (!page)
         return;
-    f.phoneAreaStackWidget->removeWidget(page);
     Calls.Lines.Forget(tab);
-    delete page;
+    DiscardCallPage(page);
     const QLabel *name = CallLineMap::NameAt(table, column);
     StopReportWorkForLine(name ? name->property("BackendIndex").toInt() : INT_MIN);
     table->removeCellWidget(0, column);
@@ -209,6 +208,9 @@ void MainScreen::StartIncomingConferenceCall()
     const QLabel *current = CallLineMap::NameAt(table, CurrentCallColumn);
     if (Calls.CallLineCount > 0 && current && current->property("ActivityStatus").toBool() && m_nStlTransmitter != 1) {
         CMsgBox box("Yes_No", "Do you want to put current call on hold?");
+        // The console ended while it asked: the call is not taken.
+        if (ShutdownStarted)
+            return;
         if (box.result == 2) {
             TraceCritical(35712, single, QStringLiteral(" refuse to put current call on hold\n"));
             return;

@@ -181,7 +181,7 @@ void MainScreen::UpdateCallUserInterface(QString qConfCallID, QString qNewPartic
     stack->removeWidget(old);
     Calls.Lines.Bind(tab, page);
     StartLineWatch(page);
-    delete old;
+    DiscardCallPage(old);
     stack->setCurrentWidget(page);
     Calls.CompactViewFlag = true;
     if (talk && TalkbackCheckBox && !TalkbackCheckBox->isChecked())

@@ -74,6 +74,9 @@ void MainScreen::AnswerIncomingSingleCall(bool automatic)
     if (engineState != QLatin1String("Alerting") && Calls.CallLineCount > 0 && current
         && current->property("ActivityStatus").toBool()) {
         CMsgBox box("Yes_No", "Do you want to put current call on hold?");
+        // The console ended while it asked: the call is not taken.
+        if (ShutdownStarted)
+            return;
         if (box.result == 2) {
             TraceCritical(trace.refuse, method, QStringLiteral(" refuse to put current call on hold\n"));
             return;

@@ -99,7 +99,7 @@ void MainScreen::WatchLine(CallPage *page)
     });
     QPointer<CallPage> watched(page);
     connect(probe, &QThread::finished, page, [this, watched, unreachable] {
-        if (!watched)
+        if (!watched || watched->Retired())
             return;
         watched->m_bProbeRunning = false;
         ActOnUnreachable(watched, *unreachable);
@@ -118,7 +118,7 @@ void MainScreen::ActOnUnreachable(CallPage *page, const QStringList &unreachable
     QPointer<CallPage> watched(page);
     QTableWidget *table = g_MainForm.callsTable;
     for (const QString &sipId : unreachable) {
-        if (!watched)
+        if (!watched || watched->Retired())
             return;
         const int column = Calls.Lines.ColumnOf(table, watched);
         const QLabel *tab = CallLineMap::TabAt(table, column);

@@ -306,10 +306,7 @@ bool MainScreen::CloseFlap(QString conferenceIndex, int column)
     table->removeCellWidget(0, i);
     table->removeCellWidget(1, i);
     table->removeColumn(i);
-    if (page) {
-        f.phoneAreaStackWidget->removeWidget(page);
-        delete page;
-    }
+    DiscardCallPage(page);
     if (CurrentCallColumn != 0)
         --CurrentCallColumn;
     f.addToCallCancelTb->hide();

@@ -61,8 +61,9 @@ QString ChooseFileToSend(MainScreen *window)
     const QString files = Paths::documents() + QStringLiteral("/ORVI Files");
     Paths::ensureFolder(files);
     Paths::ensureFolder(files + QStringLiteral("/Documents/"));
+    // Every file: "*.*" would hide the many Linux files without a dot in their name.
     const QString path = DialogSeam::openFileName(window, MainScreen::tr("Choose a file to send.. "),
-                                                  window->LastSendFileFolder, MainScreen::tr("All Files (*.*)"));
+                                                  window->LastSendFileFolder, MainScreen::tr("All Files (*)"));
     if (path.isEmpty())
         return path;
     window->LastSendFileFolder = QFileInfo(path).absolutePath();
@@ -82,6 +83,10 @@ bool AskBlankFile(qint64 size, const char *question)
     if (size != 0)
         return true;
     CMsgBox box(QStringLiteral("Yes_No"), QString::fromLatin1(question));
+    // The console has ended meanwhile (its close answered the question): nothing
+    // more is offered.
+    if (const MainScreen *w = MainScreen::existingInstance(); w && w->ShutdownStarted)
+        return false;
     return box.result != 2;
 }
 

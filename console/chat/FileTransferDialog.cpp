@@ -1,5 +1,7 @@
 #include "FileTransferDialog.h"
 
+#include "WindowDrag.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
@@ -133,6 +135,8 @@ void FileTransferDialog::CancelFileSave()
 
 void FileTransferDialog::mousePressEvent(QMouseEvent *event)
 {
+    if (!PressStartsWindowDrag(this, event))
+        return;
     DragOffset = event->pos();
     Dragging = true;
 }

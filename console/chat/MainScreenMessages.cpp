@@ -2,6 +2,7 @@
 // of the input boxes, the text boxes' context menu, and the window operations
 // the chat pages and drop targets call.
 
+#include "AfterWaits.h"
 #include "MainForm.h"
 #include "MainScreen.h"
 
@@ -118,7 +119,10 @@ void MainScreen::ShowContextMenuForViewMessageTextBox(const QPoint &pos)
     menu->addSeparator();
     QAction *sendFile = menu->addAction(QStringLiteral("Send File"));
     connect(sendFile, &QAction::triggered, this, &MainScreen::SendFileOnChatPage);
-    menu->exec(box->mapToGlobal(pos));
+    {
+        AfterWaits::Scope wait;
+        menu->exec(box->mapToGlobal(pos));
+    }
     delete menu;
 }
 

@@ -5,6 +5,8 @@
 #include "MainScreen.h"
 
 #include "CallLink.h"
+#include "CallLines.h"
+#include "CallPage.h"
 #include "ChatArea.h"
 #include "FileOffer.h"
 
@@ -72,6 +74,17 @@ std::optional<ChosenFile> ChooseFileToOffer(MainScreen *window, const char *blan
     return ChosenFile{path, size};
 }
 
+// Whether a call's page is up in the phone area. A click on a chat tab marks
+// the chat as what the operator looks at, but the phone area beside it keeps
+// the page it showed: the phonebook, a call's page or the recording page.
+bool CallPageUp()
+{
+    if (PhoneAreaView != 0)
+        return PhoneAreaView != 2;
+    const CallPage *page = CallLines::ShownPage();
+    return page && page->property("Recorder").toInt() != 1;
+}
+
 }
 
 bool MainScreen::SetPIP()
@@ -84,7 +97,7 @@ void MainScreen::SendFile()
     if (!NetworkPreCheck(this))
         return;
 
-    if (PhoneAreaView == 2) {
+    if (!CallPageUp()) {
         if (SelectedRow < 0 || SelectedRow >= PhonebookContacts.size()) {
             const QString text = QStringLiteral("Please select atleast one contact to share file!");
             g_MainForm.statusLabel->setText(text);

@@ -14,15 +14,37 @@
 #include "ViewState.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMutexLocker>
 #include <QTableWidget>
+
+#include <functional>
 
 namespace {
 QString place(const char *method)
 {
     return QStringLiteral(" -> in MainScreen::") + QLatin1String(method) + QStringLiteral("()");
 }
+
+// The rename editor: Escape drops what was typed, and the contact keeps its name.
+class RenameEdit : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+    std::function<void()> Cancel;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && Cancel) {
+            event->accept();
+            Cancel();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+};
 }
 
 void MainScreen::OnRenameMenu()
@@ -40,11 +62,21 @@ void MainScreen::OnRenameMenu()
     // The editor lies over the name cell; the name label stays beneath it, so the
     // highlight and the search keep a label to work on while the name is edited.
     QTableWidget *rowTable = PhonebookRows[SelectedRow].rowTable;
-    auto *editor = new QLineEdit(rowTable->viewport());
+    auto *editor = new RenameEdit(rowTable->viewport());
     editor->setGeometry(rowTable->visualRect(rowTable->model()->index(0, 2)));
     editor->setText(contact.Name);
     editor->setCursor(Qt::IBeamCursor);
     connect(editor, &QLineEdit::editingFinished, this, &MainScreen::OnRenamingDone);
+    editor->Cancel = [this, editor] {
+        if (RenameEditor != editor)
+            return;
+        // Cut off first: the loss of focus the editor's going brings applies nothing.
+        disconnect(editor, nullptr, this, nullptr);
+        RenameEditor = nullptr;
+        RenameRowTable = nullptr;
+        editor->hide();
+        editor->deleteLater();
+    };
     RenameEditor = editor;
     RenameRowTable = rowTable;
     editor->show();

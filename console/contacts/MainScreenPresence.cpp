@@ -273,6 +273,9 @@ void MainScreen::GetStatus()
             QStringList calls;
             LoadCallPage(calls);
             WaitForPhonebookLoad();
+            // The console ended during the wait: no page is built for the call.
+            if (ShutdownStarted)
+                return;
             if (LoginState == 1)
                 RestoreCallPage(calls);
         }

@@ -288,7 +288,7 @@ void SearchCancel(SearchIdForm &form)
     form.dialog->close();
 }
 
-bool OnEditProfileDialogCheckValues(EditProfileForm &form, EditedProfile &profile)
+void OnEditProfileDialogCheckValues(EditProfileForm &form)
 {
     form.qErrorMessage->setText(QStringLiteral(" "));
     const QVector<FieldCheck> checks = {
@@ -300,13 +300,13 @@ bool OnEditProfileDialogCheckValues(EditProfileForm &form, EditedProfile &profil
          "Fill Email correctly."},
     };
     if (!RunFieldChecks(checks, QString()))
-        return false;
-    profile.firstName = form.qFirstNameEdit->text();
-    profile.lastName = form.qLastNameEdit->text();
-    profile.email = form.qEmailEdit->text();
-    form.dialog->close();
-    profile.ProfileEdited = true;
-    return true;
+        return;
+    const UnsentStatement update{"UPDATE subscriber SET first_name = ?, last_name = ?, email_address = ? "
+                                 "WHERE username = ?",
+                                 {form.qFirstNameEdit->text(), form.qLastNameEdit->text(), form.qEmailEdit->text()}};
+    Q_UNUSED(update);
+    // Closing now would read as a profile changed: nothing was.
+    CMsgBox box("Information", "Profile not updated. Please try again.");
 }
 
 void OnEditProfileDialogCancel(EditProfileForm &form)

@@ -54,13 +54,10 @@ void OnRecoverStationPswd(const QString &stationId, const QString &userName);
 void SearchSave(SearchIdForm &form);
 void SearchCancel(SearchIdForm &form);
 
-// The profile the edit-profile form confirmed.
-struct EditedProfile {
-    QString firstName, lastName, email;
-    bool ProfileEdited = false;
-};
-// "Update" of the edit-profile form; true (and the dialog closed) when the values pass.
-bool OnEditProfileDialogCheckValues(EditProfileForm &form, EditedProfile &profile);
+// "Update" of the edit-profile form: the field checks, then the update of the
+// profile, which the console cannot send; it says so and the form stays open with
+// what was typed.
+void OnEditProfileDialogCheckValues(EditProfileForm &form);
 void OnEditProfileDialogCancel(EditProfileForm &form);
 void OnEditPhonebookDialogCancel(EditPhonebookForm &form);
 

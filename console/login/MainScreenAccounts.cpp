@@ -350,24 +350,14 @@ void MainScreen::OnEditProfileDialogOK()
     EditProfileForm *form = EditProfileHolder();
     form->qManagePhonebook->hide();
     ProfilePicturePath = UserImagesFolder() + id + ".jpg";
-    ProfileEdited = false;
+    // "Update" cannot reach the profile, so no run of the form changes the
+    // operator's picture on the main window.
     DialogSeam::exec(form->dialog);
-    if (ProfileEdited) {
-        g_MainForm.qUserPicture->setPixmap(QPixmap(ProfilePicturePath));
-        UserPicturePath = ProfilePicturePath;
-    }
-    ProfileEdited = false;
 }
 
 void MainScreen::OnEditProfileDialogCheckValues()
 {
-    AccountSlots::EditedProfile edited;
-    if (!AccountSlots::OnEditProfileDialogCheckValues(*EditProfileHolder(), edited))
-        return;
-    EditedFirstName = edited.firstName;
-    EditedLastName = edited.lastName;
-    EditedEmail = edited.email;
-    ProfileEdited = true;
+    AccountSlots::OnEditProfileDialogCheckValues(*EditProfileHolder());
 }
 
 void MainScreen::OnEditProfileDialogCancel()

@@ -286,6 +286,9 @@ void MainScreen::SwitchLoginMode()
                                      "stop:0.5 #ac824c, stop:1 #380202); color: #f7f8e9; font: bold;}"));
     connect(ok, &QToolButton::clicked, &chooser, &QDialog::accept);
     DialogSeam::exec(&chooser);
+    // The console ended while the chooser waited: no new sign-in.
+    if (ShutdownStarted)
+        return;
     const QString interfaceIp = interfaces->currentText();
 
     LogOut();

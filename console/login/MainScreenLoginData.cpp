@@ -74,6 +74,9 @@ void MainScreen::GetLoginData()
         QStringList calls;
         LoadCallPage(calls);
         WaitForPhonebookLoad();
+        // The console ended during the wait: no page is built for the call.
+        if (ShutdownStarted)
+            return;
         RestoreCallPage(calls);
         LastEngineCallState = QStringLiteral("On Call");
     }

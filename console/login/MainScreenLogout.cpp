@@ -19,6 +19,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMutexLocker>
@@ -49,6 +50,10 @@ void MainScreen::LogOut()
         StopStatusPoll();
 
     g_MainForm.statusLabel->clear();
+    // The status strip names the link of a sign-in; the login page has none
+    // until the next sign-in names its own.
+    if (ServerLinkLabel)
+        ServerLinkLabel->clear();
     AutoLoginDone = false;
     IsStationAdmin = false;
     LoginState = 0;
@@ -95,6 +100,12 @@ void MainScreen::LogOut()
 
     StopWorkerThreadsForLogout();
     StopReports(false);
+    // The console ended while the report windows asked their question: its
+    // shutdown has taken down what the logout would.
+    if (ShutdownStarted)
+        return;
+    // The lines go with the sign-in, and a playout into one with them.
+    DisableReportPlayback();
     CServerFinder::ReleaseInstance();
 
     for (QTimer *t : {GetStatusTimer, SignalMessageTimer, GetPresenceShowTimer, SetPresenceTimer, m_pSetPipTimer,
@@ -144,6 +155,9 @@ void MainScreen::CreateQuitDialog()
     if (ShutdownStarted)
         return;
     CMsgBox box("Yes_No", "Would you like to quit ORVI?");
+    // Ended meanwhile another way (the system's request): nothing left to ask.
+    if (ShutdownStarted)
+        return;
     if (box.result == 1) {
         ApplicationShutdown();
         return;
@@ -160,6 +174,21 @@ void MainScreen::ApplicationShutdown()
 void MainScreen::ApplicationCustomShutdown()
 {
     Shutdown(true);
+}
+
+void MainScreen::EndAsAsked()
+{
+    const bool underWay = ShutdownStarted;
+    ApplicationCustomShutdown();
+    // A shutdown already under way (the system asks again while the shutdown's own
+    // question is on screen) is not waited for: the process ends, and every wait
+    // still open returns as closed.
+    if (underWay) {
+        if (EndProcess)
+            EndProcess(0);
+        else
+            QCoreApplication::exit(0);
+    }
 }
 
 void MainScreen::Shutdown(bool throughCloseMessage)
@@ -220,6 +249,9 @@ void MainScreen::Shutdown(bool throughCloseMessage)
             m_pTrayIcon->hide();
     }
     SaveFilePaths();
+    // Its own commands have gone: what returns from a wait the end came during
+    // sends nothing more.
+    EngineCommand::EndLink();
 
     hide();
     // A normal quit: exit code 0.

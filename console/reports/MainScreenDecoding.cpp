@@ -1,5 +1,6 @@
 // Converting compressed reports and the last-used folders file.
 
+#include "AfterWaits.h"
 #include "CMsgBox.h"
 #include "CallLines.h"
 #include "CallPage.h"
@@ -89,8 +90,10 @@ bool MainScreen::RunDecode(const QString &source, const QString &target)
     QEventLoop loop;
     connect(&m_DecodeAudioThread, &QThread::finished, &loop, &QEventLoop::quit);
     m_DecodeAudioThread.start();
-    if (m_DecodeAudioThread.isRunning())
+    if (m_DecodeAudioThread.isRunning()) {
+        AfterWaits::Scope wait;
         loop.exec();
+    }
     return DecodeResult != -1 && m_DecodeAudioThread.SourcePath == source;
 }
 

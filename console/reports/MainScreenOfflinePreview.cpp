@@ -44,7 +44,7 @@ void ShowPlaying(CPreviewOfflineReportProgress *op, bool playing)
 
 void MainScreen::OpenPreviewOfflineReportDialog()
 {
-    if (RunningCallCount != 0) {
+    if (CallsOpen()) {
         Inform("Report cann't be previewed while call is in progress.");
         return;
     }

@@ -122,7 +122,9 @@ void MainScreen::ClearPlaylistModified()
     Pm()->m_pSavePlaylistBtn->setEnabled(false);
 }
 
-// The save question. False when the changes could not be saved and stay marked.
+// The save question. False when the changes stay marked: they could not be
+// saved, or the question was closed without an answer (Escape, its close), which
+// leaves the edit as it stands rather than dropping it for the user.
 bool MainScreen::AskToSaveModifiedPlaylist()
 {
     if (!Pm()->m_pPlaylistModifiedLabel->text().contains("Modified"))
@@ -132,6 +134,8 @@ bool MainScreen::AskToSaveModifiedPlaylist()
         SaveModifiedPlaylist();
         return !Pm()->m_pPlaylistModifiedLabel->text().contains("Modified");
     }
+    if (box.result != 2)
+        return false;
     LoadPlaylists();
     ClearPlaylistModified();
     return true;
@@ -152,7 +156,7 @@ void MainScreen::ResetPlaylistManagerToPlaylistsPane()
 
 void MainScreen::OpenPlaylistManagerDialog()
 {
-    if (RunningCallCount != 0) {
+    if (CallsOpen()) {
         Inform("Playlists cannot be managed while call is in progress.");
         return;
     }
@@ -394,7 +398,8 @@ void MainScreen::ClosePMDialog()
     OfflineReportPath.clear();
     PreviewDataSize = 0;
     StopReportInPreview();
-    // Changes that could not be written keep the manager open, so nothing is lost.
+    // Changes that could not be written, or a question closed without an answer,
+    // keep the manager open with the edit, so nothing is lost.
     if (!AskToSaveModifiedPlaylist())
         return;
     DiscardFileDialog(AddReportFileDialog);

@@ -11,17 +11,23 @@
 #include "ReportFiles.h"
 #include "TraceLog.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
 
 void MainScreen::FileReport()
 {
-    if (RunningCallCount != 0) {
+    // The engine's call shown on a page of its own (a row's call) is a call in
+    // progress as much as a call line.
+    if (CallsOpen()) {
         CMsgBox box("Information", "File a Report Option is not available while your are on a call.");
         return;
     }
-    const QString proposed = RecordingFolder + "/Report.wav";
+    // Before any recording was filed the dialog opens in the user's home, not
+    // at the root of the file system.
+    const QString folder = RecordingFolder.isEmpty() ? QDir::homePath() : RecordingFolder;
+    const QString proposed = folder + "/Report.wav";
     const QString name =
         DialogSeam::saveFileName(this, "Save Recording File", proposed, "Wave Files (*.wav);;MP3 files (*.mp3)");
     if (name.isEmpty())

@@ -168,7 +168,7 @@ void MainScreen::PlayReportToCall(QString path)
         playable = ReportFiles::ConvertedWavPath(path, suffix, GetTempFolderPath());
         // The wait runs the event loop: the call line may end meanwhile, its page with it.
         const QPointer<CallPage> shown = page;
-        if (!RunDecode(path, playable) || !shown)
+        if (!RunDecode(path, playable) || !shown || shown->Retired())
             return;
         if (DecodeResult != 1) {
             CMsgBox box("Information", "Unsupported Report Format.");
@@ -426,11 +426,15 @@ QList<QWidget *> PlaybackControls(CReportListDialog *rm)
 void MainScreen::DisableReportPlayback()
 {
     CReportListDialog *rm = Rm();
-    if (!rm || !rm->isVisible())
+    if (!rm)
+        return;
+    // The playout is over with the last line, also when the window is closed:
+    // opened again, it shows no times of it.
+    SetTimes("00:00", "00:00");
+    if (!rm->isVisible())
         return;
     for (QWidget *control : PlaybackControls(rm))
         control->setEnabled(false);
-    SetTimes(QString(), "00:00");
 }
 
 void MainScreen::EnableReportPlayback()
@@ -490,7 +494,7 @@ void MainScreen::ChoosePlaylistToPlay()
         chosen = DialogSeam::openFileName(page, "Choose playlist to play", folder, "Playlist Files (*.pla)");
         if (!chosen.isEmpty() && !QFileInfo::exists(chosen))
             return;
-        if (!guard)
+        if (!guard || guard->Retired())
             return;
     }
     RepeatPlaylistPath = chosen;

@@ -93,8 +93,9 @@ void MainScreen::StopReports(bool shutdown)
     MainForm &f = g_MainForm;
     // Logout and quit leave the open preview and Playlist Manager as their
     // Close buttons do: the preview stops, the playlist's edits are saved or
-    // dropped as the operator answers. A playlist that could not be written
-    // does not hold the logout or the quit back.
+    // dropped as the operator answers. A playlist that could not be written, or
+    // a question closed without an answer, does not hold the logout or the quit
+    // back: the edits go unwritten.
     if (f.pPreviewOfflineReportProgress) {
         if (f.pPreviewOfflineReportProgress->Dialog->isVisible())
             ClosePreviewDialog();

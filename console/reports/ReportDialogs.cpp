@@ -2,6 +2,7 @@
 
 #include "MainScreen.h"
 #include "ThumbLabel.h"
+#include "WindowDrag.h"
 
 #include <QFileDialog>
 #include <QHeaderView>
@@ -36,6 +37,8 @@ CPlaylistWindow::CPlaylistWindow() = default;
 
 void CPlaylistWindow::mousePressEvent(QMouseEvent *event)
 {
+    if (!PressStartsWindowDrag(this, event))
+        return;
     m_pressX = event->pos().x();
     m_pressY = event->pos().y();
     m_pressed = true;
@@ -148,7 +151,7 @@ bool CReportListDialog::eventFilter(QObject *watched, QEvent *event)
 
 void CReportListDialog::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton)
+    if (event->button() != Qt::LeftButton || !PressStartsWindowDrag(this, event))
         return;
     m_dragOffset = event->pos();
     m_dragging = true;

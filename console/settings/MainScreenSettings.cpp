@@ -332,11 +332,13 @@ void MainScreen::OnSettingsSave()
         bool (*valid)(const QString &);
         const char *message;
     };
+    // A number that is no port (the RTP port's RTCP port included) would reach
+    // the engine as a port it cannot use: the field's own message refuses it.
     const FieldCheck checks[] = {
-        {d->qFixedRTPPortLineEdit, P::IsDigits, "Only Number Allowed!!!"},
+        {d->qFixedRTPPortLineEdit, P::IsRtpPort, "Only Number Allowed!!!"},
         {d->qDestinationIPLineEdit, P::IsDestinationAddress, "Enter IP Correctly!!!"},
-        {d->qSendPortLineEdit, P::IsDigits, "Only Number Allowed!!!"},
-        {d->qReceivePortLineEdit, P::IsDigits, "Only Number Allowed!!!"},
+        {d->qSendPortLineEdit, P::IsPort, "Only Number Allowed!!!"},
+        {d->qReceivePortLineEdit, P::IsPort, "Only Number Allowed!!!"},
     };
     for (const FieldCheck &c : checks) {
         if (c.field == d->qDestinationIPLineEdit) {

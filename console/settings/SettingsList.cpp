@@ -71,6 +71,28 @@ bool IsDigits(const QString &text)
     return digits.match(text).hasMatch();
 }
 
+namespace {
+// The digits' value, up to the first value beyond any port (leading zeros go).
+qint64 digitValue(const QString &text)
+{
+    qint64 v = 0;
+    for (const QChar c : text)
+        if ((v = v * 10 + c.digitValue()) > 65536)
+            break;
+    return v;
+}
+}
+
+bool IsPort(const QString &text)
+{
+    return IsDigits(text) && digitValue(text) <= 65535;
+}
+
+bool IsRtpPort(const QString &text)
+{
+    return IsDigits(text) && digitValue(text) + 1 <= 65535;
+}
+
 bool IsDestinationAddress(const QString &text)
 {
     // The dots are the pattern's any-character dot, as the check has them.

@@ -52,6 +52,10 @@ int Number(const QString &text);
 
 // Port fields: digits only (leading zeros allowed).
 bool IsDigits(const QString &text);
+// A port field's digits naming a port: at most 65535.
+bool IsPort(const QString &text);
+// The fixed RTP port's digits, whose RTCP port (one above) is a port too.
+bool IsRtpPort(const QString &text);
 // The PAD destination: four decimal numbers, the first and last 1 to 255, the
 // middle two 0 to 255, without leading zeros, each joined to the one before it
 // by any one character (a dot, or anything in its place).

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QTransform>
 
 std::function<void(CallPage*)> CallPage::WindowTeardown;
@@ -20,7 +21,7 @@ CallPage::CallPage(QWidget* parent)
 
 CallPage::~CallPage()
 {
-    if (m_pMainWindow && WindowTeardown)
+    if (!m_retired && m_pMainWindow && WindowTeardown)
         WindowTeardown(this);
     if (m_pPlaylistDialog) {
         if (m_pPlaylistDialog->isVisible())
@@ -28,6 +29,18 @@ CallPage::~CallPage()
         delete m_pPlaylistDialog;
         m_pPlaylistDialog = nullptr;
     }
+}
+
+void CallPage::Retire()
+{
+    if (m_retired)
+        return;
+    m_retired = true;
+    if (LineWatchTimer)
+        LineWatchTimer->stop();
+    hide();
+    if (m_pMainWindow && WindowTeardown)
+        WindowTeardown(this);
 }
 
 void CallPage::ShowRecording()

@@ -126,6 +126,14 @@ public:
     // transmitter): folding a group open shows it no more than building did.
     bool KeepsHidden(QWidget* control) const { return m_keptHidden.contains(control); }
 
+    // The page's line has ended: the window does now what it does when a page
+    // goes, the page is hidden and its line watch stopped. The page itself is
+    // deleted later, once no wait that began on it (a question, a chooser, the
+    // processing panel) is open any more: code returning from such a wait finds
+    // it Retired() instead of deleted.
+    void Retire();
+    bool Retired() const { return m_retired; }
+
 public slots:
     // The recording bar's "Stop Recording".
     void CloseCallPage();
@@ -141,4 +149,5 @@ protected:
 private:
     QFrame* m_pFrame = nullptr;
     QList<QWidget*> m_keptHidden;
+    bool m_retired = false;
 };

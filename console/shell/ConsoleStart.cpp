@@ -5,6 +5,7 @@
 #include "HiddenWindows.h"
 #include "MainForm.h"
 #include "MainScreen.h"
+#include "QuitSignals.h"
 
 #include <climits>
 #include <cstring>
@@ -93,6 +94,16 @@ MainScreen *BuildMainWindow()
     // The start-up dialogs wait hidden: they take their styles when shown.
     LeaveHiddenWindowsUnpolished(window);
     return window;
+}
+
+void EndOnSystemRequests(MainScreen *window)
+{
+    QuitSignals::Install([window] { window->EndAsAsked(); });
+}
+
+void StopEndingOnSystemRequests()
+{
+    QuitSignals::Remove();
 }
 
 void ShowMainWindow(MainScreen *window)

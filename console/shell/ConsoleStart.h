@@ -31,3 +31,8 @@ MainScreen *BuildMainWindow();
 // Shows the window and gives it its title; from then on the manager's request
 // shows the main window as well (served from here for a window built otherwise).
 void ShowMainWindow(MainScreen *window);
+// Asked by the system to end (kill, the session's end, Ctrl+C in the terminal:
+// SIGTERM, SIGHUP, SIGINT), the console ends as when its window is closed: calls
+// hung up and settings kept, not cut off where it stood. Until StopEndingOnSystemRequests.
+void EndOnSystemRequests(MainScreen *window);
+void StopEndingOnSystemRequests();

@@ -6,6 +6,8 @@
 
 #include <QMutexLocker>
 
+#include <atomic>
+
 int InstanceNumber = 0;
 QString EngineAddress;
 int EnginePort = 0;
@@ -19,6 +21,9 @@ const char *const LoginDataSeparator = "?*JUX*?";
 const char *const LoginDataIncompleteText = "Get Login Data Command Failed..";
 
 namespace {
+
+// Read by the status poll's thread too.
+std::atomic<bool> g_linkEnded{false};
 
 struct Entry {
     const char *key;      // whole text or code
@@ -116,9 +121,15 @@ Command Describe(const QByteArray &text)
     return c;
 }
 
+void EndLink() { g_linkEnded = true; }
+
+void OpenLink() { g_linkEnded = false; }
+
 Result Send(const QByteArray &command, int replySize, const QString &refusalText, bool silent)
 {
     Result result;
+    if (g_linkEnded)
+        return result;
     QMutexLocker lock(&EngineCommandLock);
     Server server;
     server.Open(EnginePort, EngineAddress.toLatin1().constData(), Server::TcpClient);

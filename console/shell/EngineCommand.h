@@ -44,6 +44,13 @@ QByteArray Build(const QString &code, const QStringList &args = QStringList());
 Result Send(const QByteArray &command, int replySize = 0, const QString &refusalText = QString(),
             bool silent = false);
 
+// The console's shutdown, once its own commands have gone, ends the link: code
+// that returns afterwards from a wait the end came during (a question answered
+// by its close, a form) sends nothing more, and is told NoConnection without a
+// message. A main window made afterwards opens it again.
+void EndLink();
+void OpenLink();
+
 // A ready-to-send command: its text, the most reply bytes read after an
 // acceptance (0: none) and the text shown when the engine refuses it.
 struct Command {

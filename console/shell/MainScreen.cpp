@@ -66,6 +66,7 @@ MainScreen::MainScreen() : QMainWindow(nullptr, Qt::WindowFlags())
     }
     m_pInputMulticast = new MulticastSettings;
     m_pOutputMulticast = new MulticastSettings;
+    EngineCommand::OpenLink();
 }
 
 MainScreen::~MainScreen()
@@ -217,9 +218,6 @@ void MainScreen::WaitForPhonebookLoad()
 
 void MainScreen::closeEvent(QCloseEvent *event)
 {
-    // Closing through the system ends the console in order; the event loop is
-    // also asked to end in case the shutdown returns.
     event->accept();
-    ApplicationCustomShutdown();
-    QCoreApplication::quit();
+    EndAsAsked();
 }

@@ -415,6 +415,10 @@ public:
     // Both shutdowns: the close-message one also stops the presence thread and
     // remembers the input device for the next automatic login.
     void Shutdown(bool throughCloseMessage);
+    // The end the window system or the system itself asks for (the window's
+    // close, SIGTERM, SIGINT, SIGHUP): the close-message shutdown, and the end of
+    // the process also when a shutdown was already under way.
+    void EndAsAsked();
     // Ends the process after an orderly shutdown; tests replace it. Unset: the
     // event loop ends with `code` and main() returns it.
     static std::function<void(int code)> EndProcess;
@@ -437,13 +441,11 @@ public:
     QString CurrentOnAirDeviceText;
     int CurrentOnAirDeviceIndex = -1;
 
-    // Profile: the operator's picture file and the edit-profile outcome.
+    // Profile: the operator's picture file.
     QString UserPicturePath;                  // the picture the logged-in screen shows
     QString ProfilePicturePath;               // the picture file of the current edit-profile run
-    bool ProfileEdited = false;
     // Where the picture file dialog opens: the second of the last-used folders.
     QString &PictureDirectory = ImageFolder;
-    QString EditedFirstName, EditedLastName, EditedEmail;   // what "Update" accepted last
 
     // menuHelpBar, the login screen's &ORVI, &Tools and &Help and the two logging
     // actions are declared with the main window's login menu bar; the logged-in
@@ -739,6 +741,9 @@ public:
     void UpdateCallPageStatus(const QString &participantStatus, const QString &incomingCodec);
     // Removes the line of column `column` with its page; the current line moves to column 0.
     void ClearCallPage(int column);
+    // A page whose line has ended leaves the phone area and retires now; it is
+    // deleted once no wait is open (code that waits on it may still read it).
+    void DiscardCallPage(CallPage *page);
     // ClearCallPage, and a conference line's record goes with its line; true
     // when a record went.
     bool RemoveLineAt(int column);
@@ -1113,9 +1118,9 @@ public:
     // Once the feed threads of a cleared line have stopped: the WAV source's
     // resume request cleared and, with `closeFile`, its open report file closed.
     void ReleaseReportFeed(bool closeFile);
-    // With no call line left: the Report Manager's play controls, repeat choices
-    // and list disabled and its remaining time "00:00" (when it is shown). Opening
-    // the manager again enables them.
+    // With no call line left: the Report Manager's track and remaining times
+    // "00:00", and its play controls, repeat choices and list disabled when it is
+    // shown. Opening the manager again enables them.
     void DisableReportPlayback();
     void EnableReportPlayback();
     QString RequestedReportPath;    // the last report handed to PlayReportToCall; the source of a repeat

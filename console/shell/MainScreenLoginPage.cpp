@@ -11,6 +11,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
@@ -34,11 +35,16 @@ const char *const PromptButtonLook =
 // was hidden (its question box closing hands the focus back to it): Qt then
 // moves its focus from the field, which it finds hidden, to the next widget
 // (the first button), and the next showing would send the typed name there.
+//
+// Its buttons are tool buttons, which a dialog does not press on Return: Return
+// (and Enter) presses the button that has the keyboard, and from the name field
+// the prompt's first button ("Save" or "Create"), as a dialog's default button.
 class NamePromptDialog : public QDialog
 {
 public:
     explicit NamePromptDialog(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {}
     QLineEdit *Field = nullptr;
+    QToolButton *First = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override
@@ -46,6 +52,19 @@ protected:
         QDialog::showEvent(event);
         if (Field)
             Field->setFocus(Qt::OtherFocusReason);
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        const Qt::KeyboardModifiers held = event->modifiers() & ~Qt::KeypadModifier;
+        if (!enter || held != Qt::NoModifier) {
+            QDialog::keyPressEvent(event);
+            return;
+        }
+        auto *focused = qobject_cast<QToolButton *>(focusWidget());
+        QToolButton *button = focused && isAncestorOf(focused) ? focused : First;
+        if (button && button->isVisible())
+            button->click();
     }
 };
 
@@ -68,6 +87,7 @@ void BuildNamePrompt(QWidget *parent, const QString &firstText, QDialog *&dialog
     message->setText(QString());
     message->setStyleSheet(PromptMessageLook);
     first = new QToolButton(dialog);
+    prompt->First = first;
     first->setGeometry(20, 65, 50, 25);
     first->setText(firstText);
     first->setStyleSheet(PromptButtonLook);
@@ -75,7 +95,10 @@ void BuildNamePrompt(QWidget *parent, const QString &firstText, QDialog *&dialog
     cancel->setGeometry(80, 65, 50, 25);
     cancel->setText(QStringLiteral("Cancel"));
     cancel->setStyleSheet(PromptButtonLook);
-    dialog->setGeometry(650, 350, 150, 100);
+    // Its size only: each showing is placed over the Playlist Manager, as the
+    // programs place their frameless windows (WindowPlacement). A fixed place on
+    // the screen lies away from the Playlist Manager on most screens.
+    dialog->resize(150, 100);
     dialog->setWindowTitle(QStringLiteral("ORVI"));
 }
 

@@ -44,16 +44,19 @@ void MainScreen::SetApplicationStyles()
 {
     // Without the stray ";" that used to follow the last rule: Qt rejects a sheet
     // holding it as a whole, and none of the three rules would apply.
+    auto *application = qobject_cast<QApplication *>(QCoreApplication::instance());
+    if (!application)
+        return;
     const QString sheet = QStringLiteral("QMenuBar{font:12px;} QMenu{font:12px;}QStatusBar::item { border: 0px solid black }");
-    if (qApp->styleSheet() != sheet)
-        qApp->setStyleSheet(sheet);
+    if (application->styleSheet() != sheet)
+        application->setStyleSheet(sheet);
     // Once per run: a new application style makes every widget that exists take
     // it again, which is why the start sets it before the form is built.
-    if (qApp->property("orviApplicationStyle").toBool())
+    if (application->property("orviApplicationStyle").toBool())
         return;
     if (QStyle *style = NewStyle("windowsvista"))
         QApplication::setStyle(style);
-    qApp->setProperty("orviApplicationStyle", true);
+    application->setProperty("orviApplicationStyle", true);
 }
 
 void MainScreen::SetStyles()

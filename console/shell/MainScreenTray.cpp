@@ -6,12 +6,15 @@
 #include "MainScreen.h"
 #include "TraceLog.h"
 #include "ViewState.h"
+#include "WindowDrag.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
@@ -20,6 +23,39 @@ bool (*MainScreen::SystemTrayAvailable)() = &QSystemTrayIcon::isSystemTrayAvaila
 
 namespace {
 const char *const TrayImage = ":/ORVI/Images/MultiplePeople.png";
+
+// Windows that left the screen with the main window, shown again once it is
+// back, whichever way it comes back (shown again, or no longer minimised).
+class BackWithMainWindow : public QObject
+{
+public:
+    BackWithMainWindow(QWidget *main, const QList<QWidget *> &windows) : QObject(main), m_main(main)
+    {
+        for (QWidget *window : windows)
+            m_windows << window;
+        main->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (watched != m_main || (type != QEvent::Show && type != QEvent::WindowStateChange) || !m_main->isVisible()
+            || m_main->isMinimized())
+            return false;
+        m_main->removeEventFilter(this);
+        for (const QPointer<QWidget> &window : m_windows) {
+            if (window)
+                window->show();
+        }
+        deleteLater();
+        return false;
+    }
+
+private:
+    QWidget *m_main;
+    QList<QPointer<QWidget>> m_windows;
+};
 }
 
 void MainScreen::CreateTrayMenu()
@@ -81,6 +117,20 @@ void MainScreen::TrayIconMessageClosed()
 
 void MainScreen::MinToTray()
 {
+    // The console's other windows open beside it (the Report Manager, waiting
+    // offers, buffer statistics) would stay on the screen alone: they go with
+    // it and come back with it. A modal one cannot be open: it would hold the
+    // menu that leads here.
+    QList<QWidget *> along;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = window->windowType();
+        if (window != this && window->isVisible() && type != Qt::Popup && type != Qt::ToolTip)
+            along << window;
+    }
+    for (QWidget *window : along)
+        window->hide();
+    if (!along.isEmpty())
+        new BackWithMainWindow(this, along);
     // Without a tray the icon could never bring the window back: minimise instead.
     if (SystemTrayAvailable()) {
         hide();
@@ -169,6 +219,8 @@ void MainScreen::RestoreDefault()
 
 void MainScreen::mousePressEvent(QMouseEvent *event)
 {
+    if (!PressStartsWindowDrag(this, event))
+        return;
     m_nPressX = event->pos().x();
     m_nPressY = event->pos().y();
     m_bDragging = true;

@@ -174,7 +174,7 @@ QVector<WindowConnection> WindowConnections(MainScreen *w)
         {w->StatusMenuOnlineAction, "triggered()", "OnlineStatus", automatic},
         // Threads and application.
         {&g_DbThread, "finished()", "LoginSuccess", automatic},
-        {qApp, "aboutToQuit()", "CreateQuitDialog", automatic},
+        {QCoreApplication::instance(), "aboutToQuit()", "CreateQuitDialog", automatic},
         // Edit-profile form.
         {profile ? profile->qManagePhonebook : nullptr, "clicked()", "OnManagePhonebook", direct},
         {profile ? profile->qUpdateChanges : nullptr, "clicked()", "OnEditProfileDialogCheckValues", direct},

@@ -110,8 +110,7 @@ void StationAdmin::OnHostDeleteUser()
 {
     if (!m_adminPanel)
         return;
-    const QList<QListWidgetItem *> selected = m_adminPanel->ui.qStationMemberListWidget->selectedItems();
-    if (selected.isEmpty())
+    if (m_adminPanel->ui.qStationMemberListWidget->selectedItems().isEmpty())
         return;
     {
         CMsgBox ask(QStringLiteral("Yes_No"),
@@ -119,16 +118,28 @@ void StationAdmin::OnHostDeleteUser()
         if (ask.result != 1)
             return;
     }
-    for (QListWidgetItem *item : selected) {
-        if (item->text() == m_adminId) {
-            item->setSelected(false);
+    // The selection by name, as it stands once the question is answered: an answer
+    // of the account service that came while a message waited (a deletion asked
+    // for earlier) may have taken entries out of the list, and their items with them.
+    QStringList selected;
+    for (const QListWidgetItem *item : m_adminPanel->ui.qStationMemberListWidget->selectedItems())
+        selected.append(item->text());
+    for (const QString &user : qAsConst(selected)) {
+        if (!m_adminPanel)
+            return;
+        QListWidget *list = m_adminPanel->ui.qStationMemberListWidget;
+        const QList<QListWidgetItem *> listed = list->findItems(user, Qt::MatchExactly);
+        if (listed.isEmpty())
+            continue;
+        if (user == m_adminId) {
+            for (QListWidgetItem *item : listed)
+                item->setSelected(false);
             Inform(QStringLiteral("Admin can't be deleted. \n Contact JUX Labs for any assistance."), 3000);
             continue;
         }
         // The account service deletes the user's rows; the panel follows only once it
         // did. An answer that comes after the wait still does it then: the panel never
         // shows a failure that the service turns into a deletion later.
-        const QString user = item->text();
         PendingDeletion &pending = m_deletions[user];
         if (!pending.view) {
             pending.view = WebBrowser::Navigate(

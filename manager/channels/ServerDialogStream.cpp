@@ -4,6 +4,7 @@
 
 #include "ChannelArea.h"
 #include "DialogSeam.h"
+#include "Separators.h"
 #include "ServerDialog.h"
 #include "StartScreenUi.h"
 #include "StationLists.h"
@@ -18,6 +19,8 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QToolButton>
+
+#include <utility>
 
 namespace {
 
@@ -123,6 +126,19 @@ void ServerDialog::CloseStreamingPanel()
     if (form->StreamNameEdit->text().isEmpty()) {
         information(this, QStringLiteral("Please specify stream name"));
         return;
+    }
+    // A character beyond Latin-1 would be stored and sent as "?": it keeps the
+    // dialog open with its message, as a missing name does. (A port that is not
+    // a number is told by the field itself as editing ends.)
+    const std::pair<QLineEdit *, const char *> texts[] = {
+        {form->IpaddresslineEdit, "IpAddress"}, {form->StreamNameEdit, "AAC/MP3 Stream Name"},
+        {form->StreamTag, "Organisation Tag"}};
+    for (const auto &[edit, field] : texts) {
+        if (const QString beyond = Separators::firstBeyondLatin1(edit->text()); !beyond.isEmpty()) {
+            information(this, Separators::refusalText(QString::fromLatin1(field), beyond));
+            edit->setFocus();
+            return;
+        }
     }
     StreamValues v;
     v.streamingOn = form->qStreamingcheckBox->isChecked() ? 1 : 0;

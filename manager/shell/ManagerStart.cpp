@@ -1,5 +1,6 @@
 #include "ManagerStart.h"
 
+#include "AfterWaits.h"
 #include "ChannelJobThreads.h"
 #include "ControllerThreads.h"
 #include "DesktopFonts.h"
@@ -110,6 +111,8 @@ void InstallWaysOut(ServerDialog *window)
 void ReleaseManager()
 {
     QuitSignals::Remove();
+    // Nothing waits any more: what an end held back goes before the windows.
+    AfterWaits::Flush();
     QApplication::setQuitOnLastWindowClosed(true);
     ProbeThread().Stop();
     PlayThread().StopDiscovery();

@@ -6,6 +6,7 @@
 #include "ProcessControl.h"
 #include "ServerInfo.h"
 #include "StartScreenUi.h"
+#include "WindowDrag.h"
 
 #include <QMouseEvent>
 #include <QTimer>
@@ -80,6 +81,8 @@ void ServerDialog::OpenMp3HTTPInfoDialog()
 
 void ServerDialog::mousePressEvent(QMouseEvent *event)
 {
+    if (!PressStartsWindowDrag(this, event))
+        return;
     m_dragStart = event->pos();
     m_dragging = true;
 }

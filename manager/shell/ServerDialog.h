@@ -151,10 +151,13 @@ public:
     bool m_dragging = false;
     bool m_closing = false;                      // the close steps have begun
 
-    // After the event loop, when it ended some other way than through the close
-    // button: what the close steps end (discovery, consoles, station lists), once.
+    // After the event loop: what the close steps held back until every wait had
+    // returned (the station lists), and, when the loop ended some other way than
+    // through the close button, what the close steps end (discovery, consoles,
+    // station lists), once.
     void EndOfRun();
-    // The close button's steps up to closing the window, once.
+    // The close button's steps up to closing the window, once. The station lists
+    // go once no wait (a question, chooser or form the end came during) is open.
     void RunCloseSteps();
 
     // --- Selected station ---------------------------------------------------------

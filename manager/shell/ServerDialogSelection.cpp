@@ -1,5 +1,6 @@
 // Opening a station by its tile, and the tile rebuild after discovery added one.
 
+#include "AfterWaits.h"
 #include "CBufferStatistics.h"
 #include "ChannelArea.h"
 #include "DialogSeam.h"
@@ -91,7 +92,10 @@ void ServerDialog::BuildInstanceRows()
 
 void ServerDialog::UpdateCpuPower()
 {
-    if (!m_serverListChanged)
+    // The rebuild deletes every tile, and with a tile the menu its "About
+    // ORVIServer" or "Directory Info" was chosen from: while a wait is open (that
+    // entry's message among them) the tiles stay, and a later tick rebuilds them.
+    if (!m_serverListChanged || AfterWaits::Open())
         return;
     StartScreenUi &f = g_StartScreenUi;
     f.serversTable->clear();

@@ -2,6 +2,7 @@
 // way out (a close request of the window system, a termination signal, an event
 // loop left by an error) ends the same consoles and threads.
 
+#include "AfterWaits.h"
 #include "MyDialog.h"
 #include "PlayController.h"
 #include "ServerDialog.h"
@@ -18,16 +19,20 @@ namespace {
 // lists, and nothing left to fire on the cleared lists.
 void endStations(ServerDialog *w)
 {
-    StationLists &s = Stations();
-    for (ServerInfo &station : s.serverList) {
+    for (ServerInfo &station : Stations().serverList)
         w->EndStationConsoles(station);
-        station.channels.clear();
-    }
     for (QTimer *timer : {w->m_pCpuTimer, w->m_pFirstScreenTimer, w->m_pInstanceTableTimer})
         if (timer)
             timer->stop();
     ProbeThread().Stop();
-    s.clear();
+    // A question, chooser or form the end came during reads on through the station
+    // records and their channels once its wait returns: they go after that.
+    AfterWaits::Run(nullptr, [] {
+        StationLists &s = Stations();
+        for (ServerInfo &station : s.serverList)
+            station.channels.clear();
+        s.clear();
+    });
 }
 
 }
@@ -57,6 +62,8 @@ void ServerDialog::RunCloseSteps()
 
 void ServerDialog::EndOfRun()
 {
+    // No wait is open any more: what the close steps held back goes now.
+    AfterWaits::Flush();
     if (m_closing)
         return;
     m_closing = true;

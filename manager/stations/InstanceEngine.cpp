@@ -2,6 +2,7 @@
 
 #include "Ports.h"
 #include "Server.h"
+#include "Timings.h"
 
 #include <QtDebug>
 
@@ -27,6 +28,9 @@ Result Send(const QString &address, int instance, Code code, const QByteArray &a
         return result;
     const QByteArray text = Text(code, argument);
     Server server;
+    // The window waits for the exchange: an engine answers at once, so one that
+    // is silent costs the station reply's short wait, not the long one.
+    server.SetReceiveLimit(Timings::StationReceive);
     server.Open(Ports::engineBase() + instance, address.toLatin1().constData(), Server::TcpClient);
     if (!server.Connect()) {
         server.Close();

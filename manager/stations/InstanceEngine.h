@@ -9,7 +9,8 @@
 // the text without terminator, a two-character acknowledgement ("01" accepted),
 // the reply where the command has one (read as every text reply is, so an engine
 // that keeps the connection open costs only the quiet interval), close. Every
-// step has a time limit.
+// step has a time limit; each read waits as long as a station's reply
+// (Timings::StationReceive), as the window waits for it.
 namespace InstanceEngine {
 
 enum Code { Disconnect = 31, Logout = 49, Tone = 50, Message = 51, ResetStatistics = 52, PhoneBook = 53, Call = 54 };

@@ -7,7 +7,10 @@
 #include "DiscoverSettingsFile.h"
 #include "DiscoveryDatagram.h"
 #include "PlayController.h"
+#include "Separators.h"
 #include "ServerDialog.h"
+
+#include <QRegularExpression>
 
 void ServerDialog::OpenDiscoverSettingsDialog()
 {
@@ -46,11 +49,24 @@ void ServerDialog::CloseDiscoverSettingsPanel()
     if (!m_pDiscoverSettingDialog)
         return;
     const DiscoverSettingDialog &d = *m_pDiscoverSettingDialog;
+    // A port that is no port would leave the listener deaf to every station from
+    // then on: it is refused, and the form stays open with what was typed.
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    const QString portText = d.qPortEdit->text();
+    bool number = false;
+    const int port = portText.toInt(&number);
+    if (!digits.match(portText).hasMatch() || !number || port < 1 || port > 65535) {
+        DialogSeam::messageBox(QMessageBox::Information, d.dialog(), QStringLiteral("ORVI Manager"),
+                               QStringLiteral("Please enter a valid Port Number"));
+        d.qPortEdit->setFocus();
+        return;
+    }
+    // The group is stored one byte per character.
+    if (!Separators::checkField(d.qIpAddrEdit->text(), QStringLiteral("Ip Address"), {}))
+        return;
     DiscoverySettings settings;
     settings.mode = d.qProtocolCB->currentText().toLatin1();
-    // A port that is not a number is 0; the listener then hears nothing, as with a
-    // group it cannot join.
-    settings.port = DiscoveryDatagram::LeadingNumber(d.qPortEdit->text().toLatin1());
+    settings.port = port;
     settings.group = d.qIpAddrEdit->text().left(15).toLatin1();
     // An empty group is written, and kept, as "NULL" only when the file opens; a
     // file that cannot be opened leaves the group empty in the settings used.

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QToolButton>
 
 namespace {
@@ -49,6 +50,15 @@ bool acceptable(const QString &value, const QString &field)
         return false;
     }
     return true;
+}
+
+// Digits naming a port, 1 to 65535.
+bool isPort(const QString &text)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    bool number = false;
+    const int port = text.toInt(&number);
+    return digits.match(text).hasMatch() && number && port >= 1 && port <= 65535;
 }
 
 }
@@ -121,6 +131,13 @@ void ServerDialog::SaveSettings()
     for (const auto &field : fields)
         if (!acceptable(field.first, QString::fromLatin1(field.second)))
             return;
+    // The stations are sent the port as typed and the file keeps its number: a
+    // port that is no port would be stored as another number (or 0) without a word.
+    if (!port.isEmpty() && !isPort(port)) {
+        CMsgBox box(QStringLiteral("Information"), QStringLiteral("Please enter a valid Port Number"));
+        d->portEdit->setFocus();
+        return;
+    }
 
     FtpPanelSettings &r = record();
     r.setEnabled(enabled);

@@ -3,6 +3,7 @@
 
 #include "ui_StartScreenDialog.h"
 
+#include "AfterWaits.h"
 #include "CBufferStatistics.h"
 #include "InstanceStatusText.h"
 #include "PlayController.h"
@@ -77,8 +78,11 @@ void ServerDialog::UpdateSecondScreen()
         return;
 
     // Rows are rebuilt only when the number of instances changed; the controls
-    // of the old rows went with them.
+    // of the old rows went with them. A row's control whose question or form
+    // still waits is left standing: the rows wait for a tick after it returned.
     const int count = qBound(0, station->firstCount, int(InstanceSlots));
+    if (count != m_instanceCount && AfterWaits::Open())
+        return;
     if (count != m_instanceCount) {
         m_instanceCount = count;
         m_instanceFill.valid = false;

@@ -53,7 +53,7 @@ void PlayLimitSound()
         return;
     static QSoundEffect *effect = nullptr;
     if (!effect) {
-        effect = new QSoundEffect(qApp);
+        effect = new QSoundEffect(QCoreApplication::instance());
         effect->setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
     }
     if (effect->status() != QSoundEffect::Error)

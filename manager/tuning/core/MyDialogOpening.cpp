@@ -16,6 +16,7 @@
 #include "TuningGuard.h"
 #include "TuningScreenUi.h"
 #include "TuningState.h"
+#include "WindowDrag.h"
 #include "WindowPlacement.h"
 #include "ZIVCheckBox.h"
 
@@ -370,7 +371,7 @@ void MyDialog::mousePressEvent(QMouseEvent *event)
         Tuning().mouseEvent = true;
         CheckPrempahsisBandWidthVaildity();
         m_pressPoint = event->pos();
-        m_dragging = true;
+        m_dragging = PressStartsWindowDrag(this, event);
         Tuning().mouseEvent = false;
     });
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "WindowDrag.h"
+
 #include <QDialog>
 #include <QMouseEvent>
 #include <QPoint>
@@ -12,6 +14,8 @@ public:
 protected:
     void mousePressEvent(QMouseEvent *event) override
     {
+        if (!PressStartsWindowDrag(this, event))
+            return;
         m_origin = event->pos();
         m_dragging = true;
     }

@@ -8,6 +8,7 @@
 #include "ProcessingParameters.h"
 #include "ProfileScreens.h"
 #include "ServerDialog.h"
+#include "Separators.h"
 #include "ServerInfo.h"
 #include "TuningCore.h"
 #include "TuningGuard.h"
@@ -127,10 +128,28 @@ void MyDialog::SaveNewProfile()
 {
     // The save closes the frame itself, or keeps it open for another name.
     TuningGuarded("SaveNewProfile", [&] {
-        const QByteArray name =
-            (ui.form.saveProfileName ? ui.form.saveProfileName->text() : QString()).toLatin1().left(50);
-        if (ui.form.saveProfileHintLabel)
-            ui.form.saveProfileHintLabel->hide();
+        const QString typed = ui.form.saveProfileName ? ui.form.saveProfileName->text() : QString();
+        QLabel *hint = ui.form.saveProfileHintLabel;
+        if (hint)
+            hint->hide();
+        // A name the profile file cannot hold as typed (one byte a character,
+        // NUL ending it) would be stored as another name; a blank one names
+        // nothing. Either is refused in the frame, which stays open.
+        QString refusal;
+        if (typed.trimmed().isEmpty())
+            refusal = QStringLiteral("* Please provide a profile name");
+        else if (const QString beyond = Separators::firstBeyondLatin1(typed); !beyond.isEmpty())
+            refusal = QStringLiteral("* Profile name must not contain \"%1\"").arg(beyond);
+        else if (typed.contains(QChar(0)))
+            refusal = QStringLiteral("* Profile name must not contain NUL");
+        if (!refusal.isEmpty()) {
+            if (hint) {
+                hint->setText(refusal);
+                hint->show();
+            }
+            return;
+        }
+        const QByteArray name = typed.toLatin1().left(50);
         // The boxes, selectors and knobs reach the parameter block only through a
         // read of the whole screen, which no click of theirs runs: without one the
         // profile would be stored as it was before they changed. The read marks

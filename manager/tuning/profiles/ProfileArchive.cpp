@@ -62,6 +62,7 @@ int CompareProfileTimes(const ProfileFile::Record &local, const ProfileFile::Rec
 MergeResult Merge(QVector<ProfileFile::Record> &list, const QVector<ProfileFile::Record> &archive)
 {
     MergeResult result;
+    const int listed = list.size();
     for (const ProfileFile::Record &r : archive) {
         int found = -1;
         for (int i = 0; i < list.size() && found < 0; ++i)
@@ -70,7 +71,9 @@ MergeResult Merge(QVector<ProfileFile::Record> &list, const QVector<ProfileFile:
         if (found >= 0) {
             if (CompareProfileTimes(list.at(found), r) == 2) {
                 list[found] = r;
-                if (!result.replaced.contains(found))
+                // A newer copy of a name this merge appended is still that one
+                // appended record, not a replacement of a listed one.
+                if (found < listed && !result.replaced.contains(found))
                     result.replaced.append(found);
             }
         } else if (list.size() < ProfileFile::MaxProfiles) {

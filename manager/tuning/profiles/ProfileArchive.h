@@ -31,8 +31,8 @@ int CompareProfileTimes(const ProfileFile::Record &local, const ProfileFile::Rec
 
 // What a merge did to a list of profiles.
 struct MergeResult {
-    QVector<int> replaced;   // positions whose record the archive's newer copy replaced
-    int appended = 0;        // records added at the end
+    QVector<int> replaced;   // positions, within the list as it was, whose record a newer copy replaced
+    int appended = 0;        // records added at the end (each name once, its newest copy)
     int refused = 0;         // new profiles beyond the list's limit of profiles
 };
 // Merges the archive into `list` by name: a newer archive copy replaces the

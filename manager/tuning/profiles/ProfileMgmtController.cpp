@@ -8,6 +8,7 @@
 #include "StartScreenUi.h"
 #include "StationLists.h"
 #include "TuningRequests.h"
+#include "WindowDrag.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -471,7 +472,8 @@ void ProfileMgmtController::LoadProfileArchive()
         listed.append(e.record);
     const ProfileArchive::MergeResult merged = ProfileArchive::Merge(listed, archive.records);
     for (int i : merged.replaced)
-        m_localProfiles[i].record = listed.at(i);
+        if (i >= 0 && i < m_localProfiles.size())
+            m_localProfiles[i].record = listed.at(i);
     for (int i = m_localProfiles.size(); i < listed.size(); ++i) {
         const ProfileListEntry entry{QString::fromLatin1(listed.at(i).Name()), false, listed.at(i)};
         m_localProfiles.append(entry);
@@ -541,6 +543,8 @@ bool ProfileMgmtController::SendStationProfileMessage(const QByteArray &name, in
 
 void ProfileMgmtController::mousePressEvent(QMouseEvent *event)
 {
+    if (!PressStartsWindowDrag(this, event))
+        return;
     m_dragOrigin = event->pos();
     m_dragging = true;
 }

@@ -61,6 +61,13 @@ void XPointer::click(QPoint screen)
     release();
 }
 
+void XPointer::rightClick(QPoint screen)
+{
+    moveTo(screen);
+    button(3, true);
+    button(3, false);
+}
+
 void XPointer::drag(const QVector<QPoint> &path)
 {
     if (path.isEmpty())

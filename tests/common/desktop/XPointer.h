@@ -24,6 +24,8 @@ public:
     void press();
     void release();
     void click(QPoint screen);
+    // The right button pressed and released at the point (a context menu).
+    void rightClick(QPoint screen);
     // Pressed at the first point, moved along the others, released at the last.
     void drag(const QVector<QPoint> &path);
     // Wheel notches at the point, away from the user (up) for positive counts.

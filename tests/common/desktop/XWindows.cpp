@@ -65,7 +65,12 @@ bool XWindows::maximised(const QWidget *window) const
 
 XWindows::Placement XWindows::placement(const QWidget *window) const
 {
-    const xcb_window_t w = xcb_window_t(window->window()->winId());
+    return placement(window->window()->winId());
+}
+
+XWindows::Placement XWindows::placement(WId window) const
+{
+    const xcb_window_t w = xcb_window_t(window);
     const unsigned state = atom("_NET_WM_STATE");
     const unsigned vert = atom("_NET_WM_STATE_MAXIMIZED_VERT"), horz = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
     xcb_grab_server(m_connection);
@@ -101,6 +106,47 @@ XWindows::Placement XWindows::placement(const QWidget *window) const
     return p;
 }
 
+QPoint XWindows::askedPosition(WId window) const
+{
+    // WM_NORMAL_HINTS: flags, then x and y; USPosition (1) or PPosition (4) set
+    // when the program gave a place.
+    xcb_get_property_reply_t *r = xcb_get_property_reply(
+        m_connection,
+        xcb_get_property(m_connection, 0, xcb_window_t(window), XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_ANY, 0, 18),
+        nullptr);
+    QPoint asked;
+    if (r && r->format == 32 && xcb_get_property_value_length(r) >= 12) {
+        const auto *v = static_cast<const int32_t *>(xcb_get_property_value(r));
+        if (v[0] & (1 | 4))
+            asked = QPoint(v[1], v[2]);
+    }
+    free(r);
+    return asked;
+}
+
+bool XWindows::drawn(WId window) const
+{
+    xcb_get_geometry_reply_t *g = xcb_get_geometry_reply(
+        m_connection, xcb_get_geometry(m_connection, xcb_drawable_t(window)), nullptr);
+    if (!g)
+        return false;
+    xcb_get_image_reply_t *image = xcb_get_image_reply(
+        m_connection,
+        xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, xcb_drawable_t(window), 0, 0, g->width, g->height,
+                      ~0u),
+        nullptr);
+    free(g);
+    bool varied = false;
+    if (image && image->depth >= 24) {
+        const auto *pixels = reinterpret_cast<const uint32_t *>(xcb_get_image_data(image));
+        const int n = xcb_get_image_data_length(image) / 4;
+        for (int i = 1; i < n && !varied; ++i)
+            varied = (pixels[i] & 0xffffff) != (pixels[0] & 0xffffff);
+    }
+    free(image);
+    return varied;
+}
+
 WId XWindows::active() const
 {
     const QList<unsigned> a = property(m_root, "_NET_ACTIVE_WINDOW");
@@ -134,4 +180,19 @@ QList<WId> XWindows::windowsOf(qint64 pid) const
         if (property(unsigned(w), "_NET_WM_PID").value(0) == unsigned(pid))
             out << w;
     return out;
+}
+
+QRect XWindows::onScreen(WId window) const
+{
+    const xcb_window_t w = xcb_window_t(window);
+    const auto sizeCookie = xcb_get_geometry(m_connection, w);
+    const auto originCookie = xcb_translate_coordinates(m_connection, w, m_root, 0, 0);
+    xcb_get_geometry_reply_t *g = xcb_get_geometry_reply(m_connection, sizeCookie, nullptr);
+    xcb_translate_coordinates_reply_t *o = xcb_translate_coordinates_reply(m_connection, originCookie, nullptr);
+    QRect r;
+    if (g && o)
+        r = QRect(o->dst_x, o->dst_y, g->width, g->height);
+    free(g);
+    free(o);
+    return r;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QWidget>
@@ -31,6 +32,13 @@ public:
         QRect onScreen;
     };
     Placement placement(const QWidget *window) const;
+    Placement placement(WId window) const;
+    // The place the window's program last asked for (the position of its
+    // WM_NORMAL_HINTS); a null point when it asked for none.
+    QPoint askedPosition(WId window) const;
+    // The window's picture holds more than one colour: its program has drawn it,
+    // and with that has handled its first exposure.
+    bool drawn(WId window) const;
     // The window the manager calls active (_NET_ACTIVE_WINDOW), 0 when none.
     WId active() const;
     // The managed windows, bottom first (_NET_CLIENT_LIST_STACKING).
@@ -41,6 +49,9 @@ public:
     // The managed windows of another process (as its windows name it in
     // _NET_WM_PID), bottom first.
     QList<WId> windowsOf(qint64 pid) const;
+    // Where a window (of any process) stands on the screen, its frame not counted;
+    // empty when the server knows no such window.
+    QRect onScreen(WId window) const;
 
 private:
     unsigned atom(const char *name) const;

@@ -2,9 +2,15 @@
 
 #include "CallKit.h"
 #include "ChatArea.h"
+#include "CMsgBox.h"
+#include "ConsoleStart.h"
+#include "MenuChoice.h"
 
 #include <QCloseEvent>
 #include <QMenu>
+#include <QPointer>
+
+#include <csignal>
 
 // Dialing from the signed-in window: a row's call button and its place-call
 // command with the engine's replies, the connect button's local call line, the
@@ -355,7 +361,7 @@ private slots:
         QVERIFY(cb->followEngineCall());
         cb->clickCall("Alice Archer");
         QTRY_VERIFY(cb->w->Calls.MirroredPage);
-        CallPage *alice = cb->w->Calls.MirroredPage;
+        const QPointer<CallPage> alice = cb->w->Calls.MirroredPage;
         QTRY_COMPARE(CallBench::tile(alice, 0)->GetStatusLabel()->text(), QString("Connected"));
         QCOMPARE(cb->calls()->columnCount(), 0);
 
@@ -369,15 +375,15 @@ private slots:
         const bool placed = contact == "Bob Baker" && answer != 2;
         QCOMPARE(cb->sent("12"), placed ? QList<QByteArray>{"12$2$bob"} : QList<QByteArray>());
         if (!placed) {
-            QCOMPARE(cb->w->Calls.MirroredPage.data(), alice);
-            QCOMPARE(cb->shownPage(), alice);
+            QCOMPARE(cb->w->Calls.MirroredPage.data(), alice.data());
+            QCOMPARE(cb->shownPage(), alice.data());
             QCOMPARE(cb->callPages(), QList<CallPage *>{alice});
             QCOMPARE(cb->calls()->columnCount(), 0);
             return;
         }
         // The engine's call is Bob's now: his page shows it, Alice's went with it.
         const bool line = way == "connect";
-        QTRY_VERIFY(cb->w->Calls.MirroredPage && cb->w->Calls.MirroredPage != alice);
+        QTRY_VERIFY(cb->w->Calls.MirroredPage && alice.isNull());
         CallPage *bob = cb->w->Calls.MirroredPage;
         QCOMPARE(CallBench::tile(bob, 0)->toolTip(), QString("Bob Baker"));
         QTRY_COMPARE(CallBench::tile(bob, 0)->GetStatusLabel()->text(), QString("Connected"));
@@ -608,6 +614,65 @@ private slots:
         QCOMPARE(dialogs.texts(), QStringList{shown});
         QVERIFY(!box(first + limit)->isChecked());
         QVERIFY(box(first)->isChecked());
+    }
+
+    // The console ended while "Do you want to put current call on hold?" waits
+    // (START for a second contact, a call answered from the incoming-call frame):
+    // the end hangs up the open call and closes the question, and a console that
+    // is gone places or takes no call.
+    void endDuringTheHoldQuestion_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("end");
+        for (const char *way : {"START", "answer"}) {
+            for (const char *end : {"tray Quit", "SIGTERM"})
+                QTest::addRow("%s, %s", way, end) << way << end;
+        }
+    }
+    void endDuringTheHoldQuestion()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, end);
+        QVERIFY(cb->signIn());
+        QList<int> exits;
+        MainScreen::EndProcess = [&exits](int code) { exits << code; };
+        EndOnSystemRequests(cb->w);
+        const auto unhook = qScopeGuard([] {
+            StopEndingOnSystemRequests();
+            MainScreen::EndProcess = nullptr;
+        });
+        ScriptedDialogs dialogs;
+        cb->connectTo({"Bob Baker"});
+        QCOMPARE(cb->w->Calls.CallLineCount, 1);
+        cb->engine().clearLog();
+        dialogs.clear();
+        bool ended = false;
+        dialogs.onExec([&](QDialog *dialog) {
+            auto *box = qobject_cast<CMsgBox *>(dialog);
+            if (ended || !box || box->textLabel()->text() != "Do you want to put current call on hold?")
+                return;
+            ended = true;
+            if (end == "tray Quit") {
+                dialogs.answer(1);   // "Would you like to quit ORVI?"
+                dialogs.answer(0);   // the hold question, closed by the end as real boxes are
+                QVERIFY(ChooseMenuEntry(cb->w->m_pTrayMenu, "&Quit"));
+            } else {
+                dialogs.answer(0);
+                ::raise(SIGTERM);
+                QTRY_VERIFY(!exits.isEmpty());
+            }
+            QCOMPARE(exits, QList<int>{0});
+        });
+        if (way == "START")
+            cb->connectTo({"Alice Archer"});
+        else
+            cb->answer("Alice Archer", false);
+        QVERIFY(ended);
+        QCOMPARE(exits, QList<int>{0});
+        QCOMPARE(cb->w->Calls.CallLineCount, 1);
+        QCOMPARE(cb->calls()->columnCount(), 1);
+        QCOMPARE(cb->sent("31").size(), 1);   // the open call, hung up by the end
+        QVERIFY(cb->sent("12").isEmpty());
     }
 };
 

@@ -9,8 +9,11 @@
 #include "Timings.h"
 #include "ViewState.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QListView>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -411,6 +414,114 @@ private slots:
         dialogs.clear();
         QVERIFY(PhonebookBench::choose(rowMenu, "Send File"));
         QCOMPARE(dialogs.requests().at(0).text, env.root());
+    }
+
+    // With no call page up, "Send File" offers to the clicked contact, also once
+    // a chat tab has been clicked, whether the chat is still open or closed;
+    // with a call's page up beside the chat it offers to the ticked contacts.
+    void sendFileAfterAChatTabWasClicked_data()
+    {
+        QTest::addColumn<QString>("call");       // "" or "answered": a call's page up
+        QTest::addColumn<bool>("chatClosed");
+        QTest::addColumn<QString>("entry");      // "row" (the contact's own) or "Actions"
+        QTest::addColumn<QStringList>("offers");
+        QTest::addColumn<QStringList>("shown");  // boxes and dialog titles
+        const QStringList toBooth{"10.0.0.6"};
+        const QStringList chooser{"Choose a file to send.. "};
+        QTest::newRow("chat closed, the contact's own") << "" << true << "row" << toBooth << chooser;
+        QTest::newRow("chat closed, Actions") << "" << true << "Actions" << toBooth << chooser;
+        QTest::newRow("chat open, Actions") << "" << false << "Actions" << toBooth << chooser;
+        QTest::newRow("call page up") << "answered" << false << "Actions" << QStringList{}
+                                      << QStringList{"Please select atleast one contact to share!"};
+    }
+    void sendFileAfterAChatTabWasClicked()
+    {
+        QFETCH(QString, call);
+        QFETCH(bool, chatClosed);
+        QFETCH(QString, entry);
+        QFETCH(QStringList, offers);
+        QFETCH(QStringList, shown);
+        QVERIFY(signIn("Local Login"));
+        ScriptedDialogs dialogs;
+        Timings::set(Timings::ConferenceJoinWait, 30);
+        if (!call.isEmpty()) {
+            answer("Studio", false);
+            QVERIFY(shownCallPage());
+        }
+        cb->chatWith("Studio");
+        QCOMPARE(ChatBench::tabCount(), 1);
+        ChatBench::selectTab(0);
+        if (chatClosed) {
+            ChatBench::closeCurrentChat();
+            QCOMPARE(ChatBench::tabCount(), 0);
+        }
+        dialogs.clear();
+        const QString take = takeWav();
+        dialogs.answer(take);
+        cb->select("Booth");
+        QMenu *menu = entry == "row" ? cb->rowOf("Booth").nameLabel->GetMenu() : cb->w->qMenuActions;
+        QVERIFY(PhonebookBench::choose(menu, "Send File"));
+        QStringList texts;
+        for (const DialogSeam::Request &r : dialogs.requests())
+            texts << (r.kind == DialogSeam::Kind::OpenFile ? r.title : r.text);
+        QCOMPARE(texts, shown);
+        QStringList expected;
+        for (const QString &to : offers)
+            expected << to + " <- " + take;
+        QCOMPARE(ChatBench::offers(), expected);
+    }
+
+    // The file dialog of "Send File" lists every file of its folder, those
+    // without a dot in their name too.
+    void theFileDialogListsEveryFile()
+    {
+        QVERIFY(signIn("Local Login"));
+        const QString folder = env.root() + "/to send";
+        QVERIFY(QDir().mkpath(folder));
+        for (const char *name : {"take.wav", "take", "README"}) {
+            QFile f(folder + "/" + name);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write("audio") == 5);
+        }
+        cb->select("Booth");
+        {
+            // A file chosen there before: the dialog opens in its folder.
+            ScriptedDialogs dialogs;
+            dialogs.answer(folder + "/take.wav");
+            QVERIFY(PhonebookBench::choose(cb->w->qMenuActions, "Send File"));
+            QCOMPARE(cb->w->LastSendFileFolder, folder);
+            ChatBench::cancelAllOffers();
+        }
+        // The real dialog: what it lists once the folder's files have come in
+        // (they come in one batch), then the operator cancels it.
+        QStringList listed;
+        bool looked = false;
+        QDeadlineTimer limit(30000);
+        QTimer look;
+        look.setInterval(20);
+        connect(&look, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog) {
+                if (limit.hasExpired())
+                    look.stop();
+                return;
+            }
+            auto *view = dialog->findChild<QListView *>("listView");
+            listed.clear();
+            for (int r = 0; view && r < view->model()->rowCount(view->rootIndex()); ++r)
+                listed << view->model()->index(r, 0, view->rootIndex()).data().toString();
+            if (!listed.contains("take.wav") && !limit.hasExpired())
+                return;
+            looked = true;
+            look.stop();
+            dialog->reject();
+        });
+        look.start();
+        QVERIFY(PhonebookBench::choose(cb->w->qMenuActions, "Send File"));
+        look.stop();
+        QVERIFY2(looked, "no file dialog was shown");
+        listed.sort();
+        QCOMPARE(listed, (QStringList{"README", "take", "take.wav"}));
+        QVERIFY(OutgoingTransferDialogs.isEmpty());
     }
 
     // The folder of the file chosen last goes into the last-used folders file

@@ -2,9 +2,11 @@
 
 #include "PhonebookKit.h"
 #include "CAddFixedIP.h"
+#include "TypedText.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -42,7 +44,7 @@ class TstContactEditing : public QObject
             QTest::keyClicks(dialog->m_pIPEdit, e.ip);
             QTest::keyClicks(dialog->m_pPortEdit, e.port);
             out.autoName = dialog->m_pNameEdit->text();
-            dialog->m_pNameEdit->setText(e.name);
+            retypeText(dialog->m_pNameEdit, e.name);
             QTest::mouseClick(dialog->m_pAddButton, Qt::LeftButton);
             out.error = dialog->m_pErrorLine->text();
             out.errorShown = !dialog->m_pErrorLine->isHidden();
@@ -138,6 +140,43 @@ private slots:
         QVERIFY(pb->visibleNames().contains(name));
     }
 
+    // F2 opens the rename editor on the selected contact; Escape closes it and
+    // drops what was typed, also once the operator goes on elsewhere. The next
+    // F2 renames as before.
+    void escapeCancelsTheRename()
+    {
+        QVERIFY(pb->signIn());
+        MainScreen *w = pb->w;
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        const int r = pb->row("Bob Baker");
+        pb->select("Bob Baker");
+        QTest::keyClick(w, Qt::Key_F2);
+        QPointer<QLineEdit> editor = w->RenameEditor.data();
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->hasFocus());
+        editor->selectAll();
+        QTest::keyClicks(editor, "Robert");
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QVERIFY(!w->RenameEditor);
+        QTRY_VERIFY(!editor);
+        QTest::mouseClick(g_MainForm.searchTextTb, Qt::LeftButton);
+        QTest::mouseClick(g_MainForm.searchText, Qt::LeftButton);
+        QTest::keyClicks(g_MainForm.searchText, "Bo");
+        QCOMPARE(w->PhonebookContacts.at(r).Name, QString("Bob Baker"));
+        QCOMPARE(w->PhonebookRows.at(r).nameLabel->text(), QString("     Bob Baker"));
+        QCOMPARE(w->PhonebookRows.at(r).rowTable->cellWidget(0, 2), w->PhonebookRows.at(r).nameLabel);
+        QVERIFY(!w->PhonebookRows.at(r).nameLabel->isHidden());
+
+        pb->select("Bob Baker");
+        QTest::keyClick(w, Qt::Key_F2);
+        QVERIFY(w->RenameEditor);
+        w->RenameEditor->selectAll();
+        QTest::keyClicks(w->RenameEditor, "Robert");
+        QTest::keyClick(w->RenameEditor, Qt::Key_Return);
+        QCOMPARE(w->PhonebookContacts.at(r).Name, QString("Robert"));
+    }
+
     // Rename with no row selected opens nothing.
     void renameWithoutSelection()
     {
@@ -162,6 +201,8 @@ private slots:
         QTest::newRow("comma") << "10.0.0.9" << "9141" << "a,b:c" << ", not allowed in Name";
         QTest::newRow("dollar") << "10.0.0.9" << "9141" << "a$b" << "Name must not contain \"$\".";
         QTest::newRow("hash") << "10.0.0.9" << "9141" << "a#b" << "Name must not contain \"#\".";
+        QTest::newRow("beyond Latin-1") << "10.0.0.9" << "9141" << QString::fromUtf8("J\u00fcrgen \u65e5\u672c")
+                                        << QString::fromUtf8("Name must not contain \"\u65e5\".");
         QTest::newRow("existing") << "10.0.0.5" << "9141" << "Other" << "Contact already exists";
     }
     void addRefusedByItsChecks()

@@ -345,52 +345,60 @@ private slots:
         runChangePassword(current, fresh, fresh, {message}, currentAfter);
     }
 
+    // "Update" checks the fields and shows the first failure in the form; values
+    // that pass cannot be sent, and Update says so in a box as Change Password
+    // does. Either way the form stays open as typed until Close.
     void editProfile_data()
     {
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("last");
         QTest::addColumn<QString>("email");
-        QTest::addColumn<QString>("message");   // empty: accepted
+        QTest::addColumn<QString>("error");     // in the form; empty: none
         QTest::addColumn<QString>("focus");
-        QTest::newRow("valid") << "Ann" << "Lee Jr" << "ann@radio.fm" << "" << "";
-        QTest::newRow("last name with a comma") << "Ann" << "Lee, Jr" << "ann@radio.fm" << "" << "";
-        QTest::newRow("empty first name") << "" << "Lee" << "ann@radio.fm" << "Fill First Name correctly." << "qFirstNameEdit";
-        QTest::newRow("last name with a dot") << "Ann" << "Lee Jr." << "ann@radio.fm" << "Fill Last Name correctly." << "qLastNameEdit";
-        QTest::newRow("one-letter ending") << "Ann" << "Lee" << "ann@radio.f" << "Fill Email correctly." << "qEmailEdit";
+        QTest::addColumn<QStringList>("boxes");
+        const QStringList notUpdated{"Profile not updated. Please try again."};
+        QTest::newRow("valid") << "Ann" << "Lee Jr" << "ann@radio.fm" << "" << "" << notUpdated;
+        QTest::newRow("last name with a comma") << "Ann" << "Lee, Jr" << "ann@radio.fm" << "" << "" << notUpdated;
+        QTest::newRow("empty first name") << "" << "Lee" << "ann@radio.fm" << "Fill First Name correctly."
+                                          << "qFirstNameEdit" << QStringList();
+        QTest::newRow("last name with a dot") << "Ann" << "Lee Jr." << "ann@radio.fm" << "Fill Last Name correctly."
+                                              << "qLastNameEdit" << QStringList();
+        QTest::newRow("one-letter ending") << "Ann" << "Lee" << "ann@radio.f" << "Fill Email correctly."
+                                           << "qEmailEdit" << QStringList();
     }
     void editProfile()
     {
         QFETCH(QString, first);
         QFETCH(QString, last);
         QFETCH(QString, email);
-        QFETCH(QString, message);
+        QFETCH(QString, error);
         QFETCH(QString, focus);
+        QFETCH(QStringList, boxes);
         ScriptedDialogs dialogs;
-        MainScreen *w = bench.build();
-        bool accepted = false;
+        bench.build();
+        QStringList shownByUpdate;
+        bool openAfterUpdate = false;
+        QString typedAfterUpdate;
         whenShown(dialogs, "qEditProfileDialog", [&](QDialog *d) {
             EditProfileForm *form = g_MainForm.pEditProfileForm;
             typeInto(form->qFirstNameEdit, first);
             typeInto(form->qLastNameEdit, last);
             typeInto(form->qEmailEdit, email);
             click(form->qUpdateChanges);
-            accepted = w->ProfileEdited;
-            if (message.isEmpty()) {
-                QVERIFY(!d->isVisible());
-                QCOMPARE(form->qErrorMessage->text(), QString(" "));
-            } else {
-                QCOMPARE(form->qErrorMessage->text(), message);
+            shownByUpdate = shownMessages(dialogs);
+            openAfterUpdate = d->isVisible();
+            typedAfterUpdate = form->qFirstNameEdit->text() + '|' + form->qLastNameEdit->text() + '|'
+                               + form->qEmailEdit->text();
+            QCOMPARE(form->qErrorMessage->text(), error.isEmpty() ? QString(" ") : error);
+            if (!focus.isEmpty())
                 QCOMPARE(d->focusWidget()->objectName(), focus);
-                QVERIFY(d->isVisible());
-                click(form->qCancelChanges);
-                QVERIFY(!d->isVisible());
-            }
+            click(form->qCancelChanges);
+            QVERIFY(!d->isVisible());
         });
         QTest::mouseClick(g_MainForm.editProfileToolButton, Qt::LeftButton);
-        QCOMPARE(accepted, message.isEmpty());
-        QCOMPARE(w->EditedLastName, message.isEmpty() ? last : QString());
-        QCOMPARE(w->EditedFirstName, message.isEmpty() ? first : QString());
-        QCOMPARE(shownMessages(dialogs), QStringList());
+        QCOMPARE(shownByUpdate, boxes);
+        QVERIFY(openAfterUpdate);
+        QCOMPARE(typedAfterUpdate, first + '|' + last + '|' + email);
     }
 };
 

@@ -319,10 +319,20 @@ private slots:
         QCOMPARE(g_MainForm.startUpStackedWidget->currentIndex(), 0);
     }
 
-    // The profile dialog keeps what was typed; "Update" shows the picture named
-    // after the ORVI ID, "Close" changes no picture; local login has no profile.
+    // The profile dialog keeps what was typed and its chosen picture, stored under
+    // the ORVI ID; "Update" cannot reach the profile and says so, and neither it
+    // nor "Close" changes the picture of the main window. Local login has no profile.
+    void editProfile_data()
+    {
+        QTest::addColumn<bool>("update");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("Close") << false << QStringList();
+        QTest::newRow("Update") << true << QStringList{"Profile not updated. Please try again."};
+    }
     void editProfile()
     {
+        QFETCH(bool, update);
+        QFETCH(QStringList, messages);
         MainScreen *w = signedIn("ann", "pw", "Demo Server");
         QVERIFY(w);
         const QString chosen = env.root() + "/portrait.png";
@@ -331,8 +341,8 @@ private slots:
         QVERIFY(portrait.save(chosen));
 
         ScriptedDialogs dialogs;
-        bool update = false;
-        whenShown(dialogs, "qEditProfileDialog", [&](QDialog *) {
+        bool openAfterPress = false;
+        whenShown(dialogs, "qEditProfileDialog", [&](QDialog *d) {
             EditProfileForm *form = g_MainForm.pEditProfileForm;
             QVERIFY(form->qManagePhonebook->isHidden());
             dialogs.answer(chosen);
@@ -341,21 +351,20 @@ private slots:
             typeInto(form->qLastNameEdit, "Lee");
             typeInto(form->qEmailEdit, "ann@studio.fm");
             click(update ? form->qUpdateChanges : form->qCancelChanges);
+            openAfterPress = d->isVisible();
+            d->close();
         });
         w->OnEditProfileDialogOK();
+        QCOMPARE(openAfterPress, update);
+        QCOMPARE(shownMessages(dialogs), messages);
         const QString picture = MainScreen::UserImagesFolder() + "ann.jpg";
         QImageReader stored(picture);
         QCOMPARE(stored.format(), QByteArray("jpeg"));
         QCOMPARE(stored.size(), QSize(100, 50));
         QCOMPARE(w->PictureDirectory, env.root());
         QVERIFY(!g_MainForm.pEditProfileForm->qImageLabel->pixmap(Qt::ReturnByValue).isNull());
-        QVERIFY(g_MainForm.qUserPicture->pixmap(Qt::ReturnByValue).isNull());   // "Close"
-
-        update = true;
-        w->OnEditProfileDialogOK();
-        QCOMPARE(w->EditedFirstName, QString("Ann"));
-        QCOMPARE(w->UserPicturePath, picture);
-        QVERIFY(!g_MainForm.qUserPicture->pixmap(Qt::ReturnByValue).isNull());
+        QVERIFY(g_MainForm.qUserPicture->pixmap(Qt::ReturnByValue).isNull());
+        QCOMPARE(w->UserPicturePath, QString());
 
         dialogs.clear();
         w->LocalLoginMode = true;

@@ -5,6 +5,7 @@
 #include "AccountTestKit.h"
 #include "EngineCommand.h"
 #include "Separators.h"
+#include "TypedText.h"
 #include "TestEnv.h"
 #include "Timings.h"
 
@@ -78,6 +79,15 @@ private slots:
                                         << QStringList{Separators::refusalText("Server Name", "$")} << false;
         QTest::newRow("address holding $") << "Studio H" << "a.fm$5060" << "b.fm" << 0 << "accept" << QByteArrayList()
                                            << QStringList{Separators::refusalText("Server Primary URL", "$")} << false;
+        // The command carries one byte a character: the rest would arrive as "?".
+        QTest::newRow("Latin-1 name") << QString::fromUtf8("Studio \u00c5") << "a.fm" << "b.fm" << 0 << "accept"
+                                      << QByteArrayList{"61$Studio \xc5$a.fm$b.fm$0"} << QStringList() << true;
+        QTest::newRow("name beyond Latin-1")
+            << QString::fromUtf8("Studio \u03a9") << "a.fm" << "b.fm" << 0 << "accept" << QByteArrayList()
+            << QStringList{Separators::refusalText("Server Name", QString::fromUtf8("\u03a9"))} << false;
+        QTest::newRow("address beyond Latin-1")
+            << "Studio I" << "a.fm" << QString::fromUtf8("\u65e5.fm") << 0 << "accept" << QByteArrayList()
+            << QStringList{Separators::refusalText("Server Secondary URL", QString::fromUtf8("\u65e5"))} << false;
     }
     void addServer()
     {
@@ -101,9 +111,9 @@ private slots:
         bool visibleAfterPress = false;
         whenShown(dialogs, "AddServerDialog", [&](QDialog *dialog) {
             AddServerForm *holder = g_MainForm.pAddServerForm;
-            typeInto(holder->qServerNameEdit, name);
-            typeInto(holder->qServerPrimaryIPEdit, primary);
-            typeInto(holder->qServerSecondaryIPEdit, secondary);
+            retypeText(holder->qServerNameEdit, name);
+            retypeText(holder->qServerPrimaryIPEdit, primary);
+            retypeText(holder->qServerSecondaryIPEdit, secondary);
             holder->qServerTypeCB->setCurrentIndex(type);
             click(holder->qAddServerTB);
             visibleAfterPress = dialog->isVisible();

@@ -1,8 +1,11 @@
 #include <QtTest>
 
 #include "LoginTestKit.h"
+#include "MenuChoice.h"
 #include "AccountForms.h"
 #include "CallPage.h"
+#include "ConsoleStart.h"
+#include "MenuChoice.h"
 #include "Paths.h"
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
@@ -14,6 +17,8 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
+
+#include <csignal>
 
 // Logout through the engine and the ways out of the console, on the real main
 // window against the stand-in engine.
@@ -175,6 +180,26 @@ private slots:
         QCOMPARE(w->PhonebookContacts.size(), DemoStation::contacts().size());
     }
 
+    // The status strip names the link of the sign-in only while signed in:
+    // logged out it names none, also once "Local Login" is chosen for the
+    // next sign-in, which then names its own.
+    void statusStripNamesTheCurrentLink()
+    {
+        MainScreen *w = signedIn();
+        QVERIFY(w);
+        QCOMPARE(w->ServerLinkLabel->text(), QString("Link : Demo Server"));
+        ScriptedDialogs dialogs;
+        QVERIFY(ChooseMenuEntry(w->qMenuORVI, "LogOut"));
+        QTRY_COMPARE(bench.page(), 0);
+        QCOMPARE(w->ServerLinkLabel->text(), QString());
+        QComboBox *servers = g_MainForm.serverLocationCb;
+        servers->setCurrentIndex(servers->findText("Local Login"));
+        QCOMPARE(w->ServerLinkLabel->text(), QString());
+        LoginBench::logIn("demo-user", "secret", "Local Login");
+        QTRY_VERIFY(LoginBench::setUpFinished(w) && LoginDataLoaded);
+        QCOMPARE(w->ServerLinkLabel->text(), QString("Local Login"));
+    }
+
     // Started "On Call", the running call is put on the screen once, also when the
     // set-up ends in a logout; the start status stays as it was.
     void onCallStartRestoresTheCallOnce_data()
@@ -240,6 +265,45 @@ private slots:
         // The end of the event loop that follows asks nothing more.
         w->CreateQuitDialog();
         QCOMPARE(dialogs.count(), 1);
+    }
+
+    // The console ended while a form it keeps waits for the user (the search form
+    // of the phonebook's "+"): the form stands until its wait has returned and
+    // the code after the wait has read it, and goes then.
+    void endWhileAFormWaits_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("tray Quit") << "tray Quit";
+        QTest::newRow("SIGTERM") << "SIGTERM";
+    }
+    void endWhileAFormWaits()
+    {
+        QFETCH(QString, end);
+        MainScreen *w = signedIn();
+        QVERIFY(w);
+        EndOnSystemRequests(w);
+        const auto unhook = qScopeGuard([] { StopEndingOnSystemRequests(); });
+        g_MainForm.qAddFromServerRadioButton->setChecked(true);
+        ScriptedDialogs dialogs;
+        bool ended = false;
+        dialogs.onExec([&](QDialog *dialog) {
+            SearchIdForm *form = g_MainForm.ActiveSearchIdForm;
+            if (ended || !form || dialog != form->dialog)
+                return;
+            ended = true;
+            if (end == "tray Quit") {
+                dialogs.answer(1);   // "Would you like to quit ORVI?"
+                QVERIFY(ChooseMenuEntry(w->m_pTrayMenu, "&Quit"));
+            } else {
+                ::raise(SIGTERM);
+                QTRY_VERIFY(!exits.isEmpty());
+            }
+            QCOMPARE(exits, QList<int>{0});
+            QCOMPARE(g_MainForm.ActiveSearchIdForm, form);
+        });
+        QTest::mouseClick(g_MainForm.addContactTb, Qt::LeftButton);
+        QVERIFY(ended);
+        QTRY_VERIFY(!g_MainForm.ActiveSearchIdForm);
     }
 
     // The close button quits at once, without the question and without touching

@@ -4,6 +4,7 @@
 #include "AudioSettings.h"
 #include "ScriptedDialogs.h"
 #include "Separators.h"
+#include "TypedText.h"
 #include "TestEnv.h"
 
 #include <QLabel>
@@ -201,16 +202,22 @@ private slots:
         QVERIFY(LoginBench::setUpFinished(w));
     }
 
-    // A "$" in a value would shift the engine's fields: refused before anything is sent.
+    // A "$" in a value would shift the engine's fields, and a character beyond
+    // Latin-1 would reach the engine as "?": refused before anything is sent.
     void separatorRefusedBeforeSending_data()
     {
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("server");
         QTest::addColumn<QString>("field");
-        QTest::newRow("user name") << "de$mo" << "pw" << "Demo Server" << "ORVI ID";
-        QTest::newRow("password") << "demo" << "p$w" << "Demo Server" << "Password";
-        QTest::newRow("server name") << "demo" << "pw" << "Own$Server" << "Server";
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("user name") << "de$mo" << "pw" << "Demo Server" << "ORVI ID" << "$";
+        QTest::newRow("password") << "demo" << "p$w" << "Demo Server" << "Password" << "$";
+        QTest::newRow("server name") << "demo" << "pw" << "Own$Server" << "Server" << "$";
+        QTest::newRow("user name beyond Latin-1") << QString::fromUtf8("J\u00fcrgen\u03a9") << "pw" << "Demo Server"
+                                                  << "ORVI ID" << QString::fromUtf8("\u03a9");
+        QTest::newRow("password beyond Latin-1") << "demo" << QString::fromUtf8("p\u20acw") << "Demo Server"
+                                                 << "Password" << QString::fromUtf8("\u20ac");
     }
     void separatorRefusedBeforeSending()
     {
@@ -218,11 +225,15 @@ private slots:
         QFETCH(QString, password);
         QFETCH(QString, server);
         QFETCH(QString, field);
+        QFETCH(QString, refused);
         ScriptedDialogs dialogs;
         bench.build();
         g_MainForm.serverLocationCb->addItem("Own$Server");
-        LoginBench::logIn(user, password, server);
-        QCOMPARE(dialogs.texts(), QStringList{Separators::refusalText(field, "$")});
+        g_MainForm.serverLocationCb->setCurrentIndex(g_MainForm.serverLocationCb->findText(server));
+        retypeText(g_MainForm.qUserNameCB->lineEdit(), user);
+        retypeText(g_MainForm.passwdLineEdit, password);
+        QTest::mouseClick(g_MainForm.loginTb, Qt::LeftButton);
+        QCOMPARE(dialogs.texts(), QStringList{Separators::refusalText(field, refused)});
         QCOMPARE(bench.engine.commands(), QList<QByteArray>{"57"});
         QCOMPARE(LoginState.load(), 0);
     }

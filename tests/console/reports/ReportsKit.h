@@ -109,6 +109,9 @@ private slots:
     void cleanup()
     {
         line.tearDown();
+        // A test that failed half-way may leave a question to ask: it is answered
+        // by its close, never left waiting on the screen.
+        ScriptedDialogs answeredByTheirClose;
         w->StopReports(true);
         LoginBench::reset();
     }

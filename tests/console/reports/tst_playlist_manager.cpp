@@ -1,10 +1,14 @@
 #include <QtTest>
 
+#include "CMsgBox.h"
 #include "CWavFilePlayer.h"
+#include "ConsoleStart.h"
 #include "ThumbLabel.h"
 #include "ReportsKit.h"
 
 #include <QLineEdit>
+
+#include <csignal>
 
 // The Playlist Manager on the signed-in window: opened from the Actions menu,
 // driven through its buttons and tables, checked against the ".pla" files.
@@ -495,6 +499,171 @@ private slots:
             QCOMPARE(w->AllPlaylists.at(1).Records.size(), saved);
     }
 
+    // "Do you want to save modified Playlist" closed without an answer (Escape,
+    // its close): the manager stays open with the edit, marked and unwritten,
+    // wherever the question came from. Deleting another playlist deletes it all
+    // the same; the edit stays with the playlist under edit.
+    void closedQuestionKeepsTheEdit_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Close") << "m_pClosePMDialogButton2";
+        QTest::newRow("title icon") << "m_pClosePlaylistManagerDialogButton2";
+        QTest::newRow("another playlist chosen") << "another playlist";
+        QTest::newRow("Delete of another playlist") << "Delete";
+        QTest::newRow("Escape on the window") << "Escape";
+        QTest::newRow("close request of the window") << "close request";
+    }
+    void closedQuestionKeepsTheEdit()
+    {
+        QFETCH(QString, way);
+        fixture();
+        ScriptedDialogs dialogs;
+        bool checked = false;
+        openManager(dialogs, [&] {
+            pm()->Window->show();
+            choosePlaylist("news");
+            dialogs.answer(c);
+            QTest::mouseClick(pm()->m_pBrowseReportpushButton, Qt::LeftButton);
+            const int asked = dialogs.count();
+            dialogs.answer(0);   // the question closed
+            if (way == "another playlist") {
+                choosePlaylist("empty");
+            } else if (way == "Delete") {
+                // "empty" chosen with the keyboard (a click would ask as well).
+                pm()->m_pPlaylistTable->setFocus();
+                QTest::keyClick(pm()->m_pPlaylistTable, Qt::Key_Up);
+                const QList<QTableWidgetItem *> chosen = pm()->m_pPlaylistTable->selectedItems();
+                QVERIFY(!chosen.isEmpty());
+                QCOMPARE(chosen.first()->text(), QString("empty"));
+                QCOMPARE(dialogs.count(), asked);
+                QTest::mouseClick(pm()->m_pDeletePlaylistButton, Qt::LeftButton);
+                QVERIFY(!QFileInfo::exists(PlaylistFiles::FileFor("empty")));
+                QCOMPARE(ColumnTexts(pm()->m_pPlaylistTable), (QStringList{"news", "notes"}));
+            } else if (way == "Escape") {
+                QTest::keyClick(pm()->Window, Qt::Key_Escape);
+            } else if (way == "close request") {
+                pm()->Window->close();
+            } else {
+                QTest::mouseClick(pm()->Window->findChild<QAbstractButton *>(way), Qt::LeftButton);
+            }
+            QCOMPARE(dialogs.lastText(), QString("Do you want to save modified Playlist"));
+            QVERIFY(pm()->Window->isVisible());
+            QCOMPARE(pm()->m_pPlaylistModifiedLabel->text(), QString("news.pla : Modified"));
+            QVERIFY(pm()->m_pSavePlaylistBtn->isEnabled());
+            QCOMPARE(pm()->m_pPreviewReportName->text(), QString("news"));
+            QCOMPARE(ColumnTexts(pm()->m_pReportsTable), (QStringList{"a.wav", "b.wav", "c.wav"}));
+            QCOMPARE(w->MatchingPlaylist("news")->Records.size(), 3);
+            QCOMPARE(PlaylistFiles::ReadRecords(PlaylistFiles::FileFor("news")).size(), 2);
+            // The edit is still there to be saved.
+            QTest::mouseClick(pm()->m_pSavePlaylistBtn, Qt::LeftButton);
+            QCOMPARE(PlaylistFiles::ReadRecords(PlaylistFiles::FileFor("news")).size(), 3);
+            pm()->Window->CloseNow();
+            checked = true;
+        });
+        QVERIFY(checked);
+    }
+
+    // The console ended while one of the manager's questions waits: the save
+    // question its Close button or another playlist raises, or the replace
+    // question of Save As onto a saved name. The end asks the manager's own save
+    // question first; the code whose question was waiting then reads on, answered
+    // as closed, through a manager that still stands, and the manager goes once
+    // that wait has returned. The files hold what the end's question was answered.
+    void endDuringAQuestion_data()
+    {
+        QTest::addColumn<QString>("raise");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<int>("answer");   // to the end's own save question
+        QTest::addColumn<int>("saved");    // records in news.pla afterwards
+        for (const char *raise : {"Close", "another playlist", "Save As onto a saved name"}) {
+            for (const char *end : {"tray Quit", "SIGTERM"})
+                QTest::addRow("%s, %s, NO", raise, end) << raise << end << 2 << 2;
+        }
+        QTest::newRow("Close, SIGINT, NO") << "Close" << "SIGINT" << 2 << 2;
+        QTest::newRow("Close, SIGHUP, NO") << "Close" << "SIGHUP" << 2 << 2;
+        QTest::newRow("Close, tray Quit, YES") << "Close" << "tray Quit" << 1 << 3;
+        QTest::newRow("Save As onto a saved name, SIGTERM, YES") << "Save As onto a saved name" << "SIGTERM" << 1 << 3;
+        QTest::newRow("another playlist, tray Quit, closed") << "another playlist" << "tray Quit" << 0 << 2;
+    }
+    void endDuringAQuestion()
+    {
+        QFETCH(QString, raise);
+        QFETCH(QString, end);
+        QFETCH(int, answer);
+        QFETCH(int, saved);
+        fixture();
+        QList<int> exits;
+        MainScreen::EndProcess = [&exits](int code) { exits << code; };
+        // The system's requests reach the console as main() has it.
+        EndOnSystemRequests(w);
+        const auto unhook = qScopeGuard([] { StopEndingOnSystemRequests(); });
+        const QString question = raise == "Save As onto a saved name"
+                                     ? "Playlist already exist.Do you want to replace it."
+                                     : "Do you want to save modified Playlist";
+        ScriptedDialogs dialogs;
+        bool ended = false;
+        bool done = false;
+        std::function<void()> body;
+        dialogs.onExec([&](QDialog *dialog) {
+            if (pm() && dialog == pm()->Window) {
+                body();
+                return;
+            }
+            if (dialog == w->SavePlaylistDialog && !ended) {
+                w->SavePlaylistNameEdit->clear();
+                QTest::keyClicks(w->SavePlaylistNameEdit, "empty");
+                QTest::mouseClick(w->SavePlaylistSaveButton, Qt::LeftButton);
+                return;
+            }
+            auto *box = qobject_cast<CMsgBox *>(dialog);
+            if (!box || ended || box->textLabel()->text() != question)
+                return;
+            ended = true;
+            const int asked = dialogs.count();
+            if (end == "tray Quit") {
+                dialogs.answer(1);   // "Would you like to quit ORVI?"
+                dialogs.answer(answer);
+                dialogs.answer(0);   // the waiting question: closed by the end, as real boxes are
+                QVERIFY(ChooseMenuEntry(w->m_pTrayMenu, "&Quit"));
+            } else {
+                dialogs.answer(answer);
+                dialogs.answer(0);
+                ::raise(end == "SIGTERM" ? SIGTERM : end == "SIGINT" ? SIGINT : SIGHUP);
+                QTRY_VERIFY(!exits.isEmpty());
+            }
+            QCOMPARE(exits, QList<int>{0});
+            QStringList asks{"Do you want to save modified Playlist"};
+            if (end == "tray Quit")
+                asks.prepend("Would you like to quit ORVI?");
+            QCOMPARE(dialogs.texts().mid(asked), asks);
+            // The waiting code has not returned yet: the manager stands.
+            QVERIFY(pm());
+        });
+        body = [&] {
+            pm()->Window->show();
+            choosePlaylist("news");
+            dialogs.answer(c);
+            QTest::mouseClick(pm()->m_pBrowseReportpushButton, Qt::LeftButton);
+            QCOMPARE(pm()->m_pPlaylistModifiedLabel->text(), QString("news.pla : Modified"));
+            if (raise == "Close")
+                QTest::mouseClick(pm()->m_pClosePMDialogButton2, Qt::LeftButton);
+            else if (raise == "another playlist")
+                choosePlaylist("empty");
+            else
+                QTest::mouseClick(pm()->m_pSavePlaylistButton, Qt::LeftButton);
+            QVERIFY(ended);
+            QVERIFY(pm());
+            QVERIFY(!pm()->Window->isVisible());
+            done = true;
+        };
+        QVERIFY(ChooseMenuEntry(w->qMenuActions, "Playlist Manager"));
+        QVERIFY(done);
+        QTRY_VERIFY(!g_MainForm.pPlayListManagerDialog);
+        QCOMPARE(exits, QList<int>{0});
+        QCOMPARE(PlaylistFiles::ReadRecords(PlaylistFiles::FileFor("news")).size(), saved);
+        QCOMPARE(QFileInfo(PlaylistFiles::FileFor("empty")).size(), 0);
+    }
+
     // The selected row of either table shows the form's highlight colour; a
     // disabled playlists table a lighter one (the reports table's style sheet
     // keeps its selection colour in every state).
@@ -636,6 +805,53 @@ private slots:
             QCOMPARE(pm()->m_pRemoveReportFromListButton->isEnabled(), listEditable);
             QVERIFY(!CWavFilePlayer::instance()->IsPlaying());
             dialogs.answer(2);
+        });
+    }
+
+    // A press on a control that is out of use (the start point's field while a
+    // report is previewed) is no grip on the frameless window: dragged from
+    // there, the manager stays where it is; dragged from its own background, it
+    // follows the pointer.
+    void pressOnDisabledControlKeepsTheWindow_data()
+    {
+        QTest::addColumn<QString>("pressed");   // the control, empty for the background
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("start point field during a preview") << "m_pReportStartPointEdit" << false;
+        QTest::newRow("the window's background") << QString() << true;
+    }
+    void pressOnDisabledControlKeepsTheWindow()
+    {
+        QFETCH(QString, pressed);
+        QFETCH(bool, moves);
+        fixture();
+        ScriptedDialogs dialogs;
+        openManager(dialogs, [&] {
+            QWidget *window = pm()->Window;
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            QPoint at(130, 8);
+            if (!pressed.isEmpty()) {
+                choosePlaylist("news");
+                QTest::mouseClick(qobject_cast<QPushButton *>(pm()->m_pReportsTable->cellWidget(0, 1)),
+                                  Qt::LeftButton);
+                auto *control = window->findChild<QWidget *>(pressed);
+                QVERIFY(control && control->isVisible() && !control->isEnabled());
+                at = control->mapTo(window, control->rect().center());
+            }
+            // Under the pointer: the control, or the window's own enabled surface.
+            QWidget *under = window->childAt(at);
+            QVERIFY(under && (pressed.isEmpty() ? under->isEnabled() : under->objectName() == pressed));
+            const QPoint start = window->pos();
+            const auto back = qScopeGuard([window, start] { window->move(start); });
+            QWindow *handle = window->windowHandle();
+            QTest::mouseMove(handle, at);
+            QTest::mousePress(handle, Qt::LeftButton, {}, at);
+            QTest::mouseMove(handle, at + QPoint(30, 20));
+            if (moves)
+                QTRY_COMPARE(window->pos(), start + QPoint(30, 20));
+            else
+                QCOMPARE(window->pos(), start);
+            QTest::mouseRelease(handle, Qt::LeftButton, {}, at + QPoint(30, 20));
         });
     }
 };

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "../calls/CallKit.h"
+#include "CMsgBox.h"
 #include "CWavFileSource.h"
 #include "ReportFiles.h"
 #include "ReportsKit.h"
@@ -144,6 +145,58 @@ private slots:
             QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
     }
 
+    // A playout cut short while the Report Manager is closed, by a logout or by
+    // the end of the last call: opened again, the manager shows no times of it.
+    void cutShortWhileClosed_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("logout") << "logout";
+        QTest::newRow("last call ends") << "call ends";
+    }
+    void cutShortWhileClosed()
+    {
+        QFETCH(QString, end);
+        cb->pb->bench->demo.respond("59$Studio$127.0.0.5$9141$Loopback");
+        QVERIFY(cb->signIn());
+        Timings::set(Timings::ReportTick, 40);
+        Timings::set(Timings::ReportDisplay, 10);
+        ScriptedDialogs dialogs;
+        ReportFolder reports{env.root() + "/reports"};
+        reports.write("long.wav", 60);
+        cb->answer("Studio", false);
+        CallPage *page = cb->shownPage();
+        QVERIFY(page);
+        CallBench::tile(page, 0)->GetStatusLabel()->setText("Connected");
+
+        QVERIFY(ChooseMenuEntry(cb->w->qMenuActions, "Open Report Manager"));
+        CReportListDialog *rm = g_MainForm.pReportListDialog;
+        QTRY_VERIFY(rm->isVisible());
+        dialogs.answer(reports.folder);
+        QTest::mouseClick(rm->m_pBrowseReportBtn, Qt::LeftButton);
+        ClickRow(rm->m_pReportListTable, 0);
+        QTest::mouseClick(rm->m_pPlayReportDialogBtn, Qt::LeftButton);
+        QCOMPARE(rm->qTrackTimeInfo->text(), QString("01:00"));
+        QTRY_VERIFY(rm->qRemainingTimeInfo->text() < QString("01:00"));   // counting down
+
+        if (end == "logout") {
+            QVERIFY(ChooseMenuEntry(cb->w->qMenuORVI, "LogOut"));
+            QTRY_COMPARE(g_MainForm.startUpStackedWidget->currentIndex(), 0);
+            QVERIFY(!rm->isVisible());
+            LoginBench::logIn("demo-user", "secret");
+            QTRY_VERIFY(LoginBench::setUpFinished(cb->w) && LoginDataLoaded);
+        } else {
+            QTest::mouseClick(rm->m_pCloseReportDialogBtn, Qt::LeftButton);
+            QVERIFY(!rm->isVisible());
+            cb->w->HandleCallEndNotice("CALL_END*127.0.0.5", "127.0.0.5");   // the other console hangs up
+            QTRY_COMPARE(cb->w->Calls.CallLineCount, 0);
+        }
+        QVERIFY(!g_SendRecordedDataThread.isRunning());
+        QVERIFY(ChooseMenuEntry(cb->w->qMenuActions, "Open Report Manager"));
+        QTRY_VERIFY(rm->isVisible());
+        QCOMPARE(rm->qTrackTimeInfo->text(), QString("00:00"));
+        QCOMPARE(rm->qRemainingTimeInfo->text(), QString("00:00"));
+    }
+
     // The call ends while a compressed report is being converted for it: the line
     // and its page are gone when the conversion ends, and nothing more happens.
     void callEndsWhileConverting()
@@ -193,6 +246,61 @@ private slots:
         QCOMPARE(cb->w->Calls.CallLineCount, 0);
         QVERIFY(!g_SendRecordedDataThread.isRunning());
         QVERIFY(!dialogs.texts().contains("Unsupported Report Format."));
+    }
+
+    // The line a report is refused for ends while its message waits (the other
+    // console hangs up, the line's participant is dropped): the line and its tab
+    // go at once, its page leaves the phone area, and the code the message held
+    // reads on through that page, which is deleted once the message has returned.
+    void lineEndsDuringItsMessage_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("the other console hangs up") << "hang up";
+        QTest::newRow("the line's participant dropped") << "dropped";
+    }
+    void lineEndsDuringItsMessage()
+    {
+        QFETCH(QString, end);
+        cb->pb->bench->demo.respond("59$Studio$127.0.0.5$9141$Loopback");
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        ReportFolder reports{env.root() + "/reports"};
+        reports.write("old.mp3", 1);   // no decoder: refused with a message
+        cb->answer("Studio", false);
+        QPointer<CallPage> page = cb->shownPage();
+        QVERIFY(page);
+        CallBench::tile(page, 0)->GetStatusLabel()->setText("Connected");
+        // The engine's index of the line, as the engine would have numbered it.
+        const int line = 3;
+        cb->name(0)->setProperty("BackendIndex", line);
+        bool ended = false;
+        dialogs.onExec([&](QDialog *dialog) {
+            auto *box = qobject_cast<CMsgBox *>(dialog);
+            if (ended || !box || box->textLabel()->text() != "Unsupported Report Format.")
+                return;
+            ended = true;
+            if (end == "hang up") {
+                cb->w->HandleCallEndNotice("CALL_END*127.0.0.5", "127.0.0.5");
+            } else {
+                cb->w->RemoveCallLine(line);
+                cb->w->DisconnectFromRemote();
+            }
+            QCOMPARE(cb->w->Calls.CallLineCount, 0);
+            QCOMPARE(cb->calls()->columnCount(), 0);
+            QVERIFY(page);
+            QVERIFY(page->Retired());
+            QCOMPARE(g_MainForm.phoneAreaStackWidget->indexOf(page), -1);
+        });
+        QVERIFY(ChooseMenuEntry(cb->w->qMenuActions, "Open Report Manager"));
+        CReportListDialog *rm = g_MainForm.pReportListDialog;
+        QTRY_VERIFY(rm->isVisible());
+        dialogs.answer(reports.folder);
+        QTest::mouseClick(rm->m_pBrowseReportBtn, Qt::LeftButton);
+        ClickRow(rm->m_pReportListTable, 0);
+        QTest::mouseClick(rm->m_pPlayReportDialogBtn, Qt::LeftButton);
+        QVERIFY(ended);
+        QTRY_VERIFY(page.isNull());
+        QVERIFY(!g_SendRecordedDataThread.isRunning());
     }
 };
 

@@ -232,6 +232,62 @@ private slots:
         QCOMPARE(Wav::U32At(written, 4), quint32(written.size() - 8));
     }
 
+    // Before any report was filed, "File a Report" proposes "Report.wav" in the
+    // user's home; then in the folder of the report filed last.
+    void fileAReportStartsInTheHome()
+    {
+        const QString home = env.root() + "/home";
+        QVERIFY(QDir().mkpath(home));
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", home.toLocal8Bit());
+        auto restore = qScopeGuard([&oldHome] { qputenv("HOME", oldHome); });
+        QVERIFY(w->RecordingFolder.isEmpty());
+        ScriptedDialogs dialogs;   // the dialog cancelled
+        QVERIFY(ChooseMenuEntry(w->qMenuActions, "File a Report"));
+        QTRY_COMPARE(dialogs.count(), 1);
+        QCOMPARE(dialogs.requests().at(0).kind, DialogSeam::Kind::SaveFile);
+        QCOMPARE(dialogs.requests().at(0).title, QString("Save Recording File"));
+        QCOMPARE(dialogs.requests().at(0).text, home + "/Report.wav");
+        QVERIFY(w->RecordingFolder.isEmpty());
+    }
+
+    // During a call the engine placed for a row's call button, shown on a page
+    // of its own with no call line, recording, the offline preview and the
+    // Playlist Manager refuse as during a call line's call.
+    void refusedDuringARowCall_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("File a Report") << "File a Report"
+                                       << "File a Report Option is not available while your are on a call.";
+        QTest::newRow("Preview offline Report") << "Preview offline Report"
+                                                << "Report cann't be previewed while call is in progress.";
+        QTest::newRow("Playlist Manager") << "Playlist Manager"
+                                          << "Playlists cannot be managed while call is in progress.";
+    }
+    void refusedDuringARowCall()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, refusal);
+        ScriptedDialogs dialogs;
+        w->m_nCallTypeDialog = 0;
+        w->m_nCallType = 2;
+        int alice = -1;
+        for (int i = 0; i < w->PhonebookContacts.size(); ++i)
+            if (w->PhonebookContacts.at(i).Identity.startsWith("alice"))
+                alice = i;
+        QVERIFY(alice >= 0);
+        QTest::mouseClick(w->PhonebookRows.at(alice).callButton, Qt::LeftButton);
+        // The demo station outlives the test: its call ends with the test.
+        auto hangUp = qScopeGuard([this] { bench.demo.respond("31"); });
+        QTRY_VERIFY(w->Calls.MirroredPage);
+        QCOMPARE(w->Calls.CallLineCount, 0);
+        dialogs.clear();
+        QVERIFY(ChooseMenuEntry(w->qMenuActions, entry));
+        QTRY_COMPARE(dialogs.texts(), QStringList{refusal});
+        QVERIFY(!CReportRecorder::existingInstance() || !CReportRecorder::existingInstance()->IsRecording());
+    }
+
     // A recording that cannot start leaves the phone area as it was: START,
     // PHONEBOOK and END shown, no recording page with its turning picture and
     // "Stop Recording", and no file.

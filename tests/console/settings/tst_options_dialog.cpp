@@ -101,8 +101,11 @@ private slots:
         QCOMPARE(fieldsOf(o.saves().first()).at(1 + SettingsList::InputSource), QString("hw:CARD=PCH,DEV=0"));
     }
 
-    // Each refused field: its text, the focus on it, nothing sent; what the dialog
-    // showed is kept all the same (the save copies it before it checks).
+    // Each refused field: its text, the focus on it, nothing sent and the ports
+    // kept; what the dialog showed is kept all the same (the save copies it before
+    // it checks). A number that names no port is refused as letters are: an RTP
+    // port whose RTCP port (one above) would pass 65535, a port above 65535, and
+    // digits too many for any number.
     void badFieldsAreRefused_data()
     {
         QTest::addColumn<QString>("field");
@@ -111,10 +114,15 @@ private slots:
         const QString number = "Only Number Allowed!!!", address = "Enter IP Correctly!!!";
         QTest::newRow("RTP letters") << "qFixedRTPPortLineEdit" << "rtp" << number;
         QTest::newRow("RTP empty") << "qFixedRTPPortLineEdit" << "" << number;
+        QTest::newRow("RTP 70001") << "qFixedRTPPortLineEdit" << "70001" << number;
+        QTest::newRow("RTP 65535, RTCP 65536") << "qFixedRTPPortLineEdit" << "65535" << number;
         QTest::newRow("first number 0") << "qDestinationIPLineEdit" << "0.1.2.3" << address;
         QTest::newRow("last number 0") << "qDestinationIPLineEdit" << "10.1.2.0" << address;
         QTest::newRow("send port letters") << "qSendPortLineEdit" << "x1" << number;
+        QTest::newRow("send port 65536") << "qSendPortLineEdit" << "65536" << number;
         QTest::newRow("receive port sign") << "qReceivePortLineEdit" << "+80" << number;
+        QTest::newRow("receive port 70000") << "qReceivePortLineEdit" << "70000" << number;
+        QTest::newRow("receive port beyond any number") << "qReceivePortLineEdit" << "99999999999" << number;
     }
     void badFieldsAreRefused()
     {
@@ -124,6 +132,8 @@ private slots:
         OptionsBench o;
         QVERIFY(o.start());
         QVERIFY(o.logIn());
+        const int rtp = RTPFixedPort, rtcp = RTCPFixedPort;
+        const int sender = o.w->m_nAdSenderPort, receiver = o.w->m_nAdReceiverPort;
         QWidget *focused = nullptr;
         QLineEdit *edit = nullptr;
         bool open = false;
@@ -142,10 +152,14 @@ private slots:
         QVERIFY(open);
         QCOMPARE(o.saves().size(), 0);
         QCOMPARE(o.w->m_nOutgoingCodecIndex, chosen);
+        QCOMPARE(RTPFixedPort, rtp);
+        QCOMPARE(RTCPFixedPort, rtcp);
+        QCOMPARE(o.w->m_nAdSenderPort, sender);
+        QCOMPARE(o.w->m_nAdReceiverPort, receiver);
     }
 
-    // The fields ask for digits and four numbers joined by any character; what
-    // passes that is sent as it stands (ports out of range, letters for the dots).
+    // The fields ask for port numbers and four numbers joined by any character;
+    // what passes that is sent as it stands (port 0, letters for the dots).
     void fieldsSentAsTyped_data()
     {
         QTest::addColumn<QString>("field");
@@ -153,12 +167,13 @@ private slots:
         QTest::addColumn<int>("position");
         QTest::addColumn<QString>("sent");
         QTest::newRow("RTP 0") << "qFixedRTPPortLineEdit" << "0" << int(SettingsList::RTPFixedPort) << "0";
-        QTest::newRow("RTP 70000") << "qFixedRTPPortLineEdit" << "70000" << int(SettingsList::RTCPFixedPort) << "70001";
+        QTest::newRow("RTP 65534, RTCP 65535") << "qFixedRTPPortLineEdit" << "65534" << int(SettingsList::RTCPFixedPort)
+                                               << "65535";
         QTest::newRow("letters for dots") << "qDestinationIPLineEdit" << "1a1b1c1"
                                           << int(SettingsList::MetadataDestination) << "1a1b1c1";
         QTest::newRow("send port 0") << "qSendPortLineEdit" << "0" << int(SettingsList::ADSenderPort) << "0";
-        QTest::newRow("receive port 70000") << "qReceivePortLineEdit" << "70000" << int(SettingsList::ADReceiverPort)
-                                            << "70000";
+        QTest::newRow("receive port 65535") << "qReceivePortLineEdit" << "0065535" << int(SettingsList::ADReceiverPort)
+                                            << "65535";
     }
     void fieldsSentAsTyped()
     {

@@ -479,7 +479,9 @@ private slots:
         }
         QCOMPARE(w->SavePlaylistSaveButton->text(), QString("Save"));
         QCOMPARE(w->CreatePlaylistCreateButton->text(), QString("Create"));
-        QCOMPARE(w->CreatePlaylistDialog->geometry(), QRect(650, 350, 150, 100));
+        // Its size; its place is over the Playlist Manager as it shows (the desktop test).
+        QCOMPARE(w->CreatePlaylistDialog->size(), QSize(150, 100));
+        QCOMPARE(w->SavePlaylistDialog->size(), QSize(150, 100));
         QCOMPARE(w->CreatePlaylistDialog->windowTitle(), QString("ORVI"));
         QVERIFY(w->CreatePlaylistDialog->windowFlags() & Qt::FramelessWindowHint);
     }

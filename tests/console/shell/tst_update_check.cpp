@@ -123,7 +123,10 @@ private slots:
                                                        // 4 aborted, 5 does not start, 6 server error,
                                                        // 7 cut short and no digest, 8 digest answer fails,
                                                        // 9 no digest and the host answers without ranges,
-                                                       // 10 digest forbidden, 11 an error page for the digest
+                                                       // 10 digest forbidden, 11 an error page for the digest,
+                                                       // 12 version host silent, 13 setup host silent,
+                                                       // 14 digest host silent (each takes the request and
+                                                       // never answers: its wait ends at the transfer limit)
         QTest::addColumn<bool>("downloaded");          // the setup program was asked for
         QTest::addColumn<QString>("message");          // empty: none
         QTest::addColumn<bool>("started");
@@ -161,6 +164,9 @@ private slots:
         QTest::newRow("setup without version") << QByteArray("99.0.0.1") << "" << 0 << true << kError << false;
         QTest::newRow("setup does not start") << QByteArray("99.0.0.1") << "99.0.0.1" << 5 << true << kError
                                               << true;
+        QTest::newRow("version host silent") << QByteArray("99.0.0.1") << "" << 12 << false << kError << false;
+        QTest::newRow("setup host silent") << QByteArray("99.0.0.1") << "99.0.0.1" << 13 << true << kError << false;
+        QTest::newRow("digest host silent") << QByteArray("99.0.0.1") << "99.0.0.1" << 14 << true << "" << true;
     }
     void check()
     {
@@ -180,6 +186,7 @@ private slots:
             WebStandin::Resource version;
             version.body = versionFile;
             version.honourRange = fault != 9;
+            version.silent = fault == 12;
             web.serve(kVersionPath, version);
         }
         const QByteArray setup = setupProgram(setupVersion);
@@ -191,6 +198,7 @@ private slots:
             r.chunkSize = 10240;
             r.chunkDelayMs = 30;
         }
+        r.silent = fault == 13;
         web.serve(kSetupPath, r);
         if (fault == 2) {
             web.serve(kDigestPath, digestOf("something else") + "  OrviProfessionalSetup.exe\n");
@@ -204,6 +212,10 @@ private slots:
             page.body = "<html><body>Service busy</body></html>";
             page.contentType = "text/html";
             web.serve(kDigestPath, page);
+        } else if (fault == 14) {
+            WebStandin::Resource silent;
+            silent.silent = true;
+            web.serve(kDigestPath, silent);
         } else if (fault != 3 && fault != 7 && fault != 9) {
             web.serve(kDigestPath, digestOf(setup) + "  OrviProfessionalSetup.exe\n");
         }
@@ -211,11 +223,16 @@ private slots:
 
         ScriptedDialogs dialogs;
         int chunks = 0, aborts = 0;
+        QElapsedTimer checking;
+        checking.start();
         CheckForUpdates([&](quint32, quint32) {
             ++chunks;
             if (fault == 4)
                 aborts += clickAbort();
         });
+        // Each request waits for a host that says nothing at most the transfer
+        // limit (3 s here), then ends as a failed one.
+        QVERIFY2(checking.elapsed() < 12000, qPrintable(QString::number(checking.elapsed())));
         if (fault == 4) {   // stopped at the first chunk, by the dialog's own button
             QCOMPARE(aborts, 1);
             QCOMPARE(chunks, 1);

@@ -77,8 +77,13 @@ QStringList itemTexts(const QListWidget *list)
 AdminDialogs::AdminDialogs()
 {
     m_dialogs.onExec([this](QDialog *dialog) {
-        if (!dialog || dialog->objectName().isEmpty())
+        if (!dialog)
             return;
+        if (dialog->objectName().isEmpty()) {
+            if (m_messageHook)
+                m_messageHook(dialog);
+            return;
+        }
         m_run << dialog->objectName();
         auto handler = m_handlers.value(dialog->objectName());
         // The dialog is the active window while it runs, as a modal one is.

@@ -35,6 +35,9 @@ class AdminDialogs
 public:
     AdminDialogs();
     void on(const QString &objectName, std::function<void(QDialog *)> handler) { m_handlers[objectName] = handler; }
+    // Runs while a message box (a dialog without an object name) is up, before its
+    // answer is taken: what happens meanwhile happens while it waits.
+    void whileMessage(std::function<void(QDialog *)> hook) { m_messageHook = std::move(hook); }
     // The result the next dialog or box gives (e.g. 1 for YES).
     void answerNext(int result) { m_dialogs.answer(result); }
     // The texts of the message boxes shown so far, in order.
@@ -46,6 +49,7 @@ public:
 private:
     ScriptedDialogs m_dialogs;
     QHash<QString, std::function<void(QDialog *)>> m_handlers;
+    std::function<void(QDialog *)> m_messageHook;
     QStringList m_run;
 };
 

@@ -1,5 +1,6 @@
 #include "AdminPanelDialog.h"
 #include "AdminTestKit.h"
+#include "CMsgBox.h"
 #include "CentralDatabase.h"
 #include "CentralTestDatabase.h"
 #include "Config.h"
@@ -12,6 +13,7 @@
 #include "WebStandin.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QListWidget>
 #include <QRegularExpression>
@@ -107,6 +109,8 @@ private slots:
     void deleteUserThroughTheAccountService();
     void deleteHoldsWhileWaiting();
     void lateAnswerStillDeletes();
+    void lateAnswerWhileAsking();
+    void silentServiceFailsTheDeletion();
     void fieldsHoldWhatTheirColumnsHold();
     void editProfile_data();
     void editProfile();
@@ -611,6 +615,97 @@ void TestStationUsers::lateAnswerStillDeletes()
     QCOMPARE(alerted.first().query, QStringLiteral("MsgID=1&&AdminID=%28chief%29&&StationID=RadioOne&&OrviID=anna"));
     QCOMPARE(s.db.value("SELECT GROUP_CONCAT(username ORDER BY username) FROM subscriber"),
              QStringLiteral("benny,boss,chief"));
+}
+
+// The answer to a deletion asked for earlier comes while Delete User asks about
+// the next selection (the administrator and that user): it takes its user out of
+// the list as the question waits, and YES goes on with the selection as it stands
+// then, the administrator alone, asking the service nothing more.
+void TestStationUsers::lateAnswerWhileAsking()
+{
+    Station s(0);
+    QVERIFY(s.db.isReady());
+    s.web.setAccountDatabase({"127.0.0.1", s.db.port(), s.db.name(), s.db.adminUser(), s.db.adminPassword()});
+    s.web.setAccountDelay(3000);
+    Timings::set(Timings::AccountDeleteWait, 300);
+    const QString question = "Do you want to delete this ORVI ID ? \n This action cannot be undone.";
+    QStringList duringQuestion, listed;
+    s.inPanel([&](Ui_qAdminPanelDialog &ui) {
+        QListWidget *list = ui.qStationMemberListWidget;
+        selectItems(list, {"anna"});
+        s.dialogs.answerNext(1);
+        click(ui.qDeleteUserToolButton);
+        QVERIFY(itemTexts(list).contains("anna"));
+        bool asked = false;
+        s.dialogs.whileMessage([&](QDialog *box) {
+            auto *message = qobject_cast<CMsgBox *>(box);
+            if (asked || !message || message->textLabel()->text() != question)
+                return;
+            asked = true;
+            QEventLoop loop;
+            QTimer poll;
+            connect(&poll, &QTimer::timeout, &loop, [&] {
+                if (!itemTexts(list).contains("anna"))
+                    loop.quit();
+            });
+            poll.start(10);
+            QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+            loop.exec();
+            duringQuestion = itemTexts(list);
+            s.dialogs.answerNext(1);
+        });
+        selectItems(list, {"chief", "anna"});
+        click(ui.qDeleteUserToolButton);
+        s.dialogs.whileMessage(nullptr);
+        QVERIFY(asked);
+        listed = itemTexts(list);
+    });
+    Timings::reset();
+    QCOMPARE(duringQuestion, QStringList({"chief", "benny"}));
+    QCOMPARE(listed, QStringList({"chief", "benny"}));
+    QCOMPARE(s.dialogs.messages(),
+             QStringList({question, question, "anna deleted successfully.",
+                          "Admin can't be deleted. \n Contact JUX Labs for any assistance."}));
+    QCOMPARE(s.web.requestsFor("/deluserdetails.php").size(), 1);
+}
+
+// An account service that takes the request and never answers: the press gives
+// the panel back after its wait, and once nothing has come for the web transfer
+// limit the request ends as a failure and the panel says so. The user stays
+// listed, and Delete User asks the service again.
+void TestStationUsers::silentServiceFailsTheDeletion()
+{
+    Station s(0);
+    QVERIFY(s.db.isReady());
+    WebStandin::Resource silent;
+    silent.silent = true;
+    s.web.serve("/deluserdetails.php", silent);
+    Timings::set(Timings::AccountDeleteWait, 500);
+    Timings::set(Timings::WebTransfer, 1500);
+    const QString question = "Do you want to delete this ORVI ID ? \n This action cannot be undone.";
+    const QString failed = "Unable to delete anna. Please try again.";
+    qint64 pressHeld = -1, failedAfter = -1;
+    QStringList listed;
+    s.inPanel([&](Ui_qAdminPanelDialog &ui) {
+        selectItems(ui.qStationMemberListWidget, {"anna"});
+        s.dialogs.answerNext(1);
+        QElapsedTimer t;
+        t.start();
+        click(ui.qDeleteUserToolButton);
+        pressHeld = t.elapsed();
+        QTRY_VERIFY_WITH_TIMEOUT(s.dialogs.messages().contains(failed), 10000);
+        failedAfter = t.elapsed();
+        listed = itemTexts(ui.qStationMemberListWidget);
+        selectItems(ui.qStationMemberListWidget, {"anna"});
+        s.dialogs.answerNext(1);
+        click(ui.qDeleteUserToolButton);
+        QTRY_COMPARE(s.web.requestsFor("/deluserdetails.php").size(), 2);
+    });
+    Timings::reset();
+    QVERIFY2(pressHeld >= 400 && pressHeld < 5000, qPrintable(QString::number(pressHeld)));
+    QVERIFY2(failedAfter >= 1400 && failedAfter < 8000, qPrintable(QString::number(failedAfter)));
+    QCOMPARE(listed, QStringList({"chief", "anna", "benny"}));
+    QCOMPARE(s.dialogs.messages().mid(0, 2), QStringList({question, failed}));
 }
 
 // Every field of the account forms takes no more than its column holds, so a long

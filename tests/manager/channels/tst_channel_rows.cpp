@@ -15,6 +15,7 @@
 #include "StationMessage.h"
 #include "StreamSettingsForm.h"
 #include "Timings.h"
+#include "TypedText.h"
 #include "VUMeter.h"
 
 #include <QApplication>
@@ -60,6 +61,8 @@ private slots:
     void streamSettingsLeftAnyWay();
     void streamSettingsTakenAsTyped_data();
     void streamSettingsTakenAsTyped();
+    void streamSettingsRefused_data();
+    void streamSettingsRefused();
     void streamSettingsKeptByEveryWayOut_data();
     void streamSettingsKeptByEveryWayOut();
     void profileSelection();
@@ -718,6 +721,51 @@ void TestChannelRows::streamSettingsTakenAsTyped()
     QCOMPARE(starts.size(), 1);
     const QString expected = QString("streamPort=%1\nprotocol=2\nbackup=0\nhost=\"%2\"").arg(sentPort).arg(sentHost);
     QVERIFY2(starts.at(0).decoded.contains(expected), qPrintable(starts.at(0).decoded));
+}
+
+void TestChannelRows::streamSettingsRefused_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("stream name beyond Latin-1") << "StreamNameEdit" << QString::fromUtf8("Nachrichten \u65e5")
+                                                << QString::fromUtf8("AAC/MP3 Stream Name must not contain \"\u65e5\".");
+    QTest::newRow("tag beyond Latin-1") << "StreamTag" << QString::fromUtf8("Radio \u03a9")
+                                        << QString::fromUtf8("Organisation Tag must not contain \"\u03a9\".");
+    QTest::newRow("server beyond Latin-1") << "IpaddresslineEdit" << QString::fromUtf8("\u03a9")
+                                           << QString::fromUtf8("IpAddress must not contain \"\u03a9\".");
+}
+
+// A text the record and the station's frame hold one byte a character keeps the dialog open with its message whichever way it is
+// left: the row keeps what it had, and the start sends that.
+void TestChannelRows::streamSettingsRefused()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    Desk d;
+    writeProfiles({"Talk"});
+    QCOMPARE(d.addRow("One"), 0);
+    QStringList openAfter;
+    d.dialogs.onExec([&](QDialog *dialog) {
+        auto *form = qobject_cast<StreamSettingsForm *>(dialog);
+        if (!form)
+            return;
+        dialog->show();
+        retypeText(form->findChild<QLineEdit *>(field), typed);
+        QTest::mouseClick(form->qOkStreamingButton, Qt::LeftButton);
+        openAfter << QString::number(dialog->isVisible());
+        QTest::mouseClick(form->closeTb, Qt::LeftButton);
+        openAfter << QString::number(dialog->isVisible());
+        QTest::keyClick(form, Qt::Key_Escape);
+        openAfter << QString::number(dialog->isVisible());
+        form->CloseNow();
+    });
+    d.dialogs.clear();
+    QTest::mouseClick(d.cell<QToolButton>(0, ServerDialog::StreamColumn), Qt::LeftButton);
+    QCOMPARE(openAfter, (QStringList{"1", "1", "1"}));
+    QCOMPARE(d.dialogs.texts(), (QStringList{"Streaming Panel", message, message, message}));
+    QVERIFY(!Channels().rowStreams.contains(0));
 }
 
 void TestChannelRows::streamSettingsKeptByEveryWayOut_data()

@@ -11,10 +11,13 @@
 #include "StartScreenUi.h"
 #include "StationDialogs.h"
 #include "StationLists.h"
+#include "Timings.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTableWidget>
@@ -30,6 +33,8 @@ private slots:
     void phoneBookCall_data();
     void phoneBookCall();
     void resetStatistics();
+    void silentEngine_data();
+    void silentEngine();
     void callStateRefused_data();
     void callStateRefused();
     void consoleLaunch_data();
@@ -192,6 +197,69 @@ void TestEngineCommands::resetStatistics()
     dialog->close();
 }
 
+void TestEngineCommands::silentEngine_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<Button>("button");   // null: the Reset of the row's statistics dialog
+    QTest::addColumn<QByteArray>("code");
+    QTest::addColumn<QVariantList>("answers");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("T") << 0 << &InstanceRowWidgets::tone << QByteArray("50") << QVariantList() << QStringList();
+    QTest::newRow("M") << 2 << &InstanceRowWidgets::message << QByteArray("51") << QVariantList() << QStringList();
+    QTest::newRow("C online: the phone book") << 2 << &InstanceRowWidgets::call << QByteArray("53") << QVariantList()
+                                              << QStringList();
+    QTest::newRow("C on a call, YES") << 1 << &InstanceRowWidgets::call << QByteArray("31") << QVariantList{1}
+                                      << QStringList{"Do you want to disconnect the call?"};
+    QTest::newRow("S, Reset") << 1 << Button() << QByteArray("52") << QVariantList() << QStringList();
+}
+
+// An engine that takes the connection and never answers holds the window for the
+// short wait of a station's reply, not for the long receive limit: the press
+// returns within it, as a refusal (no message, as for any failed exchange), and
+// the window takes the next press.
+void TestEngineCommands::silentEngine()
+{
+    QFETCH(int, row);
+    QFETCH(Button, button);
+    QFETCH(QByteArray, code);
+    QFETCH(QVariantList, answers);
+    QFETCH(QStringList, texts);
+    ManagerWindow m;
+    auto resetTimings = qScopeGuard([] { Timings::reset(); });
+    Timings::set(Timings::ReceiveLimit, 60000);
+    Timings::set(Timings::StationReceive, 1000);
+    auto station = openThree(m);
+    QVERIFY(station);
+    const int n = row + 1;
+    EngineStandin::Response silent;
+    silent.silent = true;
+    station->engine(n)->scriptOnce(code, silent);
+    QPointer<QAbstractButton> pressed = button ? static_cast<QAbstractButton *>(m.window()->m_instanceRows[size_t(row)].*button)
+                                               : nullptr;
+    CBufferStatistics *dialog = m.window()->m_bufferStatistics[size_t(row)];
+    if (!button) {
+        QTest::mouseClick(m.window()->m_instanceRows[size_t(row)].statistics, Qt::LeftButton);
+        QVERIFY(dialog->isVisible());
+        pressed = dialog->ui.qResetButton;
+    }
+    QVERIFY(pressed);
+    ScriptedDialogs dialogs;
+    for (const QVariant &a : answers)
+        dialogs.answer(a);
+    QElapsedTimer held;
+    held.start();
+    QTest::mouseClick(pressed, Qt::LeftButton);
+    const qint64 ms = held.elapsed();
+    QVERIFY2(ms >= 900 && ms < 8000, qPrintable(QStringLiteral("the window was held %1 ms").arg(ms)));
+    QCOMPARE(dialogs.texts(), texts);
+    QCOMPARE(commandsOf(*station, n), QByteArrayList{code});
+    // The window takes the next press, answered at once.
+    QTest::mouseClick(m.window()->m_instanceRows[size_t(row)].tone, Qt::LeftButton);
+    QTRY_COMPARE(commandsOf(*station, n), (QByteArrayList{code, "50"}));
+    if (dialog->isVisible())
+        dialog->close();
+}
+
 void TestEngineCommands::callStateRefused_data()
 {
     QTest::addColumn<bool>("online");
@@ -227,9 +295,13 @@ void TestEngineCommands::consoleLaunch_data()
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("state");
     QTest::addColumn<bool>("stationDies");   // the station goes dead before the second press
-    QTest::newRow("instance 3, online") << 2 << "Online" << false;
-    QTest::newRow("instance 2, on a call") << 1 << "On Call" << false;
-    QTest::newRow("instance 3, station dead meanwhile") << 2 << "Online" << true;
+    // Another console of the same instance number (another user's, another run's)
+    // serves its socket in the shared temporary folder.
+    QTest::addColumn<bool>("sharedNameTaken");
+    QTest::newRow("instance 3, online") << 2 << "Online" << false << false;
+    QTest::newRow("instance 2, on a call") << 1 << "On Call" << false << false;
+    QTest::newRow("instance 3, station dead meanwhile") << 2 << "Online" << true << false;
+    QTest::newRow("instance 3, another console's socket in the temporary folder") << 2 << "Online" << false << true;
 }
 
 // "Config" starts the console with the instance's command line; pressed again it
@@ -240,9 +312,16 @@ void TestEngineCommands::consoleLaunch()
     QFETCH(int, row);
     QFETCH(QString, state);
     QFETCH(bool, stationDies);
+    QFETCH(bool, sharedNameTaken);
     ManagerWindow m;
-    // The consoles' local sockets live in this test's own folder.
-    qputenv("TMPDIR", QFile::encodeName(m.env().root()));
+    // The consoles' local sockets live in this test's own runtime folder; the
+    // temporary folder, shared by every user, is this test's own too.
+    const QString runtime = m.env().root() + "/runtime", shared = m.env().root() + "/tmp";
+    QVERIFY(QDir().mkpath(runtime) && QDir().mkpath(shared));
+    QVERIFY(QFile(runtime).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray userRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    qputenv("TMPDIR", QFile::encodeName(shared));
     const QString log = m.env().root() + "/consoles.log";
     qputenv("ORVI_CONSOLE_STANDIN_LOG", QFile::encodeName(log));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -251,7 +330,7 @@ void TestEngineCommands::consoleLaunch()
     // However the test ends, the consoles it started end with it (closing the
     // manager's window does not end them), and the environment is the next
     // test's again.
-    auto endConsoles = qScopeGuard([&m, log] {
+    auto endConsoles = qScopeGuard([&m, log, userRuntime] {
         for (ServerInfo &s : Stations().serverList)
             m.window()->EndStationConsoles(s);
         QFile f(log);
@@ -262,6 +341,10 @@ void TestEngineCommands::consoleLaunch()
         Config::clearOverrides();
         qunsetenv("ORVI_CONSOLE_STANDIN_LOG");
         qunsetenv("TMPDIR");
+        if (userRuntime.isEmpty())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", userRuntime);
     });
     auto station = openThree(m);
     QVERIFY(station);
@@ -301,6 +384,21 @@ void TestEngineCommands::consoleLaunch()
     QCOMPARE(lines().value(1), "raised " + pid);
     QVERIFY(lines().filter("started").size() == 1);
     QCOMPARE(Stations().serverList.at(m.window()->m_selectedIndex).consoleSlots[size_t(n)], slot);
+
+    if (sharedNameTaken) {
+        // Another console of the same instance number starts meanwhile and serves
+        // that number's socket in the temporary folder, as a console does (the
+        // name taken over from whoever held it).
+        QLocalServer other;
+        other.setSocketOptions(QLocalServer::UserAccessOption);
+        QVERIFY(other.listen(shared + "/orvi-console-" + QString::number(n)));
+        const int raised = lines().count("raised " + pid);
+        // "Config" asks this instance's own console, never the other one, and
+        // brings it forward.
+        QTest::mouseClick(m.window()->m_instanceRows[size_t(row)].config, Qt::LeftButton);
+        QVERIFY2(!other.waitForNewConnection(0), "the other console was asked");
+        QTRY_VERIFY(lines().count("raised " + pid) > raised);
+    }
 
     QVERIFY(m.window()->KillConsoleProcess(pid.toLongLong()));
 }

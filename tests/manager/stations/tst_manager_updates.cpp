@@ -77,11 +77,13 @@ QString newer(const QString &version)
 
 void TestManagerUpdates::check_data()
 {
-    QTest::addColumn<QString>("service");   // version of the served service setup; "-": none served
+    QTest::addColumn<QString>("service");   // version of the served service setup; "-": none served;
+                                            // "silent": its host takes the request and never answers
     QTest::addColumn<QString>("manager");   // the same for the manager's setup; "+": newer than this one
     QTest::addColumn<QString>("digests");   // "published", "none" (the host has no ".sha256" files),
                                             // "wrong" (the manager's is not its setup's), "forbidden"
-                                            // (the host answers 403 for them)
+                                            // (the host answers 403 for them), "silent" (the host takes
+                                            // the request for them and never answers)
     QTest::addColumn<bool>("cutShort");     // the manager's setup stops arriving half-way
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QStringList>("started");
@@ -109,6 +111,12 @@ void TestManagerUpdates::check_data()
                                                    << QStringList();
     QTest::newRow("digests forbidden, both newer") << "5.8.0.0" << "+" << "forbidden" << false << QStringList()
                                                    << QStringList{"ORVISetup.exe", "ORVIManagerSetup.exe"};
+    // A host that says nothing fails the download once the transfer limit has passed.
+    QTest::newRow("service host silent") << "silent" << "=" << "published" << false
+                                         << QStringList{"Download Error!", "CurrentVersion is Latest."}
+                                         << QStringList();
+    QTest::newRow("digest host silent, both newer") << "5.8.0.0" << "+" << "silent" << false << QStringList()
+                                                    << QStringList{"ORVISetup.exe", "ORVIManagerSetup.exe"};
 }
 
 // A setup program that arrived whole and carries another version than the
@@ -152,6 +160,12 @@ void TestManagerUpdates::check()
         web.serve("/OrviUpgradeSetup/" + name, setup);
         if (digests == QLatin1String("none"))
             return;
+        if (digests == QLatin1String("silent")) {
+            WebStandin::Resource silent;
+            silent.silent = true;
+            web.serve("/OrviUpgradeSetup/" + name + ".sha256", silent);
+            return;
+        }
         if (digests == QLatin1String("forbidden")) {
             WebStandin::Resource forbidden;
             forbidden.status = 403;
@@ -162,8 +176,13 @@ void TestManagerUpdates::check()
         const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
         web.serve("/OrviUpgradeSetup/" + name + ".sha256", wrongDigest ? QByteArray(64, '0') : digest);
     };
-    if (service != "-")
+    if (service == QLatin1String("silent")) {
+        WebStandin::Resource silent;
+        silent.silent = true;
+        web.serve("/OrviUpgradeSetup/ORVISetup.exe", silent);
+    } else if (service != "-") {
         publish("ORVISetup.exe", setupProgram(service), false, false);
+    }
     const QString managerVersion = manager == "=" ? VersionInfo::installed()
                                    : manager == "+" ? newer(VersionInfo::installed())
                                                     : manager;

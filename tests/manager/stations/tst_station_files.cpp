@@ -9,6 +9,7 @@
 #include "ScriptedDialogs.h"
 #include "ServerDialog.h"
 #include "StartScreenUi.h"
+#include "TypedText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,6 +34,8 @@ private slots:
     void discoverSettingsCreated();
     void discoverDialog_data();
     void discoverDialog();
+    void discoverDialogRefuses_data();
+    void discoverDialogRefuses();
     void listenerFailureNotShown();
     void ftpFirstOpening();
     void ftpStoredFrequency_data();
@@ -96,20 +99,16 @@ void TestStationFiles::discoverDialog_data()
     QTest::newRow("broadcast, highest port") << 0 << "239.1.2.3" << "65535"
                                              << QByteArray("Broadcast/UDP" + zeros(7) + "NULL" + zeros(12) + "\xff\xff"
                                                            + zeros(2)) << true;
-    // Taken as typed: a port that is no number is 0, an empty group "NULL"; on
-    // such settings the listener hears nothing.
+    QTest::newRow("broadcast, lowest port, leading zeros")
+        << 0 << "" << "0001" << QByteArray("Broadcast/UDP" + zeros(7) + "NULL" + zeros(12) + "\x01" + zeros(3)) << true;
+    // Taken as typed: an empty group is "NULL"; on such settings, or with a group
+    // that is none, the listener hears nothing.
     QTest::newRow("multicast, no group") << 1 << "" << "40000"
                                          << QByteArray("Multicast" + zeros(11) + "NULL" + zeros(12) + "\x40\x9c" + zeros(2)) << true;
     QTest::newRow("multicast, address 999.1.1.1")
         << 1 << "999.1.1.1" << "40000" << QByteArray("Multicast" + zeros(11) + "999.1.1.1" + zeros(7) + "\x40\x9c" + zeros(2)) << true;
     QTest::newRow("multicast, not a group")
         << 1 << "10.0.0.1" << "40000" << QByteArray("Multicast" + zeros(11) + "10.0.0.1" + zeros(8) + "\x40\x9c" + zeros(2)) << true;
-    QTest::newRow("broadcast, port not a number")
-        << 0 << "" << "x1" << QByteArray("Broadcast/UDP" + zeros(7) + "NULL" + zeros(12) + zeros(4)) << true;
-    QTest::newRow("broadcast, port 0") << 0 << "" << "0"
-                                       << QByteArray("Broadcast/UDP" + zeros(7) + "NULL" + zeros(12) + zeros(4)) << true;
-    QTest::newRow("broadcast, port 70000")
-        << 0 << "" << "70000" << QByteArray("Broadcast/UDP" + zeros(7) + "NULL" + zeros(12) + "\x70\x11\x01" + zeros(1)) << true;
     // Nothing written: the empty group stays empty in what the listener uses.
     QTest::newRow("broadcast, file cannot be written")
         << 0 << "" << "40000" << QByteArray("Broadcast/UDP" + zeros(7) + zeros(16) + "\x40\x9c" + zeros(2)) << false;
@@ -172,6 +171,67 @@ void TestStationFiles::discoverDialog()
 
 // A listener that cannot take its port tries again and again and shows nothing;
 // it listens as soon as it is given a port it can take.
+void TestStationFiles::discoverDialogRefuses_data()
+{
+    QTest::addColumn<int>("protocol");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("message");
+    const QString port = "Please enter a valid Port Number";
+    QTest::newRow("port not a number") << 0 << "" << "x1" << port;
+    QTest::newRow("port after a number") << 0 << "" << "40000x" << port;
+    QTest::newRow("no port") << 0 << "" << "" << port;
+    QTest::newRow("port 0") << 0 << "" << "0" << port;
+    QTest::newRow("port 65536") << 0 << "" << "65536" << port;
+    QTest::newRow("port 70000") << 1 << "239.1.2.3" << "70000" << port;
+    QTest::newRow("port beyond any number") << 0 << "" << "999999999999999" << port;
+    QTest::newRow("signed port") << 0 << "" << "+40000" << port;
+    QTest::newRow("group beyond one byte a character")
+        << 1 << QString::fromUtf8("239.1.2.3\u03a9") << "40000" << QString::fromUtf8("Ip Address must not contain \"\u03a9\".");
+}
+
+// APPLY with a port that is no port, or a group the file cannot hold as typed, is
+// refused with a message over the dialog, which stays open; the file and the
+// listener keep what they had.
+void TestStationFiles::discoverDialogRefuses()
+{
+    QFETCH(int, protocol);
+    QFETCH(QString, address);
+    QFETCH(QString, port);
+    QFETCH(QString, message);
+    ManagerWindow m;
+    const DiscoverySettings before = DiscoverSettingsFile::Load();
+    const QByteArray stored = fileBytes(DiscoverSettingsFile::Path());
+    QVERIFY(!stored.isEmpty());
+    ScriptedDialogs dialogs;
+    bool shown = false, open = false;
+    QString focus;
+    dialogs.onExec([&](QDialog *d) {
+        auto *portEdit = d->findChild<QLineEdit *>("qPortEdit");
+        if (!portEdit)
+            return;
+        shown = true;
+        d->show();
+        auto *protocolBox = d->findChild<QComboBox *>("qProtocolCB");
+        protocolBox->setCurrentIndex(protocol);
+        typeText(d->findChild<QLineEdit *>("qIpAddrEdit"), address);
+        retypeText(portEdit, port);
+        QTest::mouseClick(d->findChild<QToolButton *>("qApplyBtn"), Qt::LeftButton);
+        open = d->isVisible();
+        focus = d->focusWidget() ? d->focusWidget()->objectName() : QString();
+        d->hide();
+    });
+    ManagerWindow::chooseFromMenu(m.ui().orviMenu, "Discoverability Settings");
+    QTRY_VERIFY(shown);
+    QVERIFY(open);
+    QCOMPARE(dialogs.count(), 2);
+    QCOMPARE(dialogs.lastText(), message);
+    if (message.contains("Port"))
+        QCOMPARE(focus, QString("qPortEdit"));
+    QCOMPARE(fileBytes(DiscoverSettingsFile::Path()).toHex(), stored.toHex());
+    QCOMPARE(PlayThread().Settings(), before);
+}
+
 void TestStationFiles::listenerFailureNotShown()
 {
     ManagerWindow m;
@@ -278,16 +338,23 @@ void TestStationFiles::ftpSave_data()
         << true << QStringList{"ftp://ftp.example.org/", "logs", "s3cret", "2121", "/logs"} << QString()
         << QByteArray("SERVICE_FTP_SETTINGS,1,ftp.example.org,logs,s3cret,2121,/logs,6,1")
         << ftpRecord(1, "ftp.example.org", "logs", "s3cret", QByteArray("\x49\x08\0\0", 4), "/logs", 6, 1);
-    // The port goes out as typed and is stored as the number it begins with.
-    QTest::newRow("on, port 70000") << true << QStringList{"files", "logs", "s3cret", "70000", "/"} << QString()
-                                    << QByteArray("SERVICE_FTP_SETTINGS,1,files,logs,s3cret,70000,/,6,1")
-                                    << ftpRecord(1, "files", "logs", "s3cret", QByteArray("\x70\x11\x01\0", 4), "/", 6, 1);
-    QTest::newRow("on, port 0") << true << QStringList{"files", "logs", "s3cret", "0", "/"} << QString()
-                                << QByteArray("SERVICE_FTP_SETTINGS,1,files,logs,s3cret,0,/,6,1")
-                                << ftpRecord(1, "files", "logs", "s3cret", zeros(4), "/", 6, 1);
-    QTest::newRow("off, port not a number") << false << QStringList{"", "", "", "21a", ""} << QString()
-                                            << QByteArray("SERVICE_FTP_SETTINGS,0,,,,21a,,6,1")
-                                            << ftpRecord(0, "", "", "", QByteArray("\x15\0\0\0", 4), "", 6, 1);
+    // The port goes out as typed and is stored as its number; a port that is no
+    // port, which would be stored as another number, is refused.
+    QTest::newRow("on, port 65535") << true << QStringList{"files", "logs", "s3cret", "65535", "/"} << QString()
+                                    << QByteArray("SERVICE_FTP_SETTINGS,1,files,logs,s3cret,65535,/,6,1")
+                                    << ftpRecord(1, "files", "logs", "s3cret", QByteArray("\xff\xff\0\0", 4), "/", 6, 1);
+    const QString port = "Please enter a valid Port Number";
+    QTest::newRow("on, port 70000") << true << QStringList{"files", "logs", "s3cret", "70000", "/"} << port
+                                    << QByteArray() << QByteArray();
+    QTest::newRow("on, port 0") << true << QStringList{"files", "logs", "s3cret", "0", "/"} << port << QByteArray()
+                                << QByteArray();
+    QTest::newRow("off, port not a number") << false << QStringList{"", "", "", "21a", ""} << port << QByteArray()
+                                            << QByteArray();
+    QTest::newRow("off, port beyond any number") << false << QStringList{"", "", "", "99999999999", ""} << port
+                                                 << QByteArray() << QByteArray();
+    QTest::newRow("password beyond one byte a character")
+        << true << QStringList{"files", "logs", QString::fromUtf8("s3cr\u00e9t\u20ac"), "21", "/"}
+        << QString::fromUtf8("FTP Password must not contain \"\u20ac\".") << QByteArray() << QByteArray();
 }
 
 // "Save" stores the record and sends the settings to the stations alive now, in
@@ -312,10 +379,8 @@ void TestStationFiles::ftpSave()
             return;
         d->uploadCheck->setChecked(enabled);
         QLineEdit *edits[] = {d->hostEdit, d->userEdit, d->passwordEdit, d->portEdit, d->directoryEdit};
-        for (int i = 0; i < 5; ++i) {
-            edits[i]->clear();
-            QTest::keyClicks(edits[i], fields.at(i));
-        }
+        for (int i = 0; i < 5; ++i)
+            retypeText(edits[i], fields.at(i));
         QTest::mouseClick(d->saveButton, Qt::LeftButton);
     });
     ManagerWindow::chooseFromMenu(m.ui().toolsMenu, "FTP Panel");

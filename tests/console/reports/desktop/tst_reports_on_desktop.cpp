@@ -1,8 +1,8 @@
 // The Playlist Manager on a desktop with a window manager (Xvfb and openbox):
 // it changes its width as the operator works in it (266, 534 and 839 pixels)
 // and stays where the window manager put it, its left edge in place, however
-// often it is opened again; its name prompts take what is typed each time they
-// open. Places, sizes and the active window are read from the X server; the
+// often it is opened again; its name prompts open over it and take what is
+// typed each time they open. Places, sizes and the active window are read from the X server; the
 // clicks and keys are the X server's own.
 
 // uic makes the forms per target: the report kit uses these three.
@@ -23,6 +23,56 @@
 
 #include <memory>
 #include <vector>
+
+namespace {
+
+// Steps that run one after the other inside whatever modal run the program is
+// in by then, each once `ready` holds and the step before it has finished.
+// Whatever fails on the way, `closeAll` takes the windows down (the innermost
+// first): the menu's slot waits for them.
+class StepChain
+{
+public:
+    explicit StepChain(std::function<void()> closeAll) : m_closeAll(std::move(closeAll)) {}
+    void then(std::function<bool()> ready, std::function<void()> act)
+    {
+        const size_t before = m_steps.size();
+        m_steps.push_back(std::make_unique<InsideWait>(
+            [this, before, ready] { return (before == 0 || m_steps[before - 1]->finished()) && ready(); },
+            [this, act] {
+                act();
+                if (QTest::currentTestFailed())
+                    m_closeAll();
+            }));
+    }
+    // Empty when every step ran to its end; otherwise the first that did not.
+    QString unfinished() const
+    {
+        for (size_t i = 0; i < m_steps.size(); ++i) {
+            if (!m_steps[i]->finished())
+                return QString("step %1").arg(i + 1);
+        }
+        return QString();
+    }
+
+private:
+    std::vector<std::unique_ptr<InsideWait>> m_steps;
+    std::function<void()> m_closeAll;
+};
+
+std::function<bool()> Shown(QWidget *window)
+{
+    return [window] { return window->isVisible() && window->windowHandle()->isExposed(); };
+}
+
+// A question box of the program on the screen.
+CMsgBox *AskedBox()
+{
+    auto *box = qobject_cast<CMsgBox *>(QApplication::activeModalWidget());
+    return box && box->isVisible() && box->windowHandle()->isExposed() ? box : nullptr;
+}
+
+}
 
 class TstReportsOnDesktop : public QObject
 {
@@ -207,11 +257,19 @@ private slots:
     }
 
     // Save As onto a playlist that exists, answered YES, then Save As under a
-    // new name, then Add: each name prompt has the keyboard when it opens, so
-    // the name typed at once is the name saved or created, not the playlist's
-    // own name left in the field.
+    // new name, then Add: each name prompt opens over the Playlist Manager and
+    // has the keyboard, so the name typed at once is the name saved or created,
+    // not the playlist's own name left in the field; Return takes the name as
+    // the prompt's "Save" or "Create" button does.
+    void namePromptsTakeTheTypedName_data()
+    {
+        QTest::addColumn<bool>("byReturn");   // the name confirmed with Return, else with the button
+        QTest::newRow("button clicked") << false;
+        QTest::newRow("Return pressed") << true;
+    }
     void namePromptsTakeTheTypedName()
     {
+        QFETCH(bool, byReturn);
         QDir(PlaylistFiles::Folder()).removeRecursively();
         reports.folder = env.root() + "/reports";
         const QString a = reports.write("a.wav", 2);
@@ -253,26 +311,34 @@ private slots:
 
         // Each step runs inside the modal run its window is in, once its window
         // shows and the step before it has finished.
-        std::vector<std::unique_ptr<InsideWait>> steps;
-        auto then = [&](std::function<bool()> ready, std::function<void()> act) {
-            const size_t before = steps.size();
-            steps.push_back(std::make_unique<InsideWait>(
-                [&steps, before, ready] { return (before == 0 || steps[before - 1]->finished()) && ready(); },
-                [act, closeAll] {
-                    act();
-                    if (QTest::currentTestFailed())
-                        closeAll();
-                }));
+        StepChain steps(closeAll);
+        auto then = [&steps](std::function<bool()> ready, std::function<void()> act) {
+            steps.then(std::move(ready), std::move(act));
         };
-        auto shown = [](QWidget *window) {
-            return [window] { return window->isVisible() && window->windowHandle()->isExposed(); };
-        };
-        auto asked = [] {
-            auto *box = qobject_cast<CMsgBox *>(QApplication::activeModalWidget());
-            return box && box->isVisible() && box->windowHandle()->isExposed();
-        };
+        const auto shown = Shown;
+        auto asked = [] { return AskedBox() != nullptr; };
         auto yes = [this] {
             clickButton(static_cast<CMsgBox *>(QApplication::activeModalWidget())->firstButton());
+        };
+        // The prompt stands over the Playlist Manager, in its middle, as the window
+        // manager shows them.
+        auto overManager = [this](QDialog *prompt) {
+            auto centred = [this, prompt] {
+                const QRect p = m_x->placement(prompt).onScreen, m = m_x->placement(pm()->Window).onScreen;
+                return m.contains(p) && (p.center() - m.center()).manhattanLength() <= 2;
+            };
+            if (QTest::qWaitFor(centred, 10000))
+                return;
+            const QRect p = m_x->placement(prompt).onScreen, m = m_x->placement(pm()->Window).onScreen;
+            QFAIL(qPrintable(QString("the prompt stands at %1,%2 (%3 x %4), the Playlist Manager at %5,%6 (%7 x %8)")
+                                 .arg(p.x()).arg(p.y()).arg(p.width()).arg(p.height())
+                                 .arg(m.x()).arg(m.y()).arg(m.width()).arg(m.height())));
+        };
+        auto confirm = [this, byReturn](QToolButton *button) {
+            if (byReturn)
+                QVERIFY(m_keys->tap(0xff0d));   // Return
+            else
+                clickButton(button);
         };
         then(shown(pm()->Window), [&] {
             QTRY_COMPARE(m_x->active(), pm()->Window->winId());
@@ -285,32 +351,144 @@ private slots:
             clickButton(pm()->m_pSavePlaylistButton);
         });
         then(shown(w->SavePlaylistDialog), [&] {
+            overManager(w->SavePlaylistDialog);
             typeName(w->SavePlaylistDialog, w->SavePlaylistNameEdit, "sport");
-            clickButton(w->SavePlaylistSaveButton);
+            confirm(w->SavePlaylistSaveButton);
         });
         then(asked, yes);
         then([&] { return !w->SavePlaylistDialog->isVisible(); },
              [&] { clickButton(pm()->m_pSavePlaylistButton); });
         then(shown(w->SavePlaylistDialog), [&] {
+            overManager(w->SavePlaylistDialog);
             typeName(w->SavePlaylistDialog, w->SavePlaylistNameEdit, "weather");
-            clickButton(w->SavePlaylistSaveButton);
+            confirm(w->SavePlaylistSaveButton);
         });
         then([&] { return !w->SavePlaylistDialog->isVisible(); },
              [&] { clickButton(pm()->m_pAddNewPlaylistButton); });
         then(shown(w->CreatePlaylistDialog), [&] {
+            overManager(w->CreatePlaylistDialog);
             typeName(w->CreatePlaylistDialog, w->CreatePlaylistNameEdit, "traffic");
-            clickButton(w->CreatePlaylistCreateButton);
+            confirm(w->CreatePlaylistCreateButton);
         });
         then([&] { return !w->CreatePlaylistDialog->isVisible(); },
              [&] { clickButton(pm()->m_pClosePMDialogButton2); });
 
         QVERIFY(ChooseMenuEntry(w->qMenuActions, "Playlist Manager"));
-        for (size_t i = 0; i < steps.size(); ++i)
-            QVERIFY2(steps[i]->finished(), qPrintable(QString("step %1").arg(i + 1)));
+        const QString unfinished = steps.unfinished();
+        QVERIFY2(unfinished.isEmpty(), qPrintable(unfinished));
         QCOMPARE(questions, QStringList{"Playlist already exist.Do you want to replace it."});
         for (const char *name : {"news", "sport", "weather"})
             QCOMPARE(PlaylistFiles::ReadRecords(PlaylistFiles::FileFor(name)).size(), 1);
         QVERIFY(QFileInfo(PlaylistFiles::FileFor("traffic")).exists());
+    }
+
+    // "Do you want to save modified Playlist", a real box, closed without an
+    // answer (Escape, or the window manager's close: Alt+F4): the manager stays
+    // open with the edit, wherever the question came from (its Close button,
+    // another playlist chosen, Delete of another playlist, Escape on the manager
+    // itself); saved then, the edit is in the file.
+    void closedQuestionKeepsTheEdit_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("close");
+        QTest::newRow("Close, Escape") << "Close" << "Escape";
+        QTest::newRow("Close, Alt+F4") << "Close" << "Alt+F4";
+        QTest::newRow("another playlist, Escape") << "another playlist" << "Escape";
+        QTest::newRow("Delete of another playlist, Alt+F4") << "Delete" << "Alt+F4";
+        QTest::newRow("Escape on the manager, Escape") << "Escape on the manager" << "Escape";
+    }
+    void closedQuestionKeepsTheEdit()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, close);
+        QDir(PlaylistFiles::Folder()).removeRecursively();
+        reports.folder = env.root() + "/reports";
+        const QString a = reports.write("a.wav", 2), b = reports.write("b.wav", 1);
+        ReportFolder::playlist("news", {ReportFolder::item(a, 0, 2), ReportFolder::item(b, 0, 1)});
+        ReportFolder::playlist("sport", {ReportFolder::item(b, 0, 1)});
+        QVERIFY(bench.signIn());
+        MainScreen *w = bench.w;
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        ScriptedDialogs dialogs;
+        QStringList questions;
+        dialogs.onExec([&](QDialog *dialog) {
+            // The real modal runs, on the screen; a box's answer is what it was left with.
+            if (auto *box = qobject_cast<CMsgBox *>(dialog)) {
+                questions << box->textLabel()->text();
+                box->exec();
+                dialogs.answer(box->result);
+            } else if (dialog == pm()->Window) {
+                dialog->exec();
+            }
+        });
+        auto closeAll = [] {
+            if (CMsgBox *box = AskedBox())
+                box->reject();
+            if (pm()->Window->isVisible())
+                pm()->Window->CloseNow();
+        };
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, closeAll);
+        deadline.start(60000);
+
+        StepChain steps(closeAll);
+        steps.then(Shown(pm()->Window), [&] {
+            QTRY_COMPARE(m_x->active(), pm()->Window->winId());
+            // Clicked again when a window manager still settling the activation took the click.
+            for (int click = 0; click < 3 && pm()->m_pPreviewReportName->text() != "news"; ++click) {
+                clickRow(pm()->m_pPlaylistTable, ColumnTexts(pm()->m_pPlaylistTable).indexOf("news"));
+                (void)QTest::qWaitFor([] { return pm()->m_pPreviewReportName->text() == "news"; }, 1500);
+            }
+            QCOMPARE(pm()->m_pPreviewReportName->text(), QString("news"));
+            clickRow(pm()->m_pReportsTable, 0);
+            QTRY_VERIFY(pm()->m_pReportsTable->item(0, 0)->isSelected());
+            clickButton(pm()->m_pRemoveReportFromListButton);
+            QTRY_COMPARE(pm()->m_pPlaylistModifiedLabel->text(), QString("news.pla : Modified"));
+            if (way == "Close") {
+                clickButton(pm()->m_pClosePMDialogButton2);
+            } else if (way == "another playlist") {
+                clickRow(pm()->m_pPlaylistTable, ColumnTexts(pm()->m_pPlaylistTable).indexOf("sport"));
+            } else if (way == "Delete") {
+                // "sport" chosen with the keyboard (a click would ask already).
+                pm()->m_pPlaylistTable->setFocus();
+                QVERIFY(m_keys->tap(0xff54));   // Down
+                QTRY_VERIFY(pm()->m_pPlaylistTable->item(1, 0)->isSelected());
+                clickButton(pm()->m_pDeletePlaylistButton);
+            } else {
+                QVERIFY(m_keys->tap(0xff1b));   // Escape
+            }
+        });
+        steps.then([] { return AskedBox() != nullptr; }, [&] {
+            QTRY_COMPARE(m_x->active(), AskedBox()->winId());
+            if (close == "Escape")
+                QVERIFY(m_keys->tap(0xff1b));
+            else
+                QVERIFY(m_keys->chord(0xffe9, 0xffc1));   // Alt+F4
+        });
+        steps.then([] { return !QApplication::activeModalWidget() || QApplication::activeModalWidget() == pm()->Window; },
+                   [&] {
+                       QVERIFY(pm()->Window->isVisible());
+                       QCOMPARE(pm()->m_pPlaylistModifiedLabel->text(), QString("news.pla : Modified"));
+                       QCOMPARE(pm()->m_pPreviewReportName->text(), QString("news"));
+                       QCOMPARE(ColumnTexts(pm()->m_pReportsTable), QStringList{"b.wav"});
+                       QCOMPARE(PlaylistFiles::ReadRecords(PlaylistFiles::FileFor("news")).size(), 2);
+                       if (way == "Delete") {
+                           QVERIFY(!QFileInfo::exists(PlaylistFiles::FileFor("sport")));
+                           QCOMPARE(ColumnTexts(pm()->m_pPlaylistTable), QStringList{"news"});
+                       }
+                       clickButton(pm()->m_pSavePlaylistBtn);
+                       QTRY_VERIFY(pm()->m_pPlaylistModifiedLabel->text().isEmpty());
+                       clickButton(pm()->m_pClosePMDialogButton2);
+                       QTRY_VERIFY(!pm()->Window->isVisible());
+                   });
+
+        QVERIFY(ChooseMenuEntry(w->qMenuActions, "Playlist Manager"));
+        const QString unfinished = steps.unfinished();
+        QVERIFY2(unfinished.isEmpty(), qPrintable(unfinished));
+        QCOMPARE(questions, QStringList{"Do you want to save modified Playlist"});
+        QCOMPARE(PlaylistFiles::ReadRecords(PlaylistFiles::FileFor("news")).size(), 1);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "../../login/LoginTestKit.h"
 
 #include "ChatArea.h"
+#include "FileTransferDialog.h"
 #include "ConsoleStart.h"
 #include "ConsoleWindowLink.h"
 #include "ContactRowWidgets.h"
@@ -25,7 +26,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QMenu>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QUdpSocket>
@@ -122,8 +125,8 @@ private slots:
         quint16 port = 0;
         if (way == "raise") {
             // The console as its start shows it, serving the manager's requests;
-            // its socket in this test's own folder.
-            qputenv("TMPDIR", env.root().toLocal8Bit());
+            // its socket in this test's own folder, the runtime folder of its user.
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(env.root()));
             InstanceNumber = 1;
             ShowMainWindow(w);
         }
@@ -234,6 +237,66 @@ private slots:
             QTRY_VERIFY2(m_x->above(rm, w), "the Report Manager stands behind the main window");
             QTRY_COMPARE(m_x->active(), rm->winId());
         }
+    }
+
+    // ORVI > Close takes the console off the screen, to the tray, or minimised
+    // where there is no tray: the Report Manager and a waiting file offer open
+    // beside the main window go with it, and come back with it.
+    void closeTakesTheOtherWindowsAlong_data()
+    {
+        QTest::addColumn<bool>("tray");
+        QTest::newRow("to the tray") << true;
+        QTest::newRow("no tray: minimised") << false;
+    }
+    void closeTakesTheOtherWindowsAlong()
+    {
+        QFETCH(bool, tray);
+        const auto hadTray = MainScreen::SystemTrayAvailable;
+        auto restoreTray = qScopeGuard([hadTray] { MainScreen::SystemTrayAvailable = hadTray; });
+        MainScreen::SystemTrayAvailable = tray ? +[] { return true; } : +[] { return false; };
+        // A local sign-in with a fixed-IP contact to offer a file to; it
+        // listens for peer texts on a port of this test's own.
+        qputenv("ORVI_PEER_PORT", QByteArray::number(TestEnv::freePort()));
+        bench.demo.respond("59$Studio$10.0.0.5$9141$Loopback");
+        MainScreen *w = shownWindow();
+        QVERIFY(w);
+        ScriptedDialogs dialogs;
+        LoginBench::logIn("demo-user", "secret", "Local Login");
+        QTRY_VERIFY(LoginBench::setUpFinished(w) && LoginDataLoaded && !w->PhonebookRows.isEmpty());
+        QWidget *rm = w->ReportManagerWindow();
+        QVERIFY(rm);
+        QVERIFY(ChooseMenuEntry(w->qMenuActions, "Open Report Manager"));
+        QFile take(env.root() + "/take.wav");
+        QVERIFY(take.open(QIODevice::WriteOnly) && take.write("audio") == 5);
+        take.close();
+        QCOMPARE(w->PhonebookContacts.at(0).Name, QString("Studio"));
+        QTest::mouseClick(w->PhonebookRows.at(0).nameLabel, Qt::LeftButton);
+        dialogs.answer(take.fileName());
+        QVERIFY(ChooseMenuEntry(w->qMenuActions, "Send File"));
+        QCOMPARE(OutgoingTransferDialogs.size(), 1);
+        QPointer<QWidget> offer = OutgoingTransferDialogs.first();
+        auto cancelOffer = qScopeGuard([&offer] { delete offer.data(); });
+        const qint64 pid = QCoreApplication::applicationPid();
+        const auto onScreen = [this, pid](QWidget *window) { return m_x->windowsOf(pid).contains(window->winId()); };
+        QTRY_VERIFY(onScreen(rm) && onScreen(offer));
+
+        QVERIFY(ChooseMenuEntry(w->qMenuORVI, "Close"));
+        if (tray)
+            QTRY_VERIFY(!onScreen(w));
+        else
+            QTRY_VERIFY(w->isMinimized());
+        QTRY_VERIFY2(!onScreen(rm), "the Report Manager stays on the screen");
+        QTRY_VERIFY2(!onScreen(offer), "the offer stays on the screen");
+
+        // Back by a click on the tray icon, or from the taskbar.
+        if (tray)
+            w->IconActivated(QSystemTrayIcon::Trigger);
+        else
+            w->showNormal();
+        QTRY_VERIFY(onScreen(w) && !w->isMinimized());
+        QTRY_VERIFY(onScreen(rm) && onScreen(offer));
+        QVERIFY(offer);
+        QCOMPARE(OutgoingTransferDialogs.size(), 1);
     }
 
     // Over to local login for a fixed-IP call, the interface chooser (a

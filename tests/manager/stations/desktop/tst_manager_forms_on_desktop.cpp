@@ -316,8 +316,10 @@ private slots:
         ManagerWindow m;
         ServerDialog *w = m.window();
         QVERIFY(QTest::qWaitForWindowExposed(w, DesktopStepMs));
-        // The console's sockets and ports are this test's own.
-        qputenv("TMPDIR", QFile::encodeName(m.env().root()));
+        // The console's sockets (in its user's runtime folder) and ports are this
+        // test's own.
+        const QByteArray userRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m.env().root()));
         for (const char *port : {"ORVI_PEER_PORT", "ORVI_INSTANCE_STATUS_PORT"})
             qputenv(port, QByteArray::number(TestEnv::freePort()));
         qputenv("ORVI_RESTORE_BASE_PORT", QByteArray::number(TestEnv::freePortBlock(17)));
@@ -327,8 +329,12 @@ private slots:
             if (pid)
                 w->KillConsoleProcess(pid);
             Config::clearOverrides();
-            for (const char *name : {"TMPDIR", "ORVI_PEER_PORT", "ORVI_INSTANCE_STATUS_PORT", "ORVI_RESTORE_BASE_PORT"})
+            for (const char *name : {"ORVI_PEER_PORT", "ORVI_INSTANCE_STATUS_PORT", "ORVI_RESTORE_BASE_PORT"})
                 qunsetenv(name);
+            if (userRuntime.isEmpty())
+                qunsetenv("XDG_RUNTIME_DIR");
+            else
+                qputenv("XDG_RUNTIME_DIR", userRuntime);
         });
         auto station = m.openStation("127.0.0.2", 1);
         QVERIFY(station);

@@ -19,6 +19,7 @@
 #include <QStyleOptionComboBox>
 #include <QApplication>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSlider>
 #include <qwt_knob.h>
 
@@ -27,8 +28,9 @@
 namespace {
 
 // The profile the row shows: ten bands, the DRC and equaliser boxes ticked, each
-// band's thresholds apart (NT 10, ET 100, OP 1000, CT 10000, LT 100000).
-QByteArray tenBandProfile()
+// band's thresholds apart (NT 10, ET 100, OP 1000, CT 10000, LT 100000); the
+// entry `entry`, when given, holds `entryValue`.
+QByteArray tenBandProfile(int entry = -1, float entryValue = 1)
 {
     QByteArray r = record("Custom-10-Mouse", 90, 10);
     auto set = [&r](int id, float v) { qToLittleEndian<float>(v, r.data() + 4 * id); };
@@ -41,6 +43,8 @@ QByteArray tenBandProfile()
         set(120 + b, 10000);
         set(130 + b, 100000);
     }
+    if (entry >= 0)
+        set(entry, entryValue);
     return r;
 }
 
@@ -366,6 +370,51 @@ private slots:
         QCOMPARE(ProcessingParameters[62], ui.bandCombo->currentText().toFloat());
         QCOMPARE(ProcessingParameters[248], float(ui.preEmphasisCombo->currentIndex()));
         QCOMPARE(ProcessingParameters[86], float(ui.monoDownMixCombo->currentIndex()));
+    }
+
+    // A press on a control that is out of use is no grip on the frameless
+    // screen: dragged from there, the screen stays where it is; dragged from its
+    // own background, it follows the pointer.
+    void pressOnDisabledControl_data()
+    {
+        QTest::addColumn<int>("entry");         // a profile entry set for the row, -1 for none
+        QTest::addColumn<float>("value");
+        QTest::addColumn<QString>("pressed");   // the control pressed, empty for the background
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("OP thumb of a floating band") << 201 << 1.0f << "opSlider" << false;
+        QTest::newRow("band count selector with DRC off") << 64 << 0.0f << "bandCountCombo" << false;
+        QTest::newRow("the screen's background") << -1 << 0.0f << "" << true;
+    }
+    void pressOnDisabledControl()
+    {
+        QFETCH(int, entry);
+        QFETCH(float, value);
+        QFETCH(QString, pressed);
+        QFETCH(bool, moves);
+        Desk d;
+        writeFile(fileOf({tenBandProfile(entry, value)}));
+        d.openScreen(0);
+        QWidget *control = pressed == "opSlider" ? static_cast<QWidget *>(ui.opSlider[0])
+                           : pressed == "bandCountCombo" ? static_cast<QWidget *>(ui.bandCountCombo)
+                                                         : nullptr;
+        QPoint at(600, 10);
+        if (control) {
+            QVERIFY(ScreenPointer::Reaches(control) && !control->isEnabled());
+            at = control->parentWidget()->mapTo(g_pTuningScreen, ScreenPointer::Grip(control));
+        }
+        const QPoint start = g_pTuningScreen->pos();
+        const auto back = qScopeGuard([start] { g_pTuningScreen->move(start); });
+        const float op = ui.opSlider[0]->ThumbValue();
+        QWindow *window = g_pTuningScreen->windowHandle();
+        QTest::mouseMove(window, at);
+        QTest::mousePress(window, Qt::LeftButton, {}, at);
+        QTest::mouseMove(window, at + QPoint(30, 20));
+        if (moves)
+            QTRY_COMPARE(g_pTuningScreen->pos(), start + QPoint(30, 20));
+        else
+            QCOMPARE(g_pTuningScreen->pos(), start);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at + QPoint(30, 20));
+        QCOMPARE(ui.opSlider[0]->ThumbValue(), op);
     }
 
     // The equaliser coupling choice and the clipping sliders.

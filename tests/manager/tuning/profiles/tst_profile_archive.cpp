@@ -109,24 +109,37 @@ void TestProfileArchive::merge_data()
     QTest::addColumn<QList<QByteArray>>("archive");
     QTest::addColumn<QStringList>("merged");
     QTest::addColumn<QVector<int>>("replaced");
+    QTest::addColumn<int>("appended");
     const QByteArray a100 = record("A", 100, 1), a100b = record("A", 100, 2), a200 = record("A", 200, 3);
     const QByteArray b100 = record("B", 100, 4), c100 = record("C", 100, 5), c200 = record("C", 200, 6);
+    const QByteArray a300 = record("A", 300, 7);
     QTest::newRow("same save time keeps the listed one")
-        << QList<QByteArray>{a100, b100} << QList<QByteArray>{a100b} << QStringList{"A@1", "B@4"} << QVector<int>{};
+        << QList<QByteArray>{a100, b100} << QList<QByteArray>{a100b} << QStringList{"A@1", "B@4"} << QVector<int>{}
+        << 0;
     QTest::newRow("later save time replaces in place")
-        << QList<QByteArray>{a100, b100} << QList<QByteArray>{a200} << QStringList{"A@3", "B@4"} << QVector<int>{0};
+        << QList<QByteArray>{a100, b100} << QList<QByteArray>{a200} << QStringList{"A@3", "B@4"} << QVector<int>{0}
+        << 0;
     QTest::newRow("earlier save time changes nothing")
-        << QList<QByteArray>{a200} << QList<QByteArray>{a100} << QStringList{"A@3"} << QVector<int>{};
+        << QList<QByteArray>{a200} << QList<QByteArray>{a100} << QStringList{"A@3"} << QVector<int>{} << 0;
     QTest::newRow("new names are appended in archive order")
         << QList<QByteArray>{a100} << QList<QByteArray>{c100, b100} << QStringList{"A@1", "C@5", "B@4"}
-        << QVector<int>{};
-    QTest::newRow("a name twice in the archive is listed once, the later copy kept")
-        << QList<QByteArray>{a100} << QList<QByteArray>{c100, c200} << QStringList{"A@1", "C@6"} << QVector<int>{1};
+        << QVector<int>{} << 2;
+    // The later copy takes the appended record's place: nothing listed before
+    // the merge was replaced.
+    QTest::newRow("a new name twice in the archive is appended once, the later copy kept")
+        << QList<QByteArray>{a100} << QList<QByteArray>{c100, c200} << QStringList{"A@1", "C@6"} << QVector<int>{}
+        << 1;
+    QTest::newRow("a new name twice, the later copy older")
+        << QList<QByteArray>{a100} << QList<QByteArray>{c200, c100} << QStringList{"A@1", "C@6"} << QVector<int>{}
+        << 1;
+    QTest::newRow("a listed name twice is reported replaced once")
+        << QList<QByteArray>{a100, b100} << QList<QByteArray>{a200, a300} << QStringList{"A@7", "B@4"}
+        << QVector<int>{0} << 0;
     QTest::newRow("existing profiles are not listed again")
         << QList<QByteArray>{a100, b100} << QList<QByteArray>{a100, b100} << QStringList{"A@1", "B@4"}
-        << QVector<int>{};
+        << QVector<int>{} << 0;
     QTest::newRow("empty archive") << QList<QByteArray>{a100} << QList<QByteArray>{} << QStringList{"A@1"}
-                                   << QVector<int>{};
+                                   << QVector<int>{} << 0;
 }
 
 void TestProfileArchive::merge()
@@ -139,6 +152,8 @@ void TestProfileArchive::merge()
     const ProfileArchive::MergeResult r = ProfileArchive::Merge(list, decode(archive));
     QCOMPARE(names(list), merged);
     QCOMPARE(r.replaced, replaced);
+    QTEST(r.appended, "appended");
+    QCOMPARE(r.refused, 0);
 }
 
 void TestProfileArchive::mergeKeepsTheLimit()

@@ -106,6 +106,8 @@ private slots:
     void optionLayouts();
     void oneStationAtATime();
     void archiveMergedOnce();
+    void archiveNamingANewProfileTwice_data();
+    void archiveNamingANewProfileTwice();
     void closeButtonEndsTheDialog();
     void majorVersionOfReply_data();
     void majorVersionOfReply();
@@ -285,6 +287,48 @@ void TestProfileManagement::archiveMergedOnce()
     d.controller.LoadProfileArchive();
     QCOMPARE(readFile(CustomProfilesPath()), damaged);
     QVERIFY(d.f().ErrorLabel->text().contains("damaged"));
+}
+
+// An archive holding one new name twice adds one row, with the copy saved last,
+// through the dialog's own load option.
+void TestProfileManagement::archiveNamingANewProfileTwice_data()
+{
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<QByteArray>("second");
+    QTest::addColumn<QByteArray>("kept");
+    const QByteArray news100 = record("Custom-10-News", 100, 4), news200 = record("Custom-10-News", 200, 5);
+    QTest::newRow("the later copy newer") << news100 << news200 << news200;
+    QTest::newRow("the later copy older") << news200 << news100 << news200;
+}
+
+void TestProfileManagement::archiveNamingANewProfileTwice()
+{
+    QFETCH(QByteArray, first);
+    QFETCH(QByteArray, second);
+    QFETCH(QByteArray, kept);
+    Desk d;
+    const QByteArray drive = record("Custom-10-Drive", 100, 1);
+    writeFile(CustomProfilesPath(), file({drive}));
+    d.controller.SynchProfilesOnAllStationsSlot();
+    QCOMPARE(d.rows(), QStringList{"Custom-10-Drive|Not On Air"});
+
+    const QString archive = d.env.documents() + "/ORVIManager/Archive/twice.arv";
+    QVERIFY(QDir().mkpath(d.env.documents() + "/ORVIManager/Archive"));
+    writeFile(archive, file({first, second}));
+    QAction entry(QStringLiteral("Load"));
+    entry.setProperty("SynchOption", QStringLiteral("LoadProfiles"));
+    QObject::connect(&entry, &QAction::triggered, &d.controller, &ProfileMgmtController::ShowProfileManagementDialog);
+    d.dialogs.clear();
+    d.dialogs.answer(archive);
+    entry.trigger();
+    QCOMPARE(d.dialogs.requests().value(0).kind, DialogSeam::Kind::OpenFile);
+
+    QCOMPARE(readFile(CustomProfilesPath()), file({drive, kept}));
+    QCOMPARE(d.rows(), (QStringList{"Custom-10-Drive|Not On Air", "Custom-10-News|Not On Air"}));
+    QCOMPARE(d.controller.LocalProfiles().size(), 2);
+    QCOMPARE(d.controller.LocalProfiles().at(0).record.Encode(), drive);
+    QCOMPARE(d.controller.LocalProfiles().at(1).record.Encode(), kept);
+    QCOMPARE(d.f().ErrorLabel->text(), QString());
 }
 
 void TestProfileManagement::closeButtonEndsTheDialog()

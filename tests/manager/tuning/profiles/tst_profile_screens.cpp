@@ -22,6 +22,7 @@
 #include "ZIVCheckBox.h"
 #include "Timings.h"
 #include "TuningScreenUi.h"
+#include "TypedText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -242,15 +243,15 @@ private slots:
         QCOMPARE(ui.currentProfileLabel->text(), QString("Custom-10-Studio A"));
     }
 
-    // The save frame's Save passes the name as typed, with no check: an empty
-    // name and a stored name are saved like any other.
+    // The save frame's Save passes the name as typed: a stored name and a name
+    // with Latin-1 letters are saved like any other.
     void typedNames_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QByteArray>("saved");
-        QTest::newRow("empty") << "" << QByteArray("Custom-10-");
         QTest::newRow("stored name of a profile") << "Custom-10-Talk" << QByteArray("Custom-10-Custom-10-Talk");
         QTest::newRow("70 typed, the field holds 35") << QString(70, 'n') << "Custom-10-" + QByteArray(35, 'n');
+        QTest::newRow("Latin-1 letters") << QString::fromUtf8("J\u00fcrgen \u00c5se") << QByteArray("Custom-10-J\xfcrgen \xc5se");
     }
     void typedNames()
     {
@@ -261,7 +262,8 @@ private slots:
         d.openScreen(0);
         bool closed = false;
         d.onDialog = [&](QDialog *) {
-            Desk::typeAndSave(typed);
+            retypeText(ui.form.saveProfileName, typed);
+            QTest::mouseClick(ui.form.saveProfileTb, Qt::LeftButton);
             closed = !ui.form.saveProfileFrame->isVisible();
         };
         d.choose("Save Profile");
@@ -270,6 +272,58 @@ private slots:
         const QByteArray bytes = readFile(CustomProfilesPath());
         QCOMPARE(ProfileFile::Decode(bytes).records.value(1).Name(), saved);
         QTRY_COMPARE(d.requests(7).size(), 1);
+    }
+
+    // A blank name, or one the profile file cannot hold as typed (one byte a
+    // character), is refused in the frame: its hint says why, it stays open with
+    // the name for another try or Cancel, and nothing is stored or sent.
+    void namesRefusedInTheFrame_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("empty") << "" << "* Please provide a profile name";
+        QTest::newRow("blanks") << "   " << "* Please provide a profile name";
+        QTest::newRow("Greek and Japanese")
+            << QString::fromUtf8("J\u00fcrgen \u03a9mega \u65e5\u672c") << QString::fromUtf8("* Profile name must not contain \"\u03a9\"");
+        QTest::newRow("beyond the basic plane")
+            << QString::fromUtf8("Night \U0001F319") << QString::fromUtf8("* Profile name must not contain \"\U0001F319\"");
+    }
+    void namesRefusedInTheFrame()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, hint);
+        Desk d;
+        const QByteArray stored = file({record("Custom-10-Talk")});
+        writeFile(stored);
+        d.openScreen(0);
+        const QString label = ui.currentProfileLabel->text();
+        bool open = false, hintShown = false;
+        QString hintText, kept;
+        d.onDialog = [&](QDialog *) {
+            retypeText(ui.form.saveProfileName, typed);
+            QTest::mouseClick(ui.form.saveProfileTb, Qt::LeftButton);
+            open = ui.form.saveProfileFrame->isVisible();
+            hintShown = ui.form.saveProfileHintLabel->isVisible();
+            hintText = ui.form.saveProfileHintLabel->text();
+            kept = ui.form.saveProfileName->text();
+            QTest::mouseClick(ui.form.cancelProfileTb, Qt::LeftButton);
+        };
+        d.dialogs.clear();
+        d.choose("Save Profile");
+        QVERIFY(open);
+        QVERIFY(hintShown);
+        QCOMPARE(hintText, hint);
+        QCOMPARE(kept, typed);
+        QVERIFY(!ui.form.saveProfileFrame->isVisible());
+        QCOMPARE(readFile(CustomProfilesPath()), stored);
+        QCOMPARE(d.requests(7).size(), 0);
+        QCOMPARE(d.dialogs.texts(), QStringList{"Save Profile"});
+        QCOMPARE(ui.currentProfileLabel->text(), label);
+        QStringList entries;
+        for (QAction *a : ui.menuProfiles->actions())
+            if (!a->isSeparator() && a->text() != "Save Profile")
+                entries << a->text();
+        QCOMPARE(entries, QStringList{"Custom-10-Talk"});
     }
 
     // The name checks, which no control runs.

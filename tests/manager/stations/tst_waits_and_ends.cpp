@@ -1,0 +1,228 @@
+// What ends while one of the manager's questions waits: the manager itself (a
+// termination signal, its close button, the window system's close request), the
+// open station (another tile, Hide), its instance rows or its tiles rebuilt as
+// discovery hears more. The question's code reads on through the station and
+// the window once its wait returns: the end never takes those away under it.
+//
+// The answers are scripted, and the answerer waits as a real question does, in
+// an event loop of its own, while the end comes from the window system, the
+// system or the manager's own timers.
+
+#include "AfterWaits.h"
+#include "ManagerStart.h"
+#include "ManagerWindow.h"
+#include "ScriptedDialogs.h"
+#include "ServerDialog.h"
+#include "StartScreenUi.h"
+#include "StationLists.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <csignal>
+
+namespace {
+
+const QString kRelaunch = QStringLiteral("This ORVI Instance will be relaunched. Do you want to continue?");
+
+QString instanceOfRow(int row)
+{
+    QTableWidgetItem *item = g_StartScreenUi.channelsDetailsTable->item(row, 0);
+    return item ? item->text() : QString();
+}
+
+// Lets the event loop run, as a question's own loop does, until `done` holds (or
+// 10 s passed); an end of the program ends this loop with every other.
+void waitAsAQuestion(const std::function<bool()> &done)
+{
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    poll.start(10);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+}
+
+class TestWaitsAndEnds : public QObject
+{
+    Q_OBJECT
+private slots:
+    void endWhileQuestionWaits_data();
+    void endWhileQuestionWaits();
+    void tilesRebuiltWhileTileMessageWaits_data();
+    void tilesRebuiltWhileTileMessageWaits();
+};
+
+void TestWaitsAndEnds::endWhileQuestionWaits_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("managerEnds");
+    QTest::newRow("SIGTERM") << "SIGTERM" << true;
+    QTest::newRow("SIGINT") << "SIGINT" << true;
+    QTest::newRow("close button") << "close button" << true;
+    QTest::newRow("close request (Alt+F4)") << "close request" << true;
+    QTest::newRow("another station's tile") << "another tile" << false;
+    QTest::newRow("Hide") << "Hide" << false;
+    QTest::newRow("instance rows rebuilt") << "rows rebuilt" << false;
+}
+
+// " R " of instance 1 asks before it relaunches; the end comes while it asks. YES
+// then relaunches instance 1 of the station asked about (its record read whole);
+// the manager's end, the other station or the new rows follow once the question
+// has returned, and a manager that ends exits with 0.
+void TestWaitsAndEnds::endWhileQuestionWaits()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, managerEnds);
+    ManagerWindow m;
+    // Termination signals take the close button's steps, as in the program.
+    InstallWaysOut(m.window());
+    auto station = m.openStation("127.0.0.2", 2);
+    QVERIFY(station);
+    QTRY_COMPARE(instanceOfRow(1), QStringLiteral("2"));
+    std::unique_ptr<StationStandin> other;
+    if (way == "another tile") {
+        other = m.station("127.0.0.3", 1);
+        QVERIFY(other);
+        QTRY_VERIFY(m.tileFor(QStringLiteral("127.0.0.3")));
+    }
+    ServerDialog *w = m.window();
+
+    ScriptedDialogs dialogs;
+    dialogs.answer(1);
+    bool ended = false;
+    int rowsDuringWait = -1;
+    QString selectedAfter;
+    dialogs.onExec([&](QDialog *) {
+        QSignalSpy rowTicks(w->m_pInstanceTableTimer, &QTimer::timeout);
+        QTimer::singleShot(0, w, [&] {
+            if (way == "SIGTERM") {
+                ::raise(SIGTERM);
+            } else if (way == "SIGINT") {
+                ::raise(SIGINT);
+            } else if (way == "close button") {
+                QTest::mouseClick(m.ui().closeTb, Qt::LeftButton);
+            } else if (way == "close request") {
+                QCloseEvent request;
+                QApplication::sendEvent(w->windowHandle(), &request);
+            } else if (way == "another tile") {
+                QTest::mouseClick(m.tileFor(QStringLiteral("127.0.0.3")), Qt::LeftButton);
+                ended = w->m_selectedAddress == QLatin1String("127.0.0.3");
+            } else if (way == "Hide") {
+                QTest::mouseClick(m.ui().saveConfigTb_2, Qt::LeftButton);
+                ended = !m.ui().channelsDetailsTable->isVisible();
+            } else if (way == "rows rebuilt") {
+                station->setInstance({3, true, false, QByteArray(), 0});
+            }
+        });
+        waitAsAQuestion([&] {
+            if (way == "rows rebuilt") {
+                // Heard, and the rows' refresh has come round twice since.
+                const int at = Stations().indexOfAddress(QStringLiteral("127.0.0.2"));
+                const bool heard = at >= 0 && Stations().serverList.at(at).firstCount == 3;
+                if (!heard)
+                    rowTicks.clear();
+                ended = heard && rowTicks.size() >= 2;
+            }
+            return ended || w->m_closing;
+        });
+        rowsDuringWait = m.ui().channelsDetailsTable->rowCount();
+        ended = ended || w->m_closing;
+    });
+
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
+    guard.start(30000);
+    QTimer::singleShot(0, w, [&] {
+        QTest::mouseClick(w->m_instanceRows[0].refresh, Qt::LeftButton);
+        selectedAfter = w->m_selectedAddress;
+        if (!managerEnds)
+            QCoreApplication::exit(0);
+    });
+    QCOMPARE(QApplication::exec(), 0);
+    guard.stop();
+    QVERIFY(ended);
+    QCOMPARE(dialogs.texts(), QStringList{kRelaunch});
+    // The relaunch went to the station that was asked about, whatever came meanwhile.
+    QTRY_COMPARE(station->service()->commands(), QByteArrayList{"SERVICE_RESTART_ORVI,1"});
+    if (other)
+        QCOMPARE(other->service()->commands(), QByteArrayList());
+
+    if (managerEnds) {
+        QVERIFY(w->m_closing);
+        // What start-up does once the event loop is left.
+        w->EndOfRun();
+        QVERIFY(!AfterWaits::Pending());
+        QVERIFY(Stations().serverList.isEmpty());
+        QVERIFY(!w->isVisible());
+    } else if (way == "rows rebuilt") {
+        // The rows stood while the question waited, and follow the station after.
+        QCOMPARE(rowsDuringWait, 2);
+        QTRY_COMPARE(instanceOfRow(2), QStringLiteral("3"));
+    } else if (way == "another tile") {
+        QCOMPARE(selectedAfter, QStringLiteral("127.0.0.3"));
+    }
+}
+
+void TestWaitsAndEnds::tilesRebuiltWhileTileMessageWaits_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("About ORVIServer") << "About ORVIServer";
+    QTest::newRow("Directory Info") << "Directory Info";
+}
+
+// A tile's menu entry shows the station's answer in a message, from inside that
+// menu. A station heard for the first time meanwhile rebuilds the tiles, and with
+// a tile the menu it owns: the rebuild waits until the message has closed, and
+// the new station's tile comes then.
+void TestWaitsAndEnds::tilesRebuiltWhileTileMessageWaits()
+{
+    QFETCH(QString, entry);
+    ManagerWindow m;
+    auto station = m.station("127.0.0.2");
+    QVERIFY(station);
+    QTRY_VERIFY(m.tileFor(QStringLiteral("127.0.0.2")));
+    ServerDialog *w = m.window();
+
+    ScriptedDialogs dialogs;
+    std::unique_ptr<StationStandin> newcomer;
+    int tilesDuringWait = -1;
+    bool heard = false;
+    dialogs.onExec([&](QDialog *) {
+        newcomer = m.station("127.0.0.3");
+        if (!newcomer)
+            return;
+        QSignalSpy checks(w->m_pCpuTimer, &QTimer::timeout);
+        // Heard, and the tile rebuild's check has come round twice since.
+        waitAsAQuestion([&] {
+            heard = heard || w->m_serverListChanged;
+            if (!heard)
+                checks.clear();
+            return heard && checks.size() >= 2;
+        });
+        tilesDuringWait = m.tileCount();
+    });
+    m.chooseFromContextMenu(m.tileFor(QStringLiteral("127.0.0.2")), entry);
+    QVERIFY(newcomer);
+    QCOMPARE(dialogs.count(), 1);
+    QVERIFY(heard);
+    QCOMPARE(tilesDuringWait, 1);
+    QTRY_VERIFY(m.tileFor(QStringLiteral("127.0.0.3")));
+    QVERIFY(m.tileFor(QStringLiteral("127.0.0.2")));
+}
+
+QTEST_MAIN(TestWaitsAndEnds)
+#include "tst_waits_and_ends.moc"

@@ -1,0 +1,200 @@
+#include <QtTest>
+#include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QPointer>
+
+#include "AfterWaits.h"
+#include "DialogSeam.h"
+#include "SetupDownload.h"
+#include "UserInputHold.h"
+
+// What an end of the program hands over for destruction while code waits (a
+// question, a chooser, a hold's wait) goes only once that wait has returned; the
+// real dialogs of the seam outlive a parent deleted under them.
+class TstAfterWaits : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        DialogSeam::setAnswerer(nullptr);
+        AfterWaits::Flush();
+    }
+
+    // A deletion asked for inside a wait leaves the object to the waiting code
+    // until the wait has returned; then it goes by itself.
+    void deletionWaitsForTheWait_data()
+    {
+        QTest::addColumn<QString>("wait");
+        QTest::newRow("real dialog of the seam") << "dialog";
+        QTest::newRow("scripted answer") << "scripted";
+        QTest::newRow("a hold's event loop") << "hold";
+        QTest::newRow("waits inside each other") << "nested";
+    }
+    void deletionWaitsForTheWait()
+    {
+        QFETCH(QString, wait);
+        QPointer<QObject> doomed = new QObject;
+        bool inside = false;
+        bool aliveInside = false;
+        auto end = [&] {
+            inside = true;
+            AfterWaits::Delete(doomed);
+            aliveInside = !doomed.isNull() && AfterWaits::Pending();
+        };
+        if (wait == "scripted") {
+            DialogSeam::setAnswerer([&](const DialogSeam::Request &) {
+                end();
+                return QVariant(0);
+            });
+            QDialog dialog;
+            DialogSeam::exec(&dialog);
+        } else if (wait == "hold") {
+            QEventLoop loop;
+            QTimer::singleShot(0, [&] {
+                end();
+                loop.quit();
+            });
+            UserInputHold::exec(loop);
+        } else {
+            QDialog dialog;
+            QTimer::singleShot(0, &dialog, [&] {
+                if (wait == "nested") {
+                    QEventLoop loop;
+                    QTimer::singleShot(0, [&] {
+                        end();
+                        loop.quit();
+                    });
+                    UserInputHold::exec(loop);
+                    QVERIFY(!doomed.isNull());   // the dialog's wait is still open
+                } else {
+                    end();
+                }
+                dialog.reject();
+            });
+            DialogSeam::exec(&dialog);
+        }
+        QVERIFY(inside);
+        QVERIFY(aliveInside);
+        QVERIFY(!doomed.isNull());   // back from the wait, still on the caller's stack frame
+        QTRY_VERIFY(doomed.isNull());
+        QVERIFY(!AfterWaits::Pending());
+    }
+
+    // With no wait open a step runs at once; held steps run in the order given,
+    // and a step whose context went meanwhile is dropped.
+    void stepsInOrder()
+    {
+        QStringList ran;
+        AfterWaits::Run(nullptr, [&] { ran << "now"; });
+        QCOMPARE(ran, QStringList{"now"});
+
+        QPointer<QObject> context = new QObject;
+        DialogSeam::setAnswerer([&](const DialogSeam::Request &) {
+            AfterWaits::Run(nullptr, [&] { ran << "first"; });
+            AfterWaits::Run(context, [&] { ran << "dropped"; });
+            AfterWaits::Run(nullptr, [&] { ran << "second"; });
+            delete context.data();
+            return QVariant(0);
+        });
+        QDialog dialog;
+        DialogSeam::exec(&dialog);
+        DialogSeam::setAnswerer(nullptr);
+        // Handed in while others are held: it waits its turn behind them.
+        AfterWaits::Run(nullptr, [&] { ran << "third"; });
+        QCOMPARE(ran, QStringList{"now"});
+        QTRY_COMPARE(ran, (QStringList{"now", "first", "second", "third"}));
+    }
+
+    // The seam's real dialogs, whose parent window is deleted while they wait for
+    // the user: the caller is answered as if the dialog had been closed.
+    void parentDeletedWhileADialogRuns_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("message box") << "box";
+        QTest::newRow("open file") << "open";
+        QTest::newRow("open files") << "files";
+        QTest::newRow("save file") << "save";
+        QTest::newRow("folder") << "folder";
+    }
+    void parentDeletedWhileADialogRuns()
+    {
+        QFETCH(QString, kind);
+        QPointer<QWidget> parent = new QWidget;
+        parent->show();
+        bool deleted = false;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible() || deleted)
+                return;
+            deleted = true;
+            delete parent.data();
+        });
+        poll.start();
+        // A dialog left open would hang the test: it is closed after a while.
+        QTimer limit;
+        limit.setSingleShot(true);
+        connect(&limit, &QTimer::timeout, [] {
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        limit.start(10000);
+        const QString folder = QDir::tempPath();
+        QVariant answer;
+        if (kind == "box")
+            answer = int(DialogSeam::messageBox(QMessageBox::Question, parent, "ORVI", "Go on?",
+                                                QMessageBox::Yes | QMessageBox::No));
+        else if (kind == "open")
+            answer = DialogSeam::openFileName(parent, "Choose", folder);
+        else if (kind == "files")
+            answer = DialogSeam::openFileNames(parent, "Choose", folder);
+        else if (kind == "save")
+            answer = DialogSeam::saveFileName(parent, "Save", folder + "/x.wav");
+        else
+            answer = DialogSeam::existingDirectory(parent, "Folder", folder);
+        QVERIFY(deleted);
+        QVERIFY(limit.isActive());
+        QVERIFY(parent.isNull());
+        if (kind == "box")
+            QCOMPARE(answer.toInt(), int(QMessageBox::NoButton));
+        else if (kind == "files")
+            QVERIFY(answer.toStringList().isEmpty());
+        else
+            QVERIFY(answer.toString().isNull());
+    }
+
+    // The program ends (its event loops told to end) while the update's setup
+    // program runs under a wait: the setup is not cut off half-way.
+    void setupRunsToItsEndWhenTheProgramEnds()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString setup = dir.filePath("setup.sh");
+        const QString marker = dir.filePath("installed");
+        QFile script(setup);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nsleep 1\necho whole > \"$1\"\n");
+        script.close();
+        bool asked = false;
+        QTimer::singleShot(200, [&asked] {
+            asked = true;
+            QCoreApplication::exit(0);
+        });
+        QVERIFY(CurrentSetupRunner().Run(setup, {marker}));
+        QVERIFY(asked);
+        QFile installed(marker);
+        QVERIFY(installed.open(QIODevice::ReadOnly));
+        QCOMPARE(installed.readAll(), QByteArray("whole\n"));
+        // The end is over: the next test's event loops run again.
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
+};
+
+QTEST_MAIN(TstAfterWaits)
+#include "tst_after_waits.moc"
