@@ -86,14 +86,16 @@ WidgetPresses::~WidgetPresses()
 
 bool WidgetPresses::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
-        || !watched->isWidgetType())
+    const QEvent::Type type = event->type();
+    const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+    if ((!press && type != QEvent::MouseButtonRelease) || !watched->isWidgetType())
         return false;
-    auto *pressed = static_cast<QWidget *>(watched);
-    if (m_widget && (pressed == m_widget || m_widget->isAncestorOf(pressed)))
-        ++count;
-    else if (elsewhere.isEmpty())
-        elsewhere = Described(pressed);
+    auto *to = static_cast<QWidget *>(watched);
+    const bool ours = m_widget && (to == m_widget || m_widget->isAncestorOf(to));
+    if (ours)
+        ++(press ? count : releases);
+    else if (press && elsewhere.isEmpty())
+        elsewhere = Described(to);
     return false;
 }
 
@@ -122,6 +124,18 @@ bool MappedPlaces::nativeEventFilter(const QByteArray &type, void *message, long
     if (r && !at.contains(WId(window)))
         at.insert(WId(window), QPoint(r->dst_x, r->dst_y));
     free(r);
+    return false;
+}
+
+PlaceAtShow::PlaceAtShow(QWidget *popup)
+{
+    popup->installEventFilter(this);
+}
+
+bool PlaceAtShow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show)
+        place = static_cast<QWidget *>(watched)->geometry();
     return false;
 }
 
@@ -173,4 +187,21 @@ QString ClickWidget(XPointer &pointer, const XWindows &x, QWidget *widget, QPoin
     if (!onWidget.elsewhere.isEmpty())
         return QStringLiteral("the press went to %1").arg(onWidget.elsewhere);
     return QStringLiteral("the program read the press, but no widget got it");
+}
+
+QString ClickWindow(XPointer &pointer, const XWindows &x, WId window, QPoint at, Button button)
+{
+    if (!QTest::qWaitFor([&] { return x.placement(window).viewable; }, DesktopStepMs))
+        return QStringLiteral("the window is not on the screen");
+    const unsigned before = x.userTime(window);
+    const auto taken = [&] { return x.userTime(window) != before; };
+    for (int click = 0; click < 3 && !taken(); ++click) {
+        const QPoint screen = x.onScreen(window).topLeft() + at;
+        if (button == Button::Right)
+            pointer.rightClick(screen);
+        else
+            pointer.click(screen);
+        (void)QTest::qWaitFor(taken, PressArrivesMs);
+    }
+    return taken() ? QString() : QStringLiteral("the press never reached the window's program");
 }

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -40,8 +41,9 @@ private:
     unsigned char m_inputOpcode = 0;
 };
 
-// The presses that reach a widget (or a widget inside it) once the program
-// dispatched them, and the first widget that got a press meant for it instead.
+// The presses (and releases) that reach a widget (or a widget inside it) once
+// the program dispatched them, and the first widget that got a press meant for
+// it instead.
 class WidgetPresses : public QObject
 {
 public:
@@ -49,6 +51,7 @@ public:
     ~WidgetPresses() override;
 
     int count = 0;
+    int releases = 0;
     QString elsewhere;   // class and name of the first other widget pressed
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -72,6 +75,19 @@ public:
 private:
     xcb_connection_t *m_connection = nullptr;
     unsigned m_root = 0;
+};
+
+// The screen place a popup is given as it shows: the toolkit places popups
+// itself (the window manager leaves them where they are put). Taken at once, as
+// on a loaded machine a click's release may reach a selector's list after the
+// toolkit's double-click time and choose the entry under it, so the list may be
+// gone by the next look.
+class PlaceAtShow : public QObject
+{
+public:
+    explicit PlaceAtShow(QWidget *popup);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    QRect place;
 };
 
 // Fails the test with the reason when a step that says what went wrong (empty
@@ -105,3 +121,11 @@ inline QString ClickWidget(XPointer &pointer, const XWindows &x, QWidget *widget
 {
     return ClickWidget(pointer, x, widget, widget->rect().center());
 }
+
+// The same click, with the left or the right button, on the window of another
+// program at `at` (its own coordinates), once the X server shows the window;
+// made again while the press does not reach that program (it takes a press as
+// it stamps the press's time on its window). Empty once it did; otherwise what
+// went wrong. The program handles the click in its own time.
+enum class Button { Left, Right };
+QString ClickWindow(XPointer &pointer, const XWindows &x, WId window, QPoint at, Button button = Button::Left);

@@ -36,19 +36,27 @@ QString ClickHeldWindow(XPointer &pointer, QWidget *held, const QWidget *shown)
     }
     if (at.x() < 0)
         return QStringLiteral("the shown window covers every corner of the held one");
+    return ClickHeldWidget(pointer, held, at);
+}
+
+QString ClickHeldWidget(XPointer &pointer, QWidget *widget, QPoint at)
+{
+    QWidget *held = widget->window();
     const QPointer<QWidget> focus = held->focusWidget();
-    WidgetPresses widget(held);
-    ServerPresses server(held->winId());
+    WidgetPresses onHeld(held);
+    ServerPresses server(held->winId()), anyWindow;
     for (int click = 0; click < 3 && server.count == 0; ++click) {
-        pointer.click(pointer.onScreen(held, at));
+        pointer.click(pointer.onScreen(widget, at));
         (void)QTest::qWaitFor([&server] { return server.count > 0; }, PressArrivesMs);
     }
     // The press read from the server is dispatched in the passes that follow.
     for (int pass = 0; pass < 5; ++pass)
         QCoreApplication::processEvents();
     if (server.count == 0)
-        return QStringLiteral("the click never reached the program");
-    if (widget.count > 0)
+        return QStringLiteral("the click never reached the held window (%1 presses reached other windows of the "
+                              "program)")
+            .arg(anyWindow.count);
+    if (onHeld.count > 0)
         return QStringLiteral("the held window took the click");
     if (held->focusWidget() != focus)
         return QStringLiteral("the click moved the keyboard focus in the held window");

@@ -182,6 +182,31 @@ QList<WId> XWindows::windowsOf(qint64 pid) const
     return out;
 }
 
+unsigned XWindows::userTime(WId window) const
+{
+    const unsigned timeWindow = property(unsigned(window), "_NET_WM_USER_TIME_WINDOW").value(0);
+    return property(timeWindow != 0 ? timeWindow : unsigned(window), "_NET_WM_USER_TIME").value(0);
+}
+
+QList<WId> XWindows::popupsOf(qint64 pid) const
+{
+    QList<WId> out;
+    xcb_query_tree_reply_t *tree = xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_root), nullptr);
+    if (!tree)
+        return out;
+    const xcb_window_t *children = xcb_query_tree_children(tree);
+    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+        xcb_get_window_attributes_reply_t *a = xcb_get_window_attributes_reply(
+            m_connection, xcb_get_window_attributes(m_connection, children[i]), nullptr);
+        const bool popup = a && a->override_redirect && a->map_state == XCB_MAP_STATE_VIEWABLE;
+        free(a);
+        if (popup && property(children[i], "_NET_WM_PID").value(0) == unsigned(pid))
+            out << WId(children[i]);
+    }
+    free(tree);
+    return out;
+}
+
 QRect XWindows::onScreen(WId window) const
 {
     const xcb_window_t w = xcb_window_t(window);

@@ -39,6 +39,10 @@ public:
     // The window's picture holds more than one colour: its program has drawn it,
     // and with that has handled its first exposure.
     bool drawn(WId window) const;
+    // The server time of the last press (of a button or a key) the window's
+    // program took from the server for the window (_NET_WM_USER_TIME, on the
+    // window the program names for it in _NET_WM_USER_TIME_WINDOW); 0 before any.
+    unsigned userTime(WId window) const;
     // The window the manager calls active (_NET_ACTIVE_WINDOW), 0 when none.
     WId active() const;
     // The managed windows, bottom first (_NET_CLIENT_LIST_STACKING).
@@ -49,6 +53,10 @@ public:
     // The managed windows of another process (as its windows name it in
     // _NET_WM_PID), bottom first.
     QList<WId> windowsOf(qint64 pid) const;
+    // The popups of another process on the screen (mapped windows the window
+    // manager leaves alone, such as an open menu), as its windows name it in
+    // _NET_WM_PID.
+    QList<WId> popupsOf(qint64 pid) const;
     // Where a window (of any process) stands on the screen, its frame not counted;
     // empty when the server knows no such window.
     QRect onScreen(WId window) const;

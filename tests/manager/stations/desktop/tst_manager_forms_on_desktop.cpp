@@ -30,20 +30,6 @@
 
 namespace {
 
-// The screen place a popup list is given as it shows: the toolkit places popups
-// itself (the window manager leaves them where they are put).
-struct PlaceAtShow : QObject
-{
-    explicit PlaceAtShow(QWidget *popup) { popup->installEventFilter(this); }
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show)
-            place = static_cast<QWidget *>(watched)->geometry();
-        return false;
-    }
-    QRect place;
-};
-
 constexpr unsigned kEscape = 0xff1b;
 constexpr unsigned kTab = 0xff09;
 
@@ -196,9 +182,6 @@ private slots:
             auto *combo = shown->findChild<QComboBox *>(selector);
             QVERIFY(combo);
             QVERIFY(HasKeyboard(*m_x, shown));
-            // Where the list stands as it opens: on a loaded machine the click's
-            // release may reach the list after the toolkit's double-click time and
-            // choose the entry under it, so the list may be gone by the next look.
             QWidget *popup = combo->view()->window();
             PlaceAtShow opened(popup);
             DESKTOP_VERIFY(click(combo));
@@ -357,7 +340,7 @@ private slots:
 
         // Back to the manager, which stands above the message now.
         DESKTOP_VERIFY(ClickWidget(*m_pointer, *m_x, w, QPoint(w->width() / 2, w->height() - 30)));
-        QTRY_VERIFY_WITH_TIMEOUT(m_x->active() == w->winId(), DesktopStepMs);
+        QVERIFY(HasKeyboard(*m_x, w));
         QTRY_VERIFY_WITH_TIMEOUT(m_x->above(w->winId(), message), DesktopStepMs);
         QCOMPARE(m_x->windowsOf(pid), QList<WId>{message});
 
