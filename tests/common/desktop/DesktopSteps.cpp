@@ -4,6 +4,7 @@
 #include "XWindows.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QEvent>
 #include <QTest>
 
@@ -204,4 +205,10 @@ QString ClickWindow(XPointer &pointer, const XWindows &x, WId window, QPoint at,
         (void)QTest::qWaitFor(taken, PressArrivesMs);
     }
     return taken() ? QString() : QStringLiteral("the press never reached the window's program");
+}
+
+bool WindowManagerSettled(const XWindows &x)
+{
+    QGuiApplication::sync();
+    return x.windowManagerSettled(DesktopStepMs);
 }

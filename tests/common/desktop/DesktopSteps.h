@@ -129,3 +129,11 @@ inline QString ClickWidget(XPointer &pointer, const XWindows &x, QWidget *widget
 // went wrong. The program handles the click in its own time.
 enum class Button { Left, Right };
 QString ClickWindow(XPointer &pointer, const XWindows &x, WId window, QPoint at, Button button = Button::Left);
+
+// What the X server had of the user and of this program so far has been handled
+// by the window manager: the program's requests reach the server, and the
+// window manager answers a request of the test's made behind them and behind
+// the user's last click. A state that must hold after a step, and held before
+// it already, is looked at once this is so, not waited for. False when the
+// window manager did not answer.
+bool WindowManagerSettled(const XWindows &x);

@@ -1,5 +1,7 @@
 #include "XWindows.h"
 
+#include <QTest>
+
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -11,6 +13,11 @@ XWindows::XWindows()
     if (xcb_connection_has_error(m_connection))
         return;
     m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+    m_probe = xcb_generate_id(m_connection);
+    const uint32_t watch = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_probe, m_root, -10, -10, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &watch);
+    xcb_flush(m_connection);
 }
 
 XWindows::~XWindows()
@@ -180,6 +187,33 @@ QList<WId> XWindows::windowsOf(qint64 pid) const
         if (property(unsigned(w), "_NET_WM_PID").value(0) == unsigned(pid))
             out << w;
     return out;
+}
+
+bool XWindows::windowManagerSettled(int ms) const
+{
+    const xcb_atom_t extents = atom("_NET_FRAME_EXTENTS");
+    xcb_client_message_event_t request = {};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = m_probe;
+    request.type = atom("_NET_REQUEST_FRAME_EXTENTS");
+    xcb_send_event(m_connection, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&request));
+    xcb_flush(m_connection);
+    bool answered = false;
+    (void)QTest::qWaitFor(
+        [&] {
+            while (xcb_generic_event_t *e = xcb_poll_for_event(m_connection)) {
+                if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+                    const auto *p = reinterpret_cast<const xcb_property_notify_event_t *>(e);
+                    answered = answered || (p->window == m_probe && p->atom == extents);
+                }
+                free(e);
+            }
+            return answered;
+        },
+        ms);
+    return answered;
 }
 
 unsigned XWindows::userTime(WId window) const

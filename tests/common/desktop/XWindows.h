@@ -43,6 +43,12 @@ public:
     // program took from the server for the window (_NET_WM_USER_TIME, on the
     // window the program names for it in _NET_WM_USER_TIME_WINDOW); 0 before any.
     unsigned userTime(WId window) const;
+    // The window manager has handled what reached the X server before this
+    // call (a click's press, a program's request): it handles its events in
+    // order, and it answers the request made here, to tell the frame extents of
+    // a window of the test's own that it does not manage. False when no answer
+    // came within `ms`.
+    bool windowManagerSettled(int ms) const;
     // The window the manager calls active (_NET_ACTIVE_WINDOW), 0 when none.
     WId active() const;
     // The managed windows, bottom first (_NET_CLIENT_LIST_STACKING).
@@ -66,4 +72,5 @@ private:
     QList<unsigned> property(unsigned window, const char *name) const;
     xcb_connection_t *m_connection = nullptr;
     unsigned m_root = 0;
+    unsigned m_probe = 0;   // the window asked about in windowManagerSettled
 };

@@ -247,10 +247,18 @@ private slots:
             QVERIFY(HasKeyboard(*m_x, shown));
             DESKTOP_VERIFY(ShownAsPlaced(*m_x, shown));
             DESKTOP_VERIFY(ClickHeldWindow(*m_pointer, besideClicked ? beside : main, shown));
+            // The window manager has done what the click asks of it (it may raise
+            // and activate the held window): what follows is the program's answer,
+            // which the window shown before the click would pass at once.
+            QVERIFY(WindowManagerSettled(*m_x));
             QTRY_VERIFY2_WITH_TIMEOUT(m_x->above(shown, main) && m_x->above(shown, beside),
                                       "the shown window fell behind a held window", DesktopStepMs);
             QVERIFY2(HasKeyboard(*m_x, shown), "the shown window did not get the keyboard back");
+            // Brought back, it stays: once the window manager has done what the
+            // program asked, it is still in front.
+            QVERIFY(WindowManagerSettled(*m_x));
             QVERIFY(m_x->above(shown, main) && m_x->above(shown, beside));
+            QVERIFY(HasKeyboard(*m_x, shown));
             if (escape) {
                 QVERIFY(m_keys->tap(kEscape));
             } else {

@@ -150,7 +150,11 @@ private slots:
                 QVERIFY(ChooseMenuEntry(w->qMenuORVI, "LogOut"));
                 QTRY_COMPARE_WITH_TIMEOUT(g_MainForm.startUpStackedWidget->currentIndex(), 0, DesktopStepMs);
             }
-            QTRY_VERIFY_WITH_TIMEOUT(m_x->maximised(w), DesktopStepMs);
+            // Still maximised once the window manager has done what the step asked
+            // of it: it was maximised before the step, so a wait would pass at once.
+            QVERIFY(WindowManagerSettled(*m_x));
+            QVERIFY(m_x->maximised(w));
+            QCOMPARE(m_x->size(w), screen.size());
 
             if (way == "RestoreToFront") {
                 QUdpSocket().writeDatagram("RestoreToFront", QHostAddress::LocalHost, port);
