@@ -340,7 +340,10 @@ private slots:
 
         // Back to the manager, which stands above the message now.
         DESKTOP_VERIFY(ClickWidget(*m_pointer, *m_x, w, QPoint(w->width() / 2, w->height() - 30)));
-        QVERIFY(HasKeyboard(*m_x, w));
+        QVERIFY2(HasKeyboard(*m_x, w),
+                 qPrintable(QStringLiteral("active: %1 (the manager %2, the console's message %3); the manager takes "
+                                           "itself for the active window: %4")
+                                .arg(m_x->active()).arg(w->winId()).arg(message).arg(w->isActiveWindow())));
         QTRY_VERIFY_WITH_TIMEOUT(m_x->above(w->winId(), message), DesktopStepMs);
         QCOMPARE(m_x->windowsOf(pid), QList<WId>{message});
 
