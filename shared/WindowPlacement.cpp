@@ -87,8 +87,12 @@ protected:
         if (!window->testAttribute(Qt::WA_Moved))
             Place(window);
         // Taken into its frame by the window manager, the window may still be
-        // believed at 0,0, wherever it was placed: the place is given again.
-        ConfirmPlacementOnceShown(window);
+        // believed at 0,0, wherever it was placed: the place is given again once
+        // it is on the screen. Shown again soon after it was hidden, it may still
+        // count as exposed, as the window system's word of its unmapping is yet
+        // to come: it is being mapped now all the same.
+        if (QWindow *handle = window->windowHandle())
+            new PlacementConfirmation(window, handle);
         return false;
     }
 

@@ -22,6 +22,9 @@
 #include <cstring>
 
 QStringList ServerTimeReplies;
+std::function<int()> ServerTimeClock = [] {
+    return QDateTime::currentDateTimeUtc().time().msecsSinceStartOfDay() / 1000;
+};
 QStringList FoundServerList;
 QMutex FoundServerListLock;
 
@@ -56,20 +59,19 @@ void MainScreen::SaveAllowCallFile()
 
 QString MainScreen::GetServerTimeText()
 {
-    const auto utcSecondsOfDay = [] { return QDateTime::currentDateTimeUtc().time().msecsSinceStartOfDay() / 1000; };
     // Without a usable reference the clock starts over once and then gives up.
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (ServerTimeSynced == 0) {
             const QStringList hms = ServerTimeReplies.value(0).split(QLatin1Char(':'));
             if (hms.size() == 3) {
                 ServerTimeReference = hms[0].toInt() * 3600 + hms[1].toInt() * 60 + hms[2].toInt();
-                ServerTimeLocalReference = utcSecondsOfDay();
+                ServerTimeLocalReference = ServerTimeClock();
             }
             ServerTimeSynced = 1;
         }
         if (ServerTimeSynced != 1)
             return QString();
-        const int now = utcSecondsOfDay();
+        const int now = ServerTimeClock();
         ServerTimeElapsed = now - ServerTimeLocalReference;
         if (ServerTimeElapsed < 0 || ServerTimeElapsed >= 20) {
             ServerTimeSynced = ServerTimeElapsed = ServerTimeReference = ServerTimeLocalReference = 0;

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Settings functions present in the console that nothing calls.
 
 // Sends the Options dialog's auto-dial list on its own ("28$id$id...") and keeps
@@ -15,6 +17,9 @@ void LookUpHostName(const QString &address, char *buffer, int size);
 
 // The server time texts a synchronised clock would start from; nothing fills them.
 extern QStringList ServerTimeReplies;
+// The UTC time of day in seconds that the server time counts on (the system
+// clock's); a test sets a clock of its own.
+extern std::function<int()> ServerTimeClock;
 
 // Announcements of local SIP servers ("<address>*<computer name>") that
 // FindSIPServerThread collects; nothing reads them.

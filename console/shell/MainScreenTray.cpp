@@ -25,10 +25,7 @@ namespace {
 const char *const TrayImage = ":/ORVI/Images/MultiplePeople.png";
 
 // Windows that left the screen with the main window, shown again once it is
-// back, whichever way it comes back (shown again, or no longer minimised), and
-// raised again in front of it once it has been activated: the window system
-// raises the main window only as its activation is carried out, after it is on
-// the screen, which would otherwise leave them behind it.
+// back, whichever way it comes back (shown again, or no longer minimised).
 class BackWithMainWindow : public QObject
 {
 public:
@@ -42,53 +39,22 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched != m_main)
-            return false;
         const QEvent::Type type = event->type();
-        if (m_shown) {
-            if (type == QEvent::WindowActivate) {
-                raiseAll();
-                done();
-            }
-            return false;
-        }
-        if ((type != QEvent::Show && type != QEvent::WindowStateChange) || !m_main->isVisible()
+        if (watched != m_main || (type != QEvent::Show && type != QEvent::WindowStateChange) || !m_main->isVisible()
             || m_main->isMinimized())
             return false;
-        m_shown = true;
+        m_main->removeEventFilter(this);
         for (const QPointer<QWidget> &window : m_windows) {
             if (window)
                 window->show();
         }
-        if (m_main->isActiveWindow()) {
-            raiseAll();
-            done();
-        } else {
-            // A main window that is not activated soon is not raised either.
-            QTimer::singleShot(ActivationWaitMs, this, [this] { done(); });
-        }
+        deleteLater();
         return false;
     }
 
 private:
-    static constexpr int ActivationWaitMs = 5000;
-
-    void raiseAll()
-    {
-        for (const QPointer<QWidget> &window : m_windows) {
-            if (window && window->isVisible())
-                window->raise();
-        }
-    }
-    void done()
-    {
-        m_main->removeEventFilter(this);
-        deleteLater();
-    }
-
     QWidget *m_main;
     QList<QPointer<QWidget>> m_windows;
-    bool m_shown = false;
 };
 }
 

@@ -16,3 +16,9 @@ QImage FileAsIcon(const QString &file, const QSize &size)
 {
     return ShownImage(QIcon(QPixmap(file)).pixmap(size));
 }
+
+bool IconShows(const QIcon &icon, const QString &file, const QSize &size)
+{
+    const QImage picture = FileAsIcon(file, size);
+    return !picture.isNull() && ShownImage(icon.pixmap(size)) == picture;
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <QIcon>
 #include <QImage>
 #include <QPixmap>
 #include <QSize>
@@ -12,3 +13,7 @@
 QImage ShownImage(const QPixmap &shown);
 QImage FileAsPixmap(const QString &file);
 QImage FileAsIcon(const QString &file, const QSize &size);
+// The icon draws the file's picture at `size`, and the file's picture loads. An
+// icon made from the name of a file that is not there draws nothing, yet it is
+// no null icon.
+bool IconShows(const QIcon &icon, const QString &file, const QSize &size = QSize(64, 64));

@@ -7,6 +7,7 @@
 #include "EngineStandin.h"
 #include "Program.h"
 #include "ScriptedDialogs.h"
+#include "ShownPictures.h"
 #include "TestEnv.h"
 
 namespace {
@@ -105,7 +106,8 @@ private slots:
         QCOMPARE(d.minimumSize(), QSize(450, 176));
         QCOMPARE(d.maximumSize(), QSize(450, 176));
         QVERIFY(d.font().bold());
-        QVERIFY(!d.windowIcon().isNull());
+        QVERIFY(IconShows(d.windowIcon(), program == int(OrviProgram::Manager) ? ":images/orviIconSmall.png"
+                                                                               : ":/ORVI/Images/orviIconSmall.png"));
         QVERIFY2(d.styleSheet().startsWith(styleStart), qPrintable(d.styleSheet()));
         QVERIFY(d.styleSheet().contains("border-top-left-radius: 0px;"));
     }

@@ -6,6 +6,7 @@
 #include "CMsgBox.h"
 #include "Program.h"
 #include "ScriptedDialogs.h"
+#include "ShownPictures.h"
 
 namespace {
 
@@ -158,7 +159,8 @@ private slots:
             seenTitle = box->windowTitle();
             seenSize = box->size();
             seenMinimum = box->minimumSize();
-            icon = !box->windowIcon().isNull();
+            icon = IconShows(box->windowIcon(), Program::isManager() ? ":images/orviIcon.png"
+                                                                     : ":/ORVI/Images/orviIcon.png");
             for (QLabel *l : box->findChildren<QLabel *>())
                 logo = logo || !l->pixmap(Qt::ReturnByValue).isNull();
             box->setResultToOne();

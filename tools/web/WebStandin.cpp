@@ -100,6 +100,7 @@ void WebStandin::handle(QTcpSocket *s, const QByteArray &head)
             request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
     }
     log(request);
+    s->setProperty("path", request.path);
 
     if (request.method != "GET" && request.method != "HEAD") {
         answer(s, 405, "", {}, false);
@@ -117,6 +118,23 @@ void WebStandin::handle(QTcpSocket *s, const QByteArray &head)
     }
     if (r.silent)
         return;
+    if (r.held && !released(request.path)) {
+        // Looked at again until the test releases the path; gone with the connection.
+        auto *poll = new QTimer(s);
+        QObject::connect(poll, &QTimer::timeout, s, [this, s, poll, request, r] {
+            if (!released(request.path))
+                return;
+            poll->stop();
+            answerResource(s, request, r);
+        });
+        poll->start(10);
+        return;
+    }
+    answerResource(s, request, r);
+}
+
+void WebStandin::answerResource(QTcpSocket *s, const Request &request, const Resource &r)
+{
     const bool headOnly = request.method == "HEAD";
     if (r.status != 200 || !r.location.isEmpty()) {
         answer(s, r.status, r.body, r, headOnly,
@@ -226,6 +244,10 @@ void WebStandin::writePiece(QPointer<QTcpSocket> s, const QByteArray &data, int 
 
 void WebStandin::finish(QTcpSocket *s, bool drop)
 {
+    if (!drop) {
+        QMutexLocker lock(&m_lock);
+        ++m_wholeAnswers[s->property("path").toString()];
+    }
     s->flush();
     if (drop)
         s->abort();
@@ -310,6 +332,24 @@ void WebStandin::setAccountDelay(int ms)
 {
     QMutexLocker lock(&m_lock);
     m_accountDelayMs = ms;
+}
+
+void WebStandin::release(const QString &path)
+{
+    QMutexLocker lock(&m_lock);
+    m_released.insert(path);
+}
+
+int WebStandin::wholeAnswers(const QString &path) const
+{
+    QMutexLocker lock(&m_lock);
+    return m_wholeAnswers.value(path);
+}
+
+bool WebStandin::released(const QString &path) const
+{
+    QMutexLocker lock(&m_lock);
+    return m_released.contains(path);
 }
 
 bool WebStandin::resourceFor(const QString &path, Resource *resource) const

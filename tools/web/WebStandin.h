@@ -6,6 +6,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 
 #include "AccountService.h"
 #include "StandinServer.h"
@@ -41,6 +42,7 @@ public:
         int chunkSize = 0;          // > 0: the body is written in pieces of this size
         int chunkDelayMs = 0;       // pause before each piece
         int failAfter = -1;         // >= 0: the connection is dropped after this many body bytes
+        bool held = false;          // the request is logged and answered once release() was called for its path
         QByteArray contentType = "application/octet-stream";
     };
     struct Request {
@@ -71,6 +73,12 @@ public:
     // once the time has passed (as a service that stalled and came back does).
     void setAccountDelay(int ms);
 
+    // The held requests of the path are answered, and so are its later ones.
+    void release(const QString &path);
+    // The answers to requests for the path that were sent whole (the last piece
+    // of a trickled body written, the connection closed by the host).
+    int wholeAnswers(const QString &path) const;
+
     QList<Request> requests() const;
     QList<Request> requestsFor(const QString &path) const;
     void clearRequests();
@@ -94,10 +102,14 @@ private:
     QString m_deleteKey = QStringLiteral("KRTQMXZ)_fgh7390p4qWB_HvJra_()meYkzR615702dy");
     int m_accountDelayMs = 0;
     QList<Request> m_log;
+    QSet<QString> m_released;
+    QHash<QString, int> m_wholeAnswers;
     qint64 m_startMs = 0;
     // Run on the server thread.
     void onData(QTcpSocket *s);
     void handle(QTcpSocket *s, const QByteArray &head);
+    void answerResource(QTcpSocket *s, const Request &request, const Resource &r);
+    bool released(const QString &path) const;
     // "/deluserdetails.php" against the account database; false when none is set.
     bool deleteAccount(QTcpSocket *s, const QString &query);
     void answerDeletion(QTcpSocket *s, const AccountService::Database &db, const QString &key, const QString &query);

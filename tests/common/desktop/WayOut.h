@@ -1,4 +1,5 @@
 #pragma once
+#include <QPoint>
 #include <QString>
 #include <QTimer>
 #include <functional>
@@ -35,6 +36,8 @@ private:
 // window got it and the keyboard focus stayed where it was; otherwise what went
 // wrong.
 QString ClickHeldWindow(XPointer &pointer, QWidget *held, const QWidget *shown);
+// The same click on a widget of a held window, at `at` (its own coordinates).
+QString ClickHeldWidget(XPointer &pointer, QWidget *widget, QPoint at);
 
 // The download's progress dialog a wait shows, once it is visible.
 QProgressDialog *ShownProgressDialog();

@@ -1,4 +1,5 @@
 #pragma once
+#include "DesktopSteps.h"
 #include "XKeyboard.h"
 #include "XPointer.h"
 #include "XWindows.h"

@@ -1,5 +1,7 @@
 #include "XWindows.h"
 
+#include <QTest>
+
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -11,6 +13,11 @@ XWindows::XWindows()
     if (xcb_connection_has_error(m_connection))
         return;
     m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+    m_probe = xcb_generate_id(m_connection);
+    const uint32_t watch = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_probe, m_root, -10, -10, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &watch);
+    xcb_flush(m_connection);
 }
 
 XWindows::~XWindows()
@@ -77,6 +84,7 @@ XWindows::Placement XWindows::placement(WId window) const
     const auto stateCookie = xcb_get_property(m_connection, 0, w, state, XCB_ATOM_ANY, 0, 1024);
     const auto sizeCookie = xcb_get_geometry(m_connection, w);
     const auto originCookie = xcb_translate_coordinates(m_connection, w, m_root, 0, 0);
+    const auto attributesCookie = xcb_get_window_attributes(m_connection, w);
     xcb_ungrab_server(m_connection);
     xcb_flush(m_connection);
 
@@ -99,6 +107,9 @@ XWindows::Placement XWindows::placement(WId window) const
         p.onScreen = QRect(o->dst_x, o->dst_y, g->width, g->height);
     free(g);
     free(o);
+    xcb_get_window_attributes_reply_t *a = xcb_get_window_attributes_reply(m_connection, attributesCookie, nullptr);
+    p.viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+    free(a);
     return p;
 }
 
@@ -175,6 +186,58 @@ QList<WId> XWindows::windowsOf(qint64 pid) const
     for (WId w : stacking())
         if (property(unsigned(w), "_NET_WM_PID").value(0) == unsigned(pid))
             out << w;
+    return out;
+}
+
+bool XWindows::windowManagerSettled(int ms) const
+{
+    const xcb_atom_t extents = atom("_NET_FRAME_EXTENTS");
+    xcb_client_message_event_t request = {};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = m_probe;
+    request.type = atom("_NET_REQUEST_FRAME_EXTENTS");
+    xcb_send_event(m_connection, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&request));
+    xcb_flush(m_connection);
+    bool answered = false;
+    (void)QTest::qWaitFor(
+        [&] {
+            while (xcb_generic_event_t *e = xcb_poll_for_event(m_connection)) {
+                if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+                    const auto *p = reinterpret_cast<const xcb_property_notify_event_t *>(e);
+                    answered = answered || (p->window == m_probe && p->atom == extents);
+                }
+                free(e);
+            }
+            return answered;
+        },
+        ms);
+    return answered;
+}
+
+unsigned XWindows::userTime(WId window) const
+{
+    const unsigned timeWindow = property(unsigned(window), "_NET_WM_USER_TIME_WINDOW").value(0);
+    return property(timeWindow != 0 ? timeWindow : unsigned(window), "_NET_WM_USER_TIME").value(0);
+}
+
+QList<WId> XWindows::popupsOf(qint64 pid) const
+{
+    QList<WId> out;
+    xcb_query_tree_reply_t *tree = xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_root), nullptr);
+    if (!tree)
+        return out;
+    const xcb_window_t *children = xcb_query_tree_children(tree);
+    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+        xcb_get_window_attributes_reply_t *a = xcb_get_window_attributes_reply(
+            m_connection, xcb_get_window_attributes(m_connection, children[i]), nullptr);
+        const bool popup = a && a->override_redirect && a->map_state == XCB_MAP_STATE_VIEWABLE;
+        free(a);
+        if (popup && property(children[i], "_NET_WM_PID").value(0) == unsigned(pid))
+            out << WId(children[i]);
+    }
+    free(tree);
     return out;
 }
 

@@ -28,6 +28,7 @@ public:
     // change one between the reads.
     struct Placement {
         bool maximised = false;
+        bool viewable = false;   // mapped, and so are the windows it stands in
         QRect onScreen;
     };
     Placement placement(const QWidget *window) const;
@@ -38,6 +39,16 @@ public:
     // The window's picture holds more than one colour: its program has drawn it,
     // and with that has handled its first exposure.
     bool drawn(WId window) const;
+    // The server time of the last press (of a button or a key) the window's
+    // program took from the server for the window (_NET_WM_USER_TIME, on the
+    // window the program names for it in _NET_WM_USER_TIME_WINDOW); 0 before any.
+    unsigned userTime(WId window) const;
+    // The window manager has handled what reached the X server before this
+    // call (a click's press, a program's request): it handles its events in
+    // order, and it answers the request made here, to tell the frame extents of
+    // a window of the test's own that it does not manage. False when no answer
+    // came within `ms`.
+    bool windowManagerSettled(int ms) const;
     // The window the manager calls active (_NET_ACTIVE_WINDOW), 0 when none.
     WId active() const;
     // The managed windows, bottom first (_NET_CLIENT_LIST_STACKING).
@@ -48,6 +59,10 @@ public:
     // The managed windows of another process (as its windows name it in
     // _NET_WM_PID), bottom first.
     QList<WId> windowsOf(qint64 pid) const;
+    // The popups of another process on the screen (mapped windows the window
+    // manager leaves alone, such as an open menu), as its windows name it in
+    // _NET_WM_PID.
+    QList<WId> popupsOf(qint64 pid) const;
     // Where a window (of any process) stands on the screen, its frame not counted;
     // empty when the server knows no such window.
     QRect onScreen(WId window) const;
@@ -57,4 +72,5 @@ private:
     QList<unsigned> property(unsigned window, const char *name) const;
     xcb_connection_t *m_connection = nullptr;
     unsigned m_root = 0;
+    unsigned m_probe = 0;   // the window asked about in windowManagerSettled
 };

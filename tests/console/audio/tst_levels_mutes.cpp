@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "AudioBench.h"
+#include "ShownPictures.h"
 
 #include <QScreen>
 #include <QThread>
@@ -14,7 +15,7 @@ class TstLevelsMutes : public SignedInAudioTest
 
     static bool showsIcon(const QToolButton *b, const char *resource)
     {
-        return b->icon().pixmap(16).toImage() == QIcon(resource).pixmap(16).toImage();
+        return IconShows(b->icon(), resource, QSize(16, 16));
     }
 
 private slots:

@@ -183,6 +183,8 @@ private slots:
         QVERIFY(source->count() > 1);
         source->setCurrentIndex(source->count() - 1);
         const QString before = source->toolTip();
+        // The choice alone applies nothing: what the box then says tells the rows apart.
+        QVERIFY(before != source->currentText());
         if (phonebookShown) {
             QTest::mouseClick(g_MainForm.phonebookTb, Qt::LeftButton);
             QCOMPARE(g_MainForm.phoneAreaStackWidget->currentIndex(), 0);

@@ -4,6 +4,7 @@
 #include "CBufferStatistics.h"
 #include "CallKit.h"
 #include "ConferenceRecords.h"
+#include "ShownPictures.h"
 #include "TcpMessageChannel.h"
 #include "TraceLog.h"
 #include "WorkerThreads.h"
@@ -292,7 +293,7 @@ private slots:
         QVERIFY(buttons[0]->isHidden());
         QVERIFY(!buttons[1]->isHidden());
         QVERIFY(buttons[2]->isHidden());
-        QVERIFY(!buttons[1]->icon().isNull());
+        QVERIFY(IconShows(buttons[1]->icon(), ":/ORVI/Images/endCall.png"));
     }
 
     void saveCallSettings_data()

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "PhonebookKit.h"
+#include "ShownPictures.h"
 
 #include <QToolButton>
 
@@ -79,8 +80,7 @@ private slots:
         QVERIFY(pb->engine().commands().contains(command));
         QCOMPARE(dialogs.texts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
         QCOMPARE(g_MainForm.hostOnlineStatusTb->toolTip(), toolTip);
-        QVERIFY(g_MainForm.hostOnlineStatusTb->icon().pixmap(16).toImage()
-                == QIcon(":/ORVI/Images/" + icon).pixmap(16).toImage());
+        QVERIFY(IconShows(g_MainForm.hostOnlineStatusTb->icon(), ":/ORVI/Images/" + icon, QSize(16, 16)));
         // Both menus offer every presence but the chosen one, whatever the engine said.
         QList<bool> others{true, true, true, true};
         others[code] = false;

@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "ui_MainWindow.h"
+#include "ShownPictures.h"
 
 // The main window form applied to a plain QMainWindow, as start-up applies it
 // to the console's window.
@@ -329,7 +330,7 @@ private slots:
         QCOMPARE(window.sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
         QCOMPARE(window.iconSize(), QSize(10, 10));
         QCOMPARE(window.toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
-        QVERIFY(!window.windowIcon().isNull());
+        QVERIFY(IconShows(window.windowIcon(), ":/ORVI/Images/orviIcon.png"));
         QVERIFY(window.styleSheet().contains("TextureLinedBrown.png"));
         QCOMPARE(window.centralWidget(), ui.centralwidget);
         QCOMPARE(window.menuBar(), ui.menuBar);
@@ -463,7 +464,7 @@ private slots:
         QVERIFY(ui.UserNameToolButton->isCheckable());
         QVERIFY(ui.UserNameToolButton->isChecked());
         QCOMPARE(ui.hostOnlineStatusTb->popupMode(), QToolButton::MenuButtonPopup);
-        QVERIFY(!ui.hostOnlineStatusTb->icon().isNull());
+        QVERIFY(IconShows(ui.hostOnlineStatusTb->icon(), ":/ORVI/Images/Online.png"));
         QCOMPARE(ui.hostOnlineStatusTb->iconSize(), QSize(13, 13));
         // These buttons show their texts: the form gives them no icon.
         for (QToolButton* b : {ui.addContactTb, ui.closeSearchTb, ui.inputDev1SpeakerTb, ui.outputDevSpeakerTb}) {

@@ -319,7 +319,10 @@ private slots:
         dialogs.answer(file);
         QVERIFY(ChooseMenuEntry(w->qMenuActions, "File a Report"));
         QTRY_VERIFY(dialogs.count() >= 1);   // the save dialog: the slot has run
-        QCOMPARE(dialogs.lastText(), message.isEmpty() ? dialogs.requests().first().text : message);
+        // The save dialog, then the message if there is one, and nothing else.
+        QCOMPARE(dialogs.count(), message.isEmpty() ? 1 : 2);
+        if (!message.isEmpty())
+            QCOMPARE(dialogs.lastText(), message);
 
         for (QToolButton *button : {g_MainForm.connectTb, g_MainForm.phonebookTb, g_MainForm.disconnectTb})
             QVERIFY2(button->isVisible(), qPrintable(button->objectName()));

@@ -82,14 +82,60 @@ private slots:
         g_MainForm.outputDeviceCb->clear();
         QCOMPARE(o.w->CurrentInputDeviceText(), QString());
         QCOMPARE(o.w->CurrentOutputDeviceText(), QString());
-        // Nothing gives the clock a reference: it answers all the same.
-        QCOMPARE(o.w->GetServerTimeText(), QString());
         char buffer[8] = "kept";
         LookUpHostName("not an address", buffer, sizeof buffer);
         QCOMPARE(QByteArray(buffer), QByteArray("kept"));
         LoginSipPort = 9150;
         o.w->ApplyLoginSipPort(0);
         QCOMPARE(o.w->GetSipPort(), 9150);
+    }
+
+    // The server time on a clock of the test's own, asked once or twice: counted
+    // on from a reference text for under 20 s, the time of day itself at the
+    // moment of synchronising; without a reference the clock's local reference is
+    // the day's start, so only the first 20 s of a UTC day give a time.
+    void serverTimeText_data()
+    {
+        QTest::addColumn<QStringList>("replies");
+        QTest::addColumn<int>("firstAsked");   // UTC seconds of day at an earlier call; -1: none
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<QString>("text");
+        const int noon = 12 * 3600;
+        QTest::newRow("no reference, noon") << QStringList() << -1 << noon << "";
+        QTest::newRow("no reference, midnight") << QStringList() << -1 << 0 << "0:0:0";
+        QTest::newRow("no reference, 5 s into the day") << QStringList() << -1 << 5 << "00:00:05";
+        QTest::newRow("no reference, 19 s into the day") << QStringList() << -1 << 19 << "00:00:19";
+        QTest::newRow("no reference, 20 s into the day") << QStringList() << -1 << 20 << "";
+        QTest::newRow("reference, just synchronised") << QStringList{"10:20:30"} << -1 << noon << "12:0:0";
+        QTest::newRow("reference, 5 s on") << QStringList{"10:20:30"} << noon << noon + 5 << "10:20:35";
+        QTest::newRow("reference, 19 s on") << QStringList{"10:20:30"} << noon << noon + 19 << "10:20:49";
+        QTest::newRow("reference, 20 s on, synchronised again") << QStringList{"10:20:30"} << noon << noon + 20
+                                                                 << "12:0:20";
+        QTest::newRow("reference before midnight, 5 s on") << QStringList{"23:59:58"} << noon << noon + 5
+                                                           << "00:00:03";
+        QTest::newRow("clock turned back") << QStringList{"10:20:30"} << noon << noon - 1 << "11:59:59";
+        QTest::newRow("reference without seconds") << QStringList{"10:20"} << noon << noon + 5 << "";
+    }
+    void serverTimeText()
+    {
+        QFETCH(QStringList, replies);
+        QFETCH(int, firstAsked);
+        QFETCH(int, asked);
+        QFETCH(QString, text);
+        OptionsBench o;
+        QVERIFY(o.start());
+        int now = firstAsked;
+        const std::function<int()> systemClock = ServerTimeClock;
+        auto restore = qScopeGuard([systemClock] {
+            ServerTimeClock = systemClock;
+            ServerTimeReplies.clear();
+        });
+        ServerTimeClock = [&now] { return now; };
+        ServerTimeReplies = replies;
+        if (firstAsked >= 0)
+            o.w->GetServerTimeText();
+        now = asked;
+        QCOMPARE(o.w->GetServerTimeText(), text);
     }
 
     // The finder thread keeps each announcement once and stops on request.

@@ -8,6 +8,7 @@
 #include "ContactRowWidgets.h"
 #include "ProfilePage.h"
 #include "ShellHooks.h"
+#include "ShownPictures.h"
 #include "ui_MainWindow.h"
 
 namespace {
@@ -89,7 +90,7 @@ private slots:
         QCOMPARE(bleep.toolTip(), QString("Bleep"));
         QCOMPARE(bleep.maximumSize(), QSize(100, 15));
         QCOMPARE(bleep.iconSize(), QSize(30, 15));
-        QVERIFY(!bleep.icon().isNull());
+        QVERIFY(IconShows(bleep.icon(), ":/ORVI/Images/bleep.png"));
         QVERIFY(bleep.acceptDrops());
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));

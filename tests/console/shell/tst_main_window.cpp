@@ -13,6 +13,7 @@
 #include "RequestUserIdForm.h"
 #include "ScriptedDialogs.h"
 #include "ShellHooks.h"
+#include "ShownPictures.h"
 #include "TestEnv.h"
 #include "TraceLog.h"
 #include "UserDetailsFrame.h"
@@ -594,7 +595,7 @@ private slots:
 
         QCOMPARE(form.addContactTb->toolTip(), QString("Add a contact"));
         QCOMPARE(form.addContactTb->iconSize(), QSize(20, 20));
-        QVERIFY(!form.addContactTb->icon().isNull());
+        QVERIFY(IconShows(form.addContactTb->icon(), ":/ORVI/Images/orviAddSample.png"));
 
         // Shown, the toolbar stands above the table.
         form.startUpStackedWidget->setCurrentIndex(2);

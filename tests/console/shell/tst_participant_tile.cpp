@@ -11,6 +11,7 @@
 
 #include "CVUMeter.h"
 #include "ConferenceParticipantWidget.h"
+#include "ShownPictures.h"
 
 // A call participant's tile as the call page receives it.
 class TstParticipantTile : public QObject
@@ -34,9 +35,9 @@ private slots:
         QCOMPARE(tile.GetVolumeSlider()->maximum(), 10);
         QCOMPARE(tile.GetVolumeSlider()->value(), 10);
         QVERIFY(!tile.GetPictureLabel()->pixmap(Qt::ReturnByValue).isNull());
-        QVERIFY(!tile.GetTalkbackButton()->icon().isNull());
-        QVERIFY(!tile.GetEndCallButton()->icon().isNull());
-        QVERIFY(!tile.GetSpeakerButton()->icon().isNull());
+        QVERIFY(IconShows(tile.GetTalkbackButton()->icon(), ":/ORVI/Images/armtalkbackfirst.png"));
+        QVERIFY(IconShows(tile.GetEndCallButton()->icon(), ":/ORVI/Images/endCall.png"));
+        QVERIFY(IconShows(tile.GetSpeakerButton()->icon(), ":/ORVI/Images/speakerIcon.png"));
         QVERIFY(tile.GetMenu()->actions().isEmpty());
         QVERIFY(!tile.GetTimer());
         // Name and end-call button sit in the tile's top row.

@@ -6,6 +6,7 @@
 #include "PlayController.h"
 #include "Program.h"
 #include "ServerDialog.h"
+#include "ShownPictures.h"
 #include "StartScreenUi.h"
 #include "StationLists.h"
 #include "Timings.h"
@@ -258,8 +259,7 @@ bool ManagerWindow::shows(QToolButton *tile, const char *path)
 {
     if (!tile)
         return false;
-    const QSize size(64, 64);
-    return tile->icon().pixmap(size).toImage() == QIcon(QString::fromLatin1(path)).pixmap(size).toImage();
+    return IconShows(tile->icon(), QString::fromLatin1(path));
 }
 
 void ManagerWindow::click(QToolButton *tile)

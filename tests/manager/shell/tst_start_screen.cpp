@@ -12,6 +12,7 @@
 #include "Program.h"
 #include "ServerDialog.h"
 #include "ServerDialogWiring.h"
+#include "ShownPictures.h"
 #include "StartScreenUi.h"
 #include "StationLists.h"
 #include "Timings.h"
@@ -172,7 +173,7 @@ void TestStartScreen::startupWindow()
     QCOMPARE(f.closeTb->pos(), QPoint(360, 15));
     QCOMPARE(f.minimizeTb->pos(), QPoint(340, 15));
     QVERIFY(!f.label_2->pixmap(Qt::ReturnByValue).isNull());
-    QVERIFY(!w->windowIcon().isNull());
+    QVERIFY(IconShows(w->windowIcon(), ":/images/ZIV.png"));
     QVERIFY(f.serversTable->horizontalHeader()->isHidden());
     QCOMPARE(f.serversTable->rowCount(), 0);
     QCOMPARE(m.window()->m_pProgressBar->value(), 0);

@@ -10,6 +10,7 @@
 #include "NetworkSettings.h"
 #include "ScriptedDialogs.h"
 #include "ServerDialog.h"
+#include "ShownPictures.h"
 #include "StartScreenUi.h"
 #include "StationLists.h"
 #include "StreamingArea.h"
@@ -228,8 +229,10 @@ void TestStreamingForms::hlsAndPasswordForms()
     QCOMPARE(hls.listWidget->item(0), hls.commonItem);
     QCOMPARE(hls.listWidget->item(3), hls.otherItem);
     QCOMPARE(hls.listWidget->currentRow(), -1);
+    // Each page's picture, in the list's order.
+    const QStringList pictures{"Common_settings.png", "AACDist.png", "Mp3.png", "other.png"};
     for (int i = 0; i < 4; ++i) {
-        QVERIFY(!hls.listWidget->item(i)->icon().isNull());
+        QVERIFY2(IconShows(hls.listWidget->item(i)->icon(), ":/images/" + pictures[i]), qPrintable(pictures[i]));
         QVERIFY(hls.listWidget->item(i)->text().isEmpty());
     }
     QCOMPARE(hls.StreamNameEdit->text(), QString("JUXRadio1"));

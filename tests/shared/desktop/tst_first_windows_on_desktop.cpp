@@ -8,6 +8,7 @@
 
 #include "DemoStation.h"
 #include "DesktopSession.h"
+#include "DesktopSteps.h"
 #include "EngineStandin.h"
 #include "ProgramEnd.h"
 #include "TestEnv.h"
@@ -98,11 +99,11 @@ private slots:
         const auto end = qScopeGuard([&started] { EndProgram(started); });
 
         // A loaded machine, or a build with sanitizers, takes its time to start.
-        QTRY_VERIFY_WITH_TIMEOUT(!m_x->windowsOf(started.processId()).isEmpty(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_x->windowsOf(started.processId()).isEmpty(), DesktopStepMs);
         const QList<WId> windows = m_x->windowsOf(started.processId());
         QCOMPARE(windows.size(), 1);
         const WId window = windows.constFirst();
-        QTRY_VERIFY_WITH_TIMEOUT(m_x->drawn(window), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_x->drawn(window), DesktopStepMs);
 
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         const QSize size = m_x->placement(window).onScreen.size();
@@ -114,7 +115,7 @@ private slots:
         // What the program asked for last, before it drew the window, is the place.
         QCOMPARE(m_x->askedPosition(window), place);
         // And the window manager put the window there.
-        QTRY_COMPARE_WITH_TIMEOUT(m_x->placement(window).onScreen, QRect(place, size), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_x->placement(window).onScreen, QRect(place, size), DesktopStepMs);
     }
 };
 

@@ -90,10 +90,14 @@ private:
     std::unique_ptr<XKeyboard> m_keys;
     std::unique_ptr<QWidget> m_main, m_beside;
 
-    // The wait, run until it ends; the window of `show` opens 100 ms into it.
+    // The setup program runs until the window shown during its run was answered.
+    QString answeredMark() const { return env.root() + "/answered"; }
+
+    // The wait, run until it ends; the window of `show` opens as soon as the wait
+    // lets the program's events run, long before the wait could end.
     void runWait(Wait wait, const std::function<void()> &show)
     {
-        QTimer::singleShot(100, show);
+        QTimer::singleShot(0, show);
         switch (wait) {
         case Wait::Fetch: {
             QByteArray body;
@@ -108,9 +112,14 @@ private:
             break;
         case Wait::Setup: {
             const QString script = env.root() + "/setup.sh";
+            QFile::remove(answeredMark());
             QFile f(script);
             if (f.open(QIODevice::WriteOnly))
-                f.write("#!/bin/sh\nsleep 1\n");
+                f.write(QStringLiteral("#!/bin/sh\n"
+                                       "# Runs until the window shown meanwhile was answered, for two minutes at most.\n"
+                                       "for i in $(seq 2400); do [ -e '%1' ] && exit 0; sleep 0.05; done\n")
+                            .arg(answeredMark())
+                            .toUtf8());
             f.close();
             CurrentSetupRunner().Run(script, {});
             break;
@@ -139,7 +148,8 @@ private slots:
         m_beside->setGeometry(1000, 80, 500, 400);
         m_beside->show();
         m_main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_main.get()) && QTest::qWaitForWindowExposed(m_beside.get()));
+        DESKTOP_VERIFY(ShownAsPlaced(*m_x, m_main.get()));
+        DESKTOP_VERIFY(ShownAsPlaced(*m_x, m_beside.get()));
     }
 
     void shownWindowStaysWithinReach_data()
@@ -166,11 +176,8 @@ private slots:
         QFETCH(bool, escape);
         QWidget *main = m_main.get(), *beside = m_beside.get();
         // The user starts the wait from the main window.
-        for (int click = 0; click < 3 && m_x->active() != main->winId(); ++click) {
-            m_pointer->click(m_pointer->onScreen(main, QPoint(30, 30)));
-            (void)QTest::qWaitFor([&] { return m_x->active() == main->winId(); }, 1500);
-        }
-        QTRY_COMPARE(m_x->active(), main->winId());
+        DESKTOP_VERIFY(ClickWidget(*m_pointer, *m_x, main, QPoint(30, 30)));
+        QVERIFY(HasKeyboard(*m_x, main));
 
         // Made before the wait, hidden, run during it.
         QDialog kept;
@@ -190,7 +197,7 @@ private slots:
                 if (shown)
                     shown->close();
             });
-            watchdog.start(30000);
+            watchdog.start(2 * DesktopStepMs);
             switch (shape) {
             case Shape::MessageBox: {
                 CMsgBox box("Information", "Shown during the wait");
@@ -219,6 +226,8 @@ private slots:
             }
             if (!watchdog.isActive())
                 answered = false;
+            QFile answeredFile(answeredMark());
+            (void)answeredFile.open(QIODevice::WriteOnly);
         };
         InsideWait during([&shown] {
             QWidget *modal = QApplication::activeModalWidget();
@@ -234,22 +243,30 @@ private slots:
             } end{shown};
             QVERIFY(UserInputHold::active());
             // The window manager has shown it in front, with the focus.
-            QTRY_VERIFY(m_x->above(shown, main) && m_x->above(shown, beside));
-            QTRY_COMPARE(m_x->active(), shown->winId());
-            const QString held = ClickHeldWindow(*m_pointer, besideClicked ? beside : main, shown);
-            QVERIFY2(held.isEmpty(), qPrintable(held));
-            QTRY_VERIFY2(m_x->above(shown, main) && m_x->above(shown, beside),
-                         "the shown window fell behind a held window");
-            QTRY_COMPARE(m_x->active(), shown->winId());
+            QTRY_VERIFY_WITH_TIMEOUT(m_x->above(shown, main) && m_x->above(shown, beside), DesktopStepMs);
+            QVERIFY(HasKeyboard(*m_x, shown));
+            DESKTOP_VERIFY(ShownAsPlaced(*m_x, shown));
+            DESKTOP_VERIFY(ClickHeldWindow(*m_pointer, besideClicked ? beside : main, shown));
+            // The window manager has done what the click asks of it (it may raise
+            // and activate the held window): what follows is the program's answer,
+            // which the window shown before the click would pass at once.
+            QVERIFY(WindowManagerSettled(*m_x));
+            QTRY_VERIFY2_WITH_TIMEOUT(m_x->above(shown, main) && m_x->above(shown, beside),
+                                      "the shown window fell behind a held window", DesktopStepMs);
+            QVERIFY2(HasKeyboard(*m_x, shown), "the shown window did not get the keyboard back");
+            // Brought back, it stays: once the window manager has done what the
+            // program asked, it is still in front.
+            QVERIFY(WindowManagerSettled(*m_x));
             QVERIFY(m_x->above(shown, main) && m_x->above(shown, beside));
+            QVERIFY(HasKeyboard(*m_x, shown));
             if (escape) {
                 QVERIFY(m_keys->tap(kEscape));
             } else {
                 QPushButton *button = answerButton(shown, shape);
                 QVERIFY(button);
-                m_pointer->click(m_pointer->onScreen(button, button->rect().center()));
+                DESKTOP_VERIFY(ClickWidget(*m_pointer, *m_x, button));
             }
-            QTRY_VERIFY(!shown || !shown->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(!shown || !shown->isVisible(), DesktopStepMs);
         });
         runWait(wait, show);
         QVERIFY2(during.started(), "no window was shown during the wait");

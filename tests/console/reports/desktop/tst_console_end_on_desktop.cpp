@@ -82,17 +82,15 @@ private:
     {
         return qAbs(a.red() - b.red()) <= 24 && qAbs(a.green() - b.green()) <= 24 && qAbs(a.blue() - b.blue()) <= 24;
     }
-    // A click at `at` of the window, where it stands now, repeated (three times
-    // at most) until `took` holds: a click the program does not show it took
-    // within a while is taken as lost on its way.
+    // A click at `at` of the window, where it stands now, made again while the
+    // program did not take the press; then `took` holds once the program has
+    // handled it.
     bool clickUntil(WId window, QPoint at, const std::function<bool()> &took) const
     {
-        for (int i = 0; i < 3; ++i) {
-            m_pointer->click(m_x->onScreen(window).topLeft() + at);
-            if (QTest::qWaitFor(took, 8000))
-                return true;
-        }
-        return false;
+        const QString clicked = ClickWindow(*m_pointer, *m_x, window, at);
+        if (!clicked.isEmpty())
+            qWarning("%s", qPrintable(clicked));
+        return clicked.isEmpty() && QTest::qWaitFor(took, DesktopStepMs);
     }
 
     // A window of the program that is not among `known` (and is `width` wide,
@@ -115,7 +113,7 @@ private:
                 found = newWindow(pid, known, width);
                 return found != 0 && m_x->active() == found;
             },
-            15000);
+            DesktopStepMs);
         return found != 0 && m_x->active() == found ? found : 0;
     }
 
@@ -184,13 +182,13 @@ private slots:
         QProcess console;
         console.start(ORVI_CONSOLE_BINARY, {"-i", "2", "-ip", "127.0.0.1", "-port", QString::number(engine.port()),
                                             "-status", "Online"});
-        QVERIFY(console.waitForStarted(10000));
+        QVERIFY(console.waitForStarted(DesktopStepMs));
         const qint64 pid = console.processId();
         const auto end = qScopeGuard([&console] { EndProgram(console); });
 
         // Signed in: the login data fetched, the status poll running, the main
         // window made active by the window manager.
-        QTRY_VERIFY_WITH_TIMEOUT(engine.count("43") == 1 && engine.count("42") >= 2, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.count("43") == 1 && engine.count("42") >= 2, DesktopStepMs);
         const WId main = newActiveWindow(pid, {});
         QVERIFY(main);
 
@@ -260,7 +258,7 @@ private slots:
             QVERIFY(m_keys->tap(' '));
         }
 
-        QVERIFY2(console.waitForFinished(20000), "the program did not end");
+        QVERIFY2(console.waitForFinished(DesktopStepMs), "the program did not end");
         QCOMPARE(console.exitStatus(), QProcess::NormalExit);
         QCOMPARE(console.exitCode(), 0);
         QCOMPARE(PlaylistFiles::ReadRecords(PlaylistFiles::FileFor("news")).size(), saved);

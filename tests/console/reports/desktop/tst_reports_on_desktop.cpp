@@ -27,7 +27,9 @@
 namespace {
 
 // Steps that run one after the other inside whatever modal run the program is
-// in by then, each once `ready` holds and the step before it has finished.
+// in by then, each once `ready` holds and the step before it has begun: a click
+// that opens a window returns once the program has taken it, which may be once
+// that window has gone, so the next step runs from within the step before.
 // Whatever fails on the way, `closeAll` takes the windows down (the innermost
 // first): the menu's slot waits for them.
 class StepChain
@@ -38,7 +40,7 @@ public:
     {
         const size_t before = m_steps.size();
         m_steps.push_back(std::make_unique<InsideWait>(
-            [this, before, ready] { return (before == 0 || m_steps[before - 1]->finished()) && ready(); },
+            [this, before, ready] { return (before == 0 || m_steps[before - 1]->started()) && ready(); },
             [this, act] {
                 act();
                 if (QTest::currentTestFailed())
@@ -92,26 +94,27 @@ private:
 
     static CPlayListManagerDialog *pm() { return g_MainForm.pPlayListManagerDialog; }
 
-    void clickOn(QWidget *widget, QPoint at) { m_pointer->click(m_pointer->onScreen(widget, at)); }
-    void clickRow(QTableWidget *table, int row, int column = 0)
+    QString clickRow(QTableWidget *table, int row, int column = 0)
     {
         const QRect cell = table->visualRect(table->model()->index(row, column));
-        clickOn(table->viewport(), cell.center());
+        return ClickWidget(*m_pointer, *m_x, table->viewport(), cell.center());
     }
-    void clickButton(QWidget *button) { clickOn(button, button->rect().center()); }
+    QString clickButton(QWidget *button) { return ClickWidget(*m_pointer, *m_x, button); }
 
-    // The operator's typing in a name prompt the moment it shows: the prompt's
-    // text erased and the name typed, on the X server's keyboard; the keys land
-    // wherever the window manager has put the focus.
+    // The operator's typing in a name prompt once it shows with the keyboard: the
+    // prompt's text erased and the name typed, on the X server's keyboard; the
+    // keys go to the field the prompt gave the focus.
     void typeName(QDialog *prompt, QLineEdit *edit, const QString &name)
     {
-        QTRY_VERIFY(prompt->isVisible() && prompt->windowHandle()->isExposed());
+        DESKTOP_VERIFY(ShownAsPlaced(*m_x, prompt));
+        QVERIFY(HasKeyboard(*m_x, prompt));
+        QTRY_VERIFY2_WITH_TIMEOUT(edit->hasFocus(), "the name field has not the keyboard", DesktopStepMs);
         const int typed = edit->text().size();
         for (int i = 0; i < typed; ++i)
             QVERIFY(m_keys->tap(0xff08));   // BackSpace
         for (const QChar c : name)
             QVERIFY(m_keys->tap(c.unicode()));
-        QTRY_COMPARE_WITH_TIMEOUT(edit->text(), name, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(edit->text(), name, DesktopStepMs);
     }
 
 private slots:
@@ -138,7 +141,7 @@ private slots:
         QVERIFY(bench.signIn());
         MainScreen *w = bench.w;
         w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(QTest::qWaitForWindowExposed(w, DesktopStepMs));
         ScriptedDialogs dialogs;
         dialogs.onExec([](QDialog *dialog) {
             if (dialog == pm()->Window)
@@ -150,7 +153,7 @@ private slots:
             QStringList moves;
             QPoint placed;
             auto widthIs = [&](int width) {
-                QTRY_COMPARE(m_x->size(pm()->Window).width(), width);
+                QTRY_COMPARE_WITH_TIMEOUT(m_x->size(pm()->Window).width(), width, DesktopStepMs);
                 const QPoint now = m_pointer->onScreen(pm()->Window);
                 if (now != placed)
                     moves << QString("at %1 pixels wide: %2,%3 instead of %4,%5")
@@ -168,30 +171,31 @@ private slots:
                         }
                     } end;
                     // Managed and given the focus by the window manager: framed and placed.
-                    QTRY_COMPARE(m_x->active(), pm()->Window->winId());
+                    QVERIFY(HasKeyboard(*m_x, pm()->Window));
+                    DESKTOP_VERIFY(ShownAsPlaced(*m_x, pm()->Window));
                     placed = m_pointer->onScreen(pm()->Window);
                     const int row = ColumnTexts(pm()->m_pPlaylistTable).indexOf(playlist);
                     QVERIFY(row >= 0);
-                    clickRow(pm()->m_pPlaylistTable, row);
+                    DESKTOP_VERIFY(clickRow(pm()->m_pPlaylistTable, row));
                     widthIs(534);
                     if (QTest::currentTestFailed())
                         return;
-                    QTRY_COMPARE(pm()->m_pPreviewReportName->text(), playlist);
+                    QTRY_COMPARE_WITH_TIMEOUT(pm()->m_pPreviewReportName->text(), playlist, DesktopStepMs);
                     auto *preview = qobject_cast<QPushButton *>(pm()->m_pReportsTable->cellWidget(0, 1));
                     QVERIFY(preview);
                     // The table places its row's button once it lays the rows out.
                     const QRect cell = pm()->m_pReportsTable->visualRect(pm()->m_pReportsTable->model()->index(0, 1));
-                    QTRY_VERIFY(preview->isVisible() && preview->geometry() == cell);
-                    clickOn(preview, preview->rect().center());
+                    QTRY_VERIFY_WITH_TIMEOUT(preview->isVisible() && preview->geometry() == cell, DesktopStepMs);
+                    DESKTOP_VERIFY(clickButton(preview));
                     widthIs(839);
                     if (QTest::currentTestFailed())
                         return;
-                    clickOn(pm()->m_pClosePMDialogButton2, pm()->m_pClosePMDialogButton2->rect().center());
-                    QTRY_VERIFY(!pm()->Window->isVisible());
+                    DESKTOP_VERIFY(clickButton(pm()->m_pClosePMDialogButton2));
+                    QTRY_VERIFY_WITH_TIMEOUT(!pm()->Window->isVisible(), DesktopStepMs);
                 });
             QVERIFY(ChooseMenuEntry(w->qMenuActions, "Playlist Manager"));
-            QTRY_VERIFY(work.started());
-            QTRY_VERIFY(!pm()->Window->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(work.started(), DesktopStepMs);
+            QTRY_VERIFY_WITH_TIMEOUT(!pm()->Window->isVisible(), DesktopStepMs);
             QVERIFY2(work.finished(), qPrintable(QString("round %1").arg(round)));
             QVERIFY2(moves.isEmpty(), qPrintable(QString("round %1: %2").arg(round).arg(moves.join("; "))));
         }
@@ -210,7 +214,7 @@ private slots:
         MainScreen *w = bench.w;
         g_MainForm.outputDeviceCb->setCurrentIndex(0);
         w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(QTest::qWaitForWindowExposed(w, DesktopStepMs));
         CPreviewOfflineReportProgress *op = g_MainForm.pPreviewOfflineReportProgress;
         ScriptedDialogs dialogs;
         dialogs.onExec([op](QDialog *dialog) {
@@ -233,21 +237,22 @@ private slots:
                                 dialog->reject();
                         }
                     } end{op->Dialog};
-                    QTRY_COMPARE(m_x->active(), op->Dialog->winId());
-                    const QPoint at = m_pointer->onScreen(op->Dialog);
+                    QVERIFY(HasKeyboard(*m_x, op->Dialog));
                     // The program knows where the window stands before anything is done in it:
                     // a close now would otherwise bring it back where the program believes it is.
-                    QTRY_COMPARE(op->Dialog->pos(), at);
+                    DESKTOP_VERIFY(ShownAsPlaced(*m_x, op->Dialog));
+                    const QPoint at = m_pointer->onScreen(op->Dialog);
                     if (round == 0)
                         first = at;
                     else if (at != first)
                         places << QString("round %1: %2,%3").arg(round).arg(at.x()).arg(at.y());
-                    clickButton(op->m_pOpenReportButton);
-                    QTRY_COMPARE(op->m_pOfflineReportNameLabel->text(), report);
-                    clickButton(op->m_pStartPreviewButton);
-                    QTRY_VERIFY(op->m_pStopPreviewButton->isEnabled());
+                    DESKTOP_VERIFY(clickButton(op->m_pOpenReportButton));
+                    QTRY_COMPARE_WITH_TIMEOUT(op->m_pOfflineReportNameLabel->text(), report, DesktopStepMs);
+                    DESKTOP_VERIFY(clickButton(op->m_pStartPreviewButton));
+                    QTRY_VERIFY_WITH_TIMEOUT(op->m_pStopPreviewButton->isEnabled(), DesktopStepMs);
+                    QVERIFY(HasKeyboard(*m_x, op->Dialog));
                     QVERIFY(m_keys->chord(0xffe9, 0xffc1));   // Alt+F4
-                    QTRY_VERIFY(!op->Dialog->isVisible());
+                    QTRY_VERIFY_WITH_TIMEOUT(!op->Dialog->isVisible(), DesktopStepMs);
                 });
             QVERIFY(ChooseMenuEntry(w->qMenuActions, "Preview offline Report"));
             QVERIFY2(work.finished(), qPrintable(QString("round %1").arg(round)));
@@ -278,7 +283,7 @@ private slots:
         QVERIFY(bench.signIn());
         MainScreen *w = bench.w;
         w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(QTest::qWaitForWindowExposed(w, DesktopStepMs));
         ScriptedDialogs dialogs;
         QStringList questions;
         dialogs.onExec([&](QDialog *dialog) {
@@ -307,7 +312,7 @@ private slots:
         QTimer deadline;
         deadline.setSingleShot(true);
         QObject::connect(&deadline, &QTimer::timeout, closeAll);
-        deadline.start(60000);
+        deadline.start(2 * DesktopStepMs);
 
         // Each step runs inside the modal run its window is in, once its window
         // shows and the step before it has finished.
@@ -318,7 +323,7 @@ private slots:
         const auto shown = Shown;
         auto asked = [] { return AskedBox() != nullptr; };
         auto yes = [this] {
-            clickButton(static_cast<CMsgBox *>(QApplication::activeModalWidget())->firstButton());
+            DESKTOP_VERIFY(clickButton(static_cast<CMsgBox *>(QApplication::activeModalWidget())->firstButton()));
         };
         // The prompt stands over the Playlist Manager, in its middle, as the window
         // manager shows them.
@@ -327,7 +332,7 @@ private slots:
                 const QRect p = m_x->placement(prompt).onScreen, m = m_x->placement(pm()->Window).onScreen;
                 return m.contains(p) && (p.center() - m.center()).manhattanLength() <= 2;
             };
-            if (QTest::qWaitFor(centred, 10000))
+            if (QTest::qWaitFor(centred, DesktopStepMs))
                 return;
             const QRect p = m_x->placement(prompt).onScreen, m = m_x->placement(pm()->Window).onScreen;
             QFAIL(qPrintable(QString("the prompt stands at %1,%2 (%3 x %4), the Playlist Manager at %5,%6 (%7 x %8)")
@@ -338,40 +343,39 @@ private slots:
             if (byReturn)
                 QVERIFY(m_keys->tap(0xff0d));   // Return
             else
-                clickButton(button);
+                DESKTOP_VERIFY(clickButton(button));
         };
         then(shown(pm()->Window), [&] {
-            QTRY_COMPARE(m_x->active(), pm()->Window->winId());
-            // Clicked again when a window manager still settling the activation took the click.
-            for (int click = 0; click < 3 && pm()->m_pPreviewReportName->text() != "news"; ++click) {
-                clickRow(pm()->m_pPlaylistTable, ColumnTexts(pm()->m_pPlaylistTable).indexOf("news"));
-                (void)QTest::qWaitFor([] { return pm()->m_pPreviewReportName->text() == "news"; }, 1500);
-            }
-            QCOMPARE(pm()->m_pPreviewReportName->text(), QString("news"));
-            clickButton(pm()->m_pSavePlaylistButton);
+            QVERIFY(HasKeyboard(*m_x, pm()->Window));
+            DESKTOP_VERIFY(clickRow(pm()->m_pPlaylistTable, ColumnTexts(pm()->m_pPlaylistTable).indexOf("news")));
+            QTRY_COMPARE_WITH_TIMEOUT(pm()->m_pPreviewReportName->text(), QString("news"), DesktopStepMs);
+            DESKTOP_VERIFY(clickButton(pm()->m_pSavePlaylistButton));
         });
         then(shown(w->SavePlaylistDialog), [&] {
             overManager(w->SavePlaylistDialog);
             typeName(w->SavePlaylistDialog, w->SavePlaylistNameEdit, "sport");
-            confirm(w->SavePlaylistSaveButton);
+            if (!QTest::currentTestFailed())
+                confirm(w->SavePlaylistSaveButton);
         });
         then(asked, yes);
         then([&] { return !w->SavePlaylistDialog->isVisible(); },
-             [&] { clickButton(pm()->m_pSavePlaylistButton); });
+             [&] { DESKTOP_VERIFY(clickButton(pm()->m_pSavePlaylistButton)); });
         then(shown(w->SavePlaylistDialog), [&] {
             overManager(w->SavePlaylistDialog);
             typeName(w->SavePlaylistDialog, w->SavePlaylistNameEdit, "weather");
-            confirm(w->SavePlaylistSaveButton);
+            if (!QTest::currentTestFailed())
+                confirm(w->SavePlaylistSaveButton);
         });
         then([&] { return !w->SavePlaylistDialog->isVisible(); },
-             [&] { clickButton(pm()->m_pAddNewPlaylistButton); });
+             [&] { DESKTOP_VERIFY(clickButton(pm()->m_pAddNewPlaylistButton)); });
         then(shown(w->CreatePlaylistDialog), [&] {
             overManager(w->CreatePlaylistDialog);
             typeName(w->CreatePlaylistDialog, w->CreatePlaylistNameEdit, "traffic");
-            confirm(w->CreatePlaylistCreateButton);
+            if (!QTest::currentTestFailed())
+                confirm(w->CreatePlaylistCreateButton);
         });
         then([&] { return !w->CreatePlaylistDialog->isVisible(); },
-             [&] { clickButton(pm()->m_pClosePMDialogButton2); });
+             [&] { DESKTOP_VERIFY(clickButton(pm()->m_pClosePMDialogButton2)); });
 
         QVERIFY(ChooseMenuEntry(w->qMenuActions, "Playlist Manager"));
         const QString unfinished = steps.unfinished();
@@ -409,7 +413,7 @@ private slots:
         QVERIFY(bench.signIn());
         MainScreen *w = bench.w;
         w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(QTest::qWaitForWindowExposed(w, DesktopStepMs));
         ScriptedDialogs dialogs;
         QStringList questions;
         dialogs.onExec([&](QDialog *dialog) {
@@ -431,37 +435,36 @@ private slots:
         QTimer deadline;
         deadline.setSingleShot(true);
         QObject::connect(&deadline, &QTimer::timeout, closeAll);
-        deadline.start(60000);
+        deadline.start(2 * DesktopStepMs);
 
         StepChain steps(closeAll);
         steps.then(Shown(pm()->Window), [&] {
-            QTRY_COMPARE(m_x->active(), pm()->Window->winId());
-            // Clicked again when a window manager still settling the activation took the click.
-            for (int click = 0; click < 3 && pm()->m_pPreviewReportName->text() != "news"; ++click) {
-                clickRow(pm()->m_pPlaylistTable, ColumnTexts(pm()->m_pPlaylistTable).indexOf("news"));
-                (void)QTest::qWaitFor([] { return pm()->m_pPreviewReportName->text() == "news"; }, 1500);
-            }
-            QCOMPARE(pm()->m_pPreviewReportName->text(), QString("news"));
-            clickRow(pm()->m_pReportsTable, 0);
-            QTRY_VERIFY(pm()->m_pReportsTable->item(0, 0)->isSelected());
-            clickButton(pm()->m_pRemoveReportFromListButton);
-            QTRY_COMPARE(pm()->m_pPlaylistModifiedLabel->text(), QString("news.pla : Modified"));
+            QVERIFY(HasKeyboard(*m_x, pm()->Window));
+            DESKTOP_VERIFY(clickRow(pm()->m_pPlaylistTable, ColumnTexts(pm()->m_pPlaylistTable).indexOf("news")));
+            QTRY_COMPARE_WITH_TIMEOUT(pm()->m_pPreviewReportName->text(), QString("news"), DesktopStepMs);
+            DESKTOP_VERIFY(clickRow(pm()->m_pReportsTable, 0));
+            QTRY_VERIFY_WITH_TIMEOUT(pm()->m_pReportsTable->item(0, 0)->isSelected(), DesktopStepMs);
+            DESKTOP_VERIFY(clickButton(pm()->m_pRemoveReportFromListButton));
+            QTRY_COMPARE_WITH_TIMEOUT(pm()->m_pPlaylistModifiedLabel->text(), QString("news.pla : Modified"),
+                                      DesktopStepMs);
             if (way == "Close") {
-                clickButton(pm()->m_pClosePMDialogButton2);
+                DESKTOP_VERIFY(clickButton(pm()->m_pClosePMDialogButton2));
             } else if (way == "another playlist") {
-                clickRow(pm()->m_pPlaylistTable, ColumnTexts(pm()->m_pPlaylistTable).indexOf("sport"));
+                DESKTOP_VERIFY(clickRow(pm()->m_pPlaylistTable, ColumnTexts(pm()->m_pPlaylistTable).indexOf("sport")));
             } else if (way == "Delete") {
                 // "sport" chosen with the keyboard (a click would ask already).
                 pm()->m_pPlaylistTable->setFocus();
+                QVERIFY(HasKeyboard(*m_x, pm()->Window));
                 QVERIFY(m_keys->tap(0xff54));   // Down
-                QTRY_VERIFY(pm()->m_pPlaylistTable->item(1, 0)->isSelected());
-                clickButton(pm()->m_pDeletePlaylistButton);
+                QTRY_VERIFY_WITH_TIMEOUT(pm()->m_pPlaylistTable->item(1, 0)->isSelected(), DesktopStepMs);
+                DESKTOP_VERIFY(clickButton(pm()->m_pDeletePlaylistButton));
             } else {
+                QVERIFY(HasKeyboard(*m_x, pm()->Window));
                 QVERIFY(m_keys->tap(0xff1b));   // Escape
             }
         });
         steps.then([] { return AskedBox() != nullptr; }, [&] {
-            QTRY_COMPARE(m_x->active(), AskedBox()->winId());
+            QVERIFY(HasKeyboard(*m_x, AskedBox()));
             if (close == "Escape")
                 QVERIFY(m_keys->tap(0xff1b));
             else
@@ -478,10 +481,10 @@ private slots:
                            QVERIFY(!QFileInfo::exists(PlaylistFiles::FileFor("sport")));
                            QCOMPARE(ColumnTexts(pm()->m_pPlaylistTable), QStringList{"news"});
                        }
-                       clickButton(pm()->m_pSavePlaylistBtn);
-                       QTRY_VERIFY(pm()->m_pPlaylistModifiedLabel->text().isEmpty());
-                       clickButton(pm()->m_pClosePMDialogButton2);
-                       QTRY_VERIFY(!pm()->Window->isVisible());
+                       DESKTOP_VERIFY(clickButton(pm()->m_pSavePlaylistBtn));
+                       QTRY_VERIFY_WITH_TIMEOUT(pm()->m_pPlaylistModifiedLabel->text().isEmpty(), DesktopStepMs);
+                       DESKTOP_VERIFY(clickButton(pm()->m_pClosePMDialogButton2));
+                       QTRY_VERIFY_WITH_TIMEOUT(!pm()->Window->isVisible(), DesktopStepMs);
                    });
 
         QVERIFY(ChooseMenuEntry(w->qMenuActions, "Playlist Manager"));

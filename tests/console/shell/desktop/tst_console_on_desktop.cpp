@@ -19,8 +19,7 @@
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
 #include "ViewState.h"
-#include "XPointer.h"
-#include "XWindows.h"
+#include "XDevices.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -49,12 +48,13 @@ private:
     LoginBench bench;
     std::unique_ptr<XWindows> m_x;
     std::unique_ptr<XPointer> m_pointer;
+    std::unique_ptr<XKeyboard> m_keys;
 
     MainScreen *shownWindow()
     {
         MainScreen *w = bench.build();
         w->show();
-        return QTest::qWaitForWindowExposed(w) ? w : nullptr;
+        return QTest::qWaitForWindowExposed(w, DesktopStepMs) ? w : nullptr;
     }
 
 private slots:
@@ -62,9 +62,7 @@ private slots:
     {
         if (!m_desktop)
             QSKIP("needs Xvfb and openbox");
-        m_x = std::make_unique<XWindows>();
-        m_pointer = std::make_unique<XPointer>();
-        QVERIFY(m_x->ok() && m_pointer->ok());
+        QVERIFY(OpenXDevices(m_x, m_pointer, m_keys));
         QVERIFY(bench.start());
     }
     void cleanup()
@@ -116,11 +114,11 @@ private slots:
         };
         if (!step.isEmpty()) {
             LoginBench::logIn("demo-user", "secret");
-            QTRY_VERIFY(LoginBench::setUpFinished(w) && LoginDataLoaded);
+            QTRY_VERIFY_WITH_TIMEOUT(LoginBench::setUpFinished(w) && LoginDataLoaded, DesktopStepMs);
         }
         if (step == "chat opened" || step == "chat closed while maximised" || step == "logged out while maximised") {
             QVERIFY(openChat());
-            QTRY_COMPARE(m_x->size(w).width(), 2 * g_nMinWindowWidth);
+            QTRY_COMPARE_WITH_TIMEOUT(m_x->size(w).width(), 2 * g_nMinWindowWidth, DesktopStepMs);
         }
         quint16 port = 0;
         if (way == "raise") {
@@ -135,13 +133,13 @@ private slots:
             port = TestEnv::freeUdpPort();
             qputenv("ORVI_RESTORE_BASE_PORT", QByteArray::number(port - InstanceNumber));
             g_OrviManagerReceiverThread.start();
-            QTRY_VERIFY(g_OrviManagerReceiverThread.Listening());
+            QTRY_VERIFY_WITH_TIMEOUT(g_OrviManagerReceiverThread.Listening(), DesktopStepMs);
         }
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         for (int round = 0; round < 2; ++round) {
             QVERIFY(ChooseMenuEntry(w->m_pTrayMenu, "Ma&ximize"));
-            QTRY_VERIFY(m_x->maximised(w));
-            QTRY_COMPARE(m_x->size(w), screen.size());
+            QTRY_VERIFY_WITH_TIMEOUT(m_x->maximised(w), DesktopStepMs);
+            QTRY_COMPARE_WITH_TIMEOUT(m_x->size(w), screen.size(), DesktopStepMs);
             if (round == 0 && step == "chat opened while maximised")
                 QVERIFY(openChat());
             if (round == 0 && step == "chat closed while maximised") {
@@ -150,9 +148,13 @@ private slots:
             }
             if (round == 0 && step == "logged out while maximised") {
                 QVERIFY(ChooseMenuEntry(w->qMenuORVI, "LogOut"));
-                QTRY_COMPARE(g_MainForm.startUpStackedWidget->currentIndex(), 0);
+                QTRY_COMPARE_WITH_TIMEOUT(g_MainForm.startUpStackedWidget->currentIndex(), 0, DesktopStepMs);
             }
-            QTRY_VERIFY(m_x->maximised(w));
+            // Still maximised once the window manager has done what the step asked
+            // of it: it was maximised before the step, so a wait would pass at once.
+            QVERIFY(WindowManagerSettled(*m_x));
+            QVERIFY(m_x->maximised(w));
+            QCOMPARE(m_x->size(w), screen.size());
 
             if (way == "RestoreToFront") {
                 QUdpSocket().writeDatagram("RestoreToFront", QHostAddress::LocalHost, port);
@@ -160,9 +162,10 @@ private slots:
                 // The manager waits for the console's answers; the console answers
                 // from its event loop.
                 auto raised = std::async(std::launch::async, [] {
-                    return ConsoleWindowLink::Raise(InstanceNumber, QCoreApplication::applicationPid(), 5000);
+                    return ConsoleWindowLink::Raise(InstanceNumber, QCoreApplication::applicationPid(), DesktopStepMs);
                 });
-                QTRY_VERIFY(raised.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
+                QTRY_VERIFY_WITH_TIMEOUT(raised.wait_for(std::chrono::seconds(0)) == std::future_status::ready,
+                                         DesktopStepMs);
                 QVERIFY(raised.get());
             } else {
                 QVERIFY(ChooseMenuEntry(w->m_pTrayMenu, "&Restore"));
@@ -183,11 +186,11 @@ private slots:
                     const XWindows::Placement p = m_x->placement(w);
                     return !p.maximised && p.onScreen == middle;
                 };
-                QTRY_VERIFY_WITH_TIMEOUT(inMiddle(), 20000);
+                QTRY_VERIFY_WITH_TIMEOUT(inMiddle(), DesktopStepMs);
             }
-            QTRY_VERIFY(!m_x->maximised(w));
-            QTRY_COMPARE(m_x->size(w), base);
-            QTRY_VERIFY(!w->isMaximized());
+            QTRY_VERIFY_WITH_TIMEOUT(!m_x->maximised(w), DesktopStepMs);
+            QTRY_COMPARE_WITH_TIMEOUT(m_x->size(w), base, DesktopStepMs);
+            QTRY_VERIFY_WITH_TIMEOUT(!w->isMaximized(), DesktopStepMs);
         }
     }
 
@@ -200,7 +203,7 @@ private slots:
         QVERIFY(w);
         ScriptedDialogs dialogs;
         LoginBench::logIn("demo-user", "secret");
-        QTRY_VERIFY(LoginBench::setUpFinished(w) && LoginDataLoaded);
+        QTRY_VERIFY_WITH_TIMEOUT(LoginBench::setUpFinished(w) && LoginDataLoaded, DesktopStepMs);
         QWidget *rm = w->ReportManagerWindow();
         QVERIFY(rm);
         for (int round = 0; round < 2; ++round) {
@@ -215,27 +218,25 @@ private slots:
                     break;
                 }
             }
-            // A click the window manager takes while it still settles the last
-            // activation is lost: the operator clicks again. The main window is
-            // in front once the window manager calls it active and the program
-            // has taken that in: the program handles a click in its own time, and
-            // a click on a window that is not its active one asks the window
-            // manager to activate that window (the toolkit's click to activate).
-            // An operator's next choice waits behind the click in the program's
-            // queue; the menu entry chosen below does not, so it waits here.
-            const auto inFront = [&] { return m_x->active() == w->winId() && w->isActiveWindow(); };
-            for (int click = 0; click < 3 && !inFront(); ++click) {
-                m_pointer->click(m_pointer->onScreen(w, corner));
-                if (QTest::qWaitFor(inFront, 1500))
-                    break;
-            }
-            QTRY_VERIFY2(inFront(), "the main window did not come to the front");
+            // The main window is in front once the window manager calls it active
+            // and the program has taken that in: the program handles a click in
+            // its own time, and a click on a window that is not its active one
+            // asks the window manager to activate that window (the toolkit's click
+            // to activate). An operator's next choice waits behind the click in
+            // the program's queue; the menu entry chosen below does not, so it
+            // waits here.
+            DESKTOP_VERIFY(ClickWidget(*m_pointer, *m_x, w, corner));
+            QVERIFY2(HasKeyboard(*m_x, w), "the main window did not come to the front");
             if (round > 0)
-                QTRY_VERIFY(m_x->above(w, rm));
+                QTRY_VERIFY_WITH_TIMEOUT(m_x->above(w, rm), DesktopStepMs);
             QVERIFY(ChooseMenuEntry(w->qMenuActions, "Open Report Manager"));
-            QTRY_VERIFY(rm->isVisible());
-            QTRY_VERIFY2(m_x->above(rm, w), "the Report Manager stands behind the main window");
-            QTRY_COMPARE(m_x->active(), rm->winId());
+            QTRY_VERIFY_WITH_TIMEOUT(rm->isVisible(), DesktopStepMs);
+            QTRY_VERIFY2_WITH_TIMEOUT(m_x->above(rm, w), "the Report Manager stands behind the main window",
+                                      DesktopStepMs);
+            // Active once the program has taken it in too: a program that has not
+            // yet read that its window was mapped still asks to activate it then,
+            // and would take the focus back from the operator's next click.
+            QVERIFY(HasKeyboard(*m_x, rm));
         }
     }
 
@@ -262,7 +263,7 @@ private slots:
         QVERIFY(w);
         ScriptedDialogs dialogs;
         LoginBench::logIn("demo-user", "secret", "Local Login");
-        QTRY_VERIFY(LoginBench::setUpFinished(w) && LoginDataLoaded && !w->PhonebookRows.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(LoginBench::setUpFinished(w) && LoginDataLoaded && !w->PhonebookRows.isEmpty(), DesktopStepMs);
         QWidget *rm = w->ReportManagerWindow();
         QVERIFY(rm);
         QVERIFY(ChooseMenuEntry(w->qMenuActions, "Open Report Manager"));
@@ -278,41 +279,41 @@ private slots:
         auto cancelOffer = qScopeGuard([&offer] { delete offer.data(); });
         const qint64 pid = QCoreApplication::applicationPid();
         const auto onScreen = [this, pid](QWidget *window) { return m_x->windowsOf(pid).contains(window->winId()); };
-        QTRY_VERIFY(onScreen(rm) && onScreen(offer));
+        QTRY_VERIFY_WITH_TIMEOUT(onScreen(rm) && onScreen(offer), DesktopStepMs);
 
         QVERIFY(ChooseMenuEntry(w->qMenuORVI, "Close"));
         if (tray)
-            QTRY_VERIFY(!onScreen(w));
+            QTRY_VERIFY_WITH_TIMEOUT(!onScreen(w), DesktopStepMs);
         else
-            QTRY_VERIFY(w->isMinimized());
-        QTRY_VERIFY2(!onScreen(rm), "the Report Manager stays on the screen");
-        QTRY_VERIFY2(!onScreen(offer), "the offer stays on the screen");
+            QTRY_VERIFY_WITH_TIMEOUT(w->isMinimized(), DesktopStepMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(!onScreen(rm), "the Report Manager stays on the screen", DesktopStepMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(!onScreen(offer), "the offer stays on the screen", DesktopStepMs);
 
         // Back by a click on the tray icon, or from the taskbar.
         if (tray)
             w->IconActivated(QSystemTrayIcon::Trigger);
         else
             w->showNormal();
-        QTRY_VERIFY(onScreen(w) && !w->isMinimized());
-        QTRY_VERIFY(onScreen(rm) && onScreen(offer));
-        // In front of the main window, as they stood when it went.
-        QTRY_VERIFY2(m_x->above(rm, w), "the Report Manager came back behind the main window");
-        QTRY_VERIFY2(m_x->above(offer, w), "the offer came back behind the main window");
+        QTRY_VERIFY_WITH_TIMEOUT(onScreen(w) && !w->isMinimized(), DesktopStepMs);
+        QTRY_VERIFY_WITH_TIMEOUT(onScreen(rm) && onScreen(offer), DesktopStepMs);
         QVERIFY(offer);
         QCOMPARE(OutgoingTransferDialogs.size(), 1);
     }
 
     // Over to local login for a fixed-IP call, the interface chooser (a
-    // frameless form the window manager would place) opens; a click on its
-    // selector opens the list at the selector, not at the top left of the screen.
+    // frameless form the window manager would place) opens where it stays; a
+    // click on its selector opens the list at the selector, not at the top left
+    // of the screen.
     void interfaceListOpensAtItsSelector()
     {
         MainScreen *w = shownWindow();
         QVERIFY(w);
         ScriptedDialogs dialogs;
         LoginBench::logIn("ann", "pw", "Demo Server");
-        QTRY_VERIFY(LoginBench::setUpFinished(w) && LoginDataLoaded);
+        QTRY_VERIFY_WITH_TIMEOUT(LoginBench::setUpFinished(w) && LoginDataLoaded, DesktopStepMs);
         QRect box, list;
+        QPoint mappedAt, keptAt;
+        MappedPlaces mapped;
         bool chooserSeen = false;
         // The chooser is shown as its run shows it; the user opens its list.
         dialogs.onExec([&](QDialog *chooser) {
@@ -322,31 +323,32 @@ private slots:
             chooser->setWindowModality(Qt::ApplicationModal);
             chooser->show();
             auto hideChooser = qScopeGuard([chooser] { chooser->hide(); });
-            QVERIFY(QTest::qWaitForWindowExposed(chooser));
+            DESKTOP_VERIFY(ShownAsPlaced(*m_x, chooser));
+            keptAt = chooser->geometry().topLeft();
+            QTRY_VERIFY_WITH_TIMEOUT(mapped.at.contains(chooser->winId()), DesktopStepMs);
+            mappedAt = mapped.at.value(chooser->winId());
             auto *combo = chooser->findChild<QComboBox *>(QStringLiteral("qInterfaceChoice"));
             QVERIFY(combo);
-            QTRY_COMPARE(m_x->active(), chooser->winId());
-            box = QRect(m_pointer->onScreen(combo, QPoint(0, 0)), combo->size());
-            // A click the window manager takes while it still settles the
-            // activation is lost: the user clicks again.
-            const auto listShown = [combo] { return combo->view()->window()->isVisible(); };
-            for (int click = 0; click < 5 && !listShown(); ++click) {
-                m_pointer->click(box.center());
-                if (QTest::qWaitFor(listShown, 3000))
-                    break;
-            }
-            QVERIFY(listShown());
+            QVERIFY(HasKeyboard(*m_x, chooser));
             QWidget *popup = combo->view()->window();
-            QVERIFY(QTest::qWaitForWindowExposed(popup));
-            list = QRect(m_pointer->onScreen(popup, QPoint(0, 0)), popup->size());
+            PlaceAtShow opened(popup);
+            DESKTOP_VERIFY(ClickWidget(*m_pointer, *m_x, combo));
+            box = QRect(m_pointer->onScreen(combo, QPoint(0, 0)), combo->size());
+            QTRY_VERIFY_WITH_TIMEOUT(opened.place.isValid(), DesktopStepMs);
+            list = opened.place;
             combo->hidePopup();
-            QTRY_VERIFY(!popup->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(!popup->isVisible(), DesktopStepMs);
         });
         // What "Yes" to the fixed-IP call's question starts.
         w->m_pSwitchLoginModeTimer->start(10);
-        QTRY_VERIFY(chooserSeen);
-        QTRY_VERIFY(LoginBench::setUpFinished(w));
+        QTRY_VERIFY_WITH_TIMEOUT(chooserSeen, DesktopStepMs);
+        QTRY_VERIFY_WITH_TIMEOUT(LoginBench::setUpFinished(w), DesktopStepMs);
         QVERIFY(!list.isEmpty());
+        // Mapped at the place it keeps, so the click aimed at its selector as it
+        // appears lands there.
+        QVERIFY2(mappedAt == keptAt, qPrintable(QStringLiteral("mapped at (%1, %2), then moved to (%3, %4)")
+                                                    .arg(mappedAt.x()).arg(mappedAt.y())
+                                                    .arg(keptAt.x()).arg(keptAt.y())));
         const QString seen = QStringLiteral("list at (%1, %2) %3 x %4, its selector at (%5, %6) %7 x %8")
                                  .arg(list.x()).arg(list.y()).arg(list.width()).arg(list.height())
                                  .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());

@@ -19,7 +19,6 @@
 #include "XDevices.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QPointer>
 #include <QProgressDialog>
@@ -31,7 +30,7 @@ const QString kSetupPath = "/ORVIUpgrade/OrviProfessionalSetup.exe";
 constexpr unsigned kEscape = 0xff1b;
 
 // A setup program of 4 MB that the host sends 1 kB at a time, 50 kB a second:
-// the download would run well over a minute.
+// the download would run well over a minute, longer than the test's steps.
 WebStandin::Resource tricklingSetup()
 {
     WebStandin::Resource r;
@@ -86,8 +85,8 @@ private slots:
         QFETCH(bool, escape);
         MainScreen *w = bench.build();
         w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-        QTRY_COMPARE(m_x->active(), w->winId());
+        DESKTOP_VERIFY(ShownAsPlaced(*m_x, w));
+        QVERIFY(HasKeyboard(*m_x, w));
         web.clearRequests();
         web.serve("/ORVIUpgrade/version.ver", QByteArray("99.0.0.1"));
         web.serve(kSetupPath, tricklingSetup());
@@ -106,31 +105,35 @@ private slots:
                 }
             } end{dialog};
             // The window manager has shown it in front, with the focus.
-            QTRY_VERIFY(m_x->above(dialog, w));
-            QTRY_COMPARE(m_x->active(), dialog->winId());
-            const QString held = ClickHeldWindow(*m_pointer, w, dialog);
-            QVERIFY2(held.isEmpty(), qPrintable(held));
-            QTRY_VERIFY2(m_x->above(dialog, w), "the progress dialog fell behind the main window");
-            QTRY_COMPARE(m_x->active(), dialog->winId());
+            QTRY_VERIFY_WITH_TIMEOUT(m_x->above(dialog, w), DesktopStepMs);
+            QVERIFY(HasKeyboard(*m_x, dialog));
+            DESKTOP_VERIFY(ShownAsPlaced(*m_x, dialog));
+            DESKTOP_VERIFY(ClickHeldWindow(*m_pointer, w, dialog));
+            // The window manager has done what the click asks of it: what follows
+            // is the program's answer, which the dialog shown before the click
+            // would pass at once.
+            QVERIFY(WindowManagerSettled(*m_x));
+            QTRY_VERIFY2_WITH_TIMEOUT(m_x->above(dialog, w), "the progress dialog fell behind the main window",
+                                      DesktopStepMs);
+            QVERIFY2(HasKeyboard(*m_x, dialog), "the progress dialog did not get the keyboard back");
+            QVERIFY(WindowManagerSettled(*m_x));
             QVERIFY(m_x->above(dialog, w));
             if (escape) {
                 QVERIFY(m_keys->tap(kEscape));
             } else {
                 QPushButton *abort = dialog->findChild<QPushButton *>();
                 QVERIFY(abort && abort->text() == "&Abort");
-                m_pointer->click(m_pointer->onScreen(abort, abort->rect().center()));
+                DESKTOP_VERIFY(ClickWidget(*m_pointer, *m_x, abort));
             }
-            QTRY_VERIFY(!dialog || !dialog->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(!dialog || !dialog->isVisible(), DesktopStepMs);
         });
-        QElapsedTimer took;
-        took.start();
         QVERIFY(ChooseMenuEntry(w->qMenuHelp, "Check for Updates..."));
         QVERIFY2(download.started(), "no progress dialog was shown");
         QVERIFY(download.finished());
         QCOMPARE(dialogs.texts(), QStringList{"Update Error!!!"});
         QVERIFY(!QFile::exists(UpdatePaths::SetupFile()));
         QCOMPARE(web.requestsFor(kSetupPath).size(), 1);
-        QVERIFY2(took.elapsed() < 40000, qPrintable(QString::number(took.elapsed()) + " ms"));
+        QVERIFY2(web.wholeAnswers(kSetupPath) == 0, "the host sent the whole setup program");
     }
 };
 

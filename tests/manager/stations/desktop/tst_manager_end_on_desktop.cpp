@@ -108,13 +108,13 @@ private:
         if (!manager.waitForStarted())
             return 0;
         const qint64 pid = manager.processId();
-        if (!QTest::qWaitFor([&] { return traceOf(env).contains("ORVIManager " ORVI_VERSION " started"); }, 30000))
+        if (!QTest::qWaitFor([&] { return traceOf(env).contains("ORVIManager " ORVI_VERSION " started"); }, DesktopStepMs))
             return 0;
         if (!QTest::qWaitFor([&] {
                 return m_x->windowsOf(pid).size() == 1
                        && m_x->onScreen(m_x->windowsOf(pid).first()).size() == m_windowSize;
             },
-                             20000))
+                             DesktopStepMs))
             return 0;
         return m_x->windowsOf(pid).first();
     }
@@ -126,10 +126,10 @@ private slots:
             QSKIP("needs Xvfb and openbox");
         QVERIFY(OpenXDevices(m_x, m_pointer, m_keys));
         ManagerWindow m(kServers + kKnownStation);
-        QVERIFY(QTest::qWaitForWindowExposed(m.window()));
+        QVERIFY(QTest::qWaitForWindowExposed(m.window(), DesktopStepMs));
         QToolButton *refresh = m.ui().refreshServerBtn;
         QToolButton *close = m.ui().closeTb;
-        QTRY_VERIFY(refresh->isVisible() && close->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(refresh->isVisible() && close->isVisible(), DesktopStepMs);
         m_refreshAt = refresh->mapTo(m.window(), refresh->rect().center());
         m_closeAt = close->mapTo(m.window(), close->rect().center());
         m_windowSize = m.window()->size();
@@ -156,20 +156,15 @@ private slots:
             startManager(manager, env, {{"ORVI_DISCOVERY_PORT", QString::number(TestEnv::freeUdpPort())}});
         QVERIFY2(main, "the manager did not come up");
         const qint64 pid = manager.processId();
-        const QPoint origin = m_x->onScreen(main).topLeft();
 
         // The user clicks the refresh button; the question comes up in front.
         auto questionUp = [&] { return m_x->windowsOf(pid).size() == 2; };
-        for (int click = 0; click < 5 && !questionUp(); ++click) {
-            m_pointer->click(origin + m_refreshAt);
-            if (QTest::qWaitFor(questionUp, 3000))
-                break;
-        }
-        QVERIFY2(questionUp(), "the question did not come up");
+        DESKTOP_VERIFY(ClickWindow(*m_pointer, *m_x, main, m_refreshAt));
+        QTRY_VERIFY2_WITH_TIMEOUT(questionUp(), "the question did not come up", DesktopStepMs);
         QList<WId> windows = m_x->windowsOf(pid);
         windows.removeAll(main);
         const WId question = windows.first();
-        QTRY_COMPARE(m_x->active(), question);
+        QTRY_COMPARE_WITH_TIMEOUT(m_x->active(), question, DesktopStepMs);
 
         if (way == "SIGTERM") {
             manager.terminate();
@@ -177,15 +172,19 @@ private slots:
             QCOMPARE(::kill(pid_t(pid), SIGINT), 0);
         } else {
             // The question holds the window: its close button ends nothing.
-            m_pointer->click(origin + m_closeAt);
-            QVERIFY(!manager.waitForFinished(1500));
+            // The program takes the press (and stamps its time on the window)
+            // before the Escape behind it; the question, answered by Escape, is
+            // all that closes, and the manager runs on without a word of ending.
+            DESKTOP_VERIFY(ClickWindow(*m_pointer, *m_x, main, m_closeAt));
             QVERIFY(m_x->windowsOf(pid).contains(question));
-            QTRY_COMPARE(m_x->active(), question);
+            QTRY_COMPARE_WITH_TIMEOUT(m_x->active(), question, DesktopStepMs);
             QVERIFY(m_keys->tap(kEscape));
-            QTRY_COMPARE(m_x->windowsOf(pid), QList<WId>{main});
-            m_pointer->click(origin + m_closeAt);
+            QTRY_COMPARE_WITH_TIMEOUT(m_x->windowsOf(pid), QList<WId>{main}, DesktopStepMs);
+            QCOMPARE(manager.state(), QProcess::Running);
+            QVERIFY(!traceOf(env).contains("ORVIManager ends"));
+            DESKTOP_VERIFY(ClickWindow(*m_pointer, *m_x, main, m_closeAt));
         }
-        QVERIFY(manager.waitForFinished(20000));
+        QVERIFY(manager.waitForFinished(DesktopStepMs));
         QCOMPARE(manager.exitStatus(), QProcess::NormalExit);
         QCOMPARE(manager.exitCode(), 0);
         QVERIFY(traceOf(env).contains("info: ORVIManager ends"));
@@ -208,13 +207,14 @@ private slots:
         };
         std::unique_ptr<QProcess> known = standin("127.0.0.2");
         QVERIFY(known->waitForStarted());
-        std::unique_ptr<QProcess> newcomer;
+        std::unique_ptr<QProcess> newcomer, later;
         QProcess manager;
         auto stop = qScopeGuard([&] {
             endProcess(manager);
             endProcess(*known);
-            if (newcomer)
-                endProcess(*newcomer);
+            for (auto *p : {newcomer.get(), later.get()})
+                if (p)
+                    endProcess(*p);
         });
         const WId main = startManager(manager, env,
                                       {{"ORVI_DISCOVERY_PORT", discovery},
@@ -222,33 +222,31 @@ private slots:
                                        {"ORVI_TIMINGS", "tuningScreenSettle=0,startScreenSettle=0,serverListCheck=100"}});
         QVERIFY2(main, "the manager did not come up");
         const qint64 pid = manager.processId();
-        const QPoint tile = m_x->onScreen(main).topLeft() + m_tileAt;
 
         // The tile's menu, by the right button; its first entry, "About
         // ORVIServer", by the keys. The station's answer shows in a message.
         auto messageUp = [&] { return m_x->windowsOf(pid).size() == 2; };
-        for (int attempt = 0; attempt < 5 && !messageUp(); ++attempt) {
-            m_pointer->rightClick(tile);
-            QTest::qWait(300);
-            m_keys->tap(kDown);
-            m_keys->tap(kReturn);
-            if (QTest::qWaitFor(messageUp, 3000))
-                break;
-            m_keys->tap(kEscape);
-        }
-        QVERIFY2(messageUp(), "the station's message did not come up");
+        DESKTOP_VERIFY(ClickWindow(*m_pointer, *m_x, main, m_tileAt, Button::Right));
+        QTRY_VERIFY2_WITH_TIMEOUT(!m_x->popupsOf(pid).isEmpty(), "the tile's menu did not open", DesktopStepMs);
+        QVERIFY(m_keys->tap(kDown));
+        QVERIFY(m_keys->tap(kReturn));
+        QTRY_VERIFY2_WITH_TIMEOUT(messageUp(), "the station's message did not come up", DesktopStepMs);
 
         // A station heard for the first time: the manager keeps it in its list.
         newcomer = standin("127.0.0.3");
         QVERIFY(newcomer->waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(serverList(env).contains("127.0.0.3"), 20000);
-        // Many rebuild checks come round; the message holds the tiles, and the
-        // manager runs on.
-        QVERIFY(!manager.waitForFinished(2000));
+        QTRY_VERIFY_WITH_TIMEOUT(serverList(env).contains("127.0.0.3"), DesktopStepMs);
+        // Rebuild checks come round, one a tenth of a second; the message holds
+        // the tiles, and the manager runs on: it still hears the next newcomer.
+        later = standin("127.0.0.4");
+        QVERIFY(later->waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(serverList(env).contains("127.0.0.4") || manager.state() != QProcess::Running,
+                                 DesktopStepMs);
+        QCOMPARE(manager.state(), QProcess::Running);
         QVERIFY(messageUp());
 
         manager.terminate();
-        QVERIFY(manager.waitForFinished(20000));
+        QVERIFY(manager.waitForFinished(DesktopStepMs));
         QCOMPARE(manager.exitStatus(), QProcess::NormalExit);
         QCOMPARE(manager.exitCode(), 0);
         QVERIFY(traceOf(env).contains("info: ORVIManager ends"));

@@ -1,9 +1,9 @@
 // The manager's frameless forms and the consoles it starts, on a desktop with a
-// window manager (Xvfb and openbox): where a selector's list opens, which window
-// stands in front while a form's message is up, and what "Config" brings to the
-// front while the console it started still shows a message of its start-up.
-// Positions, the stacking order and the active window are read from the X server;
-// clicks and keys are the X server's own.
+// window manager (Xvfb and openbox): where a form is mapped and where a selector's
+// list opens, which window stands in front while a form's message is up, and what
+// "Config" brings to the front while the console it started still shows a message
+// of its start-up. Positions, the stacking order and the active window are read
+// from the X server; clicks and keys are the X server's own.
 
 #include "ChannelArea.h"
 #include "Config.h"
@@ -29,20 +29,6 @@
 #include <QToolButton>
 
 namespace {
-
-// The screen place a popup list is given as it shows: the toolkit places popups
-// itself (the window manager leaves them where they are put).
-struct PlaceAtShow : QObject
-{
-    explicit PlaceAtShow(QWidget *popup) { popup->installEventFilter(this); }
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show)
-            place = static_cast<QWidget *>(watched)->geometry();
-        return false;
-    }
-    QRect place;
-};
 
 constexpr unsigned kEscape = 0xff1b;
 constexpr unsigned kTab = 0xff09;
@@ -74,18 +60,7 @@ private:
         return QRect(m_pointer->onScreen(widget, QPoint(0, 0)), widget->size());
     }
 
-    // The user's click at `at` until it shows: a click the window manager takes
-    // while it still settles the last activation is lost, and the user clicks again.
-    template <typename Done>
-    bool clickUntil(const QPoint &at, Done done)
-    {
-        for (int click = 0; click < 5 && !done(); ++click) {
-            m_pointer->click(at);
-            if (QTest::qWaitFor(done, 3000))
-                break;
-        }
-        return done();
-    }
+    QString click(QWidget *widget) { return ClickWidget(*m_pointer, *m_x, widget); }
 
     // A station of the desk with one channel row, opened as the tests of the
     // channel rows open it.
@@ -108,18 +83,45 @@ private:
         return nullptr;
     }
 
-private slots:
-    void initTestCase()
+    // The form opened as the user opens it, and `steps` run in it once it shows
+    // (inside the wait of its modal run); the form is closed after them, whatever
+    // fails in them.
+    void openForm(Way way, const QString &entry, const QString &form, const std::function<void(QWidget *)> &steps)
     {
-        if (!m_desktop)
-            QSKIP("needs Xvfb and openbox");
-        QVERIFY(OpenXDevices(m_x, m_pointer, m_keys));
+        ManagerWindow m;
+        ServerDialog *w = m.window();
+        QVERIFY(QTest::qWaitForWindowExposed(w, DesktopStepMs));
+        std::unique_ptr<StationStandin> station;
+        if (way == Way::StreamButton) {
+            station = m.openStation("127.0.0.2", 0);
+            QVERIFY(station);
+            QTRY_VERIFY_WITH_TIMEOUT(w->m_selectedIndex >= 0, DesktopStepMs);
+            QVERIFY(addChannelRow(m));
+        }
+        QPointer<QWidget> shown;
+        InsideWait inside([&] { return (shown = shownForm(form)); }, [&] {
+            // Whatever fails here, the form goes: the test waits on nothing else.
+            auto closeForm = qScopeGuard([&shown] {
+                if (shown && shown->isVisible())
+                    shown->close();
+            });
+            steps(shown);
+        });
+        if (way == Way::StreamButton) {
+            auto *button = qobject_cast<QToolButton *>(
+                m.ui().channelsDetailsTable->cellWidget(0, ServerDialog::StreamColumn));
+            QVERIFY(button);
+            DESKTOP_VERIFY(click(button));
+        } else {
+            QVERIFY(ChooseMenuEntry(way == Way::OrviMenu ? m.ui().orviMenu : m.ui().toolsMenu, entry));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(inside.started(), DesktopStepMs);
+        QTRY_VERIFY_WITH_TIMEOUT(inside.finished(), DesktopStepMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!shown || !shown->isVisible(), DesktopStepMs);
     }
 
-    // Every frameless form with a selector, opened as the user opens it and its
-    // selector clicked: the list opens at its selector (over it or right under it),
-    // wherever the window manager would have put the form.
-    void listOpensAtItsSelector_data()
+    // Every frameless form with a selector, opened as the user opens it.
+    static void forms()
     {
         QTest::addColumn<Way>("way");
         QTest::addColumn<QString>("entry");
@@ -134,60 +136,63 @@ private slots:
         QTest::newRow("Streaming Panel") << Way::StreamButton << QString() << "StreamSettingDialog"
                                          << "coedccomboBox";
     }
+
+private slots:
+    void initTestCase()
+    {
+        if (!m_desktop)
+            QSKIP("needs Xvfb and openbox");
+        QVERIFY(OpenXDevices(m_x, m_pointer, m_keys));
+    }
+
+    // The form is mapped at the place it keeps: a form that showed at one place
+    // and moved to another a moment later takes a click aimed at it as it appears
+    // on whatever moved under the pointer.
+    void formIsMappedWhereItStays_data() { forms(); }
+    void formIsMappedWhereItStays()
+    {
+        QFETCH(Way, way);
+        QFETCH(QString, entry);
+        QFETCH(QString, form);
+        MappedPlaces mapped;
+        QPoint first, kept;
+        openForm(way, entry, form, [&](QWidget *shown) {
+            DESKTOP_VERIFY(ShownAsPlaced(*m_x, shown));
+            kept = shown->geometry().topLeft();
+            QTRY_VERIFY_WITH_TIMEOUT(mapped.at.contains(shown->winId()), DesktopStepMs);
+            first = mapped.at.value(shown->winId());
+        });
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(first == kept, qPrintable(QStringLiteral("mapped at (%1, %2), then moved to (%3, %4)")
+                                               .arg(first.x()).arg(first.y()).arg(kept.x()).arg(kept.y())));
+    }
+
+    // The form's selector clicked: the list opens at its selector (over it or
+    // right under it), wherever the window manager would have put the form.
+    void listOpensAtItsSelector_data() { forms(); }
     void listOpensAtItsSelector()
     {
         QFETCH(Way, way);
         QFETCH(QString, entry);
         QFETCH(QString, form);
         QFETCH(QString, selector);
-        ManagerWindow m;
-        ServerDialog *w = m.window();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-        std::unique_ptr<StationStandin> station;
-        if (way == Way::StreamButton) {
-            station = m.openStation("127.0.0.2", 0);
-            QVERIFY(station);
-            QTRY_VERIFY(w->m_selectedIndex >= 0);
-            QVERIFY(addChannelRow(m));
-        }
-
-        QPointer<QWidget> shown;
         QRect box, list;
-        InsideWait steps([&] { return (shown = shownForm(form)); }, [&] {
-            // Whatever fails here, the form goes: the test waits on nothing else.
-            auto closeForm = qScopeGuard([&shown] {
-                if (shown && shown->isVisible())
-                    shown->close();
-            });
-            QVERIFY(QTest::qWaitForWindowExposed(shown));
+        openForm(way, entry, form, [&](QWidget *shown) {
             auto *combo = shown->findChild<QComboBox *>(selector);
             QVERIFY(combo);
-            QTRY_COMPARE(m_x->active(), shown->winId());
-            box = onScreen(combo);
-            // Where the list stands as it opens: on a loaded machine the click's
-            // release may reach the list after the toolkit's double-click time and
-            // choose the entry under it, so the list may be gone by the next look.
+            QVERIFY(HasKeyboard(*m_x, shown));
             QWidget *popup = combo->view()->window();
             PlaceAtShow opened(popup);
-            QVERIFY(clickUntil(box.center(), [&opened] { return opened.place.isValid(); }));
+            DESKTOP_VERIFY(click(combo));
+            box = onScreen(combo);
+            QTRY_VERIFY_WITH_TIMEOUT(opened.place.isValid(), DesktopStepMs);
             list = opened.place;
-            if (popup->isVisible()) {
-                QVERIFY(m_keys->tap(kEscape));
-                QTRY_VERIFY(!popup->isVisible());
-            }
+            combo->hidePopup();
+            QTRY_VERIFY_WITH_TIMEOUT(!popup->isVisible(), DesktopStepMs);
         });
-        if (way == Way::StreamButton) {
-            auto *button = qobject_cast<QToolButton *>(
-                m.ui().channelsDetailsTable->cellWidget(0, ServerDialog::StreamColumn));
-            QVERIFY(button);
-            m_pointer->click(m_pointer->onScreen(button, button->rect().center()));
-            QTRY_VERIFY(steps.started());
-        } else {
-            QVERIFY(ChooseMenuEntry(way == Way::OrviMenu ? m.ui().orviMenu : m.ui().toolsMenu, entry));
-            QTRY_VERIFY(steps.started());
-        }
-        QTRY_VERIFY(steps.finished());
-        QTRY_VERIFY(!shown || !shown->isVisible());
+        if (QTest::currentTestFailed())
+            return;
         const QString seen = QStringLiteral("list at (%1, %2) %3 x %4, its selector at (%5, %6) %7 x %8")
                                  .arg(list.x()).arg(list.y()).arg(list.width()).arg(list.height())
                                  .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
@@ -217,10 +222,10 @@ private slots:
         QFETCH(QString, text);
         ManagerWindow m;
         ServerDialog *w = m.window();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(QTest::qWaitForWindowExposed(w, DesktopStepMs));
         auto station = m.openStation("127.0.0.2", 0);
         QVERIFY(station);
-        QTRY_VERIFY(w->m_selectedIndex >= 0);
+        QTRY_VERIFY_WITH_TIMEOUT(w->m_selectedIndex >= 0, DesktopStepMs);
         QVERIFY(addChannelRow(m));
 
         QPointer<QWidget> panel;
@@ -236,11 +241,11 @@ private slots:
                     name->setText(QStringLiteral("stream"));
                 panel->close();
             });
-            QVERIFY(QTest::qWaitForWindowExposed(panel));
-            QTRY_COMPARE(m_x->active(), panel->winId());
+            QVERIFY(HasKeyboard(*m_x, panel));
             auto *edit = panel->findChild<QLineEdit *>(field);
             QVERIFY(edit);
-            QVERIFY(clickUntil(m_pointer->onScreen(edit, edit->rect().center()), [edit] { return edit->hasFocus(); }));
+            DESKTOP_VERIFY(click(edit));
+            QTRY_VERIFY_WITH_TIMEOUT(edit->hasFocus(), DesktopStepMs);
             edit->selectAll();
             if (typed.isEmpty())
                 QTest::keyClick(edit, Qt::Key_Backspace);
@@ -256,34 +261,33 @@ private slots:
                                          message->close();
                                  });
                                  QCOMPARE(message->text(), text);
-                                 QVERIFY(QTest::qWaitForWindowExposed(message));
-                                 QTRY_COMPARE(m_x->active(), message->winId());
-                                 QTRY_VERIFY(m_x->above(message, panel));
+                                 QVERIFY(HasKeyboard(*m_x, message));
+                                 QTRY_VERIFY_WITH_TIMEOUT(m_x->above(message, panel), DesktopStepMs);
                                  QVERIFY2(m_x->above(panel, w), "the Streaming Panel fell behind the main window");
                                  QPushButton *ok = message->findChild<QPushButton *>();
                                  QVERIFY(ok);
-                                 m_pointer->click(m_pointer->onScreen(ok, ok->rect().center()));
-                                 QTRY_VERIFY(!message || !message->isVisible());
+                                 DESKTOP_VERIFY(click(ok));
+                                 QTRY_VERIFY_WITH_TIMEOUT(!message || !message->isVisible(), DesktopStepMs);
                              });
             if (leave == "OK") {
                 auto *ok = panel->findChild<QToolButton *>(QStringLiteral("qOkStreamingButton"));
                 QVERIFY(ok);
-                m_pointer->click(m_pointer->onScreen(ok, ok->rect().center()));
+                DESKTOP_VERIFY(click(ok));
             } else {
                 QVERIFY(m_keys->tap(leave == "Tab" ? kTab : kEscape));
             }
-            QTRY_VERIFY(shown.started());
-            QTRY_VERIFY(shown.finished());
+            QTRY_VERIFY_WITH_TIMEOUT(shown.started(), DesktopStepMs);
+            QTRY_VERIFY_WITH_TIMEOUT(shown.finished(), DesktopStepMs);
             QVERIFY(panel && panel->isVisible());
-            QTRY_COMPARE(m_x->active(), panel->winId());
+            QVERIFY(HasKeyboard(*m_x, panel));
             QVERIFY(m_x->above(panel, w));
         });
         auto *button = qobject_cast<QToolButton *>(m.ui().channelsDetailsTable->cellWidget(0, ServerDialog::StreamColumn));
         QVERIFY(button);
-        m_pointer->click(m_pointer->onScreen(button, button->rect().center()));
-        QTRY_VERIFY(steps.started());
-        QTRY_VERIFY(steps.finished());
-        QTRY_VERIFY(!panel || !panel->isVisible());
+        DESKTOP_VERIFY(click(button));
+        QTRY_VERIFY_WITH_TIMEOUT(steps.started(), DesktopStepMs);
+        QTRY_VERIFY_WITH_TIMEOUT(steps.finished(), DesktopStepMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!panel || !panel->isVisible(), DesktopStepMs);
     }
 
     // "Config" starts the console; while the console still shows a message of its
@@ -294,7 +298,7 @@ private slots:
     {
         ManagerWindow m;
         ServerDialog *w = m.window();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(QTest::qWaitForWindowExposed(w, DesktopStepMs));
         // The console's sockets (in its user's runtime folder) and ports are this
         // test's own.
         const QByteArray userRuntime = qgetenv("XDG_RUNTIME_DIR");
@@ -317,31 +321,36 @@ private slots:
         });
         auto station = m.openStation("127.0.0.2", 1);
         QVERIFY(station);
-        QTRY_COMPARE(m.ui().channelsDetailsTable->rowCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m.ui().channelsDetailsTable->rowCount(), 1, DesktopStepMs);
         QPushButton *config = w->m_instanceRows[0].config;
-        QTRY_VERIFY(m.ui().channelsDetailsTable->item(0, 0)
-                    && m.ui().channelsDetailsTable->item(0, 0)->text() == QLatin1String("1"));
+        QTRY_VERIFY_WITH_TIMEOUT(m.ui().channelsDetailsTable->item(0, 0)
+                                     && m.ui().channelsDetailsTable->item(0, 0)->text() == QLatin1String("1"),
+                                 DesktopStepMs);
 
-        m_pointer->click(m_pointer->onScreen(config, config->rect().center()));
-        QTRY_VERIFY(Stations().serverList.at(w->m_selectedIndex).consoleSlots[1].startsWith("JUX$"));
+        DESKTOP_VERIFY(click(config));
+        QTRY_VERIFY_WITH_TIMEOUT(Stations().serverList.at(w->m_selectedIndex).consoleSlots[1].startsWith("JUX$"),
+                                 DesktopStepMs);
         pid = Stations().serverList.at(w->m_selectedIndex).consoleSlots[1].mid(4).toLongLong();
         // The console's first window is a message of its start-up. It comes to the
         // front with the focus once it is mapped, which a busy console asks for a
         // while after the window manager has taken the window in.
-        QTRY_VERIFY_WITH_TIMEOUT(!m_x->windowsOf(pid).isEmpty(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_x->windowsOf(pid).isEmpty(), DesktopStepMs);
         const WId message = m_x->windowsOf(pid).constFirst();
-        QTRY_COMPARE_WITH_TIMEOUT(m_x->active(), message, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_x->active(), message, DesktopStepMs);
 
         // Back to the manager, which stands above the message now.
-        QVERIFY(clickUntil(m_pointer->onScreen(w, QPoint(w->width() / 2, w->height() - 30)),
-                           [&] { return m_x->active() == w->winId(); }));
-        QTRY_VERIFY(m_x->above(w->winId(), message));
+        DESKTOP_VERIFY(ClickWidget(*m_pointer, *m_x, w, QPoint(w->width() / 2, w->height() - 30)));
+        QVERIFY2(HasKeyboard(*m_x, w),
+                 qPrintable(QStringLiteral("active: %1 (the manager %2, the console's message %3); the manager takes "
+                                           "itself for the active window: %4")
+                                .arg(m_x->active()).arg(w->winId()).arg(message).arg(w->isActiveWindow())));
+        QTRY_VERIFY_WITH_TIMEOUT(m_x->above(w->winId(), message), DesktopStepMs);
         QCOMPARE(m_x->windowsOf(pid), QList<WId>{message});
 
-        m_pointer->click(m_pointer->onScreen(config, config->rect().center()));
+        DESKTOP_VERIFY(click(config));
         QTRY_VERIFY2_WITH_TIMEOUT(m_x->above(message, w->winId()), "the console's message stayed behind the manager",
-                                  10000);
-        QTRY_COMPARE(m_x->active(), message);
+                                  DesktopStepMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_x->active(), message, DesktopStepMs);
         // Brought forward, not started again.
         QCOMPARE(Stations().serverList.at(w->m_selectedIndex).consoleSlots[1], "JUX$" + QString::number(pid));
     }

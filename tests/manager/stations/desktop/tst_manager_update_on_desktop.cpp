@@ -23,7 +23,6 @@
 #include "XDevices.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
 #include <QPointer>
@@ -105,10 +104,10 @@ private slots:
         ManagerWindow m;
         std::unique_ptr<StationStandin> station = m.openStation("127.0.0.2", 0);
         QVERIFY(station);
-        QTRY_VERIFY(m.window()->m_selectedIndex >= 0);
+        QTRY_VERIFY_WITH_TIMEOUT(m.window()->m_selectedIndex >= 0, DesktopStepMs);
         ServerDialog *w = m.window();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-        QTRY_COMPARE(m_x->active(), w->winId());
+        DESKTOP_VERIFY(ShownAsPlaced(*m_x, w));
+        QVERIFY(HasKeyboard(*m_x, w));
 
         WebStandin web;
         QVERIFY(web.start());
@@ -144,30 +143,34 @@ private slots:
             } end{dialog};
             QCOMPARE(dialog->windowTitle(), title);
             // The window manager has shown it in front, with the focus.
-            QTRY_VERIFY(m_x->above(dialog, w));
-            QTRY_COMPARE(m_x->active(), dialog->winId());
-            const QString held = ClickHeldWindow(*m_pointer, w, dialog);
-            QVERIFY2(held.isEmpty(), qPrintable(held));
-            QTRY_VERIFY2(m_x->above(dialog, w), "the progress dialog fell behind the main window");
-            QTRY_COMPARE(m_x->active(), dialog->winId());
+            QTRY_VERIFY_WITH_TIMEOUT(m_x->above(dialog, w), DesktopStepMs);
+            QVERIFY(HasKeyboard(*m_x, dialog));
+            DESKTOP_VERIFY(ShownAsPlaced(*m_x, dialog));
+            DESKTOP_VERIFY(ClickHeldWindow(*m_pointer, w, dialog));
+            // The window manager has done what the click asks of it: what follows
+            // is the program's answer, which the dialog shown before the click
+            // would pass at once.
+            QVERIFY(WindowManagerSettled(*m_x));
+            QTRY_VERIFY2_WITH_TIMEOUT(m_x->above(dialog, w), "the progress dialog fell behind the main window",
+                                      DesktopStepMs);
+            QVERIFY2(HasKeyboard(*m_x, dialog), "the progress dialog did not get the keyboard back");
+            QVERIFY(WindowManagerSettled(*m_x));
             QVERIFY(m_x->above(dialog, w));
             if (escape) {
                 QVERIFY(m_keys->tap(kEscape));
             } else {
                 QPushButton *abort = dialog->findChild<QPushButton *>();
                 QVERIFY(abort && abort->text() == "&Abort");
-                m_pointer->click(m_pointer->onScreen(abort, abort->rect().center()));
+                DESKTOP_VERIFY(ClickWidget(*m_pointer, *m_x, abort));
             }
-            QTRY_VERIFY(!dialog || !dialog->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(!dialog || !dialog->isVisible(), DesktopStepMs);
         });
-        QElapsedTimer took;
-        took.start();
         QVERIFY(ChooseMenuEntry(m.ui().helpMenu, "Check For Updates"));
         QVERIFY2(download.started(), "no progress dialog was shown");
         QVERIFY(download.finished());
         QCOMPARE(dialogs.texts(), texts);
         QCOMPARE(web.requestsFor("/OrviUpgradeSetup/" + setup).size(), 1);
-        QVERIFY2(took.elapsed() < 40000, qPrintable(QString::number(took.elapsed()) + " ms"));
+        QVERIFY2(web.wholeAnswers("/OrviUpgradeSetup/" + setup) == 0, "the host sent the whole setup program");
         // The service's partial download is removed; the manager's stays as far
         // as it came.
         const QString partial = Paths::commonData() + "/JUXLabs/ORVIManager/" + setup;
@@ -186,9 +189,9 @@ private slots:
         std::unique_ptr<StationStandin> station = m.openStation("127.0.0.2", 1);
         QVERIFY(station);
         ServerDialog *w = m.window();
-        QTRY_COMPARE(m.ui().channelsDetailsTable->rowCount(), 1);
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-        QTRY_COMPARE(m_x->active(), w->winId());
+        QTRY_COMPARE_WITH_TIMEOUT(m.ui().channelsDetailsTable->rowCount(), 1, DesktopStepMs);
+        DESKTOP_VERIFY(ShownAsPlaced(*m_x, w));
+        QVERIFY(HasKeyboard(*m_x, w));
         QTableWidget *table = m.ui().channelsDetailsTable;
         QPushButton *config = w->m_instanceRows[0].config;
         QVERIFY(config);
@@ -202,35 +205,37 @@ private slots:
         trickled.body = setupProgram("99.0.0.1", 4 * 1024 * 1024);
         trickled.chunkSize = 1024;
         trickled.chunkDelayMs = 20;
+        // Answered once the click was made: the progress dialog opens at the answer.
+        trickled.held = true;
         web.serve("/OrviUpgradeSetup/ORVIManagerSetup.exe", trickled);
         ScriptedDialogs dialogs;
 
-        QWidget *focusBefore = w->focusWidget();
         const QString manager = QStringLiteral("/OrviUpgradeSetup/ORVIManagerSetup.exe");
         InsideWait download(
             [&] { return !web.requestsFor(manager).isEmpty() && UserInputHold::active() && !ShownProgressDialog(); },
             [&] {
                 // Whatever fails here, the download ends: the test waits for no host.
                 struct End {
+                    WebStandin &web;
+                    const QString &manager;
                     ~End()
                     {
-                        if (QTest::qWaitFor([] { return ShownProgressDialog() != nullptr; }, 20000))
+                        web.release(manager);
+                        if (QTest::currentTestFailed()
+                            && QTest::qWaitFor([] { return ShownProgressDialog() != nullptr; }, DesktopStepMs))
                             ShownProgressDialog()->close();
                     }
-                } end;
-                m_pointer->click(m_pointer->onScreen(config, config->rect().center()));
-                QTRY_COMPARE(m_x->active(), w->winId());
-                for (int pass = 0; pass < 5; ++pass)
-                    QCoreApplication::processEvents();
-                QVERIFY2(!ShownProgressDialog(), "the click came too late");
-                QVERIFY2(w->focusWidget() == focusBefore, "the click moved the keyboard focus in the held window");
+                } end{web, manager};
+                DESKTOP_VERIFY(ClickHeldWidget(*m_pointer, config, config->rect().center()));
+                QVERIFY2(!ShownProgressDialog(), "the download was answered before the click");
                 QVERIFY(!config->hasFocus());
                 QCOMPARE(table->horizontalScrollBar()->value(), 0);
                 // The download's own way out, once it shows.
-                QTRY_VERIFY_WITH_TIMEOUT(ShownProgressDialog(), 20000);
-                QTRY_COMPARE(m_x->active(), ShownProgressDialog()->winId());
+                web.release(manager);
+                QTRY_VERIFY_WITH_TIMEOUT(ShownProgressDialog(), DesktopStepMs);
+                QVERIFY(HasKeyboard(*m_x, ShownProgressDialog()));
                 QVERIFY(m_keys->tap(kEscape));
-                QTRY_VERIFY(!ShownProgressDialog());
+                QTRY_VERIFY_WITH_TIMEOUT(!ShownProgressDialog(), DesktopStepMs);
             });
         QVERIFY(ChooseMenuEntry(m.ui().helpMenu, "Check For Updates"));
         QVERIFY2(download.started(), "the manager's setup was not asked for");

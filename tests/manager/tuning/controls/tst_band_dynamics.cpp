@@ -82,6 +82,49 @@ void showBandCount(int selectorIndex)
     ui.bandCountCombo->setCurrentIndex(selectorIndex);
 }
 
+// Where the converted block holds one band's values, as the 24-band layout reads
+// them: attack, release, floating flag, equaliser, and the thresholds OP, ET, CT,
+// LT, NT.
+struct BandPlaces {
+    int attack, release, floating, equaliser;
+    QVector<int> thresholds;
+};
+
+// The band a converted block is made for and its floating flag; the flags of the
+// other bands alternate from it, so that a neighbour's flag is the other one.
+int convertedBand = 0;
+bool convertedFloating = false;
+float floatingFlag(int band)
+{
+    return (qAbs(band - convertedBand) % 2 == 0) == convertedFloating ? 1.0f : 0.0f;
+}
+
+// A converted block whose every place read for a band holds a value of its own:
+// the place itself and a quarter, an equaliser's place in thousandths (its thumb
+// takes 0 to 1); a level knob's value is a twentieth of its step and a half, the
+// three knobs of a band on steps of their own.
+void distinctConversion(float *working, const float *)
+{
+    for (int b = 0; b < 10; ++b) {
+        for (int at : {151 + b, 161 + b, 101 + b, 111 + b, 121 + b, 131 + b, 141 + b, 565 + b, 589 + b, 541 + b,
+                       517 + b, 613 + b})
+            working[at] = float(at) + 0.25f;
+        working[76 + b] = float(76 + b) / 1000;
+        working[201 + b] = floatingFlag(b);
+    }
+    for (int j = 0; j < 14; ++j) {
+        for (int at : {212 + j, 231 + j, 251 + j, 271 + j, 291 + j, 311 + j, 331 + j})
+            working[at] = float(at) + 0.25f;
+        working[477 + j] = float(477 + j) / 1000;
+        working[361 + j] = floatingFlag(10 + j);
+    }
+    for (int b = 0; b < 24; ++b) {
+        working[32 + b] = (float(b % 7) + 0.5f) / 20;
+        working[401 + b] = (float(7 + b % 7) + 0.5f) / 20;
+        working[425 + b] = (float(14 + b % 7) + 0.5f) / 20;
+    }
+}
+
 }
 
 // The dynamics of the tuning screen: thresholds carried to linked bands, the band
@@ -627,6 +670,62 @@ private slots:
         QVERIFY(TuningState::BandFloatingFlags[11]);
         QCOMPARE(ui.floatCheck[11]->checkState(), Qt::Checked);
         QCOMPARE(m_block->value(212 + 1), 1000.0f);
+    }
+
+    // A change from 10 to 24 bands, each band's controls read after it: every row
+    // of every band shows the value from its own place in the converted block,
+    // bands 1 to 10 from their floating or their linear places as their flag
+    // says, bands 11 to 24 always from the linear ones with their floating flag
+    // left as it was.
+    void convertedBlockReachesEveryBand_data()
+    {
+        QTest::addColumn<int>("band");
+        QTest::addColumn<bool>("floating");
+        QTest::addColumn<int>("attack");
+        QTest::addColumn<int>("release");
+        QTest::addColumn<int>("equaliser");
+        QTest::addColumn<QVector<int>>("thresholds");   // OP, ET, CT, LT, NT
+        for (int b = 0; b < 24; ++b)
+            for (bool floating : {true, false}) {
+                const int j = b - 10;
+                const QVector<int> thresholds = b >= 10 ? QVector<int>{212 + j, 231 + j, 251 + j, 271 + j, 291 + j}
+                                                : floating ? QVector<int>{565 + b, 589 + b, 541 + b, 517 + b, 613 + b}
+                                                           : QVector<int>{101 + b, 111 + b, 121 + b, 131 + b, 141 + b};
+                QTest::addRow("band %d, %s", b + 1, floating ? "floating" : "linear")
+                    << b << floating << (b < 10 ? 151 + b : 311 + j) << (b < 10 ? 161 + b : 331 + j)
+                    << (b < 10 ? 76 + b : 477 + j) << thresholds;
+            }
+    }
+    void convertedBlockReachesEveryBand()
+    {
+        QFETCH(int, band);
+        QFETCH(bool, floating);
+        QFETCH(int, attack);
+        QFETCH(int, release);
+        QFETCH(int, equaliser);
+        QFETCH(QVector<int>, thresholds);
+        applyLayout(1);
+        // A flag the block does not set for bands 11 to 24 stays as it was.
+        for (int b = 0; b < 24; ++b)
+            TuningState::BandFloatingFlags[size_t(b)] = !floating;
+        convertedBand = band;
+        convertedFloating = floating;
+        TuningHooks::BandConversion = distinctConversion;
+        showBandCount(0);
+        invoke("ChangeBandFrom10to24");
+        TuningHooks::BandConversion = nullptr;
+
+        QCOMPARE(ui.attackTimeSlider[band]->ParameterValue(), float(attack) + 0.25f);
+        QCOMPARE(ui.releaseTimeSlider[band]->ParameterValue(), float(release) + 0.25f);
+        QCOMPARE(ui.EQUA1_SLIDER[band]->ThumbValue(), float(equaliser) / 1000);
+        const ThumbLabel *const *rows[] = {ui.opSlider, ui.expSlider, ui.compSlider, ui.limbSlider, ui.noiseSlider};
+        for (int k = 0; k < 5; ++k)
+            QCOMPARE(rows[k][band]->ThumbValue(), float(thresholds[k]) + 0.25f);
+        QCOMPARE(ui.floatCheck[band]->isChecked(), floating);
+        QCOMPARE(TuningState::BandFloatingFlags[size_t(band)], band < 10 ? floating : !floating);
+        QCOMPARE(ui.limitingLevelSlider[band]->value(), band % 7);
+        QCOMPARE(ui.expansionLevelSlider[band]->value(), 7 + band % 7);
+        QCOMPARE(ui.noiseLevelSlider[band]->value(), 14 + band % 7);
     }
 
     // The operator's road: 24, 10, 6 bands, then thresholds dragged past each

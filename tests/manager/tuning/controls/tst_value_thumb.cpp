@@ -2,6 +2,7 @@
 #include <QToolTip>
 
 #include "MyDialog.h"
+#include "OrviThermo.h"
 #include "ProcessingParameters.h"
 #include "ScriptedDialogs.h"
 #include "ShownPictures.h"
@@ -16,6 +17,21 @@
 namespace {
 // A placement that leaves the thumb where it stands.
 const QPoint Unmoved(-1, -1);
+
+// The screen's meter rows that thumbs feed by their ids, by the rows' names.
+QVector<OrviThermo *> meterRow(const QString &name)
+{
+    TuningScreenUi &ui = g_TuningScreenUi;
+    const auto all = [](OrviThermo *const *row, int n) { return QVector<OrviThermo *>(row, row + n); };
+    if (name == QLatin1String("equaThermo"))
+        return all(ui.equaThermo, 24);
+    if (name == QLatin1String("attackThr1Thermo"))
+        return all(ui.attackThr1Thermo, 24);
+    if (name == QLatin1String("releaseThr1Thermo"))
+        return all(ui.releaseThr1Thermo, 24);
+    return {ui.zivThermo};
+}
+const QStringList MeterRows{"equaThermo", "attackThr1Thermo", "releaseThr1Thermo", "zivThermo"};
 }
 
 // The value thumbs of the manager's tuning screen dragged, placed and hovered like
@@ -192,6 +208,51 @@ private slots:
         QCOMPARE(thumb->pos(), at == Unmoved ? before : at);
         QCOMPARE(thumb->ThumbValue(), stored);
         QCOMPARE(log.calls, calls);
+    }
+
+    // A thumb placed shows its value on its own meter, the one at its band in
+    // its row: the equaliser bands 1 to 10 and 11 to 24 on the one equaliser row,
+    // attack and release times of every band, ZIV. No other meter of these rows
+    // moves.
+    void meterOfEachThumb_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<float>("given");
+        QTest::addColumn<int>("meter");
+        for (int i = 0; i < 10; ++i)
+            QTest::addRow("equaliser band %d", i + 1) << 40 + i << "equaThermo" << i << 0.37f << 37;
+        for (int i = 0; i < 14; ++i)
+            QTest::addRow("equaliser band %d", i + 11) << 239 + i << "equaThermo" << 10 + i << 0.37f << 37;
+        for (int b = 0; b < 24; ++b)
+            QTest::addRow("attack time, band %d", b + 1) << 170 + b << "attackThr1Thermo" << b << 2.0f << 50;
+        for (int b = 0; b < 24; ++b)
+            QTest::addRow("release time, band %d", b + 1) << 194 + b << "releaseThr1Thermo" << b << 54.0f << 50;
+        QTest::newRow("ZIV") << 233 << "zivThermo" << 0 << 0.37f << 37;
+    }
+    void meterOfEachThumb()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, row);
+        QFETCH(int, index);
+        QFETCH(float, given);
+        QFETCH(int, meter);
+        constexpr double untouched = -1;
+        for (const QString &name : MeterRows)
+            for (OrviThermo *m : meterRow(name)) {
+                QVERIFY(m);
+                m->setValue(untouched);
+            }
+        ScreenBench::Thumb(id)->SetThumbValue(given);
+        QStringList moved;
+        for (const QString &name : MeterRows) {
+            const QVector<OrviThermo *> meters = meterRow(name);
+            for (int i = 0; i < meters.size(); ++i)
+                if (meters[i]->value() != untouched)
+                    moved << QStringLiteral("%1[%2] at %3").arg(name).arg(i).arg(meters[i]->value());
+        }
+        QCOMPARE(moved.join("; "), QStringLiteral("%1[%2] at %3").arg(row).arg(index).arg(meter));
     }
 
     void placementOfNoNumber()

@@ -7,11 +7,10 @@
 #include "TuningDesk.h"
 
 #include "DesktopSession.h"
-#include "XPointer.h"
+#include "XDevices.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <qwt_knob.h>
 
 #include <cmath>
@@ -43,7 +42,27 @@ public:
 
 private:
     bool m_desktop;
+    std::unique_ptr<XWindows> m_x;
     std::unique_ptr<XPointer> m_pointer;
+    std::unique_ptr<XKeyboard> m_keys;
+
+    // The button pressed at `at` of the widget once its window shows as placed,
+    // pressed again (after a release) while the press does not reach the program.
+    QString pressOn(QWidget *widget, QPoint at)
+    {
+        const QString placed = ShownAsPlaced(*m_x, widget->window());
+        if (!placed.isEmpty())
+            return placed;
+        ServerPresses server;
+        for (int press = 0; press < 3 && server.count == 0; ++press) {
+            if (press > 0)
+                m_pointer->release();
+            m_pointer->moveTo(m_pointer->onScreen(widget, at));
+            m_pointer->press();
+            (void)QTest::qWaitFor([&server] { return server.count > 0; }, PressArrivesMs);
+        }
+        return server.count > 0 ? QString() : QStringLiteral("the press never reached the program");
+    }
 
     // The main window dragged by its header by `by`, in three moves the window
     // follows one by one.
@@ -51,12 +70,12 @@ private:
     {
         ServerDialog *w = d.w();
         const QPoint grip(300, 30);
-        const QPoint from = m_pointer->onScreen(w, grip), start = w->pos();
-        m_pointer->moveTo(from);
-        m_pointer->press();
+        const QPoint start = w->pos();
+        DESKTOP_VERIFY(pressOn(w, grip));
+        const QPoint from = m_pointer->onScreen(w, grip);
         for (int step = 1; step <= 3; ++step) {
             m_pointer->moveTo(from + by * step / 3);
-            QTRY_COMPARE(w->pos(), start + by * step / 3);
+            QTRY_COMPARE_WITH_TIMEOUT(w->pos(), start + by * step / 3, DesktopStepMs);
         }
         m_pointer->release();
     }
@@ -67,21 +86,25 @@ private:
     {
         QVERIFY(band->isVisible() && band->isEnabled());
         QVERIFY(band->currentIndex() != choice);
-        m_pointer->click(m_pointer->onScreen(band, at));
         QAbstractItemView *list = band->view();
-        QTRY_VERIFY(list->isVisible());
-        QElapsedTimer opened;
-        opened.start();
+        DESKTOP_VERIFY(ClickWidget(*m_pointer, *m_x, band, at));
+        QTRY_VERIFY_WITH_TIMEOUT(list->isVisible(), DesktopStepMs);
         const QRect where = onScreenRect(*m_pointer, band), shown = onScreenRect(*m_pointer, list->window());
         QVERIFY2(qAbs(shown.left() - where.left()) <= 4
                      && (qAbs(shown.top() - where.bottom() - 1) <= 4 || qAbs(shown.bottom() + 1 - where.top()) <= 4),
                  qPrintable(QString("selector at %1,%2, its list at %3,%4")
                                 .arg(where.x()).arg(where.y()).arg(shown.x()).arg(shown.y())));
-        // A list takes no click within a double click's time of opening.
-        QTRY_VERIFY(opened.elapsed() > QApplication::doubleClickInterval());
+        // The entry clicked: the pointer moves onto it first, far from the click
+        // that opened the list. A release the list takes too soon after it opened
+        // counts as the end of that opening click, not as a choice: the user
+        // clicks the entry again while the list stays open.
         const QRect item = list->visualRect(list->model()->index(choice, 0));
-        m_pointer->click(m_pointer->onScreen(list->viewport(), item.center()));
-        QTRY_VERIFY(!list->isVisible());
+        for (int click = 0; click < 3 && list->isVisible(); ++click) {
+            WidgetPresses onList(list->viewport());
+            DESKTOP_VERIFY(ClickWidget(*m_pointer, *m_x, list->viewport(), item.center()));
+            QTRY_VERIFY_WITH_TIMEOUT(onList.releases > 0 || !list->isVisible(), DesktopStepMs);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!list->isVisible(), DesktopStepMs);
         QCOMPARE(band->currentIndex(), choice);
     }
 
@@ -108,16 +131,22 @@ private:
     {
         QwtKnob *dlfr = ui.dlfrKnob;
         const double before = dlfr->value();
-        QVector<QPoint> path;
-        for (int a = 180; a >= 90; a -= 10)
-            path << m_pointer->onScreen(dlfr, onFace(dlfr, a));
-        m_pointer->drag(path);
-        QTRY_VERIFY2(dlfr->value() > before + 0.2, qPrintable(QString::number(dlfr->value())));
+        DESKTOP_VERIFY(pressOn(dlfr, onFace(dlfr, 180)));
+        for (int a = 170; a >= 90; a -= 10)
+            m_pointer->moveTo(m_pointer->onScreen(dlfr, onFace(dlfr, a)));
+        m_pointer->release();
+        QTRY_VERIFY2_WITH_TIMEOUT(dlfr->value() > before + 0.2, qPrintable(QString::number(dlfr->value())),
+                                  DesktopStepMs);
 
         QwtKnob *drc = ui.drcKnob;
         const double was = drc->value();
-        m_pointer->wheel(m_pointer->onScreen(drc, onFace(drc, 180)), 1);
-        QTRY_VERIFY2(qAbs(drc->value() - (was + 0.025)) < 1e-9, qPrintable(QString::number(drc->value())));
+        ServerPresses notch;
+        for (int turn = 0; turn < 3 && notch.count == 0; ++turn) {
+            m_pointer->wheel(m_pointer->onScreen(drc, onFace(drc, 180)), 1);
+            (void)QTest::qWaitFor([&notch] { return notch.count > 0; }, PressArrivesMs);
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(qAbs(drc->value() - (was + 0.025)) < 1e-9, qPrintable(QString::number(drc->value())),
+                                  DesktopStepMs);
     }
 
 private slots:
@@ -125,8 +154,7 @@ private slots:
     {
         if (!m_desktop)
             QSKIP("needs Xvfb and openbox");
-        m_pointer = std::make_unique<XPointer>();
-        QVERIFY(m_pointer->ok());
+        QVERIFY(OpenXDevices(m_x, m_pointer, m_keys));
     }
     void init() { InitTuningDeskTimings(); }
     void cleanup() { ResetChannelArea(); }
@@ -143,17 +171,17 @@ private slots:
         // Where the screen was placed, the main window's place at its last move.
         QPoint last = g_LastMainWindowPos;
         for (int k = 0; k < 8; ++k) {
-            m_pointer->click(m_pointer->onScreen(ui.form.toolButton_4, ui.form.toolButton_4->rect().center()));
-            QTRY_VERIFY(!g_pTuningScreen->isVisible());
-            QVERIFY(QTest::qWaitForWindowExposed(d.w()));
+            DESKTOP_VERIFY(ClickWidget(*m_pointer, *m_x, ui.form.toolButton_4));
+            QTRY_VERIFY_WITH_TIMEOUT(!g_pTuningScreen->isVisible(), DesktopStepMs);
+            QVERIFY(QTest::qWaitForWindowExposed(d.w(), DesktopStepMs));
             dragMainWindow(d, k % 2 ? QPoint(-36, -15) : QPoint(60, 24));
             if (QTest::currentTestFailed())
                 return;
             QTest::mouseClick(d.cell<QToolButton>(row, ServerDialog::FineTuneColumn), Qt::LeftButton);
-            QVERIFY(QTest::qWaitForWindowExposed(g_pTuningScreen));
+            QVERIFY(QTest::qWaitForWindowExposed(g_pTuningScreen, DesktopStepMs));
             QVERIFY2(g_LastMainWindowPos != last, "the screen opened where it stood before");
             last = g_LastMainWindowPos;
-            QTRY_COMPARE(g_pTuningScreen->mapToGlobal(QPoint()), m_pointer->onScreen(g_pTuningScreen));
+            DESKTOP_VERIFY(ShownAsPlaced(*m_x, g_pTuningScreen));
             chooseSelectors();
             if (QTest::currentTestFailed())
                 return;
