@@ -2,6 +2,7 @@
 
 #include "DesktopSteps.h"
 #include "XPointer.h"
+#include "XWindows.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -69,4 +70,25 @@ QProgressDialog *ShownProgressDialog()
         if (auto *d = qobject_cast<QProgressDialog *>(w); d && d->isVisible())
             return d;
     return nullptr;
+}
+
+QString ClickHeldWindowKeepsShownInFront(const XWindows &x, XPointer &pointer, QWidget *held, QWidget *shown)
+{
+    const QString click = ClickHeldWindow(pointer, held, shown);
+    if (!click.isEmpty())
+        return click;
+    // What follows is the program's answer, which the window shown before the
+    // click would pass at once.
+    if (!WindowManagerSettled(x))
+        return QStringLiteral("the window manager did not answer");
+    const QPointer<QWidget> front = shown;
+    if (!QTest::qWaitFor([&] { return front && x.above(front, held); }, DesktopStepMs))
+        return QStringLiteral("the shown window fell behind the held one");
+    if (!HasKeyboard(x, front))
+        return QStringLiteral("the shown window did not get the keyboard back");
+    if (!WindowManagerSettled(x))
+        return QStringLiteral("the window manager did not answer");
+    if (!front || !x.above(front, held))
+        return QStringLiteral("the shown window fell behind the held one");
+    return QString();
 }

@@ -7,6 +7,7 @@
 class QProgressDialog;
 class QWidget;
 class XPointer;
+class XWindows;
 
 // Runs `steps` from a timer once `ready()` holds: inside whatever wait the
 // program is in by then, as the program's own timers run (an update check runs
@@ -38,6 +39,10 @@ private:
 QString ClickHeldWindow(XPointer &pointer, QWidget *held, const QWidget *shown);
 // The same click on a widget of a held window, at `at` (its own coordinates).
 QString ClickHeldWidget(XPointer &pointer, QWidget *widget, QPoint at);
+// ClickHeldWindow, then, once the window manager has done what the click asks
+// of it, the shown window still in front of the held one with the keyboard.
+// Empty when it is; otherwise what went wrong.
+QString ClickHeldWindowKeepsShownInFront(const XWindows &x, XPointer &pointer, QWidget *held, QWidget *shown);
 
 // The download's progress dialog a wait shows, once it is visible.
 QProgressDialog *ShownProgressDialog();

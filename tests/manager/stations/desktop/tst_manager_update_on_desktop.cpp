@@ -146,16 +146,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(m_x->above(dialog, w), DesktopStepMs);
             QVERIFY(HasKeyboard(*m_x, dialog));
             DESKTOP_VERIFY(ShownAsPlaced(*m_x, dialog));
-            DESKTOP_VERIFY(ClickHeldWindow(*m_pointer, w, dialog));
-            // The window manager has done what the click asks of it: what follows
-            // is the program's answer, which the dialog shown before the click
-            // would pass at once.
-            QVERIFY(WindowManagerSettled(*m_x));
-            QTRY_VERIFY2_WITH_TIMEOUT(m_x->above(dialog, w), "the progress dialog fell behind the main window",
-                                      DesktopStepMs);
-            QVERIFY2(HasKeyboard(*m_x, dialog), "the progress dialog did not get the keyboard back");
-            QVERIFY(WindowManagerSettled(*m_x));
-            QVERIFY(m_x->above(dialog, w));
+            DESKTOP_VERIFY(ClickHeldWindowKeepsShownInFront(*m_x, *m_pointer, w, dialog));
             if (escape) {
                 QVERIFY(m_keys->tap(kEscape));
             } else {
