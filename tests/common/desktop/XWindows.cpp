@@ -191,6 +191,15 @@ QList<WId> XWindows::windowsOf(qint64 pid) const
 
 bool XWindows::windowManagerSettled(int ms) const
 {
+    // Asked twice: what the window manager did about the first batch (it sets
+    // the focus, and learns that the focus moved only from the server's events
+    // that follow) reaches it before the second question, so the window it
+    // calls active is the one it gave the focus to.
+    return windowManagerAnswered(ms) && windowManagerAnswered(ms);
+}
+
+bool XWindows::windowManagerAnswered(int ms) const
+{
     const xcb_atom_t extents = atom("_NET_FRAME_EXTENTS");
     xcb_client_message_event_t request = {};
     request.response_type = XCB_CLIENT_MESSAGE;

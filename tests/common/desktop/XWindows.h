@@ -46,7 +46,8 @@ public:
     // The window manager has handled what reached the X server before this
     // call (a click's press, a program's request): it handles its events in
     // order, and it answers the request made here, to tell the frame extents of
-    // a window of the test's own that it does not manage. False when no answer
+    // a window of the test's own that it does not manage; and so has what its
+    // own handling brought about (the focus it moved). False when no answer
     // came within `ms`.
     bool windowManagerSettled(int ms) const;
     // The window the manager calls active (_NET_ACTIVE_WINDOW), 0 when none.
@@ -70,6 +71,7 @@ public:
 private:
     unsigned atom(const char *name) const;
     QList<unsigned> property(unsigned window, const char *name) const;
+    bool windowManagerAnswered(int ms) const;
     xcb_connection_t *m_connection = nullptr;
     unsigned m_root = 0;
     unsigned m_probe = 0;   // the window asked about in windowManagerSettled

@@ -175,8 +175,13 @@ private slots:
             // The program takes the press (and stamps its time on the window)
             // before the Escape behind it; the question, answered by Escape, is
             // all that closes, and the manager runs on without a word of ending.
+            // The press makes the manager ask for its main window's activation;
+            // the focus is the question's again once the window manager and the
+            // toolkit (which hands a blocked window's focus on to the question)
+            // are through with it.
             DESKTOP_VERIFY(ClickWindow(*m_pointer, *m_x, main, m_closeAt));
             QVERIFY(m_x->windowsOf(pid).contains(question));
+            QVERIFY(WindowManagerSettled(*m_x));
             QTRY_COMPARE_WITH_TIMEOUT(m_x->active(), question, DesktopStepMs);
             QVERIFY(m_keys->tap(kEscape));
             QTRY_COMPARE_WITH_TIMEOUT(m_x->windowsOf(pid), QList<WId>{main}, DesktopStepMs);
