@@ -289,8 +289,8 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(w->isMinimized(), DesktopStepMs);
         QTRY_VERIFY2_WITH_TIMEOUT(!onScreen(rm), "the Report Manager stays on the screen", DesktopStepMs);
         QTRY_VERIFY2_WITH_TIMEOUT(!onScreen(offer), "the offer stays on the screen", DesktopStepMs);
-        // Gone from the screen as the program has taken it in, the window
-        // manager's minimising done.
+        // Gone from the screen as the program has taken it in: hidden, or
+        // minimised by the window manager.
         QTRY_VERIFY_WITH_TIMEOUT(!w->windowHandle()->isExposed(), DesktopStepMs);
 
         // Back by a click on the tray icon, or from the taskbar.
