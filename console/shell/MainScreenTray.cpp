@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 
 bool (*MainScreen::SystemTrayAvailable)() = &QSystemTrayIcon::isSystemTrayAvailable;
@@ -25,35 +26,51 @@ namespace {
 const char *const TrayImage = ":/ORVI/Images/MultiplePeople.png";
 
 // Windows that left the screen with the main window, shown again once it is
-// back, whichever way it comes back (shown again, or no longer minimised).
+// back, whichever way it comes back (shown again, or no longer minimised), and
+// only once it is on the screen again: asked to come to the front before it is
+// mapped, the main window asks the window manager for that as it learns that it
+// was mapped, just before its exposure, and would cover windows shown earlier.
+// Shown after that request, they stand above it.
 class BackWithMainWindow : public QObject
 {
 public:
-    BackWithMainWindow(QWidget *main, const QList<QWidget *> &windows) : QObject(main), m_main(main)
+    BackWithMainWindow(QWidget *main, const QList<QWidget *> &windows)
+        : QObject(main), m_main(main), m_handle(main->windowHandle())
     {
         for (QWidget *window : windows)
             m_windows << window;
         main->installEventFilter(this);
+        if (m_handle)
+            m_handle->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // A platform that keeps a minimised window exposed sends no new
+        // exposure when the window is no longer minimised.
         const QEvent::Type type = event->type();
-        if (watched != m_main || (type != QEvent::Show && type != QEvent::WindowStateChange) || !m_main->isVisible()
-            || m_main->isMinimized())
-            return false;
+        const bool step = (watched == m_handle && type == QEvent::Expose)
+                          || (watched == m_main && type == QEvent::WindowStateChange);
+        if (step && m_handle && m_handle->isExposed() && m_main->isVisible() && !m_main->isMinimized())
+            BringBack();
+        return false;
+    }
+
+private:
+    void BringBack()
+    {
         m_main->removeEventFilter(this);
+        m_handle->removeEventFilter(this);
         for (const QPointer<QWidget> &window : m_windows) {
             if (window)
                 window->show();
         }
         deleteLater();
-        return false;
     }
 
-private:
     QWidget *m_main;
+    QPointer<QWindow> m_handle;
     QList<QPointer<QWidget>> m_windows;
 };
 }

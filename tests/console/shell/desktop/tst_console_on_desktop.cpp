@@ -31,6 +31,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QUdpSocket>
+#include <QWindow>
 
 #include <future>
 
@@ -288,8 +289,12 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(w->isMinimized(), DesktopStepMs);
         QTRY_VERIFY2_WITH_TIMEOUT(!onScreen(rm), "the Report Manager stays on the screen", DesktopStepMs);
         QTRY_VERIFY2_WITH_TIMEOUT(!onScreen(offer), "the offer stays on the screen", DesktopStepMs);
+        // Gone from the screen as the program has taken it in: hidden, or
+        // minimised by the window manager.
+        QTRY_VERIFY_WITH_TIMEOUT(!w->windowHandle()->isExposed(), DesktopStepMs);
 
         // Back by a click on the tray icon, or from the taskbar.
+        MappedPlaces mapped;
         if (tray)
             w->IconActivated(QSystemTrayIcon::Trigger);
         else
@@ -298,6 +303,13 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(onScreen(rm) && onScreen(offer), DesktopStepMs);
         QVERIFY(offer);
         QCOMPARE(OutgoingTransferDialogs.size(), 1);
+        // In front of the main window, as they stood when it left, once the
+        // window manager is through with bringing it back: the program asks for
+        // the main window's activation as it reads that the window was mapped.
+        QTRY_VERIFY_WITH_TIMEOUT(mapped.at.contains(w->winId()), DesktopStepMs);
+        QVERIFY(WindowManagerSettled(*m_x));
+        QVERIFY2(m_x->above(rm, w), "the Report Manager came back behind the main window");
+        QVERIFY2(m_x->above(offer, w), "the offer came back behind the main window");
     }
 
     // Over to local login for a fixed-IP call, the interface chooser (a
