@@ -14,15 +14,17 @@ class TstEngineAcknowledgement : public CallTest
     EngineStandin &engine() { return cb->engine(); }
 
     // Every acknowledgement form with every pause before the reply. A reply that
-    // begins with a digit right behind "1" reads as a two-digit acknowledgement
-    // (one receive of two bytes), so `digitReply` leaves that row out.
+    // begins with a digit and is read in one receive with a "1" before it reads
+    // as a two-digit acknowledgement (one receive of two bytes); whether a pause
+    // keeps them apart depends on when the console gets to read, which a busy
+    // machine puts off, so `digitReply` leaves the "1" rows out.
     static void ackRows(bool digitReply = false)
     {
         QTest::addColumn<QByteArray>("ack");
         QTest::addColumn<int>("gapMs");
         for (const char *ack : {"1", "01"}) {
             for (int gap : {0, 5, 20}) {
-                if (!(digitReply && QByteArray(ack) == "1" && gap == 0))
+                if (!(digitReply && QByteArray(ack) == "1"))
                     QTest::addRow("%s, reply %d ms after", ack, gap) << QByteArray(ack) << gap;
             }
         }
