@@ -150,6 +150,7 @@ public:
     QPoint m_dragStart;
     bool m_dragging = false;
     bool m_closing = false;                      // the close steps have begun
+    bool m_endHeld = false;                      // an end waits for a wait of the tuning screen
 
     // After the event loop: what the close steps held back until every wait had
     // returned (the station lists), and, when the loop ended some other way than
@@ -159,6 +160,10 @@ public:
     // The close button's steps up to closing the window, once. The station lists
     // go once no wait (a question, chooser or form the end came during) is open.
     void RunCloseSteps();
+    // Whether the end may go on now: true unless the tuning screen is shown with
+    // edits not saved and its question keeps it, or a wait is open meanwhile (the
+    // end is then taken again once it has returned).
+    bool TuningScreenLetsEnd();
 
     // --- Selected station ---------------------------------------------------------
     QString m_selectedAddress;

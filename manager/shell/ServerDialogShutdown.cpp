@@ -1,6 +1,7 @@
 // The manager ends only through the close button of its main window. Every other
 // way out (a close request of the window system, a termination signal, an event
-// loop left by an error) ends the same consoles and threads.
+// loop left by an error) ends the same consoles and threads. The tuning screen
+// shown with edits not saved is asked about first, by all but the error.
 
 #include "AfterWaits.h"
 #include "MyDialog.h"
@@ -11,6 +12,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -37,8 +39,36 @@ void endStations(ServerDialog *w)
 
 }
 
+bool ServerDialog::TuningScreenLetsEnd()
+{
+    if (m_closing || !TuningScreenHoldsEdits())
+        return true;
+    // The screen's own question, its save frame or a request of the screen is
+    // waiting: the end answers none of them. It comes back once they have
+    // returned, and asks then if the edits still stand.
+    if (AfterWaits::Open()) {
+        if (!m_endHeld) {
+            m_endHeld = true;
+            AfterWaits::Run(this, [this] {
+                m_endHeld = false;
+                if (!m_closing)
+                    CloseStartScreen();
+            });
+        }
+        return false;
+    }
+    QPointer<ServerDialog> alive(this);
+    CloseTuningScreen();
+    return alive && !TuningScreenHoldsEdits();
+}
+
 void ServerDialog::CloseStartScreen()
 {
+    // Edits on the tuning screen not saved are asked about as the screen's own
+    // close asks; a question closed without an answer keeps the screen, its
+    // edits and the manager running.
+    if (!TuningScreenLetsEnd())
+        return;
     RunCloseSteps();
     close();
     // The process ends through its event loop rather than at once.
@@ -79,6 +109,10 @@ void ServerDialog::reject() {}
 
 void ServerDialog::closeEvent(QCloseEvent *event)
 {
+    if (!TuningScreenLetsEnd()) {
+        event->ignore();
+        return;
+    }
     RunCloseSteps();
     event->accept();
     QCoreApplication::exit(0);

@@ -299,7 +299,9 @@ void OpenTuningScreen();
 // Leaves the screen: hidden, no longer open for a channel (a later start of a
 // channel does not bring it back), the main window shown again.
 void LeaveTuningScreen();
-// The screen's close button and the window system's close: with edits not saved
-// it asks "Do you want to save this profile?", whose "Yes" and "No" leave;
-// otherwise it leaves at once.
+// The screen's close button, the window system's close and the manager's end
+// while the screen is shown: with edits not saved it asks "Do you want to save
+// this profile?", whose "Yes" and "No" leave; otherwise it leaves at once.
 void CloseTuningScreen();
+// True while the screen is shown with edits not saved: leaving it asks first.
+bool TuningScreenHoldsEdits();

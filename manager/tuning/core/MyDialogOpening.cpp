@@ -326,6 +326,11 @@ void LeaveTuningScreen()
     screen->CloseThirdScreen();
 }
 
+bool TuningScreenHoldsEdits()
+{
+    return g_pTuningScreen && g_pTuningScreen->isVisible() && g_ModifiedMarkShown && ui.form.saveConfirmDialog;
+}
+
 void CloseTuningScreen()
 {
     MyDialog *screen = g_pTuningScreen;
@@ -335,7 +340,7 @@ void CloseTuningScreen()
     // once the save frame has saved, leave the screen themselves; closing the
     // question answers nothing, and a save frame left without a save saves
     // nothing: the screen stays with its edits.
-    if (g_ModifiedMarkShown && ui.form.saveConfirmDialog) {
+    if (TuningScreenHoldsEdits()) {
         Tuning().switchPending = false;
         DialogSeam::exec(ui.form.saveConfirmDialog, QStringLiteral("Do you want to save this profile?"));
         return;

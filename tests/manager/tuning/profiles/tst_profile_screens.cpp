@@ -1,18 +1,22 @@
 // The tuning screen's profile screens against a stand-in station and its
 // processing program: the save frame opened from the profile menu, the remove
 // page and the save question, each worked by its own buttons with the profile
-// file checked byte for byte; the name checks, the preset choice, the device and
-// sample-rate slots, and the main window's profile export read back with minizip.
+// file checked byte for byte (the question asked too when the manager is asked
+// to end); the name checks, the preset choice, the device and sample-rate slots,
+// and the main window's profile export read back with minizip.
 
 #include "TuningCore.h"
 #include "TuningState.h"
+#include "AfterWaits.h"
 #include "ChannelArea.h"
+#include "ManagerStart.h"
 #include "ManagerWindow.h"
 #include "MyDialog.h"
 #include "ProcessingParameters.h"
 #include "ProfileBytes.h"
 #include "ProfileFile.h"
 #include "ProfileScreens.h"
+#include "QuitSignals.h"
 #include "ScriptedDialogs.h"
 #include "ServerDialog.h"
 #include "StartScreenUi.h"
@@ -33,12 +37,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTextCodec>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QtEndian>
+#include <csignal>
 #include <functional>
 
 using namespace ProfileBytes;
@@ -790,6 +797,151 @@ private slots:
             QVERIFY(d.requests(1).first().decoded.endsWith("profile=\"Custom-10-A\"\ncustom=1"));
         } else {
             QCOMPARE(d.requests(1).size(), 0);
+        }
+    }
+
+    // The manager asked to end while the tuning screen shows an edit not saved
+    // (a termination signal; the window system's close of the hidden main window)
+    // asks "Do you want to save this profile?" as the screen's own close does:
+    // "Yes" and a save, or "No", leave the screen and the manager ends; a question
+    // closed without an answer keeps the screen, its edit and the manager. A
+    // signal that comes while one of the screen's questions is up answers nothing:
+    // the end waits until the question has returned and follows its answer.
+    void endAsksAboutEdits_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("during");      // what comes while the question is up
+        QTest::addColumn<bool>("ends");
+        QTest::addColumn<QByteArray>("saved");    // the profile written, none when the file stays
+        QTest::newRow("SIGTERM, Yes") << "SIGTERM" << "Yes" << "" << true << QByteArray("Custom-10-Kept");
+        QTest::newRow("SIGTERM, No") << "SIGTERM" << "No" << "" << true << QByteArray();
+        QTest::newRow("SIGTERM, question closed") << "SIGTERM" << "question closed" << "" << false << QByteArray();
+        QTest::newRow("SIGTERM, no edit") << "SIGTERM" << "no edit" << "" << true << QByteArray();
+        QTest::newRow("SIGINT, No") << "SIGINT" << "No" << "" << true << QByteArray();
+        QTest::newRow("close request, No") << "close request" << "No" << "" << true << QByteArray();
+        QTest::newRow("close request, question closed")
+            << "close request" << "question closed" << "" << false << QByteArray();
+        QTest::newRow("SIGTERM again during its question, No")
+            << "SIGTERM" << "No" << "SIGTERM" << true << QByteArray();
+        QTest::newRow("SIGTERM during the screen's own question, No")
+            << "screen's close button" << "No" << "SIGTERM" << true << QByteArray();
+        QTest::newRow("SIGTERM during the screen's own question, Yes")
+            << "screen's close button" << "Yes" << "SIGTERM" << true << QByteArray("Custom-10-Kept");
+    }
+    void endAsksAboutEdits()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, answer);
+        QFETCH(QString, during);
+        QFETCH(bool, ends);
+        QFETCH(QByteArray, saved);
+        Desk d;
+        const QByteArray before = file({record("Custom-10-A"), record("Custom-10-B")});
+        writeFile(before);
+        d.openScreen(0);
+        ServerDialog *w = d.w();
+        QVERIFY(!w->isVisible());
+        float edited = 0;
+        if (answer != "no edit") {
+            Desk::drag(ui.SFS_SLIDER, QPoint(25, 0));
+            edited = ui.SFS_SLIDER->ThumbValue();
+            QVERIFY(edited != 0);
+            QCOMPARE(ui.currentProfileLabel->text(), QString("Custom-10-A <font color=red> (Modified)</font>"));
+        }
+        // Signals take the close button's steps, as in the program.
+        InstallWaysOut(w);
+        const auto restore = qScopeGuard([] {
+            QuitSignals::Remove();
+            QApplication::setQuitOnLastWindowClosed(true);
+        });
+
+        QStringList ran;
+        bool heldWhileAsked = false;
+        d.onDialog = [&](QDialog *dlg) {
+            if (dlg == ui.form.saveConfirmDialog) {
+                ran << "save question";
+                if (!during.isEmpty()) {
+                    ::raise(during == "SIGTERM" ? SIGTERM : SIGINT);
+                    // Taken, and held back until the question has returned.
+                    QTRY_VERIFY(AfterWaits::Pending());
+                    heldWhileAsked = dlg->isVisible() && !w->m_closing && g_pTuningScreen->isVisible();
+                }
+                if (answer == "No") {
+                    QTest::mouseClick(ui.form.saveConfirmNoTb, Qt::LeftButton);
+                } else if (answer == "question closed") {
+                    QCloseEvent request;
+                    QApplication::sendEvent(dlg->windowHandle(), &request);
+                    // Nothing ends the run: the test leaves it once the question has returned.
+                    AfterWaits::Run(nullptr, [] { QCoreApplication::exit(2); });
+                } else {
+                    QTest::mouseClick(ui.form.saveConfirmYesTb, Qt::LeftButton);
+                }
+            } else if (dlg == ui.form.saveProfileFrame) {
+                ran << "save frame";
+                Desk::typeAndSave("Kept");
+            } else {
+                ran << dlg->windowTitle();
+                dlg->close();
+            }
+            QVERIFY(!dlg->isVisible());
+        };
+        d.processing()->clearLog();
+
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
+        guard.start(30000);
+        QTimer::singleShot(0, w, [&] {
+            if (way == "SIGTERM") {
+                ::raise(SIGTERM);
+            } else if (way == "SIGINT") {
+                ::raise(SIGINT);
+            } else if (way == "close request") {
+                QCloseEvent request;
+                QApplication::sendEvent(w->windowHandle(), &request);
+            } else {
+                QTest::mouseClick(ui.form.toolButton_4, Qt::LeftButton);
+            }
+        });
+        QCOMPARE(QApplication::exec(), ends ? 0 : 2);
+        guard.stop();
+        QStringList pages;
+        if (answer != "no edit")
+            pages << "save question";
+        if (answer == "Yes")
+            pages << "save frame";
+        QCOMPARE(ran, pages);
+        if (!during.isEmpty())
+            QVERIFY(heldWhileAsked);
+        QCOMPARE(w->m_closing, ends);
+        const QByteArray after = readFile(CustomProfilesPath());
+        if (saved.isEmpty()) {
+            QCOMPARE(after, before);
+            QCOMPARE(d.requests(7).size(), 0);
+        } else {
+            const ProfileFile::Record added = ProfileFile::Decode(after).records.value(2);
+            QCOMPARE(added.Name(), saved);
+            QCOMPARE(added.values[58], edited);
+            QTRY_COMPARE(d.requests(7).size(), 1);
+        }
+        if (answer == "No") {
+            QTRY_COMPARE(d.requests(1).size(), 1);
+            QCOMPARE(d.requests(1).first().frame.size(), 30);
+        }
+        if (ends) {
+            if (answer != "no edit")
+                QVERIFY(!g_pTuningScreen->isVisible());
+            // What start-up does once the event loop is left.
+            w->EndOfRun();
+            QVERIFY(!AfterWaits::Pending());
+        } else {
+            QVERIFY(g_pTuningScreen->isVisible());
+            QVERIFY(!w->isVisible());
+            QVERIFY(g_ModifiedMarkShown);
+            QCOMPARE(ui.currentProfileLabel->text(), QString("Custom-10-A <font color=red> (Modified)</font>"));
+            QCOMPARE(ProcessingParameters[58], edited);
+            QCOMPARE(ui.SFS_SLIDER->ThumbValue(), edited);
         }
     }
 
