@@ -194,6 +194,12 @@ QString ClickWindow(XPointer &pointer, const XWindows &x, WId window, QPoint at,
 {
     if (!QTest::qWaitFor([&] { return x.placement(window).viewable; }, DesktopStepMs))
         return QStringLiteral("the window is not on the screen");
+    // A window just mapped: its program stamps a time on it and asks for its
+    // activation as it learns of the map, which it draws the window after, and
+    // would have the stamp taken for the press and the activation take the
+    // window manager's attention from the click.
+    if (!QTest::qWaitFor([&] { return x.drawn(window); }, DesktopStepMs))
+        return QStringLiteral("the window's program never drew it");
     const unsigned before = x.userTime(window);
     const auto taken = [&] { return x.userTime(window) != before; };
     for (int click = 0; click < 3 && !taken(); ++click) {
