@@ -137,11 +137,13 @@ void MainScreen::MinToTray()
     // The console's other windows open beside it (the Report Manager, waiting
     // offers, buffer statistics) would stay on the screen alone: they go with
     // it and come back with it. A modal one cannot be open: it would hold the
-    // menu that leads here.
+    // menu that leads here. The tray icon's own window (on a tray that embeds
+    // it), which no window manager manages, stays: it is the way back.
     QList<QWidget *> along;
     for (QWidget *window : QApplication::topLevelWidgets()) {
         const Qt::WindowType type = window->windowType();
-        if (window != this && window->isVisible() && type != Qt::Popup && type != Qt::ToolTip)
+        if (window != this && window->isVisible() && type != Qt::Popup && type != Qt::ToolTip
+            && !(window->windowFlags() & Qt::X11BypassWindowManagerHint))
             along << window;
     }
     for (QWidget *window : along)

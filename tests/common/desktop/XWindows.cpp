@@ -225,6 +225,29 @@ bool XWindows::windowManagerAnswered(int ms) const
     return answered;
 }
 
+bool XWindows::serveSystemTray(bool on) const
+{
+    const xcb_atom_t selection = atom("_NET_SYSTEM_TRAY_S0");
+    xcb_set_selection_owner(m_connection, on ? m_probe : XCB_WINDOW_NONE, selection, XCB_CURRENT_TIME);
+    xcb_get_selection_owner_reply_t *owner =
+        xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, selection), nullptr);
+    const bool served = owner && owner->owner == (on ? m_probe : XCB_WINDOW_NONE);
+    free(owner);
+    if (served && on) {
+        xcb_client_message_event_t manager = {};
+        manager.response_type = XCB_CLIENT_MESSAGE;
+        manager.format = 32;
+        manager.window = m_root;
+        manager.type = atom("MANAGER");
+        manager.data.data32[0] = XCB_CURRENT_TIME;
+        manager.data.data32[1] = selection;
+        manager.data.data32[2] = m_probe;
+        xcb_send_event(m_connection, 0, m_root, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char *>(&manager));
+    }
+    xcb_flush(m_connection);
+    return served;
+}
+
 unsigned XWindows::userTime(WId window) const
 {
     const unsigned timeWindow = property(unsigned(window), "_NET_WM_USER_TIME_WINDOW").value(0);

@@ -50,6 +50,11 @@ public:
     // own handling brought about (the focus it moved). False when no answer
     // came within `ms`.
     bool windowManagerSettled(int ms) const;
+    // The test serves the screen's system tray (it owns the tray's selection and
+    // says so): a program's tray icon then gets a window of its own, which a
+    // tray would embed (this one embeds nothing). False when it could not; with
+    // `on` false it no longer serves it.
+    bool serveSystemTray(bool on) const;
     // The window the manager calls active (_NET_ACTIVE_WINDOW), 0 when none.
     WId active() const;
     // The managed windows, bottom first (_NET_CLIENT_LIST_STACKING).

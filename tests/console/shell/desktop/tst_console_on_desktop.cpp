@@ -282,34 +282,54 @@ private slots:
         const auto onScreen = [this, pid](QWidget *window) { return m_x->windowsOf(pid).contains(window->winId()); };
         QTRY_VERIFY_WITH_TIMEOUT(onScreen(rm) && onScreen(offer), DesktopStepMs);
 
-        QVERIFY(ChooseMenuEntry(w->qMenuORVI, "Close"));
+        // The tray icon's own window: the one top-level window the window
+        // manager is not to manage.
+        const auto trayIconShown = [] {
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                if (window->windowType() == Qt::Window && (window->windowFlags() & Qt::X11BypassWindowManagerHint)
+                    && window->isVisible())
+                    return true;
+            }
+            return false;
+        };
         if (tray)
-            QTRY_VERIFY_WITH_TIMEOUT(!onScreen(w), DesktopStepMs);
-        else
-            QTRY_VERIFY_WITH_TIMEOUT(w->isMinimized(), DesktopStepMs);
-        QTRY_VERIFY2_WITH_TIMEOUT(!onScreen(rm), "the Report Manager stays on the screen", DesktopStepMs);
-        QTRY_VERIFY2_WITH_TIMEOUT(!onScreen(offer), "the offer stays on the screen", DesktopStepMs);
-        // Gone from the screen as the program has taken it in: hidden, or
-        // minimised by the window manager.
-        QTRY_VERIFY_WITH_TIMEOUT(!w->windowHandle()->isExposed(), DesktopStepMs);
+            QVERIFY(m_x->serveSystemTray(true));
+        auto endTray = qScopeGuard([this] { m_x->serveSystemTray(false); });
 
-        // Back by a click on the tray icon, or from the taskbar.
-        MappedPlaces mapped;
-        if (tray)
-            w->IconActivated(QSystemTrayIcon::Trigger);
-        else
-            w->showNormal();
-        QTRY_VERIFY_WITH_TIMEOUT(onScreen(w) && !w->isMinimized(), DesktopStepMs);
-        QTRY_VERIFY_WITH_TIMEOUT(onScreen(rm) && onScreen(offer), DesktopStepMs);
-        QVERIFY(offer);
-        QCOMPARE(OutgoingTransferDialogs.size(), 1);
-        // In front of the main window, as they stood when it left, once the
-        // window manager is through with bringing it back: the program asks for
-        // the main window's activation as it reads that the window was mapped.
-        QTRY_VERIFY_WITH_TIMEOUT(mapped.at.contains(w->winId()), DesktopStepMs);
-        QVERIFY(WindowManagerSettled(*m_x));
-        QVERIFY2(m_x->above(rm, w), "the Report Manager came back behind the main window");
-        QVERIFY2(m_x->above(offer, w), "the offer came back behind the main window");
+        // Twice: the second time the tray icon is on the screen already.
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(ChooseMenuEntry(w->qMenuORVI, "Close"));
+            if (tray)
+                QTRY_VERIFY_WITH_TIMEOUT(!onScreen(w), DesktopStepMs);
+            else
+                QTRY_VERIFY_WITH_TIMEOUT(w->isMinimized(), DesktopStepMs);
+            QTRY_VERIFY2_WITH_TIMEOUT(!onScreen(rm), "the Report Manager stays on the screen", DesktopStepMs);
+            QTRY_VERIFY2_WITH_TIMEOUT(!onScreen(offer), "the offer stays on the screen", DesktopStepMs);
+            // Gone from the screen as the program has taken it in: hidden, or
+            // minimised by the window manager.
+            QTRY_VERIFY_WITH_TIMEOUT(!w->windowHandle()->isExposed(), DesktopStepMs);
+            // The way back stays: the icon is not among the windows taken along.
+            if (tray)
+                QVERIFY2(trayIconShown(), qPrintable(QStringLiteral("the tray icon left with the window (Close %1)").arg(round + 1)));
+
+            // Back by a click on the tray icon, or from the taskbar.
+            MappedPlaces mapped;
+            if (tray)
+                w->IconActivated(QSystemTrayIcon::Trigger);
+            else
+                w->showNormal();
+            QTRY_VERIFY_WITH_TIMEOUT(onScreen(w) && !w->isMinimized(), DesktopStepMs);
+            QTRY_VERIFY_WITH_TIMEOUT(onScreen(rm) && onScreen(offer), DesktopStepMs);
+            QVERIFY(offer);
+            QCOMPARE(OutgoingTransferDialogs.size(), 1);
+            // In front of the main window, as they stood when it left, once the
+            // window manager is through with bringing it back: the program asks for
+            // the main window's activation as it reads that the window was mapped.
+            QTRY_VERIFY_WITH_TIMEOUT(mapped.at.contains(w->winId()), DesktopStepMs);
+            QVERIFY(WindowManagerSettled(*m_x));
+            QVERIFY2(m_x->above(rm, w), "the Report Manager came back behind the main window");
+            QVERIFY2(m_x->above(offer, w), "the offer came back behind the main window");
+        }
     }
 
     // Over to local login for a fixed-IP call, the interface chooser (a
