@@ -24,6 +24,15 @@ endfunction()
 # links; its name is left in ORVI_TEST_KIT. Header-only helpers go into each test.
 function(orvi_tests)
   cmake_parse_arguments(ARG "" "" "LIBS;LABELS" ${ARGN})
+  # Under the address sanitizer a test runs several times slower, and on a busy
+  # machine the largest screen tests pass step by step beyond the normal bound;
+  # a test and each of its functions get four times as long there.
+  set(_timeout 300)
+  set(_function_timeout)
+  if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*address")
+    set(_timeout 1200)
+    set(_function_timeout ";QTEST_FUNCTION_TIMEOUT=1180000")
+  endif()
   file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   file(GLOB _helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   file(GLOB _helper_src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -55,8 +64,8 @@ function(orvi_tests)
     # scanning that range ("Tracer caught signal 11"). Those blocks are heap
     # blocks the leak check finds anyway. Other builds ignore these settings.
     set_tests_properties(${_n} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;ASAN_OPTIONS=intercept_tls_get_addr=0;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
-      TIMEOUT 300)
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;ASAN_OPTIONS=intercept_tls_get_addr=0;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0${_function_timeout}"
+      TIMEOUT ${_timeout})
     if(ARG_LABELS)
       set_tests_properties(${_n} PROPERTIES LABELS "${ARG_LABELS}")
     endif()
@@ -67,7 +76,7 @@ function(orvi_tests)
       get_test_property(${_n} ENVIRONMENT _env)
       set_tests_properties(${_n}_de_DE PROPERTIES
         ENVIRONMENT "${_env};LC_ALL=de_DE.UTF-8;LOCPATH=${ORVI_COMMA_LOCALE_DIR}"
-        FIXTURES_REQUIRED CommaLocale LABELS "comma-locale" TIMEOUT 300)
+        FIXTURES_REQUIRED CommaLocale LABELS "comma-locale" TIMEOUT ${_timeout})
       # Both runs of a test use the same settings folders and fixed ports: never at once.
       set_property(TEST ${_n} ${_n}_de_DE APPEND PROPERTY RESOURCE_LOCK ${_n})
       if(ARG_LABELS)
