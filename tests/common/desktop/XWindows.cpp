@@ -248,6 +248,28 @@ bool XWindows::serveSystemTray(bool on) const
     return served;
 }
 
+unsigned XWindows::serverTime(int ms) const
+{
+    const xcb_atom_t clock = atom("ORVI_TEST_CLOCK");
+    xcb_change_property(m_connection, XCB_PROP_MODE_APPEND, m_probe, clock, XCB_ATOM_CARDINAL, 32, 0, nullptr);
+    xcb_flush(m_connection);
+    unsigned now = 0;
+    (void)QTest::qWaitFor(
+        [&] {
+            while (xcb_generic_event_t *e = xcb_poll_for_event(m_connection)) {
+                if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+                    const auto *p = reinterpret_cast<const xcb_property_notify_event_t *>(e);
+                    if (p->window == m_probe && p->atom == clock)
+                        now = p->time;
+                }
+                free(e);
+            }
+            return now != 0;
+        },
+        ms);
+    return now;
+}
+
 unsigned XWindows::userTime(WId window) const
 {
     const unsigned timeWindow = property(unsigned(window), "_NET_WM_USER_TIME_WINDOW").value(0);

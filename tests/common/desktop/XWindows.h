@@ -43,6 +43,9 @@ public:
     // program took from the server for the window (_NET_WM_USER_TIME, on the
     // window the program names for it in _NET_WM_USER_TIME_WINDOW); 0 before any.
     unsigned userTime(WId window) const;
+    // The X server's time now (read from a change of a property of the test's
+    // own window); 0 when the server did not answer within `ms`.
+    unsigned serverTime(int ms) const;
     // The window manager has handled what reached the X server before this
     // call (a click's press, a program's request): it handles its events in
     // order, and it answers the request made here, to tell the frame extents of
