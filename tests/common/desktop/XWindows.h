@@ -84,3 +84,26 @@ private:
     unsigned m_root = 0;
     unsigned m_probe = 0;   // the window asked about in windowManagerSettled
 };
+
+// The requests programs send the window manager to activate one of their
+// windows (_NET_ACTIVE_WINDOW messages to the root window), watched from its
+// making on. A program asks for a window it has just shown to be activated
+// only once it has read that the window was mapped.
+class ActivationRequests
+{
+public:
+    ActivationRequests();
+    ~ActivationRequests();
+    ActivationRequests(const ActivationRequests &) = delete;
+    ActivationRequests &operator=(const ActivationRequests &) = delete;
+
+    bool ok() const;
+    // A request to activate the window has reached the X server (and so the
+    // window manager) since this object was made.
+    bool seen(WId window);
+
+private:
+    xcb_connection_t *m_connection = nullptr;
+    unsigned m_request = 0;
+    QList<WId> m_seen;
+};
