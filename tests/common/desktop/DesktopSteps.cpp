@@ -194,14 +194,20 @@ QString ClickWindow(XPointer &pointer, const XWindows &x, WId window, QPoint at,
 {
     if (!QTest::qWaitFor([&] { return x.placement(window).viewable; }, DesktopStepMs))
         return QStringLiteral("the window is not on the screen");
-    // A window just mapped: its program stamps a time on it and asks for its
-    // activation as it learns of the map, which it draws the window after, and
-    // would have the stamp taken for the press and the activation take the
-    // window manager's attention from the click.
-    if (!QTest::qWaitFor([&] { return x.drawn(window); }, DesktopStepMs))
-        return QStringLiteral("the window's program never drew it");
-    const unsigned before = x.userTime(window);
-    const auto taken = [&] { return x.userTime(window) != before; };
+    // The program stamps a time on a window it has just mapped, as it reads the
+    // map, from the last event it has read; a press is stamped with its own
+    // time. Only a stamp of the click's time or later is the press: the window
+    // manager, through with the map, adds nothing older behind the time read
+    // here.
+    if (!x.windowManagerSettled(DesktopStepMs))
+        return QStringLiteral("the window manager did not answer");
+    const unsigned before = x.serverTime(DesktopStepMs);
+    if (before == 0)
+        return QStringLiteral("the X server did not tell its time");
+    const auto taken = [&] {
+        const unsigned stamp = x.userTime(window);
+        return stamp != 0 && qint32(stamp - before) >= 0;
+    };
     for (int click = 0; click < 3 && !taken(); ++click) {
         const QPoint screen = x.onScreen(window).topLeft() + at;
         if (button == Button::Right)

@@ -123,8 +123,7 @@ inline QString ClickWidget(XPointer &pointer, const XWindows &x, QWidget *widget
 }
 
 // The same click, with the left or the right button, on the window of another
-// program at `at` (its own coordinates), once the X server shows the window and
-// its program has drawn it;
+// program at `at` (its own coordinates), once the X server shows the window;
 // made again while the press does not reach that program (it takes a press as
 // it stamps the press's time on its window). Empty once it did; otherwise what
 // went wrong. The program handles the click in its own time.

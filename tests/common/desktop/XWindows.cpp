@@ -248,6 +248,28 @@ bool XWindows::serveSystemTray(bool on) const
     return served;
 }
 
+unsigned XWindows::serverTime(int ms) const
+{
+    const xcb_atom_t clock = atom("ORVI_TEST_CLOCK");
+    xcb_change_property(m_connection, XCB_PROP_MODE_APPEND, m_probe, clock, XCB_ATOM_CARDINAL, 32, 0, nullptr);
+    xcb_flush(m_connection);
+    unsigned now = 0;
+    (void)QTest::qWaitFor(
+        [&] {
+            while (xcb_generic_event_t *e = xcb_poll_for_event(m_connection)) {
+                if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+                    const auto *p = reinterpret_cast<const xcb_property_notify_event_t *>(e);
+                    if (p->window == m_probe && p->atom == clock)
+                        now = p->time;
+                }
+                free(e);
+            }
+            return now != 0;
+        },
+        ms);
+    return now;
+}
+
 unsigned XWindows::userTime(WId window) const
 {
     const unsigned timeWindow = property(unsigned(window), "_NET_WM_USER_TIME_WINDOW").value(0);
@@ -286,4 +308,48 @@ QRect XWindows::onScreen(WId window) const
     free(g);
     free(o);
     return r;
+}
+
+ActivationRequests::ActivationRequests()
+{
+    m_connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(m_connection))
+        return;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+    const char *name = "_NET_ACTIVE_WINDOW";
+    xcb_intern_atom_reply_t *r = xcb_intern_atom_reply(
+        m_connection, xcb_intern_atom(m_connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+    m_request = r ? r->atom : unsigned(XCB_ATOM_NONE);
+    free(r);
+    // A program sends its request to the root window for every client that
+    // selects the root's own or its children's structure changes there, not to
+    // the window manager alone; the select is in place once the server has
+    // answered a request made after it.
+    const uint32_t watch = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(m_connection, root, XCB_CW_EVENT_MASK, &watch);
+    free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+}
+
+ActivationRequests::~ActivationRequests()
+{
+    if (m_connection)
+        xcb_disconnect(m_connection);
+}
+
+bool ActivationRequests::ok() const
+{
+    return m_connection && !xcb_connection_has_error(m_connection) && m_request != XCB_ATOM_NONE;
+}
+
+bool ActivationRequests::seen(WId window)
+{
+    while (xcb_generic_event_t *e = xcb_poll_for_event(m_connection)) {
+        if ((e->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+            const auto *m = reinterpret_cast<const xcb_client_message_event_t *>(e);
+            if (m->type == m_request)
+                m_seen << WId(m->window);
+        }
+        free(e);
+    }
+    return m_seen.contains(window);
 }

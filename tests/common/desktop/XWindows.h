@@ -43,6 +43,9 @@ public:
     // program took from the server for the window (_NET_WM_USER_TIME, on the
     // window the program names for it in _NET_WM_USER_TIME_WINDOW); 0 before any.
     unsigned userTime(WId window) const;
+    // The X server's time now (read from a change of a property of the test's
+    // own window); 0 when the server did not answer within `ms`.
+    unsigned serverTime(int ms) const;
     // The window manager has handled what reached the X server before this
     // call (a click's press, a program's request): it handles its events in
     // order, and it answers the request made here, to tell the frame extents of
@@ -80,4 +83,27 @@ private:
     xcb_connection_t *m_connection = nullptr;
     unsigned m_root = 0;
     unsigned m_probe = 0;   // the window asked about in windowManagerSettled
+};
+
+// The requests programs send the window manager to activate one of their
+// windows (_NET_ACTIVE_WINDOW messages to the root window), watched from its
+// making on. A program asks for a window it has just shown to be activated
+// only once it has read that the window was mapped.
+class ActivationRequests
+{
+public:
+    ActivationRequests();
+    ~ActivationRequests();
+    ActivationRequests(const ActivationRequests &) = delete;
+    ActivationRequests &operator=(const ActivationRequests &) = delete;
+
+    bool ok() const;
+    // A request to activate the window has reached the X server (and so the
+    // window manager) since this object was made.
+    bool seen(WId window);
+
+private:
+    xcb_connection_t *m_connection = nullptr;
+    unsigned m_request = 0;
+    QList<WId> m_seen;
 };

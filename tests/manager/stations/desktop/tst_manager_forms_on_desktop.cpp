@@ -327,6 +327,8 @@ private slots:
                                      && m.ui().channelsDetailsTable->item(0, 0)->text() == QLatin1String("1"),
                                  DesktopStepMs);
 
+        ActivationRequests requests;
+        QVERIFY(requests.ok());
         DESKTOP_VERIFY(click(config));
         QTRY_VERIFY_WITH_TIMEOUT(Stations().serverList.at(w->m_selectedIndex).consoleSlots[1].startsWith("JUX$"),
                                  DesktopStepMs);
@@ -334,13 +336,12 @@ private slots:
         // The console's first window is a message of its start-up. It comes to the
         // front with the focus once it is mapped, which a busy console asks for a
         // while after the window manager has taken the window in (and given it
-        // the focus of a new window): only when the console has handled the map,
-        // which it draws the message after, is the request on its way, and only
-        // when the window manager is through with it does a click elsewhere stay
-        // where the user made it.
+        // the focus of a new window): only when the window manager is through
+        // with that request does a click elsewhere stay where the user made it.
         QTRY_VERIFY_WITH_TIMEOUT(!m_x->windowsOf(pid).isEmpty(), DesktopStepMs);
         const WId message = m_x->windowsOf(pid).constFirst();
-        QTRY_VERIFY2_WITH_TIMEOUT(m_x->drawn(message), "the console never drew its start-up message", DesktopStepMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(requests.seen(message), "the console never asked to activate its start-up message",
+                                  DesktopStepMs);
         QVERIFY(WindowManagerSettled(*m_x));
         QTRY_COMPARE_WITH_TIMEOUT(m_x->active(), message, DesktopStepMs);
 
