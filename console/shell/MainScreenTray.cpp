@@ -31,6 +31,11 @@ const char *const TrayImage = ":/ORVI/Images/MultiplePeople.png";
 // mapped, the main window asks the window manager for that as it learns that it
 // was mapped, just before its exposure, and would cover windows shown earlier.
 // Shown after that request, they stand above it.
+// Back means back after being away (hidden, no longer exposed, or minimised as
+// the window system reports it): on its way out a maximised window is first
+// reported neither maximised nor minimised while it is still on the screen, as
+// an X window manager takes the steps of minimising it from maximised one at a
+// time.
 class BackWithMainWindow : public QObject
 {
 public:
@@ -47,12 +52,22 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        const QEvent::Type type = event->type();
+        if (!m_handle)
+            return false;
+        // The window's own state change events come from the window system
+        // alone; the widget's also follow the program's own requests. A
+        // widget minimised is sent a hide event but stays visible.
+        if ((watched == m_main && type == QEvent::Hide && !m_main->isVisible())
+            || (watched == m_handle && type == QEvent::Expose && !m_handle->isExposed())
+            || (watched == m_handle && type == QEvent::WindowStateChange
+                && (m_handle->windowStates() & Qt::WindowMinimized)))
+            m_away = true;
         // A platform that keeps a minimised window exposed sends no new
         // exposure when the window is no longer minimised.
-        const QEvent::Type type = event->type();
         const bool step = (watched == m_handle && type == QEvent::Expose)
                           || (watched == m_main && type == QEvent::WindowStateChange);
-        if (step && m_handle && m_handle->isExposed() && m_main->isVisible() && !m_main->isMinimized())
+        if (m_away && step && m_handle->isExposed() && m_main->isVisible() && !m_main->isMinimized())
             BringBack();
         return false;
     }
@@ -72,6 +87,7 @@ private:
     QWidget *m_main;
     QPointer<QWindow> m_handle;
     QList<QPointer<QWidget>> m_windows;
+    bool m_away = false;
 };
 }
 

@@ -3,6 +3,7 @@
 #include "ProgramEnd.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -10,9 +11,25 @@
 
 #include <cstring>
 
+#include <signal.h>
+
 namespace {
 
 constexpr int StartLimitMs = 10000;
+
+qint64 StartedWindowManager = 0;
+
+// The process has taken a stop signal (state T in its stat line): kill()
+// only queues the signal.
+bool Stopped(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const int end = line.lastIndexOf(')');
+    return end >= 0 && line.size() > end + 2 && line.at(end + 2) == 'T';
+}
 
 // Whether a window manager has taken the screen's manager selection.
 bool Managed()
@@ -66,11 +83,30 @@ DesktopSession::DesktopSession()
     if (!m_windowManager.waitForStarted(StartLimitMs) || !QTest::qWaitFor(Managed, StartLimitMs))
         return;
     qputenv("QT_QPA_PLATFORM", "xcb");
+    StartedWindowManager = m_windowManager.processId();
     m_running = true;
 }
 
 DesktopSession::~DesktopSession()
 {
+    StartedWindowManager = 0;
     EndProgram(m_windowManager);
     EndProgram(m_server);
+}
+
+HeldWindowManager::HeldWindowManager() : m_pid(StartedWindowManager)
+{
+    if (m_pid <= 0 || ::kill(pid_t(m_pid), SIGSTOP) != 0)
+        return;
+    m_held = true;
+    if (!QTest::qWaitFor([this] { return Stopped(m_pid); }, StartLimitMs)) {
+        ::kill(pid_t(m_pid), SIGCONT);
+        m_held = false;
+    }
+}
+
+HeldWindowManager::~HeldWindowManager()
+{
+    if (m_held)
+        ::kill(pid_t(m_pid), SIGCONT);
 }

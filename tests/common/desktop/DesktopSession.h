@@ -22,6 +22,25 @@ private:
     bool m_running = false;
 };
 
+// The window manager the session started, stopped while this lives and
+// continued however the step ends: requests made to it meanwhile wait, so a
+// test can play one step of its part itself. ok() is false when there is none
+// or it did not stop.
+class HeldWindowManager
+{
+public:
+    HeldWindowManager();
+    ~HeldWindowManager();
+    HeldWindowManager(const HeldWindowManager &) = delete;
+    HeldWindowManager &operator=(const HeldWindowManager &) = delete;
+
+    bool ok() const { return m_held; }
+
+private:
+    qint64 m_pid = 0;
+    bool m_held = false;
+};
+
 // The main() of a desktop test: the desktop comes first, as the application
 // connects to its display; the test object is told whether it runs.
 #define DESKTOP_TEST_MAIN(TestObject)                                                                                 \

@@ -1,6 +1,7 @@
 #include "XWindows.h"
 
 #include <QTest>
+#include <QVector>
 
 #include <xcb/xcb.h>
 
@@ -68,6 +69,22 @@ bool XWindows::maximised(const QWidget *window) const
 {
     const QList<unsigned> state = property(unsigned(window->window()->winId()), "_NET_WM_STATE");
     return state.contains(atom("_NET_WM_STATE_MAXIMIZED_VERT")) && state.contains(atom("_NET_WM_STATE_MAXIMIZED_HORZ"));
+}
+
+bool XWindows::dropMaximised(const QWidget *window) const
+{
+    const xcb_window_t w = xcb_window_t(window->window()->winId());
+    QVector<uint32_t> kept;
+    for (unsigned state : property(w, "_NET_WM_STATE")) {
+        if (state != atom("_NET_WM_STATE_MAXIMIZED_VERT") && state != atom("_NET_WM_STATE_MAXIMIZED_HORZ"))
+            kept << state;
+    }
+    xcb_generic_error_t *error = xcb_request_check(
+        m_connection, xcb_change_property_checked(m_connection, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_STATE"),
+                                                  XCB_ATOM_ATOM, 32, uint32_t(kept.size()), kept.constData()));
+    const bool refused = error != nullptr;
+    free(error);
+    return !refused;
 }
 
 XWindows::Placement XWindows::placement(const QWidget *window) const

@@ -23,6 +23,9 @@ public:
     QSize size(const QWidget *window) const;
     // The window manager lists both maximised states in the window's _NET_WM_STATE.
     bool maximised(const QWidget *window) const;
+    // Takes the maximised states out of the window's _NET_WM_STATE, as the
+    // window manager does when asked to; false when the server refused.
+    bool dropMaximised(const QWidget *window) const;
     // The window's state and its place on the screen (the frame not counted),
     // read while the server serves no other client, so the manager cannot
     // change one between the reads.

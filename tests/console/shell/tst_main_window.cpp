@@ -161,7 +161,12 @@ private slots:
         MainScreen::SystemTrayAvailable = tray ? [] { return true; } : [] { return false; };
         if (maximised)
             w->showMaximized();
+        // A window of the console's own beside it leaves and comes back with it.
+        QWidget beside;
+        beside.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&beside));
         findAction(barMenu("&ORVI"), "Close")->trigger();
+        QVERIFY(!beside.isVisible());
         if (tray) {
             QVERIFY(!w->isVisible());
         } else {
@@ -172,6 +177,7 @@ private slots:
         QVERIFY(w->isVisible());
         QVERIFY(!w->isMinimized());
         QCOMPARE(w->isMaximized(), maximised);
+        QTRY_VERIFY(beside.isVisible());
     }
 
     void centredPosition_data()

@@ -34,7 +34,26 @@
 #include <QWindow>
 
 #include <future>
+#include <optional>
 
+
+// The state the window manager last gave a window, as the program read it; the
+// program's own requests do not count.
+class ReportedState : public QObject
+{
+public:
+    explicit ReportedState(QWindow *window) : m_window(window) { window->installEventFilter(this); }
+    Qt::WindowStates states;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::WindowStateChange)
+            states = m_window->windowStates();
+        return false;
+    }
+
+private:
+    QWindow *m_window;
+};
 
 class TstConsoleOnDesktop : public QObject
 {
@@ -247,12 +266,15 @@ private slots:
     void closeTakesTheOtherWindowsAlong_data()
     {
         QTest::addColumn<bool>("tray");
-        QTest::newRow("to the tray") << true;
-        QTest::newRow("no tray: minimised") << false;
+        QTest::addColumn<bool>("maximised");
+        QTest::newRow("to the tray") << true << false;
+        QTest::newRow("no tray: minimised") << false << false;
+        QTest::newRow("no tray: minimised from maximised") << false << true;
     }
     void closeTakesTheOtherWindowsAlong()
     {
         QFETCH(bool, tray);
+        QFETCH(bool, maximised);
         const auto hadTray = MainScreen::SystemTrayAvailable;
         auto restoreTray = qScopeGuard([hadTray] { MainScreen::SystemTrayAvailable = hadTray; });
         MainScreen::SystemTrayAvailable = tray ? +[] { return true; } : +[] { return false; };
@@ -296,9 +318,31 @@ private slots:
             QVERIFY(m_x->serveSystemTray(true));
         auto endTray = qScopeGuard([this] { m_x->serveSystemTray(false); });
 
+        ReportedState reported(w->windowHandle());
         // Twice: the second time the tray icon is on the screen already.
         for (int round = 0; round < 2; ++round) {
-            QVERIFY(ChooseMenuEntry(w->qMenuORVI, "Close"));
+            if (maximised) {
+                w->showMaximized();
+                QTRY_VERIFY_WITH_TIMEOUT(reported.states == Qt::WindowMaximized, DesktopStepMs);
+            }
+            {
+                // Minimised from maximised, the window manager is asked to drop
+                // the maximised state, to iconify, and to maximise again. Held,
+                // with its first step taken here, it leaves a window the console
+                // reads as neither maximised nor minimised, still on the screen.
+                std::optional<HeldWindowManager> held;
+                if (maximised) {
+                    held.emplace();
+                    QVERIFY(held->ok());
+                }
+                QVERIFY(ChooseMenuEntry(w->qMenuORVI, "Close"));
+                if (maximised) {
+                    QVERIFY(m_x->dropMaximised(w));
+                    QTRY_VERIFY_WITH_TIMEOUT(!(reported.states & Qt::WindowMaximized), DesktopStepMs);
+                    QVERIFY2(!rm->isVisible(), "the Report Manager came back while the window was leaving");
+                    QVERIFY2(!offer->isVisible(), "the offer came back while the window was leaving");
+                }
+            }
             if (tray)
                 QTRY_VERIFY_WITH_TIMEOUT(!onScreen(w), DesktopStepMs);
             else
@@ -316,6 +360,8 @@ private slots:
             MappedPlaces mapped;
             if (tray)
                 w->IconActivated(QSystemTrayIcon::Trigger);
+            else if (maximised)
+                w->showMaximized();
             else
                 w->showNormal();
             QTRY_VERIFY_WITH_TIMEOUT(onScreen(w) && !w->isMinimized(), DesktopStepMs);
