@@ -38,6 +38,7 @@ struct Table {
             {Timings::WebRequestWait, 3000},
             {Timings::UpdateMessagePause, 3000},
             {Timings::UpdateRunPause, 2000},
+            {Timings::WaitSignDelay, 300},
             {Timings::DatabaseConnect, 10000},
             {Timings::DatabaseReply, 30000},
             {Timings::AccountDeleteWait, 5000},

@@ -39,6 +39,9 @@ constexpr const char *WebRequestWait = "webRequestWait";   // account form reque
 constexpr const char *UpdateMessagePause = "updateMessagePause"; // before the update check's final message
 constexpr const char *UpdateRunPause = "updateRunPause";   // after the setup program has ended
 
+// Every wait
+constexpr const char *WaitSignDelay = "waitSignDelay";     // a wait longer than this shows the wait cursor
+
 // Central database and the station administration's web requests
 constexpr const char *DatabaseConnect = "databaseConnect"; // one connect to the central database
 constexpr const char *DatabaseReply = "databaseReply";     // one answer of the central database

@@ -1,6 +1,8 @@
 #include "UserInputHold.h"
 
 #include "AfterWaits.h"
+#include "Timings.h"
+#include "WaitSign.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,6 +16,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -76,6 +79,10 @@ bool isUserInput(const QObject *receiver, const QEvent *event)
 struct Hold {
     Windows windows;
     QPointer<QWidget> active;
+    // Once the wait has lasted a moment, the windows it holds that were open show
+    // the wait cursor until it ends.
+    std::shared_ptr<QTimer> sign;
+    QVector<QPointer<QWidget>> marked;
 };
 
 // A window that waits for an answer: a modal dialog or message box.
@@ -305,6 +312,21 @@ UserInputHold::UserInputHold()
         hold.active = QApplication::activeWindow();
     }
     Guard *g = guard();
+    const int index = g->holds.size();
+    if (!hold.windows.isEmpty()) {
+        hold.sign = std::make_shared<QTimer>();
+        hold.sign->setSingleShot(true);
+        QObject::connect(hold.sign.get(), &QTimer::timeout, [index] {
+            Hold &h = guard()->holds[index];
+            for (const Kept &kept : qAsConst(h.windows)) {
+                if (kept.open && kept.window && kept.window->isVisible()) {
+                    WaitSign::Mark(kept.window);
+                    h.marked.append(kept.window);
+                }
+            }
+        });
+        hold.sign->start(Timings::ms(Timings::WaitSignDelay));
+    }
     g->holds.append(hold);
     g->updateFilter();
 }
@@ -312,7 +334,12 @@ UserInputHold::UserInputHold()
 UserInputHold::~UserInputHold()
 {
     Guard *g = guard();
-    g->holds.removeLast();
+    const Hold hold = g->holds.takeLast();
+    if (hold.sign)
+        hold.sign->stop();
+    for (const QPointer<QWidget> &window : hold.marked)
+        if (window)
+            WaitSign::Unmark(window);
     g->updateFilter();
 }
 

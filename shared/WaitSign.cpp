@@ -1,0 +1,140 @@
+#include "WaitSign.h"
+
+#include "Timings.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QHash>
+#include <QPointer>
+#include <QThread>
+#include <QWidget>
+
+#include <atomic>
+#include <chrono>
+#include <exception>
+#include <future>
+#include <thread>
+
+namespace {
+
+std::atomic<int> g_blockingShownCount{0};
+std::atomic<bool> g_blockingShown{false};
+
+// What a window showed before it was marked: its own cursor, or none (it took
+// its parent's, or the default).
+struct MarkedWindow {
+    QPointer<QWidget> window;
+    int count = 0;
+    bool ownCursor = false;
+    QCursor cursor;
+};
+
+QHash<const QWidget *, MarkedWindow> &marked()
+{
+    static QHash<const QWidget *, MarkedWindow> m;
+    return m;
+}
+
+bool onGuiThread()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    return qobject_cast<QGuiApplication *>(app) && QThread::currentThread() == app->thread();
+}
+
+int g_blockingDepth = 0;   // GUI thread only
+
+}
+
+namespace WaitSign {
+
+// The window system is told at once (the toolkit sends the cursor change
+// straight away): nothing else reaches it until the wait has returned.
+BlockingCursor::BlockingCursor()
+{
+    if (!onGuiThread())
+        return;
+    m_shown = true;
+    if (g_blockingDepth++ > 0)
+        return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    g_blockingShown = true;
+    ++g_blockingShownCount;
+}
+
+BlockingCursor::~BlockingCursor()
+{
+    if (!m_shown || --g_blockingDepth > 0)
+        return;
+    g_blockingShown = false;
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void runBlocking(const std::function<void()> &work)
+{
+    if (!work)
+        return;
+    if (!onGuiThread()) {
+        work();
+        return;
+    }
+    std::promise<void> done;
+    std::future<void> finished = done.get_future();
+    std::thread worker([&work, &done] {
+        try {
+            work();
+            done.set_value();
+        } catch (...) {
+            done.set_exception(std::current_exception());
+        }
+    });
+    const auto moment = std::chrono::milliseconds(Timings::ms(Timings::WaitSignDelay));
+    if (finished.wait_for(moment) != std::future_status::ready) {
+        BlockingCursor cursor;
+        finished.wait();
+    }
+    worker.join();
+    finished.get();
+}
+
+void Mark(QWidget *window)
+{
+    if (!window)
+        return;
+    // Windows deleted while marked leave their entries behind.
+    for (auto it = marked().begin(); it != marked().end();)
+        it = it->window.isNull() ? marked().erase(it) : std::next(it);
+    MarkedWindow &m = marked()[window];
+    if (m.window.isNull()) {
+        m = MarkedWindow();
+        m.window = window;
+    }
+    if (m.count++ > 0)
+        return;
+    m.ownCursor = window->testAttribute(Qt::WA_SetCursor);
+    m.cursor = window->cursor();
+    window->setCursor(Qt::WaitCursor);
+}
+
+void Unmark(QWidget *window)
+{
+    auto it = marked().find(window);
+    if (it == marked().end())
+        return;
+    if (it->window.isNull() || it->window != window) {
+        marked().erase(it);
+        return;
+    }
+    if (--it->count > 0)
+        return;
+    if (it->ownCursor)
+        window->setCursor(it->cursor);
+    else
+        window->unsetCursor();
+    marked().erase(it);
+}
+
+int BlockingShownCount() { return g_blockingShownCount; }
+
+bool BlockingShown() { return g_blockingShown; }
+
+}

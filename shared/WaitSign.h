@@ -1,0 +1,46 @@
+#pragma once
+#include <functional>
+
+class QWidget;
+
+// Shows the user that the program waits: once a wait has held the windows for
+// more than a moment (Timings::WaitSignDelay), the pointer over them is the wait
+// cursor until the wait ends. A quick exchange shows nothing, so a slider that
+// sends a command at every step does not make the pointer flicker.
+namespace WaitSign {
+
+// Runs `work`, a wait that lets no event loop run (a socket exchange, a database
+// statement), on a thread of its own while the calling GUI thread waits for it;
+// from the moment on, every window of the program shows the wait cursor until it
+// has returned. `work` must touch no widget and no object of the GUI thread: it
+// runs beside it. Off the GUI thread, or in a program without windows, it simply
+// runs `work`. An exception `work` throws comes out here.
+void runBlocking(const std::function<void()> &work);
+
+// The wait cursor over every window for as long as it lives, shown at once: for
+// a blocking wait on the GUI thread already known to last (runBlocking makes one
+// from the moment on). Nests.
+class BlockingCursor
+{
+public:
+    BlockingCursor();
+    ~BlockingCursor();
+    BlockingCursor(const BlockingCursor &) = delete;
+    BlockingCursor &operator=(const BlockingCursor &) = delete;
+
+private:
+    bool m_shown = false;
+};
+
+// The wait cursor over `window` (and its children that set no cursor of their
+// own) until Unmark has been called as often as Mark; then its own cursor again.
+// For the windows an event-loop wait holds (UserInputHold).
+void Mark(QWidget *window);
+void Unmark(QWidget *window);
+
+// How many times a blocking wait has shown the wait cursor so far, and whether it
+// shows now (read from any thread).
+int BlockingShownCount();
+bool BlockingShown();
+
+}

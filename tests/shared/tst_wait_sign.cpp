@@ -1,0 +1,150 @@
+#include <QtTest>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QWidget>
+
+#include <stdexcept>
+#include <thread>
+
+#include "Timings.h"
+#include "UserInputHold.h"
+#include "WaitSign.h"
+
+// A wait that lasts more than a moment shows the wait cursor over the windows it
+// holds, and only those; a quick one shows nothing; the windows' own cursors
+// come back when it ends.
+class TstWaitSign : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { Timings::reset(); }
+
+    // A blocking wait: the cursor from the moment on, not before, and gone once it
+    // has returned; a quick one leaves the pointer alone.
+    void blockingWait()
+    {
+        const int moment = 400;
+        Timings::set(Timings::WaitSignDelay, moment);
+        const int before = WaitSign::BlockingShownCount();
+        QElapsedTimer clock;
+        qint64 shownAfter = -1;
+        bool workerThread = false;
+        clock.start();
+        WaitSign::runBlocking([&] {
+            workerThread = QThread::currentThread() != qApp->thread();
+            // Bounded: a sign that never comes fails the check below.
+            while (!WaitSign::BlockingShown() && clock.elapsed() < StepWaitMs)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            shownAfter = clock.elapsed();
+        });
+        QVERIFY(workerThread);
+        QVERIFY2(shownAfter >= moment - 5 && shownAfter < StepWaitMs, qPrintable(QString::number(shownAfter)));
+        QCOMPARE(WaitSign::BlockingShownCount(), before + 1);
+        QVERIFY(!WaitSign::BlockingShown());
+        QVERIFY(!QGuiApplication::overrideCursor());
+
+        // A moment far longer than the quick work takes on any machine.
+        Timings::set(Timings::WaitSignDelay, 30000);
+        bool ran = false;
+        WaitSign::runBlocking([&] { ran = true; });
+        QVERIFY(ran);
+        QCOMPARE(WaitSign::BlockingShownCount(), before + 1);
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    // What the work throws reaches the caller, and the cursor is taken back.
+    void blockingWaitThrows()
+    {
+        Timings::set(Timings::WaitSignDelay, 0);
+        bool caught = false;
+        try {
+            WaitSign::runBlocking([] {
+                while (!WaitSign::BlockingShown())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                throw std::runtime_error("lost");
+            });
+        } catch (const std::runtime_error &e) {
+            caught = QByteArray(e.what()) == "lost";
+        }
+        QVERIFY(caught);
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    // An event-loop wait: the open windows it holds (with a cursor of their own or
+    // none) show the wait cursor from the moment on; a window opened during the
+    // wait (its message, its progress dialog) keeps the pointer; all is as before
+    // once the wait has ended. Waits inside each other give it back once.
+    void heldWindows_data()
+    {
+        QTest::addColumn<bool>("nested");
+        QTest::newRow("one wait") << false;
+        QTest::newRow("a wait inside a wait") << true;
+    }
+    void heldWindows()
+    {
+        QFETCH(bool, nested);
+        const int moment = 300;
+        Timings::set(Timings::WaitSignDelay, moment);
+        QWidget plain;
+        QWidget pointing;
+        pointing.setCursor(Qt::PointingHandCursor);
+        QWidget hidden;
+        plain.show();
+        pointing.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pointing));
+
+        QDialog *opened = nullptr;
+        qint64 markedAfter = -1;
+        bool innerKept = false;
+        bool pointingMarked = false, hiddenMarked = true, openedMarked = true;
+        QElapsedTimer clock;
+        QEventLoop loop;
+        QTimer poll;
+        poll.setInterval(5);
+        clock.start();
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!opened) {
+                opened = new QDialog(&plain, Qt::Window);
+                opened->setModal(true);
+                opened->show();
+            }
+            if (plain.cursor().shape() != Qt::WaitCursor)
+                return;
+            markedAfter = clock.elapsed();
+            pointingMarked = pointing.cursor().shape() == Qt::WaitCursor;
+            hiddenMarked = hidden.testAttribute(Qt::WA_SetCursor);
+            openedMarked = opened->testAttribute(Qt::WA_SetCursor);
+            poll.stop();
+            if (nested) {
+                QEventLoop inner;
+                QTimer::singleShot(2 * moment, &inner, &QEventLoop::quit);
+                UserInputHold::exec(inner);
+                innerKept = plain.cursor().shape() == Qt::WaitCursor
+                            && pointing.cursor().shape() == Qt::WaitCursor;
+            }
+            loop.quit();
+        });
+        poll.start();
+        QTimer::singleShot(StepWaitMs, &loop, &QEventLoop::quit);
+        UserInputHold::exec(loop);
+
+        QVERIFY2(markedAfter >= moment - 5, qPrintable(QString::number(markedAfter)));
+        QVERIFY(pointingMarked);
+        QVERIFY(!hiddenMarked);
+        QVERIFY(!openedMarked);
+        QCOMPARE(pointing.cursor().shape(), Qt::PointingHandCursor);
+        QVERIFY(!plain.testAttribute(Qt::WA_SetCursor));
+        QVERIFY(!hidden.testAttribute(Qt::WA_SetCursor));
+        QVERIFY(opened);
+        QVERIFY(!opened->testAttribute(Qt::WA_SetCursor));
+        if (nested)
+            QVERIFY(innerKept);
+        delete opened;
+    }
+};
+
+QTEST_MAIN(TstWaitSign)
+#include "tst_wait_sign.moc"
