@@ -316,6 +316,7 @@ UserInputHold::UserInputHold()
     if (!hold.windows.isEmpty()) {
         hold.sign = std::make_shared<QTimer>();
         hold.sign->setSingleShot(true);
+        hold.sign->setTimerType(Qt::PreciseTimer);
         QObject::connect(hold.sign.get(), &QTimer::timeout, [index] {
             Hold &h = guard()->holds[index];
             for (const Kept &kept : qAsConst(h.windows)) {

@@ -115,8 +115,8 @@ private slots:
                 return;
             markedAfter = clock.elapsed();
             pointingMarked = pointing.cursor().shape() == Qt::WaitCursor;
-            hiddenMarked = hidden.testAttribute(Qt::WA_SetCursor);
-            openedMarked = opened->testAttribute(Qt::WA_SetCursor);
+            hiddenMarked = hidden.cursor().shape() == Qt::WaitCursor;
+            openedMarked = opened->cursor().shape() == Qt::WaitCursor;
             poll.stop();
             if (nested) {
                 QEventLoop inner;
@@ -136,10 +136,10 @@ private slots:
         QVERIFY(!hiddenMarked);
         QVERIFY(!openedMarked);
         QCOMPARE(pointing.cursor().shape(), Qt::PointingHandCursor);
-        QVERIFY(!plain.testAttribute(Qt::WA_SetCursor));
-        QVERIFY(!hidden.testAttribute(Qt::WA_SetCursor));
+        QCOMPARE(plain.cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(hidden.cursor().shape(), Qt::ArrowCursor);
         QVERIFY(opened);
-        QVERIFY(!opened->testAttribute(Qt::WA_SetCursor));
+        QCOMPARE(opened->cursor().shape(), Qt::ArrowCursor);
         if (nested)
             QVERIFY(innerKept);
         delete opened;
