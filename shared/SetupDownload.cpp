@@ -531,8 +531,11 @@ bool PauseFor(const char *timing)
 SetupOutcome InstallSetup(const QByteArray &setupUrl, const SetupTarget &target, const QString &installedVersion,
                           const DownloadProgress &progress)
 {
+    // An end before the setup has started leaves its file as a failed download
+    // does.
     auto outcome = [&target](SetupOutcome o) {
-        const bool kept = o == SetupOutcome::Started || (o == SetupOutcome::DownloadFailed && target.keepPartial);
+        const bool kept = o == SetupOutcome::Started
+                          || ((o == SetupOutcome::DownloadFailed || o == SetupOutcome::Ended) && target.keepPartial);
         if (!kept)
             QFile::remove(target.file);
         return o;
@@ -540,12 +543,12 @@ SetupOutcome InstallSetup(const QByteArray &setupUrl, const SetupTarget &target,
     bool errorShown = false, ended = false;
     if (!DownloadSetupFile(setupUrl, true, target, progress, &errorShown, &ended)) {
         if (ended)
-            return SetupOutcome::Ended;
+            return outcome(SetupOutcome::Ended);
         return outcome(errorShown ? SetupOutcome::FileError : SetupOutcome::DownloadFailed);
     }
     switch (CheckPublishedDigest(target.file, setupUrl + ".sha256")) {
     case DigestCheck::Ended:
-        return SetupOutcome::Ended;
+        return outcome(SetupOutcome::Ended);
     case DigestCheck::Differs:
         return outcome(SetupOutcome::NotVerified);
     case DigestCheck::Matches:
@@ -563,7 +566,7 @@ SetupOutcome InstallSetup(const QByteArray &setupUrl, const SetupTarget &target,
     case SetupRun::NotStarted:
         return outcome(SetupOutcome::StartFailed);
     case SetupRun::LeftRunning:
-        return SetupOutcome::Ended;
+        return SetupOutcome::Ended;   // its file is the setup's, which still runs
     case SetupRun::Finished:
         break;
     }

@@ -135,9 +135,8 @@ enum class SetupOutcome {
     NotVerified,      // its SHA-256 differs from the one published beside it
     VersionUnknown,   // no version in the setup program (an error page, a cut file)
     StartFailed,
-    Ended,            // the program's end came during a step: nothing more was done,
-                      // the setup file left as that step left it (a setup already
-                      // started goes on by itself)
+    Ended,            // the program's end came during a step: nothing more was done
+                      // (a setup already started goes on by itself)
 };
 
 // Downloads setupUrl into target.file (anew), checks it against the digest at
@@ -145,7 +144,8 @@ enum class SetupOutcome {
 // with `installedVersion` and runs it, with no arguments, to its end when the two
 // texts differ: an installed program newer than the setup is updated all the
 // same. An installed program without a version text (not there) counts as
-// different. The setup file is removed on every outcome but Started and Ended,
-// and but DownloadFailed when the target keeps partial downloads.
+// different. The setup file is removed on every outcome but Started, and but
+// DownloadFailed and an end before the setup started when the target keeps
+// partial downloads; a setup left running at the program's end keeps its file.
 SetupOutcome InstallSetup(const QByteArray &setupUrl, const SetupTarget &target, const QString &installedVersion,
                           const DownloadProgress &progress);

@@ -509,8 +509,10 @@ private slots:
             QCOMPARE(web.requestsFor(order[i]).size(), i <= at ? 1 : 0);
         if (step != "setup") {
             QCOMPARE(readAll(log), QByteArray());
+            QVERIFY(!QFile::exists(setupFile()));   // as after a failed download
             return;
         }
+        QVERIFY(QFile::exists(setupFile()));   // the running setup's own
         // The console has ended while its setup runs on; let go, it ends by itself.
         QCOMPARE(readAll(log), QByteArray("started\n"));
         QVERIFY(QFile(go).open(QIODevice::WriteOnly));

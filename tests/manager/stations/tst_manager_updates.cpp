@@ -503,6 +503,10 @@ void TestManagerUpdates::endDuringTheCheck()
     const int steps = step == "service digest" ? 2 : step == "service setup runs" ? 2 : 3;
     QCOMPARE(asked, QStringList(QStringList{served[0].first, served[1].first, served[2].first}.mid(0, steps)));
     QCOMPARE(dialogs.texts(), step == "manager download" ? QStringList{"CurrentVersion is Latest."} : QStringList());
+    // The files as a failed download leaves them, but a running setup's own.
+    const QString folder = Paths::commonData() + "/JUXLabs/ORVIManager/";
+    QCOMPARE(QFile::exists(folder + "ORVISetup.exe"), step == "service setup runs");
+    QCOMPARE(QFile::exists(folder + "ORVIManagerSetup.exe"), step == "manager download");
     if (step == "service setup runs") {
         // The manager has ended while the setup runs on; let go, it ends by itself.
         QCOMPARE(readAll(log), QByteArray("ORVISetup.exe started\n"));
