@@ -338,7 +338,7 @@ bool DownloadSetupFile(const QByteArray &url, bool startOver, const SetupTarget 
     // at any time. It shows itself by its own rule, once its minimum duration has
     // passed. Made as the wait begins, it is no window the wait holds.
     std::unique_ptr<QProgressDialog> dialog;
-    QTimer::singleShot(0, &loop, [&] {
+    auto makeDialog = [&] {
         if (dialog || !reply || reply->isFinished())
             return;
         dialog = std::make_unique<QProgressDialog>(QStringLiteral("Downloading"), QStringLiteral("&Abort"), 0, 100);
@@ -349,7 +349,8 @@ bool DownloadSetupFile(const QByteArray &url, bool startOver, const SetupTarget 
             cancelled = true;
             stopTransfer(reply);
         });
-    });
+    };
+    QTimer::singleShot(0, &loop, makeDialog);
     // And the whole download has a bound of its own, however the host trickles.
     QTimer limit;
     limit.setSingleShot(true);
@@ -376,6 +377,9 @@ bool DownloadSetupFile(const QByteArray &url, bool startOver, const SetupTarget 
         length = head.length;
         total = head.total;
         headOk = true;
+        // At the latest with the first bytes to fetch (the head is read inside the wait).
+        if (!complete)
+            makeDialog();
     };
 
     auto drain = [&] {
@@ -392,10 +396,12 @@ bool DownloadSetupFile(const QByteArray &url, bool startOver, const SetupTarget 
                 break;
             }
             received += chunk.size();
-            if (progress && dialog) {
+            if (progress) {
                 progress(quint32(resume + length), quint32(resume + received));
-                dialog->setValue(ProgressPercent(resume + received, resume + length));
-                dialog->setLabelText(progressLabel(counter));
+                if (dialog) {
+                    dialog->setValue(ProgressPercent(resume + received, resume + length));
+                    dialog->setLabelText(progressLabel(counter));
+                }
                 counter = (counter + 1) % 11;
             }
         }
