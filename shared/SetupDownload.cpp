@@ -16,42 +16,97 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QRegularExpression>
+#include <QSocketNotifier>
 #include <QTimer>
 
+#include <cerrno>
+#include <csignal>
 #include <memory>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
 const int kChunk = 10240;
 const char *const kErrorText = "Update Error!!!";
 
+// Lets the event loop run under a hold until `done` holds. False when the loop
+// came back without it: the program's end has ended every event loop (and a loop
+// begun after it returns at once), so the step that waited must not go on.
+bool holdUntil(QEventLoop &loop, const std::function<bool()> &done)
+{
+    if (!done())
+        UserInputHold::exec(loop);
+    return done();
+}
+
+// Whether a process that is not our child (so not ours to reap) still runs: it
+// exists and has not ended (a process that ended stays a zombie until whoever
+// took it over reaps it).
+bool processRuns(pid_t pid)
+{
+    if (::kill(pid, 0) != 0 && errno != EPERM)
+        return false;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    const int after = line.lastIndexOf(')');
+    return after < 0 || line.mid(after + 2, 1) != "Z";
+}
+
 class ProcessSetupRunner : public SetupRunner
 {
 public:
-    bool Run(const QString &program, const QStringList &arguments) override
+    SetupRun Run(const QString &program, const QStringList &arguments) override
     {
         QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
         QProcess process;
         process.setProgram(program);
         process.setArguments(arguments);
-        // The setup's own output goes where ours goes: a pipe nobody reads would
-        // stop a talkative setup half-way.
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
         process.setStandardInputFile(QProcess::nullDevice());
+        // A process of its own, in a session of its own, that outlives this one:
+        // the program's end (a quit, a termination signal) never cuts the
+        // installation off and never waits for it. Its output goes where ours goes.
+        qint64 started = 0;
+        if (!process.startDetached(&started) || started <= 0)
+            return SetupRun::NotStarted;
+        const pid_t pid = pid_t(started);
+        bool ended = false;
         QEventLoop loop;
-        QObject::connect(&process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), &loop,
-                         &QEventLoop::quit);
-        process.start();
-        if (!process.waitForStarted(-1))
-            return false;
+        // Its end, told without blocking the event loop: a process descriptor
+        // turns readable when it has ended; where the system has none, the process
+        // is looked at now and then.
+#ifdef SYS_pidfd_open
+        const int descriptor = int(::syscall(SYS_pidfd_open, pid, 0));
+#else
+        const int descriptor = -1;
+#endif
+        std::unique_ptr<QSocketNotifier> notifier;
+        QTimer look;
+        if (descriptor >= 0) {
+            notifier = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
+            QObject::connect(notifier.get(), &QSocketNotifier::activated, &loop, [&] {
+                notifier->setEnabled(false);
+                ended = true;
+                loop.quit();
+            });
+        } else {
+            ended = !processRuns(pid);
+            QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+                if (processRuns(pid))
+                    return;
+                ended = true;
+                loop.quit();
+            });
+            look.start(100);
+        }
         // Whatever it answers, the setup has had its turn once it has ended.
-        if (process.state() == QProcess::Running)
-            UserInputHold::exec(loop);
-        // The program ended meanwhile (its event loops told to end): the setup is
-        // not cut off half-way, as the process object's end would do, but waited for.
-        if (process.state() != QProcess::NotRunning)
-            process.waitForFinished(-1);
-        return true;
+        const bool waited = holdUntil(loop, [&ended] { return ended; });
+        notifier.reset();
+        if (descriptor >= 0)
+            ::close(descriptor);
+        return waited ? SetupRun::Finished : SetupRun::LeftRunning;
     }
 };
 
@@ -184,36 +239,74 @@ qint64 OpenSetupFileAt(const QString &path, bool startOver, QFile &file)
     return file.pos();
 }
 
-bool FetchSmall(const QByteArray &url, QByteArray *body, int cap, int *status)
+SmallFetch FetchSmall(const QByteArray &url, QByteArray *body, int cap, int *status)
 {
+    body->clear();
+    if (status)
+        *status = 0;
     QNetworkAccessManager manager;
-    QNetworkReply *reply = manager.get(requestFor(url, 0));
+    QPointer<QNetworkReply> reply = manager.get(requestFor(url, 0));
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        UserInputHold::exec(loop);
+    // The whole request has a bound: the silence limit alone never passes while
+    // the host trickles its answer a byte at a time.
+    bool overTime = false, overCap = false;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, [&] {
+        overTime = true;
+        stopTransfer(reply);
+    });
+    limit.start(Timings::ms(Timings::SmallFetchLimit));
+    // Read as it comes: a body that goes beyond the cap ends the request there,
+    // whatever the host would still send. The page of any other answer is not
+    // used; it is read and dropped (its error reaches the reply after it).
+    auto take = [&] {
+        if (!reply || overCap || !reply->isOpen())
+            return;
+        const int answered = statusOf(reply);
+        if (answered != 200 && answered != 206) {
+            reply->readAll();
+            return;
+        }
+        body->append(reply->read(qint64(cap) + 1 - body->size()));
+        if (body->size() > cap) {
+            overCap = true;
+            stopTransfer(reply);
+        }
+    };
+    QObject::connect(reply, &QNetworkReply::readyRead, &loop, take);
+    if (!holdUntil(loop, [&reply] { return !reply || reply->isFinished(); })) {
+        // Cut short by the program's end: the request goes with it, unread.
+        stopTransfer(reply);
+        delete reply;
+        body->clear();
+        return SmallFetch::Ended;
+    }
+    take();
     const int answered = statusOf(reply);
     if (status)
         *status = answered;
     // The range from byte 0 of an empty resource cannot be satisfied: the answer
     // says the resource is empty.
-    if (answered == 416 && reply->rawHeader("Content-Range").trimmed() == "bytes */0") {
+    if (!overTime && answered == 416 && reply->rawHeader("Content-Range").trimmed() == "bytes */0") {
         delete reply;
         body->clear();
-        return true;
+        return SmallFetch::Read;
     }
-    const bool ok = reply->error() == QNetworkReply::NoError && (answered == 200 || answered == 206);
-    // A request ended by its time limit (or any abort) has closed its reply.
-    *body = reply->isOpen() ? reply->read(cap + 1) : QByteArray();
+    const bool ok = reply->error() == QNetworkReply::NoError && (answered == 200 || answered == 206) && !overTime
+                    && !overCap;
     delete reply;
-    return ok && body->size() <= cap;
+    return ok ? SmallFetch::Read : SmallFetch::Failed;
 }
 
 bool DownloadSetupFile(const QByteArray &url, bool startOver, const SetupTarget &target, const DownloadProgress &progress,
-                       bool *errorShown)
+                       bool *errorShown, bool *ended)
 {
     if (errorShown)
         *errorShown = false;
+    if (ended)
+        *ended = false;
     if (!IsHttpUrl(url))
         return false;
     QFile file;
@@ -235,11 +328,37 @@ bool DownloadSetupFile(const QByteArray &url, bool startOver, const SetupTarget 
 
     // What the answer's head says: the bytes this answer carries (length) and the
     // size of the whole resource (total).
-    bool headOk = false, headSeen = false, failed = false, cancelled = false, complete = false;
+    bool headOk = false, headSeen = false, failed = false, cancelled = false, complete = false, overTime = false;
     qint64 length = 0, total = 0, received = 0;
     int counter = 0;
-    std::unique_ptr<QProgressDialog> dialog;
     bool draining = false;
+
+    // The progress dialog and its "&Abort" are there from the request on: a host
+    // that takes the connection and says nothing, or answers slowly, can be left
+    // at any time. It shows itself by its own rule, once its minimum duration has
+    // passed. Made as the wait begins, it is no window the wait holds.
+    std::unique_ptr<QProgressDialog> dialog;
+    auto makeDialog = [&] {
+        if (dialog || !reply || reply->isFinished())
+            return;
+        dialog = std::make_unique<QProgressDialog>(QStringLiteral("Downloading"), QStringLiteral("&Abort"), 0, 100);
+        setUpProgressDialog(*dialog, target);
+        // Its minimum duration counts from here (the value at its minimum starts it).
+        dialog->setValue(0);
+        QObject::connect(dialog.get(), &QProgressDialog::canceled, &loop, [&] {
+            cancelled = true;
+            stopTransfer(reply);
+        });
+    };
+    QTimer::singleShot(0, &loop, makeDialog);
+    // And the whole download has a bound of its own, however the host trickles.
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, [&] {
+        overTime = true;
+        stopTransfer(reply);
+    });
+    limit.start(Timings::ms(Timings::SetupDownloadLimit));
 
     auto readHead = [&] {
         headSeen = true;
@@ -258,14 +377,9 @@ bool DownloadSetupFile(const QByteArray &url, bool startOver, const SetupTarget 
         length = head.length;
         total = head.total;
         headOk = true;
-        if (complete)
-            return;
-        dialog = std::make_unique<QProgressDialog>(QStringLiteral("Downloading"), QStringLiteral("&Abort"), 0, 100);
-        setUpProgressDialog(*dialog, target);
-        QObject::connect(dialog.get(), &QProgressDialog::canceled, &loop, [&] {
-            cancelled = true;
-            stopTransfer(reply);
-        });
+        // At the latest with the first bytes to fetch (the head is read inside the wait).
+        if (!complete)
+            makeDialog();
     };
 
     auto drain = [&] {
@@ -282,10 +396,12 @@ bool DownloadSetupFile(const QByteArray &url, bool startOver, const SetupTarget 
                 break;
             }
             received += chunk.size();
-            if (progress && dialog) {
+            if (progress) {
                 progress(quint32(resume + length), quint32(resume + received));
-                dialog->setValue(ProgressPercent(resume + received, resume + length));
-                dialog->setLabelText(progressLabel(counter));
+                if (dialog) {
+                    dialog->setValue(ProgressPercent(resume + received, resume + length));
+                    dialog->setLabelText(progressLabel(counter));
+                }
                 counter = (counter + 1) % 11;
             }
         }
@@ -300,25 +416,33 @@ bool DownloadSetupFile(const QByteArray &url, bool startOver, const SetupTarget 
     });
     QObject::connect(reply, &QNetworkReply::readyRead, &loop, drain);
     // Only the progress dialog, which opens meanwhile, takes the user's input.
-    if (!reply->isFinished())
-        UserInputHold::exec(loop);
-    drain();
+    const bool waited = holdUntil(loop, [&reply] { return !reply || reply->isFinished(); });
+    if (waited)
+        drain();
+    else
+        stopTransfer(reply);   // the program's end: what is still on its way is not taken
 
     const bool networkOk = reply && reply->error() == QNetworkReply::NoError;
     delete reply;
+    limit.stop();
     if (dialog) {
         // Closing the dialog reports a cancellation of its own.
         QObject::disconnect(dialog.get(), &QProgressDialog::canceled, nullptr, nullptr);
         dialog->close();
     }
     file.close();
+    if (!waited) {
+        if (ended)
+            *ended = true;
+        return false;
+    }
 
     if (complete && !failed && !cancelled) {
         if (progress)
             progress(quint32(resume), quint32(resume));
         return true;
     }
-    return headOk && networkOk && !failed && !cancelled && received == length
+    return headOk && networkOk && !failed && !cancelled && !overTime && received == length
            && QFile(target.file).size() == total;
 }
 
@@ -376,8 +500,15 @@ QByteArray PublishedDigest(const QByteArray &body)
 DigestCheck CheckPublishedDigest(const QString &path, const QByteArray &digestUrl)
 {
     QByteArray body;
-    if (!FetchSmall(digestUrl, &body, 4096))
+    switch (FetchSmall(digestUrl, &body, 4096)) {
+    case SmallFetch::Ended:
+        // Cut off, the request brought no answer at all: never read as none published.
+        return DigestCheck::Ended;
+    case SmallFetch::Failed:
         return DigestCheck::NotPublished;
+    case SmallFetch::Read:
+        break;
+    }
     const QByteArray published = PublishedDigest(body);
     if (published.isEmpty())
         return DigestCheck::NotPublished;
@@ -390,29 +521,46 @@ DigestCheck CheckPublishedDigest(const QString &path, const QByteArray &digestUr
     return hash.result().toHex() == published ? DigestCheck::Matches : DigestCheck::Differs;
 }
 
-void PauseFor(const char *timing)
+bool PauseFor(const char *timing)
 {
     QEventLoop loop;
+    bool passed = false;
     // A coarse timer may end up to 5 % early; the pause is a floor the next step
     // relies on.
-    QTimer::singleShot(Timings::ms(timing), Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    UserInputHold::exec(loop);
+    QTimer::singleShot(Timings::ms(timing), Qt::PreciseTimer, &loop, [&] {
+        passed = true;
+        loop.quit();
+    });
+    return holdUntil(loop, [&passed] { return passed; });
 }
 
 SetupOutcome InstallSetup(const QByteArray &setupUrl, const SetupTarget &target, const QString &installedVersion,
                           const DownloadProgress &progress)
 {
+    // An end before the setup has started leaves its file as a failed download
+    // does.
     auto outcome = [&target](SetupOutcome o) {
-        const bool kept = o == SetupOutcome::Started || (o == SetupOutcome::DownloadFailed && target.keepPartial);
+        const bool kept = o == SetupOutcome::Started
+                          || ((o == SetupOutcome::DownloadFailed || o == SetupOutcome::Ended) && target.keepPartial);
         if (!kept)
             QFile::remove(target.file);
         return o;
     };
-    bool errorShown = false;
-    if (!DownloadSetupFile(setupUrl, true, target, progress, &errorShown))
+    bool errorShown = false, ended = false;
+    if (!DownloadSetupFile(setupUrl, true, target, progress, &errorShown, &ended)) {
+        if (ended)
+            return outcome(SetupOutcome::Ended);
         return outcome(errorShown ? SetupOutcome::FileError : SetupOutcome::DownloadFailed);
-    if (CheckPublishedDigest(target.file, setupUrl + ".sha256") == DigestCheck::Differs)
+    }
+    switch (CheckPublishedDigest(target.file, setupUrl + ".sha256")) {
+    case DigestCheck::Ended:
+        return outcome(SetupOutcome::Ended);
+    case DigestCheck::Differs:
         return outcome(SetupOutcome::NotVerified);
+    case DigestCheck::Matches:
+    case DigestCheck::NotPublished:
+        break;
+    }
     // Only equal texts count as up to date: a setup older than the installed
     // program runs as well.
     const QString offered = VersionInfo::ofFile(target.file);
@@ -420,7 +568,13 @@ SetupOutcome InstallSetup(const QByteArray &setupUrl, const SetupTarget &target,
         return outcome(SetupOutcome::VersionUnknown);
     if (offered == installedVersion)
         return outcome(SetupOutcome::SameVersion);
-    if (!CurrentSetupRunner().Run(target.file, QStringList()))
+    switch (CurrentSetupRunner().Run(target.file, QStringList())) {
+    case SetupRun::NotStarted:
         return outcome(SetupOutcome::StartFailed);
+    case SetupRun::LeftRunning:
+        return SetupOutcome::Ended;   // its file is the setup's, which still runs
+    case SetupRun::Finished:
+        break;
+    }
     return SetupOutcome::Started;
 }

@@ -12,8 +12,15 @@ class QFile;
 // one (older or newer) and, when the host publishes a SHA-256 beside it
 // ("<setup URL>.sha256", hexadecimal), matches that digest. Any answer for the
 // digest that brings none (404, 403, an error page, no answer) counts as none
-// published. Every wait here (the download, the setup running, the pauses) lets
-// the event loop run under a UserInputHold.
+// published. Every wait here (the small fetches, the download, the setup running,
+// the pauses) lets the event loop run under a UserInputHold, and each request has
+// a bound on its whole length (Timings::SmallFetchLimit, SetupDownloadLimit) as
+// well as on silence (WebTransfer).
+//
+// The program's end (a quit from the tray, a termination signal) ends every event
+// loop: a wait here that it cuts short says so (SmallFetch::Ended,
+// DigestCheck::Ended, SetupOutcome::Ended, PauseFor's false), and nothing after
+// it is done. A cut-off request is never read as an answer.
 
 // The downloader's exception: "Can't open output file" when the setup file
 // cannot be written.
@@ -27,15 +34,23 @@ private:
     char m_message[81];
 };
 
-// Runs a verified setup program and returns once it has ended; false when it
-// could not be started. The real one runs it as a child process with an argument
-// list (a program, or a script that starts with "#!") and waits for its end under
-// a UserInputHold; tests put a stub in its place.
+// What became of a setup program that was to run.
+enum class SetupRun {
+    NotStarted,    // it could not be started
+    Finished,      // it ran to its end
+    LeftRunning,   // the program's end came while it ran: it goes on by itself
+};
+
+// Runs a verified setup program and returns once it has ended, or once the
+// program's end has come. The real one starts it with an argument list (a program,
+// or a script that starts with "#!") as a process of its own that outlives this
+// one (the installation is never cut off), and watches for its end under a
+// UserInputHold; tests put a stub in its place.
 class SetupRunner
 {
 public:
     virtual ~SetupRunner() = default;
-    virtual bool Run(const QString &program, const QStringList &arguments) = 0;
+    virtual SetupRun Run(const QString &program, const QStringList &arguments) = 0;
 };
 
 // The runner the checks use; null restores the real one. Not owned.
@@ -62,16 +77,21 @@ qint64 OpenSetupFileAt(const QString &path, bool startOver, QFile &file);
 
 // Downloads url into target.file in 10240-byte chunks, asking for the bytes from
 // the resume offset on ("Range: bytes=R-"), behind the progress dialog ("&Abort"
-// cancels). True only when the answer was 200 or 206 and the file now holds the
-// resource's full length. When the file cannot be opened, "Update Error!!!" is
-// shown here and *errorShown set.
+// cancels). The dialog is there from the request on and shows itself by its own
+// minimum-duration rule, so a host that is silent or slow can be left at any
+// time. True only when the answer was 200 or 206 and the file now holds the
+// resource's full length, within Timings::SetupDownloadLimit. When the file cannot
+// be opened, "Update Error!!!" is shown here and *errorShown set; *ended is set
+// when the program's end cut the download short.
 bool DownloadSetupFile(const QByteArray &url, bool startOver, const SetupTarget &target,
-                       const DownloadProgress &progress, bool *errorShown = nullptr);
+                       const DownloadProgress &progress, bool *errorShown = nullptr, bool *ended = nullptr);
 
-// A small GET read whole: false for no answer, an answer other than 200 or 206
-// (or 416 for an empty resource, read as an empty body), or a body longer than
-// `cap`. *status is the answer's HTTP status (0 for none).
-bool FetchSmall(const QByteArray &url, QByteArray *body, int cap, int *status = nullptr);
+// A small GET read whole within Timings::SmallFetchLimit: Failed for no answer in
+// that time, an answer other than 200 or 206 (or 416 for an empty resource, read
+// as an empty body), or a body longer than `cap`, which ends the request as soon
+// as it has come that far. *status is the answer's HTTP status (0 for none).
+enum class SmallFetch { Read, Failed, Ended };
+SmallFetch FetchSmall(const QByteArray &url, QByteArray *body, int cap, int *status = nullptr);
 
 // What the head of a download answer says, judged against the resume offset
 // (the bytes of the setup file already there).
@@ -98,13 +118,13 @@ QByteArray PublishedDigest(const QByteArray &body);
 // The file against the digest published at digestUrl: NotPublished unless the host
 // answers with a digest (its answer failed, is not 200/206, or its body is no
 // digest); Differs for a published digest that is not the file's, or a file that
-// cannot be read.
-enum class DigestCheck { Matches, NotPublished, Differs };
+// cannot be read; Ended when the program's end cut the request short.
+enum class DigestCheck { Matches, NotPublished, Differs, Ended };
 DigestCheck CheckPublishedDigest(const QString &file, const QByteArray &digestUrl);
 
 // Lets the event loop run for the time of `timing` (a Timings name), the user's
-// input held.
-void PauseFor(const char *timing);
+// input held. False when the program's end cut the pause short.
+bool PauseFor(const char *timing);
 
 // What InstallSetup came to.
 enum class SetupOutcome {
@@ -115,6 +135,8 @@ enum class SetupOutcome {
     NotVerified,      // its SHA-256 differs from the one published beside it
     VersionUnknown,   // no version in the setup program (an error page, a cut file)
     StartFailed,
+    Ended,            // the program's end came during a step: nothing more was done
+                      // (a setup already started goes on by itself)
 };
 
 // Downloads setupUrl into target.file (anew), checks it against the digest at
@@ -123,6 +145,7 @@ enum class SetupOutcome {
 // texts differ: an installed program newer than the setup is updated all the
 // same. An installed program without a version text (not there) counts as
 // different. The setup file is removed on every outcome but Started, and but
-// DownloadFailed when the target keeps partial downloads.
+// DownloadFailed and an end before the setup started when the target keeps
+// partial downloads; a setup left running at the program's end keeps its file.
 SetupOutcome InstallSetup(const QByteArray &setupUrl, const SetupTarget &target, const QString &installedVersion,
                           const DownloadProgress &progress);

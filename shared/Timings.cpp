@@ -35,6 +35,8 @@ struct Table {
             {Timings::ConferenceJoinWait, 4200},
             {Timings::SipAccountRestorePause, 4000},
             {Timings::WebTransfer, 30000},
+            {Timings::SmallFetchLimit, 10000},
+            {Timings::SetupDownloadLimit, 1800000},
             {Timings::WebRequestWait, 3000},
             {Timings::UpdateMessagePause, 3000},
             {Timings::UpdateRunPause, 2000},

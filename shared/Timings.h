@@ -35,6 +35,8 @@ constexpr const char *SipAccountRestorePause = "sipAccountRestorePause"; // befo
 
 // Web service and update check
 constexpr const char *WebTransfer = "webTransfer";         // a web answer that stops arriving
+constexpr const char *SmallFetchLimit = "smallFetchLimit"; // the whole of a version file's or digest's request
+constexpr const char *SetupDownloadLimit = "setupDownloadLimit"; // the whole of a setup program's download
 constexpr const char *WebRequestWait = "webRequestWait";   // account form request before its confirmation
 constexpr const char *UpdateMessagePause = "updateMessagePause"; // before the update check's final message
 constexpr const char *UpdateRunPause = "updateRunPause";   // after the setup program has ended

@@ -60,8 +60,14 @@ VersionCheck IsNewVersionAvailable(const QByteArray &url)
     if (!IsHttpUrl(url))
         return VersionCheck::Failed;
     QByteArray body;
-    if (!FetchSmall(url, &body, kChunk))
+    switch (FetchSmall(url, &body, kChunk)) {
+    case SmallFetch::Ended:
+        return VersionCheck::Ended;
+    case SmallFetch::Failed:
         return VersionCheck::Failed;
+    case SmallFetch::Read:
+        break;
+    }
     // An empty version file sends the check on to the download.
     if (body.isEmpty())
         return VersionCheck::NewVersion;
@@ -94,7 +100,11 @@ void CheckForUpdates(const DownloadProgress &progress)
         ~Done() { running = false; }
     } done;
 
+    // The console's end during any step (a quit from the tray, a termination
+    // signal) ends the check there: nothing more is fetched, run or said.
     const VersionCheck check = IsNewVersionAvailable(UpdatePaths::VersionUrl());
+    if (check == VersionCheck::Ended)
+        return;
     if (check != VersionCheck::NewVersion) {
         CMsgBox box("Information", check == VersionCheck::Latest ? kLatestText : kErrorText);
         return;
@@ -107,14 +117,17 @@ void CheckForUpdates(const DownloadProgress &progress)
         PauseFor(Timings::UpdateRunPause);
         return;
     case SetupOutcome::FileError:
+    case SetupOutcome::Ended:
         return;
     case SetupOutcome::SameVersion: {
-        PauseFor(Timings::UpdateMessagePause);
+        if (!PauseFor(Timings::UpdateMessagePause))
+            return;
         CMsgBox box("Information", kLatestText);
         return;
     }
     default: {
-        PauseFor(Timings::UpdateMessagePause);
+        if (!PauseFor(Timings::UpdateMessagePause))
+            return;
         CMsgBox box("Information", kErrorText);
         return;
     }

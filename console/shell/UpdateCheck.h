@@ -27,11 +27,12 @@ QString SetupFile();         // temp folder + "OrviProfessionalSetup.exe"
 QString GetExeFileVersion(const QString &path);
 QString InstalledVersionText();
 
-enum class VersionCheck { Latest, NewVersion, Failed };
+enum class VersionCheck { Latest, NewVersion, Failed, Ended };
 // Reads the version file. Latest when its text, up to a NUL, is the installed
 // version text byte for byte; NewVersion when it differs (a line end after the
-// text, an older version) and for an empty body; Failed for no answer, an error
-// status, or a body that is no version text.
+// text, an older version) and for an empty body; Failed for no answer within the
+// request's bound, an error status, or a body that is no version text or longer
+// than 10240 bytes; Ended when the console's end cut the request short.
 VersionCheck IsNewVersionAvailable(const QByteArray &url);
 
 // Opens the setup file: truncated with startOver, else for appending. Returns the
@@ -50,6 +51,8 @@ bool DownloadSetup(const QByteArray &url, bool startOver, const DownloadProgress
 // ("You have the latest version of ORVIProfessional." or "Update Error!!!") or in
 // the setup program being started. A version file that cannot be read is an
 // "Update Error!!!", never the latest version. A check already running ignores a second one.
+// The console's end during any of its steps ends it there without a word; a
+// setup program already started goes on by itself.
 // Without a progress callback the download dialog is still kept up to date.
 void CheckForUpdates(const DownloadProgress &progress = DownloadProgress());
 

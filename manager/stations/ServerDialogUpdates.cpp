@@ -30,7 +30,9 @@ QString updateFolder()
 // into the update folder, run to its end when it arrived whole, passes the digest
 // the host publishes beside it (if any) and its version text differs from
 // `installed`. The service check removes a failed download and pauses before it
-// tells of it; the manager check leaves it and tells at once.
+// tells of it; the manager check leaves it and tells at once. The manager's end
+// during any step ends it there without a word (a setup already started goes on
+// by itself).
 void runUpdate(const char *path, const char *file, const char *title, const QString &installed,
                bool serviceCheck)
 {
@@ -48,6 +50,7 @@ void runUpdate(const char *path, const char *file, const char *title, const QStr
         PauseFor(Timings::UpdateRunPause);
         return;
     case SetupOutcome::FileError:
+    case SetupOutcome::Ended:
         return;
     case SetupOutcome::SameVersion:
         text = "CurrentVersion is Latest.";
@@ -61,8 +64,8 @@ void runUpdate(const char *path, const char *file, const char *title, const QStr
         text = "Update Error!!!";
         break;
     }
-    if (outcome != SetupOutcome::DownloadFailed || serviceCheck)
-        PauseFor(Timings::UpdateMessagePause);
+    if ((outcome != SetupOutcome::DownloadFailed || serviceCheck) && !PauseFor(Timings::UpdateMessagePause))
+        return;
     CMsgBox box(QStringLiteral("Information"), QString::fromLatin1(text));
 }
 
@@ -87,6 +90,11 @@ void ServerDialog::CheckForUpdates()
         return;
     running = true;
     CheckForServiceUpdates();
+    // Ended during the service's check: the manager's is not begun.
+    if (m_closing) {
+        running = false;
+        return;
+    }
     runUpdate("/OrviUpgradeSetup/ORVIManagerSetup.exe", "ORVIManagerSetup.exe", "Update ORVI Manager",
               VersionInfo::installed(), false);
     running = false;

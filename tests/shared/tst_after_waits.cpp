@@ -168,9 +168,9 @@ private slots:
             QVERIFY(answer.toString().isNull());
     }
 
-    // The program ends (its event loops told to end) while the update's setup
-    // program runs under a wait: the setup is not cut off half-way.
-    void setupRunsToItsEndWhenTheProgramEnds()
+    // A setup program the update runs is waited for until it has ended, the event
+    // loop running meanwhile.
+    void setupIsWaitedForToItsEnd()
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
@@ -180,19 +180,51 @@ private slots:
         QVERIFY(script.open(QIODevice::WriteOnly));
         script.write("#!/bin/sh\nsleep 1\necho whole > \"$1\"\n");
         script.close();
+        int ticks = 0;
+        QTimer tick;
+        connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+        tick.start(50);
+        QCOMPARE(CurrentSetupRunner().Run(setup, {marker}), SetupRun::Finished);
+        QVERIFY(ticks > 5);
+        QFile installed(marker);
+        QVERIFY(installed.open(QIODevice::ReadOnly));
+        QCOMPARE(installed.readAll(), QByteArray("whole\n"));
+    }
+
+    // The program ends (its event loops told to end) while the update's setup
+    // program runs under a wait: the wait ends with the program, and the setup,
+    // which is the installation, is neither cut off nor waited for: it goes on
+    // by itself and ends on its own.
+    void setupGoesOnWhenTheProgramEnds()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString setup = dir.filePath("setup.sh");
+        const QString marker = dir.filePath("installed");
+        const QString go = dir.filePath("go");
+        QFile script(setup);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        // Until the test lets it end, for 20 s at most.
+        script.write("#!/bin/sh\nfor i in $(seq 400); do [ -e \"$2\" ] && break; sleep 0.05; done\n"
+                     "echo whole > \"$1\"\n");
+        script.close();
         bool asked = false;
         QTimer::singleShot(200, [&asked] {
             asked = true;
             QCoreApplication::exit(0);
         });
-        QVERIFY(CurrentSetupRunner().Run(setup, {marker}));
+        QCOMPARE(CurrentSetupRunner().Run(setup, {marker, go}), SetupRun::LeftRunning);
         QVERIFY(asked);
-        QFile installed(marker);
-        QVERIFY(installed.open(QIODevice::ReadOnly));
-        QCOMPARE(installed.readAll(), QByteArray("whole\n"));
-        // The end is over: the next test's event loops run again.
+        QVERIFY(!QFile::exists(marker));
+        // The end is over: the next steps' event loops run again.
         QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
         QCoreApplication::exec();
+        QVERIFY(QFile(go).open(QIODevice::WriteOnly));
+        auto installed = [&marker] {
+            QFile f(marker);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        QTRY_COMPARE(installed(), QByteArray("whole\n"));
     }
 };
 

@@ -211,12 +211,17 @@ void WebStandin::answer(QTcpSocket *s, int status, const QByteArray &body, const
 {
     QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason(status) + "\r\n";
     head += "Content-Type: " + (r.contentType.isEmpty() ? QByteArray("text/plain") : r.contentType) + "\r\n";
-    head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    if (!r.endless || headOnly)
+        head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     head += "Accept-Ranges: bytes\r\n";
     for (const QByteArray &e : extra)
         head += e + "\r\n";
     head += "Connection: close\r\n\r\n";
     s->write(head);
+    if (r.endless && !headOnly && !body.isEmpty()) {
+        writeEndless(QPointer<QTcpSocket>(s), body, 0, r.chunkSize > 0 ? r.chunkSize : body.size(), r.chunkDelayMs);
+        return;
+    }
     QByteArray toSend = headOnly ? QByteArray() : body;
     const bool drop = r.failAfter >= 0 && r.failAfter < toSend.size();
     if (drop)
@@ -239,6 +244,23 @@ void WebStandin::writePiece(QPointer<QTcpSocket> s, const QByteArray &data, int 
             finish(s, drop);
         else
             writePiece(s, data, at + size, size, delayMs, drop);
+    });
+}
+
+void WebStandin::writeEndless(QPointer<QTcpSocket> s, const QByteArray &data, int at, int size, int delayMs)
+{
+    QTimer::singleShot(delayMs, s, [=] {
+        if (!s || s->state() != QAbstractSocket::ConnectedState)
+            return;
+        // No more than a little ahead of what the caller has taken.
+        if (s->bytesToWrite() > 65536) {
+            writeEndless(s, data, at, size, qMax(delayMs, 5));
+            return;
+        }
+        const QByteArray piece = data.mid(at, size);
+        s->write(piece);
+        const int next = at + piece.size();
+        writeEndless(s, data, next >= data.size() ? 0 : next, size, delayMs);
     });
 }
 

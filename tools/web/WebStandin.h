@@ -26,8 +26,8 @@ class QTcpSocket;
 // the database (AccountService) and answers 200, 404 for no such user, 403 for a
 // wrong key and 500 when the database fails.
 // A path given a resource answers as scripted: any status, a redirect to its
-// Location, slow or cut short, or not at all. Every answer closes its
-// connection. The server runs on a thread of its own, so a caller that blocks
+// Location, slow (trickling), cut short, without end, or not at all. Every answer
+// closes its connection. The server runs on a thread of its own, so a caller that blocks
 // the GUI thread is still answered.
 class WebStandin : public QObject
 {
@@ -42,6 +42,8 @@ public:
         int chunkSize = 0;          // > 0: the body is written in pieces of this size
         int chunkDelayMs = 0;       // pause before each piece
         int failAfter = -1;         // >= 0: the connection is dropped after this many body bytes
+        bool endless = false;       // the head names no length and the body comes again and again
+                                    // (in pieces as set above) until the caller closes the connection
         bool held = false;          // the request is logged and answered once release() was called for its path
         QByteArray contentType = "application/octet-stream";
     };
@@ -116,6 +118,7 @@ private:
     void answer(QTcpSocket *s, int status, const QByteArray &body, const Resource &r, bool headOnly,
                 const QList<QByteArray> &extra = {});
     void writePiece(QPointer<QTcpSocket> s, const QByteArray &data, int at, int size, int delayMs, bool drop);
+    void writeEndless(QPointer<QTcpSocket> s, const QByteArray &data, int at, int size, int delayMs);
     void finish(QTcpSocket *s, bool drop);
     StandinServer m_server;
 };

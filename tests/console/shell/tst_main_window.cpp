@@ -879,11 +879,11 @@ private slots:
         web.serve("/ORVIUpgrade/OrviProfessionalSetup.exe", setup);
         struct Runner : SetupRunner {
             QByteArray started;
-            bool Run(const QString &program, const QStringList &) override
+            SetupRun Run(const QString &program, const QStringList &) override
             {
                 QFile f(program);
                 started = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
-                return true;
+                return SetupRun::Finished;
             }
         } runner;
         SetSetupRunner(&runner);

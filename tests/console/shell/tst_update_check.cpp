@@ -1,16 +1,25 @@
 #include <QtTest>
 
 #include "Config.h"
+#include "ConsoleStart.h"
+#include "EngineCommand.h"
+#include "EngineStandin.h"
+#include "MainScreen.h"
+#include "MenuChoice.h"
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
 #include "Timings.h"
 #include "UpdateCheck.h"
 #include "WebStandin.h"
+#include "WindowWiring.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
+
+#include <csignal>
 
 namespace {
 
@@ -20,6 +29,19 @@ const QString kVersionPath = "/ORVIUpgrade/version.ver";
 const QString kSetupPath = "/ORVIUpgrade/OrviProfessionalSetup.exe";
 const QString kDigestPath = "/ORVIUpgrade/OrviProfessionalSetup.exe.sha256";
 
+// A version resource's fixed file information.
+QByteArray versionBlock(const QString &version)
+{
+    const QStringList parts = version.split('.');
+    QByteArray info(52, '\0');
+    auto put = [&info](int at, quint32 v) { qToLittleEndian(v, reinterpret_cast<uchar *>(info.data() + at)); };
+    put(0, 0xFEEF04BD);
+    put(4, 0x00010000);
+    put(8, (parts.value(0).toUInt() << 16) | parts.value(1).toUInt());
+    put(12, (parts.value(2).toUInt() << 16) | parts.value(3).toUInt());
+    return info;
+}
+
 // A setup program of about 50 kB: "MZ", filler, a version resource (when a
 // version is given), more filler.
 QByteArray setupProgram(const QString &version)
@@ -27,19 +49,27 @@ QByteArray setupProgram(const QString &version)
     QByteArray bytes = "MZ";
     for (int i = 0; bytes.size() < 20000; ++i)
         bytes += char('a' + i % 26);
-    const QStringList parts = version.split('.');
-    if (!version.isEmpty()) {
-        QByteArray info(52, '\0');
-        auto put = [&info](int at, quint32 v) { qToLittleEndian(v, reinterpret_cast<uchar *>(info.data() + at)); };
-        put(0, 0xFEEF04BD);
-        put(4, 0x00010000);
-        put(8, (parts.value(0).toUInt() << 16) | parts.value(1).toUInt());
-        put(12, (parts.value(2).toUInt() << 16) | parts.value(3).toUInt());
-        bytes += info;
-    }
+    if (!version.isEmpty())
+        bytes += versionBlock(version);
     for (int i = 0; bytes.size() < 51234; ++i)
         bytes += char(i % 251);
     return bytes;
+}
+
+// A setup script of the given version: it notes its start in `log`, runs until the
+// file `go` is there (20 s at most), then notes its end. Its version block follows
+// its last line.
+QByteArray setupScript(const QString &log, const QString &go, const QString &version)
+{
+    const QByteArray info = versionBlock(version);
+    return "#!/bin/sh\necho started >> '" + log.toUtf8() + "'\nfor i in $(seq 400); do [ -e '" + go.toUtf8()
+           + "' ] && break; sleep 0.05; done\necho ended >> '" + log.toUtf8() + "'\nexit 0\n" + info;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QByteArray digestOf(const QByteArray &bytes)
@@ -52,16 +82,24 @@ struct StubRunner : SetupRunner {
     QStringList started;
     QList<QStringList> arguments;
     QByteArray seenBytes;
-    bool Run(const QString &program, const QStringList &args) override
+    SetupRun Run(const QString &program, const QStringList &args) override
     {
         started << program;
         arguments << args;
         QFile f(program);
         if (f.open(QIODevice::ReadOnly))
             seenBytes = f.readAll();
-        return accept;
+        return accept ? SetupRun::Finished : SetupRun::NotStarted;
     }
 };
+
+QProgressDialog *shownProgressDialog()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *dialog = qobject_cast<QProgressDialog *>(w); dialog && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
 
 int clickAbort()
 {
@@ -252,6 +290,233 @@ private slots:
         const auto versionRequests = web.requestsFor(kVersionPath);
         QCOMPARE(versionRequests.size(), 1);
         QCOMPARE(versionRequests[0].headers.value("range"), QByteArray("bytes=0-"));
+    }
+
+    // One resource of the update host silent, trickling (a piece every few
+    // hundred milliseconds) or without end: each wait ends at its own bound on
+    // the whole request, whatever keeps arriving, and the check says so as it
+    // says any failure (a digest that did not come counts as none published). A
+    // body beyond its cap ends the request at once. Meanwhile the open windows
+    // show the wait cursor, and the download its progress dialog with "&Abort".
+    void waitsAreBounded_data()
+    {
+        QTest::addColumn<QString>("slow");      // "version", "digest" or "setup": the resource that is slow
+        QTest::addColumn<QString>("mode");      // "silent", "trickle", "endless"
+        QTest::addColumn<bool>("abort");        // "&Abort" pressed as soon as the progress dialog shows
+        QTest::addColumn<int>("bound");         // when the check ends, in ms; 0: at once
+        QTest::addColumn<QString>("message");   // empty: none
+        QTest::addColumn<bool>("started");
+        const int small = 6000, setup = 9000, dialogShows = 4000;
+        QTest::newRow("version host silent") << "version" << "silent" << false << small << kError << false;
+        QTest::newRow("version trickles") << "version" << "trickle" << false << small << kError << false;
+        QTest::newRow("version without end") << "version" << "endless" << false << 0 << kError << false;
+        QTest::newRow("digest host silent") << "digest" << "silent" << false << small << "" << true;
+        QTest::newRow("digest trickles") << "digest" << "trickle" << false << small << "" << true;
+        QTest::newRow("digest without end") << "digest" << "endless" << false << 0 << "" << true;
+        QTest::newRow("setup host silent") << "setup" << "silent" << false << setup << kError << false;
+        QTest::newRow("setup trickles") << "setup" << "trickle" << false << setup << kError << false;
+        // The progress dialog is there before any answer: the user leaves a
+        // silent host as soon as it shows.
+        QTest::newRow("setup host silent, aborted") << "setup" << "silent" << true << dialogShows << kError << false;
+    }
+    void waitsAreBounded()
+    {
+        QFETCH(QString, slow);
+        QFETCH(QString, mode);
+        QFETCH(bool, abort);
+        QFETCH(int, bound);
+        QFETCH(QString, message);
+        QFETCH(bool, started);
+        // Silence alone never ends a request here: the bounds on the whole do.
+        Timings::set(Timings::WebTransfer, 60000);
+        Timings::set(Timings::SmallFetchLimit, 6000);
+        Timings::set(Timings::SetupDownloadLimit, abort ? 60000 : 9000);
+
+        const QByteArray setup = setupProgram("99.0.0.1");
+        const QByteArray digest = digestOf(setup) + "  OrviProfessionalSetup.exe\n";
+        const QHash<QString, QPair<QString, QByteArray>> resources{{"version", {kVersionPath, "99.0.0.1"}},
+                                                                     {"digest", {kDigestPath, digest}},
+                                                                     {"setup", {kSetupPath, setup}}};
+        for (auto it = resources.cbegin(); it != resources.cend(); ++it) {
+            WebStandin::Resource r;
+            r.body = it.value().second;
+            if (it.key() == slow) {
+                r.silent = mode == "silent";
+                r.endless = mode == "endless";
+                // Pieces that would take far longer than the bound to come whole
+                // (the version file is padded with blanks for it).
+                if (mode == "trickle" && slow == "version")
+                    r.body += QByteArray(32, ' ');
+                if (mode == "endless")   // pieces of 4 kB, one every 5 ms
+                    r.body = r.body.repeated(4096 / r.body.size() + 1).left(4096);
+                r.chunkSize = mode == "endless" ? 4096 : slow == "setup" ? 1024 : 1;
+                r.chunkDelayMs = mode == "endless" ? 5 : 300;
+            }
+            web.serve(it.value().first, r);
+        }
+
+        QWidget window;
+        window.resize(300, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        bool waitCursor = false, dialogShown = false;
+        QElapsedTimer checking;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&] {
+            waitCursor |= window.cursor().shape() == Qt::WaitCursor;
+            if (QProgressDialog *dialog = shownProgressDialog()) {
+                dialogShown = true;
+                if (abort && !dialog->wasCanceled())
+                    clickAbort();
+            }
+        });
+        watch.start(20);
+        // A host that would never end its answer is stopped at last, so that a
+        // check that does not end by itself fails rather than hangs.
+        bool stopped = false;
+        QTimer hostGoes;
+        hostGoes.setSingleShot(true);
+        connect(&hostGoes, &QTimer::timeout, [&] {
+            stopped = true;
+            web.stop();
+        });
+        hostGoes.start(20000);
+
+        ScriptedDialogs dialogs;
+        checking.start();
+        CheckForUpdates();
+        const qint64 elapsed = checking.elapsed();
+        watch.stop();
+        hostGoes.stop();
+        if (stopped)
+            QVERIFY(web.start());
+        QVERIFY2(!stopped, "the check ended only once the host went away");
+
+        if (bound == 0) {
+            QVERIFY2(elapsed < 3000, qPrintable(QString::number(elapsed)));
+        } else {
+            // A coarse timer may fire up to 5 % early.
+            QVERIFY2(elapsed >= bound * 95 / 100 && elapsed < bound + 3000, qPrintable(QString::number(elapsed)));
+            QVERIFY(waitCursor);
+        }
+        QCOMPARE(dialogs.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(!runner.started.isEmpty(), started);
+        if (slow == "setup")
+            QVERIFY(dialogShown);
+        QVERIFY(!shownProgressDialog());
+        QVERIFY(window.cursor().shape() != Qt::WaitCursor);
+    }
+
+    // The console's own end (the tray's Quit, a termination signal as the console
+    // takes it) during a step of the check: nothing more is fetched, said or run
+    // afterwards, and a setup program already running neither holds the end nor
+    // is cut off: it goes on by itself and ends on its own.
+    void endDuringTheCheck_data()
+    {
+        QTest::addColumn<QString>("step");   // "version", "download", "digest": its host is silent; "setup": it runs
+        QTest::addColumn<QString>("end");
+        QTest::newRow("SIGTERM during the version fetch") << "version" << "SIGTERM";
+        QTest::newRow("tray Quit during the download") << "download" << "tray Quit";
+        QTest::newRow("SIGTERM during the digest fetch") << "digest" << "SIGTERM";
+        QTest::newRow("tray Quit during the digest fetch") << "digest" << "tray Quit";
+        QTest::newRow("SIGTERM while the setup runs") << "setup" << "SIGTERM";
+        QTest::newRow("tray Quit while the setup runs") << "setup" << "tray Quit";
+    }
+    void endDuringTheCheck()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, end);
+        // The real runner: the setup is a script that runs until it is let go.
+        SetSetupRunner(nullptr);
+        const auto stubAgain = qScopeGuard([this] { SetSetupRunner(&runner); });
+        const QString log = env.root() + "/setup.log", go = env.root() + "/go";
+        QFile::remove(log);
+        QFile::remove(go);
+        const QByteArray setup = setupScript(log, go, "99.0.0.1");
+        const QHash<QString, QString> paths{
+            {"version", kVersionPath}, {"download", kSetupPath}, {"digest", kDigestPath}};
+        const QHash<QString, QByteArray> bodies{
+            {kVersionPath, "99.0.0.1"}, {kSetupPath, setup}, {kDigestPath, digestOf(setup)}};
+        for (auto it = bodies.cbegin(); it != bodies.cend(); ++it) {
+            WebStandin::Resource r;
+            r.body = it.value();
+            r.silent = paths.value(step) == it.key();
+            web.serve(it.key(), r);
+        }
+
+        // The console's main window as it starts, its ends as the console installs them.
+        EngineStandin engine;
+        QVERIFY(engine.start());
+        engine.script("57", EngineStandin::Response::accept("10.0.0.2:10.0.0.255:LAN#@Demo Server$Local Login"));
+        EngineAddress = "127.0.0.1";
+        EnginePort = engine.port();
+        InstanceNumber = 3;
+        StartStatusText = "Offline";
+        WindowWiring::ClearRecord();
+        MainScreen *w = BuildMainWindow();
+        const auto release = qScopeGuard([] {
+            StopEndingOnSystemRequests();
+            MainScreen::ReleaseInstance();
+        });
+        ShowMainWindow(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        EndOnSystemRequests(w);
+        MainScreen::EndProcess = nullptr;
+        QMenu *help = nullptr;
+        for (QAction *a : w->menuHelpBar->actions())
+            if (a->text() == "&Help")
+                help = a->menu();
+        QVERIFY(help);
+
+        ScriptedDialogs dialogs;
+        dialogs.answer(1);   // "Would you like to quit ORVI?"
+        bool sent = false;
+        auto endNow = [&] {
+            if (sent)
+                return;
+            sent = true;
+            if (end == "SIGTERM")
+                ::raise(SIGTERM);
+            else   // chosen in the desktop's tray, which holds a menu of its own
+                w->m_pQuitAction->trigger();
+        };
+        connect(&web, &WebStandin::requested, w, [&](const QString &path) {
+            if (path == paths.value(step))
+                QTimer::singleShot(0, w, endNow);
+        });
+        QTimer running;
+        connect(&running, &QTimer::timeout, w, [&] {
+            if (step == "setup" && readAll(log) == "started\n")
+                endNow();
+        });
+        running.start(20);
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
+        guard.start(60000);
+        QTimer::singleShot(0, w, [&] { QVERIFY(ChooseMenuEntry(help, "Check for Updates...")); });
+        QCOMPARE(QApplication::exec(), 0);
+        guard.stop();
+        running.stop();
+        disconnect(&web, &WebStandin::requested, w, nullptr);
+
+        QVERIFY(sent);
+        QCOMPARE(dialogs.texts(), end == "tray Quit" ? QStringList{"Would you like to quit ORVI?"} : QStringList());
+        // Nothing was asked for after the step the end came during.
+        const QStringList order{kVersionPath, kSetupPath, kDigestPath};
+        const int at = step == "setup" ? order.size() - 1 : order.indexOf(paths.value(step));
+        for (int i = 0; i < order.size(); ++i)
+            QCOMPARE(web.requestsFor(order[i]).size(), i <= at ? 1 : 0);
+        if (step != "setup") {
+            QCOMPARE(readAll(log), QByteArray());
+            QVERIFY(!QFile::exists(setupFile()));   // as after a failed download
+            return;
+        }
+        QVERIFY(QFile::exists(setupFile()));   // the running setup's own
+        // The console has ended while its setup runs on; let go, it ends by itself.
+        QCOMPARE(readAll(log), QByteArray("started\n"));
+        QVERIFY(QFile(go).open(QIODevice::WriteOnly));
+        QTRY_COMPARE(readAll(log), QByteArray("started\nended\n"));
     }
 
     void resumedDownload_data()

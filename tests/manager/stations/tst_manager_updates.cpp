@@ -13,11 +13,18 @@
 #include "VersionInfo.h"
 #include "WebStandin.h"
 
+#include "ManagerStart.h"
+
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QMenu>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
 #include <QtEndian>
+
+#include <csignal>
 
 class TestManagerUpdates : public QObject
 {
@@ -26,6 +33,10 @@ private slots:
     void check_data();
     void check();
     void setupsRunOneAfterTheOther();
+    void waitsAreBounded_data();
+    void waitsAreBounded();
+    void endDuringTheCheck_data();
+    void endDuringTheCheck();
 };
 
 namespace {
@@ -53,15 +64,46 @@ QByteArray setupProgram(const QString &version)
 struct StubRunner : SetupRunner {
     QStringList started;
     QHash<QString, QByteArray> bytes;
-    bool Run(const QString &program, const QStringList &) override
+    SetupRun Run(const QString &program, const QStringList &) override
     {
         started << QFileInfo(program).fileName();
         QFile f(program);
         if (f.open(QIODevice::ReadOnly))
             bytes.insert(started.last(), f.readAll());
-        return true;
+        return SetupRun::Finished;
     }
 };
+
+// Help > Check For Updates, chosen as the user does; the check runs to its end
+// inside the click.
+void chooseCheckForUpdates(ManagerWindow &m)
+{
+    QMenu *help = m.ui().helpMenu;
+    help->popup(QPoint(10, 10));
+    QTRY_VERIFY(help->isVisible());
+    for (QAction *a : help->actions())
+        if (a->text() == QLatin1String("Check For Updates"))
+            QTest::mouseClick(help, Qt::LeftButton, {}, help->actionGeometry(a).center());
+}
+
+QProgressDialog *shownProgressDialog()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *dialog = qobject_cast<QProgressDialog *>(w); dialog && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray sha256(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
 
 // One notch above `version` in its last part.
 QString newer(const QString &version)
@@ -254,6 +296,227 @@ void TestManagerUpdates::setupsRunOneAfterTheOther()
     QCOMPARE(dialogs.texts(), QStringList());
     Config::clearOverrides();
     Timings::reset();
+}
+
+// The service's setup or its digest silent or trickling: each wait ends at its
+// own bound on the whole request, says so as a failure is said (a digest that did
+// not come counts as none published), and the manager's own check follows. The
+// manager's window shows the wait cursor meanwhile, and the download its progress
+// dialog with "&Abort", from the request on.
+void TestManagerUpdates::waitsAreBounded_data()
+{
+    QTest::addColumn<QString>("slow");   // "setup" or "digest" of the service
+    QTest::addColumn<QString>("mode");   // "silent", "trickle"
+    QTest::addColumn<bool>("abort");     // "&Abort" pressed as soon as the progress dialog shows
+    QTest::addColumn<int>("bound");      // when the service's check ends, in ms
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QStringList>("started");
+    const QString latest = QStringLiteral("CurrentVersion is Latest.");
+    QTest::newRow("service setup trickles") << "setup" << "trickle" << false << 9000
+                                            << QStringList{"Download Error!", latest} << QStringList();
+    QTest::newRow("service setup host silent, aborted") << "setup" << "silent" << true << 4000
+                                                        << QStringList{"Download Error!", latest} << QStringList();
+    QTest::newRow("service digest trickles") << "digest" << "trickle" << false << 6000 << QStringList{latest}
+                                             << QStringList{"ORVISetup.exe"};
+}
+
+void TestManagerUpdates::waitsAreBounded()
+{
+    QFETCH(QString, slow);
+    QFETCH(QString, mode);
+    QFETCH(bool, abort);
+    QFETCH(int, bound);
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, started);
+    ManagerWindow m;
+    WebStandin web;
+    QVERIFY(web.start());
+    StubRunner runner;
+    SetSetupRunner(&runner);
+    struct Restore {   // also when a check fails half-way
+        ~Restore()
+        {
+            SetSetupRunner(nullptr);
+            Config::clearOverrides();
+            Timings::reset();
+        }
+    } restore;
+    Config::setOverride(QStringLiteral("Web/UpdateHost"), web.baseUrl());
+    const QString installedService = m.env().root() + "/ORVIService.exe";
+    Config::setOverride(QStringLiteral("Update/ServiceProgram"), installedService);
+    QFile f(installedService);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(setupProgram("5.7.2.0"));
+    f.close();
+    for (const auto &t : {Timings::UpdateMessagePause, Timings::UpdateRunPause})
+        Timings::set(t, 0);
+    // Silence alone never ends a request here: the bounds on the whole do.
+    Timings::set(Timings::WebTransfer, 60000);
+    Timings::set(Timings::SmallFetchLimit, 6000);
+    Timings::set(Timings::SetupDownloadLimit, abort ? 60000 : 9000);
+
+    const QByteArray service = setupProgram("5.8.0.0");
+    const QByteArray manager = setupProgram(VersionInfo::installed());
+    WebStandin::Resource setup;
+    setup.body = service;
+    WebStandin::Resource digest;
+    digest.body = sha256(service);
+    WebStandin::Resource &slowOne = slow == "setup" ? setup : digest;
+    slowOne.silent = mode == "silent";
+    // Pieces that would take far longer than the bound to come whole.
+    slowOne.chunkSize = slow == "setup" ? 64 : 1;
+    slowOne.chunkDelayMs = 300;
+    web.serve("/OrviUpgradeSetup/ORVISetup.exe", setup);
+    web.serve("/OrviUpgradeSetup/ORVISetup.exe.sha256", digest);
+    web.serve("/OrviUpgradeSetup/ORVIManagerSetup.exe", manager);
+    web.serve("/OrviUpgradeSetup/ORVIManagerSetup.exe.sha256", sha256(manager));
+
+    bool waitCursor = false, dialogShown = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&] {
+        waitCursor |= m.window()->cursor().shape() == Qt::WaitCursor;
+        if (QProgressDialog *dialog = shownProgressDialog()) {
+            dialogShown = true;
+            if (abort && !dialog->wasCanceled())
+                for (QPushButton *b : dialog->findChildren<QPushButton *>())
+                    if (b->text() == QLatin1String("&Abort"))
+                        QTest::mouseClick(b, Qt::LeftButton);
+        }
+    });
+    watch.start(20);
+    ScriptedDialogs dialogs;
+    QElapsedTimer checking;
+    checking.start();
+    chooseCheckForUpdates(m);
+    const qint64 elapsed = checking.elapsed();
+    watch.stop();
+    // The manager's own check, quick, comes on top; a coarse timer may fire up to
+    // 5 % early.
+    QVERIFY2(elapsed >= bound * 95 / 100 && elapsed < bound + 3000, qPrintable(QString::number(elapsed)));
+    QVERIFY(waitCursor);
+    QCOMPARE(dialogShown, slow == "setup");
+    QCOMPARE(dialogs.texts(), texts);
+    QCOMPARE(runner.started, started);
+    QVERIFY(!shownProgressDialog());
+    QVERIFY(m.window()->cursor().shape() != Qt::WaitCursor);
+}
+
+// A termination signal during a step of the check (as the manager takes it): the
+// manager ends, nothing more is fetched, said or run, and a setup program that
+// runs neither holds the end nor is cut off: it goes on by itself and ends on
+// its own.
+void TestManagerUpdates::endDuringTheCheck_data()
+{
+    QTest::addColumn<QString>("step");   // the step the end comes during
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM during the service's digest fetch") << "service digest" << SIGTERM;
+    QTest::newRow("SIGTERM while the service's setup runs") << "service setup runs" << SIGTERM;
+    QTest::newRow("SIGINT while the service's setup runs") << "service setup runs" << SIGINT;
+    QTest::newRow("SIGTERM during the manager's download") << "manager download" << SIGTERM;
+}
+
+void TestManagerUpdates::endDuringTheCheck()
+{
+    QFETCH(QString, step);
+    QFETCH(int, signal);
+    ManagerWindow m;
+    ServerDialog *w = m.window();
+    InstallWaysOut(w);
+    WebStandin web;
+    QVERIFY(web.start());
+    struct Restore {
+        ~Restore()
+        {
+            Config::clearOverrides();
+            Timings::reset();
+        }
+    } restore;
+    Config::setOverride(QStringLiteral("Web/UpdateHost"), web.baseUrl());
+    const QString installedService = m.env().root() + "/ORVIService.exe";
+    Config::setOverride(QStringLiteral("Update/ServiceProgram"), installedService);
+    QFile f(installedService);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(setupProgram("5.7.2.0"));
+    f.close();
+    Timings::set(Timings::UpdateMessagePause, 0);
+    Timings::set(Timings::UpdateRunPause, 0);
+
+    // Each setup notes its start, runs until it is let go (20 s at most) and notes
+    // its end.
+    const QString log = m.env().root() + "/setups.log", go = m.env().root() + "/go";
+    auto script = [&](const char *name, const QString &version) {
+        return QByteArray("#!/bin/sh\necho \"") + name + " started\" >> '" + log.toUtf8()
+               + "'\nfor i in $(seq 400); do [ -e '" + go.toUtf8() + "' ] && break; sleep 0.05; done\necho \"" + name
+               + " ended\" >> '" + log.toUtf8() + "'\nexit 0\n" + fixedInfo(version);
+    };
+    // The service is up to date where the end comes during the manager's check.
+    const QByteArray service = script("ORVISetup.exe", step == "manager download" ? "5.7.2.0" : "5.8.0.0");
+    const QByteArray manager = script("ORVIManagerSetup.exe", newer(VersionInfo::installed()));
+    const QString silentPath = step == "service digest"     ? "/OrviUpgradeSetup/ORVISetup.exe.sha256"
+                               : step == "manager download" ? "/OrviUpgradeSetup/ORVIManagerSetup.exe"
+                                                            : QString();
+    const QList<QPair<QString, QByteArray>> served{{"/OrviUpgradeSetup/ORVISetup.exe", service},
+                                                   {"/OrviUpgradeSetup/ORVISetup.exe.sha256", sha256(service)},
+                                                   {"/OrviUpgradeSetup/ORVIManagerSetup.exe", manager},
+                                                   {"/OrviUpgradeSetup/ORVIManagerSetup.exe.sha256", sha256(manager)}};
+    for (const auto &item : served) {
+        WebStandin::Resource r;
+        r.body = item.second;
+        r.silent = item.first == silentPath;
+        web.serve(item.first, r);
+    }
+
+    ScriptedDialogs dialogs;
+    bool sent = false;
+    auto endNow = [&] {
+        if (!sent) {
+            sent = true;
+            ::raise(signal);
+        }
+    };
+    connect(&web, &WebStandin::requested, w, [&](const QString &path) {
+        if (path == silentPath)
+            QTimer::singleShot(0, w, endNow);
+    });
+    QTimer running;
+    connect(&running, &QTimer::timeout, w, [&] {
+        if (step == "service setup runs" && readAll(log) == "ORVISetup.exe started\n")
+            endNow();
+    });
+    running.start(20);
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
+    guard.start(60000);
+    QTimer::singleShot(0, w, [&] { chooseCheckForUpdates(m); });
+    QCOMPARE(QApplication::exec(), 0);
+    guard.stop();
+    running.stop();
+    disconnect(&web, &WebStandin::requested, w, nullptr);
+    QVERIFY(sent);
+    QVERIFY(w->m_closing);
+
+    // Nothing was asked for, said or run after the step the end came during.
+    QStringList asked;
+    for (const WebStandin::Request &r : web.requests())
+        asked << r.path;
+    const int steps = step == "service digest" ? 2 : step == "service setup runs" ? 2 : 3;
+    QCOMPARE(asked, QStringList(QStringList{served[0].first, served[1].first, served[2].first}.mid(0, steps)));
+    QCOMPARE(dialogs.texts(), step == "manager download" ? QStringList{"CurrentVersion is Latest."} : QStringList());
+    // The files as a failed download leaves them, but a running setup's own.
+    const QString folder = Paths::commonData() + "/JUXLabs/ORVIManager/";
+    QCOMPARE(QFile::exists(folder + "ORVISetup.exe"), step == "service setup runs");
+    QCOMPARE(QFile::exists(folder + "ORVIManagerSetup.exe"), step == "manager download");
+    if (step == "service setup runs") {
+        // The manager has ended while the setup runs on; let go, it ends by itself.
+        QCOMPARE(readAll(log), QByteArray("ORVISetup.exe started\n"));
+        QVERIFY(QFile(go).open(QIODevice::WriteOnly));
+        QTRY_COMPARE(readAll(log), QByteArray("ORVISetup.exe started\nORVISetup.exe ended\n"));
+    } else {
+        QCOMPARE(readAll(log), QByteArray());
+    }
+    // What start-up does once the event loop is left.
+    w->EndOfRun();
 }
 
 QTEST_MAIN(TestManagerUpdates)
