@@ -288,7 +288,7 @@ void SearchCancel(SearchIdForm &form)
     form.dialog->close();
 }
 
-void OnEditProfileDialogCheckValues(EditProfileForm &form)
+bool OnEditProfileDialogCheckValues(EditProfileForm &form, EditedProfile &profile)
 {
     form.qErrorMessage->setText(QStringLiteral(" "));
     const QVector<FieldCheck> checks = {
@@ -300,13 +300,17 @@ void OnEditProfileDialogCheckValues(EditProfileForm &form)
          "Fill Email correctly."},
     };
     if (!RunFieldChecks(checks, QString()))
-        return;
+        return false;
+    profile.firstName = form.qFirstNameEdit->text();
+    profile.lastName = form.qLastNameEdit->text();
+    profile.email = form.qEmailEdit->text();
     const UnsentStatement update{"UPDATE subscriber SET first_name = ?, last_name = ?, email_address = ? "
                                  "WHERE username = ?",
-                                 {form.qFirstNameEdit->text(), form.qLastNameEdit->text(), form.qEmailEdit->text()}};
+                                 {profile.firstName, profile.lastName, profile.email}};
     Q_UNUSED(update);
-    // Closing now would read as a profile changed: nothing was.
-    CMsgBox box("Information", "Profile not updated. Please try again.");
+    form.dialog->close();
+    profile.ProfileEdited = true;
+    return true;
 }
 
 void OnEditProfileDialogCancel(EditProfileForm &form)

@@ -54,10 +54,15 @@ void OnRecoverStationPswd(const QString &stationId, const QString &userName);
 void SearchSave(SearchIdForm &form);
 void SearchCancel(SearchIdForm &form);
 
-// "Update" of the edit-profile form: the field checks, then the update of the
-// profile, which the console cannot send; it says so and the form stays open with
-// what was typed.
-void OnEditProfileDialogCheckValues(EditProfileForm &form);
+// The profile the edit-profile form confirmed.
+struct EditedProfile {
+    QString firstName, lastName, email;
+    bool ProfileEdited = false;
+};
+// "Update" of the edit-profile form; true (and the dialog closed) when the values
+// pass. The update statement is composed and not sent: the console has no
+// database client, and its opener says so once the profile is taken over.
+bool OnEditProfileDialogCheckValues(EditProfileForm &form, EditedProfile &profile);
 void OnEditProfileDialogCancel(EditProfileForm &form);
 void OnEditPhonebookDialogCancel(EditPhonebookForm &form);
 

@@ -350,14 +350,26 @@ void MainScreen::OnEditProfileDialogOK()
     EditProfileForm *form = EditProfileHolder();
     form->qManagePhonebook->hide();
     ProfilePicturePath = UserImagesFolder() + id + ".jpg";
-    // "Update" cannot reach the profile, so no run of the form changes the
-    // operator's picture on the main window.
+    ProfileEdited = false;
     DialogSeam::exec(form->dialog);
+    if (ProfileEdited) {
+        g_MainForm.qUserPicture->setPixmap(QPixmap(ProfilePicturePath));
+        UserPicturePath = ProfilePicturePath;
+        // Taken over here, the profile would otherwise read as updated at the server.
+        CMsgBox box("Information", "Profile not sent to the server.");
+    }
+    ProfileEdited = false;
 }
 
 void MainScreen::OnEditProfileDialogCheckValues()
 {
-    AccountSlots::OnEditProfileDialogCheckValues(*EditProfileHolder());
+    AccountSlots::EditedProfile edited;
+    if (!AccountSlots::OnEditProfileDialogCheckValues(*EditProfileHolder(), edited))
+        return;
+    EditedFirstName = edited.firstName;
+    EditedLastName = edited.lastName;
+    EditedEmail = edited.email;
+    ProfileEdited = true;
 }
 
 void MainScreen::OnEditProfileDialogCancel()

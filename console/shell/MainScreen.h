@@ -441,11 +441,13 @@ public:
     QString CurrentOnAirDeviceText;
     int CurrentOnAirDeviceIndex = -1;
 
-    // Profile: the operator's picture file.
+    // Profile: the operator's picture file and the edit-profile outcome.
     QString UserPicturePath;                  // the picture the logged-in screen shows
     QString ProfilePicturePath;               // the picture file of the current edit-profile run
+    bool ProfileEdited = false;
     // Where the picture file dialog opens: the second of the last-used folders.
     QString &PictureDirectory = ImageFolder;
+    QString EditedFirstName, EditedLastName, EditedEmail;   // what "Update" accepted last
 
     // menuHelpBar, the login screen's &ORVI, &Tools and &Help and the two logging
     // actions are declared with the main window's login menu bar; the logged-in

@@ -55,6 +55,7 @@ struct ChannelArea {
     QPointer<StreamSettingsForm> streamForm;
     int streamRow = -1;
     QHash<int, StreamValues> rowStreams;
+    bool streamLeaving = false;         // the panel's close steps are running
 
     // Profiles of the rows
     int FactoryPresetCount = 0;

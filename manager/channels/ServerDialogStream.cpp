@@ -4,6 +4,7 @@
 
 #include "ChannelArea.h"
 #include "DialogSeam.h"
+#include "PortText.h"
 #include "Separators.h"
 #include "ServerDialog.h"
 #include "StartScreenUi.h"
@@ -17,7 +18,7 @@
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QLineEdit>
-#include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QToolButton>
 
 #include <utility>
@@ -123,13 +124,17 @@ void ServerDialog::CloseStreamingPanel()
     StreamSettingsForm *form = a.streamForm;
     if (!form)
         return;
+    // The port field loses the keyboard to a message of the leaving, or as the
+    // panel goes, which ends its editing: its own check keeps quiet meanwhile.
+    const QScopedValueRollback<bool> leaving(a.streamLeaving, true);
     if (form->StreamNameEdit->text().isEmpty()) {
         information(this, QStringLiteral("Please specify stream name"));
         return;
     }
     // A character beyond Latin-1 would be stored and sent as "?": it keeps the
     // dialog open with its message, as a missing name does. (A port that is not
-    // a number is told by the field itself as editing ends.)
+    // a number is told by the field itself as editing ends, and stands for the
+    // default port.)
     const std::pair<QLineEdit *, const char *> texts[] = {
         {form->IpaddresslineEdit, "IpAddress"}, {form->StreamNameEdit, "AAC/MP3 Stream Name"},
         {form->StreamTag, "Organisation Tag"}};
@@ -139,6 +144,13 @@ void ServerDialog::CloseStreamingPanel()
             edit->setFocus();
             return;
         }
+    }
+    // A number that names no port would reach the station as typed.
+    if (PortText::NoPort(form->portlineEdit->text())) {
+        information(this, QStringLiteral("Please enter a valid Port Number"));
+        if (a.streamForm == form)
+            form->portlineEdit->setFocus();
+        return;
     }
     StreamValues v;
     v.streamingOn = form->qStreamingcheckBox->isChecked() ? 1 : 0;
@@ -226,8 +238,9 @@ void ServerDialog::ValidatePort()
     ChannelArea &a = Channels();
     if (!a.streamForm)
         return;
-    static const QRegularExpression digits(QStringLiteral("^([0-9]+)$"));
-    if (!digits.match(a.streamForm->portlineEdit->text()).hasMatch()) {
+    if (a.streamLeaving)
+        return;
+    if (PortText::Refused(a.streamForm->portlineEdit->text())) {
         information(this, QStringLiteral("Please enter a valid Port Number"));
         a.streamForm->portlineEdit->setFocus();
     }

@@ -7,6 +7,7 @@
 #include "ChannelRequests.h"
 #include "DialogSeam.h"
 #include "HlsFrames.h"
+#include "PortText.h"
 #include "ServerDialog.h"
 #include "ServiceClient.h"
 #include "StationLists.h"
@@ -17,7 +18,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
-#include <QRegularExpression>
 
 namespace {
 
@@ -83,8 +83,7 @@ void ServerDialog::ValidateHttpPort()
                                         : nullptr;
     if (!port)
         return;
-    static const QRegularExpression digits(QStringLiteral("^([0-9]+)$"));
-    if (!digits.match(port->text()).hasMatch()) {
+    if (PortText::Refused(port->text())) {
         information(this, QStringLiteral("Please enter a valid Port Number"));
         port->setFocus();
     }

@@ -345,26 +345,24 @@ private slots:
         runChangePassword(current, fresh, fresh, {message}, currentAfter);
     }
 
-    // "Update" checks the fields and shows the first failure in the form; values
-    // that pass cannot be sent, and Update says so in a box as Change Password
-    // does. Either way the form stays open as typed until Close.
+    // "Update" checks the fields and shows the first failure in the form, which
+    // stays open as typed; values that pass close it at once, and only then does
+    // the console say that the profile was not sent.
     void editProfile_data()
     {
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("last");
         QTest::addColumn<QString>("email");
-        QTest::addColumn<QString>("error");     // in the form; empty: none
+        QTest::addColumn<QString>("error");     // in the form; empty: accepted
         QTest::addColumn<QString>("focus");
-        QTest::addColumn<QStringList>("boxes");
-        const QStringList notUpdated{"Profile not updated. Please try again."};
-        QTest::newRow("valid") << "Ann" << "Lee Jr" << "ann@radio.fm" << "" << "" << notUpdated;
-        QTest::newRow("last name with a comma") << "Ann" << "Lee, Jr" << "ann@radio.fm" << "" << "" << notUpdated;
+        QTest::newRow("valid") << "Ann" << "Lee Jr" << "ann@radio.fm" << "" << "";
+        QTest::newRow("last name with a comma") << "Ann" << "Lee, Jr" << "ann@radio.fm" << "" << "";
         QTest::newRow("empty first name") << "" << "Lee" << "ann@radio.fm" << "Fill First Name correctly."
-                                          << "qFirstNameEdit" << QStringList();
+                                          << "qFirstNameEdit";
         QTest::newRow("last name with a dot") << "Ann" << "Lee Jr." << "ann@radio.fm" << "Fill Last Name correctly."
-                                              << "qLastNameEdit" << QStringList();
+                                              << "qLastNameEdit";
         QTest::newRow("one-letter ending") << "Ann" << "Lee" << "ann@radio.f" << "Fill Email correctly."
-                                           << "qEmailEdit" << QStringList();
+                                           << "qEmailEdit";
     }
     void editProfile()
     {
@@ -373,11 +371,11 @@ private slots:
         QFETCH(QString, email);
         QFETCH(QString, error);
         QFETCH(QString, focus);
-        QFETCH(QStringList, boxes);
+        const bool accepted = error.isEmpty();
         ScriptedDialogs dialogs;
-        bench.build();
+        MainScreen *w = bench.build();
         QStringList shownByUpdate;
-        bool openAfterUpdate = false;
+        bool openAfterUpdate = true;
         QString typedAfterUpdate;
         whenShown(dialogs, "qEditProfileDialog", [&](QDialog *d) {
             EditProfileForm *form = g_MainForm.pEditProfileForm;
@@ -389,16 +387,21 @@ private slots:
             openAfterUpdate = d->isVisible();
             typedAfterUpdate = form->qFirstNameEdit->text() + '|' + form->qLastNameEdit->text() + '|'
                                + form->qEmailEdit->text();
-            QCOMPARE(form->qErrorMessage->text(), error.isEmpty() ? QString(" ") : error);
-            if (!focus.isEmpty())
+            QCOMPARE(form->qErrorMessage->text(), accepted ? QString(" ") : error);
+            if (!accepted) {
                 QCOMPARE(d->focusWidget()->objectName(), focus);
-            click(form->qCancelChanges);
-            QVERIFY(!d->isVisible());
+                click(form->qCancelChanges);
+                QVERIFY(!d->isVisible());
+            }
         });
         QTest::mouseClick(g_MainForm.editProfileToolButton, Qt::LeftButton);
-        QCOMPARE(shownByUpdate, boxes);
-        QVERIFY(openAfterUpdate);
+        QCOMPARE(shownByUpdate, QStringList());
+        QCOMPARE(openAfterUpdate, !accepted);
         QCOMPARE(typedAfterUpdate, first + '|' + last + '|' + email);
+        QCOMPARE(shownMessages(dialogs),
+                 accepted ? QStringList{"Profile not sent to the server."} : QStringList());
+        QCOMPARE(w->EditedFirstName + '|' + w->EditedLastName + '|' + w->EditedEmail,
+                 accepted ? typedAfterUpdate : QString("||"));
     }
 };
 

@@ -320,14 +320,15 @@ private slots:
     }
 
     // The profile dialog keeps what was typed and its chosen picture, stored under
-    // the ORVI ID; "Update" cannot reach the profile and says so, and neither it
-    // nor "Close" changes the picture of the main window. Local login has no profile.
+    // the ORVI ID. "Update" closes it, takes the names over and shows that picture
+    // on the main window, and then says that the profile did not reach the server;
+    // "Close" changes no picture. Local login has no profile.
     void editProfile_data()
     {
         QTest::addColumn<bool>("update");
         QTest::addColumn<QStringList>("messages");
         QTest::newRow("Close") << false << QStringList();
-        QTest::newRow("Update") << true << QStringList{"Profile not updated. Please try again."};
+        QTest::newRow("Update") << true << QStringList{"Profile not sent to the server."};
     }
     void editProfile()
     {
@@ -339,11 +340,18 @@ private slots:
         QImage portrait(300, 150, QImage::Format_RGB32);
         portrait.fill(Qt::darkRed);
         QVERIFY(portrait.save(chosen));
+        const QString picture = MainScreen::UserImagesFolder() + "ann.jpg";
 
         ScriptedDialogs dialogs;
-        bool openAfterPress = false;
-        whenShown(dialogs, "qEditProfileDialog", [&](QDialog *d) {
+        bool openAfterPress = true;
+        QSize shownWithMessage;   // the main window's picture while the message is up
+        dialogs.onExec([&](QDialog *d) {
             EditProfileForm *form = g_MainForm.pEditProfileForm;
+            if (d != form->dialog) {
+                shownWithMessage = g_MainForm.qUserPicture->pixmap(Qt::ReturnByValue).size();
+                return;
+            }
+            d->show();
             QVERIFY(form->qManagePhonebook->isHidden());
             dialogs.answer(chosen);
             click(form->qChangePicture);
@@ -352,19 +360,28 @@ private slots:
             typeInto(form->qEmailEdit, "ann@studio.fm");
             click(update ? form->qUpdateChanges : form->qCancelChanges);
             openAfterPress = d->isVisible();
-            d->close();
         });
         w->OnEditProfileDialogOK();
-        QCOMPARE(openAfterPress, update);
+        QVERIFY(!openAfterPress);
         QCOMPARE(shownMessages(dialogs), messages);
-        const QString picture = MainScreen::UserImagesFolder() + "ann.jpg";
         QImageReader stored(picture);
         QCOMPARE(stored.format(), QByteArray("jpeg"));
         QCOMPARE(stored.size(), QSize(100, 50));
         QCOMPARE(w->PictureDirectory, env.root());
         QVERIFY(!g_MainForm.pEditProfileForm->qImageLabel->pixmap(Qt::ReturnByValue).isNull());
-        QVERIFY(g_MainForm.qUserPicture->pixmap(Qt::ReturnByValue).isNull());
-        QCOMPARE(w->UserPicturePath, QString());
+        const QImage shown = g_MainForm.qUserPicture->pixmap(Qt::ReturnByValue).toImage();
+        if (!update) {
+            QVERIFY(shown.isNull());
+            QCOMPARE(w->UserPicturePath, QString());
+            QCOMPARE(w->EditedFirstName, QString());
+        } else {
+            QCOMPARE(shown.size(), QSize(100, 50));
+            QVERIFY(qAbs(shown.pixelColor(50, 25).red() - QColor(Qt::darkRed).red()) <= 8);
+            QCOMPARE(shownWithMessage, QSize(100, 50));
+            QCOMPARE(w->UserPicturePath, picture);
+            QCOMPARE(w->EditedFirstName + '|' + w->EditedLastName + '|' + w->EditedEmail,
+                     QString("Ann|Lee|ann@studio.fm"));
+        }
 
         dialogs.clear();
         w->LocalLoginMode = true;

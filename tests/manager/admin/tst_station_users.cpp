@@ -850,6 +850,14 @@ void TestStationUsers::editProfile()
         QCOMPARE(ui.qLastNameEdit->text(), QStringLiteral("Field"));
         QCOMPARE(ui.qEmailEdit->text(), QStringLiteral("anna@radio.example"));
         QVERIFY(ui.qManagePhonebook->isEnabled());
+        // "Choose..." has nothing to do here: it is out of use and looks it, a flat
+        // grey face where the buttons in use have their light gradient.
+        QVERIFY(!ui.qChangePicture->isEnabled());
+        const auto faceOf = [](QWidget *button) {
+            return button->grab().toImage().pixelColor(8, button->height() / 2);
+        };
+        QCOMPARE(faceOf(ui.qChangePicture), QColor(226, 226, 226));
+        QVERIFY2(faceOf(ui.qUpdateChanges).lightness() > 240, qPrintable(faceOf(ui.qUpdateChanges).name()));
         enterText(ui.qFirstNameEdit, first);
         enterText(ui.qLastNameEdit, last);
         enterText(ui.qEmailEdit, email);

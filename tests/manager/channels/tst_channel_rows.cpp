@@ -63,6 +63,8 @@ private slots:
     void streamSettingsTakenAsTyped();
     void streamSettingsRefused_data();
     void streamSettingsRefused();
+    void streamPortToldAsEditingEnds_data();
+    void streamPortToldAsEditingEnds();
     void streamSettingsKeptByEveryWayOut_data();
     void streamSettingsKeptByEveryWayOut();
     void profileSelection();
@@ -675,7 +677,7 @@ void TestChannelRows::streamSettingsTakenAsTyped_data()
     QTest::addColumn<int>("sentPort");
     QTest::newRow("dotted address, highest port") << "10.9.8.7" << "65535" << "10.9.8.7" << 65535;
     QTest::newRow("no server, port 0: the defaults") << "" << "0" << "192.0.2.10" << 8000;
-    QTest::newRow("port 70000") << "10.9.8.7" << "70000" << "10.9.8.7" << 70000;
+    QTest::newRow("letters: the default port") << "10.9.8.7" << "abc" << "10.9.8.7" << 8000;
     QTest::newRow("port of six digits") << "10.9.8.7" << "000080" << "10.9.8.7" << 80;
     QTest::newRow("three parts: the address they name") << "10.0.1" << "8000" << "10.0.0.1" << 8000;
     QTest::newRow("a name: its address") << "localhost" << "8000" << resolvedOrAsTyped("localhost") << 8000;
@@ -734,10 +736,17 @@ void TestChannelRows::streamSettingsRefused_data()
                                         << QString::fromUtf8("Organisation Tag must not contain \"\u03a9\".");
     QTest::newRow("server beyond Latin-1") << "IpaddresslineEdit" << QString::fromUtf8("\u03a9")
                                            << QString::fromUtf8("IpAddress must not contain \"\u03a9\".");
+    const QString noPort = QStringLiteral("Please enter a valid Port Number");
+    QTest::newRow("port 70000") << "portlineEdit" << "70000" << noPort;
+    QTest::newRow("port 65536") << "portlineEdit" << "65536" << noPort;
+    QTest::newRow("port -5") << "portlineEdit" << "-5" << noPort;
+    QTest::newRow("port of eleven digits") << "portlineEdit" << "99999999999" << noPort;
 }
 
-// A text the record and the station's frame hold one byte a character keeps the dialog open with its message whichever way it is
-// left: the row keeps what it had, and the start sends that.
+// A text the record and the station's frame hold one byte a character, or a port
+// number that names no port, keeps the dialog open with its message whichever way
+// it is left, and the field keeps the focus: the row keeps what it had, and the
+// start sends that.
 void TestChannelRows::streamSettingsRefused()
 {
     QFETCH(QString, field);
@@ -759,13 +768,55 @@ void TestChannelRows::streamSettingsRefused()
         openAfter << QString::number(dialog->isVisible());
         QTest::keyClick(form, Qt::Key_Escape);
         openAfter << QString::number(dialog->isVisible());
+        openAfter << QString::number(dialog->focusWidget() == form->findChild<QLineEdit *>(field));
         form->CloseNow();
     });
     d.dialogs.clear();
     QTest::mouseClick(d.cell<QToolButton>(0, ServerDialog::StreamColumn), Qt::LeftButton);
-    QCOMPARE(openAfter, (QStringList{"1", "1", "1"}));
+    QCOMPARE(openAfter, (QStringList{"1", "1", "1", "1"}));
     QCOMPARE(d.dialogs.texts(), (QStringList{"Streaming Panel", message, message, message}));
     QVERIFY(!Channels().rowStreams.contains(0));
+}
+
+void TestChannelRows::streamPortToldAsEditingEnds_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("letters") << "abc" << true;
+    QTest::newRow("minus") << "-5" << true;
+    QTest::newRow("above the highest port") << "70000" << true;
+    QTest::newRow("eleven digits") << "99999999999" << true;
+    QTest::newRow("the highest port") << "65535" << false;
+    QTest::newRow("0: the default port") << "0" << false;
+}
+
+// The port field tells, as its editing ends, of a text that is not a port number
+// (letters and numbers alike), and gives the field the focus back.
+void TestChannelRows::streamPortToldAsEditingEnds()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, told);
+    Desk d;
+    writeProfiles({"Talk"});
+    QCOMPARE(d.addRow("One"), 0);
+    QWidget *focusAfter = nullptr;
+    d.dialogs.onExec([&](QDialog *dialog) {
+        auto *form = qobject_cast<StreamSettingsForm *>(dialog);
+        if (!form)
+            return;
+        dialog->show();
+        retypeText(form->portlineEdit, typed);
+        QTest::keyClick(form->portlineEdit, Qt::Key_Return);
+        focusAfter = dialog->focusWidget();
+        QVERIFY(dialog->isVisible());
+        form->CloseNow();
+    });
+    d.dialogs.clear();
+    QTest::mouseClick(d.cell<QToolButton>(0, ServerDialog::StreamColumn), Qt::LeftButton);
+    const QStringList shown = told ? QStringList{"Streaming Panel", "Please enter a valid Port Number"}
+                                   : QStringList{"Streaming Panel"};
+    QCOMPARE(d.dialogs.texts(), shown);
+    QCOMPARE(focusAfter, Channels().streamForm ? Channels().streamForm->portlineEdit : nullptr);
 }
 
 void TestChannelRows::streamSettingsKeptByEveryWayOut_data()

@@ -192,9 +192,10 @@ void TestStreamingForms::httpPortCheck_data()
     QTest::addColumn<bool>("accepted");
     QTest::newRow("80") << "80" << true;
     QTest::newRow("65535") << "65535" << true;
-    // Digits only, as the channel row's port: the number itself is not judged.
+    // As the channel row's port: digits only, and a port; 0 stands for the default.
     QTest::newRow("0") << "0" << true;
-    QTest::newRow("65536") << "65536" << true;
+    QTest::newRow("65536") << "65536" << false;
+    QTest::newRow("eleven digits") << "99999999999" << false;
     QTest::newRow("letter in it") << "8o" << false;
     QTest::newRow("empty") << "" << false;
     QTest::newRow("minus") << "-80" << false;

@@ -211,6 +211,13 @@ private slots:
         QTest::addColumn<QString>("leave");   // how the user leaves the field or the panel
         QTest::addColumn<QString>("text");
         QTest::newRow("port refused") << "portlineEdit" << "80a" << "Tab" << "Please enter a valid Port Number";
+        QTest::newRow("port above 65535") << "portlineEdit" << "70000" << "Tab" << "Please enter a valid Port Number";
+        // Refused as the panel is left: the message takes the focus from the
+        // field, whose own check then says nothing more.
+        QTest::newRow("port above 65535, OK") << "portlineEdit" << "70000" << "OK"
+                                              << "Please enter a valid Port Number";
+        QTest::newRow("negative port, Escape") << "portlineEdit" << "-5" << "Escape"
+                                               << "Please enter a valid Port Number";
         QTest::newRow("stream name empty, Escape") << "StreamNameEdit" << "" << "Escape" << "Please specify stream name";
         QTest::newRow("stream name empty, OK") << "StreamNameEdit" << "" << "OK" << "Please specify stream name";
     }
@@ -236,9 +243,12 @@ private slots:
                         top->close();
                 if (!panel || !panel->isVisible())
                     return;
-                // A panel without a stream name would ask for one again.
+                // A panel without a stream name, or with a number that is no port,
+                // would ask again.
                 if (auto *name = panel->findChild<QLineEdit *>(QStringLiteral("StreamNameEdit")))
                     name->setText(QStringLiteral("stream"));
+                if (auto *port = panel->findChild<QLineEdit *>(QStringLiteral("portlineEdit")))
+                    port->setText(QStringLiteral("8000"));
                 panel->close();
             });
             QVERIFY(HasKeyboard(*m_x, panel));
@@ -288,6 +298,48 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(steps.started(), DesktopStepMs);
         QTRY_VERIFY_WITH_TIMEOUT(steps.finished(), DesktopStepMs);
         QTRY_VERIFY_WITH_TIMEOUT(!panel || !panel->isVisible(), DesktopStepMs);
+    }
+
+    // A port of letters stands for the default port: the Streaming Panel left by
+    // Escape from its port field stores 8000 and closes, and the field, which
+    // loses the keyboard only as the panel goes, says nothing of it afterwards.
+    void panelLeftWithLettersInItsPort()
+    {
+        ManagerWindow m;
+        ServerDialog *w = m.window();
+        QVERIFY(QTest::qWaitForWindowExposed(w, DesktopStepMs));
+        auto station = m.openStation("127.0.0.2", 0);
+        QVERIFY(station);
+        QTRY_VERIFY_WITH_TIMEOUT(w->m_selectedIndex >= 0, DesktopStepMs);
+        QVERIFY(addChannelRow(m));
+
+        QString told;
+        InsideWait message([] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()) != nullptr; },
+                           [&told] {
+                               auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                               told = box->text();
+                               box->close();
+                           });
+        QPointer<QWidget> panel;
+        InsideWait steps([&] { return (panel = shownForm("StreamSettingDialog")); }, [&] {
+            auto *edit = panel->findChild<QLineEdit *>(QStringLiteral("portlineEdit"));
+            QVERIFY(edit);
+            DESKTOP_VERIFY(click(edit));
+            QTRY_VERIFY_WITH_TIMEOUT(edit->hasFocus(), DesktopStepMs);
+            edit->selectAll();
+            QTest::keyClicks(edit, QStringLiteral("80a"));
+            QVERIFY(m_keys->tap(kEscape));
+            QTRY_VERIFY_WITH_TIMEOUT(!panel || !panel->isVisible(), DesktopStepMs);
+        });
+        auto *button = qobject_cast<QToolButton *>(m.ui().channelsDetailsTable->cellWidget(0, ServerDialog::StreamColumn));
+        QVERIFY(button);
+        DESKTOP_VERIFY(click(button));
+        QTRY_VERIFY_WITH_TIMEOUT(steps.started(), DesktopStepMs);
+        QTRY_VERIFY_WITH_TIMEOUT(steps.finished(), DesktopStepMs);
+        // The main window active again: the field has lost the keyboard by now.
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == w || message.started(), DesktopStepMs);
+        QVERIFY2(!message.started(), qPrintable("told after the panel closed: " + told));
+        QCOMPARE(Channels().rowStreams.value(0).streamPort, 8000);
     }
 
     // "Config" starts the console; while the console still shows a message of its

@@ -373,8 +373,9 @@ private slots:
     }
 
     // A press on a control that is out of use is no grip on the frameless
-    // screen: dragged from there, the screen stays where it is; dragged from its
-    // own background, it follows the pointer.
+    // screen: dragged from there, the screen stays where it is, and so does the
+    // control (a floating band's operating point is off); dragged from its own
+    // background, the screen follows the pointer.
     void pressOnDisabledControl_data()
     {
         QTest::addColumn<int>("entry");         // a profile entry set for the row, -1 for none
@@ -405,6 +406,7 @@ private slots:
         const QPoint start = g_pTuningScreen->pos();
         const auto back = qScopeGuard([start] { g_pTuningScreen->move(start); });
         const float op = ui.opSlider[0]->ThumbValue();
+        const QPoint opAt = ui.opSlider[0]->pos();
         QWindow *window = g_pTuningScreen->windowHandle();
         QTest::mouseMove(window, at);
         QTest::mousePress(window, Qt::LeftButton, {}, at);
@@ -415,6 +417,7 @@ private slots:
             QCOMPARE(g_pTuningScreen->pos(), start);
         QTest::mouseRelease(window, Qt::LeftButton, {}, at + QPoint(30, 20));
         QCOMPARE(ui.opSlider[0]->ThumbValue(), op);
+        QCOMPARE(ui.opSlider[0]->pos(), opAt);
     }
 
     // The equaliser coupling choice and the clipping sliders.
