@@ -35,6 +35,9 @@ private slots:
     }
     void cleanup()
     {
+        // A test that failed half-way may leave a question to ask: it is answered
+        // by its close, never left waiting on the screen.
+        ScriptedDialogs answeredByTheirClose;
         if (cb->w)
             cb->w->StopReports(true);
         cb.reset();
