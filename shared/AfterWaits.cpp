@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QList>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 
@@ -16,6 +17,7 @@ struct Held {
 
 struct State {
     int seamDepth = 0;
+    bool passing = false;   // a pass over the held steps is under way
     QList<Held> held;
     QPointer<QTimer> check;
 };
@@ -30,9 +32,16 @@ void runHeld()
 {
     State &s = state();
     // A step may hand in further steps (or open a wait of its own): those run in
-    // a later pass, never in the middle of this one.
+    // a later pass, never in the middle of this one, so a step that deletes what
+    // a later one of this pass reads goes after it.
     const QList<Held> steps = s.held;
     s.held.clear();
+    const bool outer = !s.passing;
+    s.passing = true;
+    const auto passed = qScopeGuard([&s, outer] {
+        if (outer)
+            s.passing = false;
+    });
     for (const Held &h : steps) {
         if (h.tied && h.context.isNull())
             continue;
@@ -79,7 +88,7 @@ void Run(QObject *context, std::function<void()> step)
     if (!step)
         return;
     State &s = state();
-    if (!Open() && s.held.isEmpty()) {
+    if (!Open() && s.held.isEmpty() && !s.passing) {
         step();
         return;
     }

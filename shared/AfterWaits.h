@@ -18,8 +18,9 @@ namespace AfterWaits {
 bool Open();
 
 // Runs `step` now when no wait is open, otherwise once none is. Held steps run
-// in the order they were handed in. A step whose `context` has been deleted
-// meanwhile is dropped; a null context ties the step to nothing.
+// in the order they were handed in; one handed in while held steps run (by one
+// of them) runs after all of those, in a later pass. A step whose `context` has
+// been deleted meanwhile is dropped; a null context ties the step to nothing.
 void Run(QObject *context, std::function<void()> step);
 
 // Deletes `object` now when no wait is open, otherwise once none is (an object

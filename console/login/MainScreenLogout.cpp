@@ -151,8 +151,9 @@ void MainScreen::LogOut()
 
 void MainScreen::CreateQuitDialog()
 {
-    // The end of the event loop that a shutdown brings about asks nothing more.
-    if (ShutdownStarted)
+    // The end of the event loop that a shutdown brings about asks nothing more,
+    // nor does an end already asked for and waiting for an answer.
+    if (ShutdownStarted || EndHeld != 0)
         return;
     CMsgBox box("Yes_No", "Would you like to quit ORVI?");
     // Ended meanwhile another way (the system's request): nothing left to ask.
@@ -178,23 +179,38 @@ void MainScreen::ApplicationCustomShutdown()
 
 void MainScreen::EndAsAsked()
 {
-    const bool underWay = ShutdownStarted;
-    ApplicationCustomShutdown();
     // A shutdown already under way (the system asks again while the shutdown's own
     // question is on screen) is not waited for: the process ends, and every wait
     // still open returns as closed.
-    if (underWay) {
+    if (ShutdownStarted) {
         if (EndProcess)
             EndProcess(0);
         else
             QCoreApplication::exit(0);
+        return;
     }
+    // Nor is an end that waits for the answer to a question of the Playlist
+    // Manager: it goes on now, and that question returns as closed.
+    if (EndHeld != 0)
+        EndForced = true;
+    ApplicationCustomShutdown();
 }
 
 void MainScreen::Shutdown(bool throughCloseMessage)
 {
     if (ShutdownStarted)
         return;
+    // A question of the Playlist Manager waits for the operator (the save
+    // question, or Save As's replace question): the end puts no question of its
+    // own over it and waits for the answer, which the manager's code acts on
+    // first; then it goes on, asking about the edit only when that was not the
+    // question answered.
+    if (PlaylistQuestionsOpen > 0 && !EndForced) {
+        if (EndHeld == 0)
+            EndHeld = throughCloseMessage ? 2 : 1;
+        return;
+    }
+    EndHeld = 0;
     ShutdownStarted = true;
 
     SaveChanges();

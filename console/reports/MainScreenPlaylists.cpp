@@ -21,6 +21,8 @@
 #include <QHeaderView>
 #include <QPushButton>
 
+#include <utility>
+
 namespace {
 
 CPlayListManagerDialog *Pm()
@@ -122,6 +124,36 @@ void MainScreen::ClearPlaylistModified()
     Pm()->m_pSavePlaylistBtn->setEnabled(false);
 }
 
+int MainScreen::AskPlaylistQuestion(const QString &text, bool aboutTheEdit)
+{
+    ++PlaylistQuestionsOpen;
+    CMsgBox box("Yes_No", text);
+    --PlaylistQuestionsOpen;
+    // What came meanwhile to close the manager goes on once the code that asked
+    // has acted on the answer; the end that came has not begun if it was held.
+    if (PlaylistQuestionsOpen == 0 && (EndHeld != 0 || ManagerCloseHeld) && !ShutdownStarted) {
+        if (aboutTheEdit)
+            EditAskedMeanwhile = true;
+        QTimer::singleShot(0, this, &MainScreen::AfterPlaylistQuestion);
+    }
+    return box.result;
+}
+
+void MainScreen::AfterPlaylistQuestion()
+{
+    if (PlaylistQuestionsOpen > 0)
+        return;   // another question asks now; it runs this once answered
+    const int end = std::exchange(EndHeld, 0);
+    const bool close = std::exchange(ManagerCloseHeld, false);
+    if (!ShutdownStarted) {
+        if (end != 0)
+            Shutdown(end == 2);
+        else if (close && PlaylistManagerWindow() && PlaylistManagerWindow()->isVisible())
+            ClosePMDialog();
+    }
+    EditAskedMeanwhile = false;
+}
+
 // The save question. False when the changes stay marked: they could not be
 // saved, or the question was closed without an answer (Escape, its close), which
 // leaves the edit as it stands rather than dropping it for the user.
@@ -129,12 +161,16 @@ bool MainScreen::AskToSaveModifiedPlaylist()
 {
     if (!Pm()->m_pPlaylistModifiedLabel->text().contains("Modified"))
         return true;
-    CMsgBox box("Yes_No", "Do you want to save modified Playlist");
-    if (box.result == 1) {
+    // Asked once already while what closes the manager now waited for the
+    // answer: that answer stands, a closed question included.
+    if (EditAskedMeanwhile)
+        return false;
+    const int answer = AskPlaylistQuestion("Do you want to save modified Playlist", true);
+    if (answer == 1) {
         SaveModifiedPlaylist();
         return !Pm()->m_pPlaylistModifiedLabel->text().contains("Modified");
     }
-    if (box.result != 2)
+    if (answer != 2)
         return false;
     LoadPlaylists();
     ClearPlaylistModified();
@@ -388,6 +424,13 @@ void MainScreen::RemoveReportFromReportList()
 
 void MainScreen::ClosePMDialog()
 {
+    // A close that comes while one of the manager's questions waits (an
+    // incoming call) puts no second question over it: it runs once that one
+    // has been answered.
+    if (PlaylistQuestionsOpen > 0) {
+        ManagerCloseHeld = true;
+        return;
+    }
     if (CloseKeyPending != 0) {
         CloseKeyPending = 0;
         return;
@@ -492,8 +535,7 @@ void MainScreen::SavePlaylist()
     Playlist *existing = MatchingPlaylist(name);
     bool keepMark = false;
     if (existing || QFileInfo::exists(path)) {
-        CMsgBox box("Yes_No", "Playlist already exist.Do you want to replace it.");
-        if (box.result == 1) {
+        if (AskPlaylistQuestion("Playlist already exist.Do you want to replace it.", false) == 1) {
             if (PlaylistFiles::Write(path, records)) {
                 if (existing) {
                     existing->Records = records;

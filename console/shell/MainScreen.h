@@ -423,6 +423,12 @@ public:
     // event loop ends with `code` and main() returns it.
     static std::function<void(int code)> EndProcess;
     bool ShutdownStarted = false;
+    // An end asked for while one of the Playlist Manager's questions waited for
+    // the operator, held back until it has been answered: 1 the quit's, 2 the
+    // system's (the close-message shutdown); 0 none.
+    int EndHeld = 0;
+    // The system asked again while the end was held: it waits no longer.
+    bool EndForced = false;
 
     // Timers the sign-in makes (parent the window): the call level meters, the
     // 250 ms status display and the 2 s presence display.
@@ -1087,6 +1093,17 @@ public:
     void MarkPlaylistModified(const QString &text);
     void ClearPlaylistModified();
     bool AskToSaveModifiedPlaylist();
+    // The manager's Yes_No questions ("Do you want to save modified Playlist",
+    // the replace question of Save As): the box's result. Whatever would close
+    // the manager meanwhile (an end, an incoming call) asks nothing over it and
+    // is held until it has been answered; `aboutTheEdit`: the answer, whatever
+    // it is, is then the one asked about the edit.
+    int AskPlaylistQuestion(const QString &text, bool aboutTheEdit);
+    // Runs what was held while one of those questions waited.
+    void AfterPlaylistQuestion();
+    int PlaylistQuestionsOpen = 0;     // the manager's questions now waiting
+    bool ManagerCloseHeld = false;     // an incoming call's close of the manager
+    bool EditAskedMeanwhile = false;   // the held close asks about the edit no more
     void ResetPlaylistManagerToPlaylistsPane();
     void PlaceThumbForPoint(quint32 point, quint32 length);
     void SetPointForReport(bool start);

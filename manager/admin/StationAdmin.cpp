@@ -11,7 +11,6 @@
 
 #include <QLabel>
 #include <QWidget>
-#include <algorithm>
 
 StationAdmin::StationAdmin(QWidget *window)
     : QObject(window)
@@ -63,7 +62,9 @@ QString StationAdmin::CurrentTimeText()
     return parts.size() >= 2 ? parts.at(0) + parts.at(1) : QString();
 }
 
-// The station's users besides the administrator, as the panel counts them when it opens.
+// The count after a user was added or deleted: every user of the station the
+// database holds, the administrator included, so one more than the panel counts
+// when it opens (the users besides him). A failed query counts none.
 void StationAdmin::ShowUserCount()
 {
     if (!m_adminPanel)
@@ -71,6 +72,5 @@ void StationAdmin::ShowUserCount()
     QStringList users;
     GetDBConnection()->SelectQuery(QStringLiteral("SELECT username FROM subscriber WHERE rpid = ?"), users, 1,
                                    {m_stationId});
-    m_adminPanel->ui.qUsedORVIIDsLabel->setText(QStringLiteral("ORVI IDs : ")
-                                                + QString::number(std::max(0, int(users.size()) - 1)));
+    m_adminPanel->ui.qUsedORVIIDsLabel->setText(QStringLiteral("ORVI IDs : ") + QString::number(users.size()));
 }

@@ -109,6 +109,45 @@ private slots:
         QTRY_COMPARE(ran, (QStringList{"now", "first", "second", "third"}));
     }
 
+    // A step handed in by a held step, while the held steps run, waits for those
+    // still to run in that pass: a step that deletes what a later one reads goes
+    // after it. Run by the check once the wait has returned, or by the end's Flush.
+    void stepHandedInDuringAPassRunsAfterIt_data()
+    {
+        QTest::addColumn<bool>("flush");
+        QTest::newRow("the check after the wait") << false;
+        QTest::newRow("the end's flush") << true;
+    }
+    void stepHandedInDuringAPassRunsAfterIt()
+    {
+        QFETCH(bool, flush);
+        QStringList ran;
+        QPointer<QObject> read = new QObject;
+        DialogSeam::setAnswerer([&](const DialogSeam::Request &) {
+            AfterWaits::Run(nullptr, [&] {
+                ran << "A";
+                AfterWaits::Run(nullptr, [&] {
+                    ran << "C";
+                    delete read.data();
+                });
+            });
+            AfterWaits::Run(nullptr, [&] { ran << (read ? "B" : "B, its object gone"); });
+            return QVariant(0);
+        });
+        QDialog dialog;
+        DialogSeam::exec(&dialog);
+        DialogSeam::setAnswerer(nullptr);
+        QVERIFY(ran.isEmpty());
+        if (flush) {
+            AfterWaits::Flush();
+            QCOMPARE(ran, (QStringList{"A", "B", "C"}));
+        } else {
+            QTRY_COMPARE(ran, (QStringList{"A", "B", "C"}));
+        }
+        QVERIFY(read.isNull());
+        QVERIFY(!AfterWaits::Pending());
+    }
+
     // The seam's real dialogs, whose parent window is deleted while they wait for
     // the user: the caller is answered as if the dialog had been closed.
     void parentDeletedWhileADialogRuns_data()

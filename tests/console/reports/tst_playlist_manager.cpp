@@ -565,79 +565,96 @@ private slots:
 
     // The console ended while one of the manager's questions waits: the save
     // question its Close button or another playlist raises, or the replace
-    // question of Save As onto a saved name. The end asks the manager's own save
-    // question first; the code whose question was waiting then reads on, answered
-    // as closed, through a manager that still stands, and the manager goes once
-    // that wait has returned. The files hold what the end's question was answered.
+    // question of Save As onto a saved name. The end puts no question over it
+    // (the tray's Quit only its own "Would you like to quit ORVI?") and has not
+    // begun while it waits; the manager's code acts on the answer first, then
+    // the end goes on, asking about the edit only when the question answered was
+    // the replace question and the edit is still unsaved. The system asking
+    // again ends the console at once, the question answered as closed. The
+    // files hold what was answered.
     void endDuringAQuestion_data()
     {
         QTest::addColumn<QString>("raise");
         QTest::addColumn<QString>("end");
-        QTest::addColumn<int>("answer");   // to the end's own save question
-        QTest::addColumn<int>("saved");    // records in news.pla afterwards
-        for (const char *raise : {"Close", "another playlist", "Save As onto a saved name"}) {
-            for (const char *end : {"tray Quit", "SIGTERM"})
-                QTest::addRow("%s, %s, NO", raise, end) << raise << end << 2 << 2;
-        }
-        QTest::newRow("Close, SIGINT, NO") << "Close" << "SIGINT" << 2 << 2;
-        QTest::newRow("Close, SIGHUP, NO") << "Close" << "SIGHUP" << 2 << 2;
-        QTest::newRow("Close, tray Quit, YES") << "Close" << "tray Quit" << 1 << 3;
-        QTest::newRow("Save As onto a saved name, SIGTERM, YES") << "Save As onto a saved name" << "SIGTERM" << 1 << 3;
-        QTest::newRow("another playlist, tray Quit, closed") << "another playlist" << "tray Quit" << 0 << 2;
+        QTest::addColumn<int>("answer");   // to the waiting question: 1 YES, 2 NO, 0 closed
+        QTest::addColumn<int>("then");     // to the save question the end asks afterwards; -1: none asked
+        QTest::addColumn<int>("news");     // records in news.pla afterwards
+        QTest::addColumn<int>("empty");    // records in empty.pla afterwards
+        QTest::newRow("Close, SIGTERM, NO") << "Close" << "SIGTERM" << 2 << -1 << 2 << 0;
+        QTest::newRow("Close, SIGINT, YES") << "Close" << "SIGINT" << 1 << -1 << 3 << 0;
+        QTest::newRow("Close, SIGHUP, closed") << "Close" << "SIGHUP" << 0 << -1 << 2 << 0;
+        QTest::newRow("Close, tray Quit, YES") << "Close" << "tray Quit" << 1 << -1 << 3 << 0;
+        QTest::newRow("Close, SIGTERM then SIGINT") << "Close" << "SIGTERM then SIGINT" << 0 << -1 << 2 << 0;
+        QTest::newRow("another playlist, SIGTERM, YES") << "another playlist" << "SIGTERM" << 1 << -1 << 3 << 0;
+        QTest::newRow("another playlist, tray Quit, closed") << "another playlist" << "tray Quit" << 0 << -1 << 2 << 0;
+        QTest::newRow("Save As onto a saved name, SIGTERM, YES") << "Save As" << "SIGTERM" << 1 << -1 << 2 << 3;
+        QTest::newRow("Save As onto a saved name, SIGINT, NO, then YES") << "Save As" << "SIGINT" << 2 << 1 << 3 << 0;
+        QTest::newRow("Save As onto a saved name, tray Quit, closed, then NO")
+            << "Save As" << "tray Quit" << 0 << 2 << 2 << 0;
     }
     void endDuringAQuestion()
     {
         QFETCH(QString, raise);
         QFETCH(QString, end);
         QFETCH(int, answer);
-        QFETCH(int, saved);
+        QFETCH(int, then);
+        QFETCH(int, news);
+        QFETCH(int, empty);
         fixture();
         QList<int> exits;
         MainScreen::EndProcess = [&exits](int code) { exits << code; };
         // The system's requests reach the console as main() has it.
         EndOnSystemRequests(w);
         const auto unhook = qScopeGuard([] { StopEndingOnSystemRequests(); });
-        const QString question = raise == "Save As onto a saved name"
-                                     ? "Playlist already exist.Do you want to replace it."
-                                     : "Do you want to save modified Playlist";
+        const QString save = "Do you want to save modified Playlist";
+        const QString question = raise == "Save As" ? "Playlist already exist.Do you want to replace it." : save;
+        const bool forced = end == "SIGTERM then SIGINT";
         ScriptedDialogs dialogs;
-        bool ended = false;
+        bool waited = false;
         bool done = false;
+        bool heldBack = false;
+        QStringList whileWaiting;
+        int answeredAt = 0;
         std::function<void()> body;
         dialogs.onExec([&](QDialog *dialog) {
             if (pm() && dialog == pm()->Window) {
                 body();
                 return;
             }
-            if (dialog == w->SavePlaylistDialog && !ended) {
+            if (dialog == w->SavePlaylistDialog && !waited) {
                 w->SavePlaylistNameEdit->clear();
                 QTest::keyClicks(w->SavePlaylistNameEdit, "empty");
                 QTest::mouseClick(w->SavePlaylistSaveButton, Qt::LeftButton);
                 return;
             }
             auto *box = qobject_cast<CMsgBox *>(dialog);
-            if (!box || ended || box->textLabel()->text() != question)
+            if (box && waited && box->textLabel()->text() == save && then >= 0) {
+                dialogs.answer(then);   // the end's save question
                 return;
-            ended = true;
+            }
+            if (!box || waited || box->textLabel()->text() != question)
+                return;
+            waited = true;
             const int asked = dialogs.count();
             if (end == "tray Quit") {
                 dialogs.answer(1);   // "Would you like to quit ORVI?"
-                dialogs.answer(answer);
-                dialogs.answer(0);   // the waiting question: closed by the end, as real boxes are
                 QVERIFY(ChooseMenuEntry(w->m_pTrayMenu, "&Quit"));
             } else {
-                dialogs.answer(answer);
-                dialogs.answer(0);
-                ::raise(end == "SIGTERM" ? SIGTERM : end == "SIGINT" ? SIGINT : SIGHUP);
-                QTRY_VERIFY(!exits.isEmpty());
+                ::raise(end == "SIGINT" ? SIGINT : end == "SIGHUP" ? SIGHUP : SIGTERM);
+                // Taken: held back, or asked about at once.
+                QTRY_VERIFY(w->EndHeld != 0 || dialogs.count() > asked || !exits.isEmpty());
             }
-            QCOMPARE(exits, QList<int>{0});
-            QStringList asks{"Do you want to save modified Playlist"};
-            if (end == "tray Quit")
-                asks.prepend("Would you like to quit ORVI?");
-            QCOMPARE(dialogs.texts().mid(asked), asks);
-            // The waiting code has not returned yet: the manager stands.
-            QVERIFY(pm());
+            whileWaiting = dialogs.texts().mid(asked);
+            heldBack = w->EndHeld != 0 && !w->ShutdownStarted && exits.isEmpty() && pm()->Window->isVisible();
+            if (forced) {
+                ::raise(SIGINT);
+                QTRY_VERIFY(!exits.isEmpty());
+                QCOMPARE(exits, QList<int>{0});
+                // The waiting code has not returned yet: the manager stands.
+                QVERIFY(pm());
+            }
+            dialogs.answer(answer);   // the waiting question's, as its box returns it
+            answeredAt = dialogs.count();
         });
         body = [&] {
             pm()->Window->show();
@@ -651,17 +668,20 @@ private slots:
                 choosePlaylist("empty");
             else
                 QTest::mouseClick(pm()->m_pSavePlaylistButton, Qt::LeftButton);
-            QVERIFY(ended);
+            QVERIFY(waited);
             QVERIFY(pm());
-            QVERIFY(!pm()->Window->isVisible());
             done = true;
         };
         QVERIFY(ChooseMenuEntry(w->qMenuActions, "Playlist Manager"));
         QVERIFY(done);
+        QCOMPARE(whileWaiting, end == "tray Quit" ? QStringList{"Would you like to quit ORVI?"} : QStringList());
+        QVERIFY(heldBack);
+        QTRY_COMPARE(exits, QList<int>{0});
         QTRY_VERIFY(!g_MainForm.pPlayListManagerDialog);
         QCOMPARE(exits, QList<int>{0});
-        QCOMPARE(PlaylistFiles::ReadRecords(PlaylistFiles::FileFor("news")).size(), saved);
-        QCOMPARE(QFileInfo(PlaylistFiles::FileFor("empty")).size(), 0);
+        QCOMPARE(dialogs.texts().mid(answeredAt), then >= 0 ? QStringList{save} : QStringList());
+        QCOMPARE(PlaylistFiles::ReadRecords(PlaylistFiles::FileFor("news")).size(), news);
+        QCOMPARE(PlaylistFiles::ReadRecords(PlaylistFiles::FileFor("empty")).size(), empty);
     }
 
     // The selected row of either table shows the form's highlight colour; a

@@ -35,6 +35,9 @@ private slots:
     }
     void cleanup()
     {
+        // A test that failed half-way may leave a question to ask: it is answered
+        // by its close, never left waiting on the screen.
+        ScriptedDialogs answeredByTheirClose;
         if (cb->w)
             cb->w->StopReports(true);
         cb.reset();
@@ -92,6 +95,85 @@ private slots:
         QVERIFY(ChooseMenuEntry(cb->w->qMenuActions, entry));
         QTRY_VERIFY(ran);
         QCOMPARE(dialogs.requests().at(1).title, QString("Choose Report To Add To Report List"));
+    }
+
+    // A call answered while the Playlist Manager's save question waits (raised by
+    // its Close button or by choosing another playlist) puts no second question
+    // over it. The manager's code acts on the answer first; the call's close of
+    // the manager follows, asking nothing more: a closed question keeps the
+    // manager open with the edit, still marked and unwritten, during the call.
+    void incomingCallWhileTheSaveQuestionWaits_data()
+    {
+        QTest::addColumn<QString>("raise");
+        QTest::addColumn<int>("answer");   // 1 YES, 2 NO, 0 closed
+        QTest::addColumn<bool>("open");    // the manager is open afterwards
+        QTest::addColumn<int>("saved");    // records in news.pla afterwards
+        QTest::newRow("Close, YES") << "Close" << 1 << false << 1;
+        QTest::newRow("Close, closed") << "Close" << 0 << true << 0;
+        QTest::newRow("another playlist, NO") << "another playlist" << 2 << false << 0;
+        QTest::newRow("another playlist, closed") << "another playlist" << 0 << true << 0;
+    }
+    void incomingCallWhileTheSaveQuestionWaits()
+    {
+        QFETCH(QString, raise);
+        QFETCH(int, answer);
+        QFETCH(bool, open);
+        QFETCH(int, saved);
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        ReportFolder reports{env.root() + "/reports"};
+        const QString report = reports.write("news.wav", 2);
+        QDir(PlaylistFiles::Folder()).removeRecursively();
+        ReportFolder::playlist("empty", {});
+        ReportFolder::playlist("news", {});
+        CPlayListManagerDialog *pm = g_MainForm.pPlayListManagerDialog;
+        const QString save = "Do you want to save modified Playlist";
+        bool waited = false;
+        bool ran = false;
+        QStringList whileWaiting;
+        bool openWhileWaiting = false;
+        int answeredAt = 0;
+        dialogs.onExec([&](QDialog *dialog) {
+            if (dialog == pm->Window) {
+                pm->Window->show();
+                ClickRow(pm->m_pPlaylistTable, 1);
+                dialogs.answer(report);
+                QTest::mouseClick(pm->m_pBrowseReportpushButton, Qt::LeftButton);
+                QCOMPARE(pm->m_pPlaylistModifiedLabel->text(), QString("news.pla : Modified"));
+                if (raise == "Close")
+                    QTest::mouseClick(pm->m_pClosePMDialogButton2, Qt::LeftButton);
+                else
+                    ClickRow(pm->m_pPlaylistTable, 0);
+                QVERIFY(waited);
+                ran = true;
+                return;
+            }
+            auto *box = qobject_cast<CMsgBox *>(dialog);
+            if (!box || waited || box->textLabel()->text() != save)
+                return;
+            waited = true;
+            const int asked = dialogs.count();
+            cb->answer("Bob Baker", false);
+            QCOMPARE(cb->w->Calls.CallLineCount, 1);
+            whileWaiting = dialogs.texts().mid(asked);
+            openWhileWaiting = pm->Window->isVisible();
+            dialogs.answer(answer);   // the waiting question's
+            answeredAt = dialogs.count();
+        });
+        QVERIFY(ChooseMenuEntry(cb->w->qMenuActions, "Playlist Manager"));
+        QVERIFY(ran);
+        QCOMPARE(whileWaiting, QStringList());
+        QVERIFY(openWhileWaiting);
+        // The call's close of the manager has run.
+        QTRY_VERIFY(!cb->w->ManagerCloseHeld);
+        QCOMPARE(pm->Window->isVisible(), open);
+        QCOMPARE(dialogs.texts().mid(answeredAt), QStringList());
+        QCOMPARE(PlaylistFiles::ReadRecords(PlaylistFiles::FileFor("news")).size(), saved);
+        if (open) {
+            QCOMPARE(pm->m_pPlaylistModifiedLabel->text(), QString("news.pla : Modified"));
+            QCOMPARE(cb->w->MatchingPlaylist("news")->Records.size(), 1);
+            pm->Window->CloseNow();
+        }
     }
 
     void lastCallEnds()

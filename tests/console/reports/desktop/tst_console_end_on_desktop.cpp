@@ -2,9 +2,10 @@
 // manager (Xvfb and openbox), signed in to the stand-in engine's demo station,
 // with its real message boxes: the system asks it to end (SIGTERM as a kill or
 // the session's end sends, SIGINT as Ctrl+C in its terminal) while a question of
-// its Playlist Manager waits. The program asks the manager's own save question,
-// ends in order with exit code 0, and the playlist files hold what the operator
-// answered. The program's windows are found through the X server by its process
+// its Playlist Manager waits. The program shows no second question over it and
+// waits for its answer; it asks about the edit afterwards only when the question
+// answered was Save As's replace question, ends in order with exit code 0, and
+// the playlist files hold what the operator answered. The program's windows are found through the X server by its process
 // id; where a widget stands in the manager's window is read from the same form
 // built here with the program's fonts and styles; the clicks and keys are the X
 // server's own. The program's tray menu is out of reach here: openbox shows no
@@ -154,23 +155,26 @@ private slots:
 
     // The question raised by the manager's Close button, by choosing another
     // playlist, or by Save As onto a saved name; then the system's request to
-    // end, and the end's own save question answered.
+    // end, and that question answered; after the replace question, the save
+    // question the end asks answered too.
     void endDuringAQuestion_data()
     {
         QTest::addColumn<QString>("raise");
         QTest::addColumn<int>("signal");
-        QTest::addColumn<QString>("answer");   // to the end's own save question
+        QTest::addColumn<QString>("answer");   // to the question the signal came during
+        QTest::addColumn<QString>("then");     // to the end's save question; empty: none is asked
         QTest::addColumn<int>("saved");        // records in news.pla afterwards
-        QTest::newRow("Close, SIGTERM, NO") << "Close" << SIGTERM << "NO" << 2;
-        QTest::newRow("Close, SIGINT, YES") << "Close" << SIGINT << "YES" << 1;
-        QTest::newRow("another playlist, SIGTERM, closed") << "another playlist" << SIGTERM << "closed" << 2;
-        QTest::newRow("Save As onto a saved name, SIGTERM, NO") << "Save As" << SIGTERM << "NO" << 2;
+        QTest::newRow("Close, SIGTERM, NO") << "Close" << SIGTERM << "NO" << "" << 2;
+        QTest::newRow("Close, SIGINT, YES") << "Close" << SIGINT << "YES" << "" << 1;
+        QTest::newRow("another playlist, SIGTERM, closed") << "another playlist" << SIGTERM << "closed" << "" << 2;
+        QTest::newRow("Save As onto a saved name, SIGTERM, NO, then YES") << "Save As" << SIGTERM << "NO" << "YES" << 1;
     }
     void endDuringAQuestion()
     {
         QFETCH(QString, raise);
         QFETCH(int, signal);
         QFETCH(QString, answer);
+        QFETCH(QString, then);
         QFETCH(int, saved);
         QDir(PlaylistFiles::Folder()).removeRecursively();
         ReportFolder reports{env.root() + "/reports"};
@@ -246,16 +250,31 @@ private slots:
         QVERIFY2(question, "no question came");
         known << question;
 
-        // The system asks the program to end while the question waits.
+        // The system asks the program to end while the question waits. Then
+        // three presses on the question's margin, each made once the program has
+        // taken the one before: the request reaches the program before any press
+        // made after it, so the program reads it no later than in the round of
+        // its event loop that takes the second press, and by the time it takes
+        // the third it has shown whatever it shows for the request.
         QCOMPARE(::kill(pid_t(pid), signal), 0);
-        const WId asked = newActiveWindow(pid, known);
-        QVERIFY2(asked, "the end did not ask about the playlist's edit");
-        if (answer == "closed") {
-            QVERIFY(m_keys->tap(kEscape));
-        } else {
-            if (answer == "NO")
-                QVERIFY(m_keys->tap(kTab));   // from YES to NO
-            QVERIFY(m_keys->tap(' '));
+        for (int press = 0; press < 3; ++press)
+            DESKTOP_VERIFY(ClickWindow(*m_pointer, *m_x, question, QPoint(3, 3)));
+        QVERIFY(WindowManagerSettled(*m_x));
+        QVERIFY2(newWindow(pid, known) == 0, "the end showed a window over the question");
+        QCOMPARE(console.state(), QProcess::Running);
+        QCOMPARE(m_x->active(), question);
+        auto answerWith = [this](const QString &key) {
+            if (key == "closed")
+                return m_keys->tap(kEscape);
+            if (key == "NO" && !m_keys->tap(kTab))   // from YES to NO
+                return false;
+            return m_keys->tap(' ');
+        };
+        QVERIFY(answerWith(answer));
+        if (!then.isEmpty()) {
+            const WId asked = newActiveWindow(pid, known);
+            QVERIFY2(asked, "the end did not ask about the playlist's edit");
+            QVERIFY(answerWith(then));
         }
 
         QVERIFY2(console.waitForFinished(DesktopStepMs), "the program did not end");
