@@ -48,10 +48,19 @@ QVariant WebBrowser::dynamicCall(const char *function, const QVariant &argument)
         m_network = new QNetworkAccessManager(this);
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    // A service that takes the request and then says nothing ends it as a failure
-    // once it has been silent this long: a request kept past its wait ends too.
-    request.setTransferTimeout(Timings::ms(Timings::WebTransfer));
+    // A service that takes the request and then says nothing, or answers a byte
+    // now and then, ends it as a failure once it has lasted this long in all: a
+    // request kept past its wait ends too.
+    const int limit = Timings::ms(Timings::WebTransfer);
+    request.setTransferTimeout(limit);
     QNetworkReply *reply = m_network->get(request);
+    auto *whole = new QTimer(reply);
+    whole->setSingleShot(true);
+    connect(whole, &QTimer::timeout, reply, [reply] {
+        if (reply->isRunning())
+            reply->abort();
+    });
+    whole->start(limit);
     const int navigation = ++m_navigation;
     m_state = LoadState::Loading;
     m_answered = false;
