@@ -51,16 +51,15 @@ QVariant WebBrowser::dynamicCall(const char *function, const QVariant &argument)
     // A service that takes the request and then says nothing, or answers a byte
     // now and then, ends it as a failure once it has lasted this long in all: a
     // request kept past its wait ends too.
-    const int limit = Timings::ms(Timings::WebTransfer);
-    request.setTransferTimeout(limit);
     QNetworkReply *reply = m_network->get(request);
     auto *whole = new QTimer(reply);
     whole->setSingleShot(true);
+    whole->setTimerType(Qt::PreciseTimer);
     connect(whole, &QTimer::timeout, reply, [reply] {
         if (reply->isRunning())
             reply->abort();
     });
-    whole->start(limit);
+    whole->start(Timings::ms(Timings::WebTransfer));
     const int navigation = ++m_navigation;
     m_state = LoadState::Loading;
     m_answered = false;

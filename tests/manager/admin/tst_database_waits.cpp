@@ -118,6 +118,9 @@ void TestDatabaseWaits::boundedWaits_data()
                                                << "Profile not updated. Please try again.";
     QTest::newRow("edit phonebook, server stopped") << "phonebook" << stopped << true << kActionLimit
                                                     << "Phonebook not updated. Please try again.";
+    // A read whose failure the form shows by itself (empty fields) says it too.
+    QTest::newRow("open profile, server stopped") << "open profile" << stopped << true << kActionLimit
+                                                  << connectionError;
 }
 
 void TestDatabaseWaits::boundedWaits()
@@ -131,6 +134,7 @@ void TestDatabaseWaits::boundedWaits()
     QVERIFY(s.db.isReady());
     auto stallServer = [&] { s.relay.setMode(DatabaseRelay::Mode(stall)); };
     Press press;
+    bool openedEmpty = false;
 
     if (action == "sign-in") {
         if (connectedFirst) {
@@ -182,6 +186,11 @@ void TestDatabaseWaits::boundedWaits()
         });
         s.dialogs.on("qEditProfileDialog", [&](QDialog *dialog) {
             Ui_qEditProfileDialog &ui = s.admin.EditProfile()->ui;
+            if (action == "open profile") {
+                // Nothing typed to keep: the form comes up empty.
+                openedEmpty = ui.qFirstNameEdit->text().isEmpty() && ui.qEmailEdit->text().isEmpty();
+                return;
+            }
             if (action == "phonebook") {
                 click(ui.qManagePhonebook);
                 return;
@@ -210,7 +219,13 @@ void TestDatabaseWaits::boundedWaits()
                 return;
             }
             selectItems(ui.qStationMemberListWidget, {"anna"});
-            click(ui.qModifyUserToolButton);
+            if (action != "open profile") {
+                click(ui.qModifyUserToolButton);
+                return;
+            }
+            stallServer();
+            press = timedClick(ui.qModifyUserToolButton);
+            press.formKept = openedEmpty;
         });
     }
 
