@@ -9,8 +9,10 @@
 #include "Program.h"
 #include "StationAdmin.h"
 #include "TestEnv.h"
+#include "Config.h"
 #include "Timings.h"
 #include "WaitSign.h"
+#include "WebStandin.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -90,6 +92,8 @@ private slots:
     void initTestCase() { Program::set(OrviProgram::Manager); }
     void boundedWaits_data();
     void boundedWaits();
+    void slowStatementSaid_data();
+    void slowStatementSaid();
 };
 
 void TestDatabaseWaits::boundedWaits_data()
@@ -234,6 +238,84 @@ void TestDatabaseWaits::boundedWaits()
     QVERIFY(press.cursorShown > 0);
     QVERIFY(s.dialogs.messages().contains(message));
     QVERIFY(press.formKept);
+}
+
+void TestDatabaseWaits::slowStatementSaid_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("slowTrigger");   // what the server takes long over
+    QTest::addColumn<QStringList>("messages");
+
+    QTest::newRow("station e-mail update") << "e-mail" << "BEFORE UPDATE ON stationmon"
+                                           << QStringList{"Connection Error.."};
+    QTest::newRow("new names into the phonebooks")
+        << "profile" << "BEFORE UPDATE ON chief"
+        << QStringList{"The new names were not written into these phonebooks:\nchief: the database did not answer\n"
+                       "anna: the database did not answer\nbenny: the database did not answer"};
+    QTest::newRow("new user's phonebook rows") << "create" << "BEFORE INSERT ON chief"
+                                               << QStringList{"User successfully created.", "Connection Error.."};
+}
+
+// One statement of an action, one whose failure the action would pass over in
+// silence, takes the server longer than the action may wait: the action ends at
+// its limit with the wait cursor shown, and says that the database did not
+// answer. (The server goes on with the statement, which may still be carried out.)
+void TestDatabaseWaits::slowStatementSaid()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, slowTrigger);
+    QFETCH(QStringList, messages);
+    Setup s;
+    QVERIFY(s.db.isReady());
+    WebStandin web;
+    QVERIFY(web.start());
+    Config::setOverride("Web/AlertHost", web.baseUrl());
+    const int sleep = (kActionLimit + 2000) / 1000;
+    QVERIFY(s.db.exec(QString("CREATE TRIGGER slowly %1 FOR EACH ROW DO SLEEP(%2)").arg(slowTrigger).arg(sleep)));
+    Press press;
+
+    if (action == "e-mail") {
+        chooseTool("Station Email Panel");
+        CStationAlertEmailDetails *form = s.admin.StationAlertEmailDetails();
+        QTRY_VERIFY(form->isVisible());
+        enterText(form->ui.stationIDlineEdit, "RadioOne");
+        enterText(form->ui.stationPasswordlineEdit, "station123");
+        press = timedClick(form->ui.qApplyBtn);
+    } else {
+        QElapsedTimer fromCreate;
+        s.dialogs.on("qCreateUserDialog", [&](QDialog *) {
+            Ui_qCreateUserDialog &ui = s.admin.CreateUser()->ui;
+            enterText(ui.qFirstNameEdit, "Dora");
+            enterText(ui.qLastNameEdit, "Desk");
+            enterText(ui.qORVIIDEdit, "dora2024");
+            enterText(ui.qPassEdit, "Secret#99");
+            enterText(ui.qRePassEdit, "Secret#99");
+            enterText(ui.qEmailEdit, "dora@radio.example");
+            press.cursorShown = WaitSign::BlockingShownCount();
+            fromCreate.start();
+            click(ui.qCreateAccountButton);
+        });
+        s.dialogs.on("qEditProfileDialog", [&](QDialog *) {
+            Ui_qEditProfileDialog &ui = s.admin.EditProfile()->ui;
+            enterText(ui.qFirstNameEdit, "Annie");
+            press = timedClick(ui.qUpdateChanges);
+        });
+        signInAs(s.dialogs, kGlobal, "chief", "chiefpass1", false, [&](Ui_qAdminPanelDialog &ui) {
+            if (action == "create") {
+                click(ui.qAddUserToolButton);
+                press.ms = fromCreate.elapsed();
+                press.cursorShown = WaitSign::BlockingShownCount() - press.cursorShown;
+                return;
+            }
+            selectItems(ui.qStationMemberListWidget, {"anna"});
+            click(ui.qModifyUserToolButton);
+        });
+    }
+
+    QVERIFY2(press.ms >= kActionLimit && press.ms < kActionLimit + kSlack,
+             qPrintable(QString("held %1 ms, bound %2 ms").arg(press.ms).arg(kActionLimit)));
+    QVERIFY(press.cursorShown > 0);
+    QCOMPARE(s.dialogs.messages(), messages);
 }
 
 QTEST_MAIN(TestDatabaseWaits)
