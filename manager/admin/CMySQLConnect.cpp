@@ -91,10 +91,11 @@ DatabaseAction *DatabaseAction::Current()
 
 namespace {
 
-// The time one call of the public operations has, and whether it ran out.
-// The client library reads a secured connection through its TLS layer, which
-// waits on the socket itself: a watch beside the call cuts the socket it uses
-// once the deadline has passed, so that also that wait ends.
+// The time one call of the public operations has, and whether it ran out. The
+// client library reads a secured connection through its TLS layer, which waits
+// on the socket itself whatever the library was told: a watch beside the call
+// cuts the socket the call uses once the deadline has passed, so that this wait
+// ends too.
 struct Call {
     qint64 deadline = 0;   // steady-clock milliseconds
     std::atomic<bool> ranOut{false};
