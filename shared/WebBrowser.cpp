@@ -48,10 +48,18 @@ QVariant WebBrowser::dynamicCall(const char *function, const QVariant &argument)
         m_network = new QNetworkAccessManager(this);
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    // A service that takes the request and then says nothing ends it as a failure
-    // once it has been silent this long: a request kept past its wait ends too.
-    request.setTransferTimeout(Timings::ms(Timings::WebTransfer));
+    // A service that takes the request and then says nothing, or answers a byte
+    // now and then, ends it as a failure once it has lasted this long in all: a
+    // request kept past its wait ends too.
     QNetworkReply *reply = m_network->get(request);
+    auto *whole = new QTimer(reply);
+    whole->setSingleShot(true);
+    whole->setTimerType(Qt::PreciseTimer);
+    connect(whole, &QTimer::timeout, reply, [reply] {
+        if (reply->isRunning())
+            reply->abort();
+    });
+    whole->start(Timings::ms(Timings::WebTransfer));
     const int navigation = ++m_navigation;
     m_state = LoadState::Loading;
     m_answered = false;

@@ -33,7 +33,7 @@ public:
     // The outcome of the last "Navigate", whose redirects are followed as a browser
     // does (never from https to http): Loaded once the page it ends on came whole
     // with an HTTP success status, Failed when the request ended otherwise, also
-    // when nothing more came for Timings::WebTransfer.
+    // when it had not ended within Timings::WebTransfer, a slow answer as none.
     enum class LoadState { Idle, Loading, Loaded, Failed };
     LoadState loadState() const { return m_state; }
     // True once the service answered the last "Navigate" with any HTTP status, a

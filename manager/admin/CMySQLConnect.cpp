@@ -3,6 +3,7 @@
 #include "Config.h"
 #include "Registry.h"
 #include "Timings.h"
+#include "WaitSign.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,9 +12,19 @@
 #include <mysql.h>
 #include <errmsg.h>
 
+#include <poll.h>
+#include <sys/socket.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <condition_variable>
 #include <cstdint>
 #include <ctime>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -50,6 +61,93 @@ struct Parameter {
     unsigned long length = 0;
 };
 
+qint64 nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The user's action that runs statements on this thread now, innermost first.
+thread_local DatabaseAction *t_action = nullptr;
+
+}
+
+DatabaseAction::DatabaseAction()
+    : m_outer(t_action)
+{
+    t_action = this;
+}
+
+DatabaseAction::~DatabaseAction()
+{
+    t_action = m_outer;
+}
+
+DatabaseAction *DatabaseAction::Current()
+{
+    return t_action;
+}
+
+namespace {
+
+// The time one call of the public operations has, and whether it ran out. The
+// client library reads a secured connection through its TLS layer, which waits
+// on the socket itself whatever the library was told: a watch beside the call
+// cuts the socket the call uses once the deadline has passed, so that this wait
+// ends too.
+struct Call {
+    qint64 deadline = 0;   // steady-clock milliseconds
+    std::atomic<bool> ranOut{false};
+    std::mutex lock;       // guards what follows
+    std::condition_variable wake;
+    bool done = false;
+    int socket = -1;       // the socket the call uses now; -1 before a connect and once closed
+};
+
+// The public operation that runs on this thread now (the statement's own thread).
+thread_local Call *t_call = nullptr;
+
+qint64 callDeadline()
+{
+    return t_call ? t_call->deadline : nowMs() + Timings::ms(Timings::DatabaseReply);
+}
+
+void markRanOut()
+{
+    if (t_call)
+        t_call->ranOut = true;
+}
+
+// The socket of `handle` as the watch may cut it; -1 when it is about to close.
+void showSocket(MYSQL *handle)
+{
+    if (!t_call)
+        return;
+    const int socket = handle ? int(mysql_get_socket(handle)) : -1;
+    const std::lock_guard<std::mutex> lock(t_call->lock);
+    t_call->socket = socket;
+}
+
+// Waits beside `call` until it is done; past its deadline, cuts its socket (and a
+// socket it takes later, while it connects) and marks it as run out.
+void watch(Call *call)
+{
+    std::unique_lock<std::mutex> lock(call->lock);
+    const auto deadline = std::chrono::steady_clock::time_point(std::chrono::milliseconds(call->deadline));
+    if (call->wake.wait_until(lock, deadline, [call] { return call->done; }))
+        return;
+    call->ranOut = true;
+    int cutSocket = -1;
+    while (!call->done) {
+        if (call->socket >= 0 && call->socket != cutSocket) {
+            ::shutdown(call->socket, SHUT_RDWR);
+            cutSocket = call->socket;
+        }
+        call->wake.wait_for(lock, std::chrono::milliseconds(20), [call] { return call->done; });
+    }
+}
+
 }
 
 CMySQLConnect::CMySQLConnect()
@@ -69,12 +167,19 @@ void CMySQLConnect::CloseDB()
     QMutexLocker lock(&m_lock);
     m_image.clear();
     if (m_handle) {
+        showSocket(nullptr);
         mysql_close(m_handle);
         m_handle = nullptr;
     }
 }
 
 bool CMySQLConnect::OpenDB()
+{
+    return waited(this, [](CMySQLConnect *c) { return c->openNow() ? Outcome::NoRows : Outcome::Failed; })
+           != Outcome::Failed;
+}
+
+bool CMySQLConnect::openNow()
 {
     CloseDB();
     QMutexLocker lock(&m_lock);
@@ -87,6 +192,9 @@ bool CMySQLConnect::OpenDB()
     mysql_optionsv(m_handle, MYSQL_OPT_READ_TIMEOUT, &replyLimit);
     mysql_optionsv(m_handle, MYSQL_OPT_WRITE_TIMEOUT, &replyLimit);
     mysql_optionsv(m_handle, MYSQL_SET_CHARSET_NAME, "latin1");
+    // The library's own limits count silence only: the calls are driven here, so
+    // that a statement ends at its deadline also while the server answers slowly.
+    mysql_optionsv(m_handle, MYSQL_OPT_NONBLOCK, 0);
 
     const bool tls = m_user != QLatin1String("JUXDBROUser") && m_serverIndex != 1;
     const QString folder = GetCertificateFolder();
@@ -103,36 +211,168 @@ bool CMySQLConnect::OpenDB()
     QString failure;
     if (m_host.isEmpty()) {
         failure = QStringLiteral("no server address");
-    } else if (!mysql_real_connect(m_handle, m_host.toLatin1().constData(), m_user.toLatin1().constData(),
-                                   m_password.toLatin1().constData(), m_database.toLatin1().constData(),
-                                   unsigned(std::max(0, m_port)), nullptr, 0)) {
-        failure = QString::fromLatin1(mysql_error(m_handle));
-    } else if (tls && !mysql_get_ssl_cipher(m_handle)) {
-        // A server that answered without TLS is not the one the files vouch for.
-        failure = QStringLiteral("the server did not secure the connection");
+    } else {
+        const QByteArray host = m_host.toLatin1();
+        const QByteArray user = m_user.toLatin1();
+        const QByteArray password = m_password.toLatin1();
+        const QByteArray database = m_database.toLatin1();
+        const unsigned port = unsigned(std::max(0, m_port));
+        const qint64 deadline = std::min(callDeadline(), nowMs() + Timings::ms(Timings::DatabaseConnect));
+        MYSQL *connected = nullptr;
+        drive(
+            deadline,
+            [&] {
+                return mysql_real_connect_start(&connected, m_handle, host.constData(), user.constData(),
+                                                password.constData(), database.constData(), port, nullptr, 0);
+            },
+            [&](int ready) { return mysql_real_connect_cont(&connected, m_handle, ready); });
+        if (!connected)
+            failure = QString::fromLatin1(mysql_error(m_handle));
+        else if (tls && !mysql_get_ssl_cipher(m_handle))
+            // A server that answered without TLS is not the one the files vouch for.
+            failure = QStringLiteral("the server did not secure the connection");
     }
     if (failure.isEmpty())
         return true;
     m_lastError = prefix + failure;
     // Nothing is left open, so the next statement connects again.
+    showSocket(nullptr);
     mysql_close(m_handle);
     m_handle = nullptr;
     return false;
 }
 
+template <typename Start, typename Continue>
+void CMySQLConnect::drive(qint64 deadline, Start start, Continue resume)
+{
+    showSocket(m_handle);
+    int status = start();
+    int cut = 0;
+    while (status != 0) {
+        showSocket(m_handle);
+        const qint64 left = deadline - nowMs();
+        if (left <= 0 || cut > 0) {
+            // The time is up: the connection is cut, and the step, told that its
+            // wait ran out, ends with an error at once.
+            if (cut++ == 0) {
+                markRanOut();
+                ::shutdown(int(mysql_get_socket(m_handle)), SHUT_RDWR);
+            }
+            if (cut > 1000) {
+                qWarning("The database client went on after its connection was cut");
+                return;
+            }
+            status = resume(MYSQL_WAIT_TIMEOUT);
+            continue;
+        }
+        pollfd p = {};
+        p.fd = int(mysql_get_socket(m_handle));
+        if (status & MYSQL_WAIT_READ)
+            p.events |= POLLIN;
+        if (status & MYSQL_WAIT_WRITE)
+            p.events |= POLLOUT;
+        if (status & MYSQL_WAIT_EXCEPT)
+            p.events |= POLLPRI;
+        qint64 wait = left;
+        bool ownLimit = false;
+        if (status & MYSQL_WAIT_TIMEOUT) {
+            const qint64 own = qint64(mysql_get_timeout_value_ms(m_handle));
+            if (own <= wait) {
+                wait = own;
+                ownLimit = true;
+            }
+        }
+        const int rc = ::poll(&p, 1, int(std::min<qint64>(wait, INT_MAX)));
+        if (rc < 0 && errno == EINTR)
+            continue;
+        if (rc == 0) {
+            // The library's own limit for silence came first: it fails the step.
+            if (ownLimit) {
+                markRanOut();
+                status = resume(MYSQL_WAIT_TIMEOUT);
+            }
+            continue;
+        }
+        int ready = 0;
+        const short broken = POLLHUP | POLLERR | POLLNVAL;
+        if ((status & MYSQL_WAIT_READ) && (p.revents & (POLLIN | broken)))
+            ready |= MYSQL_WAIT_READ;
+        if ((status & MYSQL_WAIT_WRITE) && (p.revents & (POLLOUT | broken)))
+            ready |= MYSQL_WAIT_WRITE;
+        if ((status & MYSQL_WAIT_EXCEPT) && (p.revents & POLLPRI))
+            ready |= MYSQL_WAIT_EXCEPT;
+        // A failed poll lets the library meet the socket's trouble itself.
+        if (rc < 0 || ready == 0)
+            ready = status & (MYSQL_WAIT_READ | MYSQL_WAIT_WRITE | MYSQL_WAIT_EXCEPT);
+        status = resume(ready);
+    }
+}
+
 bool CMySQLConnect::ensureOpen()
 {
-    return m_handle || OpenDB();
+    return m_handle || openNow();
+}
+
+CMySQLConnect::Outcome CMySQLConnect::waited(CMySQLConnect *connection,
+                                             const std::function<Outcome(CMySQLConnect *)> &work)
+{
+    DatabaseAction *action = DatabaseAction::Current();
+    const qint64 limit = Timings::ms(Timings::DatabaseReply);
+    const qint64 left = !action ? limit : action->m_ranOut ? 0 : limit - action->m_spentMs;
+    if (left <= 0) {
+        connection->m_lastError = QStringLiteral("DBError for instance %1 Error Code: the database did not answer in time")
+                                      .arg(connection->m_instanceNumber);
+        return Outcome::Failed;
+    }
+    Call call;
+    call.deadline = nowMs() + left;
+    Outcome outcome = Outcome::Failed;
+    auto job = [&] {
+        Call *outer = t_call;
+        t_call = &call;
+        outcome = work(connection);   // may have deleted the connection
+        t_call = outer;
+        const std::lock_guard<std::mutex> lock(call.lock);
+        call.done = true;
+        call.wake.notify_all();
+    };
+    const qint64 started = nowMs();
+    std::thread watcher(watch, &call);
+    // An action that has already waited a moment shows the wait at once.
+    if (action && action->m_spentMs >= Timings::ms(Timings::WaitSignDelay)) {
+        const WaitSign::BlockingCursor cursor;
+        WaitSign::runBlocking(job);
+    } else {
+        WaitSign::runBlocking(job);
+    }
+    watcher.join();
+    if (action) {
+        action->m_spentMs += nowMs() - started;
+        action->m_ranOut = action->m_ranOut || call.ranOut;
+    }
+    return outcome;
 }
 
 bool CMySQLConnect::SelectQuery(const QString &statement, QStringList &list, int columns, const QVariantList &values)
 {
-    return run(statement, values, &list, columns, "SelectQuery") == Outcome::Rows;
+    return waited(this, [&](CMySQLConnect *c) { return c->run(statement, values, &list, columns, "SelectQuery"); })
+           == Outcome::Rows;
 }
 
 bool CMySQLConnect::Query(const QString &statement, const QVariantList &values)
 {
-    return run(statement, values, nullptr, 0, "Query") != Outcome::Failed;
+    return waited(this, [&](CMySQLConnect *c) { return c->run(statement, values, nullptr, 0, "Query"); })
+           != Outcome::Failed;
+}
+
+void CMySQLConnect::dropAfterFailure()
+{
+    m_lastError = QStringLiteral("MySQL server has gone away: Closing the connection ");
+    // The second connection stays, and connects again at its next statement.
+    if (this != g_first)
+        CloseDB();
+    // May delete this object: nothing of it is touched afterwards.
+    ReleaseDBConnection();
 }
 
 CMySQLConnect::Outcome CMySQLConnect::run(const QString &statement, const QVariantList &values, QStringList *list,
@@ -150,30 +390,35 @@ CMySQLConnect::Outcome CMySQLConnect::run(const QString &statement, const QVaria
                           .arg(m_instanceNumber)
                           .arg(m_lastError, statement);
     m_lock.unlock();
-    if (outcome == Outcome::Failed && isGone(m_lastErrno)) {
-        m_lastError = QStringLiteral("MySQL server has gone away: Closing the connection ");
-        // The second connection stays, and connects again at its next statement.
-        if (this != g_first)
-            CloseDB();
-        // May delete this object: nothing of it is touched afterwards.
-        ReleaseDBConnection();
-    }
+    // A connection cut at its deadline is as good as lost.
+    if (outcome == Outcome::Failed && (isGone(m_lastErrno) || (t_call && t_call->ranOut)))
+        dropAfterFailure();   // may have deleted this object
     return outcome;
 }
 
 CMySQLConnect::Outcome CMySQLConnect::runText(const QByteArray &text, QStringList *list, int columns)
 {
-    if (mysql_real_query(m_handle, text.constData(), text.size()) != 0) {
+    const qint64 deadline = callDeadline();
+    int failed = 0;
+    drive(
+        deadline, [&] { return mysql_real_query_start(&failed, m_handle, text.constData(), text.size()); },
+        [&](int ready) { return mysql_real_query_cont(&failed, m_handle, ready); });
+    if (failed != 0) {
         m_lastErrno = mysql_errno(m_handle);
         m_lastError = QString::fromLatin1(mysql_error(m_handle));
         return Outcome::Failed;
     }
     if (!list) {
         if (MYSQL_RES *rest = mysql_use_result(m_handle))
-            mysql_free_result(rest);
+            drive(
+                deadline, [&] { return mysql_free_result_start(rest); },
+                [&](int ready) { return mysql_free_result_cont(rest, ready); });
         return Outcome::NoRows;
     }
-    MYSQL_RES *result = mysql_store_result(m_handle);
+    MYSQL_RES *result = nullptr;
+    drive(
+        deadline, [&] { return mysql_store_result_start(&result, m_handle); },
+        [&](int ready) { return mysql_store_result_cont(&result, m_handle, ready); });
     if (!result) {
         m_lastErrno = mysql_errno(m_handle);
         m_lastError = QString::fromLatin1(mysql_error(m_handle));
@@ -194,24 +439,36 @@ CMySQLConnect::Outcome CMySQLConnect::runText(const QByteArray &text, QStringLis
 CMySQLConnect::Outcome CMySQLConnect::runPrepared(const QByteArray &text, const QVariantList &values,
                                                   QStringList *list, int columns)
 {
+    const qint64 deadline = callDeadline();
     MYSQL_STMT *stmt = mysql_stmt_init(m_handle);
     if (!stmt) {
         m_lastErrno = mysql_errno(m_handle);
         m_lastError = QString::fromLatin1(mysql_error(m_handle));
         return Outcome::Failed;
     }
+    // Closing tells the server, and skips what it still sends of the result.
+    auto close = [&] {
+        my_bool closeFailed = 0;
+        drive(
+            deadline, [&] { return mysql_stmt_close_start(&closeFailed, stmt); },
+            [&](int ready) { return mysql_stmt_close_cont(&closeFailed, stmt, ready); });
+    };
     auto fail = [&](MYSQL_RES *meta = nullptr) {
         m_lastErrno = mysql_stmt_errno(stmt);
         m_lastError = QString::fromLatin1(mysql_stmt_error(stmt));
         if (meta)
             mysql_free_result(meta);
-        mysql_stmt_close(stmt);
+        close();
         return Outcome::Failed;
     };
-    if (mysql_stmt_prepare(stmt, text.constData(), text.size()) != 0)
+    int rc = 0;
+    drive(
+        deadline, [&] { return mysql_stmt_prepare_start(&rc, stmt, text.constData(), text.size()); },
+        [&](int ready) { return mysql_stmt_prepare_cont(&rc, stmt, ready); });
+    if (rc != 0)
         return fail();
     if (mysql_stmt_param_count(stmt) != unsigned(values.size())) {
-        mysql_stmt_close(stmt);
+        close();
         m_lastError = QStringLiteral("the statement takes another number of values");
         return Outcome::Failed;
     }
@@ -237,7 +494,10 @@ CMySQLConnect::Outcome CMySQLConnect::runPrepared(const QByteArray &text, const 
     }
     if (!binds.empty() && mysql_stmt_bind_param(stmt, binds.data()) != 0)
         return fail();
-    if (mysql_stmt_execute(stmt) != 0)
+    drive(
+        deadline, [&] { return mysql_stmt_execute_start(&rc, stmt); },
+        [&](int ready) { return mysql_stmt_execute_cont(&rc, stmt, ready); });
+    if (rc != 0)
         return fail();
 
     MYSQL_RES *meta = mysql_stmt_result_metadata(stmt);
@@ -245,15 +505,19 @@ CMySQLConnect::Outcome CMySQLConnect::runPrepared(const QByteArray &text, const 
         const bool failed = mysql_stmt_errno(stmt) != 0;
         if (failed)
             return fail();
-        mysql_stmt_close(stmt);
+        close();
         return Outcome::NoRows;
     }
     if (!list) {
         mysql_free_result(meta);
-        mysql_stmt_close(stmt);
+        close();
         return Outcome::Rows;
     }
-    if (mysql_stmt_store_result(stmt) != 0)
+    // The whole result comes before the rows are read, so reading them waits for nothing.
+    drive(
+        deadline, [&] { return mysql_stmt_store_result_start(&rc, stmt); },
+        [&](int ready) { return mysql_stmt_store_result_cont(&rc, stmt, ready); });
+    if (rc != 0)
         return fail(meta);
 
     const unsigned fields = mysql_num_fields(meta);
@@ -276,7 +540,6 @@ CMySQLConnect::Outcome CMySQLConnect::runPrepared(const QByteArray &text, const 
     if (fields && mysql_stmt_bind_result(stmt, out.data()) != 0)
         return fail(meta);
 
-    int rc = 0;
     while ((rc = mysql_stmt_fetch(stmt)) == 0 || rc == MYSQL_DATA_TRUNCATED) {
         for (unsigned i = 0; i < take; ++i) {
             if (nulls[i]) {
@@ -302,15 +565,22 @@ CMySQLConnect::Outcome CMySQLConnect::runPrepared(const QByteArray &text, const 
     if (rc != MYSQL_NO_DATA)
         return fail(meta);
     mysql_free_result(meta);
-    mysql_stmt_close(stmt);
+    close();
     return Outcome::Rows;
 }
 
 bool CMySQLConnect::StoreUserImage(const QString &path, const QString &table, const QString &column,
                                    const QString &key, const QString &mode)
 {
+    return waited(this, [&](CMySQLConnect *c) { return c->storeImage(path, table, column, key, mode); })
+           != Outcome::Failed;
+}
+
+CMySQLConnect::Outcome CMySQLConnect::storeImage(const QString &path, const QString &table, const QString &column,
+                                                 const QString &key, const QString &mode)
+{
     if (!m_enabled || !ensureOpen())
-        return false;
+        return Outcome::Failed;
     QByteArray bytes;
     std::time_t modified = 0;
     QFile file(path);
@@ -325,17 +595,25 @@ bool CMySQLConnect::StoreUserImage(const QString &path, const QString &table, co
     const QString size = QString::number(bytes.size());
     const QString userColumn = m_serverIndex == 1 ? QStringLiteral("username") : QStringLiteral("identity");
 
-    QMutexLocker lock(&m_lock);
-    const Outcome row = mode.contains(QLatin1String("INSERT"))
-                            ? runPrepared("INSERT INTO userImage VALUES (?, ?, ?, '')", {key, size, date}, nullptr, 0)
-                            : runPrepared(QStringLiteral("UPDATE userImage SET imagesize = ?, datetimemodified = ? "
-                                                         "WHERE %1 = ?").arg(userColumn).toLatin1(),
-                                          {size, date, key}, nullptr, 0);
-    if (row == Outcome::Failed)
-        return false;
-    m_image = bytes;
-    const QByteArray update = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(table, column, userColumn).toLatin1();
-    return runPrepared(update, {QVariant(m_image), key}, nullptr, 0) != Outcome::Failed;
+    Outcome outcome = Outcome::Failed;
+    {
+        QMutexLocker lock(&m_lock);
+        const Outcome row = mode.contains(QLatin1String("INSERT"))
+                                ? runPrepared("INSERT INTO userImage VALUES (?, ?, ?, '')", {key, size, date}, nullptr, 0)
+                                : runPrepared(QStringLiteral("UPDATE userImage SET imagesize = ?, datetimemodified = ? "
+                                                             "WHERE %1 = ?").arg(userColumn).toLatin1(),
+                                              {size, date, key}, nullptr, 0);
+        if (row != Outcome::Failed) {
+            m_image = bytes;
+            const QByteArray update =
+                QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(table, column, userColumn).toLatin1();
+            outcome = runPrepared(update, {QVariant(m_image), key}, nullptr, 0);
+        }
+    }
+    // A connection cut at its deadline is not used again.
+    if (outcome == Outcome::Failed && t_call && t_call->ranOut)
+        dropAfterFailure();   // may have deleted this object
+    return outcome;
 }
 
 QByteArray CMySQLConnect::EscapeBlob() const

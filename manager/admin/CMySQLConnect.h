@@ -5,7 +5,37 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+
 typedef struct st_mysql MYSQL;
+
+// One action of the user on the central database (a press of OK, Apply, Create,
+// Update, Save): its statements together wait for the database no longer than
+// Timings::DatabaseReply, a connect among them no longer than
+// Timings::DatabaseConnect, whether the server is silent or answers slowly. Once
+// one of them went without an answer in time, the action's later statements fail
+// at once, without the network. Time between the statements (a message, a form)
+// does not count. Made on the thread that runs the statements; actions nest, and
+// the innermost counts. A statement outside every action has the whole limit to
+// itself.
+class DatabaseAction
+{
+public:
+    DatabaseAction();
+    ~DatabaseAction();
+    DatabaseAction(const DatabaseAction &) = delete;
+    DatabaseAction &operator=(const DatabaseAction &) = delete;
+
+    // Whether a statement of this action went without an answer in time.
+    bool RanOut() const { return m_ranOut; }
+
+private:
+    friend class CMySQLConnect;
+    static DatabaseAction *Current();
+    DatabaseAction *m_outer = nullptr;
+    qint64 m_spentMs = 0;
+    bool m_ranOut = false;
+};
 
 // The manager's client of the central database. The connection opens on the first
 // statement; on the global server (index 0) it is TLS with the files of the
@@ -15,10 +45,15 @@ typedef struct st_mysql MYSQL;
 // QByteArray as raw bytes, a null QVariant as NULL. Returned fields are Latin-1
 // text, NULL as an empty text.
 //
-// All callers run on the GUI thread; `m_lock` serialises the statements of one
-// object. A statement that finds the server gone (errors 2006 and 2013) releases
-// the first process-wide instance, whichever object met it: the caller must take
-// GetDBConnection() afresh for every statement.
+// Called from the GUI thread, a statement runs on a thread of its own while the
+// GUI thread waits for it (WaitSign::runBlocking: the wait cursor shows once it
+// lasts), so the connection is used by one thread at a time; `m_lock` serialises
+// the statements of one object. The client library is driven without blocking, so
+// a statement ends at its action's limit (DatabaseAction) wherever it stands:
+// connecting, sending or reading a slow answer. A statement that finds the server
+// gone (errors 2006 and 2013), or that went without an answer in time (its
+// connection is then cut), releases the first process-wide instance, whichever
+// object met it: the caller must take GetDBConnection() afresh for every statement.
 class CMySQLConnect
 {
 public:
@@ -59,11 +94,24 @@ public:
 
 private:
     enum class Outcome { Rows, NoRows, Failed };
+    // Runs `work` for `connection` within the time its action has left; `work`
+    // may delete the object.
+    static Outcome waited(CMySQLConnect *connection, const std::function<Outcome(CMySQLConnect *)> &work);
     Outcome run(const QString &statement, const QVariantList &values, QStringList *list, int columns,
                 const char *what);
     Outcome runText(const QByteArray &text, QStringList *list, int columns);
     Outcome runPrepared(const QByteArray &text, const QVariantList &values, QStringList *list, int columns);
+    Outcome storeImage(const QString &path, const QString &table, const QString &column, const QString &key,
+                       const QString &mode);
     bool ensureOpen();
+    bool openNow();
+    // One step of the client library: started, then continued whenever its socket
+    // is ready, until it is through or `deadline` has passed; then the connection
+    // is cut, so that the step ends at once with an error.
+    template <typename Start, typename Continue>
+    void drive(qint64 deadline, Start start, Continue resume);
+    // Ends the connection after a cut or a lost server: the next statement connects afresh.
+    void dropAfterFailure();
 
     MYSQL *m_handle = nullptr;
     QByteArray m_image;

@@ -2,6 +2,7 @@
 
 #include "CMySQLConnect.h"
 #include "Config.h"
+#include "WaitSign.h"
 
 #include <QHostAddress>
 #include <QHostInfo>
@@ -161,7 +162,11 @@ void Configure(CMySQLConnect *connection, int serverIndex, bool enabled)
 {
     if (!connection)
         return;
-    connection->SetHost(ResolveHostAddress(HostName(serverIndex)));
+    // The name service may be slow: the lookup shows the wait as a statement does.
+    const QString name = HostName(serverIndex);
+    QString address;
+    WaitSign::runBlocking([&] { address = ResolveHostAddress(name); });
+    connection->SetHost(address);
     connection->SetPort(Port(serverIndex));
     connection->SetServerIndex(serverIndex);
     connection->SetEnabled(enabled);

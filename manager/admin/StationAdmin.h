@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -83,10 +84,17 @@ private:
     };
     Creation CreateGlobalUser(const NewUser &user);
     Creation CreateNorthAmericaUser(const NewUser &user);
+    // The administrator's check on the chosen server; true with the panel's
+    // administrator and station when it passed.
+    bool SignInChecked(const QString &id, const QString &password, const QString &label, QString *admin,
+                       QString *station);
     static void Inform(const QString &text, int milliseconds = -1);
+    void AddedToPhonebooks(const QString &newId, const QString &firstName, const QString &lastName);
     void ShowUserCount();
     // The account service's answer to a deletion request, within the wait or later.
     void FinishDeletion(const QString &user);
+    // A user the station no longer has, however that came to be known.
+    void Deleted(const QString &user, const QString &stationId, const QString &adminLabel);
     QString CurrentTimeText();
 
     QPointer<QWidget> m_window;
@@ -117,7 +125,7 @@ private:
 
     // Deletion requests whose answer had not come when their wait ended, by user:
     // the answer still finishes the deletion when it comes, and Delete User pressed
-    // again for the user waits for it rather than asking a second time.
+    // again for the user says so rather than asking a second time.
     struct PendingDeletion {
         QPointer<WebBrowser> view;
         QString stationId;
@@ -125,4 +133,7 @@ private:
         bool waitedFor = false; // a press waits for it now and finishes it
     };
     QHash<QString, PendingDeletion> m_deletions;
+    // Users whose deletion request went without an answer: the service may have
+    // carried it out since, so the next Delete User looks first.
+    QSet<QString> m_unanswered;
 };

@@ -107,7 +107,13 @@ void StationAdmin::CreateStationUser()
     user.firstName = ui.qFirstNameEdit->text();
     user.lastName = ui.qLastNameEdit->text();
 
-    const Creation outcome = DatabaseServerIndex == 1 ? CreateNorthAmericaUser(user) : CreateGlobalUser(user);
+    // The creation's statements are one wait; the form stays open with what was
+    // typed whatever became of them, for another try.
+    Creation outcome = Creation::Failed;
+    {
+        const DatabaseAction action;
+        outcome = DatabaseServerIndex == 1 ? CreateNorthAmericaUser(user) : CreateGlobalUser(user);
+    }
     if (outcome == Creation::Stopped)
         return;
     if (outcome == Creation::Failed) {

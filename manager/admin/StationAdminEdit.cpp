@@ -65,7 +65,8 @@ void StationAdmin::ShowEditProfileDialog(const QString &username)
 {
     delete m_editProfile;
     m_editProfile = new EditProfileDialog;
-    Ui_qEditProfileDialog &ui = m_editProfile->ui;
+    EditProfileDialog *form = m_editProfile;
+    Ui_qEditProfileDialog &ui = form->ui;
     connect(ui.qManagePhonebook, &QPushButton::clicked, this, &StationAdmin::OnManagePhonebook);
     connect(ui.qUpdateChanges, &QPushButton::clicked, this, &StationAdmin::OnEditProfileDialogCheckValues);
     connect(ui.qCancelChanges, &QPushButton::clicked, this, &StationAdmin::OnEditProfileDialogCancel);
@@ -74,9 +75,20 @@ void StationAdmin::ShowEditProfileDialog(const QString &username)
 
     ui.qManagePhonebook->show();
     QStringList profile;
-    const bool read = GetDBConnection()->SelectQuery(
-        QStringLiteral("SELECT first_name, last_name, email_address from subscriber WHERE username = ?"), profile, 3,
-        {username});
+    bool read = false;
+    {
+        const DatabaseAction action;
+        read = GetDBConnection()->SelectQuery(
+            QStringLiteral("SELECT first_name, last_name, email_address from subscriber WHERE username = ?"), profile,
+            3, {username});
+        // A profile the database left without an answer is said; the form opens
+        // empty, as after any failed read.
+        if (action.RanOut())
+            Inform(QStringLiteral("Connection Error.."));
+    }
+    // The message may have let anything happen meanwhile.
+    if (m_editProfile != form)
+        return;
     m_profileChanged = false;
     if (read && profile.size() >= 3) {
         ui.qFirstNameEdit->setText(profile.at(0));
@@ -112,6 +124,9 @@ void StationAdmin::OnEditProfileDialogCheckValues()
     m_editedEmail = ui.qEmailEdit->text();
     m_profileChanged = true;
     const QString username = m_editedUser;
+    // The writes are one wait; a refused or unanswered one keeps the form with
+    // what was typed.
+    const DatabaseAction action;
     if (!GetDBConnection()->Query(QStringLiteral("UPDATE subscriber SET first_name = ?, last_name = ?, "
                                                  "email_address = ? WHERE username = ?"),
                                   {m_editedFirstName, m_editedLastName, m_editedEmail, username})) {
@@ -127,11 +142,18 @@ void StationAdmin::OnEditProfileDialogCheckValues()
             QString problem;
             const QString table = CentralDatabase::ExistingPhonebookTable(GetDBConnection(), entry.username,
                                                                           DatabaseServerIndex, &problem);
-            if (table.isEmpty() && !problem.isEmpty())
-                notWritten << entry.username + QStringLiteral(": ") + problem;
-            if (table.isEmpty())
+            // A phonebook the database left without an answer is named too.
+            const QString unanswered = entry.username + QStringLiteral(": the database did not answer");
+            if (table.isEmpty()) {
+                if (!problem.isEmpty())
+                    notWritten << entry.username + QStringLiteral(": ") + problem;
+                else if (action.RanOut())
+                    notWritten << unanswered;
                 continue;
-            GetDBConnection()->Query(update.arg(table), {m_editedFirstName, m_editedLastName, username});
+            }
+            if (!GetDBConnection()->Query(update.arg(table), {m_editedFirstName, m_editedLastName, username})
+                && action.RanOut())
+                notWritten << unanswered;
         }
         if (!notWritten.isEmpty())
             Inform(QStringLiteral("The new names were not written into these phonebooks:\n") + notWritten.join('\n'));
@@ -165,6 +187,12 @@ void StationAdmin::OnManagePhonebook()
     ui.qPhonebookList->clear();
     ui.qRemovePhList->clear();
 
+    // The reads are one wait; the form opens once they answered.
+    const DatabaseAction action;
+    auto unanswered = [&action] {
+        if (action.RanOut())
+            Inform(QStringLiteral("Connection Error.."));
+    };
     QString problem;
     const QString table =
         CentralDatabase::ExistingPhonebookTable(GetDBConnection(), m_phonebookUser, DatabaseServerIndex, &problem);
@@ -173,18 +201,23 @@ void StationAdmin::OnManagePhonebook()
         if (!problem.isEmpty())
             Inform(QStringLiteral("The phonebook of ") + m_phonebookUser + QStringLiteral(" cannot be edited:\n")
                    + problem + QLatin1Char('.'));
+        unanswered();
         return;
     }
     const QString select = QStringLiteral("SELECT ") + CentralDatabase::UserColumn(DatabaseServerIndex)
                            + QStringLiteral(", first_name, last_name FROM ") + table;
     QStringList inBook;
     if (!GetDBConnection()->SelectQuery(select + QStringLiteral(" where addedstatus = 'Y' ORDER BY first_name"), inBook, 3)
-        || inBook.isEmpty())
+        || inBook.isEmpty()) {
+        unanswered();
         return;
+    }
     QStringList removed;
     if (!GetDBConnection()->SelectQuery(select + QStringLiteral(" where addedstatus <> 'Y' ORDER BY first_name"),
-                                        removed, 3))
+                                        removed, 3)) {
+        unanswered();
         return;
+    }
     fillContacts(ui.qPhonebookList, inBook);
     fillContacts(ui.qRemovePhList, removed);
     DialogSeam::exec(m_editPhonebook->dialog);
@@ -212,6 +245,8 @@ void StationAdmin::OnEditPhonebookSaveChanges()
     if (!m_editPhonebook)
         return;
     const QString table = m_phonebookTable;
+    // The writes are one wait; a refused or unanswered one keeps the form.
+    const DatabaseAction action;
     const QString where = QStringLiteral(" WHERE ") + CentralDatabase::UserColumn(DatabaseServerIndex)
                           + QStringLiteral(" = ?");
     bool saved = !table.isEmpty() && GetDBConnection()->Query(QStringLiteral("START TRANSACTION"));

@@ -13,6 +13,7 @@ void StationAdmin::OnStationChangeEmailPanel()
 void StationAdmin::ChangeStationEmail()
 {
     const Ui_StationEmailDetailsSettingDialog &ui = m_emailDetails->ui;
+    const DatabaseAction action;
     const bool online = IsInternetConnected();
     // The server of this dialog is its own choice; the administrator's login keeps his.
     const int index = CentralDatabase::ServerIndexOfLabel(ui.ServerInAlertcomboBox->currentText());
@@ -38,12 +39,19 @@ void StationAdmin::ChangeStationEmail()
         Inform(QStringLiteral("Station ID and Password are not valid."));
         return;
     }
-    // A failed update says nothing, as the station's monitor keeps what it had.
+    // A refused update says nothing, as the station's monitor keeps what it had;
+    // one the database left without an answer is said, as at the check.
+    auto unanswered = [&action] {
+        if (action.RanOut())
+            Inform(QStringLiteral("Connection Error.."));
+    };
     if (address.isEmpty()) {
         if (GetDBConnection2()->Query(
                 QStringLiteral("UPDATE stationmon SET email_choice = ?, alert_mode  = ? WHERE stationid = ?"),
                 {choice, mode, station}))
             Inform(QStringLiteral("Email Alert Choice updated successfully.."));
+        else
+            unanswered();
         return;
     }
     // The address is taken as typed, but only in the database's Latin-1 text: any
@@ -56,6 +64,8 @@ void StationAdmin::ChangeStationEmail()
                                                  "WHERE stationid = ?"),
                                   {address, choice, mode, station}))
         Inform(QStringLiteral("Your Email Id and Email Alert Choice is \n updated successfully.."));
+    else
+        unanswered();
 }
 
 void StationAdmin::CloseStationEmailPanel()

@@ -41,60 +41,72 @@ void StationAdmin::CheckAdminDetails()
     m_adminInfo.serverLabel = label;
     m_adminInfo.write(m_adminInfoPath);
 
-    m_adminDetails->hide();
+    QString admin, station;
+    if (SignInChecked(id, password, label, &admin, &station))
+        ShowAdminPanel(admin, station);
+}
+
+// The statements of the check, one wait. The form stays, with what was typed,
+// until the database has told who signs in: a check that met no answer leaves it
+// there for another try; an answer hides it, as OK always did, before its message
+// or the panel.
+bool StationAdmin::SignInChecked(const QString &id, const QString &password, const QString &label, QString *admin,
+                                 QString *station)
+{
+    auto answered = [this] { m_adminDetails->hide(); };
+    const DatabaseAction action;
     const bool online = IsInternetConnected();
     const int chosen = CentralDatabase::ServerIndexOfLabel(label);
     if (chosen >= 0)
         DatabaseServerIndex = chosen;
     const bool northAmerica = DatabaseServerIndex == 1;
     CentralDatabase::Configure(GetDBConnection(), northAmerica ? 1 : 0, online);
+    // Whether `user` runs `stationId`; `checked` tells whether the database said.
+    auto runsStation = [](const QString &stationId, const QString &user, bool *checked) {
+        QStringList host;
+        *checked = GetDBConnection()->SelectQuery(
+            QStringLiteral("SELECT station_host FROM Station WHERE station_id = ?"), host, 1, {stationId});
+        return *checked && !host.isEmpty() && host.first() == user;
+    };
 
     if (northAmerica) {
-        auto refuse = [](const char *text) {
+        auto refuse = [&](const char *text, bool known) {
+            if (known)
+                answered();
             Inform(QString::fromLatin1(text));
             ReleaseDBConnection();
+            return false;
         };
         QStringList exists;
         if (!GetDBConnection()->SelectQuery(
-                QStringLiteral("SELECT EXISTS(SELECT username from subscriber WHERE username = ?)"), exists, 1, {id})) {
-            refuse(kConnectionError);
-            return;
+                QStringLiteral("SELECT EXISTS(SELECT username from subscriber WHERE username = ?)"), exists, 1, {id}))
+            return refuse(kConnectionError, false);
+        if (exists.value(0) == QLatin1String("0"))
+            return refuse(kNoSuchAdmin, true);
+        if (exists.value(0) != QLatin1String("1")) {
+            answered();
+            return false;
         }
-        if (exists.value(0) == QLatin1String("0")) {
-            refuse(kNoSuchAdmin);
-            return;
-        }
-        if (exists.value(0) != QLatin1String("1"))
-            return;
         // The stored password is the digest of the digest of the password and the salt in `ha1`.
         QStringList matches;
         if (!GetDBConnection()->SelectQuery(
                 QStringLiteral("SELECT SHA2(CONCAT(SHA2(?, 256), ha1), 256) = password FROM subscriber WHERE username = ?"),
-                matches, 1, {password, id})) {
-            refuse(kConnectionError);
-            return;
-        }
-        if (matches.value(0) != QLatin1String("1")) {
-            refuse(kWrongPassword);
-            return;
-        }
+                matches, 1, {password, id}))
+            return refuse(kConnectionError, false);
+        if (matches.value(0) != QLatin1String("1"))
+            return refuse(kWrongPassword, true);
         QStringList stations;
         if (!GetDBConnection()->SelectQuery(QStringLiteral("SELECT rpid from subscriber WHERE username = ?"), stations,
-                                            1, {id})) {
-            refuse(kConnectionError);
-            return;
-        }
+                                            1, {id}))
+            return refuse(kConnectionError, false);
         stations << CentralDatabase::FallbackStationId();
-        const QString station = stations.first();
-        QStringList host;
-        if (!GetDBConnection()->SelectQuery(QStringLiteral("SELECT station_host FROM Station WHERE station_id = ?"),
-                                            host, 1, {station})
-            || host.isEmpty() || host.first() != id) {
-            refuse(kNotAdmin);
-            return;
-        }
-        ShowAdminPanel(id, station);
-        return;
+        bool checked = false;
+        if (!runsStation(stations.first(), id, &checked))
+            return refuse(kNotAdmin, checked);
+        answered();
+        *admin = id;
+        *station = stations.first();
+        return true;
     }
 
     QStringList user;
@@ -102,26 +114,29 @@ void StationAdmin::CheckAdminDetails()
                                                        "rpid, loggedin from subscriber WHERE username = ?"),
                                         user, 8, {id})) {
         Inform(QString::fromLatin1(kConnectionError));
-        return;
+        return false;
     }
     if (user.size() < 8) {
+        answered();
         Inform(QString::fromLatin1(kNoSuchAdmin));
-        return;
+        return false;
     }
     if (password != user.at(1)) {
+        answered();
         Inform(QString::fromLatin1(kWrongPassword));
-        return;
+        return false;
     }
-    const QString username = user.at(0);
-    const QString station = user.at(6);
-    QStringList host;
-    if (!GetDBConnection()->SelectQuery(QStringLiteral("SELECT station_host FROM Station WHERE station_id = ?"), host,
-                                        1, {station})
-        || host.isEmpty() || host.first() != username) {
+    bool checked = false;
+    if (!runsStation(user.at(6), user.at(0), &checked)) {
+        if (checked)
+            answered();
         Inform(QString::fromLatin1(kNotAdmin));
-        return;
+        return false;
     }
-    ShowAdminPanel(username, station);
+    answered();
+    *admin = user.at(0);
+    *station = user.at(6);
+    return true;
 }
 
 void StationAdmin::ClearAdminDetails()

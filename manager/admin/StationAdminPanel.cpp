@@ -30,8 +30,13 @@ void StationAdmin::ShowAdminPanel(const QString &adminId, const QString &station
     connect(ui.qCreateUserHelpLabel, &QLabel::linkActivated, this, &StationAdmin::OnCreateUserHelp);
 
     QStringList rows;
-    const bool listed = GetDBConnection()->SelectQuery(
-        QStringLiteral("SELECT username, first_name, last_name FROM subscriber WHERE rpid = ?"), rows, 3, {stationId});
+    bool listed = false;
+    {
+        const DatabaseAction action;
+        listed = GetDBConnection()->SelectQuery(
+            QStringLiteral("SELECT username, first_name, last_name FROM subscriber WHERE rpid = ?"), rows, 3,
+            {stationId});
+    }
     for (int i = 0; i + 2 < rows.size(); i += 3) {
         ui.qStationMemberListWidget->addItem(rows.at(i));
         m_adminPanel->entries.append({rows.at(i), rows.at(i + 1), rows.at(i + 2)});
@@ -80,6 +85,20 @@ void StationAdmin::OnHostAddUser()
     const QString firstName = form->createdUser[2];
     const QString lastName = form->createdUser[3];
     m_adminPanel->ui.qStationMemberListWidget->addItem(newId);
+    AddedToPhonebooks(newId, firstName, lastName);
+    if (!m_adminPanel)
+        return;
+    AdminWebRequests::Send(m_window,
+                           AdminWebRequests::IdAlert(0, m_adminPanel->ui.qAdminName->text(), form->createdUser[1], newId),
+                           Timings::ms(Timings::WebRequestWait));
+}
+
+// The new user and every listed one become each other's contacts, and the count
+// follows: one wait on the database. The rows' own results change nothing else;
+// rows the database left without an answer are said.
+void StationAdmin::AddedToPhonebooks(const QString &newId, const QString &firstName, const QString &lastName)
+{
+    const DatabaseAction action;
 
     // Every listed user and the new one become each other's contacts.
     const QString time = CurrentTimeText();
@@ -101,9 +120,8 @@ void StationAdmin::OnHostAddUser()
     }
     m_adminPanel->entries.append({newId, firstName, lastName});
     ShowUserCount();
-    AdminWebRequests::Send(m_window,
-                           AdminWebRequests::IdAlert(0, m_adminPanel->ui.qAdminName->text(), form->createdUser[1], newId),
-                           Timings::ms(Timings::WebRequestWait));
+    if (action.RanOut())
+        Inform(QStringLiteral("Connection Error.."));
 }
 
 void StationAdmin::OnHostDeleteUser()
@@ -137,31 +155,65 @@ void StationAdmin::OnHostDeleteUser()
             Inform(QStringLiteral("Admin can't be deleted. \n Contact JUX Labs for any assistance."), 3000);
             continue;
         }
+        // A request still on its way is not asked again: its answer finishes it.
+        if (m_deletions.contains(user) && !m_deletions.value(user).view)
+            m_deletions.remove(user);   // its view went with the window
+        if (m_deletions.contains(user)) {
+            Inform(QStringLiteral("The deletion of ") + user
+                       + QStringLiteral(" is still waiting for the account service's answer."),
+                   3000);
+            return;
+        }
+        // A request that went without an answer may have been carried out once
+        // the service came back: the station's users tell, and a user already
+        // gone is not asked for again.
+        if (m_unanswered.contains(user)) {
+            QStringList users;
+            bool read = false;
+            {
+                const DatabaseAction action;
+                read = GetDBConnection()->SelectQuery(QStringLiteral("SELECT username FROM subscriber WHERE rpid = ?"),
+                                                      users, 1, {m_stationId});
+            }
+            if (!read) {
+                Inform(QStringLiteral("Connection Error.."));
+                return;
+            }
+            m_unanswered.remove(user);
+            if (!users.contains(user)) {
+                Deleted(user, m_stationId, m_adminPanel->ui.qAdminName->text());
+                return;
+            }
+        }
         // The account service deletes the user's rows; the panel follows only once it
         // did. An answer that comes after the wait still does it then: the panel never
-        // shows a failure that the service turns into a deletion later.
+        // shows a failure that the service turns into a deletion later. The request
+        // as a whole ends at the web transfer limit, slow answer or none.
         PendingDeletion &pending = m_deletions[user];
-        if (!pending.view) {
-            pending.view = WebBrowser::Navigate(
-                m_window, AdminWebRequests::DeleteUser(DatabaseServerIndex, m_stationId, user));
-            pending.stationId = m_stationId;
-            pending.adminLabel = m_adminPanel->ui.qAdminName->text();
-            connect(pending.view, &WebBrowser::Ended, this, [this, user] {
-                // Out of the network's signal; a press waiting for it finishes it itself.
-                QTimer::singleShot(0, this, [this, user] {
-                    if (m_deletions.contains(user) && !m_deletions.value(user).waitedFor)
-                        FinishDeletion(user);
-                });
-            });
-        }
+        pending.view = WebBrowser::Navigate(m_window, AdminWebRequests::DeleteUser(DatabaseServerIndex, m_stationId, user));
+        pending.stationId = m_stationId;
+        pending.adminLabel = m_adminPanel->ui.qAdminName->text();
         pending.waitedFor = true;
+        connect(pending.view, &WebBrowser::Ended, this, [this, user] {
+            // Out of the network's signal; the press waiting for it finishes it itself.
+            QTimer::singleShot(0, this, [this, user] {
+                if (m_deletions.contains(user) && !m_deletions.value(user).waitedFor)
+                    FinishDeletion(user);
+            });
+        });
         WebBrowser::Wait(pending.view, Timings::ms(Timings::AccountDeleteWait));
         if (!m_deletions.contains(user))
             return;
         PendingDeletion &waited = m_deletions[user];
         waited.waitedFor = false;
-        if (!waited.view || waited.view->loadState() != WebBrowser::LoadState::Loading)
+        if (!waited.view || waited.view->loadState() != WebBrowser::LoadState::Loading) {
             FinishDeletion(user);
+            return;
+        }
+        // The wait is over and the answer has not come: said, and left to come.
+        Inform(QStringLiteral("No answer yet from the account service: ") + user
+                   + QStringLiteral(" stays listed until it answers."),
+               3000);
         return;
     }
 }
@@ -179,15 +231,34 @@ void StationAdmin::FinishDeletion(const QString &user)
         // database no longer holds is deleted, whichever request did it; the panel
         // follows, where it would otherwise list a user no Delete can remove.
         QStringList users;
-        const bool read = GetDBConnection()->SelectQuery(
-            QStringLiteral("SELECT username FROM subscriber WHERE rpid = ?"), users, 1, {pending.stationId});
+        bool read = false;
+        {
+            const DatabaseAction action;
+            read = GetDBConnection()->SelectQuery(QStringLiteral("SELECT username FROM subscriber WHERE rpid = ?"),
+                                                  users, 1, {pending.stationId});
+        }
         if (!read || users.contains(user)) {
-            Inform(QStringLiteral("Unable to delete ") + user + QStringLiteral(". Please try again."));
+            // A service that said no (an error page) has not deleted. One that said
+            // nothing, or broke off its answer, may still do it: the next Delete
+            // User for the user looks in the station's users first.
+            if (answer.status >= 300) {
+                Inform(QStringLiteral("Unable to delete ") + user + QStringLiteral(". Please try again."));
+                return;
+            }
+            m_unanswered.insert(user);
+            Inform(QStringLiteral("No answer from the account service: ") + user
+                   + QStringLiteral(" may still be deleted once it answers."));
             return;
         }
     }
-    // The open panel of that station drops the user, whenever the answer came.
-    if (m_adminPanel && m_stationId == pending.stationId) {
+    Deleted(user, pending.stationId, pending.adminLabel);
+}
+
+// The user is gone from the station: the open panel of that station drops it,
+// whenever that became known; the alert and the confirmation follow.
+void StationAdmin::Deleted(const QString &user, const QString &stationId, const QString &adminLabel)
+{
+    if (m_adminPanel && m_stationId == stationId) {
         QListWidget *list = m_adminPanel->ui.qStationMemberListWidget;
         for (QListWidgetItem *item : list->findItems(user, Qt::MatchExactly))
             delete item;
@@ -195,9 +266,10 @@ void StationAdmin::FinishDeletion(const QString &user)
         entries.erase(std::remove_if(entries.begin(), entries.end(),
                                      [&](const StationUserEntry &e) { return e.username == user; }),
                       entries.end());
+        const DatabaseAction action;
         ShowUserCount();
     }
-    AdminWebRequests::Send(m_window, AdminWebRequests::IdAlert(1, pending.adminLabel, pending.stationId, user),
+    AdminWebRequests::Send(m_window, AdminWebRequests::IdAlert(1, adminLabel, stationId, user),
                            Timings::ms(Timings::WebRequestWait));
     Inform(user + QStringLiteral(" deleted successfully."), 3000);
 }

@@ -175,33 +175,38 @@ bool WebStandin::deleteAccount(QTcpSocket *s, const QString &query)
         answerDeletion(s, db, key, query);
         return true;
     }
+    // A service that comes back does what it was asked, whether or not the one who
+    // asked is still there for the answer.
     QPointer<QTcpSocket> later = s;
-    QTimer::singleShot(delayMs, s, [this, later, db, key, query] {
-        if (later)
-            answerDeletion(later, db, key, query);
+    QTimer::singleShot(delayMs, s->parent(), [this, later, db, key, query] {
+        answerDeletion(later, db, key, query);
     });
     return true;
 }
 
-void WebStandin::answerDeletion(QTcpSocket *s, const AccountService::Database &db, const QString &key,
+void WebStandin::answerDeletion(QPointer<QTcpSocket> s, const AccountService::Database &db, const QString &key,
                                 const QString &query)
 {
+    auto reply = [&](int status, const QByteArray &body) {
+        if (s && s->state() == QAbstractSocket::ConnectedState)
+            answer(s, status, body, {}, false);
+    };
     const QUrlQuery q(query);
     if (q.queryItemValue(QStringLiteral("PrivateKey"), QUrl::FullyDecoded) != key) {
-        answer(s, 403, "Wrong key", {}, false);
+        reply(403, "Wrong key");
         return;
     }
     QString error;
     switch (AccountService::DeleteUser(db, q.queryItemValue(QStringLiteral("StationID"), QUrl::FullyDecoded),
                                        q.queryItemValue(QStringLiteral("username"), QUrl::FullyDecoded), &error)) {
     case AccountService::Outcome::Deleted:
-        answer(s, 200, "OK", {}, false);
+        reply(200, "OK");
         break;
     case AccountService::Outcome::NoSuchUser:
-        answer(s, 404, error.toUtf8(), {}, false);
+        reply(404, error.toUtf8());
         break;
     case AccountService::Outcome::Failed:
-        answer(s, 500, error.toUtf8(), {}, false);
+        reply(500, error.toUtf8());
         break;
     }
 }

@@ -72,7 +72,8 @@ public:
     // The key "deluserdetails.php" asks for (the manager's built-in key unless set).
     void setDeleteKey(const QString &key);
     // The account service takes this long over a deletion: it deletes and answers
-    // once the time has passed (as a service that stalled and came back does).
+    // once the time has passed (as a service that stalled and came back does),
+    // deleting also when the one who asked has given up meanwhile.
     void setAccountDelay(int ms);
 
     // The held requests of the path are answered, and so are its later ones.
@@ -114,7 +115,8 @@ private:
     bool released(const QString &path) const;
     // "/deluserdetails.php" against the account database; false when none is set.
     bool deleteAccount(QTcpSocket *s, const QString &query);
-    void answerDeletion(QTcpSocket *s, const AccountService::Database &db, const QString &key, const QString &query);
+    void answerDeletion(QPointer<QTcpSocket> s, const AccountService::Database &db, const QString &key,
+                        const QString &query);
     void answer(QTcpSocket *s, int status, const QByteArray &body, const Resource &r, bool headOnly,
                 const QList<QByteArray> &extra = {});
     void writePiece(QPointer<QTcpSocket> s, const QByteArray &data, int at, int size, int delayMs, bool drop);

@@ -149,8 +149,8 @@ void TestAdminLogin::signIn()
         QCOMPARE(panel.admin, QStringLiteral("(chief)"));
         QCOMPARE(DatabaseServerIndex, CentralDatabase::ServerIndexOfLabel(server));
     }
-    // The dialog goes as soon as the details are taken, whatever the check then
-    // finds; only an empty ID or password keeps it. Its fields keep what was typed.
+    // The dialog goes once the database has answered, whatever it said; only an
+    // empty ID or password keeps it. Its fields keep what was typed.
     QCOMPARE(admin.AdminDetails()->isVisible(), id.isEmpty() || password.isEmpty());
     QCOMPARE(admin.AdminDetails()->ui.adminIDlineEdit->text(), id.left(80));   // the field's length
     QCOMPARE(admin.AdminDetails()->ui.adminPasswordlineEdit->text(), password);
@@ -181,7 +181,10 @@ void TestAdminLogin::unreachableServer()
     const Panel panel = signInAndLook(dialogs, kGlobal, "chief", "chiefpass1", false);
     QVERIFY(!panel.shown);
     QCOMPARE(dialogs.messages(), QStringList{"Connection Error.."});
-    QVERIFY(!admin.AdminDetails()->isVisible());
+    // A sign-in that could not be checked leaves the form with what was typed,
+    // for another try.
+    QVERIFY(admin.AdminDetails()->isVisible());
+    QCOMPARE(admin.AdminDetails()->ui.adminIDlineEdit->text(), QStringLiteral("chief"));
     QCOMPARE(admin.AdminDetails()->ui.adminPasswordlineEdit->text(), QStringLiteral("chiefpass1"));
 }
 

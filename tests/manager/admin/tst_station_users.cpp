@@ -13,6 +13,8 @@
 #include "WebStandin.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
 #include <QListWidget>
@@ -25,6 +27,21 @@ namespace {
 const QStringList kServers{"JUX Labs Global Server", "JUX Labs North America Server"};
 const QString kCreateKey = "QHKTBLXVGZDPA40826tomeqRvakYNHF_(KBW318054)";
 const QString kDeleteKey = "KRTQMXZ)_fgh7390p4qWB_HvJra_()meYkzR615702dy";
+const QString kDeleteQuestion = "Do you want to delete this ORVI ID ? \n This action cannot be undone.";
+
+// What the panel says of a deletion request whose answer has not come.
+QString noAnswerYet(const QString &user)
+{
+    return "No answer yet from the account service: " + user + " stays listed until it answers.";
+}
+QString stillWaiting(const QString &user)
+{
+    return "The deletion of " + user + " is still waiting for the account service's answer.";
+}
+QString unanswered(const QString &user)
+{
+    return "No answer from the account service: " + user + " may still be deleted once it answers.";
+}
 
 struct NewUser {
     QString first, last, id, password, repeated, email;
@@ -110,7 +127,8 @@ private slots:
     void deleteHoldsWhileWaiting();
     void lateAnswerStillDeletes();
     void lateAnswerWhileAsking();
-    void silentServiceFailsTheDeletion();
+    void deletionWaitBoundedInTotal_data();
+    void deletionWaitBoundedInTotal();
     void deletionDoneAfterTheLimit();
     void fieldsHoldWhatTheirColumnsHold();
     void editProfile_data();
@@ -587,10 +605,10 @@ void TestStationUsers::deleteHoldsWhileWaiting()
 }
 
 // The account service answers only after the wait (it stalled and came back):
-// the panel shows no failure meanwhile, Delete User pressed again for the user
-// waits for the same request rather than asking the service a second time, and
-// the answer, when it comes, deletes the user from the panel as an answer within
-// the wait does: list, count, alert and confirmation.
+// the panel says the answer has not come yet, Delete User pressed again for the
+// user says the request still waits rather than asking the service a second
+// time, and the answer, when it comes, deletes the user from the panel as an
+// answer within the wait does: list, count, alert and confirmation.
 void TestStationUsers::lateAnswerStillDeletes()
 {
     Station s(0);
@@ -598,7 +616,6 @@ void TestStationUsers::lateAnswerStillDeletes()
     s.web.setAccountDatabase({"127.0.0.1", s.db.port(), s.db.name(), s.db.adminUser(), s.db.adminPassword()});
     s.web.setAccountDelay(2500);
     Timings::set(Timings::AccountDeleteWait, 300);
-    const QString question = "Do you want to delete this ORVI ID ? \n This action cannot be undone.";
     QStringList afterWait, afterSecondPress, listed;
     QString count;
     s.inPanel([&](Ui_qAdminPanelDialog &ui) {
@@ -610,14 +627,15 @@ void TestStationUsers::lateAnswerStillDeletes()
         click(ui.qDeleteUserToolButton);
         afterSecondPress = itemTexts(ui.qStationMemberListWidget);
         QTRY_VERIFY(!itemTexts(ui.qStationMemberListWidget).contains("anna"));
-        QTRY_COMPARE(s.dialogs.messages().size(), 3);
+        QTRY_COMPARE(s.dialogs.messages().size(), 5);
         listed = itemTexts(ui.qStationMemberListWidget);
         count = ui.qUsedORVIIDsLabel->text();
     });
     Timings::reset();
-    QCOMPARE(afterWait, QStringList{question});
+    QCOMPARE(afterWait, QStringList({kDeleteQuestion, noAnswerYet("anna")}));
     QCOMPARE(afterSecondPress, QStringList({"chief", "anna", "benny"}));
-    QCOMPARE(s.dialogs.messages(), QStringList({question, question, "anna deleted successfully."}));
+    QCOMPARE(s.dialogs.messages(), QStringList({kDeleteQuestion, noAnswerYet("anna"), kDeleteQuestion,
+                                                stillWaiting("anna"), "anna deleted successfully."}));
     QCOMPARE(listed, QStringList({"chief", "benny"}));
     QCOMPARE(count, QStringLiteral("ORVI IDs : 2"));
     QCOMPARE(s.web.requestsFor("/deluserdetails.php").size(), 1);
@@ -675,97 +693,115 @@ void TestStationUsers::lateAnswerWhileAsking()
     QCOMPARE(duringQuestion, QStringList({"chief", "benny"}));
     QCOMPARE(listed, QStringList({"chief", "benny"}));
     QCOMPARE(s.dialogs.messages(),
-             QStringList({question, question, "anna deleted successfully.",
+             QStringList({question, noAnswerYet("anna"), question, "anna deleted successfully.",
                           "Admin can't be deleted. \n Contact JUX Labs for any assistance."}));
     QCOMPARE(s.web.requestsFor("/deluserdetails.php").size(), 1);
 }
 
-// An account service that takes the request and never answers: the press gives
-// the panel back after its wait, and once nothing has come for the web transfer
-// limit the request ends as a failure and the panel says so. The user stays
-// listed, and Delete User asks the service again.
-void TestStationUsers::silentServiceFailsTheDeletion()
+// An account service that takes the request and never answers, or answers a
+// byte now and then: the press gives the panel back after its wait, saying the
+// answer has not come, and once the request has lasted the web transfer limit in
+// all it ends, and the panel says the service may still carry it out. The user
+// stays listed, and Delete User, finding the user still in the station's users,
+// asks the service again.
+void TestStationUsers::deletionWaitBoundedInTotal_data()
 {
+    QTest::addColumn<bool>("trickling");
+    QTest::newRow("silent service") << false;
+    QTest::newRow("service answering a byte every 400 ms") << true;
+}
+
+void TestStationUsers::deletionWaitBoundedInTotal()
+{
+    QFETCH(bool, trickling);
     Station s(0);
     QVERIFY(s.db.isReady());
-    WebStandin::Resource silent;
-    silent.silent = true;
-    s.web.serve("/deluserdetails.php", silent);
-    Timings::set(Timings::AccountDeleteWait, 500);
-    Timings::set(Timings::WebTransfer, 1500);
-    const QString question = "Do you want to delete this ORVI ID ? \n This action cannot be undone.";
-    const QString failed = "Unable to delete anna. Please try again.";
-    qint64 pressHeld = -1, failedAfter = -1;
-    QStringList listed;
+    WebStandin::Resource stalling;
+    stalling.silent = !trickling;
+    stalling.body = QByteArray(1000, 'x');
+    stalling.chunkSize = trickling ? 1 : 0;
+    stalling.chunkDelayMs = 400;
+    s.web.serve("/deluserdetails.php", stalling);
+    const int wait = 1000, limit = 4000, slack = 2500;
+    Timings::set(Timings::AccountDeleteWait, wait);
+    Timings::set(Timings::WebTransfer, limit);
+    qint64 pressHeld = -1, endedAfter = -1;
+    bool waitShown = false;
+    QStringList listed, afterPress;
+    QString count;
     s.inPanel([&](Ui_qAdminPanelDialog &ui) {
+        QDialog *panel = s.admin.AdminPanel()->dialog;
         selectItems(ui.qStationMemberListWidget, {"anna"});
         s.dialogs.answerNext(1);
+        QTimer look;
+        connect(&look, &QTimer::timeout, [&] { waitShown = waitShown || panel->cursor().shape() == Qt::WaitCursor; });
+        look.start(20);
         QElapsedTimer t;
         t.start();
         click(ui.qDeleteUserToolButton);
         pressHeld = t.elapsed();
-        QTRY_VERIFY(s.dialogs.messages().contains(failed));
-        failedAfter = t.elapsed();
+        look.stop();
+        afterPress = s.dialogs.messages();
+        QTRY_VERIFY(s.dialogs.messages().contains(unanswered("anna")));
+        endedAfter = t.elapsed();
         listed = itemTexts(ui.qStationMemberListWidget);
+        count = ui.qUsedORVIIDsLabel->text();
         selectItems(ui.qStationMemberListWidget, {"anna"});
         s.dialogs.answerNext(1);
         click(ui.qDeleteUserToolButton);
         QTRY_COMPARE(s.web.requestsFor("/deluserdetails.php").size(), 2);
     });
     Timings::reset();
-    QVERIFY2(pressHeld >= 400 && pressHeld < 5000, qPrintable(QString::number(pressHeld)));
-    QVERIFY2(failedAfter >= 1400 && failedAfter < 8000, qPrintable(QString::number(failedAfter)));
+    QVERIFY2(pressHeld >= wait && pressHeld < wait + slack, qPrintable(QString::number(pressHeld)));
+    QVERIFY(waitShown);
+    QCOMPARE(afterPress, QStringList({kDeleteQuestion, noAnswerYet("anna")}));
+    QVERIFY2(endedAfter >= limit && endedAfter < limit + slack, qPrintable(QString::number(endedAfter)));
     QCOMPARE(listed, QStringList({"chief", "anna", "benny"}));
-    QCOMPARE(s.dialogs.messages().mid(0, 2), QStringList({question, failed}));
+    QCOMPARE(count, QStringLiteral("ORVI IDs : 2"));
+    QCOMPARE(s.dialogs.messages().mid(0, 4),
+             QStringList({kDeleteQuestion, noAnswerYet("anna"), unanswered("anna"), kDeleteQuestion}));
 }
 
 // The account service stalls past the transfer limit and, once it comes back,
-// does the deletion all the same. The press that failed said so; the next press
-// for that user fails at the service too (it has no such user any more), and the
-// panel, reading the station's users again, follows the deletion as after an
-// answer: the user leaves the list, the count follows, the alert and the
-// confirmation go out. A user still held stays listed with the failure.
+// does the deletion all the same. The press that ran out said it may still come;
+// the next press for that user finds the user gone from the station's users and
+// sends no second deletion: the user leaves the list, the count follows, and the
+// alert and the confirmation go out, once.
 void TestStationUsers::deletionDoneAfterTheLimit()
 {
     Station s(0);
     QVERIFY(s.db.isReady());
-    WebStandin::Resource silent;
-    silent.silent = true;
-    s.web.serve("/deluserdetails.php", silent);
+    s.web.setAccountDatabase({"127.0.0.1", s.db.port(), s.db.name(), s.db.adminUser(), s.db.adminPassword()});
+    s.web.setAccountDelay(3000);
     Timings::set(Timings::AccountDeleteWait, 300);
-    Timings::set(Timings::WebTransfer, 1000);
-    const QString question = "Do you want to delete this ORVI ID ? \n This action cannot be undone.";
-    const QString failed = "Unable to delete anna. Please try again.";
+    Timings::set(Timings::WebTransfer, 1500);
     QStringList afterFailure, listed;
-    QString count;
+    QString countAfterFailure, count;
     s.inPanel([&](Ui_qAdminPanelDialog &ui) {
         QListWidget *list = ui.qStationMemberListWidget;
         selectItems(list, {"anna"});
         s.dialogs.answerNext(1);
         click(ui.qDeleteUserToolButton);
-        QTRY_VERIFY_WITH_TIMEOUT(s.dialogs.messages().contains(failed), 10000);
-        afterFailure = itemTexts(list);
-
+        QTRY_VERIFY(s.dialogs.messages().contains(unanswered("anna")));
         // The service, back, does what it was asked.
-        QString error;
-        QCOMPARE(AccountService::DeleteUser({"127.0.0.1", s.db.port(), s.db.name(), s.db.adminUser(),
-                                             s.db.adminPassword()},
-                                            "RadioOne", "anna", &error),
-                 AccountService::Outcome::Deleted);
+        QTRY_COMPARE(s.db.value("SELECT COUNT(*) FROM subscriber WHERE username = 'anna'"), QStringLiteral("0"));
+        afterFailure = itemTexts(list);
+        countAfterFailure = ui.qUsedORVIIDsLabel->text();
 
         selectItems(list, {"anna"});
         s.dialogs.answerNext(1);
         click(ui.qDeleteUserToolButton);
-        QTRY_VERIFY_WITH_TIMEOUT(s.dialogs.messages().size() >= 4, 10000);
         listed = itemTexts(list);
         count = ui.qUsedORVIIDsLabel->text();
     });
     Timings::reset();
     QCOMPARE(afterFailure, QStringList({"chief", "anna", "benny"}));
-    QCOMPARE(s.dialogs.messages(), QStringList({question, failed, question, "anna deleted successfully."}));
+    QCOMPARE(countAfterFailure, QStringLiteral("ORVI IDs : 2"));
+    QCOMPARE(s.dialogs.messages(), QStringList({kDeleteQuestion, noAnswerYet("anna"), unanswered("anna"),
+                                                kDeleteQuestion, "anna deleted successfully."}));
     QCOMPARE(listed, QStringList({"chief", "benny"}));
     QCOMPARE(count, QStringLiteral("ORVI IDs : 2"));
-    QCOMPARE(s.web.requestsFor("/deluserdetails.php").size(), 2);
+    QCOMPARE(s.web.requestsFor("/deluserdetails.php").size(), 1);
     const auto alerted = s.web.requestsFor("/phpnew/use/mailsend/orviidalert.php");
     QCOMPARE(alerted.size(), 1);
     QCOMPARE(alerted.first().query, QStringLiteral("MsgID=1&&AdminID=%28chief%29&&StationID=RadioOne&&OrviID=anna"));

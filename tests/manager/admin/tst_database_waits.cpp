@@ -1,0 +1,322 @@
+#include "AdminPanelDialog.h"
+#include "AdminTestKit.h"
+#include "CAdminDetails.h"
+#include "CStationAlertEmailDetails.h"
+#include "CentralTestDatabase.h"
+#include "CreateUserDialog.h"
+#include "DatabaseRelay.h"
+#include "EditProfileDialog.h"
+#include "Program.h"
+#include "StationAdmin.h"
+#include "TestEnv.h"
+#include "Config.h"
+#include "Timings.h"
+#include "WaitSign.h"
+#include "WebStandin.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QtTest>
+
+namespace {
+
+const char *const kGlobal = "JUX Labs Global Server";
+// A connect ends at this limit, an action's statements together at the next; far
+// apart, so that each row tells which one ended its wait.
+const int kConnectLimit = 2000;
+const int kActionLimit = 5000;
+// What a loaded machine adds to a wait, at most.
+const int kSlack = 2500;
+
+// The manager's window against the private server behind a relay.
+struct Setup {
+    Setup()
+        : manager(adminStart())
+        , relay(db.port())
+        , admin(managerAdmin())
+    {
+        fillStations(db);
+        QVERIFY(db.exec("INSERT INTO stationmon VALUES ('RadioOne', 'station123', 'old@radio.example', 1, 0)"));
+        QVERIFY(relay.start());
+        relay.setTrickleInterval(1000);
+        Timings::set(Timings::DatabaseConnect, kConnectLimit);
+        Timings::set(Timings::DatabaseReply, kActionLimit);
+    }
+    ~Setup()
+    {
+        relay.setMode(DatabaseRelay::Mode::Running);
+        Timings::reset();
+    }
+
+    ManagerWindow manager;
+    CentralTestDatabase db;
+    DatabaseRelay relay;
+    StationAdmin &admin;
+    AdminDialogs dialogs;
+};
+
+// What one press that waited on the database left.
+struct Press {
+    qint64 ms = -1;
+    int cursorShown = 0;    // times the wait cursor came up meanwhile
+    bool formKept = false;  // its form is still there with what was typed
+};
+
+// Presses the button and times it; the press returns once its wait is over.
+Press timedClick(QAbstractButton *button)
+{
+    Press press;
+    const int shown = WaitSign::BlockingShownCount();
+    QElapsedTimer t;
+    t.start();
+    click(button);
+    press.ms = t.elapsed();
+    press.cursorShown = WaitSign::BlockingShownCount() - shown;
+    return press;
+}
+
+}
+
+// The central database stops (a server stopped by a signal: connections taken,
+// nothing answered) or slows down to a byte a second while the administration
+// waits on it. Every action ends its wait at its bound, silence or trickle alike:
+// a connect at the connect limit, an action's statements together at the action
+// limit. The wait cursor shows meanwhile, the action says it did not get through
+// with its own message, and its form stays with what was typed.
+class TestDatabaseWaits : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Program::set(OrviProgram::Manager); }
+    void boundedWaits_data();
+    void boundedWaits();
+    void slowStatementSaid_data();
+    void slowStatementSaid();
+};
+
+void TestDatabaseWaits::boundedWaits_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("stall");          // DatabaseRelay::Mode
+    QTest::addColumn<bool>("connectedFirst"); // the action's connection was open before the server stalled
+    QTest::addColumn<int>("bound");
+    QTest::addColumn<QString>("message");
+
+    const int stopped = int(DatabaseRelay::Mode::Stopped);
+    const int slow = int(DatabaseRelay::Mode::Trickling);
+    const QString connectionError = "Connection Error..";
+    QTest::newRow("sign-in, server stopped") << "sign-in" << stopped << false << kConnectLimit << connectionError;
+    QTest::newRow("sign-in, server slow") << "sign-in" << slow << false << kConnectLimit << connectionError;
+    QTest::newRow("sign-in again, server stopped") << "sign-in" << stopped << true << kActionLimit << connectionError;
+    QTest::newRow("sign-in again, server slow") << "sign-in" << slow << true << kActionLimit << connectionError;
+    QTest::newRow("station e-mail, server stopped") << "e-mail" << stopped << false << kConnectLimit
+                                                    << connectionError;
+    QTest::newRow("station e-mail again, server slow") << "e-mail" << slow << true << kActionLimit << connectionError;
+    QTest::newRow("create user, server stopped") << "create" << stopped << true << kActionLimit
+                                                 << "User not created. Please try again.";
+    QTest::newRow("create user, server slow") << "create" << slow << true << kActionLimit
+                                              << "User not created. Please try again.";
+    QTest::newRow("edit profile, server slow") << "profile" << slow << true << kActionLimit
+                                               << "Profile not updated. Please try again.";
+    QTest::newRow("edit phonebook, server stopped") << "phonebook" << stopped << true << kActionLimit
+                                                    << "Phonebook not updated. Please try again.";
+    // A read whose failure the form shows by itself (empty fields) says it too.
+    QTest::newRow("open profile, server stopped") << "open profile" << stopped << true << kActionLimit
+                                                  << connectionError;
+}
+
+void TestDatabaseWaits::boundedWaits()
+{
+    QFETCH(QString, action);
+    QFETCH(int, stall);
+    QFETCH(bool, connectedFirst);
+    QFETCH(int, bound);
+    QFETCH(QString, message);
+    Setup s;
+    QVERIFY(s.db.isReady());
+    auto stallServer = [&] { s.relay.setMode(DatabaseRelay::Mode(stall)); };
+    Press press;
+    bool openedEmpty = false;
+
+    if (action == "sign-in") {
+        if (connectedFirst) {
+            bool listed = false;
+            signInAs(s.dialogs, kGlobal, "chief", "chiefpass1", false, [&](Ui_qAdminPanelDialog &ui) {
+                listed = ui.qStationMemberListWidget->count() == 3;
+            });
+            QVERIFY(listed);
+            s.dialogs.clear();
+        }
+        chooseTool("Admin Panel");
+        CAdminDetails *form = s.admin.AdminDetails();
+        QTRY_VERIFY(form->isVisible());
+        enterText(form->ui.adminIDlineEdit, "chief");
+        enterText(form->ui.adminPasswordlineEdit, "chiefpass1");
+        stallServer();
+        press = timedClick(form->ui.qOkBtn);
+        press.formKept = form->isVisible() && form->ui.adminIDlineEdit->text() == "chief"
+                         && form->ui.adminPasswordlineEdit->text() == "chiefpass1";
+    } else if (action == "e-mail") {
+        chooseTool("Station Email Panel");
+        CStationAlertEmailDetails *form = s.admin.StationAlertEmailDetails();
+        QTRY_VERIFY(form->isVisible());
+        enterText(form->ui.stationIDlineEdit, "RadioOne");
+        enterText(form->ui.stationPasswordlineEdit, "station123");
+        enterText(form->ui.qAlertEmailLineEdit, "new@radio.example");
+        if (connectedFirst) {
+            click(form->ui.qApplyBtn);
+            QCOMPARE(s.dialogs.messages().size(), 1);
+            s.dialogs.clear();
+        }
+        stallServer();
+        press = timedClick(form->ui.qApplyBtn);
+        press.formKept = form->isVisible() && form->ui.stationIDlineEdit->text() == "RadioOne"
+                         && form->ui.qAlertEmailLineEdit->text() == "new@radio.example";
+    } else {
+        s.dialogs.on("qCreateUserDialog", [&](QDialog *) {
+            Ui_qCreateUserDialog &ui = s.admin.CreateUser()->ui;
+            enterText(ui.qFirstNameEdit, "Dora");
+            enterText(ui.qLastNameEdit, "Desk");
+            enterText(ui.qORVIIDEdit, "dora2024");
+            enterText(ui.qPassEdit, "Secret#99");
+            enterText(ui.qRePassEdit, "Secret#99");
+            enterText(ui.qEmailEdit, "dora@radio.example");
+            stallServer();
+            press = timedClick(ui.qCreateAccountButton);
+            press.formKept = s.admin.CreateUser()->dialog->isVisible() && ui.qORVIIDEdit->text() == "dora2024"
+                             && ui.qPassEdit->text() == "Secret#99" && ui.qEmailEdit->text() == "dora@radio.example";
+        });
+        s.dialogs.on("qEditProfileDialog", [&](QDialog *dialog) {
+            Ui_qEditProfileDialog &ui = s.admin.EditProfile()->ui;
+            if (action == "open profile") {
+                // Nothing typed to keep: the form comes up empty.
+                openedEmpty = ui.qFirstNameEdit->text().isEmpty() && ui.qEmailEdit->text().isEmpty();
+                return;
+            }
+            if (action == "phonebook") {
+                click(ui.qManagePhonebook);
+                return;
+            }
+            enterText(ui.qFirstNameEdit, "Annie");
+            stallServer();
+            press = timedClick(ui.qUpdateChanges);
+            press.formKept = dialog->isVisible() && ui.qFirstNameEdit->text() == "Annie";
+        });
+        s.dialogs.on("qEditPhonebookDialog", [&](QDialog *dialog) {
+            QListWidget *inBook = dialog->findChild<QListWidget *>("qPhonebookList");
+            QListWidget *removed = dialog->findChild<QListWidget *>("qRemovePhList");
+            QVERIFY(inBook && removed && inBook->count() == 2);
+            inBook->scrollToItem(inBook->item(0));
+            QTest::mouseClick(inBook->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              inBook->visualItemRect(inBook->item(0)).center());
+            click(dialog->findChild<QAbstractButton *>("qInsertPB"));
+            QCOMPARE(removed->count(), 1);
+            stallServer();
+            press = timedClick(dialog->findChild<QAbstractButton *>("qSaveChanges"));
+            press.formKept = dialog->isVisible() && inBook->count() == 1 && removed->count() == 1;
+        });
+        signInAs(s.dialogs, kGlobal, "chief", "chiefpass1", false, [&](Ui_qAdminPanelDialog &ui) {
+            if (action == "create") {
+                click(ui.qAddUserToolButton);
+                return;
+            }
+            selectItems(ui.qStationMemberListWidget, {"anna"});
+            if (action != "open profile") {
+                click(ui.qModifyUserToolButton);
+                return;
+            }
+            stallServer();
+            press = timedClick(ui.qModifyUserToolButton);
+            press.formKept = openedEmpty;
+        });
+    }
+
+    QVERIFY2(press.ms >= bound && press.ms < bound + kSlack,
+             qPrintable(QString("held %1 ms, bound %2 ms").arg(press.ms).arg(bound)));
+    QVERIFY(press.cursorShown > 0);
+    QVERIFY(s.dialogs.messages().contains(message));
+    QVERIFY(press.formKept);
+}
+
+void TestDatabaseWaits::slowStatementSaid_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("slowTrigger");   // what the server takes long over
+    QTest::addColumn<QStringList>("messages");
+
+    QTest::newRow("station e-mail update") << "e-mail" << "BEFORE UPDATE ON stationmon"
+                                           << QStringList{"Connection Error.."};
+    QTest::newRow("new names into the phonebooks")
+        << "profile" << "BEFORE UPDATE ON chief"
+        << QStringList{"The new names were not written into these phonebooks:\nchief: the database did not answer\n"
+                       "anna: the database did not answer\nbenny: the database did not answer"};
+    QTest::newRow("new user's phonebook rows") << "create" << "BEFORE INSERT ON chief"
+                                               << QStringList{"User successfully created.", "Connection Error.."};
+}
+
+// One statement of an action, one whose failure the action would pass over in
+// silence, takes the server longer than the action may wait: the action ends at
+// its limit with the wait cursor shown, and says that the database did not
+// answer. (The server goes on with the statement, which may still be carried out.)
+void TestDatabaseWaits::slowStatementSaid()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, slowTrigger);
+    QFETCH(QStringList, messages);
+    Setup s;
+    QVERIFY(s.db.isReady());
+    WebStandin web;
+    QVERIFY(web.start());
+    Config::setOverride("Web/AlertHost", web.baseUrl());
+    const int sleep = (kActionLimit + 2000) / 1000;
+    QVERIFY(s.db.exec(QString("CREATE TRIGGER slowly %1 FOR EACH ROW DO SLEEP(%2)").arg(slowTrigger).arg(sleep)));
+    Press press;
+
+    if (action == "e-mail") {
+        chooseTool("Station Email Panel");
+        CStationAlertEmailDetails *form = s.admin.StationAlertEmailDetails();
+        QTRY_VERIFY(form->isVisible());
+        enterText(form->ui.stationIDlineEdit, "RadioOne");
+        enterText(form->ui.stationPasswordlineEdit, "station123");
+        press = timedClick(form->ui.qApplyBtn);
+    } else {
+        QElapsedTimer fromCreate;
+        s.dialogs.on("qCreateUserDialog", [&](QDialog *) {
+            Ui_qCreateUserDialog &ui = s.admin.CreateUser()->ui;
+            enterText(ui.qFirstNameEdit, "Dora");
+            enterText(ui.qLastNameEdit, "Desk");
+            enterText(ui.qORVIIDEdit, "dora2024");
+            enterText(ui.qPassEdit, "Secret#99");
+            enterText(ui.qRePassEdit, "Secret#99");
+            enterText(ui.qEmailEdit, "dora@radio.example");
+            press.cursorShown = WaitSign::BlockingShownCount();
+            fromCreate.start();
+            click(ui.qCreateAccountButton);
+        });
+        s.dialogs.on("qEditProfileDialog", [&](QDialog *) {
+            Ui_qEditProfileDialog &ui = s.admin.EditProfile()->ui;
+            enterText(ui.qFirstNameEdit, "Annie");
+            press = timedClick(ui.qUpdateChanges);
+        });
+        signInAs(s.dialogs, kGlobal, "chief", "chiefpass1", false, [&](Ui_qAdminPanelDialog &ui) {
+            if (action == "create") {
+                click(ui.qAddUserToolButton);
+                press.ms = fromCreate.elapsed();
+                press.cursorShown = WaitSign::BlockingShownCount() - press.cursorShown;
+                return;
+            }
+            selectItems(ui.qStationMemberListWidget, {"anna"});
+            click(ui.qModifyUserToolButton);
+        });
+    }
+
+    QVERIFY2(press.ms >= kActionLimit && press.ms < kActionLimit + kSlack,
+             qPrintable(QString("held %1 ms, bound %2 ms").arg(press.ms).arg(kActionLimit)));
+    QVERIFY(press.cursorShown > 0);
+    QCOMPARE(s.dialogs.messages(), messages);
+}
+
+QTEST_MAIN(TestDatabaseWaits)
+#include "tst_database_waits.moc"
