@@ -265,6 +265,8 @@ private slots:
         const auto kept = qScopeGuard([v = Timings::ms(Timings::ReceiveLimit)] { Timings::set(Timings::ReceiveLimit, v); });
         Timings::set(Timings::ReceiveLimit, limit);
         const QString failed = "Save Settings Command Failed!!!";
+        // No entry left by an earlier save: the late one is the one that writes it.
+        QVERIFY(Autostart::disable(RunValueName));
         qint64 ms = -1;
         std::unique_ptr<WaitCursorWatch> watch;
         o.openOptions([&](CSettingsDialog &d) {
