@@ -5,7 +5,7 @@
 // A TCP connect that keeps the system's own error number of a failed attempt
 // (errno: 111 refused, 110 timed out, 113 no route to the host, ...), which
 // QTcpSocket reports only as its own enumeration. The connected descriptor is
-// handed to the caller, who gives it to a QTcpSocket.
+// handed to the caller, who reads and writes it itself.
 namespace TcpConnect {
 
 // Connects to the dotted IPv4 `address` and `port` within `limitMs`; `stop`, when

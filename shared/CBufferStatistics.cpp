@@ -4,6 +4,7 @@
 #include "Program.h"
 #include "Server.h"
 #include "Timings.h"
+#include "WaitSign.h"
 
 #include <QCloseEvent>
 #include <QIcon>
@@ -166,14 +167,17 @@ void ResetEngineStatistics(const QString &stationAddress, int instance)
     const int port = Ports::engineBase() + instance;
     if (port <= 0 || port > 65535)
         return;
-    Server server;
-    // The manager's window waits for it, as for its other engine commands.
-    server.SetReceiveLimit(Timings::StationReceive);
-    server.Open(port, stationAddress.toLatin1().constData(), Server::TcpClient);
-    if (server.Connect()) {
-        static const char command[] = "52";
-        server.Send(command, 2);
-        server.ReceiveAck();
-    }
-    server.Close();
+    // The manager's window waits for it, as for its other engine commands, and
+    // shows that it waits.
+    WaitSign::runBlocking([&] {
+        Server server;
+        server.SetReceiveLimit(Timings::StationReceive);
+        server.Open(port, stationAddress.toLatin1().constData(), Server::TcpClient);
+        if (server.Connect()) {
+            static const char command[] = "52";
+            server.Send(command, 2);
+            server.ReceiveAck();
+        }
+        server.Close();
+    });
 }

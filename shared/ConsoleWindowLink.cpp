@@ -1,6 +1,7 @@
 #include "ConsoleWindowLink.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
@@ -32,20 +33,24 @@ bool Raise(int instance, qint64 pid, int timeoutMs)
     const QString name = SocketName(instance);
     if (name.isEmpty())
         return false;
+    // The whole exchange within the time: a console that answers a byte at a
+    // time holds the caller no longer than a silent one.
+    const QDeadlineTimer deadline(timeoutMs);
+    const auto left = [&deadline] { return int(qMax<qint64>(1, deadline.remainingTime())); };
     QLocalSocket socket;
     socket.connectToServer(name);
-    if (!socket.waitForConnected(timeoutMs))
+    if (!socket.waitForConnected(left()))
         return false;
     QByteArray answer;
     while (!answer.contains('\n') && answer.size() <= MaxRequest) {
-        if (!socket.bytesAvailable() && !socket.waitForReadyRead(timeoutMs))
+        if (!socket.bytesAvailable() && (deadline.hasExpired() || !socket.waitForReadyRead(left())))
             return false;
         answer += socket.readAll();
     }
     if (answer.left(answer.indexOf('\n')) != QByteArray::number(pid))
         return false;
     socket.write(kRaise);
-    const bool sent = socket.waitForBytesWritten(timeoutMs);
+    const bool sent = socket.waitForBytesWritten(left());
     socket.disconnectFromServer();
     return sent;
 }

@@ -17,7 +17,7 @@ namespace ConsoleWindowLink {
 QString SocketName(int instance);
 
 // Manager side: true when the console of `instance` answered with `pid` and was
-// asked to come to the front, each step within `timeoutMs`. A console of the
+// asked to come to the front, the whole exchange within `timeoutMs`. A console of the
 // same instance with another process id is left alone.
 bool Raise(int instance, qint64 pid, int timeoutMs);
 

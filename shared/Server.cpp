@@ -343,6 +343,7 @@ int Server::receiveAck(char *ack)
     do {
         r = receiveWithin(ack, 2, remaining(t, limit), MSG_PEEK);
     } while (r < 0 && errno == EINTR);
+    m_ackTimedOut = r < 0 && errno == ETIMEDOUT;
     if (r <= 0)
         return 0;
     const int length = ackLength(ack, int(r));
@@ -357,6 +358,7 @@ int Server::ReceiveAck()
     // What one receive of at most two characters brings; a silent peer is a refusal.
     char ack[2] = {0, 0};
     int value = 0;
+    m_ackTimedOut = false;
     if (m_dataSocket >= 0) {
         const int count = receiveAck(ack);
         value = ParseAck(ack, count);

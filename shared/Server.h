@@ -59,6 +59,10 @@ public:
     // The acknowledgement: what one receive of at most two characters brings, read
     // by ParseAck (1 = accepted); 0 when nothing arrives within the receive limit.
     int ReceiveAck();
+    // Whether the last ReceiveAck found nothing at all within the receive limit:
+    // neither a byte nor the peer's close (a peer that took the request and has
+    // not answered yet, as opposed to one that refused it).
+    bool AckTimedOut() const { return m_ackTimedOut; }
     // TCP: one text reply of at most `size` bytes, read by the rule of TextReply
     // within the receive limit; its byte count (0 when the peer closed without
     // one), -1 when none arrived in time or it was still arriving at the limit.
@@ -140,6 +144,7 @@ private:
     const char *m_receiveLimit;    // the Timings entry of each read's limit
     int receiveLimitMs() const;
     bool m_peerClosed = false;     // a read on the data socket found the peer's close
+    bool m_ackTimedOut = false;    // the last acknowledgement read found nothing in time
     unsigned char m_frame[FrameBufferSize];
     int m_mode = TcpClient;
     InterfaceInfo m_interfaces[MaxInterfaces];

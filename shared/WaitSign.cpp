@@ -4,8 +4,11 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QHash>
+#include <QMutex>
 #include <QPointer>
+#include <QRecursiveMutex>
 #include <QThread>
 #include <QWidget>
 
@@ -13,6 +16,7 @@
 #include <chrono>
 #include <exception>
 #include <future>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -42,6 +46,54 @@ bool onGuiThread()
 }
 
 int g_blockingDepth = 0;   // GUI thread only
+
+// The open stretch of blocking waits (GUI thread only): since when the windows
+// are held, and its cursor once shown.
+struct OpenSpan {
+    int depth = 0;
+    QElapsedTimer since;
+    std::unique_ptr<WaitSign::BlockingCursor> cursor;
+};
+OpenSpan &openSpan()
+{
+    static OpenSpan s;
+    return s;
+}
+
+// What is left of the moment for a wait that begins now on the GUI thread.
+int momentLeft()
+{
+    const int moment = Timings::ms(Timings::WaitSignDelay);
+    const OpenSpan &s = openSpan();
+    if (s.depth == 0)
+        return moment;
+    return int(qMax<qint64>(0, moment - s.since.elapsed()));
+}
+
+// The cursor for a wait past its moment: the open stretch's, kept until it ends,
+// or one of the wait's own.
+std::unique_ptr<WaitSign::BlockingCursor> showCursor()
+{
+    OpenSpan &s = openSpan();
+    if (s.depth == 0)
+        return std::make_unique<WaitSign::BlockingCursor>();
+    if (!s.cursor)
+        s.cursor = std::make_unique<WaitSign::BlockingCursor>();
+    return nullptr;
+}
+
+template <typename Mutex>
+void lockAsWait(Mutex &mutex)
+{
+    if (!onGuiThread()) {
+        mutex.lock();
+        return;
+    }
+    if (mutex.tryLock(momentLeft()))
+        return;
+    const auto cursor = showCursor();
+    mutex.lock();
+}
 
 }
 
@@ -87,14 +139,37 @@ void runBlocking(const std::function<void()> &work)
             done.set_exception(std::current_exception());
         }
     });
-    const auto moment = std::chrono::milliseconds(Timings::ms(Timings::WaitSignDelay));
+    const auto moment = std::chrono::milliseconds(momentLeft());
     if (finished.wait_for(moment) != std::future_status::ready) {
-        BlockingCursor cursor;
+        const auto cursor = showCursor();
         finished.wait();
     }
     worker.join();
     finished.get();
 }
+
+Span::Span()
+{
+    if (!onGuiThread())
+        return;
+    m_active = true;
+    OpenSpan &s = openSpan();
+    if (s.depth++ == 0)
+        s.since.start();
+}
+
+Span::~Span()
+{
+    if (!m_active)
+        return;
+    OpenSpan &s = openSpan();
+    if (--s.depth == 0)
+        s.cursor.reset();
+}
+
+void Lock(QMutex &mutex) { lockAsWait(mutex); }
+
+void Lock(QRecursiveMutex &mutex) { lockAsWait(mutex); }
 
 void Mark(QWidget *window)
 {

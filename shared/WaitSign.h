@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
 
+class QMutex;
+class QRecursiveMutex;
 class QWidget;
 
 // Shows the user that the program waits: once a wait has held the windows for
@@ -31,6 +33,30 @@ public:
 private:
     bool m_shown = false;
 };
+
+// A stretch of blocking waits on the GUI thread between which no event loop
+// runs (a lock, then the exchange it guards): the moment counts from its start,
+// not from each wait's, and once the cursor shows it stays until the stretch
+// ends, so consecutive short waits that hold the windows together more than a
+// moment show it too, without a flicker between them. No event loop (a question,
+// a message) may run inside one. Nests; does nothing off the GUI thread.
+class Span
+{
+public:
+    Span();
+    ~Span();
+    Span(const Span &) = delete;
+    Span &operator=(const Span &) = delete;
+
+private:
+    bool m_active = false;
+};
+
+// Takes `mutex` as a blocking wait: on the GUI thread it is tried for the moment,
+// and then waited for under the wait cursor (a worker thread holds it through an
+// exchange of its own); elsewhere simply taken.
+void Lock(QMutex &mutex);
+void Lock(QRecursiveMutex &mutex);
 
 // The wait cursor over `window` (and its children that set no cursor of their
 // own) until Unmark has been called as often as Mark; then its own cursor again.

@@ -44,6 +44,10 @@ bool MainScreen::SendPlaceCall(bool hostCall, const QString &target)
         return false;
     }
     const EngineCommand::Result result = EngineCommand::Send(EngineCommand::PlaceCall(hostCall, target));
+    // Taken and left unanswered, the call is most likely placed once the engine
+    // goes on: the screen follows the engine's call then (SettleLateCommands).
+    LateAnswers.Call = result.unanswered ? result.exchange : 0;
+    LateAnswers.CallHoldsLines = false;
     if (!result.accepted())
         return false;   // the connection failure or "Call Command Failed!!!" has been shown
     const QString text = CallRules::PlaceCallReplyText(result.reply);
@@ -151,6 +155,8 @@ void MainScreen::PlaceCall(const QString &target, bool menuCall)
         return;
     if (SendPlaceCall(host, target))
         HoldCallLines();
+    else
+        LateAnswers.CallHoldsLines = LateAnswers.Call != 0;
 }
 
 void MainScreen::StartOutgoingSingleCall()

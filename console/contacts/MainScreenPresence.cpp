@@ -229,6 +229,9 @@ void MainScreen::GetPresenceShow()
 
 void MainScreen::GetStatus()
 {
+    // The sign-in the engine ended leaves nothing to show.
+    if (SettleLateCommands())
+        return;
     int level = 0;
     QString callState, participantStatus, incomingCodec, outgoingCodec;
     {

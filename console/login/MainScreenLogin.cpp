@@ -67,6 +67,8 @@ void MainScreen::LogIn()
     const EngineCommand::Result result = EngineCommand::Send(EngineCommand::Login(user, password, server, interfaceIp));
     if (!result.accepted())
         return;   // the connection failure or "Login Failed." has been shown
+    // Nothing left unanswered before belongs to this sign-in.
+    LateAnswers = LateEngineCommands();
 
     // A reply too short to name the user changes nothing; the login data follows anyway.
     if (const std::optional<LoginData::SignInReply> reply = LoginData::ParseSignInReply(result.reply)) {

@@ -43,9 +43,19 @@ void stop(QTimer *timer)
 void MainScreen::LogOut()
 {
     // The engine signs out first; without its consent nothing is torn down.
-    if (!EngineCommand::Send(EngineCommand::LogOut()).accepted())
+    const EngineCommand::Result result = EngineCommand::Send(EngineCommand::LogOut());
+    // One it took and did not answer is most likely carried out once it goes
+    // on: the sign-in goes then (SettleLateCommands).
+    if (result.unanswered && LoginState == 1 && !ShutdownStarted)
+        LateAnswers.LogOut = result.exchange;
+    if (!result.accepted())
         return;
+    SignOut();
+}
 
+void MainScreen::SignOut()
+{
+    LateAnswers = LateEngineCommands();
     if (g_GetCurrentStatusThread.isRunning())
         StopStatusPoll();
 

@@ -367,10 +367,19 @@ void MainScreen::OnSettingsSave()
         sent[P::AutoDial] = QStringLiteral("1");
     // A refusal has been shown and ends the save; an engine that cannot be
     // reached has been told of too, and the window takes the settings all the same.
-    if (EngineCommand::Send(EngineCommand::SaveSettings(sent, AutoDialList, AllowedCallerList)).outcome
-        == EngineCommand::Outcome::Refused)
+    const EngineCommand::Result result =
+        EngineCommand::Send(EngineCommand::SaveSettings(sent, AutoDialList, AllowedCallerList));
+    // Taken and left unanswered, the save is most likely carried out once the
+    // engine goes on: the window takes the settings then (SettleLateCommands).
+    // A later save stands for what the engine keeps.
+    LateAnswers.SettingsSave = result.unanswered && LoginState == 1 ? result.exchange : 0;
+    if (result.outcome == EngineCommand::Outcome::Refused)
         return;
+    TakeSavedSettings();
+}
 
+void MainScreen::TakeSavedSettings()
+{
     MainForm &f = g_MainForm;
     f.codecCb->setCurrentIndex(m_nOutgoingCodecIndex);
     {
@@ -390,7 +399,8 @@ void MainScreen::OnSettingsSave()
     m_bHostCall = m_nCallType == 1;
     SetAutoStart(m_nAutoLaunchStatus);
     UpdateLastLogData(m_nAutoLoginStatus);
-    d->pendingOfflineSave = false;
+    if (CurrentSettingsDialog)
+        CurrentSettingsDialog->pendingOfflineSave = false;
     f.incomingCodecCb->setCurrentIndex(m_nIncomingCodecIndex);
     {
         QMutexLocker lock(&m_csAudioSettings);

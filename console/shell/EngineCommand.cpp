@@ -3,10 +3,12 @@
 #include "CMsgBox.h"
 #include "Server.h"
 #include "ValueRecords.h"
+#include "WaitSign.h"
 
 #include <QMutexLocker>
 
 #include <atomic>
+#include <memory>
 
 int InstanceNumber = 0;
 QString EngineAddress;
@@ -24,6 +26,9 @@ namespace {
 
 // Read by the status poll's thread too.
 std::atomic<bool> g_linkEnded{false};
+// Written under EngineCommandLock, read anywhere.
+std::atomic<quint64> g_exchanges{0};
+std::atomic<quint64> g_lastAnswered{0};
 
 struct Entry {
     const char *key;      // whole text or code
@@ -125,27 +130,29 @@ void EndLink() { g_linkEnded = true; }
 
 void OpenLink() { g_linkEnded = false; }
 
-Result Send(const QByteArray &command, int replySize, const QString &refusalText, bool silent)
+namespace {
+
+// The socket work of one exchange: no widget, no message, no lock (the caller
+// holds it), so that it can run beside the GUI thread.
+Result exchange(const QByteArray &command, int replySize)
 {
     Result result;
-    if (g_linkEnded)
-        return result;
-    QMutexLocker lock(&EngineCommandLock);
     Server server;
     server.Open(EnginePort, EngineAddress.toLatin1().constData(), Server::TcpClient);
     if (EnginePort <= 0 || EnginePort > 65535 || !server.Connect()) {
-        if (!silent)
-            CMsgBox box("Information", ConnectFailureText);
         server.Close();
         result.outcome = Outcome::NoConnection;
         return result;
     }
+    result.exchange = ++g_exchanges;
     server.Send(command.constData(), command.size());
-    if (server.ReceiveAck() != 1) {
-        if (!silent && !refusalText.isEmpty())
-            CMsgBox box("Information", refusalText);
+    const int ack = server.ReceiveAck();
+    if (!server.AckTimedOut())
+        g_lastAnswered = result.exchange;
+    if (ack != 1) {
         server.Close();
         result.outcome = Outcome::Refused;
+        result.unanswered = server.AckTimedOut();
         return result;
     }
     result.outcome = Outcome::Accepted;
@@ -158,6 +165,41 @@ Result Send(const QByteArray &command, int replySize, const QString &refusalText
             result.reply = buffer.left(n);
     }
     server.Close();
+    return result;
+}
+
+// EngineCommandLock, taken as a wait (WaitSign::Lock) and released once.
+class EngineLock
+{
+public:
+    EngineLock() { WaitSign::Lock(EngineCommandLock); }
+    ~EngineLock() { EngineCommandLock.unlock(); }
+    EngineLock(const EngineLock &) = delete;
+    EngineLock &operator=(const EngineLock &) = delete;
+};
+
+}
+
+quint64 LastAnsweredExchange() { return g_lastAnswered; }
+
+Result Send(const QByteArray &command, int replySize, const QString &refusalText, bool silent)
+{
+    Result result;
+    if (g_linkEnded)
+        return result;
+    // The status poll may hold the lock through an exchange of its own with an
+    // engine that does not answer: the wait for it and this exchange are one
+    // wait of the windows.
+    std::unique_ptr<WaitSign::Span> span = std::make_unique<WaitSign::Span>();
+    EngineLock lock;
+    WaitSign::runBlocking([&] { result = exchange(command, replySize); });
+    span.reset();
+    if (silent)
+        return result;
+    if (result.outcome == Outcome::NoConnection)
+        CMsgBox box("Information", ConnectFailureText);
+    else if (result.outcome == Outcome::Refused && !refusalText.isEmpty())
+        CMsgBox box("Information", refusalText);
     return result;
 }
 

@@ -30,6 +30,13 @@ enum class Outcome { Accepted, Refused, NoConnection };
 struct Result {
     Outcome outcome = Outcome::NoConnection;
     QByteArray reply;   // empty unless accepted and the command has a reply
+    // Refused by silence: the engine took the connection and the command and
+    // answered nothing within the limit. A stopped or busy engine reads it when
+    // it goes on, and most likely carries it out then.
+    bool unanswered = false;
+    // The exchange's place among the connections the engine took, counted from 1
+    // (0: no connection was made).
+    quint64 exchange = 0;
     bool accepted() const { return outcome == Outcome::Accepted; }
 };
 
@@ -40,9 +47,16 @@ QByteArray Build(const QString &code, const QStringList &args = QStringList());
 // Runs one exchange under EngineCommandLock. replySize 0: only the acknowledgement
 // is read. A connection failure shows ConnectFailureText and a refusal shows
 // refusalText, each in a CMsgBox "Information" while the lock is held; `silent`
-// shows nothing (the status poll).
+// shows nothing (the status poll). On the GUI thread the socket work runs beside
+// it (WaitSign::runBlocking), and the lock and the exchange show the wait cursor
+// once they hold the windows more than a moment.
 Result Send(const QByteArray &command, int replySize = 0, const QString &refusalText = QString(),
             bool silent = false);
+
+// The place of the newest exchange the engine answered (an acknowledgement,
+// accepted or not, or its close): every command it took on an earlier
+// connection has been read by then. 0 before the first.
+quint64 LastAnsweredExchange();
 
 // The console's shutdown, once its own commands have gone, ends the link: code
 // that returns afterwards from a wait the end came during (a question answered

@@ -430,6 +430,24 @@ public:
     // The system asked again while the end was held: it waits no longer.
     bool EndForced = false;
 
+    // Commands the engine took and left unanswered within the limit (each the
+    // place of its exchange, 0 for none). An engine that answers a later
+    // exchange has read them and most likely carried them out: the window then
+    // takes the state they leave (SettleLateCommands), without sending them again.
+    struct LateEngineCommands {
+        quint64 LogOut = 0;          // "49": the sign-in goes
+        quint64 SettingsSave = 0;    // "16$": the settings sent are the console's
+        quint64 Call = 0;            // "12$": the engine's call is the one to show
+        bool CallHoldsLines = false; // the call asked the open lines to be held
+    };
+    LateEngineCommands LateAnswers;
+    // Run by the status display (GetStatus): true when it has ended the sign-in.
+    bool SettleLateCommands();
+    // What an accepted logout does once the engine has signed out.
+    void SignOut();
+    // What an accepted Options save does once the engine has the settings.
+    void TakeSavedSettings();
+
     // Timers the sign-in makes (parent the window): the call level meters, the
     // 250 ms status display and the 2 s presence display.
     QTimer *CallVUMeterTimer = nullptr;

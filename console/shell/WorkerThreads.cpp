@@ -7,6 +7,7 @@
 #include "MainScreen.h"
 #include "TcpMessageChannel.h"
 #include "Timings.h"
+#include "WaitSign.h"
 
 #include <QDeadlineTimer>
 #include <QMutexLocker>
@@ -134,7 +135,11 @@ void GetCurrentStatusThread::run()
 bool StopStatusPoll()
 {
     g_bStatusPollRunning = false;
-    return g_GetCurrentStatusThread.Stop();
+    // The poll ends its exchange first, which an engine that does not answer
+    // draws out: the window shows that it waits.
+    bool ended = false;
+    WaitSign::runBlocking([&ended] { ended = g_GetCurrentStatusThread.Stop(); });
+    return ended;
 }
 
 void WaitForPhoneBookLoadThread::run()

@@ -11,6 +11,7 @@
 #include "DialogSeam.h"
 #include "ServerDialog.h"
 #include "ServiceClient.h"
+#include "WaitSign.h"
 #include "StartScreenUi.h"
 #include "StationLists.h"
 #include "StreamSettingsForm.h"
@@ -167,9 +168,15 @@ void ServerDialog::StartChannel(int row, ChannelRowValues &v)
             OpenTonemillScreenForRow(row);
     };
 
+    // Each exchange with the station runs beside the window, which shows that
+    // it waits; the question between them is the window's own.
     ServiceClient client;
     const QByteArray stationId = m_selectedStationId.toLatin1();
-    if (!ChannelRequests::Connect(client, m_selectedAddress, m_selectedPort, stationId)) {
+    bool connected = false;
+    WaitSign::runBlocking([&, address = m_selectedAddress, port = m_selectedPort] {
+        connected = ChannelRequests::Connect(client, address, port, stationId);
+    });
+    if (!connected) {
         ShowChannelMessage(QStringLiteral("Unable to connect to the service."), 250);
         for (int c : {PrescaleColumn, DelayColumn, StreamColumn, OutputColumn, NameColumn, InputColumn})
             if (QWidget *w = ChannelCell(row, c))
@@ -212,7 +219,8 @@ void ServerDialog::StartChannel(int row, ChannelRowValues &v)
     s.organisationTag = stream.organisationTag;
 
     ChannelFrames::StartReply reply;
-    const ChannelRequests::Result result = ChannelRequests::StartChannel(client, stationId, s, &reply);
+    ChannelRequests::Result result;
+    WaitSign::runBlocking([&] { result = ChannelRequests::StartChannel(client, stationId, s, &reply); });
     if (result.outcome == ChannelRequests::Outcome::Refused
         || result.outcome == ChannelRequests::Outcome::NoAcknowledgement) {
         if (result.outcome == ChannelRequests::Outcome::Refused && result.value == 1)
@@ -294,9 +302,15 @@ void ServerDialog::UpdateConfiguredChannel(int row, ChannelRowValues &v)
         station->channels.insert(v.channelId, record);
     }
 
+    // Each exchange with the processing program runs beside the window, which
+    // shows that it waits; the question before a stop is the window's own.
     ServiceClient client;
     const QByteArray stationId = m_selectedStationId.toLatin1();
-    if (!ChannelRequests::Connect(client, m_selectedAddress, record.processingPort, stationId)) {
+    bool connected = false;
+    WaitSign::runBlocking([&, address = m_selectedAddress, port = record.processingPort] {
+        connected = ChannelRequests::Connect(client, address, port, stationId);
+    });
+    if (!connected) {
         ShowChannelMessage(QStringLiteral("Unable to connect to the Preproc"), 220);
         client.Close();
         finish();
@@ -326,7 +340,8 @@ void ServerDialog::UpdateConfiguredChannel(int row, ChannelRowValues &v)
         s.streamHost = record.streamHost;
         s.streamName = record.streamName;
         s.organisationTag = record.organisationTag;
-        const ChannelRequests::Result result = ChannelRequests::RestartChannel(client, stationId, v.channelId, s);
+        ChannelRequests::Result result;
+        WaitSign::runBlocking([&] { result = ChannelRequests::RestartChannel(client, stationId, v.channelId, s); });
         const bool refusedZero = result.outcome == ChannelRequests::Outcome::Refused && result.value == 0;
         if (result.accepted() || refusedZero) {
             setButton(v.play, kStop, QStringLiteral("Stop"));
@@ -385,7 +400,8 @@ void ServerDialog::UpdateConfiguredChannel(int row, ChannelRowValues &v)
             client.Close();
             return;
         }
-        const ChannelRequests::Result result = ChannelRequests::StopChannel(client, stationId, v.channelId);
+        ChannelRequests::Result result;
+        WaitSign::runBlocking([&] { result = ChannelRequests::StopChannel(client, stationId, v.channelId); });
         if (result.accepted()) {
             SetChannelRowLook(row, {PrescaleColumn});
             v.nameField->setReadOnly(false);

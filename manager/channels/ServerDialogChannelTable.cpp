@@ -11,6 +11,7 @@
 #include "NetworkSettings.h"
 #include "ServerDialog.h"
 #include "ServiceClient.h"
+#include "WaitSign.h"
 #include "StartScreenUi.h"
 #include "StationLists.h"
 #include "VUMeter.h"
@@ -251,15 +252,22 @@ void ServerDialog::AddNewRowInChannelsTable()
         t->removeRow(r);
         --a.ChannelRowCount;
     };
-    ServiceClient client;
-    if (!ChannelRequests::Connect(client, m_selectedAddress, m_selectedPort, m_selectedStationId.toLatin1())) {
+    bool connected = false;
+    ChannelFrames::DeviceLists lists;
+    ChannelRequests::Result result;
+    // The exchange runs beside the window, which shows that it waits.
+    WaitSign::runBlocking([&, stationId = m_selectedStationId.toLatin1(), address = m_selectedAddress,
+                           port = m_selectedPort] {
+        ServiceClient client;
+        connected = ChannelRequests::Connect(client, address, port, stationId);
+        if (connected)
+            result = ChannelRequests::QueryDevices(client, stationId, &lists);
         client.Close();
+    });
+    if (!connected) {
         dropRow(QStringLiteral("DEVICE:Unable to connect to the service"));
         return;
     }
-    ChannelFrames::DeviceLists lists;
-    const ChannelRequests::Result result = ChannelRequests::QueryDevices(client, m_selectedStationId.toLatin1(), &lists);
-    client.Close();
     switch (result.outcome) {
     case ChannelRequests::Outcome::Accepted:
         break;
@@ -457,18 +465,28 @@ void ServerDialog::QueryNetworkInterfaces()
     if (!station)
         return;
     ChannelArea &a = Channels();
-    ServiceClient client;
-    if (!ChannelRequests::Connect(client, station->address, station->messagePort, station->stationId))
+    bool connected = false;
+    bool answered = false;
+    QByteArray reply;
+    // The exchange runs beside the window, which shows that it waits.
+    WaitSign::runBlocking([&, address = station->address, port = station->messagePort, stationId = station->stationId] {
+        ServiceClient client;
+        connected = ChannelRequests::Connect(client, address, port, stationId);
+        if (!connected || !client.Send(StationMessage::Build(StationMessage::InterfaceQuery, stationId)))
+            return;
+        quint32 value = 0;
+        if (!client.RecvAck(&value) || value == 0)
+            return;
+        answered = true;
+        // Count, then two records of 616 bytes, read into a 4000-byte buffer. A
+        // reply too short for the records it announces changes nothing.
+        reply = client.Receive(int(qMin<quint32>(value, 4000)));
+    });
+    if (!connected)
         return;
     a.interfaceCount = 0;
-    if (!client.Send(StationMessage::Build(StationMessage::InterfaceQuery, station->stationId)))
+    if (!answered)
         return;
-    quint32 value = 0;
-    if (!client.RecvAck(&value) || value == 0)
-        return;
-    // Count, then two records of 616 bytes, read into a 4000-byte buffer. A reply
-    // too short for the records it announces changes nothing.
-    const QByteArray reply = client.Receive(int(qMin<quint32>(value, 4000)));
     QString error;
     const auto decoded = NetworkInterfaceReply::Decode(reply, &error);
     if (!decoded) {

@@ -9,6 +9,7 @@
 #include "DialogSeam.h"
 #include "ServerDialog.h"
 #include "ServiceClient.h"
+#include "WaitSign.h"
 #include "StartScreenUi.h"
 #include "StationLists.h"
 
@@ -90,15 +91,21 @@ void ServerDialog::OnProfileSelection()
         return;
     }
     ServiceClient client;
-    if (!ChannelRequests::Connect(client, m_selectedAddress, record.processingPort, m_selectedStationId.toLatin1())) {
+    bool connected = false;
+    ChannelRequests::Result result;
+    // The exchange runs beside the window, which shows that it waits.
+    WaitSign::runBlocking([&, stationId = m_selectedStationId.toLatin1(), address = m_selectedAddress] {
+        connected = ChannelRequests::Connect(client, address, record.processingPort, stationId);
+        if (connected)
+            result = ChannelRequests::SelectProfile(client, stationId, id, name, custom);
+        client.Close();
+    });
+    if (!connected) {
         // The number is the system's own error number of the failed connect.
         DialogSeam::messageBox(QMessageBox::Information, this, QStringLiteral("ORVI Manager"),
                                QStringLiteral("Unable to connect to the preproc") + QString::number(client.LastError()));
         return;
     }
-    const ChannelRequests::Result result =
-        ChannelRequests::SelectProfile(client, m_selectedStationId.toLatin1(), id, name, custom);
-    client.Close();
     if (result.outcome == ChannelRequests::Outcome::Refused && result.value == 6) {
         // The program does not know the profile: the channel keeps its own.
         box->setCurrentIndex(box->findText(recorded, Qt::MatchExactly | Qt::MatchCaseSensitive));
@@ -130,16 +137,20 @@ void ServerDialog::ApplyProfileToRunningChannels(const char *matchName, const ch
         if (record.state != ChannelInfo::Running || record.profile != match)
             continue;
         ServiceClient client;
-        if (!ChannelRequests::Connect(client, m_selectedAddress, record.processingPort,
-                                      m_selectedStationId.toLatin1())) {
+        bool connected = false;
+        ChannelRequests::Result result;
+        WaitSign::runBlocking([&, stationId = m_selectedStationId.toLatin1(), address = m_selectedAddress] {
+            connected = ChannelRequests::Connect(client, address, record.processingPort, stationId);
+            if (connected)
+                result = ChannelRequests::SelectProfile(client, stationId, id, replacement, 1);
+            client.Close();
+        });
+        if (!connected) {
             DialogSeam::messageBox(QMessageBox::Information, this, QStringLiteral("Distributed Preproc"),
                                    QStringLiteral("Unable to connect to the preproc")
                                        + QString::number(client.LastError()));
             continue;
         }
-        const ChannelRequests::Result result =
-            ChannelRequests::SelectProfile(client, m_selectedStationId.toLatin1(), id, replacement, 1);
-        client.Close();
         if (result.outcome == ChannelRequests::Outcome::Refused && (result.value == 6 || result.value == 10))
             continue;
         if (auto *box = selectorOf(this, ChannelCell(row, ProfileColumn))) {

@@ -3,6 +3,7 @@
 #include "Ports.h"
 #include "Server.h"
 #include "Timings.h"
+#include "WaitSign.h"
 
 #include <QtDebug>
 
@@ -31,23 +32,27 @@ Result Send(const QString &address, int instance, Code code, const QByteArray &a
     // The window waits for the exchange: an engine answers at once, so one that
     // is silent costs the station reply's short wait, not the long one.
     server.SetReceiveLimit(Timings::StationReceive);
-    server.Open(Ports::engineBase() + instance, address.toLatin1().constData(), Server::TcpClient);
-    if (!server.Connect()) {
-        server.Close();
-        qInfo("Engine of instance %d on %s: no connection", instance, qPrintable(address));
-        return result;
-    }
-    result.connected = true;
-    if (!server.Send(text.constData(), text.size()) || code == Call) {
-        server.Close();
-        return result;
-    }
-    result.ack = server.ReceiveAck();
-    if (code == PhoneBook && result.ack == 1) {
-        QByteArray buffer(PhoneBookSize, '\0');
-        const int n = server.Receive(buffer.data(), PhoneBookSize);
-        result.reply = buffer.left(qMax(0, n));
-    }
+    // The socket work runs beside the window, which shows that it waits; what
+    // is shown while the connection stays open is the window's own work.
+    WaitSign::runBlocking([&] {
+        server.Open(Ports::engineBase() + instance, address.toLatin1().constData(), Server::TcpClient);
+        if (!server.Connect()) {
+            server.Close();
+            qInfo("Engine of instance %d on %s: no connection", instance, qPrintable(address));
+            return;
+        }
+        result.connected = true;
+        if (!server.Send(text.constData(), text.size()) || code == Call) {
+            server.Close();
+            return;
+        }
+        result.ack = server.ReceiveAck();
+        if (code == PhoneBook && result.ack == 1) {
+            QByteArray buffer(PhoneBookSize, '\0');
+            const int n = server.Receive(buffer.data(), PhoneBookSize);
+            result.reply = buffer.left(qMax(0, n));
+        }
+    });
     if (whileOpen && result.accepted())
         whileOpen(result);
     server.Close();

@@ -18,6 +18,7 @@
 #include "StationDialogs.h"
 #include "StationLists.h"
 #include "Timings.h"
+#include "WaitSign.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -165,7 +166,11 @@ bool ServerDialog::IsProcessRunning(qint64 pid)
 
 bool ServerDialog::GetProcessMainWindows(qint64 pid, int n)
 {
-    return ConsoleWindowLink::Raise(n, pid, Timings::ms(Timings::ConnectAttempt));
+    // Asked beside the window, which shows that it waits for a console that
+    // does not answer.
+    bool raised = false;
+    WaitSign::runBlocking([&] { raised = ConsoleWindowLink::Raise(n, pid, Timings::ms(Timings::ConnectAttempt)); });
+    return raised;
 }
 
 void ServerDialog::LaunchORVIReplica()

@@ -11,6 +11,7 @@
 #include "ServerDialog.h"
 #include "ServiceCommand.h"
 #include "StationLists.h"
+#include "WaitSign.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -154,9 +155,14 @@ void ServerDialog::SaveSettings()
                                                             QString::number(frequency), archive ? "1" : "0"});
     CSocketUtil socket;
     socket.Startup();
-    for (const ServerInfo &station : qAsConst(Stations().serverList))
-        if (station.alive == 1)
-            socket.SendText(Ports::service(), station.address, command);
+    {
+        // One wait of the window for all the stations: the wait cursor once
+        // they together hold it more than a moment.
+        WaitSign::Span span;
+        for (const ServerInfo &station : qAsConst(Stations().serverList))
+            if (station.alive == 1)
+                socket.SendText(Ports::service(), station.address, command);
+    }
     socket.Cleanup();
     CloseSettings();
 }

@@ -7,11 +7,12 @@
 #include "Timings.h"
 
 #include <QDeadlineTimer>
-#include <QTcpSocket>
 #include <QtDebug>
 #include <QtEndian>
 
 #include <cerrno>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -21,6 +22,18 @@ constexpr int Slice = 50;
 int sliceOf(const QDeadlineTimer &deadline)
 {
     return int(qBound<qint64>(1, deadline.remainingTime(), Slice));
+}
+
+// Waits at most `ms` for `events` on the descriptor; true when they (or the
+// connection's end or failure) came.
+bool waitFor(int descriptor, short events, int ms)
+{
+    pollfd p{descriptor, events, 0};
+    int r;
+    do {
+        r = ::poll(&p, 1, ms);
+    } while (r < 0 && errno == EINTR);
+    return r > 0;
 }
 }
 
@@ -40,72 +53,98 @@ bool ServiceClient::Init(int port, const QString &address, const QByteArray &sta
     m_frame.clear();
     m_peerClosed = false;
     m_lastError = 0;
+    m_usable = false;
     if (port <= 0 || port > 65535 || !IsIPv4Text(address)) {
         qInfo("Station client: cannot use %s:%d", qPrintable(address), port);
         m_lastError = EINVAL;
         return false;
     }
-    m_socket = std::make_unique<QTcpSocket>();
+    m_usable = true;
     return true;
 }
 
 bool ServiceClient::Connect(int attempts)
 {
-    if (!m_socket)
+    if (!m_usable)
         return false;
     // The system's connect, so that a failure keeps its own error number.
     m_lastError = EINTR;   // stopped before the first attempt
     for (int attempt = 0; attempt < attempts && !stopped(); ++attempt) {
-        m_socket->abort();
+        CloseSocket();
         int error = 0;
         const int descriptor = TcpConnect::Open(m_address, m_port, Timings::ms(Timings::ConnectAttempt), m_stop, &error);
         if (descriptor >= 0) {
-            if (m_socket->setSocketDescriptor(descriptor)) {
-                m_lastError = 0;
-                return true;
-            }
-            ::close(descriptor);
-            error = EBADF;
+            m_socket = descriptor;
+            m_lastError = 0;
+            return true;
         }
         m_lastError = error;
     }
-    m_socket->abort();
     return false;
 }
 
 bool ServiceClient::Send(const QByteArray &bytes)
 {
-    if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState)
-        return false;
-    if (m_socket->write(bytes) != bytes.size())
+    if (m_socket < 0)
         return false;
     QDeadlineTimer deadline(Timings::ms(Timings::StationReceive));
-    while (m_socket->bytesToWrite() > 0 && !deadline.hasExpired() && !stopped())
-        if (!m_socket->waitForBytesWritten(sliceOf(deadline)) && m_socket->state() != QAbstractSocket::ConnectedState)
+    qint64 sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t r = ::send(m_socket, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
+        if (r > 0) {
+            sent += r;
+            continue;
+        }
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
             break;
-    return m_socket->bytesToWrite() == 0;
+        if (deadline.hasExpired() || stopped())
+            break;
+        waitFor(m_socket, POLLOUT, sliceOf(deadline));
+    }
+    return sent == bytes.size();
+}
+
+int ServiceClient::readSome(char *to, int max)
+{
+    for (;;) {
+        const ssize_t r = ::recv(m_socket, to, size_t(max), MSG_DONTWAIT);
+        if (r >= 0)
+            return int(r);
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            return -1;
+        // A failed connection has ended as a closed one has.
+        return 0;
+    }
 }
 
 QByteArray ServiceClient::readExactly(int size, int limitMs)
 {
     QByteArray out;
     m_peerClosed = false;
-    if (!m_socket || size <= 0)
+    if (m_socket < 0 || size <= 0)
         return out;
+    out.resize(size);
+    int got = 0;
     QDeadlineTimer deadline(limitMs);
-    while (out.size() < size) {
-        if (m_socket->bytesAvailable() > 0) {
-            out += m_socket->read(size - out.size());
+    while (got < size) {
+        const int r = readSome(out.data() + got, size - got);
+        if (r > 0) {
+            got += r;
             continue;
         }
-        if (m_socket->state() != QAbstractSocket::ConnectedState) {
+        if (r == 0) {
             m_peerClosed = true;
             break;
         }
         if (deadline.hasExpired() || stopped())
             break;
-        m_socket->waitForReadyRead(sliceOf(deadline));
+        waitFor(m_socket, POLLIN, sliceOf(deadline));
     }
+    out.truncate(got);
     return out;
 }
 
@@ -119,24 +158,20 @@ QByteArray ServiceClient::ReceiveText(int cap, bool nulEnds, const char *timing,
     m_peerClosed = false;
     if (complete)
         *complete = false;
-    if (!m_socket || cap <= 0)
+    if (m_socket < 0 || cap <= 0)
         return QByteArray();
     TextReply::Source source;
     source.wait = [this](int ms) {
         QDeadlineTimer deadline(ms);
         for (;;) {
-            if (m_socket->bytesAvailable() > 0 || m_socket->state() != QAbstractSocket::ConnectedState)
+            if (waitFor(m_socket, POLLIN, 0))
                 return true;
             if (deadline.hasExpired() || stopped())
                 return false;
-            m_socket->waitForReadyRead(sliceOf(deadline));
+            waitFor(m_socket, POLLIN, sliceOf(deadline));
         }
     };
-    source.read = [this](char *to, int max) {
-        if (m_socket->bytesAvailable() == 0)
-            return m_socket->state() == QAbstractSocket::ConnectedState ? -1 : 0;
-        return int(m_socket->read(to, max));
-    };
+    source.read = [this](char *to, int max) { return readSome(to, max); };
     source.stopped = [this] { return stopped(); };
     QByteArray buffer(cap, '\0');
     const TextReply::Outcome o = TextReply::Read(source, buffer.data(), cap, Timings::ms(timing), nulEnds);
@@ -246,22 +281,15 @@ qint64 ServiceClient::ReceiveHeader(int *word)
 
 void ServiceClient::Close()
 {
-    if (!m_socket)
-        return;
-    if (m_socket->state() == QAbstractSocket::ConnectedState) {
-        m_socket->disconnectFromHost();
-        if (m_socket->state() != QAbstractSocket::UnconnectedState)
-            m_socket->waitForDisconnected(Slice);
-    }
-    m_socket->abort();
-    m_socket.reset();
+    // Everything was sent before the close (Send waits until it has gone).
+    CloseSocket();
 }
 
 bool ServiceClient::CloseSocket()
 {
-    if (m_socket)
-        m_socket->abort();
-    m_socket.reset();
+    if (m_socket >= 0)
+        ::close(m_socket);
+    m_socket = -1;
     return true;
 }
 

@@ -4,14 +4,13 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
-#include <memory>
-
-class QTcpSocket;
 
 // The manager's TCP client towards a station: framed station messages to the
 // station's service (its message port), processing requests to a channel's
 // processing program, and the text commands of the service port. One object per
-// exchange, used by one thread at a time; it may be set up again after Close.
+// exchange, used by one thread at a time (any thread: it is the system's socket
+// alone, tied to no thread), so that a window can hand its exchange to a thread
+// of its own and show that it waits; it may be set up again after Close.
 //
 // An exchange runs: Init, Connect, Send (header and payload at once), RecvAck for
 // a station message or RecvChannelAck for a processing request, Receive of exactly
@@ -96,10 +95,14 @@ public:
 
 private:
     bool stopped() const { return m_stop && m_stop(); }
+    // One read of what has arrived: the count, 0 when the connection has ended
+    // (closed or failed), -1 when nothing is there yet.
+    int readSome(char *to, int max);
     QByteArray readExactly(int size, int limitMs);
     bool recvStationAck(quint32 *value, const QByteArray &stationId, const char *timing, bool probe);
 
-    std::unique_ptr<QTcpSocket> m_socket;
+    int m_socket = -1;      // the connected descriptor (non-blocking), -1 none
+    bool m_usable = false;  // Init took the address and port
     QString m_address;
     int m_port = 0;
     QByteArray m_stationId;

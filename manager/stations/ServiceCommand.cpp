@@ -4,6 +4,7 @@
 #include "Server.h"
 #include "ServiceClient.h"
 #include "Timings.h"
+#include "WaitSign.h"
 
 #include <QHostAddress>
 #include <QNetworkDatagram>
@@ -85,31 +86,43 @@ Reply exchange(int port, const QString &address, const QByteArray &command, int 
 
 }
 
+// Every exchange runs beside the window that asks for it, which shows that it
+// waits (WaitSign::runBlocking).
+
 // The one-shot sender's exchange: one connect attempt, nothing read.
 Reply SendOnly(int port, const QString &address, const QByteArray &command)
 {
-    return exchange(port, address, command, 0, false, 1, Timings::ReceiveLimit);
+    Reply r;
+    WaitSign::runBlocking([&] { r = exchange(port, address, command, 0, false, 1, Timings::ReceiveLimit); });
+    return r;
 }
 
 Reply Exchange(const QString &address, const QByteArray &command, int replyCap, bool nulEnds, const char *timing)
 {
-    return exchange(Ports::service(), address, command, replyCap, nulEnds, 4,
-                    timing ? timing : Timings::ReceiveLimit);
+    Reply r;
+    WaitSign::runBlocking([&] {
+        r = exchange(Ports::service(), address, command, replyCap, nulEnds, 4,
+                     timing ? timing : Timings::ReceiveLimit);
+    });
+    return r;
 }
 
 int ExchangeAck(const QString &address, const QByteArray &command)
 {
-    // The acknowledgement is read as an engine's is, by the socket endpoint.
-    Server server;
-    server.Open(Ports::service(), address.toLatin1().constData(), Server::TcpClient);
-    if (!server.Connect()) {
+    int ack = -1;
+    WaitSign::runBlocking([&] {
+        // The acknowledgement is read as an engine's is, by the socket endpoint.
+        Server server;
+        server.Open(Ports::service(), address.toLatin1().constData(), Server::TcpClient);
+        if (!server.Connect()) {
+            server.Close();
+            qInfo("Service of %s: no connection for %s", qPrintable(address), command.left(40).constData());
+            return;
+        }
+        server.Send(command.constData(), command.size());
+        ack = server.ReceiveAck();
         server.Close();
-        qInfo("Service of %s: no connection for %s", qPrintable(address), command.left(40).constData());
-        return -1;
-    }
-    server.Send(command.constData(), command.size());
-    const int ack = server.ReceiveAck();
-    server.Close();
+    });
     return ack;
 }
 

@@ -8,6 +8,7 @@
 #include "NetworkSettings.h"
 #include "ServerDialog.h"
 #include "ServiceClient.h"
+#include "WaitSign.h"
 #include "StationLists.h"
 #include "StreamingArea.h"
 #include "StreamingForms.h"
@@ -110,16 +111,21 @@ void ServerDialog::SendIPSettings()
     const QByteArray stationId = m_selectedStationId.toLatin1();
     const QByteArray request = NetworkSettings::Request(stationId, p->dhcpRadioButton->isChecked(),
                                                         p->qInterfaceComboBox->currentIndex(), p->Addresses());
-    ServiceClient client;
-    if (!ChannelRequests::Connect(client, m_selectedAddress, m_selectedPort, stationId)) {
+    // The exchange runs beside the window, which shows that it waits. The
+    // station answers nothing to this message.
+    bool connected = false;
+    WaitSign::runBlocking([&, address = m_selectedAddress, port = m_selectedPort] {
+        ServiceClient client;
+        connected = ChannelRequests::Connect(client, address, port, stationId);
+        if (connected)
+            client.Send(request);
         client.Close();
+    });
+    if (!connected) {
         DialogSeam::messageBox(QMessageBox::Information, this, QStringLiteral("ORVI Manager"),
                                QStringLiteral("DEVICE:Unable to connect to the service"));
         return;
     }
-    // The station answers nothing to this message.
-    client.Send(request);
-    client.Close();
 }
 
 void ServerDialog::SendPreprocSettings19(qint64 channelId)
@@ -128,22 +134,31 @@ void ServerDialog::SendPreprocSettings19(qint64 channelId)
     const ServerInfo *station = SelectedStation();
     const quint64 id = quint64(channelId);
     const int port = station && station->channels.contains(id) ? station->channels.value(id).processingPort : 0;
-    ServiceClient client;
-    if (!ChannelRequests::Connect(client, m_selectedAddress, port, stationId)) {
+    // The exchange runs beside the window, which shows that it waits.
+    bool connected = false;
+    int error = 0;
+    QByteArray reply;
+    WaitSign::runBlocking([&, address = m_selectedAddress] {
+        ServiceClient client;
+        connected = ChannelRequests::Connect(client, address, port, stationId);
+        error = client.LastError();
+        if (!connected)
+            return;
+        client.Send(NetworkSettings::Request19(stationId, id));
+        quint32 value = 0;
+        if (client.RecvChannelAck(&value) && value > 0) {
+            // The answer is read into a buffer of 2500 bytes.
+            reply = client.Receive(int(qMin<quint32>(value, 2500)));
+        }
         client.Close();
+    });
+    if (!connected) {
         DialogSeam::messageBox(QMessageBox::Information, this, QStringLiteral("ORVI Manager"),
-                               QStringLiteral("Unable to connect to the preproc") + QString::number(client.LastError()));
+                               QStringLiteral("Unable to connect to the preproc") + QString::number(error));
         return;
     }
-    client.Send(NetworkSettings::Request19(stationId, id));
-    quint32 value = 0;
-    if (client.RecvChannelAck(&value) && value > 0) {
-        // The answer is read into a buffer of 2500 bytes.
-        const QByteArray reply = client.Receive(int(qMin<quint32>(value, 2500)));
-        if (!reply.isEmpty()) {
-            const auto numbers = NetworkSettings::Reply19Numbers(reply);
-            Streaming().preproc19Numbers = {numbers.first, numbers.second};
-        }
+    if (!reply.isEmpty()) {
+        const auto numbers = NetworkSettings::Reply19Numbers(reply);
+        Streaming().preproc19Numbers = {numbers.first, numbers.second};
     }
-    client.Close();
 }

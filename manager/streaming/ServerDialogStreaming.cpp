@@ -10,6 +10,7 @@
 #include "PortText.h"
 #include "ServerDialog.h"
 #include "ServiceClient.h"
+#include "WaitSign.h"
 #include "StationLists.h"
 #include "StreamingArea.h"
 #include "StreamingForms.h"
@@ -97,16 +98,23 @@ int ServerDialog::UpdateStreamingInfoHLS(int rownum)
     const StreamingArea &s = Streaming();
     const QByteArray stationId = m_selectedStationId.toLatin1();
     const quint64 id = ChannelIdOfRow(rownum);
-    ServiceClient client;
-    if (!ChannelRequests::Connect(client, m_selectedAddress, m_selectedPort, stationId)) {
+    // The exchange runs beside the window, which shows that it waits.
+    bool connected = false;
+    const QByteArray frame = HlsFrames::ServiceStreamValues(stationId, id, s.hlsValues, s.StreamingPassword);
+    WaitSign::runBlocking([&, address = m_selectedAddress, port = m_selectedPort] {
+        ServiceClient client;
+        connected = ChannelRequests::Connect(client, address, port, stationId);
+        if (!connected)
+            return;
+        client.Send(frame);
+        quint32 value = 0;
+        client.RecvAck(&value);
         client.Close();
+    });
+    if (!connected) {
         information(this, QStringLiteral("DEVICE:Unable to connect to the service"));
         return 1;
     }
-    client.Send(HlsFrames::ServiceStreamValues(stationId, id, s.hlsValues, s.StreamingPassword));
-    quint32 value = 0;
-    client.RecvAck(&value);
-    client.Close();
     return 1;
 }
 
@@ -123,47 +131,68 @@ void ServerDialog::UpdateStreamingInfoAtRTPPHLS(int rownum)
     const StreamingArea &s = Streaming();
     const QByteArray stationId = m_selectedStationId.toLatin1();
     const quint64 id = ChannelIdOfRow(rownum);
-    ServiceClient client;
-    if (!ChannelRequests::Connect(client, m_selectedAddress, processingPortOf(SelectedStation(), id), stationId)) {
+    // The exchange runs beside the window, which shows that it waits.
+    bool connected = false;
+    const QByteArray frame = HlsFrames::PreprocStreamValues(stationId, id, s.hlsValues, s.StreamingPassword);
+    WaitSign::runBlocking([&, address = m_selectedAddress, port = processingPortOf(SelectedStation(), id)] {
+        ServiceClient client;
+        connected = ChannelRequests::Connect(client, address, port, stationId);
+        if (!connected)
+            return;
+        client.Send(frame);
+        quint32 value = 0;
+        client.RecvChannelAck(&value);
         client.Close();
+    });
+    if (!connected) {
         information(this, QStringLiteral("DEVICE:Unable to connect to the preproc"));
         return;
     }
-    client.Send(HlsFrames::PreprocStreamValues(stationId, id, s.hlsValues, s.StreamingPassword));
-    quint32 value = 0;
-    client.RecvChannelAck(&value);
-    client.Close();
 }
 
 void ServerDialog::SendHlsSettingsToService(int row)
 {
     const QByteArray stationId = m_selectedStationId.toLatin1();
-    ServiceClient client;
-    if (!ChannelRequests::Connect(client, m_selectedAddress, m_selectedPort, stationId)) {
+    // The exchange runs beside the window, which shows that it waits.
+    bool connected = false;
+    const QByteArray frame = HlsFrames::ServiceSettings(stationId, ChannelIdOfRow(row), Streaming().hlsBlocks);
+    WaitSign::runBlocking([&, address = m_selectedAddress, port = m_selectedPort] {
+        ServiceClient client;
+        connected = ChannelRequests::Connect(client, address, port, stationId);
+        if (!connected)
+            return;
+        client.Send(frame);
+        quint32 value = 0;
+        client.RecvAck(&value);
         client.Close();
+    });
+    if (!connected) {
         information(this, QStringLiteral("DEVICE:Unable to connect to the service"));
         return;
     }
-    client.Send(HlsFrames::ServiceSettings(stationId, ChannelIdOfRow(row), Streaming().hlsBlocks));
-    quint32 value = 0;
-    client.RecvAck(&value);
-    client.Close();
 }
 
 void ServerDialog::SendHlsSettingsToPreproc(int row)
 {
     const QByteArray stationId = m_selectedStationId.toLatin1();
     const quint64 id = ChannelIdOfRow(row);
-    ServiceClient client;
-    if (!ChannelRequests::Connect(client, m_selectedAddress, processingPortOf(SelectedStation(), id), stationId)) {
+    // The exchange runs beside the window, which shows that it waits.
+    bool connected = false;
+    const QByteArray frame = HlsFrames::PreprocSettings(stationId, id, Streaming().hlsBlocks);
+    WaitSign::runBlocking([&, address = m_selectedAddress, port = processingPortOf(SelectedStation(), id)] {
+        ServiceClient client;
+        connected = ChannelRequests::Connect(client, address, port, stationId);
+        if (!connected)
+            return;
+        client.Send(frame);
+        quint32 value = 0;
+        client.RecvChannelAck(&value);
         client.Close();
+    });
+    if (!connected) {
         information(this, QStringLiteral("DEVICE:Unable to connect to the preproc"));
         return;
     }
-    client.Send(HlsFrames::PreprocSettings(stationId, id, Streaming().hlsBlocks));
-    quint32 value = 0;
-    client.RecvChannelAck(&value);
-    client.Close();
 }
 
 void ServerDialog::CloseStreamingPanelHLS()

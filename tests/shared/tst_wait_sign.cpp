@@ -2,9 +2,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QRecursiveMutex>
 #include <QEventLoop>
 #include <QWidget>
 
+#include <atomic>
 #include <stdexcept>
 #include <thread>
 
@@ -70,6 +72,77 @@ private slots:
             caught = QByteArray(e.what()) == "lost";
         }
         QVERIFY(caught);
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    // Blocking waits one after the other with no event loop between them (a
+    // lock, then the exchange it guards) hold the windows as one wait: the
+    // cursor from the moment after the first began, though neither lasts a
+    // moment, kept across the second and gone with the stretch.
+    void stretchOfShortWaits()
+    {
+        const int moment = 400;
+        Timings::set(Timings::WaitSignDelay, moment);
+        const int before = WaitSign::BlockingShownCount();
+        QElapsedTimer clock;
+        qint64 shownAfter = -1;
+        bool keptToTheEnd = false;
+        clock.start();
+        {
+            WaitSign::Span span;
+            WaitSign::runBlocking([] { std::this_thread::sleep_for(std::chrono::milliseconds(250)); });
+            QVERIFY(!WaitSign::BlockingShown());
+            WaitSign::runBlocking([&] {
+                while (!WaitSign::BlockingShown() && clock.elapsed() < StepWaitMs)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                shownAfter = clock.elapsed();
+            });
+            WaitSign::runBlocking([&] { keptToTheEnd = WaitSign::BlockingShown(); });
+            keptToTheEnd = keptToTheEnd && WaitSign::BlockingShown();
+        }
+        QVERIFY2(shownAfter >= moment - 5 && shownAfter < 2 * 250 + moment, qPrintable(QString::number(shownAfter)));
+        QVERIFY(keptToTheEnd);
+        QCOMPARE(WaitSign::BlockingShownCount(), before + 1);
+        QVERIFY(!WaitSign::BlockingShown());
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    // A lock another thread holds through a wait of its own: tried for the
+    // moment, then waited for under the cursor; a free one at once, with none.
+    void lockHeldElsewhere()
+    {
+        const int moment = 300;
+        Timings::set(Timings::WaitSignDelay, moment);
+        QRecursiveMutex lock;
+        const int before = WaitSign::BlockingShownCount();
+        WaitSign::Lock(lock);
+        lock.unlock();
+        QCOMPARE(WaitSign::BlockingShownCount(), before);
+
+        std::atomic<bool> taken{false};
+        std::atomic<bool> shownWhileHeld{false};
+        std::thread holder([&] {
+            lock.lock();
+            taken = true;
+            // Held until the waiting GUI thread shows the cursor (bounded).
+            QElapsedTimer held;
+            held.start();
+            while (!WaitSign::BlockingShown() && held.elapsed() < StepWaitMs)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            shownWhileHeld = WaitSign::BlockingShown();
+            lock.unlock();
+        });
+        while (!taken)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        QElapsedTimer clock;
+        clock.start();
+        WaitSign::Lock(lock);
+        const qint64 waited = clock.elapsed();
+        lock.unlock();
+        holder.join();
+        QVERIFY(shownWhileHeld);
+        QVERIFY2(waited >= moment - 5, qPrintable(QString::number(waited)));
+        QCOMPARE(WaitSign::BlockingShownCount(), before + 1);
         QVERIFY(!QGuiApplication::overrideCursor());
     }
 

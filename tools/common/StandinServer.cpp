@@ -110,4 +110,10 @@ bool StandinServer::setListening(bool listening)
     return ok;
 }
 
+void StandinServer::post(std::function<void()> step)
+{
+    if (m_worker)
+        QMetaObject::invokeMethod(m_worker, std::move(step), Qt::QueuedConnection);
+}
+
 #include "StandinServer.moc"

@@ -29,6 +29,8 @@ public:
     void stop();
     // Stops or resumes listening on the same port ("peer down").
     bool setListening(bool listening);
+    // Runs `step` on the server thread, after what is already queued there.
+    void post(std::function<void()> step);
     quint16 port() const { return m_port; }
     // Why the last start failed: the server, port, address and the system's reason.
     QString errorString() const { return m_error; }

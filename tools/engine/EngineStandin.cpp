@@ -59,6 +59,18 @@ void EngineStandin::onRequest(QTcpSocket *s)
     }
     s->setProperty("answered", true);
     const QByteArray command = s->readAll();
+    {
+        QMutexLocker l(&m_lock);
+        if (m_paused) {
+            m_held.append({QPointer<QTcpSocket>(s), command});
+            return;
+        }
+    }
+    answer(s, command);
+}
+
+void EngineStandin::answer(QTcpSocket *s, const QByteArray &command)
+{
     EngineStandin::Response r = responseFor(command);
     {
         QMutexLocker l(&m_lock);
@@ -68,10 +80,10 @@ void EngineStandin::onRequest(QTcpSocket *s)
         if (r.replyGapMs < 0)
             r.replyGapMs = m_replyGapMs;
     }
-    if (r.silent)
+    if (r.silent || !s)
         return;
     QPointer<QTcpSocket> sock(s);
-    auto answer = [sock, r] {
+    auto send = [sock, r] {
         if (!sock)
             return;
         if (r.closeWithoutAnswer) {
@@ -81,9 +93,9 @@ void EngineStandin::onRequest(QTcpSocket *s)
         writeAnswer(sock, r);
     };
     if (r.delayMs > 0)
-        QTimer::singleShot(r.delayMs, s, answer);
+        QTimer::singleShot(r.delayMs, s, send);
     else
-        answer();
+        send();
 }
 
 
@@ -106,6 +118,39 @@ void EngineStandin::stop()
 quint16 EngineStandin::port() const
 {
     return m_server.port();
+}
+
+void EngineStandin::setPaused(bool paused)
+{
+    {
+        QMutexLocker l(&m_lock);
+        if (m_paused == paused)
+            return;
+        m_paused = paused;
+    }
+    if (!paused)
+        m_server.post([this] { resume(); });
+}
+
+bool EngineStandin::isPaused() const
+{
+    QMutexLocker l(&m_lock);
+    return m_paused;
+}
+
+void EngineStandin::resume()
+{
+    for (;;) {
+        Held held;
+        {
+            QMutexLocker l(&m_lock);
+            if (m_paused || m_held.isEmpty())
+                return;
+            held = m_held.takeFirst();
+        }
+        // A caller that gave up closed its end: the request is carried out all the same.
+        answer(held.socket.data(), held.command);
+    }
 }
 
 bool EngineStandin::setListening(bool listening)

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
+#include <QPointer>
 #include <functional>
 
 #include "StandinServer.h"
@@ -57,6 +58,13 @@ public:
     QString errorString() const { return m_server.errorString(); }
     // Stops or resumes listening without forgetting scripts or log ("engine down").
     bool setListening(bool listening);
+    // A stopped process (kill -STOP): connections are still taken (the system
+    // does that) and their requests wait unread, unlogged and unanswered, also
+    // once the caller has closed; resumed, it carries them out in the order they
+    // came and answers those whose caller still listens, as a process that wakes
+    // up does.
+    void setPaused(bool paused);
+    bool isPaused() const;
 
     // The command code is the text before the first "$" ("24$2" -> "24").
     static QByteArray codeOf(const QByteArray &command);
@@ -102,7 +110,15 @@ private:
     QList<LogEntry> m_log;
     int m_logLimit = DefaultLogLimit;
     qint64 m_startMs = 0;
-    // Runs on the server thread.
+    bool m_paused = false;
+    struct Held {
+        QPointer<QTcpSocket> socket;
+        QByteArray command;
+    };
+    QList<Held> m_held;   // server thread
+    // Run on the server thread.
     void onRequest(QTcpSocket *socket);
+    void answer(QTcpSocket *socket, const QByteArray &command);
+    void resume();
     StandinServer m_server;
 };

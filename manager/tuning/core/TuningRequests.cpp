@@ -1,6 +1,7 @@
 #include "TuningRequests.h"
 
 #include "ServiceClient.h"
+#include "WaitSign.h"
 #include "StationMessage.h"
 
 #include <QDateTime>
@@ -81,7 +82,9 @@ std::optional<InputSettingsReply> DecodeShortInputSettings(const QByteArray &rep
     return r;
 }
 
-Outcome Exchange(const QString &address, int port, const QByteArray &stationId, quint64 channelId, Code code,
+namespace {
+
+Outcome exchange(const QString &address, int port, const QByteArray &stationId, quint64 channelId, Code code,
                  const QByteArray &payload)
 {
     Outcome o;
@@ -108,6 +111,17 @@ Outcome Exchange(const QString &address, int port, const QByteArray &stationId, 
             o.reply = client.Receive(int(qMin<quint32>(ack.value, InputSettingsSize)));
     }
     client.Close();
+    return o;
+}
+
+}
+
+Outcome Exchange(const QString &address, int port, const QByteArray &stationId, quint64 channelId, Code code,
+                 const QByteArray &payload)
+{
+    // The request runs beside the tuning screen, which shows that it waits.
+    Outcome o;
+    WaitSign::runBlocking([&] { o = exchange(address, port, stationId, channelId, code, payload); });
     return o;
 }
 

@@ -5,6 +5,7 @@
 #include "ManageProfilesUi.h"
 #include "ProfileArchive.h"
 #include "ServiceClient.h"
+#include "WaitSign.h"
 #include "StartScreenUi.h"
 #include "StationLists.h"
 #include "TuningRequests.h"
@@ -530,14 +531,17 @@ bool ProfileMgmtController::SendStationProfileMessage(const QByteArray &name, in
     qToBigEndian<quint32>(quint32(fileTime >> 32), payload.data());
     qToBigEndian<quint32>(quint32(fileTime), payload.data() + 4);
     payload += FixedText::Field(name, 64);
-    ServiceClient client;
-    // The acknowledgement that counts is the one of the station the message went to.
-    if (!client.Init(station.messagePort, station.address, station.stationId) || !client.Connect())
-        return false;
-    quint32 value = 0;
-    const bool accepted =
-        client.Send(StationMessage::Build(ProfileMessage, station.stationId, payload)) && client.RecvAck(&value);
-    client.Close();
+    bool accepted = false;
+    // The exchange runs beside the window, which shows that it waits.
+    WaitSign::runBlocking([&, port = station.messagePort, address = station.address, stationId = station.stationId] {
+        ServiceClient client;
+        // The acknowledgement that counts is the one of the station the message went to.
+        if (!client.Init(port, address, stationId) || !client.Connect())
+            return;
+        quint32 value = 0;
+        accepted = client.Send(StationMessage::Build(ProfileMessage, stationId, payload)) && client.RecvAck(&value);
+        client.Close();
+    });
     return accepted;
 }
 

@@ -5,6 +5,7 @@
 #include "CMsgBox.h"
 #include "ConsoleStart.h"
 #include "MenuChoice.h"
+#include "WaitCursorWatch.h"
 
 #include <QCloseEvent>
 #include <QMenu>
@@ -405,6 +406,61 @@ private slots:
         QVERIFY(dialogs.texts().isEmpty());
         QCOMPARE(cb->sent("12"), QList<QByteArray>{"12$2$carol"});
         QCOMPARE(cb->calls()->columnCount(), 1);
+    }
+
+    void lateCallIsShownOnceTheEngineAnswers_data()
+    {
+        QTest::addColumn<bool>("callOpen");
+        QTest::newRow("first call") << false;
+        QTest::newRow("second call, hold: yes") << true;
+    }
+    // An engine stopped while signed in (kill -STOP): a row's call button waits,
+    // with the wait cursor over the window, and says the call failed. The engine
+    // places the call once it goes on, and the window shows it then: the new
+    // call's page, "Connected", in place of the call it replaced. It was asked
+    // for once.
+    void lateCallIsShownOnceTheEngineAnswers()
+    {
+        QFETCH(bool, callOpen);
+        const int limit = 3000;
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        QVERIFY(cb->followEngineCall());
+        QPointer<CallPage> alice;
+        if (callOpen) {
+            cb->clickCall("Alice Archer");
+            QTRY_VERIFY(cb->w->Calls.MirroredPage);
+            alice = cb->w->Calls.MirroredPage;
+            QTRY_COMPARE(CallBench::tile(alice, 0)->GetStatusLabel()->text(), QString("Connected"));
+            dialogs.answer(1);
+        }
+        const auto kept = qScopeGuard([v = Timings::ms(Timings::ReceiveLimit)] { Timings::set(Timings::ReceiveLimit, v); });
+        Timings::set(Timings::ReceiveLimit, limit);
+        cb->engine().clearLog();
+        cb->engine().setPaused(true);
+        WaitCursorWatch watch;
+        QElapsedTimer held;
+        held.start();
+        cb->clickCall("Bob Baker");
+        const qint64 ms = held.elapsed();
+        watch.stop();
+        const QString failed = "Call Command Failed!!!";
+        QCOMPARE(dialogs.texts(), callOpen ? QStringList({"Do you want to put current call on hold?", failed})
+                                           : QStringList{failed});
+        QVERIFY2(ms >= limit - 20 && ms < 2 * limit + 2000, qPrintable(QString::number(ms)));
+        QVERIFY(watch.seen());
+        QCOMPARE(cb->w->Calls.MirroredPage.data(), alice.data());
+
+        cb->engine().setPaused(false);
+        QTRY_VERIFY(cb->w->Calls.MirroredPage && cb->w->Calls.MirroredPage != alice);
+        CallPage *bob = cb->w->Calls.MirroredPage;
+        QCOMPARE(CallBench::tile(bob, 0)->toolTip(), QString("Bob Baker"));
+        QTRY_COMPARE(CallBench::tile(bob, 0)->GetStatusLabel()->text(), QString("Connected"));
+        QTRY_VERIFY(alice.isNull());
+        QCOMPARE(cb->callPages(), QList<CallPage *>{bob});
+        QCOMPARE(cb->shownPage(), bob);
+        QCOMPARE(cb->sent("12"), QList<QByteArray>{"12$2$bob"});
+        QCOMPARE(dialogs.count(), callOpen ? 2 : 1);
     }
 
     // A line the engine took a call for, put on hold by a second call (START,

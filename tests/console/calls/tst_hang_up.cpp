@@ -2,6 +2,7 @@
 
 #include "CallKit.h"
 #include "Ports.h"
+#include "WaitCursorWatch.h"
 
 // Ending calls: the hang-up command from the disconnect and Reject buttons, a
 // participant dropped from a hosted conference with the notices to the others,
@@ -46,6 +47,43 @@ private slots:
         else
             QCOMPARE(cb->sent("31"), QList<QByteArray>{"31"});
         QCOMPARE(dialogs.texts(), shown);
+    }
+
+    // An engine stopped during a call (kill -STOP): the disconnect button waits,
+    // with the wait cursor over the window, and says it failed; the engine ends
+    // its calls once it goes on, and the window shows that then: the call's page
+    // goes. It was asked once.
+    void lateHangUpIsShownOnceTheEngineAnswers()
+    {
+        const int limit = 3000;
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        QVERIFY(cb->followEngineCall());
+        cb->clickCall("Alice Archer");
+        QTRY_VERIFY(cb->w->Calls.MirroredPage);
+        const QPointer<CallPage> alice = cb->w->Calls.MirroredPage;
+        QTRY_COMPARE(CallBench::tile(alice, 0)->GetStatusLabel()->text(), QString("Connected"));
+        const auto kept = qScopeGuard([v = Timings::ms(Timings::ReceiveLimit)] { Timings::set(Timings::ReceiveLimit, v); });
+        Timings::set(Timings::ReceiveLimit, limit);
+        cb->engine().clearLog();
+        cb->engine().setPaused(true);
+        WaitCursorWatch watch;
+        QElapsedTimer held;
+        held.start();
+        QTest::mouseClick(g_MainForm.disconnectTb, Qt::LeftButton);
+        const qint64 ms = held.elapsed();
+        watch.stop();
+        QCOMPARE(dialogs.texts(), QStringList{"Disconnect Failed."});
+        QVERIFY2(ms >= limit - 20 && ms < 2 * limit + 2000, qPrintable(QString::number(ms)));
+        QVERIFY(watch.seen());
+        QVERIFY(!alice.isNull());
+
+        cb->engine().setPaused(false);
+        QTRY_VERIFY(cb->callPages().isEmpty());
+        QVERIFY(alice.isNull());
+        QCOMPARE(cb->w->Calls.CallLineCount, 0);
+        QCOMPARE(cb->sent("31"), QList<QByteArray>{"31"});
+        QCOMPARE(dialogs.texts(), QStringList{"Disconnect Failed."});
     }
 
     // A hosted conference of three LAN consoles: the watch finds the first one

@@ -10,6 +10,7 @@
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
 #include "TraceLog.h"
+#include "WaitCursorWatch.h"
 
 #include <QFile>
 #include <QMenu>
@@ -55,6 +56,7 @@ private slots:
         bench.engine.clearScripts();
         bench.engine.clearLog();
         bench.engine.setListening(true);
+        bench.engine.setPaused(false);
         exits.clear();
     }
     void cleanup()
@@ -119,6 +121,50 @@ private slots:
         bench.engine.setListening(true);
         const int polls = bench.engine.count("42");
         QTRY_VERIFY(bench.engine.count("42") > polls);
+    }
+
+    // An engine stopped while signed in (kill -STOP): LogOut from the menu waits
+    // for the status poll's exchange and then its own, each as long as an
+    // answer's limit, with the wait cursor over the window, and says it failed.
+    // The engine carries the logout out once it goes on; its next answer signs
+    // the console out as well, without a second "49", and the console says so.
+    void lateLogOutSignsOutOnceTheEngineAnswers()
+    {
+        const int limit = 3000;
+        MainScreen *w = signedIn();
+        QVERIFY(w);
+        const auto kept = qScopeGuard([v = Timings::ms(Timings::ReceiveLimit)] { Timings::set(Timings::ReceiveLimit, v); });
+        Timings::set(Timings::ReceiveLimit, limit);
+        ScriptedDialogs dialogs;
+        bench.engine.setPaused(true);
+        WaitCursorWatch watch;
+        QElapsedTimer held;
+        held.start();
+        QVERIFY(ChooseMenuEntry(w->qMenuORVI, "LogOut"));
+        const qint64 ms = held.elapsed();
+        watch.stop();
+        QCOMPARE(dialogs.texts(), QStringList{"LogOut Command Failed!!!"});
+        QVERIFY2(ms >= limit - 20 && ms < 2 * limit + 2000, qPrintable(QString::number(ms)));
+        QVERIFY(watch.seen());
+        QVERIFY2(watch.firstShownMs() < limit, qPrintable(QString::number(watch.firstShownMs())));
+        QCOMPARE(bench.page(), 2);
+        QCOMPARE(LoginState.load(), 1);
+        QVERIFY(w->qMenuContacts);
+
+        bench.engine.setPaused(false);
+        QTRY_COMPARE(bench.page(), 0);
+        QCOMPARE(LoginState.load(), 0);
+        QVERIFY(!LoginDataLoaded && !w->qMenuContacts);
+        QVERIFY(!g_GetCurrentStatusThread.isRunning());
+        QCOMPARE(dialogs.texts(), QStringList({"LogOut Command Failed!!!",
+                                               "The ORVI Engine has logged out after all: the LogOut it did not "
+                                               "answer in time was carried out."}));
+        QCOMPARE(bench.engine.count("49"), 1);
+
+        // Signed out, the next sign-in is a full one again.
+        LoginBench::logIn("demo-user", "secret");
+        QTRY_VERIFY(LoginBench::setUpFinished(w) && LoginDataLoaded);
+        QCOMPARE(bench.engine.count("49"), 1);
     }
 
     // An accepted logout stops the poll at once and leaves nothing of the sign-in;

@@ -6,6 +6,7 @@
 #include "Separators.h"
 #include "TypedText.h"
 #include "TestEnv.h"
+#include "WaitCursorWatch.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -14,6 +15,11 @@
 #include <QSlider>
 #include <QTableWidget>
 #include <QToolButton>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 // Sign-in through the engine, the login data and the post-login set-up, driven on
 // the real main window against the stand-in engine playing the demo station.
@@ -292,6 +298,54 @@ private slots:
         LoginBench::logIn("demo-user", "secret");
         QCOMPARE(dialogs.texts(), QStringList{shown});
         QCOMPARE(bench.engine.count("43"), 0);
+        QCOMPARE(LoginState.load(), 0);
+        QCOMPARE(bench.page(), 0);
+    }
+
+    // An engine that takes no connection (its queue of connections full, as a
+    // hung engine leaves it): the login button tries four times, each attempt
+    // within its limit, with the wait cursor over the window from the moment
+    // on, and then says that the engine was not reached.
+    void engineTakingNoConnection()
+    {
+        const int attempt = 750;
+        ScriptedDialogs dialogs;
+        bench.build();
+        const auto kept = qScopeGuard([v = Timings::ms(Timings::ConnectAttempt)] { Timings::set(Timings::ConnectAttempt, v); });
+        Timings::set(Timings::ConnectAttempt, attempt);
+        // A listener whose queue is full: the system drops further connection
+        // requests, so a connect is never answered.
+        const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        QVERIFY(::bind(listener, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0);
+        QVERIFY(::listen(listener, 0) == 0);
+        socklen_t length = sizeof a;
+        ::getsockname(listener, reinterpret_cast<sockaddr *>(&a), &length);
+        QList<int> waiting;
+        const auto closed = qScopeGuard([&] {
+            for (int s : waiting)
+                ::close(s);
+            ::close(listener);
+            EnginePort = bench.engine.port();
+        });
+        for (int i = 0; i < 4; ++i) {
+            const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(s, reinterpret_cast<sockaddr *>(&a), sizeof a);
+            waiting << s;
+        }
+        EnginePort = ntohs(a.sin_port);
+        WaitCursorWatch watch;
+        QElapsedTimer held;
+        held.start();
+        LoginBench::logIn("demo-user", "secret");
+        const qint64 ms = held.elapsed();
+        watch.stop();
+        QCOMPARE(dialogs.texts(), QStringList{EngineCommand::ConnectFailureText});
+        QVERIFY2(ms >= 4 * attempt - 20 && ms < 4 * attempt + 1500, qPrintable(QString::number(ms)));
+        QVERIFY(watch.seen());
+        QVERIFY2(watch.firstShownMs() < attempt, qPrintable(QString::number(watch.firstShownMs())));
         QCOMPARE(LoginState.load(), 0);
         QCOMPARE(bench.page(), 0);
     }

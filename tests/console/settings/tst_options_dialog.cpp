@@ -8,6 +8,7 @@
 #include "RegistryAccess.h"
 #include "SettingsList.h"
 #include "SettingsState.h"
+#include "WaitCursorWatch.h"
 
 #include <QGroupBox>
 #include <QRadioButton>
@@ -248,6 +249,52 @@ private slots:
         QCOMPARE(o.w->m_nAutoLaunchStatus, 1);
         QCOMPARE(g_MainForm.codecCb->currentIndex(), listening ? shownBefore : chosen);
         QCOMPARE(Autostart::isEnabled(RunValueName), !listening);
+    }
+
+    // An engine stopped while signed in (kill -STOP): Save waits, with the wait
+    // cursor over the window, and says it failed, and the window keeps what it
+    // showed. The engine takes the settings once it goes on; its next answer
+    // has the console take them too (the start-up entry among them), without
+    // sending them again, and say so.
+    void lateSaveIsTakenOnceTheEngineAnswers()
+    {
+        const int limit = 3000;
+        OptionsBench o;
+        QVERIFY(o.start());
+        QVERIFY(o.logIn());
+        const auto kept = qScopeGuard([v = Timings::ms(Timings::ReceiveLimit)] { Timings::set(Timings::ReceiveLimit, v); });
+        Timings::set(Timings::ReceiveLimit, limit);
+        const QString failed = "Save Settings Command Failed!!!";
+        // No entry left by an earlier save: the late one is the one that writes it.
+        QVERIFY(Autostart::disable(RunValueName));
+        qint64 ms = -1;
+        std::unique_ptr<WaitCursorWatch> watch;
+        o.openOptions([&](CSettingsDialog &d) {
+            choosePage(d, 4);
+            click(d.qAutoLaunchCheckBox);
+            o.engine().setPaused(true);
+            watch = std::make_unique<WaitCursorWatch>();
+            QElapsedTimer held;
+            held.start();
+            click(d.qSaveButton);
+            ms = held.elapsed();
+            watch->stop();
+        });
+        QVERIFY(watch);
+        QCOMPARE(o.messages(), QStringList{failed});
+        QVERIFY2(ms >= limit - 20 && ms < 2 * limit + 2000, qPrintable(QString::number(ms)));
+        QVERIFY(watch->seen());
+        QVERIFY(!Autostart::isEnabled(RunValueName));
+        QCOMPARE(o.saves().size(), 0);
+
+        o.engine().setPaused(false);
+        QTRY_COMPARE(o.messages().size(), 2);
+        QCOMPARE(o.messages(), QStringList({failed, "The ORVI Engine has saved the settings after all: the Save it "
+                                                    "did not answer in time was carried out."}));
+        QVERIFY(Autostart::isEnabled(RunValueName));
+        QCOMPARE(o.w->m_nAutoLaunchStatus, 1);
+        QCOMPARE(LoginState.load(), 1);
+        QCOMPARE(o.saves().size(), 1);
     }
 
     // A save rebuilds the user's last-log data with the Auto Login choice; the

@@ -16,6 +16,7 @@
 #include "StreamSettingsForm.h"
 #include "Timings.h"
 #include "TypedText.h"
+#include "WaitCursorWatch.h"
 #include "VUMeter.h"
 
 #include <QApplication>
@@ -54,6 +55,8 @@ private slots:
     void restartAnswers_data();
     void restartAnswers();
     void stopNeedsYesAndAnAcknowledgement();
+    void silentPeersShowTheWait_data();
+    void silentPeersShowTheWait();
     void stopQuestionLeftWithoutYes_data();
     void stopQuestionLeftWithoutYes();
     void streamValuesKeptPerRow();
@@ -524,6 +527,51 @@ void TestChannelRows::stopNeedsYesAndAnAcknowledgement()
     QCOMPARE(d.requests(3).size(), 2);
     QCOMPARE(d.dialogs.count(), 1);          // the question only
     QCOMPARE(d.play(0)->text(), QString("<"));
+}
+
+void TestChannelRows::silentPeersShowTheWait_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("device query, station silent") << "device query" << QStringList{"QUERY_DEVICES (Spurious data)"};
+    QTest::newRow("restart, program silent") << "restart" << QStringList{"No acknowledgement from the Preproc"};
+    QTest::newRow("stop, program silent") << "stop" << QStringList{"This will stop \"News\"\n   Are you sure?"};
+}
+
+// A station or processing program that takes the request and does not answer
+// holds the window for the request's wait and no longer, with the wait cursor
+// over it from the moment on.
+void TestChannelRows::silentPeersShowTheWait()
+{
+    QFETCH(QString, request);
+    QFETCH(QStringList, texts);
+    const int limit = 1500;
+    Timings::set(Timings::StationAck, limit);
+    Timings::set(Timings::StationReceive, limit);
+    Desk d;
+    writeProfiles({"Talk"});
+    QCOMPARE(d.addRow("News"), 0);
+    if (request == "device query") {
+        d.station->setAckAnswer(StationMessage::DeviceQuery, StationStandin::AckAnswer::Silent);
+    } else {
+        QTest::mouseClick(d.play(0), Qt::LeftButton);   // started
+        if (request == "restart")
+            QTest::mouseClick(d.play(0), Qt::LeftButton);   // stopped
+        d.processing()->setAnswer(request == "restart" ? 0 : 3, ProcessingStandin::Answer::Silent);
+    }
+    d.dialogs.clear();
+    WaitCursorWatch watch;
+    QElapsedTimer held;
+    held.start();
+    if (request == "device query")
+        d.w()->AddNewRowInChannelsTable();
+    else
+        QTest::mouseClick(d.play(0), Qt::LeftButton);
+    const qint64 ms = held.elapsed();
+    watch.stop();
+    QCOMPARE(d.dialogs.texts(), texts);
+    QVERIFY2(ms >= limit - 20 && ms < limit + 1500, qPrintable(QString::number(ms)));
+    QVERIFY(watch.seen());
 }
 
 void TestChannelRows::stopQuestionLeftWithoutYes_data()

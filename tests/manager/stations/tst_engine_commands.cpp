@@ -12,6 +12,7 @@
 #include "StationDialogs.h"
 #include "StationLists.h"
 #include "Timings.h"
+#include "WaitCursorWatch.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -35,6 +36,7 @@ private slots:
     void resetStatistics();
     void silentEngine_data();
     void silentEngine();
+    void stoppedEngineCarriesThePressesOutLater();
     void callStateRefused_data();
     void callStateRefused();
     void consoleLaunch_data();
@@ -214,9 +216,9 @@ void TestEngineCommands::silentEngine_data()
 }
 
 // An engine that takes the connection and never answers holds the window for the
-// short wait of a station's reply, not for the long receive limit: the press
-// returns within it, as a refusal (no message, as for any failed exchange), and
-// the window takes the next press.
+// short wait of a station's reply, not for the long receive limit, with the wait
+// cursor over it: the press returns within it, as a refusal (no message, as for
+// any failed exchange), and the window takes the next press.
 void TestEngineCommands::silentEngine()
 {
     QFETCH(int, row);
@@ -246,11 +248,16 @@ void TestEngineCommands::silentEngine()
     ScriptedDialogs dialogs;
     for (const QVariant &a : answers)
         dialogs.answer(a);
+    WaitCursorWatch watch;
     QElapsedTimer held;
     held.start();
     QTest::mouseClick(pressed, Qt::LeftButton);
     const qint64 ms = held.elapsed();
-    QVERIFY2(ms >= 900 && ms < 8000, qPrintable(QStringLiteral("the window was held %1 ms").arg(ms)));
+    watch.stop();
+    QVERIFY2(ms >= 980 && ms < 2500, qPrintable(QStringLiteral("the window was held %1 ms").arg(ms)));
+    // The wait cursor over the windows from the moment on.
+    QVERIFY(watch.seen());
+    QVERIFY2(watch.firstShownMs() < 980, qPrintable(QString::number(watch.firstShownMs())));
     QCOMPARE(dialogs.texts(), texts);
     QCOMPARE(commandsOf(*station, n), QByteArrayList{code});
     // The window takes the next press, answered at once.
@@ -258,6 +265,38 @@ void TestEngineCommands::silentEngine()
     QTRY_COMPARE(commandsOf(*station, n), (QByteArrayList{code, "50"}));
     if (dialog->isVisible())
         dialog->close();
+}
+
+// An engine stopped (kill -STOP): " T ", " T " and " M " each hold the window
+// for the short wait, with the wait cursor, and end without a word. The engine
+// reads the three once it goes on and carries them out then, each once.
+void TestEngineCommands::stoppedEngineCarriesThePressesOutLater()
+{
+    ManagerWindow m;
+    auto resetTimings = qScopeGuard([] { Timings::reset(); });
+    Timings::set(Timings::StationReceive, 1000);
+    auto station = openThree(m);
+    QVERIFY(station);
+    EngineStandin *engine = station->engine(1);
+    QVERIFY(engine);
+    engine->setPaused(true);
+    ScriptedDialogs dialogs;
+    for (Button button : {&InstanceRowWidgets::tone, &InstanceRowWidgets::tone, &InstanceRowWidgets::message}) {
+        WaitCursorWatch watch;
+        QElapsedTimer held;
+        held.start();
+        QTest::mouseClick(m.window()->m_instanceRows[0].*button, Qt::LeftButton);
+        const qint64 ms = held.elapsed();
+        watch.stop();
+        QVERIFY2(ms >= 980 && ms < 2500, qPrintable(QStringLiteral("the window was held %1 ms").arg(ms)));
+        QVERIFY(watch.seen());
+    }
+    QCOMPARE(dialogs.texts(), QStringList());
+    QCOMPARE(commandsOf(*station, 1), QByteArrayList());
+    engine->setPaused(false);
+    QTRY_COMPARE(commandsOf(*station, 1), (QByteArrayList{"50", "50", "51"}));
+    for (int n = 2; n <= 3; ++n)
+        QVERIFY(commandsOf(*station, n).isEmpty());
 }
 
 void TestEngineCommands::callStateRefused_data()

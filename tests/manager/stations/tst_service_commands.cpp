@@ -8,6 +8,7 @@
 #include "StartScreenUi.h"
 #include "StationDialogs.h"
 #include "Timings.h"
+#include "WaitCursorWatch.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -31,6 +32,8 @@ private slots:
     void badReplies();
     void stationNotReached_data();
     void stationNotReached();
+    void silentService_data();
+    void silentService();
 };
 
 namespace {
@@ -382,6 +385,54 @@ void TestServiceCommands::stationNotReached()
         dialogs.answer(a);
     press(m);
     QCOMPARE(dialogs.texts(), texts);
+}
+
+void TestServiceCommands::silentService_data()
+{
+    QTest::addColumn<Press>("press");
+    QTest::addColumn<QStringList>("texts");
+    const Press save = [](ManagerWindow &m) { QTest::mouseClick(m.ui().saveConfigTb, Qt::LeftButton); };
+    const Press load = [](ManagerWindow &m) { QTest::mouseClick(m.ui().loadConfigTb, Qt::LeftButton); };
+    const Press directory = [](ManagerWindow &m) {
+        ManagerWindow::chooseFromContextMenu(m.tileFor("127.0.0.2"), "Directory Info");
+    };
+    const Press about = [](ManagerWindow &m) {
+        ManagerWindow::chooseFromContextMenu(m.tileFor("127.0.0.2"), "About ORVIServer");
+    };
+    QTest::newRow("Load Config") << load << QStringList{"No Profile Exist for Loading.. First Save Configuration."};
+    QTest::newRow("Save Config") << save << QStringList{"Not Saved Successfully.. Please Try Again.."};
+    QTest::newRow("Directory Info") << directory << QStringList();
+    QTest::newRow("About ORVIServer") << about << QStringList();
+}
+
+// A station service stopped (kill -STOP) takes the connection and reads
+// nothing: each press holds the window for its reply's wait and no longer, with
+// the wait cursor over it from the moment on, and then says what it says for a
+// missing reply.
+void TestServiceCommands::silentService()
+{
+    QFETCH(Press, press);
+    QFETCH(QStringList, texts);
+    const int limit = 1500;
+    ManagerWindow m;
+    const auto reset = qScopeGuard([] { Timings::reset(); });
+    Timings::set(Timings::ReceiveLimit, limit);
+    Timings::set(Timings::StationReceive, limit);
+    auto station = openTwo(m);
+    QVERIFY(station);
+    station->service()->setPaused(true);
+    ScriptedDialogs dialogs;
+    WaitCursorWatch watch;
+    QElapsedTimer held;
+    held.start();
+    press(m);
+    const qint64 ms = held.elapsed();
+    watch.stop();
+    QCOMPARE(dialogs.texts(), texts);
+    QVERIFY2(ms >= limit - 20 && ms < limit + 1500, qPrintable(QString::number(ms)));
+    QVERIFY(watch.seen());
+    QVERIFY2(watch.firstShownMs() < limit, qPrintable(QString::number(watch.firstShownMs())));
+    station->service()->setPaused(false);
 }
 
 QTEST_MAIN(TestServiceCommands)

@@ -13,12 +13,14 @@
 #include "TestEnv.h"
 #include "TuningCore.h"
 #include "TuningState.h"
+#include "WaitCursorWatch.h"
 #include "ZIVCheckBox.h"
 #include "cVerticalLabel.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMetaMethod>
 #include <QPointer>
@@ -273,6 +275,29 @@ private slots:
         QVERIFY2(select.decoded.endsWith("length=65\nprofile=\"Custom-10-Music\"\ncustom=1"), qPrintable(select.decoded));
         QCOMPARE(ui.currentProfileLabel->text(), QString("Custom-10-Music"));
         QCOMPARE(d.record().channels.value(d.channelId()).profile, QByteArray("Custom-10-Music"));
+    }
+
+    // A processing program that takes the choice and does not answer holds the
+    // screen for the request's wait and no longer, with the wait cursor over it
+    // from the moment on.
+    void silentProgramShowsTheWait()
+    {
+        const int limit = 1500;
+        Timings::set(Timings::StationReceive, limit);
+        Desk d;
+        writeFile(fileOf({record("Custom-10-Talk", 58, 0.25f), record("Custom-10-Music", 58, 0.75f)}));
+        d.openScreen(0);
+        d.processing()->setAnswer(1, ProcessingStandin::Answer::Silent);
+        WaitCursorWatch watch;
+        QElapsedTimer held;
+        held.start();
+        d.choose("Custom-10-Music");
+        const qint64 ms = held.elapsed();
+        watch.stop();
+        QCOMPARE(d.requests(1).size(), 1);
+        QVERIFY2(ms >= limit - 20 && ms < limit + 1500, qPrintable(QString::number(ms)));
+        QVERIFY(watch.seen());
+        QVERIFY2(watch.firstShownMs() < limit, qPrintable(QString::number(watch.firstShownMs())));
     }
 
     // A custom profile chosen from the menu is taken whatever the processing
