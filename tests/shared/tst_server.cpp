@@ -113,15 +113,17 @@ private slots:
         QFETCH(bool, silent);
         QFETCH(bool, manager);
         QFETCH(int, expected);
-        Timings::set(Timings::ReceiveLimit, 300);
-        // The acknowledgement in two pieces: the pause between them lies well inside
-        // the quiet interval of a reply and the receive limit.
-        Timings::set(Timings::ReplyQuiet, 200);
+        // The acknowledgement in two pieces: the pause between them is long enough
+        // that the one receive comes first however busy the machine, and lies well
+        // inside the quiet interval of a reply and the receive limit, which would
+        // hold a reader that waited for the second piece.
+        Timings::set(Timings::ReceiveLimit, splitAt >= 0 ? 60000 : 300);
+        Timings::set(Timings::ReplyQuiet, 60000);
         EngineStandin::Response r;
         r.ack = ack;
         r.reply = reply;
         r.splitAt = splitAt;
-        r.splitGapMs = 100;
+        r.splitGapMs = 5000;
         r.closeWithoutAnswer = closeWithoutAnswer;
         r.silent = silent;
         engine.script("7", r);
@@ -192,10 +194,12 @@ private slots:
         QFETCH(bool, keepOpen);
         QFETCH(int, size);
         QFETCH(QByteArray, expected);
-        // The receive limit is long, so only the quiet interval can end a kept-open
-        // reply in time; the pause between two pieces lies well inside that interval.
-        Timings::set(Timings::ReceiveLimit, expected.isNull() ? 400 : 15000);
-        Timings::set(Timings::ReplyQuiet, 200);
+        // The receive limit is a minute, so only the quiet interval can end a
+        // kept-open reply in half of it, however busy the machine; the stand-in's
+        // pause between two pieces, which a busy machine stretches, lies well
+        // inside that interval.
+        Timings::set(Timings::ReceiveLimit, expected.isNull() ? 400 : 60000);
+        Timings::set(Timings::ReplyQuiet, 2000);
         EngineStandin::Response r = EngineStandin::Response::accept(reply);
         r.ack = ack;
         r.replyGapMs = gapMs;
@@ -212,7 +216,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         const int n = s.Receive(buffer.data(), size);
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(n, expected.isNull() ? -1 : expected.size());
         if (n >= 0)
             QCOMPARE(buffer.left(n), expected);

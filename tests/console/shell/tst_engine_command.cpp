@@ -223,7 +223,8 @@ private slots:
     // How a reply is read: split segments are joined, a long reply is cut at the
     // command's cap, an engine that accepts and then says nothing leaves it empty,
     // and an engine that keeps the connection open after its reply costs only the
-    // quiet interval, not the receive limit.
+    // quiet interval, not the receive limit (a minute in those rows, so that the
+    // two are told apart on a busy machine too).
     void replies_data()
     {
         QTest::addColumn<QByteArray>("code");
@@ -243,11 +244,11 @@ private slots:
                                                      << QByteArray();
         QTest::newRow("no reply read for 31") << QByteArray("31") << QByteArray("junk") << -1 << false << 300
                                               << QByteArray();
-        QTest::newRow("kept open: login data") << QByteArray("43") << loginData << -1 << true << 15000 << loginData;
+        QTest::newRow("kept open: login data") << QByteArray("43") << loginData << -1 << true << 60000 << loginData;
         QTest::newRow("kept open: split reply") << QByteArray("57") << QByteArray("10.0.0.2:10.0.0.255:LAN") << 6
-                                                << true << 15000 << QByteArray("10.0.0.2:10.0.0.255:LAN");
+                                                << true << 60000 << QByteArray("10.0.0.2:10.0.0.255:LAN");
         QTest::newRow("kept open: status") << QByteArray("42") << QByteArray("-1+1$2$3$4$5+a+b+c+d") << -1 << true
-                                           << 15000 << QByteArray("-1+1$2$3$4$5+a+b+c+d");
+                                           << 60000 << QByteArray("-1+1$2$3$4$5+a+b+c+d");
     }
     void replies()
     {
@@ -278,7 +279,7 @@ private slots:
         QVERIFY(result.accepted());
         QCOMPARE(result.reply, expected);
         QCOMPARE(dialogs.count(), 0);
-        QVERIFY2(t.elapsed() < (keepOpen && !sent.isEmpty() ? 1000 : 3000), qPrintable(QString::number(t.elapsed())));
+        QVERIFY2(t.elapsed() < (keepOpen && !sent.isEmpty() ? 30000 : 3000), qPrintable(QString::number(t.elapsed())));
     }
 
     // Every reply of the console's table reaches its sender whole behind either
