@@ -180,13 +180,17 @@ private slots:
         ProcessingStandin standin;
         QVERIFY(standin.start(0, QHostAddress::LocalHost));
         // Twenty bytes announced: only the twelve of the settings are read, from a
-        // program that leaves the connection open, at once.
+        // program that leaves the connection open, at once: in half the wait for
+        // a reply, which is a minute here, so that a busy machine's delays stay
+        // far below it.
         standin.setReply(9, QByteArray::fromHex("0000803f" "00004040" "0000f041") + QByteArray(8, '\x7f'));
+        Timings::set(Timings::StationReceive, 60000);
+        const auto kept = qScopeGuard([] { Timings::set(Timings::StationReceive, 600); });
         QElapsedTimer clock;
         clock.start();
         const TuningRequests::Outcome o =
             TuningRequests::Exchange("127.0.0.1", standin.port(), "ST-1", ChannelId, TuningRequests::InputSettings);
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(o.accepted());
         QCOMPARE(o.reply.toHex(), QByteArray("0000803f000040400000f041"));
         QCOMPARE(standin.log().value(0).frame, header(9, "00000000"));
