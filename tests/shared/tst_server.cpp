@@ -113,11 +113,12 @@ private slots:
         QFETCH(bool, silent);
         QFETCH(bool, manager);
         QFETCH(int, expected);
-        // The acknowledgement in two pieces: the pause between them is long enough
-        // that the one receive comes first however busy the machine, and lies well
-        // inside the quiet interval of a reply and the receive limit, which would
-        // hold a reader that waited for the second piece.
-        Timings::set(Timings::ReceiveLimit, splitAt >= 0 ? 60000 : 300);
+        // Only the silent engine runs out the receive limit; an engine that answers
+        // is waited for a minute, however busy the machine. The acknowledgement in
+        // two pieces: the pause between them is long enough that the one receive
+        // comes first, and lies well inside the quiet interval of a reply and the
+        // receive limit, which would hold a reader that waited for the second piece.
+        Timings::set(Timings::ReceiveLimit, silent ? 300 : 60000);
         Timings::set(Timings::ReplyQuiet, 60000);
         EngineStandin::Response r;
         r.ack = ack;
@@ -178,8 +179,11 @@ private slots:
         const QByteArray digits("127.0.0.1");
         QTest::newRow("acknowledged 01, reply of digits in the same write")
             << QByteArray("01") << -1 << digits << -1 << false << 100 << digits;
-        QTest::newRow("acknowledged 1, reply of digits 20 ms after")
-            << QByteArray("1") << 20 << digits << -1 << false << 100 << digits;
+        // After "1", a reply of digits is kept apart from it only by the one receive
+        // coming first, which a busy machine puts off: it follows after a pause
+        // that keeps them apart on any machine.
+        QTest::newRow("acknowledged 1, reply of digits 2000 ms after")
+            << QByteArray("1") << 2000 << digits << -1 << false << 100 << digits;
         QTest::newRow("acknowledged 1 and a NUL") << QByteArray("1\0", 2) << -1 << offline << -1 << false << 100
                                                   << offline;
     }

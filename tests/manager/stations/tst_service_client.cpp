@@ -83,10 +83,12 @@ QByteArray exchange(const std::function<void(quint16 port)> &client, int request
 
 }
 
+// A peer that answers is waited for a minute, however busy the machine; the
+// tests of a missing answer shorten the wait they run out.
 void TestServiceClient::init()
 {
-    Timings::set(Timings::StationAck, 400);
-    Timings::set(Timings::StationReceive, 400);
+    Timings::set(Timings::StationAck, 60000);
+    Timings::set(Timings::StationReceive, 60000);
     Timings::set(Timings::ConnectAttempt, 400);
 }
 
@@ -239,6 +241,8 @@ void TestServiceClient::standinAnswers()
     QVERIFY2(station.start(), qPrintable(station.errorString()));
     station.setAnnouncing(false);
     station.setAckAnswer(18, answer, 3000);
+    if (waitsForDeadline)
+        Timings::set(Timings::StationAck, 400);
     ServiceClient c;
     QVERIFY(c.Init(o.messagePort, QStringLiteral("127.0.0.2"), station.stationId()));
     QVERIFY(c.Connect());

@@ -43,9 +43,11 @@ class TstTuningRequests : public QObject
     TestEnv env;
 
 private slots:
-    void initTestCase()
+    // A processing program that answers is waited for a minute, however busy
+    // the machine; a silent one runs out a short wait.
+    void init()
     {
-        Timings::set(Timings::StationReceive, 600);
+        Timings::set(Timings::StationReceive, 60000);
         Timings::set(Timings::ConnectAttempt, 300);
     }
 
@@ -160,6 +162,8 @@ private slots:
         ProcessingStandin standin;
         QVERIFY(standin.start(0, QHostAddress::LocalHost));
         standin.setAnswer(1, answer, refusal);
+        if (answer == ProcessingStandin::Answer::Silent)
+            Timings::set(Timings::StationReceive, 600);
         const TuningRequests::Outcome o =
             TuningRequests::Exchange("127.0.0.1", standin.port(), "ST-1", ChannelId, TuningRequests::Select,
                                      TuningRequests::SelectPayload("Custom-10-Talk", true));
@@ -181,11 +185,8 @@ private slots:
         QVERIFY(standin.start(0, QHostAddress::LocalHost));
         // Twenty bytes announced: only the twelve of the settings are read, from a
         // program that leaves the connection open, at once: in half the wait for
-        // a reply, which is a minute here, so that a busy machine's delays stay
-        // far below it.
+        // a reply.
         standin.setReply(9, QByteArray::fromHex("0000803f" "00004040" "0000f041") + QByteArray(8, '\x7f'));
-        Timings::set(Timings::StationReceive, 60000);
-        const auto kept = qScopeGuard([] { Timings::set(Timings::StationReceive, 600); });
         QElapsedTimer clock;
         clock.start();
         const TuningRequests::Outcome o =
