@@ -162,8 +162,6 @@ bool CWavFilePlayer::RenderPass()
     const qint64 requested = qint64(frames) * fileChannels * 2;
     std::vector<qint16> samples(size_t(frames) * fileChannels, 0);
     const qint64 got = File->read(reinterpret_cast<char *>(samples.data()), requested);
-    if (got < requested)
-        EndOfFile = true;
     if (FileRate == m_mix.SampleRate && got > 0) {
         std::vector<qint16> stereo(size_t(frames) * 2);
         for (quint32 f = 0; f < frames; ++f) {
@@ -185,6 +183,10 @@ bool CWavFilePlayer::RenderPass()
         }
     }
     PlayPosition += requested;
+    // Raised only once the position holds this pass: whoever sees the end reads
+    // the position it came at, not the one before.
+    if (got < requested)
+        EndOfFile = true;
     m_stream->ReleaseBuffer(frames, false);
     return true;
 }

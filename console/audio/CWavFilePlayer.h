@@ -44,7 +44,7 @@ public:
     std::atomic<qint64> PlayPosition{0};   // bytes of the file consumed by the render thread
     std::atomic<qint64> StartOffset{0};    // seek target: absolute file offset (low 32 bits used)
     std::atomic<qint64> EndOffset{0};      // end of the caller's range; the player does not use it
-    std::atomic<bool> EndOfFile{false};    // a read of the file came up short
+    std::atomic<bool> EndOfFile{false};    // a read of the file came up short (set after PlayPosition counts it)
     std::atomic<int> FileRate{44100};
     PCMWAVEFORMAT Format;                  // "fmt " values of the last walk (render thread)
     WavWalk Walk;

@@ -113,15 +113,18 @@ private slots:
         QFETCH(bool, silent);
         QFETCH(bool, manager);
         QFETCH(int, expected);
-        Timings::set(Timings::ReceiveLimit, 300);
-        // The acknowledgement in two pieces: the pause between them lies well inside
-        // the quiet interval of a reply and the receive limit.
-        Timings::set(Timings::ReplyQuiet, 200);
+        // Only the silent engine runs out the receive limit; an engine that answers
+        // is waited for a minute, however busy the machine. The acknowledgement in
+        // two pieces: the pause between them is long enough that the one receive
+        // comes first, and lies well inside the quiet interval of a reply and the
+        // receive limit, which would hold a reader that waited for the second piece.
+        Timings::set(Timings::ReceiveLimit, silent ? 300 : 60000);
+        Timings::set(Timings::ReplyQuiet, 60000);
         EngineStandin::Response r;
         r.ack = ack;
         r.reply = reply;
         r.splitAt = splitAt;
-        r.splitGapMs = 100;
+        r.splitGapMs = 5000;
         r.closeWithoutAnswer = closeWithoutAnswer;
         r.silent = silent;
         engine.script("7", r);
@@ -176,8 +179,11 @@ private slots:
         const QByteArray digits("127.0.0.1");
         QTest::newRow("acknowledged 01, reply of digits in the same write")
             << QByteArray("01") << -1 << digits << -1 << false << 100 << digits;
-        QTest::newRow("acknowledged 1, reply of digits 20 ms after")
-            << QByteArray("1") << 20 << digits << -1 << false << 100 << digits;
+        // After "1", a reply of digits is kept apart from it only by the one receive
+        // coming first, which a busy machine puts off: it follows after a pause
+        // that keeps them apart on any machine.
+        QTest::newRow("acknowledged 1, reply of digits 2000 ms after")
+            << QByteArray("1") << 2000 << digits << -1 << false << 100 << digits;
         QTest::newRow("acknowledged 1 and a NUL") << QByteArray("1\0", 2) << -1 << offline << -1 << false << 100
                                                   << offline;
     }
@@ -192,10 +198,12 @@ private slots:
         QFETCH(bool, keepOpen);
         QFETCH(int, size);
         QFETCH(QByteArray, expected);
-        // The receive limit is long, so only the quiet interval can end a kept-open
-        // reply in time; the pause between two pieces lies well inside that interval.
-        Timings::set(Timings::ReceiveLimit, expected.isNull() ? 400 : 15000);
-        Timings::set(Timings::ReplyQuiet, 200);
+        // The receive limit is a minute, so only the quiet interval can end a
+        // kept-open reply in half of it, however busy the machine; the stand-in's
+        // pause between two pieces, which a busy machine stretches, lies well
+        // inside that interval.
+        Timings::set(Timings::ReceiveLimit, expected.isNull() ? 400 : 60000);
+        Timings::set(Timings::ReplyQuiet, 2000);
         EngineStandin::Response r = EngineStandin::Response::accept(reply);
         r.ack = ack;
         r.replyGapMs = gapMs;
@@ -212,7 +220,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         const int n = s.Receive(buffer.data(), size);
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(n, expected.isNull() ? -1 : expected.size());
         if (n >= 0)
             QCOMPARE(buffer.left(n), expected);

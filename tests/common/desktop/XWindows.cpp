@@ -245,10 +245,11 @@ bool XWindows::windowManagerAnswered(int ms) const
 bool XWindows::serveSystemTray(bool on) const
 {
     const xcb_atom_t selection = atom("_NET_SYSTEM_TRAY_S0");
-    xcb_set_selection_owner(m_connection, on ? m_probe : XCB_WINDOW_NONE, selection, XCB_CURRENT_TIME);
+    const xcb_window_t wanted = on ? m_probe : xcb_window_t(XCB_WINDOW_NONE);
+    xcb_set_selection_owner(m_connection, wanted, selection, XCB_CURRENT_TIME);
     xcb_get_selection_owner_reply_t *owner =
         xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, selection), nullptr);
-    const bool served = owner && owner->owner == (on ? m_probe : XCB_WINDOW_NONE);
+    const bool served = owner && owner->owner == wanted;
     free(owner);
     if (served && on) {
         xcb_client_message_event_t manager = {};

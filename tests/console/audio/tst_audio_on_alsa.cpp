@@ -58,8 +58,10 @@ private slots:
         const QString path = env.root() + "/play.wav";
         QVERIFY(Write(path, Pcm16(Ramp(4410 * 2))));
         CWavFilePlayer *player = CWavFilePlayer::instance();
-        player->Play(render, path, 44100, false);
+        // Set before Play, as the previews set it: the render thread moves it
+        // from the moment Play starts it.
         player->PlayPosition = 0;
+        player->Play(render, path, 44100, false);
         QVERIFY(player->IsPlaying());
         QTRY_VERIFY(player->EndOfFile);
         QVERIFY(player->PlayPosition >= 4410 * 4);

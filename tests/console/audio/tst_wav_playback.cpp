@@ -70,8 +70,8 @@ private slots:
         fake.backend.AddEndpoint(Flow::Render, "Speakers", 44100, 2);
         QVERIFY(Write(path(), Pcm16(Ramp(2000 * 2))));
         CWavFilePlayer *player = CWavFilePlayer::instance();
-        player->Play(0, path(), 44100, false);
         player->PlayPosition = 0;
+        player->Play(0, path(), 44100, false);
         QVERIFY(playUntil(fake.backend, kPrimed + 2000));
         QCOMPARE(afterPrimer(fake.backend).mid(0, 8), QVector<float>({F(0), F(1), F(2), F(3), F(4), F(5), F(6), F(7)}));
         QCOMPARE(afterPrimer(fake.backend).at(3999), F(3999));
@@ -81,6 +81,31 @@ private slots:
         QTRY_VERIFY(player->EndOfFile);
         player->Stop();
         QCOMPARE(fake.backend.OpenStreams(Flow::Render, 0), 0);
+    }
+
+    // Whoever sees the end of the file reads the position the end came at: the
+    // pass that came up short is counted before the end shows. The device plays
+    // whatever the player gives it, and the end is watched without a pause, so
+    // that a position still one pass short of the end would be seen; the file is
+    // played to its end ten times, as one look may come too late.
+    void endOfFileShowsThePositionItCameAt()
+    {
+        FakeBackendScope fake;
+        fake.backend.AddEndpoint(Flow::Render, "Speakers", 44100, 2);
+        QVERIFY(Write(path(), Pcm16(Ramp(1000 * 2))));
+        CWavFilePlayer *player = CWavFilePlayer::instance();
+        for (int play = 0; play < 10; ++play) {
+            player->PlayPosition = 0;
+            QVERIFY(player->Play(0, path(), 44100, false));
+            qint64 seen = -1;
+            QDeadlineTimer deadline(StepWaitMs);
+            while (seen < 0 && !deadline.hasExpired()) {
+                fake.backend.Play(0, kPrimed);
+                if (player->EndOfFile)
+                    seen = player->PlayPosition;
+            }
+            QVERIFY2(seen >= 4000, qPrintable(QStringLiteral("play %1: %2").arg(play).arg(seen)));
+        }
     }
 
     void seekLandsOnAFrame_data()
@@ -149,8 +174,8 @@ private slots:
         fake.backend.AddEndpoint(Flow::Render, "Speakers", 44100, 2);
         QVERIFY(Write(path(), Pcm16(Ramp(500), 1)));
         CWavFilePlayer *player = CWavFilePlayer::instance();
-        player->Play(0, path(), 44100, true);
         player->PlayPosition = 0;
+        player->Play(0, path(), 44100, true);
         QVERIFY(playUntil(fake.backend, kPrimed + 3));
         QCOMPARE(afterPrimer(fake.backend).mid(0, 6), QVector<float>({F(0), F(0), F(1), F(1), F(2), F(2)}));
         QTRY_COMPARE(player->PlayPosition.load(), 2 * fake.backend.PlayedFrames(0));
@@ -162,8 +187,8 @@ private slots:
         fake.backend.AddEndpoint(Flow::Render, "Speakers 48k", 48000, 2);
         QVERIFY(Write(path(), Pcm16(Ramp(4000 * 2))));
         CWavFilePlayer *player = CWavFilePlayer::instance();
-        player->Play(0, path(), 44100, false);
         player->PlayPosition = 0;
+        player->Play(0, path(), 44100, false);
         QVERIFY(playUntil(fake.backend, 480 * 3));
         for (float x : fake.backend.Played(0))
             QCOMPARE(x, 0.0f);

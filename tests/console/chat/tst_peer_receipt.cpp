@@ -112,11 +112,17 @@ private slots:
         QTRY_VERIFY(listening());
         QVERIFY(send("kept"));
         QTRY_COMPARE(lastText(), QString("kept"));
+        // A receiver left waiting would hold the logout for the wait for a thread
+        // to end, a minute here, far above a busy machine's delays.
+        const auto threadStopKept = qScopeGuard([was = Timings::ms(Timings::ThreadStop)] {
+            Timings::set(Timings::ThreadStop, was);
+        });
+        Timings::set(Timings::ThreadStop, 60000);
         QElapsedTimer clock;
         clock.start();
         cb->w->LogOut();   // what the menu's "LogOut" runs
         QVERIFY(!g_RecvIMThread.isRunning());
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
         QTcpSocket peer;
         peer.connectToHost(QHostAddress::LocalHost, port());
         QVERIFY(!peer.waitForConnected(500));

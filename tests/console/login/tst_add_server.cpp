@@ -32,7 +32,9 @@ private slots:
     void initTestCase()
     {
         QVERIFY(bench.start());
-        Timings::set(Timings::ReceiveLimit, 500);
+        // The engine answers every command here: it is waited for a minute, however
+        // busy the machine.
+        Timings::set(Timings::ReceiveLimit, 60000);
     }
     void init()
     {

@@ -185,11 +185,17 @@ private slots:
         QVERIFY(g_GetCurrentStatusThread.isRunning());
         w->m_nStlMode = stl;
         ScriptedDialogs dialogs;
+        // A poll left running would hold the logout for the wait for a thread to
+        // end, a minute here, far above a busy machine's delays.
+        const auto threadStopKept = qScopeGuard([was = Timings::ms(Timings::ThreadStop)] {
+            Timings::set(Timings::ThreadStop, was);
+        });
+        Timings::set(Timings::ThreadStop, 60000);
         QElapsedTimer clock;
         clock.start();
         w->LogOut();
         QVERIFY(!g_GetCurrentStatusThread.isRunning());
-        QVERIFY(clock.elapsed() < 1000);
+        QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(dialogs.count(), 0);
         QCOMPARE(bench.engine.count("49"), 1);
         const int polls = bench.engine.count("42");

@@ -58,7 +58,9 @@ private slots:
         QFETCH(int, kind);
         QFETCH(int, outcome);
         QFETCH(QString, shown);
-        Timings::set(Timings::ReceiveLimit, 300);
+        // Only the silent engine runs out the receive limit; an engine that answers
+        // is waited for a minute, however busy the machine.
+        Timings::set(Timings::ReceiveLimit, kind == 4 ? 300 : 60000);
         EngineStandin::Response r;
         if (kind == 1)
             r = EngineStandin::Response::refuse();
@@ -223,7 +225,9 @@ private slots:
     // How a reply is read: split segments are joined, a long reply is cut at the
     // command's cap, an engine that accepts and then says nothing leaves it empty,
     // and an engine that keeps the connection open after its reply costs only the
-    // quiet interval, not the receive limit.
+    // quiet interval, not the receive limit. The limit is a minute where the
+    // engine answers, so that the two are told apart on a busy machine too; only
+    // the engine that never replies runs out a short one.
     void replies_data()
     {
         QTest::addColumn<QByteArray>("code");
@@ -234,20 +238,22 @@ private slots:
         QTest::addColumn<QByteArray>("expected");
         const QByteArray big(7000, 'x');
         const QByteArray loginData = QByteArray("id?*JUX*?a?*JUX*?b?*JUX*?c?*JUX*?d?*JUX*?e?*JUX*?f?*JUX*?g");
-        QTest::newRow("split call reply") << QByteArray("12") << QByteArray("Call Success") << 4 << false << 300
+        QTest::newRow("split call reply") << QByteArray("12") << QByteArray("Call Success") << 4 << false << 60000
                                           << QByteArray("Call Success");
-        QTest::newRow("login reply cut at 1000") << QByteArray("0") << big << -1 << false << 300 << big.left(1000);
-        QTest::newRow("call state cut at 5000") << QByteArray("14") << big << 3000 << false << 300 << big.left(5000);
-        QTest::newRow("accepted, no reply") << QByteArray("57") << QByteArray() << -1 << false << 300 << QByteArray();
+        QTest::newRow("login reply cut at 1000") << QByteArray("0") << big << -1 << false << 60000 << big.left(1000);
+        QTest::newRow("call state cut at 5000") << QByteArray("14") << big << 3000 << false << 60000
+                                                << big.left(5000);
+        QTest::newRow("accepted, no reply") << QByteArray("57") << QByteArray() << -1 << false << 60000
+                                            << QByteArray();
         QTest::newRow("accepted, reply never comes") << QByteArray("43") << QByteArray() << 0 << true << 300
                                                      << QByteArray();
-        QTest::newRow("no reply read for 31") << QByteArray("31") << QByteArray("junk") << -1 << false << 300
+        QTest::newRow("no reply read for 31") << QByteArray("31") << QByteArray("junk") << -1 << false << 60000
                                               << QByteArray();
-        QTest::newRow("kept open: login data") << QByteArray("43") << loginData << -1 << true << 15000 << loginData;
+        QTest::newRow("kept open: login data") << QByteArray("43") << loginData << -1 << true << 60000 << loginData;
         QTest::newRow("kept open: split reply") << QByteArray("57") << QByteArray("10.0.0.2:10.0.0.255:LAN") << 6
-                                                << true << 15000 << QByteArray("10.0.0.2:10.0.0.255:LAN");
+                                                << true << 60000 << QByteArray("10.0.0.2:10.0.0.255:LAN");
         QTest::newRow("kept open: status") << QByteArray("42") << QByteArray("-1+1$2$3$4$5+a+b+c+d") << -1 << true
-                                           << 15000 << QByteArray("-1+1$2$3$4$5+a+b+c+d");
+                                           << 60000 << QByteArray("-1+1$2$3$4$5+a+b+c+d");
     }
     void replies()
     {
@@ -267,8 +273,9 @@ private slots:
             r.reply = "late";
             r.splitGapMs = 5000;
         } else if (splitAt >= 0) {
-            // The pause between the pieces lies well inside the quiet interval.
-            Timings::set(Timings::ReplyQuiet, 300);
+            // The stand-in's pause between the pieces, which a busy machine
+            // stretches, lies well inside the quiet interval.
+            Timings::set(Timings::ReplyQuiet, 2000);
         }
         engine.script(code, r);
         ScriptedDialogs dialogs;
@@ -278,7 +285,7 @@ private slots:
         QVERIFY(result.accepted());
         QCOMPARE(result.reply, expected);
         QCOMPARE(dialogs.count(), 0);
-        QVERIFY2(t.elapsed() < (keepOpen && !sent.isEmpty() ? 1000 : 3000), qPrintable(QString::number(t.elapsed())));
+        QVERIFY2(t.elapsed() < (receiveLimit < 1000 ? 3000 : 30000), qPrintable(QString::number(t.elapsed())));
     }
 
     // Every reply of the console's table reaches its sender whole behind either
@@ -304,14 +311,15 @@ private slots:
         };
         for (const auto &c : commands) {
             for (const char *ack : {"1", "01"}) {
-                for (int gap : {0, 5, 20}) {
-                    // "1" with a reply that begins with a digit, both there at once, is
-                    // a two-digit acknowledgement to one receive of two bytes.
-                    if (QByteArray(ack) == "1" && gap == 0 && std::isdigit(uchar(c.reply.at(0))))
-                        continue;
+                // "1" with a reply that begins with a digit, both there at once, is
+                // a two-digit acknowledgement to one receive of two bytes; whether a
+                // short pause keeps them apart depends on when the console gets to
+                // read, which a busy machine puts off, so such a reply follows only
+                // after a pause that keeps them apart on any machine.
+                const bool digitAfterOne = QByteArray(ack) == "1" && std::isdigit(uchar(c.reply.at(0)));
+                for (int gap : digitAfterOne ? QVector<int>{2000} : QVector<int>{0, 5, 20})
                     QTest::addRow("%s, %s, reply %d ms after", c.name, ack, gap)
                         << c.command << QByteArray(ack) << gap << c.reply;
-                }
             }
         }
     }

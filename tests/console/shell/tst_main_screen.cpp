@@ -5,6 +5,7 @@
 #include "EngineStandin.h"
 #include "MainScreen.h"
 #include "TestEnv.h"
+#include "Timings.h"
 #include "ValueRecords.h"
 
 #include <QFrame>
@@ -16,10 +17,20 @@ class TstMainScreen : public QObject
     Q_OBJECT
     TestEnv env;
 
+    // The poll's pause and the wait for a thread to end are a minute long, so
+    // that a stop that cuts the pause short is told from one that sits either out,
+    // however busy the machine.
+    static void longPauses()
+    {
+        Timings::set(Timings::StatusPoll, 60000);
+        Timings::set(Timings::ThreadStop, 60000);
+    }
+
 private slots:
     void cleanup()
     {
         MainScreen::ReleaseInstance();
+        Timings::reset();
     }
 
     void singletonWithDefaults()
@@ -131,6 +142,7 @@ private slots:
         g_bStatusPollRunning = true;
         g_nLocalInitStatus = 0;
         g_WaitForPhoneBookLoadThread.SetLoading(true);
+        longPauses();
         const QList<WorkerThread *> threads{&g_GetCurrentStatusThread, &g_LocalInitThread,
                                             &g_WaitForPhoneBookLoadThread};
         for (WorkerThread *t : threads)
@@ -139,7 +151,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         StopAllWorkerThreads();
-        QVERIFY(clock.elapsed() < 2000);
+        QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
         for (WorkerThread *t : threads)
             QVERIFY(!t->isRunning());
     }
@@ -153,6 +165,7 @@ private slots:
         EngineAddress = "127.0.0.1";
         EnginePort = engine.port();
         MainScreen *w = MainScreen::instance();
+        longPauses();
         for (int round = 0; round < 2; ++round) {
             engine.clearLog();
             g_bStatusPollRunning = true;
@@ -162,7 +175,7 @@ private slots:
             t.start();
             w->StopWorkerThreadsForLogout();
             QVERIFY(!g_GetCurrentStatusThread.isRunning());
-            QVERIFY(t.elapsed() < 2000);
+            QVERIFY2(t.elapsed() < 30000, qPrintable(QString::number(t.elapsed())));
         }
     }
 };

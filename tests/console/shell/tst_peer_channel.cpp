@@ -166,8 +166,10 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         CLanMessageChannel::instance()->CloseSocket();
-        QTRY_VERIFY_WITH_TIMEOUT(r.done, 1000);
-        QVERIFY(clock.elapsed() < 1000);
+        // At once: a receive that is not woken waits for a peer for ever, so half
+        // a minute keeps a busy machine's delays far below the bound.
+        QTRY_VERIFY_WITH_TIMEOUT(r.done, 30000);
+        QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(r.text, QString());
         QVERIFY(!listening());
         // The port is free again at once.

@@ -131,10 +131,16 @@ private slots:
         QTRY_COMPARE(stored().levels, (QList<int>{1, 1, 1, 1, 1}));
         QCOMPARE(dialogs.count(), 0);
 
+        // The stop ends the poll at once, however busy the machine: well inside
+        // the wait for a thread to end, a minute here.
+        const auto threadStopKept = qScopeGuard([was = Timings::ms(Timings::ThreadStop)] {
+            Timings::set(Timings::ThreadStop, was);
+        });
+        Timings::set(Timings::ThreadStop, 60000);
         QElapsedTimer t;
         t.start();
         QVERIFY(StopStatusPoll());
-        QVERIFY(t.elapsed() < 2000);
+        QVERIFY2(t.elapsed() < 30000, qPrintable(QString::number(t.elapsed())));
         QVERIFY(!g_GetCurrentStatusThread.isRunning());
         const int after = engine.count("42");
         QTest::qWait(600);

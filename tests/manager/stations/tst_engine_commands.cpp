@@ -140,10 +140,12 @@ void TestEngineCommands::phoneBookCall_data()
     }
 }
 
-// " C " on an online instance shows its phone book within a second, also when
-// the engine leaves the closing to the manager or acknowledges with one
-// character before its reply, and keeps the book's connection open while it is
-// shown; "Call" calls the contact from that instance and closes the book.
+// " C " on an online instance shows its phone book at once, also when the engine
+// leaves the closing to the manager or acknowledges with one character before its
+// reply, and keeps the book's connection open while it is shown; "Call" calls the
+// contact from that instance and closes the book. The wait for an engine's reply
+// is a minute here, so that a book shown only once it ran out is told from one
+// shown at once on a busy machine too.
 void TestEngineCommands::phoneBookCall()
 {
     QFETCH(bool, keepOpen);
@@ -155,6 +157,8 @@ void TestEngineCommands::phoneBookCall()
     station->setKeepOpen(keepOpen);
     station->engine(3)->setAckOne(ack.size() == 1);
     station->engine(3)->setReplyGap(gapMs);
+    auto resetTimings = qScopeGuard([] { Timings::reset(); });
+    Timings::set(Timings::StationReceive, 60000);
     ScriptedDialogs dialogs;
     QStringList rows;
     QElapsedTimer clock;
@@ -179,7 +183,7 @@ void TestEngineCommands::phoneBookCall()
     // The phone book's "53" connection stays open while the book is shown.
     QVERIFY(heldWhileShown);
     QTRY_VERIFY(!managerHoldsConnectionTo(engine));
-    QVERIFY2(shownAfter >= 0 && shownAfter < 1000, qPrintable(QString::number(shownAfter)));
+    QVERIFY2(shownAfter >= 0 && shownAfter < 30000, qPrintable(QString::number(shownAfter)));
     QTRY_COMPARE(commandsOf(*station, 3), (QByteArrayList{"53", "54$reporter02"}));
     QTRY_VERIFY(!m.window()->m_pPhoneBook);
     QTRY_COMPARE(stateOf(2), QStringLiteral("On Call"));

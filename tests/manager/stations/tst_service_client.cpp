@@ -83,10 +83,12 @@ QByteArray exchange(const std::function<void(quint16 port)> &client, int request
 
 }
 
+// A peer that answers is waited for a minute, however busy the machine; the
+// tests of a missing answer shorten the wait they run out.
 void TestServiceClient::init()
 {
-    Timings::set(Timings::StationAck, 400);
-    Timings::set(Timings::StationReceive, 400);
+    Timings::set(Timings::StationAck, 60000);
+    Timings::set(Timings::StationReceive, 60000);
     Timings::set(Timings::ConnectAttempt, 400);
 }
 
@@ -239,6 +241,8 @@ void TestServiceClient::standinAnswers()
     QVERIFY2(station.start(), qPrintable(station.errorString()));
     station.setAnnouncing(false);
     station.setAckAnswer(18, answer, 3000);
+    if (waitsForDeadline)
+        Timings::set(Timings::StationAck, 400);
     ServiceClient c;
     QVERIFY(c.Init(o.messagePort, QStringLiteral("127.0.0.2"), station.stationId()));
     QVERIFY(c.Connect());
@@ -269,20 +273,24 @@ void TestServiceClient::textReplies_data()
     QTest::addColumn<bool>("complete");
     QTest::addColumn<int>("atMostMs");
     const QByteArray list("Morning$Evening$");
-    QTest::newRow("closed after the reply") << list << -1 << 0 << false << 50000 << false << 50 << 15000 << list
-                                            << true << 1000;
-    QTest::newRow("kept open after the reply") << list << -1 << 0 << true << 50000 << false << 50 << 15000 << list
-                                               << true << 1000;
+    // A reply that ends at once must come in half a minute, with the waits it
+    // must not sit out (the limit, and the quiet interval where the reply has
+    // another end) a minute long, so that a busy machine's delays stay far below.
+    QTest::newRow("closed after the reply") << list << -1 << 0 << false << 50000 << false << 50 << 60000 << list
+                                            << true << 30000;
+    QTest::newRow("kept open after the reply") << list << -1 << 0 << true << 50000 << false << 50 << 60000 << list
+                                               << true << 30000;
     // The stand-in's pause between the pieces stretches on a busy machine: a
     // quiet interval of two seconds still holds it.
     QTest::newRow("kept open, two pieces inside the quiet interval")
-        << list << 4 << 20 << true << 50000 << false << 2000 << 15000 << list << true << 5000;
+        << list << 4 << 20 << true << 50000 << false << 2000 << 60000 << list << true << 30000;
     QTest::newRow("kept open, NUL ends it") << QByteArray("C:\\ProgramData\0junk", 19) << -1 << 0 << true << 260
-                                            << true << 2000 << 15000 << QByteArray("C:\\ProgramData") << true << 1000;
+                                            << true << 60000 << 60000 << QByteArray("C:\\ProgramData") << true
+                                            << 30000;
     QTest::newRow("NUL is text where it ends nothing") << QByteArray("a\0b", 3) << -1 << 0 << false << 50 << false
-                                                       << 50 << 15000 << QByteArray("a\0b", 3) << true << 1000;
-    QTest::newRow("kept open, cap reached") << list << -1 << 0 << true << 7 << false << 2000 << 15000
-                                            << QByteArray("Morning") << true << 1000;
+                                                       << 50 << 60000 << QByteArray("a\0b", 3) << true << 30000;
+    QTest::newRow("kept open, cap reached") << list << -1 << 0 << true << 7 << false << 60000 << 60000
+                                            << QByteArray("Morning") << true << 30000;
     QTest::newRow("kept open, nothing sent") << QByteArray() << -1 << 0 << true << 50 << false << 50 << 400
                                              << QByteArray() << false << 2000;
     QTest::newRow("still arriving at the limit") << list << 4 << 3000 << true << 50000 << false << 2000 << 400

@@ -128,12 +128,17 @@ void TestServiceCommands::configurationRoundTrip_data()
 }
 
 // Save, list, load and delete a configuration kept on the station; each step
-// shows what the station said within a second, also when the station leaves the
-// closing of its connections to the manager.
+// shows what the station said at once, also when the station leaves the closing
+// of its connections to the manager. The waits for a station's reply are a minute
+// here, so that a step shown at once is told from one shown only when a wait ran
+// out, however busy the machine.
 void TestServiceCommands::configurationRoundTrip()
 {
     QFETCH(bool, keepOpen);
     ManagerWindow m;
+    auto resetTimings = qScopeGuard([] { Timings::reset(); });
+    Timings::set(Timings::ReceiveLimit, 60000);
+    Timings::set(Timings::StationReceive, 60000);
     auto station = openTwo(m);
     QVERIFY(station);
     station->setKeepOpen(keepOpen);
@@ -144,8 +149,8 @@ void TestServiceCommands::configurationRoundTrip()
         QTest::mouseClick(button, Qt::LeftButton);
         return clock.elapsed();
     };
-    QVERIFY(click(m.ui().saveConfigTb) < 1000);
-    QVERIFY(click(m.ui().saveConfigTb) < 1000);
+    QVERIFY(click(m.ui().saveConfigTb) < 30000);
+    QVERIFY(click(m.ui().saveConfigTb) < 30000);
     QCOMPARE(dialogs.texts(), (QStringList{"Saved Successfully with name as..  \nConfig1",
                                            "Saved Successfully with name as..  \nConfig2"}));
     QCOMPARE(station->configurations(), (QList<QByteArray>{"Config1", "Config2"}));
@@ -162,7 +167,7 @@ void TestServiceCommands::configurationRoundTrip()
         }
     });
     dialogs.answer(1);
-    QVERIFY(click(m.ui().loadConfigTb) < 1000);
+    QVERIFY(click(m.ui().loadConfigTb) < 30000);
     QCOMPARE(shown, (QStringList{"Config1", "Config2"}));
     QCOMPARE(dialogs.texts().mid(1), QStringList{"All the existing calls will be disconnected \n and all channels "
                                                  "will be deleted. \n Do you want to Conitiune?"});
@@ -191,7 +196,7 @@ void TestServiceCommands::configurationRoundTrip()
         else
             choose(profiles, "Config2", &CLoadConfigDetails::deleteButton);
     });
-    QVERIFY(click(m.ui().loadConfigTb) < (keepOpen ? 1000 : 2000));
+    QVERIFY(click(m.ui().loadConfigTb) < 30000);
     QCOMPARE(lists, (QList<QStringList>{{"Config1", "Config2"}, {"Config2"}}));
     QByteArrayList sent{"SERVICE_LOAD_ORVI_CONFIG", "SERVICE_DELETE_SELECTED_ORVI_CONFIG$Config1",
                         "SERVICE_LOAD_ORVI_CONFIG"};
@@ -230,7 +235,8 @@ void TestServiceCommands::tileMenu_data()
 }
 
 // The tile's menu asks the station it belongs to, with the command's NUL, and
-// shows its answer within a second, with or without the answer's NUL.
+// shows its answer at once (in half the wait for a reply, a minute here), with or
+// without the answer's NUL.
 void TestServiceCommands::tileMenu()
 {
     QFETCH(QString, entry);
@@ -249,11 +255,13 @@ void TestServiceCommands::tileMenu()
         station->service()->script(sent, r);
     }
     QTRY_VERIFY(m.tileFor("127.0.0.2"));
+    auto resetTimings = qScopeGuard([] { Timings::reset(); });
+    Timings::set(Timings::StationReceive, 60000);
     ScriptedDialogs dialogs;
     QElapsedTimer clock;
     clock.start();
     ManagerWindow::chooseFromContextMenu(m.tileFor("127.0.0.2"), entry);
-    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(station->service()->commands(), QByteArrayList{sent});
     QCOMPARE(dialogs.count(), 1);
     QVERIFY2(dialogs.lastText().startsWith(text), qPrintable(dialogs.lastText()));

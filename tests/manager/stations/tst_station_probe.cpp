@@ -27,9 +27,11 @@ private slots:
     void deadStationNotAsked();
 };
 
+// A station that answers is waited for a minute, however busy the machine; a
+// silent one runs out the short wait.
 void TestStationProbe::init()
 {
-    Timings::set(Timings::ProbeAck, 300);
+    Timings::set(Timings::ProbeAck, 60000);
     Timings::set(Timings::ConnectAttempt, 300);
 }
 
@@ -80,6 +82,8 @@ void TestStationProbe::answers()
     station.setAnnouncing(false);
     station.setProbeAnswer(answer);
     station.setListening(listening);
+    if (answer == StationStandin::ProbeAnswer::Silent)
+        Timings::set(Timings::ProbeAck, 300);
     QCOMPARE(ProbeStation({QStringLiteral("127.0.0.2"), o.messagePort, station.stationId()}), result);
     if (listening)
         QTRY_COMPARE(station.log().size(), 1);

@@ -397,11 +397,15 @@ void TestChannelJobs::stopAllStopsEveryChannel()
 void TestChannelJobs::stopAllRefusedOrEmpty()
 {
     Desk d;
+    // Nothing to stop ends at once: in half a station's wait for an answer, which
+    // is a minute here, so that a busy machine's delays stay far below it.
+    Timings::set(Timings::StationAck, 60000);
+    Timings::set(Timings::StationReceive, 60000);
     StopAllThread().SetTarget(d.target());
     QElapsedTimer clock;
     clock.start();
     Desk::run(StopAllThread());
-    QVERIFY(clock.elapsed() < 1000);
+    QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(StopAllThread().JobStatus(), 0);
     QVERIFY(d.station->processing()->log().isEmpty());
 

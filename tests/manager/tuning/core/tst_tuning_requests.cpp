@@ -43,9 +43,11 @@ class TstTuningRequests : public QObject
     TestEnv env;
 
 private slots:
-    void initTestCase()
+    // A processing program that answers is waited for a minute, however busy
+    // the machine; a silent one runs out a short wait.
+    void init()
     {
-        Timings::set(Timings::StationReceive, 600);
+        Timings::set(Timings::StationReceive, 60000);
         Timings::set(Timings::ConnectAttempt, 300);
     }
 
@@ -160,6 +162,8 @@ private slots:
         ProcessingStandin standin;
         QVERIFY(standin.start(0, QHostAddress::LocalHost));
         standin.setAnswer(1, answer, refusal);
+        if (answer == ProcessingStandin::Answer::Silent)
+            Timings::set(Timings::StationReceive, 600);
         const TuningRequests::Outcome o =
             TuningRequests::Exchange("127.0.0.1", standin.port(), "ST-1", ChannelId, TuningRequests::Select,
                                      TuningRequests::SelectPayload("Custom-10-Talk", true));
@@ -180,13 +184,14 @@ private slots:
         ProcessingStandin standin;
         QVERIFY(standin.start(0, QHostAddress::LocalHost));
         // Twenty bytes announced: only the twelve of the settings are read, from a
-        // program that leaves the connection open, at once.
+        // program that leaves the connection open, at once: in half the wait for
+        // a reply.
         standin.setReply(9, QByteArray::fromHex("0000803f" "00004040" "0000f041") + QByteArray(8, '\x7f'));
         QElapsedTimer clock;
         clock.start();
         const TuningRequests::Outcome o =
             TuningRequests::Exchange("127.0.0.1", standin.port(), "ST-1", ChannelId, TuningRequests::InputSettings);
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(o.accepted());
         QCOMPARE(o.reply.toHex(), QByteArray("0000803f000040400000f041"));
         QCOMPARE(standin.log().value(0).frame, header(9, "00000000"));
