@@ -235,10 +235,14 @@ void TestServiceClient::standinAnswers()
     StationStandin::Options o;
     o.messagePort = TestEnv::freePort();
     o.discoveryPort = TestEnv::freeUdpPort();
+    // The deadline long enough that a busy machine's delays stay inside half of
+    // it; the late acknowledgement comes well after it.
+    const int deadline = 2000;
+    Timings::set(Timings::StationAck, deadline);
     StationStandin station(o);
     QVERIFY2(station.start(), qPrintable(station.errorString()));
     station.setAnnouncing(false);
-    station.setAckAnswer(18, answer, 3000);
+    station.setAckAnswer(18, answer, 3 * deadline);
     ServiceClient c;
     QVERIFY(c.Init(o.messagePort, QStringLiteral("127.0.0.2"), station.stationId()));
     QVERIFY(c.Connect());
@@ -247,10 +251,12 @@ void TestServiceClient::standinAnswers()
     clock.start();
     quint32 got = 77;
     QCOMPARE(c.RecvAck(&got), accepted);
+    const qint64 took = clock.elapsed();
     QCOMPARE(got, value);
     if (waitsForDeadline)
-        QVERIFY(clock.elapsed() >= 400);
-    QVERIFY(clock.elapsed() < 2500);
+        QVERIFY2(took >= deadline && took < deadline + deadline / 2, qPrintable(QString::number(took)));
+    else
+        QVERIFY2(took < deadline / 2, qPrintable(QString::number(took)));
     QTRY_COMPARE(station.log().size(), 1);
     QCOMPARE(station.log().at(0).type, 18);
 }
@@ -267,26 +273,33 @@ void TestServiceClient::textReplies_data()
     QTest::addColumn<int>("limitMs");
     QTest::addColumn<QByteArray>("expected");
     QTest::addColumn<bool>("complete");
+    QTest::addColumn<int>("atLeastMs");
     QTest::addColumn<int>("atMostMs");
     const QByteArray list("Morning$Evening$");
-    QTest::newRow("closed after the reply") << list << -1 << 0 << false << 50000 << false << 50 << 15000 << list
-                                            << true << 1000;
-    QTest::newRow("kept open after the reply") << list << -1 << 0 << true << 50000 << false << 50 << 15000 << list
-                                               << true << 1000;
-    // The stand-in's pause between the pieces stretches on a busy machine: a
-    // quiet interval of two seconds still holds it.
+    // The quiet interval and the limit are long enough that a busy machine's
+    // delays stay inside half of them: an end they make is checked close to them,
+    // and an end that comes at once is told from them.
+    const int quiet = 2000, limit = 2000;
+    QTest::newRow("closed after the reply") << list << -1 << 0 << false << 50000 << false << quiet << 15000 << list
+                                            << true << 0 << quiet / 2;
+    QTest::newRow("kept open after the reply") << list << -1 << 0 << true << 50000 << false << quiet << 15000 << list
+                                               << true << quiet << quiet + quiet / 2;
     QTest::newRow("kept open, two pieces inside the quiet interval")
-        << list << 4 << 20 << true << 50000 << false << 2000 << 15000 << list << true << 5000;
+        << list << 4 << 20 << true << 50000 << false << quiet << 15000 << list << true << quiet << quiet + quiet / 2;
     QTest::newRow("kept open, NUL ends it") << QByteArray("C:\\ProgramData\0junk", 19) << -1 << 0 << true << 260
-                                            << true << 2000 << 15000 << QByteArray("C:\\ProgramData") << true << 1000;
+                                            << true << quiet << 15000 << QByteArray("C:\\ProgramData") << true << 0
+                                            << quiet / 2;
     QTest::newRow("NUL is text where it ends nothing") << QByteArray("a\0b", 3) << -1 << 0 << false << 50 << false
-                                                       << 50 << 15000 << QByteArray("a\0b", 3) << true << 1000;
-    QTest::newRow("kept open, cap reached") << list << -1 << 0 << true << 7 << false << 2000 << 15000
-                                            << QByteArray("Morning") << true << 1000;
-    QTest::newRow("kept open, nothing sent") << QByteArray() << -1 << 0 << true << 50 << false << 50 << 400
-                                             << QByteArray() << false << 2000;
-    QTest::newRow("still arriving at the limit") << list << 4 << 3000 << true << 50000 << false << 2000 << 400
-                                                 << QByteArray("Morn") << false << 2000;
+                                                       << quiet << 15000 << QByteArray("a\0b", 3) << true << 0
+                                                       << quiet / 2;
+    QTest::newRow("kept open, cap reached") << list << -1 << 0 << true << 7 << false << quiet << 15000
+                                            << QByteArray("Morning") << true << 0 << quiet / 2;
+    QTest::newRow("kept open, nothing sent") << QByteArray() << -1 << 0 << true << 50 << false << quiet << limit
+                                             << QByteArray() << false << limit - 20 << limit + limit / 2;
+    // The rest comes long after the limit; the quiet interval is longer still.
+    QTest::newRow("still arriving at the limit") << list << 4 << 3 * limit << true << 50000 << false << 5 * limit
+                                                 << limit << QByteArray("Morn") << false << limit - 20
+                                                 << limit + limit / 2;
 }
 
 // A text reply ends at the close, the cap, its NUL or a quiet interval once it has
@@ -303,6 +316,7 @@ void TestServiceClient::textReplies()
     QFETCH(int, limitMs);
     QFETCH(QByteArray, expected);
     QFETCH(bool, complete);
+    QFETCH(int, atLeastMs);
     QFETCH(int, atMostMs);
     Timings::set(Timings::ReplyQuiet, quietMs);
     Timings::set(Timings::ReceiveLimit, limitMs);
@@ -328,9 +342,7 @@ void TestServiceClient::textReplies()
     QCOMPARE(ended, complete);
     if (complete)
         QCOMPARE(got, expected);
-    else
-        QVERIFY(took >= limitMs - 20);
-    QVERIFY2(took < atMostMs, qPrintable(QString::number(took)));
+    QVERIFY2(took >= atLeastMs && took < atMostMs, qPrintable(QString::number(took)));
 }
 
 void TestServiceClient::connectFailureNumbers_data()
