@@ -234,14 +234,18 @@ private slots:
         QTest::addColumn<QByteArray>("expected");
         const QByteArray big(7000, 'x');
         const QByteArray loginData = QByteArray("id?*JUX*?a?*JUX*?b?*JUX*?c?*JUX*?d?*JUX*?e?*JUX*?f?*JUX*?g");
-        QTest::newRow("split call reply") << QByteArray("12") << QByteArray("Call Success") << 4 << false << 300
+        // The receive limit is long where the engine's close must end the read,
+        // so that a read kept to the limit shows; where nothing comes, it is long
+        // enough that a busy machine's delays stay inside half of it.
+        const int never = 2000;
+        QTest::newRow("split call reply") << QByteArray("12") << QByteArray("Call Success") << 4 << false << 15000
                                           << QByteArray("Call Success");
-        QTest::newRow("login reply cut at 1000") << QByteArray("0") << big << -1 << false << 300 << big.left(1000);
-        QTest::newRow("call state cut at 5000") << QByteArray("14") << big << 3000 << false << 300 << big.left(5000);
-        QTest::newRow("accepted, no reply") << QByteArray("57") << QByteArray() << -1 << false << 300 << QByteArray();
-        QTest::newRow("accepted, reply never comes") << QByteArray("43") << QByteArray() << 0 << true << 300
+        QTest::newRow("login reply cut at 1000") << QByteArray("0") << big << -1 << false << 15000 << big.left(1000);
+        QTest::newRow("call state cut at 5000") << QByteArray("14") << big << 3000 << false << 15000 << big.left(5000);
+        QTest::newRow("accepted, no reply") << QByteArray("57") << QByteArray() << -1 << false << 15000 << QByteArray();
+        QTest::newRow("accepted, reply never comes") << QByteArray("43") << QByteArray() << 0 << true << never
                                                      << QByteArray();
-        QTest::newRow("no reply read for 31") << QByteArray("31") << QByteArray("junk") << -1 << false << 300
+        QTest::newRow("no reply read for 31") << QByteArray("31") << QByteArray("junk") << -1 << false << 15000
                                               << QByteArray();
         QTest::newRow("kept open: login data") << QByteArray("43") << loginData << -1 << true << 15000 << loginData;
         QTest::newRow("kept open: split reply") << QByteArray("57") << QByteArray("10.0.0.2:10.0.0.255:LAN") << 6
@@ -265,7 +269,7 @@ private slots:
         if (keepOpen && sent.isEmpty()) {
             // Acknowledge, then hold the connection; the reply comes too late.
             r.reply = "late";
-            r.splitGapMs = 5000;
+            r.splitGapMs = 3 * receiveLimit;
         } else if (splitAt >= 0) {
             // The pause between the pieces lies well inside the quiet interval.
             Timings::set(Timings::ReplyQuiet, 300);
@@ -278,7 +282,11 @@ private slots:
         QVERIFY(result.accepted());
         QCOMPARE(result.reply, expected);
         QCOMPARE(dialogs.count(), 0);
-        QVERIFY2(t.elapsed() < (keepOpen && !sent.isEmpty() ? 1000 : 3000), qPrintable(QString::number(t.elapsed())));
+        const qint64 took = t.elapsed();
+        if (keepOpen && sent.isEmpty())   // the whole limit, not long after it
+            QVERIFY2(took >= receiveLimit - 20 && took < receiveLimit + receiveLimit / 2, qPrintable(QString::number(took)));
+        else
+            QVERIFY2(took < (keepOpen ? 1000 : 3000), qPrintable(QString::number(took)));
     }
 
     // Every reply of the console's table reaches its sender whole behind either
