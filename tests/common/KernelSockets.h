@@ -14,4 +14,7 @@ enum State { Established = 0x01, CloseWait = 0x08, Listen = 0x0A };
 // is `port` is in one of `states`.
 bool Any(quint16 port, bool remote, std::initializer_list<State> states);
 
+// True when some IPv4 UDP socket is bound to the local port `port` (/proc/net/udp).
+bool UdpBound(quint16 port);
+
 }

@@ -148,6 +148,61 @@ private slots:
         QVERIFY(!AfterWaits::Pending());
     }
 
+    // The outermost event loop is no wait: a deletion asked for in it goes at
+    // once. An event loop run inside it is one, though no wait marker holds it
+    // (one that Qt or a library runs): the deletion waits for it to return.
+    void loopLevelsWithoutAMarker_data()
+    {
+        QTest::addColumn<bool>("nested");
+        QTest::addColumn<bool>("heldInside");
+        QTest::newRow("the outermost loop") << false << false;
+        QTest::newRow("a loop inside it") << true << true;
+    }
+    void loopLevelsWithoutAMarker()
+    {
+        QFETCH(bool, nested);
+        QFETCH(bool, heldInside);
+        QPointer<QObject> doomed = new QObject;
+        bool inside = false, openInside = false, aliveInside = false, aliveAfterInner = false, goneAtLast = false;
+        QEventLoop outer;
+        QTimer::singleShot(0, &outer, [&] {
+            const auto end = [&] {
+                inside = true;
+                openInside = AfterWaits::Open();
+                AfterWaits::Delete(doomed);
+                aliveInside = !doomed.isNull();
+            };
+            if (nested) {
+                QEventLoop inner;
+                QTimer::singleShot(0, &inner, [&] {
+                    end();
+                    inner.quit();
+                });
+                inner.exec();
+                aliveAfterInner = !doomed.isNull();   // still on the caller's stack frame
+            } else {
+                end();
+            }
+            // Back in the outermost loop: a held deletion goes by itself.
+            QTimer *poll = new QTimer(&outer);
+            connect(poll, &QTimer::timeout, &outer, [&] {
+                if (doomed.isNull()) {
+                    goneAtLast = true;
+                    outer.quit();
+                }
+            });
+            poll->start(10);
+            QTimer::singleShot(StepWaitMs, &outer, &QEventLoop::quit);
+        });
+        outer.exec();
+        QVERIFY(inside);
+        QCOMPARE(openInside, heldInside);
+        QCOMPARE(aliveInside, heldInside);
+        QCOMPARE(aliveAfterInner, heldInside);
+        QVERIFY(goneAtLast);
+        QVERIFY(!AfterWaits::Pending());
+    }
+
     // The seam's real dialogs, whose parent window is deleted while they wait for
     // the user: the caller is answered as if the dialog had been closed.
     void parentDeletedWhileADialogRuns_data()

@@ -252,7 +252,9 @@ private slots:
     {
         QFETCH(bool, send);
         QFETCH(int, expected);
-        Timings::set(Timings::UdpReceive, 150);
+        // Long enough that a busy machine's delays stay inside half of it.
+        const int limit = 2000;
+        Timings::set(Timings::UdpReceive, limit);
         QUdpSocket probe;
         QVERIFY(probe.bind(QHostAddress(QHostAddress::LocalHost), 0));
         const quint16 port = probe.localPort();
@@ -270,19 +272,23 @@ private slots:
         t.start();
         char buffer[64] = {};
         QCOMPARE(s.Receive(buffer, sizeof buffer), expected);
+        const qint64 took = t.elapsed();
         if (send) {
             QCOMPARE(QByteArray(buffer, 5), QByteArray("hello"));
             QCOMPARE(ntohs(s.PeerAddress().sin_port), sender.localPort());
+            QVERIFY2(took < limit / 2, qPrintable(QString::number(took)));   // at once
         } else {
-            QVERIFY(t.elapsed() >= 140);
+            QVERIFY2(took >= limit - 10 && took < limit + limit / 2, qPrintable(QString::number(took)));
         }
     }
 
     // Each of the four attempts waits its own time limit when the peer never
-    // answers (its accept queue is full, so the handshakes are dropped).
+    // answers (its accept queue is full, so the handshakes are dropped): four
+    // limits, not a fifth. The limit is long enough that a busy machine's delays
+    // stay well inside one of them.
     void connectMakesFourTimedAttempts()
     {
-        const int limit = 200;
+        const int limit = 2000;
         Timings::set(Timings::ConnectAttempt, limit);
         const int l = ::socket(AF_INET, SOCK_STREAM, 0);
         QVERIFY(l >= 0);
@@ -309,8 +315,8 @@ private slots:
         QElapsedTimer t;
         t.start();
         QVERIFY(!s.Connect());
-        QVERIFY2(t.elapsed() >= 4 * limit - 20, qPrintable(QString::number(t.elapsed())));
-        QVERIFY2(t.elapsed() < 10000, qPrintable(QString::number(t.elapsed())));
+        const qint64 took = t.elapsed();
+        QVERIFY2(took >= 4 * limit - 20 && took < 5 * limit, qPrintable(QString::number(took)));
         qDeleteAll(fillers);
         ::close(l);
     }

@@ -4,6 +4,7 @@
 // each with a time stamp, to the file named by ORVI_CONSOLE_STANDIN_LOG (or to
 // standard output):
 //   <stamp> started <pid> <argument>|<argument>|...
+//   <stamp> serving <pid>          (its local socket takes the manager's requests)
 //   <stamp> raised <pid>
 
 #include "ConsoleWindowLink.h"
@@ -43,7 +44,7 @@ int main(int argc, char **argv)
     window.show();
     ConsoleWindowServer server(&window);
     QObject::connect(&server, &ConsoleWindowServer::Raised, [&pid] { note("raised " + pid); });
-    if (instance >= 1 && instance <= 16)
-        server.Listen(instance);
+    if (instance >= 1 && instance <= 16 && server.Listen(instance))
+        note("serving " + pid);
     return app.exec();
 }

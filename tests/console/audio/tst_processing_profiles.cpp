@@ -288,10 +288,16 @@ private slots:
     // The band state follows the record on load and goes back into it on Apply.
     void bandStateRoundTrip()
     {
+        // Attack times lie in 1 to 3 s, on a slider of steps of 0.02; release
+        // times in 10 to 100 ms, on steps of 0.9: neighbouring bands far more
+        // than a step apart.
         QVector<std::pair<int, float>> values;
-        for (int b = 0; b < 6; ++b)
-            for (int first : {101, 111, 121, 131, 141, 151, 161})
-                values.append({first + b, float(first + b) * (first >= 151 ? 0.01f : 1.0f) + 1.0f});
+        for (int b = 0; b < 6; ++b) {
+            for (int first : {101, 111, 121, 131, 141})
+                values.append({first + b, float(first + b) + 1.0f});
+            values.append({151 + b, 1.3f + 0.3f * float(b)});
+            values.append({161 + b, 20.0f + 13.0f * float(b)});
+        }
         ProfileRecord r = ProcessingBench::Record("A-B-C");
         for (const auto &[id, v] : values)
             r.Parameters[id] = v;
@@ -305,11 +311,15 @@ private slots:
         });
         QCOMPARE(bench.w->BandState.CoupleLockValues[3], 1.0f);
         for (const auto &[id, v] : values) {
-            // Attack and release are stored as their sliders recompute them.
-            if (id >= 151)
-                QVERIFY2(qAbs(table().Records[0].Parameters[id] - v) < 0.05f, qPrintable(QString::number(id)));
+            // Attack and release are stored as their sliders recompute them:
+            // within a step of what was loaded (and some single-precision slack).
+            const float stored = table().Records[0].Parameters[id];
+            if (id >= 161)
+                QVERIFY2(qAbs(stored - v) < 1.0f, qPrintable(QStringLiteral("%1: %2").arg(id).arg(stored)));
+            else if (id >= 151)
+                QVERIFY2(qAbs(stored - v) < 0.025f, qPrintable(QStringLiteral("%1: %2").arg(id).arg(stored)));
             else
-                QCOMPARE(table().Records[0].Parameters[id], v);
+                QCOMPARE(stored, v);
         }
     }
 

@@ -238,6 +238,10 @@ private slots:
         QTest::addColumn<QByteArray>("expected");
         const QByteArray big(7000, 'x');
         const QByteArray loginData = QByteArray("id?*JUX*?a?*JUX*?b?*JUX*?c?*JUX*?d?*JUX*?e?*JUX*?f?*JUX*?g");
+        // Where nothing comes, the receive limit is long enough that a busy
+        // machine's delays stay inside half of it, so the whole limit is checked
+        // close to its value.
+        const int never = 4000;
         QTest::newRow("split call reply") << QByteArray("12") << QByteArray("Call Success") << 4 << false << 60000
                                           << QByteArray("Call Success");
         QTest::newRow("login reply cut at 1000") << QByteArray("0") << big << -1 << false << 60000 << big.left(1000);
@@ -245,7 +249,7 @@ private slots:
                                                 << big.left(5000);
         QTest::newRow("accepted, no reply") << QByteArray("57") << QByteArray() << -1 << false << 60000
                                             << QByteArray();
-        QTest::newRow("accepted, reply never comes") << QByteArray("43") << QByteArray() << 0 << true << 300
+        QTest::newRow("accepted, reply never comes") << QByteArray("43") << QByteArray() << 0 << true << never
                                                      << QByteArray();
         QTest::newRow("no reply read for 31") << QByteArray("31") << QByteArray("junk") << -1 << false << 60000
                                               << QByteArray();
@@ -271,7 +275,7 @@ private slots:
         if (keepOpen && sent.isEmpty()) {
             // Acknowledge, then hold the connection; the reply comes too late.
             r.reply = "late";
-            r.splitGapMs = 5000;
+            r.splitGapMs = 3 * receiveLimit;
         } else if (splitAt >= 0) {
             // The stand-in's pause between the pieces, which a busy machine
             // stretches, lies well inside the quiet interval.
@@ -285,7 +289,11 @@ private slots:
         QVERIFY(result.accepted());
         QCOMPARE(result.reply, expected);
         QCOMPARE(dialogs.count(), 0);
-        QVERIFY2(t.elapsed() < (receiveLimit < 1000 ? 3000 : 30000), qPrintable(QString::number(t.elapsed())));
+        const qint64 took = t.elapsed();
+        if (keepOpen && sent.isEmpty())   // the whole limit, not long after it
+            QVERIFY2(took >= receiveLimit - 20 && took < receiveLimit + receiveLimit / 2, qPrintable(QString::number(took)));
+        else
+            QVERIFY2(took < receiveLimit / 2, qPrintable(QString::number(took)));
     }
 
     // Every reply of the console's table reaches its sender whole behind either

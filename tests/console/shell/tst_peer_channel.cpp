@@ -143,18 +143,25 @@ private slots:
         QCOMPARE(r.text, QString("CALL_END*alice*conf7"));
     }
 
+    // The read ends at its limit, not long after it: the limit is long enough
+    // that a busy machine's delays stay inside half of it.
     void silentPeerIsCutOffByTheReadLimit()
     {
-        Timings::set(Timings::PeerRead, 200);
+        const int limit = 2000;
+        Timings::set(Timings::PeerRead, limit);
         Receiver r;
         r.start();
         QTRY_VERIFY(listening());
+        QElapsedTimer clock;
+        clock.start();
         QTcpSocket s;
         s.connectToHost(QHostAddress::LocalHost, qEnvironmentVariable("ORVI_PEER_PORT").toUShort());
         QVERIFY(s.waitForConnected(StepWaitMs));
         s.write("partial");
         QVERIFY(s.waitForBytesWritten(StepWaitMs));
-        QTRY_VERIFY_WITH_TIMEOUT(r.done, 2000);
+        QTRY_VERIFY(r.done);
+        const qint64 took = clock.elapsed();
+        QVERIFY2(took >= limit && took < limit + limit / 2, qPrintable(QString::number(took)));
         QCOMPARE(r.text, QString("partial"));
     }
 

@@ -293,10 +293,12 @@ private slots:
     }
 
     // A request that never reached the service is not confirmed: the form stays
-    // open with what was typed.
+    // open with what was typed. The refusal ends the wait at once, long before
+    // its limit.
     void unansweredServiceIsReportedAsFailed()
     {
-        Timings::set(Timings::WebRequestWait, 200);
+        const int limit = 20000;
+        Timings::set(Timings::WebRequestWait, limit);
         Config::setOverride("Web/ServiceHost", QString("http://127.0.0.1:%1").arg(TestEnv::freePort()));
         ScriptedDialogs dialogs;
         bool open = false;
@@ -314,7 +316,7 @@ private slots:
             open = form->qRequestUserDialog->isVisible();
             name = form->qNameEdit->text();
         });
-        QVERIFY(waited < 2000);
+        QVERIFY2(waited < limit / 2, qPrintable(QString::number(waited)));
         QCOMPARE(messages(dialogs), QStringList{RequestUserIdForm::FailedText()});
         QVERIFY(open);
         QCOMPARE(name, QString("John"));

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "KernelSockets.h"
 #include "ServerFinder.h"
 #include "TestEnv.h"
 
@@ -15,7 +16,7 @@ class TstServerFinder : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { qputenv("ORVI_FINDER_PORT", QByteArray::number(TestEnv::freePort())); }
+    void init() { qputenv("ORVI_FINDER_PORT", QByteArray::number(TestEnv::freeUdpPort())); }
 
     void listener_data()
     {
@@ -35,12 +36,10 @@ private slots:
             CServerFinder::instance()->ListenForServer(out, 5000);
             done = true;
         });
+        // Sent once, when the listener is bound.
+        QTRY_VERIFY(KernelSockets::UdpBound(CServerFinder::Port()));
         QUdpSocket sender;
-        // Sent until the listener has taken one: it may not be bound yet.
-        for (int i = 0; i < 200 && !done; ++i) {
-            sender.writeDatagram(datagram, QHostAddress::LocalHost, CServerFinder::Port());
-            QTest::qWait(10);
-        }
+        QCOMPARE(sender.writeDatagram(datagram, QHostAddress::LocalHost, CServerFinder::Port()), qint64(datagram.size()));
         t.join();
         QVERIFY(done);
         QCOMPARE(out, result);

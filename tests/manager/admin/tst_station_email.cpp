@@ -43,6 +43,11 @@ void TestStationEmail::apply_data()
                                          << both << "new@radio.example|0|1";
     QTest::newRow("choices only") << 0 << true << "RadioOne" << "station123" << true << "" << 1
                                   << "Email Alert Choice updated successfully.." << "old@radio.example|1|1";
+    // The box and the selector at values that differ, each other than stored: a
+    // column written from the other control shows.
+    QTest::newRow("choices only, alert off") << 0 << true << "RadioOne" << "station123" << false << "" << 1
+                                             << "Email Alert Choice updated successfully.."
+                                             << "old@radio.example|0|1";
     QTest::newRow("North America server") << 1 << true << "RadioOne" << "station123" << true << "na@radio.example" << 0
                                           << both << "na@radio.example|1|0";
     QTest::newRow("address that closes its quote") << 0 << true << "RadioOne" << "station123" << true

@@ -722,7 +722,10 @@ void TestStationUsers::deletionWaitBoundedInTotal()
     stalling.chunkSize = trickling ? 1 : 0;
     stalling.chunkDelayMs = 400;
     s.web.serve("/deluserdetails.php", stalling);
-    const int wait = 1000, limit = 4000, slack = 2500;
+    // Both long enough that a busy machine's delays stay inside half of each; the
+    // press's wait may end up to 5% early (a coarse timer), the request's limit
+    // is precise.
+    const int wait = 3000, limit = 6000;
     Timings::set(Timings::AccountDeleteWait, wait);
     Timings::set(Timings::WebTransfer, limit);
     qint64 pressHeld = -1, endedAfter = -1;
@@ -752,10 +755,10 @@ void TestStationUsers::deletionWaitBoundedInTotal()
         QTRY_COMPARE(s.web.requestsFor("/deluserdetails.php").size(), 2);
     });
     Timings::reset();
-    QVERIFY2(pressHeld >= wait && pressHeld < wait + slack, qPrintable(QString::number(pressHeld)));
+    QVERIFY2(pressHeld >= wait * 95 / 100 && pressHeld < wait + wait / 2, qPrintable(QString::number(pressHeld)));
     QVERIFY(waitShown);
     QCOMPARE(afterPress, QStringList({kDeleteQuestion, noAnswerYet("anna")}));
-    QVERIFY2(endedAfter >= limit && endedAfter < limit + slack, qPrintable(QString::number(endedAfter)));
+    QVERIFY2(endedAfter >= limit && endedAfter < limit + limit / 2, qPrintable(QString::number(endedAfter)));
     QCOMPARE(listed, QStringList({"chief", "anna", "benny"}));
     QCOMPARE(count, QStringLiteral("ORVI IDs : 2"));
     QCOMPARE(s.dialogs.messages().mid(0, 4),
@@ -772,17 +775,24 @@ void TestStationUsers::deletionDoneAfterTheLimit()
     Station s(0);
     QVERIFY(s.db.isReady());
     s.web.setAccountDatabase({"127.0.0.1", s.db.port(), s.db.name(), s.db.adminUser(), s.db.adminPassword()});
-    s.web.setAccountDelay(3000);
+    // The limit long enough that a busy machine's delays stay inside half of it;
+    // the service comes back long after it.
+    const int limit = 4000;
+    s.web.setAccountDelay(2 * limit);
     Timings::set(Timings::AccountDeleteWait, 300);
-    Timings::set(Timings::WebTransfer, 1500);
+    Timings::set(Timings::WebTransfer, limit);
     QStringList afterFailure, listed;
     QString countAfterFailure, count;
+    qint64 endedAfter = -1;
     s.inPanel([&](Ui_qAdminPanelDialog &ui) {
         QListWidget *list = ui.qStationMemberListWidget;
         selectItems(list, {"anna"});
         s.dialogs.answerNext(1);
+        QElapsedTimer t;
+        t.start();
         click(ui.qDeleteUserToolButton);
         QTRY_VERIFY(s.dialogs.messages().contains(unanswered("anna")));
+        endedAfter = t.elapsed();
         // The service, back, does what it was asked.
         QTRY_COMPARE(s.db.value("SELECT COUNT(*) FROM subscriber WHERE username = 'anna'"), QStringLiteral("0"));
         afterFailure = itemTexts(list);
@@ -795,6 +805,8 @@ void TestStationUsers::deletionDoneAfterTheLimit()
         count = ui.qUsedORVIIDsLabel->text();
     });
     Timings::reset();
+    // The request ran out at its limit, not before it nor long after it.
+    QVERIFY2(endedAfter >= limit && endedAfter < limit + limit / 2, qPrintable(QString::number(endedAfter)));
     QCOMPARE(afterFailure, QStringList({"chief", "anna", "benny"}));
     QCOMPARE(countAfterFailure, QStringLiteral("ORVI IDs : 2"));
     QCOMPARE(s.dialogs.messages(), QStringList({kDeleteQuestion, noAnswerYet("anna"), unanswered("anna"),

@@ -160,22 +160,20 @@ std::unique_ptr<StationStandin> ManagerWindow::openStation(const char *address, 
         return nullptr;
     if (!QTest::qWaitFor([this, address] { return tileFor(QString::fromLatin1(address)) != nullptr; }, StepWaitMs))
         QWARN(qPrintable(QStringLiteral("station %1 was not listed").arg(QLatin1String(address))));
-    else if (!clickUntilOpen(QString::fromLatin1(address)))
+    else if (!clickOpen(QString::fromLatin1(address)))
         QWARN(qPrintable(QStringLiteral("station %1 was not opened").arg(QLatin1String(address))));
     return s;
 }
 
-bool ManagerWindow::clickUntilOpen(const QString &address)
+bool ManagerWindow::clickOpen(const QString &address)
 {
-    auto open = [this, &address] { return window()->m_selectedIndex >= 0 && window()->m_selectedAddress == address; };
-    // A tile rebuilt just as it was clicked takes the click with it: click again.
-    for (int i = 0; i < 4 && !open(); ++i) {
-        if (QToolButton *tile = tileFor(address))
-            click(tile);
-        if (QTest::qWaitFor(open, 3000))
-            break;
-    }
-    return open();
+    QToolButton *tile = tileFor(address);
+    if (!tile)
+        return false;
+    click(tile);
+    return QTest::qWaitFor(
+        [this, &address] { return window()->m_selectedIndex >= 0 && window()->m_selectedAddress == address; },
+        StepWaitMs);
 }
 
 std::unique_ptr<StationStandin> ManagerWindow::openEnginelessStation()
@@ -192,7 +190,7 @@ std::unique_ptr<StationStandin> ManagerWindow::openEnginelessStation()
         QWARN("station 127.0.0.2 was not listed");
         return nullptr;
     }
-    if (!clickUntilOpen(QStringLiteral("127.0.0.2"))) {
+    if (!clickOpen(QStringLiteral("127.0.0.2"))) {
         QWARN("station 127.0.0.2 could not be selected");
         return nullptr;
     }

@@ -70,9 +70,9 @@ public:
     static QByteArray serversIni();
 
 private:
-    // Clicks the station's tile until the window has opened that station; false
-    // when it did not.
-    bool clickUntilOpen(const QString &address);
+    // Clicks the station's tile once and waits for the window to open that
+    // station; false when it did not.
+    bool clickOpen(const QString &address);
     // The engines of instances 1..16 listen on base + n: the base is kept free too.
     static constexpr int EnginePorts = 17;
     // Chooses the station's message, service and engine ports (giving back the

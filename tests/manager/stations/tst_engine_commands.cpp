@@ -232,8 +232,11 @@ void TestEngineCommands::silentEngine()
     QFETCH(QStringList, texts);
     ManagerWindow m;
     auto resetTimings = qScopeGuard([] { Timings::reset(); });
+    // The short wait long enough that a busy machine's delays stay well inside
+    // half of it, and far from the long limit.
+    const int wait = 5000;
     Timings::set(Timings::ReceiveLimit, 60000);
-    Timings::set(Timings::StationReceive, 1000);
+    Timings::set(Timings::StationReceive, wait);
     auto station = openThree(m);
     QVERIFY(station);
     const int n = row + 1;
@@ -258,7 +261,7 @@ void TestEngineCommands::silentEngine()
     QTest::mouseClick(pressed, Qt::LeftButton);
     const qint64 ms = held.elapsed();
     watch.stop();
-    QVERIFY2(ms >= 980 && ms < 2500, qPrintable(QStringLiteral("the window was held %1 ms").arg(ms)));
+    QVERIFY2(ms >= wait && ms < wait + wait / 2, qPrintable(QStringLiteral("the window was held %1 ms").arg(ms)));
     // The wait cursor over the windows from the moment on.
     QVERIFY(watch.seen());
     QVERIFY2(watch.firstShownMs() < 980, qPrintable(QString::number(watch.firstShownMs())));
@@ -409,7 +412,8 @@ void TestEngineCommands::consoleLaunch()
     const QString arguments = QStringList{"-i", QString::number(n), "-ip", "127.0.0.2", "-port",
                                           QString::number(m.engineBase() + n), "-status", state}
                                   .join('|');
-    QTRY_COMPARE(lines(), QStringList{"started " + pid + ' ' + arguments});
+    // The console serves its socket a moment after it started.
+    QTRY_COMPARE(lines(), (QStringList{"started " + pid + ' ' + arguments, "serving " + pid}));
     if (stationDies) {
         station->setAnnouncing(false);
         QVERIFY(station->setListening(false));
@@ -417,14 +421,10 @@ void TestEngineCommands::consoleLaunch()
         QTRY_COMPARE(stateOf(row), QStringLiteral("Offline"));
     }
 
-    // The second press reaches the running console once it serves its socket.
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            QTest::mouseClick(m.window()->m_instanceRows[size_t(row)].config, Qt::LeftButton);
-            return QTest::qWaitFor([&] { return lines().size() > 1; }, 300);
-        }(),
-        10000);
-    QCOMPARE(lines().value(1), "raised " + pid);
+    // The second press, made once, reaches the running console.
+    QTest::mouseClick(m.window()->m_instanceRows[size_t(row)].config, Qt::LeftButton);
+    QTRY_COMPARE(lines().size(), 3);
+    QCOMPARE(lines().value(2), "raised " + pid);
     QVERIFY(lines().filter("started").size() == 1);
     QCOMPARE(Stations().serverList.at(m.window()->m_selectedIndex).consoleSlots[size_t(n)], slot);
 

@@ -237,12 +237,14 @@ void TestServiceClient::standinAnswers()
     StationStandin::Options o;
     o.messagePort = TestEnv::freePort();
     o.discoveryPort = TestEnv::freeUdpPort();
+    // The deadline long enough that a busy machine's delays stay inside half of
+    // it; the late acknowledgement comes well after it.
+    const int deadline = 4000;
+    Timings::set(Timings::StationAck, deadline);
     StationStandin station(o);
     QVERIFY2(station.start(), qPrintable(station.errorString()));
     station.setAnnouncing(false);
-    station.setAckAnswer(18, answer, 3000);
-    if (waitsForDeadline)
-        Timings::set(Timings::StationAck, 400);
+    station.setAckAnswer(18, answer, 3 * deadline);
     ServiceClient c;
     QVERIFY(c.Init(o.messagePort, QStringLiteral("127.0.0.2"), station.stationId()));
     QVERIFY(c.Connect());
@@ -251,10 +253,12 @@ void TestServiceClient::standinAnswers()
     clock.start();
     quint32 got = 77;
     QCOMPARE(c.RecvAck(&got), accepted);
+    const qint64 took = clock.elapsed();
     QCOMPARE(got, value);
     if (waitsForDeadline)
-        QVERIFY(clock.elapsed() >= 400);
-    QVERIFY(clock.elapsed() < 2500);
+        QVERIFY2(took >= deadline && took < deadline + deadline / 2, qPrintable(QString::number(took)));
+    else
+        QVERIFY2(took < deadline / 2, qPrintable(QString::number(took)));
     QTRY_COMPARE(station.log().size(), 1);
     QCOMPARE(station.log().at(0).type, 18);
 }
@@ -271,30 +275,35 @@ void TestServiceClient::textReplies_data()
     QTest::addColumn<int>("limitMs");
     QTest::addColumn<QByteArray>("expected");
     QTest::addColumn<bool>("complete");
+    QTest::addColumn<int>("atLeastMs");
     QTest::addColumn<int>("atMostMs");
     const QByteArray list("Morning$Evening$");
     // A reply that ends at once must come in half a minute, with the waits it
     // must not sit out (the limit, and the quiet interval where the reply has
     // another end) a minute long, so that a busy machine's delays stay far below.
-    QTest::newRow("closed after the reply") << list << -1 << 0 << false << 50000 << false << 50 << 60000 << list
-                                            << true << 30000;
-    QTest::newRow("kept open after the reply") << list << -1 << 0 << true << 50000 << false << 50 << 60000 << list
-                                               << true << 30000;
-    // The stand-in's pause between the pieces stretches on a busy machine: a
-    // quiet interval of two seconds still holds it.
+    // An end the quiet interval or the limit makes is checked close to it, with
+    // values long enough that a busy machine's delays stay inside half of them.
+    const int once = 60000, quiet = 4000, limit = 4000;
+    QTest::newRow("closed after the reply") << list << -1 << 0 << false << 50000 << false << once << once << list
+                                            << true << 0 << once / 2;
+    QTest::newRow("kept open after the reply") << list << -1 << 0 << true << 50000 << false << quiet << once << list
+                                               << true << quiet << quiet + quiet / 2;
     QTest::newRow("kept open, two pieces inside the quiet interval")
-        << list << 4 << 20 << true << 50000 << false << 2000 << 60000 << list << true << 30000;
+        << list << 4 << 20 << true << 50000 << false << quiet << once << list << true << quiet << quiet + quiet / 2;
     QTest::newRow("kept open, NUL ends it") << QByteArray("C:\\ProgramData\0junk", 19) << -1 << 0 << true << 260
-                                            << true << 60000 << 60000 << QByteArray("C:\\ProgramData") << true
-                                            << 30000;
+                                            << true << once << once << QByteArray("C:\\ProgramData") << true << 0
+                                            << once / 2;
     QTest::newRow("NUL is text where it ends nothing") << QByteArray("a\0b", 3) << -1 << 0 << false << 50 << false
-                                                       << 50 << 60000 << QByteArray("a\0b", 3) << true << 30000;
-    QTest::newRow("kept open, cap reached") << list << -1 << 0 << true << 7 << false << 60000 << 60000
-                                            << QByteArray("Morning") << true << 30000;
-    QTest::newRow("kept open, nothing sent") << QByteArray() << -1 << 0 << true << 50 << false << 50 << 400
-                                             << QByteArray() << false << 2000;
-    QTest::newRow("still arriving at the limit") << list << 4 << 3000 << true << 50000 << false << 2000 << 400
-                                                 << QByteArray("Morn") << false << 2000;
+                                                       << once << once << QByteArray("a\0b", 3) << true << 0
+                                                       << once / 2;
+    QTest::newRow("kept open, cap reached") << list << -1 << 0 << true << 7 << false << once << once
+                                            << QByteArray("Morning") << true << 0 << once / 2;
+    QTest::newRow("kept open, nothing sent") << QByteArray() << -1 << 0 << true << 50 << false << quiet << limit
+                                             << QByteArray() << false << limit - 20 << limit + limit / 2;
+    // The rest comes long after the limit; the quiet interval is longer still.
+    QTest::newRow("still arriving at the limit") << list << 4 << 3 * limit << true << 50000 << false << 5 * limit
+                                                 << limit << QByteArray("Morn") << false << limit - 20
+                                                 << limit + limit / 2;
 }
 
 // A text reply ends at the close, the cap, its NUL or a quiet interval once it has
@@ -311,6 +320,7 @@ void TestServiceClient::textReplies()
     QFETCH(int, limitMs);
     QFETCH(QByteArray, expected);
     QFETCH(bool, complete);
+    QFETCH(int, atLeastMs);
     QFETCH(int, atMostMs);
     Timings::set(Timings::ReplyQuiet, quietMs);
     Timings::set(Timings::ReceiveLimit, limitMs);
@@ -336,9 +346,7 @@ void TestServiceClient::textReplies()
     QCOMPARE(ended, complete);
     if (complete)
         QCOMPARE(got, expected);
-    else
-        QVERIFY(took >= limitMs - 20);
-    QVERIFY2(took < atMostMs, qPrintable(QString::number(took)));
+    QVERIFY2(took >= atLeastMs && took < atMostMs, qPrintable(QString::number(took)));
 }
 
 void TestServiceClient::connectFailureNumbers_data()

@@ -279,7 +279,8 @@ void TestServiceCommands::badReplies_data()
     // stand-in's close after the second piece ends the reply.
     QTest::newRow("list in two pieces") << QByteArray("Morning$Evening$") << 4 << false << StepWaitMs
                                         << QStringList{"Profiles"};
-    QTest::newRow("no reply: nothing listed") << QByteArray() << -1 << true << 500
+    // Long enough that a busy machine's delays stay inside half of it.
+    QTest::newRow("no reply: nothing listed") << QByteArray() << -1 << true << 2000
                                               << QStringList{"No Profile Exist for Loading.. First Save Configuration."};
     QTest::newRow("list without $") << QByteArray("Morning") << -1 << false << 500
                                     << QStringList{"No Profile Exist for Loading.. First Save Configuration."};
@@ -321,8 +322,9 @@ void TestServiceCommands::badReplies()
     QElapsedTimer clock;
     clock.start();
     QTest::mouseClick(m.ui().loadConfigTb, Qt::LeftButton);
+    const qint64 held = clock.elapsed();
     if (silent)
-        QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(held >= limitMs - 20 && held < limitMs + limitMs / 2, qPrintable(QString::number(held)));
     if (rows.isEmpty()) {
         QCOMPARE(dialogs.texts(), texts);
     } else {

@@ -197,8 +197,17 @@ private slots:
         QVERIFY(main);
 
         // Actions ▸ Playlist Manager from the keyboard: Alt+A opens the menu at its
-        // first entry, "Playlist Manager" is the fifth.
+        // first entry, "Playlist Manager" is the fifth. Typed again only while the
+        // keys never reached the program (the window manager may still have held
+        // the keyboard), never once the program took them.
         WId manager = 0;
+        QVERIFY(m_x->windowManagerSettled(DesktopStepMs));
+        const unsigned before = m_x->serverTime(DesktopStepMs);
+        QVERIFY(before != 0);
+        const auto took = [&] {
+            const unsigned stamp = m_x->userTime(main);
+            return stamp != 0 && qint32(stamp - before) >= 0;
+        };
         for (int attempt = 0; attempt < 3 && !manager; ++attempt) {
             QVERIFY(m_keys->chord(kAlt, 'a'));
             for (int i = 0; i < 4; ++i)
@@ -206,6 +215,7 @@ private slots:
             QVERIFY(m_keys->tap(kReturn));
             manager = newActiveWindow(pid, {main}, 266);
             if (!manager) {
+                QVERIFY2(!took(), "the program took the keys and opened no Playlist Manager");
                 QVERIFY(m_keys->tap(kEscape));
                 QVERIFY(m_keys->tap(kEscape));
             }

@@ -535,7 +535,7 @@ private slots:
         QVERIFY(qAbs(m_block->value(1) - 0.36f) < 1e-5f);
         QVERIFY(qAbs(m_block->value(2) - 0.66f) < 1e-5f);
         QCOMPARE(m_block->value(179), 0.6f);
-        QVERIFY(qAbs(thumbs[0]->ThumbValue() - 0.36f) < 0.02f);
+        QVERIFY(qAbs(thumbs[0]->ThumbValue() - 0.36f) < 1e-5f);
         QCOMPARE(thumbs[2]->ThumbValue(), 0.2f);
         thumbs[2]->setEnabled(true);
     }

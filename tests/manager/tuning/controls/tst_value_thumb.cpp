@@ -87,6 +87,14 @@ private slots:
                                                << QPoint(240, 620) << 0.0f << "4000 Hz" << 0;
         QTest::newRow("AGC level at its right end") << 33 << QPoint(485, 684)
                                                     << QPoint(485, 680) << 1.0f << "-15.0 dBfs" << 10;
+        // Nine pixels left of their right ends: 0.9; the meter shows ten times it
+        // truncated, and 0.9 in single precision lies just under 0.9, so 8.
+        QTest::newRow("AGC time at 0.9") << 32 << QPoint(476, 664) << QPoint(476, 660) << 0.9f << "7.31 sec" << 8;
+        QTest::newRow("AGC level at 0.9") << 33 << QPoint(476, 684) << QPoint(476, 680) << 0.9f << "-13.5 dBfs" << 8;
+        QTest::newRow("AGC noise level at 0.9") << 35 << QPoint(476, 704) << QPoint(476, 700) << 0.9f << "-26.0 dB"
+                                                << 8;
+        QTest::newRow("AGC fifth setting at 0.9") << 36 << QPoint(476, 674) << QPoint(476, 670) << 0.9f << "7.3 ms"
+                                                  << 8;
         QTest::newRow("stereo target at its right end") << 234 << QPoint(260, 360)
                                                         << QPoint(260, 355) << -30.0f << "-30.0 dBfs" << 30;
         QTest::newRow("bass frequency at its right end") << 227 << QPoint(485, 515)
@@ -285,6 +293,12 @@ private slots:
         // The stored 0.01 lies just below it: 32.99... Hz, truncated.
         QTest::newRow("bass frequency 0.01") << 227 << 0.01f << true << "32 Hz";
         QTest::newRow("AGC processing level without unit") << 34 << 0.5f << true << "0.50";
+        QTest::newRow("AGC time 0.75") << 32 << 0.75f << true << "4.24 sec";
+        QTest::newRow("AGC level 0.4") << 33 << 0.4f << true << "-6.0 dBfs";
+        QTest::newRow("AGC noise level 0") << 35 << 0.0f << true << "-80.0 dB";
+        QTest::newRow("AGC noise level 0.75") << 35 << 0.75f << true << "-35.0 dB";
+        QTest::newRow("AGC noise level 1") << 35 << 1.0f << true << "-20.0 dB";
+        QTest::newRow("AGC fifth setting 0.75") << 36 << 0.75f << true << "4.2 ms";
         QTest::newRow("equaliser 0") << 40 << 0.0f << true << "-5.00 dB";
         QTest::newRow("equaliser 0.5") << 41 << 0.5f << true << "0.00 dB";
         QTest::newRow("equaliser 1") << 252 << 1.0f << true << "5.00 dB";

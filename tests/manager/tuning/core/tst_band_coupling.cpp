@@ -86,13 +86,18 @@ private slots:
     void coupling_data()
     {
         QTest::addColumn<QRadioButton *>("choice");
+        QTest::addColumn<float>("others");   // every band but band 1, which is at 1
         QTest::addColumn<float>("band2");
         QTest::addColumn<float>("band24");
-        // Band 1 at 1, the others at 0: band k takes the weight of its distance.
-        QTest::newRow("none checked") << static_cast<QRadioButton *>(nullptr) << 0.9234351f << 0.05f;
-        QTest::newRow("tight") << ui.tightCoupling << 0.09234351f << 0.005f;
-        QTest::newRow("loose") << ui.looseCoupling << 0.9234351f / 50 << 0.001f;
-        QTest::newRow("no coupling") << ui.noCoupling << 0.0f << 0.0f;
+        // The others at 0: band k takes the weight of its distance.
+        QTest::newRow("none checked") << static_cast<QRadioButton *>(nullptr) << 0.0f << 0.9234351f << 0.05f;
+        QTest::newRow("tight") << ui.tightCoupling << 0.0f << 0.09234351f << 0.005f;
+        QTest::newRow("loose") << ui.looseCoupling << 0.0f << 0.018468702f << 0.001f;
+        QTest::newRow("no coupling") << ui.noCoupling << 0.0f << 0.0f << 0.0f;
+        // The others at 0.5: band k moves by its weight from its own value towards band 1's.
+        QTest::newRow("tight, the others at 0.5") << ui.tightCoupling << 0.5f << 0.54617175f << 0.5025f;
+        QTest::newRow("loose, the others at 0.5") << ui.looseCoupling << 0.5f << 0.50923435f << 0.5005f;
+        QTest::newRow("no coupling, the others at 0.5") << ui.noCoupling << 0.5f << 0.5f << 0.5f;
     }
     void coupling()
     {
@@ -101,7 +106,8 @@ private slots:
             r->setAutoExclusive(false);
             r->setChecked(r == choice);
         }
-        Values v(24, 0.0f);
+        QFETCH(float, others);
+        Values v(24, others);
         v[0] = 1;
         setEqualiser(v);
         ui.EQUA1_SLIDER[23]->setEnabled(true);
@@ -110,9 +116,11 @@ private slots:
         const Values after = equaliser();
         QFETCH(float, band2);
         QFETCH(float, band24);
-        QVERIFY2(qAbs(after[1] - band2) < 0.02f, qPrintable(QString::number(after[1])));
-        QVERIFY2(qAbs(after[23] - band24) < 0.02f, qPrintable(QString::number(after[23])));
-        QCOMPARE(after[22], 0.0f);
+        // Single precision leaves a few units in the last place; the smallest
+        // weight here, 0.001, is far above that.
+        QVERIFY2(qAbs(after[1] - band2) < 1e-6f, qPrintable(QString::number(after[1], 'g', 9)));
+        QVERIFY2(qAbs(after[23] - band24) < 1e-6f, qPrintable(QString::number(after[23], 'g', 9)));
+        QCOMPARE(after[22], others);
         QCOMPARE(after[0], 1.0f);
     }
 

@@ -276,6 +276,28 @@ private slots:
         QCOMPARE(ui.levelMarkerBlue[1]->geometry(), QRect(80, 123, 10, 3));
     }
 
+    // A profile shown places each marker of its bands from its thumb: d dB high
+    // on a scale of 155 pixels for 110 dB, truncated toward zero, above the
+    // line at 180. Band 1's LT thumb carries the value.
+    void thresholdMarkersOfAShownProfile_data()
+    {
+        QTest::addColumn<float>("value");
+        QTest::addColumn<int>("y");
+        QTest::newRow("1000 (60 dB): 84.5 pixels, 84") << 1000.0f << 96;
+        QTest::newRow("0: on the line") << 0.0f << 180;
+        QTest::newRow("0.5 (-6 dB): -8.5 pixels, -8") << 0.5f << 188;
+        QTest::newRow("10 (20 dB): 28.2 pixels, 28") << 10.0f << 152;
+    }
+    void thresholdMarkersOfAShownProfile()
+    {
+        QFETCH(float, value);
+        QFETCH(int, y);
+        Desk d;
+        showChosen(d, {recordWith("Custom-10-Marks", {{90, 10}, {131, value}})}, "Custom-10-Marks");
+        QCOMPARE(ui.limbSlider[0]->ThumbValue(), value);
+        QCOMPARE(ui.levelMarkerOrange[0]->geometry(), QRect(41, y, 10, 3));
+    }
+
     // The legend beside the thresholds names each kind by its colour: the
     // kind's thumbs in every band, its marker on the output levels and, for LT,
     // ET and NT, the handle of its level row show that colour (the thumb's

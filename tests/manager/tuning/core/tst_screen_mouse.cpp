@@ -354,13 +354,8 @@ private slots:
             }
             QTRY_VERIFY2(combo->view()->isVisible(), qPrintable(combo->itemText(0)));
             QAbstractItemView *list = combo->view();
-            const QRect item = list->visualRect(list->model()->index(choice, 0));
-            // A list takes no click in the first moments after it opened (as a
-            // double click would): the operator clicks again.
-            QTRY_VERIFY([&] {
-                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
-                return !list->isVisible();
-            }());
+            m_pointer.choose(list, choice);
+            QVERIFY(!list->isVisible());
             QCOMPARE(combo->currentIndex(), choice);
         }
         // The input frame's two selectors lie under the main panel's plot frames.

@@ -673,12 +673,8 @@ private slots:
         pointer.click(ui.genreCombo);
         QAbstractItemView *list = ui.genreCombo->view();
         QTRY_VERIFY(list->isVisible());
-        const QRect item = list->visualRect(list->model()->index(7, 0));
-        // A list takes no click in the first moments after it opened.
-        QTRY_VERIFY([&] {
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
-            return !list->isVisible();
-        }());
+        pointer.choose(list, 7);
+        QVERIFY(!list->isVisible());
         QCOMPARE(ui.genreCombo->currentText(), QString("Talk,News,NPR"));
         QCOMPARE(ui.currentProfileLabel->text(), QString("Custom-10-Talk"));
         QCOMPARE(ProcessingParameters[61], 0.0f);

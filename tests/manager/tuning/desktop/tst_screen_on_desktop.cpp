@@ -11,6 +11,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QPointer>
 #include <qwt_knob.h>
 
 #include <cmath>
@@ -30,6 +31,27 @@ QRect onScreenRect(const XPointer &pointer, const QWidget *w)
 {
     return QRect(pointer.onScreen(w), w->size());
 }
+
+// The pointer's moves the program hands to a widget.
+class Moves : public QObject
+{
+public:
+    explicit Moves(QWidget *widget) : m_widget(widget) { widget->installEventFilter(this); }
+    ~Moves() override
+    {
+        if (m_widget)
+            m_widget->removeEventFilter(this);
+    }
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::MouseMove;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_widget;
+};
 
 }
 
@@ -94,16 +116,15 @@ private:
                      && (qAbs(shown.top() - where.bottom() - 1) <= 4 || qAbs(shown.bottom() + 1 - where.top()) <= 4),
                  qPrintable(QString("selector at %1,%2, its list at %3,%4")
                                 .arg(where.x()).arg(where.y()).arg(shown.x()).arg(shown.y())));
-        // The entry clicked: the pointer moves onto it first, far from the click
-        // that opened the list. A release the list takes too soon after it opened
-        // counts as the end of that opening click, not as a choice: the user
-        // clicks the entry again while the list stays open.
+        // The entry clicked once: the pointer moves onto it first, far from the
+        // click that opened the list, and the list has seen it come (a list takes
+        // no release while the pointer has not left the point of the press that
+        // opened it, the end of a press held down to open it).
         const QRect item = list->visualRect(list->model()->index(choice, 0));
-        for (int click = 0; click < 3 && list->isVisible(); ++click) {
-            WidgetPresses onList(list->viewport());
-            DESKTOP_VERIFY(ClickWidget(*m_pointer, *m_x, list->viewport(), item.center()));
-            QTRY_VERIFY_WITH_TIMEOUT(onList.releases > 0 || !list->isVisible(), DesktopStepMs);
-        }
+        Moves moves(list->viewport());
+        m_pointer->moveTo(m_pointer->onScreen(list->viewport(), item.center()));
+        QTRY_VERIFY_WITH_TIMEOUT(moves.count > 0, DesktopStepMs);
+        DESKTOP_VERIFY(ClickWidget(*m_pointer, *m_x, list->viewport(), item.center()));
         QTRY_VERIFY_WITH_TIMEOUT(!list->isVisible(), DesktopStepMs);
         QCOMPARE(band->currentIndex(), choice);
     }

@@ -81,17 +81,10 @@ struct Desk {
     {
         ResetChannelArea();
         Screens() = ProfileScreens();
-        // Ports found free can be taken by a test running beside this one before
-        // the stand-in binds them: a station that did not start is set up anew.
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            station.reset();
-            window.reset();
-            window = std::make_unique<ManagerWindow>();
-            station = window->openStation("127.0.0.2", 0);
-            if (QTest::qWaitFor([this] { return window->window()->m_selectedIndex >= 0; }, StepWaitMs))
-                break;
-        }
-        QVERIFY(w()->m_selectedIndex >= 0);
+        window = std::make_unique<ManagerWindow>();
+        station = window->openStation("127.0.0.2", 0);
+        QVERIFY(station);
+        QTRY_VERIFY(w()->m_selectedIndex >= 0);
         w()->m_pInstanceTableTimer->stop();
         dialogs.onExec([this](QDialog *d) {
             if (d->windowTitle() == QLatin1String("Select Sample Rate")) {

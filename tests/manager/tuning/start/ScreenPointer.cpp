@@ -2,6 +2,7 @@
 
 #include "MyDialog.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
@@ -131,4 +132,19 @@ QWidget *ScreenPointer::wheel(QWidget *control, QPoint at, int delta)
     QSpontaneKeyEvent::setSpontaneous(&e);
     QApplication::sendEvent(target, &e);
     return target;
+}
+
+void ScreenPointer::choose(QAbstractItemView *list, int row)
+{
+    // The list is a window of its own, which takes the pointer while it is open.
+    QWidget *popup = list->window();
+    QWindow *window = popup->windowHandle();
+    QWidget *viewport = list->viewport();
+    const QPoint entry = viewport->mapTo(popup, list->visualRect(list->model()->index(row, 0)).center());
+    // On its way the pointer crosses the list: a list takes no release that comes
+    // with the pointer still where the press opened it (the end of a press that
+    // opened it and was held).
+    QTest::mouseMove(window, viewport->mapTo(popup, viewport->rect().bottomRight() - QPoint(2, 2)));
+    QTest::mouseMove(window, entry);
+    QTest::mouseClick(window, Qt::LeftButton, {}, entry);
 }

@@ -2,6 +2,7 @@
 #include <QEvent>
 #include <QPoint>
 
+class QAbstractItemView;
 class QWidget;
 
 // The pointer on the manager's tuning window, as a user's mouse moves it: presses,
@@ -31,6 +32,9 @@ public:
     // One wheel turn (120 a notch) with the pointer at the point; the widget that
     // took it, or null.
     QWidget *wheel(QWidget *control, QPoint at, int delta);
+    // The entry at `row` of a selector's open list, chosen as the operator does:
+    // the pointer goes over the list onto the entry, then one click there.
+    void choose(QAbstractItemView *list, int row);
 
 private:
     void send(QWidget *control, QEvent::Type type, QPoint at);
