@@ -39,6 +39,30 @@ void readStreamingPassword()
         Streaming().StreamingPassword = word;
 }
 
+// One frame to the station's service or to the channel's processing program,
+// whose acknowledgement is read and not acted on. The exchange runs beside the
+// window, which shows that it waits, so it works on its own copy of the
+// station's address. False when the peer took no connection.
+enum class Ack { Service, Channel };
+bool sendFrame(const QString address, int port, const QByteArray &stationId, const QByteArray &frame, Ack ack)
+{
+    bool connected = false;
+    WaitSign::runBlocking([&] {
+        ServiceClient client;
+        connected = ChannelRequests::Connect(client, address, port, stationId);
+        if (!connected)
+            return;
+        client.Send(frame);
+        quint32 value = 0;
+        if (ack == Ack::Channel)
+            client.RecvChannelAck(&value);
+        else
+            client.RecvAck(&value);
+        client.Close();
+    });
+    return connected;
+}
+
 }
 
 // --- Per-codec streaming slots: the stream settings that reach a station are the
@@ -98,20 +122,8 @@ int ServerDialog::UpdateStreamingInfoHLS(int rownum)
     const StreamingArea &s = Streaming();
     const QByteArray stationId = m_selectedStationId.toLatin1();
     const quint64 id = ChannelIdOfRow(rownum);
-    // The exchange runs beside the window, which shows that it waits.
-    bool connected = false;
     const QByteArray frame = HlsFrames::ServiceStreamValues(stationId, id, s.hlsValues, s.StreamingPassword);
-    WaitSign::runBlocking([&, address = m_selectedAddress, port = m_selectedPort] {
-        ServiceClient client;
-        connected = ChannelRequests::Connect(client, address, port, stationId);
-        if (!connected)
-            return;
-        client.Send(frame);
-        quint32 value = 0;
-        client.RecvAck(&value);
-        client.Close();
-    });
-    if (!connected) {
+    if (!sendFrame(m_selectedAddress, m_selectedPort, stationId, frame, Ack::Service)) {
         information(this, QStringLiteral("DEVICE:Unable to connect to the service"));
         return 1;
     }
@@ -131,20 +143,8 @@ void ServerDialog::UpdateStreamingInfoAtRTPPHLS(int rownum)
     const StreamingArea &s = Streaming();
     const QByteArray stationId = m_selectedStationId.toLatin1();
     const quint64 id = ChannelIdOfRow(rownum);
-    // The exchange runs beside the window, which shows that it waits.
-    bool connected = false;
     const QByteArray frame = HlsFrames::PreprocStreamValues(stationId, id, s.hlsValues, s.StreamingPassword);
-    WaitSign::runBlocking([&, address = m_selectedAddress, port = processingPortOf(SelectedStation(), id)] {
-        ServiceClient client;
-        connected = ChannelRequests::Connect(client, address, port, stationId);
-        if (!connected)
-            return;
-        client.Send(frame);
-        quint32 value = 0;
-        client.RecvChannelAck(&value);
-        client.Close();
-    });
-    if (!connected) {
+    if (!sendFrame(m_selectedAddress, processingPortOf(SelectedStation(), id), stationId, frame, Ack::Channel)) {
         information(this, QStringLiteral("DEVICE:Unable to connect to the preproc"));
         return;
     }
@@ -153,20 +153,8 @@ void ServerDialog::UpdateStreamingInfoAtRTPPHLS(int rownum)
 void ServerDialog::SendHlsSettingsToService(int row)
 {
     const QByteArray stationId = m_selectedStationId.toLatin1();
-    // The exchange runs beside the window, which shows that it waits.
-    bool connected = false;
     const QByteArray frame = HlsFrames::ServiceSettings(stationId, ChannelIdOfRow(row), Streaming().hlsBlocks);
-    WaitSign::runBlocking([&, address = m_selectedAddress, port = m_selectedPort] {
-        ServiceClient client;
-        connected = ChannelRequests::Connect(client, address, port, stationId);
-        if (!connected)
-            return;
-        client.Send(frame);
-        quint32 value = 0;
-        client.RecvAck(&value);
-        client.Close();
-    });
-    if (!connected) {
+    if (!sendFrame(m_selectedAddress, m_selectedPort, stationId, frame, Ack::Service)) {
         information(this, QStringLiteral("DEVICE:Unable to connect to the service"));
         return;
     }
@@ -176,20 +164,8 @@ void ServerDialog::SendHlsSettingsToPreproc(int row)
 {
     const QByteArray stationId = m_selectedStationId.toLatin1();
     const quint64 id = ChannelIdOfRow(row);
-    // The exchange runs beside the window, which shows that it waits.
-    bool connected = false;
     const QByteArray frame = HlsFrames::PreprocSettings(stationId, id, Streaming().hlsBlocks);
-    WaitSign::runBlocking([&, address = m_selectedAddress, port = processingPortOf(SelectedStation(), id)] {
-        ServiceClient client;
-        connected = ChannelRequests::Connect(client, address, port, stationId);
-        if (!connected)
-            return;
-        client.Send(frame);
-        quint32 value = 0;
-        client.RecvChannelAck(&value);
-        client.Close();
-    });
-    if (!connected) {
+    if (!sendFrame(m_selectedAddress, processingPortOf(SelectedStation(), id), stationId, frame, Ack::Channel)) {
         information(this, QStringLiteral("DEVICE:Unable to connect to the preproc"));
         return;
     }
