@@ -148,6 +148,26 @@ void MainScreen::TrayIconMessageClosed()
         m_pTrayIcon->setIcon(QIcon(QString::fromLatin1(TrayImage)));
 }
 
+namespace {
+
+// On a tray that embeds the icon's own window, Qt takes that window for an
+// ordinary top-level window, which every modal window blocks: the tray's menu,
+// and its Quit, would be out of reach for as long as a question, a form or a
+// download's progress waits. Typed as a popup for Qt's modality alone (on the
+// X server it stays the embedded window it is), it takes clicks during waits,
+// as the menu it opens, a popup itself, already does.
+void KeepTrayIconReachable()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        QWindow *handle = window->windowHandle();
+        if (!window->inherits("QSystemTrayIconSys") || !handle || handle->type() == Qt::Popup)
+            continue;
+        handle->setFlags((handle->flags() & ~Qt::WindowType_Mask) | Qt::Popup);
+    }
+}
+
+}
+
 void MainScreen::MinToTray()
 {
     // The console's other windows open beside it (the Report Manager, waiting
@@ -170,6 +190,7 @@ void MainScreen::MinToTray()
     if (SystemTrayAvailable()) {
         hide();
         m_pTrayIcon->show();
+        KeepTrayIconReachable();
         g_bMinimizedToTray = true;
     } else {
         showMinimized();

@@ -378,6 +378,49 @@ private slots:
         }
     }
 
+    // The tray's menu, and its Quit, stay within reach while a wait holds the
+    // windows with a modal window of its own (a question, a download's progress):
+    // on a tray that embeds the icon's own window, a right click there opens
+    // the menu as it does when nothing waits.
+    void trayMenuOpensDuringAWait()
+    {
+        const auto hadTray = MainScreen::SystemTrayAvailable;
+        auto restoreTray = qScopeGuard([hadTray] { MainScreen::SystemTrayAvailable = hadTray; });
+        MainScreen::SystemTrayAvailable = +[] { return true; };
+        QVERIFY(m_x->serveSystemTray(true));
+        auto endTray = qScopeGuard([this] { m_x->serveSystemTray(false); });
+        MainScreen *w = shownWindow();
+        QVERIFY(w);
+        ScriptedDialogs dialogs;
+        LoginBench::logIn("ann", "pw", "Demo Server");
+        QTRY_VERIFY_WITH_TIMEOUT(LoginBench::setUpFinished(w) && LoginDataLoaded, DesktopStepMs);
+        // The icon comes as the window goes to the tray, and stays once it is back.
+        QVERIFY(ChooseMenuEntry(w->qMenuORVI, "Close"));
+        QWidget *icon = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(icon = [] {
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                if (window->windowType() == Qt::Window && (window->windowFlags() & Qt::X11BypassWindowManagerHint)
+                    && window->isVisible()
+                    && window->windowHandle())
+                    return window;
+            }
+            return static_cast<QWidget *>(nullptr);
+        }(), DesktopStepMs);
+        w->IconActivated(QSystemTrayIcon::Trigger);
+        QTRY_VERIFY_WITH_TIMEOUT(w->isVisible() && !w->isMinimized(), DesktopStepMs);
+
+        QDialog wait(w);
+        wait.setWindowModality(Qt::ApplicationModal);
+        wait.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wait, DesktopStepMs));
+        QVERIFY2(!w->m_pTrayMenu->isVisible(), "the tray's menu was open before the click");
+        QTest::mouseClick(icon->windowHandle(), Qt::RightButton, {}, QPoint(4, 4));
+        QTRY_VERIFY2_WITH_TIMEOUT(w->m_pTrayMenu->isVisible(), "the tray's menu stays shut during the wait",
+                                  DesktopStepMs);
+        w->m_pTrayMenu->hide();
+        wait.hide();
+    }
+
     // Over to local login for a fixed-IP call, the interface chooser (a
     // frameless form the window manager would place) opens where it stays; a
     // click on its selector opens the list at the selector, not at the top left
