@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QHostInfo>
 #include <QMutex>
 #include <QPointer>
 #include <QRecursiveMutex>
@@ -211,5 +212,12 @@ void Unmark(QWidget *window)
 int BlockingShownCount() { return g_blockingShownCount; }
 
 bool BlockingShown() { return g_blockingShown; }
+
+QHostInfo lookUpHost(const QString &name)
+{
+    QHostInfo info;
+    runBlocking([&info, name] { info = QHostInfo::fromName(name); });
+    return info;
+}
 
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
 
+class QString;
+class QHostInfo;
 class QMutex;
 class QRecursiveMutex;
 class QWidget;
@@ -18,6 +20,10 @@ namespace WaitSign {
 // runs beside it. Off the GUI thread, or in a program without windows, it simply
 // runs `work`. An exception `work` throws comes out here.
 void runBlocking(const std::function<void()> &work);
+
+// The system resolver's lookup of a host name (or, for an address, its name) as
+// such a wait: the resolver bounds it; the windows show that they wait.
+QHostInfo lookUpHost(const QString &name);
 
 // The wait cursor over every window for as long as it lives, shown at once: for
 // a blocking wait on the GUI thread already known to last (runBlocking makes one

@@ -5,6 +5,7 @@
 
 #include "Config.h"
 #include "Paths.h"
+#include "WaitSign.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -33,7 +34,7 @@ void ResolveHostToIp(const QString &host, QString &out)
 {
     if (host.isEmpty())
         return;
-    const QHostInfo info = QHostInfo::fromName(host);
+    const QHostInfo info = WaitSign::lookUpHost(host);
     if (info.error() != QHostInfo::NoError)
         return;
     for (const QHostAddress &a : info.addresses()) {

@@ -12,6 +12,7 @@
 #include "SettingsDialog.h"
 #include "SettingsList.h"
 #include "TraceLog.h"
+#include "WaitSign.h"
 
 #include <QDateTime>
 #include <QHostAddress>
@@ -107,7 +108,7 @@ void LookUpHostName(const QString &address, char *buffer, int size)
 {
     if (!buffer || size <= 0 || QHostAddress(address).protocol() != QAbstractSocket::IPv4Protocol)
         return;
-    const QHostInfo info = QHostInfo::fromName(address);
+    const QHostInfo info = WaitSign::lookUpHost(address);
     const QByteArray name = info.hostName().toLatin1();
     if (info.error() != QHostInfo::NoError || name.isEmpty() || name == address.toLatin1())
         return;

@@ -200,7 +200,7 @@ QString ResolveHostAddress(const QString &hostName)
     QHostAddress direct;
     if (direct.setAddress(hostName))
         return direct.protocol() == QAbstractSocket::IPv4Protocol ? direct.toString() : QString();
-    const QHostInfo info = QHostInfo::fromName(hostName);
+    const QHostInfo info = WaitSign::lookUpHost(hostName);
     for (const QHostAddress &a : info.addresses())
         if (a.protocol() == QAbstractSocket::IPv4Protocol)
             return a.toString();

@@ -11,6 +11,7 @@
 #include "StationLists.h"
 #include "StationMessage.h"
 #include "StreamSettingsForm.h"
+#include "WaitSign.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -198,7 +199,7 @@ void ServerDialog::CloseStreamingPanel()
 QString ServerDialog::ResolveStreamHost(const QString &host)
 {
     if (!host.isEmpty()) {
-        const QHostInfo info = QHostInfo::fromName(host);
+        const QHostInfo info = WaitSign::lookUpHost(host);
         for (const QHostAddress &address : info.addresses())
             if (address.protocol() == QAbstractSocket::IPv4Protocol)
                 return address.toString();
@@ -208,7 +209,7 @@ QString ServerDialog::ResolveStreamHost(const QString &host)
 
 QString ServerDialog::LookupHostName(const QString &address)
 {
-    const QHostInfo info = QHostInfo::fromName(address);
+    const QHostInfo info = WaitSign::lookUpHost(address);
     return info.error() == QHostInfo::NoError && info.hostName() != address ? info.hostName() : QString();
 }
 
