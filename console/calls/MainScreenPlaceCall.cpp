@@ -36,18 +36,22 @@ const int MaxConferences = 2;
 
 }
 
-bool MainScreen::SendPlaceCall(bool hostCall, const QString &target)
+bool MainScreen::SendPlaceCall(bool hostCall, const QString &target, bool holdsLines)
 {
     const QString error = CallRules::DialTargetError(target);
     if (!error.isEmpty()) {
         CMsgBox box("Information", error);
         return false;
     }
+    // The callers ask first; this holds for a call placed while a question of
+    // theirs waited.
+    if (StillAwaitsEngine(LateAnswers.Call, QStringLiteral("Call")))
+        return false;
     const EngineCommand::Result result = EngineCommand::Send(EngineCommand::PlaceCall(hostCall, target));
     // Taken and left unanswered, the call is most likely placed once the engine
     // goes on: the screen follows the engine's call then (SettleLateCommands).
     LateAnswers.Call = result.unanswered ? result.exchange : 0;
-    LateAnswers.CallHoldsLines = false;
+    LateAnswers.CallHoldsLines = holdsLines && LateAnswers.Call != 0;
     if (!result.accepted())
         return false;   // the connection failure or "Call Command Failed!!!" has been shown
     const QString text = CallRules::PlaceCallReplyText(result.reply);
@@ -99,6 +103,9 @@ void MainScreen::PlaceCall(const QString &target, bool menuCall)
         CMsgBox box("Information", error);
         return;
     }
+    // A call the engine may still place is not asked for a second time.
+    if (StillAwaitsEngine(LateAnswers.Call, QStringLiteral("Call")))
+        return;
     if (!FixedIpCallAllowed(target))
         return;
     if (m_nStlTransmitter == 1) {
@@ -153,10 +160,8 @@ void MainScreen::PlaceCall(const QString &target, bool menuCall)
     // connect button does; the lines are held once the engine takes the new call.
     if (!AskToHoldCurrentCall(EngineCallState(), CallMethod("PlaceCall"), 34948, 34960))
         return;
-    if (SendPlaceCall(host, target))
+    if (SendPlaceCall(host, target, true))
         HoldCallLines();
-    else
-        LateAnswers.CallHoldsLines = LateAnswers.Call != 0;
 }
 
 void MainScreen::StartOutgoingSingleCall()
@@ -224,6 +229,10 @@ void MainScreen::StartOutgoingSingleCall()
         return;
     const friendsProfile contact = PhonebookContacts.at(chosen.ContactIndex);
 
+    // Asked before the hold question: a call the engine may still place is not
+    // asked for a second time.
+    if (StillAwaitsEngine(LateAnswers.Call, QStringLiteral("Call")))
+        return;
     if (!AskToHoldCurrentCall(engineState, CallMethod("StartOutgoingSingleCall"), 35048, 35060))
         return;
     if (SingleCallLineWith(contact.Identity) >= 0) {

@@ -42,6 +42,8 @@ void stop(QTimer *timer)
 
 void MainScreen::LogOut()
 {
+    if (StillAwaitsEngine(LateAnswers.LogOut, QStringLiteral("LogOut")))
+        return;
     // The engine signs out first; without its consent nothing is torn down.
     const EngineCommand::Result result = EngineCommand::Send(EngineCommand::LogOut());
     // One it took and did not answer is most likely carried out once it goes

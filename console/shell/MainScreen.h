@@ -443,6 +443,10 @@ public:
     LateEngineCommands LateAnswers;
     // Run by the status display (GetStatus): true when it has ended the sign-in.
     bool SettleLateCommands();
+    // True, once it has said so, while `exchange` (a command of `command`'s kind
+    // the engine took) is unanswered and the engine has answered nothing since:
+    // the command may still be carried out, so none of its kind is sent again.
+    bool StillAwaitsEngine(quint64 exchange, const QString &command);
     // What an accepted logout does once the engine has signed out.
     void SignOut();
     // What an accepted Options save does once the engine has the settings.
@@ -753,8 +757,9 @@ public:
     // 10 ms) and false is returned.
     bool FixedIpCallAllowed(const QString &target);
     // "12$": true when the engine took the call (accepted, and its reply refuses
-    // nothing); the refusals have been shown.
-    bool SendPlaceCall(bool hostCall, const QString &target);
+    // nothing); the refusals have been shown. `holdsLines`: the open lines are
+    // held once the engine takes it, also when it takes it late.
+    bool SendPlaceCall(bool hostCall, const QString &target, bool holdsLines = false);
     // Runs a console-to-console text on a thread of its own (mode "lan").
     void StartPeerText(const QString &peer, const QString &text);
     void PrepareLocalSipAccount(int port, const QString &identity);

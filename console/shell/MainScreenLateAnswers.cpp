@@ -1,7 +1,8 @@
 // Commands the engine took and left unanswered within the limit. A stopped or
 // overloaded engine reads them when it goes on and most likely carries them out
-// then, after the console has said they failed. Once it answers a later
-// exchange it has read them: the window takes the state they leave, says so
+// then, after the console has said they failed. Until it answers a later
+// exchange, a Call or a LogOut pressed again is not sent a second time. Once it
+// answers one it has read them: the window takes the state they leave, says so
 // where the screen would not show it, and sends none of them again. The engine
 // does not report its sign-in in the status poll's reply; that it answers at
 // all is what is known.
@@ -29,6 +30,17 @@ bool settled(quint64 &exchange)
     return true;
 }
 
+}
+
+bool MainScreen::StillAwaitsEngine(quint64 exchange, const QString &command)
+{
+    // An engine that has answered since has read it; what it did shows once the
+    // status display settles it, and the command may be asked for anew.
+    if (exchange == 0 || EngineCommand::LastAnsweredExchange() > exchange)
+        return false;
+    CMsgBox box("Information", QStringLiteral("The ORVI Engine has not answered the last ") + command
+                                   + QStringLiteral(" yet: no ") + command + QStringLiteral(" is sent before it answers."));
+    return true;
 }
 
 bool MainScreen::SettleLateCommands()

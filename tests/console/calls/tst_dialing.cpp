@@ -411,17 +411,25 @@ private slots:
     void lateCallIsShownOnceTheEngineAnswers_data()
     {
         QTest::addColumn<bool>("callOpen");
-        QTest::newRow("first call") << false;
-        QTest::newRow("second call, hold: yes") << true;
+        QTest::addColumn<QString>("pressedAgain");   // how Bob is called again before the engine goes on
+        QTest::newRow("first call") << false << "";
+        QTest::newRow("second call, hold: yes") << true << "";
+        QTest::newRow("first call, call button again") << false << "call button";
+        QTest::newRow("second call, hold: yes, call button again") << true << "call button";
+        QTest::newRow("first call, connect again") << false << "connect";
+        QTest::newRow("second call, hold: yes, connect again") << true << "connect";
     }
     // An engine stopped while signed in (kill -STOP): a row's call button waits,
-    // with the wait cursor over the window, and says the call failed. The engine
-    // places the call once it goes on, and the window shows it then: the new
-    // call's page, "Connected", in place of the call it replaced. It was asked
-    // for once.
+    // with the wait cursor over the window, and says the call failed. Bob called
+    // again (his call button, or his box and connect) while the engine still
+    // answers nothing is not asked for again, nor the open call held for it: the
+    // console says why. The engine places the call once it goes on, and the
+    // window shows it then: the new call's page, "Connected", in place of the
+    // call it replaced. It was asked for once.
     void lateCallIsShownOnceTheEngineAnswers()
     {
         QFETCH(bool, callOpen);
+        QFETCH(QString, pressedAgain);
         const int limit = 3000;
         QVERIFY(cb->signIn());
         ScriptedDialogs dialogs;
@@ -450,6 +458,17 @@ private slots:
         QVERIFY2(ms >= limit - 20 && ms < 2 * limit + 2000, qPrintable(QString::number(ms)));
         QVERIFY(watch.seen());
         QCOMPARE(cb->w->Calls.MirroredPage.data(), alice.data());
+        const int asked = dialogs.count();
+        if (!pressedAgain.isEmpty()) {
+            if (pressedAgain == "call button")
+                cb->clickCall("Bob Baker");
+            else
+                cb->connectTo({"Bob Baker"});
+            QCOMPARE(dialogs.texts().mid(asked),
+                     QStringList{"The ORVI Engine has not answered the last Call yet: no Call is sent before it answers."});
+            QCOMPARE(cb->calls()->columnCount(), 0);
+            QCOMPARE(cb->w->Calls.MirroredPage.data(), alice.data());
+        }
 
         cb->engine().setPaused(false);
         QTRY_VERIFY(cb->w->Calls.MirroredPage && cb->w->Calls.MirroredPage != alice);
@@ -460,7 +479,7 @@ private slots:
         QCOMPARE(cb->callPages(), QList<CallPage *>{bob});
         QCOMPARE(cb->shownPage(), bob);
         QCOMPARE(cb->sent("12"), QList<QByteArray>{"12$2$bob"});
-        QCOMPARE(dialogs.count(), callOpen ? 2 : 1);
+        QCOMPARE(dialogs.count(), asked + (pressedAgain.isEmpty() ? 0 : 1));
     }
 
     // A line the engine took a call for, put on hold by a second call (START,

@@ -123,13 +123,22 @@ private slots:
         QTRY_VERIFY(bench.engine.count("42") > polls);
     }
 
+    void lateLogOutSignsOutOnceTheEngineAnswers_data()
+    {
+        QTest::addColumn<bool>("pressedAgain");
+        QTest::newRow("pressed once") << false;
+        QTest::newRow("pressed again before the engine goes on") << true;
+    }
     // An engine stopped while signed in (kill -STOP): LogOut from the menu waits
     // for the status poll's exchange and then its own, each as long as an
     // answer's limit, with the wait cursor over the window, and says it failed.
-    // The engine carries the logout out once it goes on; its next answer signs
-    // the console out as well, without a second "49", and the console says so.
+    // LogOut chosen again while the engine still answers nothing sends nothing
+    // and says why. The engine carries the logout out once it goes on; its next
+    // answer signs the console out as well, without a second "49", and the
+    // console says so.
     void lateLogOutSignsOutOnceTheEngineAnswers()
     {
+        QFETCH(bool, pressedAgain);
         const int limit = 3000;
         MainScreen *w = signedIn();
         QVERIFY(w);
@@ -150,15 +159,22 @@ private slots:
         QCOMPARE(bench.page(), 2);
         QCOMPARE(LoginState.load(), 1);
         QVERIFY(w->qMenuContacts);
+        QStringList shown{"LogOut Command Failed!!!"};
+        if (pressedAgain) {
+            QVERIFY(ChooseMenuEntry(w->qMenuORVI, "LogOut"));
+            shown << "The ORVI Engine has not answered the last LogOut yet: no LogOut is sent before it answers.";
+            QCOMPARE(dialogs.texts(), shown);
+            QCOMPARE(bench.page(), 2);
+            QCOMPARE(LoginState.load(), 1);
+        }
 
         bench.engine.setPaused(false);
         QTRY_COMPARE(bench.page(), 0);
         QCOMPARE(LoginState.load(), 0);
         QVERIFY(!LoginDataLoaded && !w->qMenuContacts);
         QVERIFY(!g_GetCurrentStatusThread.isRunning());
-        QCOMPARE(dialogs.texts(), QStringList({"LogOut Command Failed!!!",
-                                               "The ORVI Engine has logged out after all: the LogOut it did not "
-                                               "answer in time was carried out."}));
+        shown << "The ORVI Engine has logged out after all: the LogOut it did not answer in time was carried out.";
+        QCOMPARE(dialogs.texts(), shown);
         QCOMPARE(bench.engine.count("49"), 1);
 
         // Signed out, the next sign-in is a full one again.
