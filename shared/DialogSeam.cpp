@@ -8,6 +8,8 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QPointer>
+#include <QScreen>
+#include <QWindow>
 
 namespace {
 DialogSeam::Answerer &answerer()
@@ -26,6 +28,52 @@ QVariant ask(DialogSeam::Kind kind, const QString &title, const QString &text, Q
     return answerer()(r);
 }
 
+// A chooser runs as a window of its own, drawn as the desktop draws choosers.
+// Left a child of its owner while it runs, the owner's style sheet (written for
+// the owner's own widgets, mostly without a selector) would cascade into it and
+// draw its file names, labels and buttons in the owner's colours: near-white on
+// white under the console's dialogs. So it runs without a parent, placed over
+// the owner's window and kept above it, still goes with the owner should that be
+// deleted meanwhile, and is given back to the owner afterwards.
+class DetachedFromOwner
+{
+public:
+    explicit DetachedFromOwner(QFileDialog *d)
+        : dialog(d), owner(d->parentWidget()), flags(d->windowFlags())
+    {
+        if (!owner)
+            return;
+        d->setParent(nullptr, flags);
+        gone = QObject::connect(owner, &QObject::destroyed, d, [d] { delete d; });
+        QWidget *top = owner->window();
+        QRect frame(QPoint(), d->testAttribute(Qt::WA_Resized) ? d->size() : d->sizeHint());
+        frame.moveCenter(top->frameGeometry().center());
+        if (QScreen *screen = top->screen()) {
+            const QRect room = screen->availableGeometry();
+            frame.moveLeft(qBound(room.left(), frame.left(), qMax(room.left(), room.right() - frame.width())));
+            frame.moveTop(qBound(room.top(), frame.top(), qMax(room.top(), room.bottom() - frame.height())));
+        }
+        d->move(frame.topLeft());
+        d->winId();
+        if (QWindow *w = d->windowHandle())
+            w->setTransientParent(top->windowHandle());
+    }
+    ~DetachedFromOwner()
+    {
+        QObject::disconnect(gone);
+        if (dialog && owner)
+            dialog->setParent(owner, flags);
+    }
+    DetachedFromOwner(const DetachedFromOwner &) = delete;
+    DetachedFromOwner &operator=(const DetachedFromOwner &) = delete;
+
+private:
+    QPointer<QFileDialog> dialog;
+    QPointer<QWidget> owner;
+    Qt::WindowFlags flags;
+    QMetaObject::Connection gone;
+};
+
 // The real dialogs are made on the heap and watched while they run: a parent
 // deleted meanwhile takes its dialog with it, and the caller is answered as if
 // the dialog had been closed (a dialog on the caller's stack would be deleted
@@ -38,7 +86,11 @@ QStringList runFileDialog(QWidget *parent, const QString &caption, const QString
     dialog->setFileMode(mode);
     dialog->setAcceptMode(accept);
     dialog->setOptions(options);
-    const int r = dialog->exec();
+    int r = QDialog::Rejected;
+    {
+        DetachedFromOwner detached(dialog);
+        r = dialog->exec();
+    }
     if (!dialog)
         return QStringList();
     const QStringList chosen = r == QDialog::Accepted ? dialog->selectedFiles() : QStringList();
@@ -96,7 +148,11 @@ QString openFile(QFileDialog *dialog)
     }
     // Drawn by Qt: a native dialog could not be closed and deleted while it runs.
     dialog->setOption(QFileDialog::DontUseNativeDialog);
-    const int r = dialog->exec();
+    int r = QDialog::Rejected;
+    {
+        DetachedFromOwner detached(dialog);
+        r = dialog->exec();
+    }
     if (!alive || r != QDialog::Accepted)
         return QString();
     return dialog->selectedFiles().value(0);

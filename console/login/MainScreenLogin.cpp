@@ -18,6 +18,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -127,6 +128,11 @@ void MainScreen::LoginSuccess()
         w.qLocalIDLabel = g_MainForm.qLocalIDLabel;
         w.UserNameToolButton = g_MainForm.UserNameToolButton;
         w.LoadingTimer = LoadingTimer;
+        // The picture taken over by the profile editor is the file named after the
+        // ID that took it over; an ID signing in after another one on this console
+        // has no picture of its own yet and is shown none, not the previous one's.
+        if (QFileInfo(UserPicturePath).fileName() != g_MainForm.qUserNameCB->currentText() + ".jpg")
+            UserPicturePath.clear();
         LoggedInScreen::Show(w, UserPicturePath);
 
         const QString place = QStringLiteral(" -> in MainScreen::LoginSuceess()");

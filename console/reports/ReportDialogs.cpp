@@ -35,6 +35,18 @@ ThumbLabel *MakeThumb(QWidget *parent, int kind, const QRect &geometry)
 
 CPlaylistWindow::CPlaylistWindow() = default;
 
+// Return and Enter have no job in the manager. A button with the focus takes them
+// itself; passed on from anywhere else, the dialog would press its default button,
+// the first push button in the focus chain, and open the new-playlist name frame.
+void CPlaylistWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    CloseStepsDialog::keyPressEvent(event);
+}
+
 void CPlaylistWindow::mousePressEvent(QMouseEvent *event)
 {
     if (!PressStartsWindowDrag(this, event))

@@ -4,6 +4,7 @@
 #include "AccountForms.h"
 #include "AccountTestKit.h"
 #include "Config.h"
+#include "MenuChoice.h"
 #include "Paths.h"
 #include "RequestUserIdForm.h"
 #include "ScriptedDialogs.h"
@@ -387,6 +388,55 @@ private slots:
         w->LocalLoginMode = true;
         w->OnEditProfileDialogOK();
         QCOMPARE(dialogs.count(), 0);
+    }
+
+    // The main window's picture after signing out and in again: the ID's own
+    // picture, and none for another ID signing in on the same console.
+    void signInShowsTheSignedInIdsPicture_data()
+    {
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("same ID") << "ann" << true;
+        QTest::newRow("another ID") << "bob" << false;
+    }
+    void signInShowsTheSignedInIdsPicture()
+    {
+        QFETCH(QString, next);
+        QFETCH(bool, shown);
+        MainScreen *w = signedIn("ann", "pw", "Demo Server");
+        QVERIFY(w);
+        const QString chosen = env.root() + "/portrait.png";
+        QImage portrait(300, 150, QImage::Format_RGB32);
+        portrait.fill(Qt::darkRed);
+        QVERIFY(portrait.save(chosen));
+        QFile::remove(MainScreen::UserImagesFolder() + next + ".jpg");
+
+        ScriptedDialogs dialogs;
+        dialogs.onExec([&](QDialog *d) {
+            EditProfileForm *form = g_MainForm.pEditProfileForm;
+            if (d != form->dialog)
+                return;
+            dialogs.answer(chosen);
+            click(form->qChangePicture);
+            typeInto(form->qFirstNameEdit, "Ann");
+            typeInto(form->qLastNameEdit, "Lee");
+            typeInto(form->qEmailEdit, "ann@studio.fm");
+            click(form->qUpdateChanges);
+        });
+        QVERIFY(ChooseMenuEntry(w->qMenuORVI, "Edit Your Profile..."));
+        QCOMPARE(g_MainForm.qUserPicture->pixmap(Qt::ReturnByValue).size(), QSize(100, 50));
+
+        w->LogOut();
+        QCOMPARE(LoginState.load(), 0);
+        LoginBench::logIn(next, "pw", "Demo Server");
+        QVERIFY(WaitForStep([w] { return LoginBench::setUpFinished(w) && LoginDataLoaded; }));
+        QCOMPARE(g_MainForm.qOrviIDLabel->text(), "ORVI ID   : " + next);
+        const QImage picture = g_MainForm.qUserPicture->pixmap(Qt::ReturnByValue).toImage();
+        QCOMPARE(!picture.isNull(), shown);
+        if (shown) {
+            QCOMPARE(picture.size(), QSize(70, 70));
+            QVERIFY(qAbs(picture.pixelColor(35, 35).red() - QColor(Qt::darkRed).red()) <= 8);
+        }
     }
 
     // OK of the add-contact form keeps it for its runner; Cancel frees it.

@@ -6,7 +6,13 @@
 #include "ThumbLabel.h"
 #include "ReportsKit.h"
 
+#include <QAbstractItemView>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 
 #include <csignal>
 
@@ -368,6 +374,141 @@ private slots:
         });
         QVERIFY(ChooseMenuEntry(w->qMenuActions, "Playlist Manager"));
         QTRY_VERIFY(closed);
+    }
+
+    // Return or Enter pressed in the manager away from its buttons, in a field
+    // (the read-only start point too) or a table, opens nothing: no new-playlist
+    // frame, no other window.
+    void returnAwayFromTheButtonsOpensNothing_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("key");
+        QTest::newRow("start point, Return") << "m_pReportStartPointEdit" << int(Qt::Key_Return);
+        QTest::newRow("start point, Enter") << "m_pReportStartPointEdit" << int(Qt::Key_Enter);
+        QTest::newRow("end point, Return") << "m_pReportEndPointEdit" << int(Qt::Key_Return);
+        QTest::newRow("reports table, Return") << "m_pReportsTable" << int(Qt::Key_Return);
+        QTest::newRow("playlists table, Enter") << "m_pPlaylistTable" << int(Qt::Key_Enter);
+    }
+    void returnAwayFromTheButtonsOpensNothing()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, key);
+        fixture();
+        ScriptedDialogs dialogs;
+        openManager(dialogs, [&] {
+            pm()->Window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(pm()->Window));
+            choosePlaylist("news");
+            QTest::mouseClick(qobject_cast<QPushButton *>(pm()->m_pReportsTable->cellWidget(0, 1)), Qt::LeftButton);
+            QCOMPARE(pm()->m_pReportStartPointEdit->text(), QString("0"));
+            auto *target = pm()->Window->findChild<QWidget *>(field);
+            QVERIFY(target);
+            target->setFocus();
+            const int shown = dialogs.count();
+            QTest::keyClick(target, Qt::Key(key));
+            QCOMPARE(dialogs.count(), shown);
+            QVERIFY(pm()->Window->isVisible());
+        });
+        for (const DialogSeam::Request &r : dialogs.requests())
+            QVERIFY(r.dialog != w->CreatePlaylistDialog);
+    }
+
+    // The file choosers run over the console's own styled windows yet draw their
+    // file list, labels and buttons dark on light as the desktop draws them, not
+    // in the owner's near-white on white; the owner keeps its own look.
+    void choosersAreReadable_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("chooser");
+        QTest::addColumn<QString>("owner");
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<QString>("close");
+        QTest::newRow("Edit Profile, Choose...") << "Edit Your Profile..." << "Select an image"
+                                                 << "qEditProfileDialog" << "qChangePicture" << "qCancelChanges";
+        QTest::newRow("Playlist Manager, Add New Report")
+            << "Playlist Manager" << "Choose Report To Add To Report List" << "m_pPMDialog"
+            << "m_pBrowseReportpushButton" << "m_pClosePlaylistManagerDialogButton2";
+    }
+    void choosersAreReadable()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, chooser);
+        QFETCH(QString, owner);
+        QFETCH(QString, open);
+        QFETCH(QString, close);
+        fixture();
+        QString ownerSheet;
+        QString title;
+        QStringList faint;   // the chooser's widgets whose text hardly stands out
+        int checked = 0;
+        bool opened = false;
+        bool seen = false;
+        bool closed = false;
+        auto contrast = [](const QWidget *wd, QPalette::ColorRole text, QPalette::ColorRole ground) {
+            return qAbs(qGray(wd->palette().color(text).rgb()) - qGray(wd->palette().color(ground).rgb()));
+        };
+        // Pressed from the event loop: a button's window runs its own loop, in
+        // which this timer, still inside its handler, would never fire again.
+        auto press = [](QAbstractButton *button) {
+            QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
+        };
+        QTimer step;
+        step.setInterval(20);
+        connect(&step, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible())
+                return;
+            if (auto *files = qobject_cast<QFileDialog *>(modal)) {
+                if (seen)
+                    return;
+                seen = true;
+                title = files->windowTitle();
+                for (const char *name : {"listView", "treeView"}) {
+                    if (auto *view = files->findChild<QAbstractItemView *>(name)) {
+                        ++checked;
+                        if (contrast(view->viewport(), QPalette::Text, QPalette::Base) < 120)
+                            faint << name;
+                    }
+                }
+                for (const char *name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"}) {
+                    if (auto *label = files->findChild<QLabel *>(name)) {
+                        ++checked;
+                        if (contrast(label, QPalette::WindowText, QPalette::Window) < 120)
+                            faint << name;
+                    }
+                }
+                // "Open" stays greyed as the desktop greys it until a file is chosen.
+                for (QPushButton *button : files->findChild<QDialogButtonBox *>()->findChildren<QPushButton *>()) {
+                    if (!button->isEnabled())
+                        continue;
+                    ++checked;
+                    if (contrast(button, QPalette::ButtonText, QPalette::Button) < 120)
+                        faint << button->text();
+                }
+                files->reject();
+                return;
+            }
+            if (modal->objectName() != owner)
+                return;
+            if (!opened) {
+                opened = true;
+                ownerSheet = modal->styleSheet();
+                if (modal == pm()->Window)
+                    choosePlaylist("news");
+                press(modal->findChild<QAbstractButton *>(open));
+            } else if (seen && !closed) {
+                closed = true;
+                QCOMPARE(modal->styleSheet(), ownerSheet);
+                press(modal->findChild<QAbstractButton *>(close));
+            }
+        });
+        step.start();
+        QVERIFY(ChooseMenuEntry(entry == "Playlist Manager" ? w->qMenuActions : w->qMenuORVI, entry));
+        QTRY_VERIFY(closed && !QApplication::activeModalWidget());
+        QVERIFY(seen);
+        QCOMPARE(title, chooser);
+        QVERIFY(checked >= 5);
+        QCOMPARE(faint.join(", "), QString());
     }
 
     // Space on the first Close button keeps the manager open; a click closes it.
