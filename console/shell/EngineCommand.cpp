@@ -212,7 +212,7 @@ Result Send(const QByteArray &command, int replySize, const QString &refusalText
     if (failure.isEmpty())
         return result;
     if (g_failuresToTrace)
-        qWarning("Engine command %s during the end: %s", command.left(command.indexOf('$')).constData(),
+        qWarning("Engine command %s during the end: %s", command.split('$').value(0).constData(),
                  qPrintable(failure));
     else
         CMsgBox box("Information", failure);
