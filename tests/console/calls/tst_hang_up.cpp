@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "CMsgBox.h"
 #include "CallKit.h"
 #include "ConsoleStart.h"
 #include "MenuChoice.h"
@@ -210,9 +211,21 @@ private slots:
         // A poll left in an exchange of its own outlasts the wait for it.
         Timings::set(Timings::ThreadStop, limit / 4);
         dialogs.clear();
-        cb->engine().setPaused(true);
         QElapsedTimer since;
-        since.start();
+        if (end == "tray Quit") {
+            // Stopped once the quit is confirmed: the tray menu's own wait lets the
+            // call page's timers send their commands before.
+            dialogs.onExec([&](QDialog *dialog) {
+                auto *box = qobject_cast<CMsgBox *>(dialog);
+                if (box && box->textLabel()->text() == "Would you like to quit ORVI?") {
+                    cb->engine().setPaused(true);
+                    since.start();
+                }
+            });
+        } else {
+            cb->engine().setPaused(true);
+            since.start();
+        }
         std::atomic<qint64> secondAt{-1};
         std::thread asker;
         if (second) {
