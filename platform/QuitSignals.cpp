@@ -2,6 +2,7 @@
 
 #include <QSocketNotifier>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -15,10 +16,19 @@ const int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 int g_pipe[2] = {-1, -1};
 QSocketNotifier *g_notifier = nullptr;
 std::function<void()> g_handler;
+std::atomic<int> g_atOnce{0};
+std::atomic<void (*)(int)> g_immediateEnd{nullptr};
 
-// Only async-signal-safe calls here: one byte into the pipe.
+// Only async-signal-safe calls here: one byte into the pipe, or the end itself.
 void onSignal(int number)
 {
+    if (g_atOnce.load() > 0) {
+        void (*end)(int) = g_immediateEnd.load();
+        if (!end)
+            ::_exit(0);
+        end(0);
+        return;
+    }
     const int saved = errno;
     const char byte = char(number);
     [[maybe_unused]] const ssize_t written = ::write(g_pipe[1], &byte, 1);
@@ -72,5 +82,11 @@ void Remove()
         fd = -1;
     }
 }
+
+AtOnce::AtOnce() { ++g_atOnce; }
+
+AtOnce::~AtOnce() { --g_atOnce; }
+
+void SetImmediateEnd(void (*end)(int code)) { g_immediateEnd = end; }
 
 }

@@ -10,4 +10,22 @@ void Install(std::function<void()> handler);
 // Back to the system's default handling.
 void Remove();
 
+// While one lives, a request ends the process at once, from the signal itself,
+// with exit code 0: an end already under way whose thread waits where no event
+// loop runs (an exchange with a peer that does not answer) would take the
+// request only once that wait has returned. Nests; any thread.
+class AtOnce
+{
+public:
+    AtOnce();
+    ~AtOnce();
+    AtOnce(const AtOnce &) = delete;
+    AtOnce &operator=(const AtOnce &) = delete;
+};
+
+// How AtOnce ends the process: _exit unless replaced (tests record it instead;
+// it runs inside the signal handler and must be async-signal-safe). Null
+// restores _exit.
+void SetImmediateEnd(void (*end)(int code));
+
 }

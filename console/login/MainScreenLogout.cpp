@@ -11,11 +11,13 @@
 #include "LanMessageChannel.h"
 #include "LocalFiles.h"
 #include "LoggedInScreen.h"
+#include "QuitSignals.h"
 #include "RegistryAccess.h"
 #include "ServerFinder.h"
 #include "SipAccount.h"
 #include "SpeakerMuteWatcher.h"
 #include "TraceLog.h"
+#include "WorkerThreads.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -189,8 +191,10 @@ void MainScreen::ApplicationCustomShutdown()
     Shutdown(true);
 }
 
-void MainScreen::EndAsAsked()
+void MainScreen::EndAsAsked(bool bySignal)
 {
+    if (bySignal)
+        EndBySignal = true;
     // A shutdown already under way (the system asks again while the shutdown's own
     // question is on screen) is not waited for: the process ends, and every wait
     // still open returns as closed.
@@ -226,15 +230,29 @@ void MainScreen::Shutdown(bool throughCloseMessage)
     ShutdownStarted = true;
 
     SaveChanges();
-    // The engine's call shown on a page of its own (a row's call) is as open as
-    // a call line's: none is left running on the engine once the console is gone.
-    if (CallsOpen())
-        OnDisconnectPressed(0);
-    // Told to end through the login state; it is not waited for.
-    if (!throughCloseMessage && g_PresenceThread.isRunning())
-        LoginState = 0;
-    if (g_GetCurrentStatusThread.isRunning())
-        StopStatusPoll();
+    // Nobody is there to answer a message at the system's request: a hang-up
+    // that fails says so in the trace and the end goes on.
+    if (EndBySignal)
+        EngineCommand::ReportFailuresToTrace();
+    {
+        // An engine that does not answer holds the thread in the hang-up's
+        // exchange (and in the wait for the poll's) where no event loop takes a
+        // second request to end: that one ends the process at once.
+        QuitSignals::AtOnce atOnce;
+        // The poll starts no exchange of its own once the end is under way: one
+        // begun when the hang-up's is over would hold the end for a whole
+        // exchange more with an engine that does not answer.
+        g_bStatusPollRunning = false;
+        // The engine's call shown on a page of its own (a row's call) is as open as
+        // a call line's: none is left running on the engine once the console is gone.
+        if (CallsOpen())
+            OnDisconnectPressed(0);
+        // Told to end through the login state; it is not waited for.
+        if (!throughCloseMessage && g_PresenceThread.isRunning())
+            LoginState = 0;
+        if (g_GetCurrentStatusThread.isRunning())
+            StopStatusPoll();
+    }
 
     if (LoginState == 1) {
         if (g_MainForm.pAcceptanceFrame)

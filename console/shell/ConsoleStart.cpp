@@ -98,7 +98,7 @@ MainScreen *BuildMainWindow()
 
 void EndOnSystemRequests(MainScreen *window)
 {
-    QuitSignals::Install([window] { window->EndAsAsked(); });
+    QuitSignals::Install([window] { window->EndAsAsked(true); });
 }
 
 void StopEndingOnSystemRequests()

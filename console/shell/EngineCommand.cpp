@@ -26,6 +26,8 @@ namespace {
 
 // Read by the status poll's thread too.
 std::atomic<bool> g_linkEnded{false};
+// GUI thread only.
+bool g_failuresToTrace = false;
 // Written under EngineCommandLock, read anywhere.
 std::atomic<quint64> g_exchanges{0};
 std::atomic<quint64> g_lastAnswered{0};
@@ -128,7 +130,13 @@ Command Describe(const QByteArray &text)
 
 void EndLink() { g_linkEnded = true; }
 
-void OpenLink() { g_linkEnded = false; }
+void OpenLink()
+{
+    g_linkEnded = false;
+    g_failuresToTrace = false;
+}
+
+void ReportFailuresToTrace() { g_failuresToTrace = true; }
 
 namespace {
 
@@ -196,10 +204,18 @@ Result Send(const QByteArray &command, int replySize, const QString &refusalText
     span.reset();
     if (silent)
         return result;
+    QString failure;
     if (result.outcome == Outcome::NoConnection)
-        CMsgBox box("Information", ConnectFailureText);
-    else if (result.outcome == Outcome::Refused && !refusalText.isEmpty())
-        CMsgBox box("Information", refusalText);
+        failure = QLatin1String(ConnectFailureText);
+    else if (result.outcome == Outcome::Refused)
+        failure = refusalText;
+    if (failure.isEmpty())
+        return result;
+    if (g_failuresToTrace)
+        qWarning("Engine command %s during the end: %s", command.split('$').value(0).constData(),
+                 qPrintable(failure));
+    else
+        CMsgBox box("Information", failure);
     return result;
 }
 

@@ -65,6 +65,11 @@ quint64 LastAnsweredExchange();
 void EndLink();
 void OpenLink();
 
+// An end nobody is there to answer (the system's request): a failure of its
+// commands shows no message box, which would hold the end until someone closes
+// it; it goes to the trace instead. Until OpenLink.
+void ReportFailuresToTrace();
+
 // A ready-to-send command: its text, the most reply bytes read after an
 // acceptance (0: none) and the text shown when the engine refuses it.
 struct Command {

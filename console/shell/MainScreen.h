@@ -417,8 +417,10 @@ public:
     void Shutdown(bool throughCloseMessage);
     // The end the window system or the system itself asks for (the window's
     // close, SIGTERM, SIGINT, SIGHUP): the close-message shutdown, and the end of
-    // the process also when a shutdown was already under way.
-    void EndAsAsked();
+    // the process also when a shutdown was already under way. `bySignal`: asked
+    // by a termination signal, an end nobody is there to answer: a failure of
+    // its hang-up goes to the trace, not into a message box.
+    void EndAsAsked(bool bySignal = false);
     // Ends the process after an orderly shutdown; tests replace it. Unset: the
     // event loop ends with `code` and main() returns it.
     static std::function<void(int code)> EndProcess;
@@ -429,6 +431,8 @@ public:
     int EndHeld = 0;
     // The system asked again while the end was held: it waits no longer.
     bool EndForced = false;
+    // The end was asked for by a termination signal.
+    bool EndBySignal = false;
 
     // Commands the engine took and left unanswered within the limit (each the
     // place of its exchange, 0 for none). An engine that answers a later

@@ -115,6 +115,10 @@ bool GetCurrentStatusThread::PollOnce()
     // The reply is stored before the engine lock is released, so a command that
     // follows the poll sees the state the engine reported before it.
     QMutexLocker engine(&EngineCommandLock);
+    // Told to end while it waited for the lock (the console's end, whose hang-up
+    // held it): no exchange more with an engine that may not answer.
+    if (!g_bStatusPollRunning || StopRequested())
+        return false;
     const EngineCommand::Result result = EngineCommand::Send(EngineCommand::StatusPoll());
     EngineStatusReply reply;
     if (!result.accepted() || !ParseEngineStatusReply(result.reply, reply))

@@ -1,8 +1,24 @@
 #include <QtTest>
 
+#include "CMsgBox.h"
 #include "CallKit.h"
+#include "ConsoleStart.h"
+#include "MenuChoice.h"
 #include "Ports.h"
+#include "QuitSignals.h"
 #include "WaitCursorWatch.h"
+#include "WaitSign.h"
+
+#include <atomic>
+#include <csignal>
+#include <thread>
+
+namespace {
+// The code of the end a signal brought about at once (-1: none); written inside
+// the signal handler.
+std::atomic<int> g_endedAtOnce{-1};
+void recordEndAtOnce(int code) { g_endedAtOnce = code; }
+}
 
 // Ending calls: the hang-up command from the disconnect and Reject buttons, a
 // participant dropped from a hosted conference with the notices to the others,
@@ -153,6 +169,103 @@ private slots:
         QCOMPARE(cb->calls()->columnCount(), ends ? 0 : 1);
         QCOMPARE(g_MainForm.phoneAreaStackWidget->currentIndex() == 0, ends);
         QCOMPARE(PhoneAreaView, ends ? 2 : 1);
+    }
+
+    // The console ended during a call while the engine is stopped (kill -STOP):
+    // the hang-up waits for the engine within its bound, after the status poll's
+    // exchange that holds the engine lock, the poll starts none more, and the
+    // console ends with 0. At the system's request (SIGTERM, as it reaches the
+    // program) nobody is there to answer a message: the failure shows no box;
+    // the tray's Quit shows it. A second request during the wait ends the
+    // console at once.
+    void endDuringACallWithTheEngineStopped_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("SIGTERM") << "SIGTERM" << QStringList();
+        QTest::newRow("SIGTERM, then SIGINT during the wait") << "SIGTERM twice" << QStringList();
+        QTest::newRow("tray Quit") << "tray Quit" << QStringList{"Would you like to quit ORVI?", "Disconnect Failed."};
+    }
+    void endDuringACallWithTheEngineStopped()
+    {
+        QFETCH(QString, end);
+        QFETCH(QStringList, shown);
+        const bool second = end == "SIGTERM twice";
+        const int limit = second ? 20000 : 4000;
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        QList<int> exits;
+        MainScreen::EndProcess = [&exits](int code) { exits << code; };
+        g_endedAtOnce = -1;
+        QuitSignals::SetImmediateEnd(recordEndAtOnce);
+        EndOnSystemRequests(cb->w);
+        const auto unhook = qScopeGuard([v = Timings::ms(Timings::ReceiveLimit), t = Timings::ms(Timings::ThreadStop)] {
+            StopEndingOnSystemRequests();
+            QuitSignals::SetImmediateEnd(nullptr);
+            MainScreen::EndProcess = nullptr;
+            Timings::set(Timings::ReceiveLimit, v);
+            Timings::set(Timings::ThreadStop, t);
+        });
+        QVERIFY(openCall("call button"));
+        Timings::set(Timings::ReceiveLimit, limit);
+        // A poll left in an exchange of its own outlasts the wait for it.
+        Timings::set(Timings::ThreadStop, limit / 4);
+        dialogs.clear();
+        QElapsedTimer since;
+        if (end == "tray Quit") {
+            // Stopped once the quit is confirmed: the tray menu's own wait lets the
+            // call page's timers send their commands before.
+            dialogs.onExec([&](QDialog *dialog) {
+                auto *box = qobject_cast<CMsgBox *>(dialog);
+                if (box && box->textLabel()->text() == "Would you like to quit ORVI?") {
+                    cb->engine().setPaused(true);
+                    since.start();
+                }
+            });
+        } else {
+            cb->engine().setPaused(true);
+            since.start();
+        }
+        std::atomic<qint64> secondAt{-1};
+        std::thread asker;
+        if (second) {
+            // The window's thread waits for the engine: the second request comes
+            // from beside it, once the wait shows.
+            asker = std::thread([&] {
+                while (!WaitSign::BlockingShown() && since.elapsed() < limit)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                ::raise(SIGINT);
+                secondAt = since.elapsed();
+                // The process goes on here: the end's waits return.
+                cb->engine().setPaused(false);
+            });
+        }
+        const auto joined = qScopeGuard([&asker] {
+            if (asker.joinable())
+                asker.join();
+        });
+        if (end == "tray Quit") {
+            dialogs.answer(1);   // "Would you like to quit ORVI?"
+            QVERIFY(ChooseMenuEntry(cb->w->m_pTrayMenu, "&Quit"));
+        } else {
+            ::raise(SIGTERM);
+        }
+        QTRY_VERIFY(!exits.isEmpty());
+        const qint64 ms = since.elapsed();
+        QCOMPARE(exits, QList<int>{0});
+        QVERIFY(!g_GetCurrentStatusThread.isRunning());
+        QCOMPARE(dialogs.texts(), shown);
+        if (second) {
+            asker.join();
+            QCOMPARE(g_endedAtOnce.load(), 0);
+            // Taken in the hang-up's wait, long before its exchange could return.
+            QVERIFY2(secondAt >= 0 && secondAt < limit / 2, qPrintable(QString::number(secondAt)));
+        } else {
+            QCOMPARE(g_endedAtOnce.load(), -1);
+            // The poll's exchange, then the hang-up's: nothing waits longer.
+            QVERIFY2(ms >= limit - 20 && ms < 2 * limit + 2000, qPrintable(QString::number(ms)));
+            cb->engine().setPaused(false);
+        }
     }
 
     // Quitting while a call is open hangs it up ("31") before the console goes,
