@@ -10,6 +10,7 @@
 #include "Program.h"
 #include "StationAdmin.h"
 #include "TestEnv.h"
+#include "TextFit.h"
 #include "Timings.h"
 #include "WaitSign.h"
 #include "WebStandin.h"
@@ -24,6 +25,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 
 namespace {
 
@@ -134,6 +136,7 @@ private slots:
     void deletionWaitBoundedInTotal();
     void deletionDoneAfterTheLimit();
     void requestEndHoldsNothing();
+    void deletionMessagesShownWhole();
     void fieldsHoldWhatTheirColumnsHold();
     void editProfile_data();
     void editProfile();
@@ -866,6 +869,51 @@ void TestStationUsers::requestEndHoldsNothing()
     QCOMPARE(cursorsAfterPress, 0);
     QCOMPARE(listed, QStringList({"chief", "anna", "benny"}));
     QCOMPARE(s.dialogs.messages(), QStringList({kDeleteQuestion, noAnswerYet("anna"), unanswered("anna")}));
+}
+
+// The boxes Delete User shows that close by themselves are wide enough for their
+// texts: nothing of a text is cut.
+void TestStationUsers::deletionMessagesShownWhole()
+{
+    Station s(0);
+    QVERIFY(s.db.isReady());
+    s.web.setAccountDatabase({"127.0.0.1", s.db.port(), s.db.name(), s.db.adminUser(), s.db.adminPassword()});
+    s.web.setAccountDelay(2500);
+    Timings::set(Timings::AccountDeleteWait, 300);
+    QStringList cut;
+    int timedBoxes = 0;
+    s.dialogs.whileMessage([&](QDialog *box) {
+        // The boxes that close by themselves (the question's first line ends in a
+        // blank, which the measure counts and nobody sees).
+        const QList<QTimer *> timers = box->findChildren<QTimer *>();
+        if (std::none_of(timers.begin(), timers.end(), [](QTimer *t) { return t->isActive(); }))
+            return;
+        ++timedBoxes;
+        box->show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        cut += ClippedTexts(box);
+        box->hide();
+    });
+    s.inPanel([&](Ui_qAdminPanelDialog &ui) {
+        selectItems(ui.qStationMemberListWidget, {"anna"});
+        s.dialogs.answerNext(1);
+        click(ui.qDeleteUserToolButton);
+        s.dialogs.answerNext(1);
+        click(ui.qDeleteUserToolButton);
+        QTRY_VERIFY(!itemTexts(ui.qStationMemberListWidget).contains("anna"));
+        QTRY_COMPARE(s.dialogs.messages().size(), 5);
+        selectItems(ui.qStationMemberListWidget, {"chief"});
+        s.dialogs.answerNext(1);
+        click(ui.qDeleteUserToolButton);
+    });
+    s.dialogs.whileMessage(nullptr);
+    Timings::reset();
+    QCOMPARE(s.dialogs.messages(),
+             QStringList({kDeleteQuestion, noAnswerYet("anna"), kDeleteQuestion, stillWaiting("anna"),
+                          "anna deleted successfully.", kDeleteQuestion,
+                          "Admin can't be deleted. \n Contact JUX Labs for any assistance."}));
+    QCOMPARE(timedBoxes, 4);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
 }
 
 // Every field of the account forms takes no more than its column holds, so a long
