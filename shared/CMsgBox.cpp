@@ -40,9 +40,9 @@ void CMsgBox::build(const QString &kind, const QString &text, int milliseconds)
     const bool timed = milliseconds >= 0;
 
     setAttribute(Qt::WA_ShowModal, true);
-    if (manager && timed)
-        setFixedSize(380, 110);
-    else if (manager)
+    // A box that closes by itself grows for a long text as the others do: its
+    // text is read once, and whole.
+    if (manager)
         setMinimumSize(380, 110);
     else
         setMinimumSize(300, 100);

@@ -32,6 +32,19 @@ namespace {
 CMySQLConnect *g_first = nullptr;
 CMySQLConnect *g_second = nullptr;
 
+// The server settings of a first instance let go because its connection failed
+// (lost, or cut at its deadline): the next first instance takes them, so that the
+// open panel's next press connects again once the server answers, where an
+// unconfigured object would refuse every statement until the next sign-in.
+struct ServerSettings {
+    bool kept = false;
+    QString host;
+    int port = 0;
+    int serverIndex = 0;
+    bool enabled = false;
+};
+ServerSettings g_firstSettings;
+
 const char *const kCipher = "ECDHE-RSA-AES128-GCM-SHA256";
 
 // The server closed the connection or can no longer be reached over it. A server
@@ -371,8 +384,17 @@ void CMySQLConnect::dropAfterFailure()
     // The second connection stays, and connects again at its next statement.
     if (this != g_first)
         CloseDB();
+    ServerSettings settings;
+    if (g_first) {
+        settings.kept = true;
+        settings.host = g_first->m_host;
+        settings.port = g_first->m_port;
+        settings.serverIndex = g_first->m_serverIndex;
+        settings.enabled = g_first->m_enabled;
+    }
     // May delete this object: nothing of it is touched afterwards.
     ReleaseDBConnection();
+    g_firstSettings = settings;
 }
 
 CMySQLConnect::Outcome CMySQLConnect::run(const QString &statement, const QVariantList &values, QStringList *list,
@@ -650,8 +672,16 @@ QString CMySQLConnect::GetCertificateFolder()
 
 CMySQLConnect *GetDBConnection()
 {
-    if (!g_first)
+    if (!g_first) {
         g_first = new CMySQLConnect;
+        if (g_firstSettings.kept) {
+            g_first->SetHost(g_firstSettings.host);
+            g_first->SetPort(g_firstSettings.port);
+            g_first->SetServerIndex(g_firstSettings.serverIndex);
+            g_first->SetEnabled(g_firstSettings.enabled);
+            g_firstSettings = ServerSettings();
+        }
+    }
     return g_first;
 }
 
@@ -664,6 +694,7 @@ CMySQLConnect *GetDBConnection2()
 
 void ReleaseDBConnection()
 {
+    g_firstSettings = ServerSettings();
     CMySQLConnect *gone = g_first;
     g_first = nullptr;
     delete gone;

@@ -54,6 +54,8 @@ private:
 // gone (errors 2006 and 2013), or that went without an answer in time (its
 // connection is then cut), releases the first process-wide instance, whichever
 // object met it: the caller must take GetDBConnection() afresh for every statement.
+// The instance made next keeps the released one's server settings and connects
+// again at its first statement.
 class CMySQLConnect
 {
 public:
@@ -130,7 +132,8 @@ private:
 
 // The two process-wide connections: the first serves the administrator's login,
 // panel and user changes, the second only the station e-mail alerts. Each is made
-// on first use (unconfigured: no host, port 0, not enabled) and after a release;
+// on first use (unconfigured: no host, port 0, not enabled) and after a release
+// (unconfigured too, but for the first after a failed statement: see above);
 // neither returns null.
 CMySQLConnect *GetDBConnection();
 CMySQLConnect *GetDBConnection2();

@@ -92,7 +92,9 @@ private:
     void AddedToPhonebooks(const QString &newId, const QString &firstName, const QString &lastName);
     void ShowUserCount();
     // The account service's answer to a deletion request, within the wait or later.
-    void FinishDeletion(const QString &user);
+    // `pressWaits`: the Delete User press that asked waits for this end; otherwise
+    // the request ended on its own, with nobody asking for a wait.
+    void FinishDeletion(const QString &user, bool pressWaits);
     // A user the station no longer has, however that came to be known.
     void Deleted(const QString &user, const QString &stationId, const QString &adminLabel);
     QString CurrentTimeText();

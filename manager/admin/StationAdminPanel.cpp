@@ -198,7 +198,7 @@ void StationAdmin::OnHostDeleteUser()
             // Out of the network's signal; the press waiting for it finishes it itself.
             QTimer::singleShot(0, this, [this, user] {
                 if (m_deletions.contains(user) && !m_deletions.value(user).waitedFor)
-                    FinishDeletion(user);
+                    FinishDeletion(user, false);
             });
         });
         WebBrowser::Wait(pending.view, Timings::ms(Timings::AccountDeleteWait));
@@ -207,7 +207,7 @@ void StationAdmin::OnHostDeleteUser()
         PendingDeletion &waited = m_deletions[user];
         waited.waitedFor = false;
         if (!waited.view || waited.view->loadState() != WebBrowser::LoadState::Loading) {
-            FinishDeletion(user);
+            FinishDeletion(user, true);
             return;
         }
         // The wait is over and the answer has not come: said, and left to come.
@@ -218,7 +218,7 @@ void StationAdmin::OnHostDeleteUser()
     }
 }
 
-void StationAdmin::FinishDeletion(const QString &user)
+void StationAdmin::FinishDeletion(const QString &user, bool pressWaits)
 {
     const PendingDeletion pending = m_deletions.take(user);
     const WebBrowser::Answer answer = pending.view ? pending.view->answer() : WebBrowser::Answer();
@@ -230,9 +230,13 @@ void StationAdmin::FinishDeletion(const QString &user)
         // the station's users read again, as after a deletion, tell. A user the
         // database no longer holds is deleted, whichever request did it; the panel
         // follows, where it would otherwise list a user no Delete can remove.
+        // Only the press that waits reads them: a request that ends later, with the
+        // panel free, does not take it again for the database's sake (that may be
+        // as silent as the service was); the next Delete User for the user reads
+        // them first.
         QStringList users;
         bool read = false;
-        {
+        if (pressWaits) {
             const DatabaseAction action;
             read = GetDBConnection()->SelectQuery(QStringLiteral("SELECT username FROM subscriber WHERE rpid = ?"),
                                                   users, 1, {pending.stationId});

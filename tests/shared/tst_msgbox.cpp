@@ -142,7 +142,7 @@ private slots:
         QTest::newRow("console timed") << int(OrviProgram::Console) << 60000 << "ORVI" << QSize(300, 100) << true;
         QTest::newRow("manager") << int(OrviProgram::Manager) << -1 << "ORVI Manager" << QSize(380, 110) << true;
         QTest::newRow("manager timed") << int(OrviProgram::Manager) << 60000 << "ORVI Manager" << QSize(380, 110)
-                                       << false;
+                                       << true;
     }
     void looks()
     {

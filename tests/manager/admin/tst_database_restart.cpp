@@ -11,7 +11,7 @@
 
 // The central server restarts while the administrator's panel is open: the
 // statement that meets the dropped connection fails and lets the connection go;
-// the next sign-in connects afresh.
+// the panel's next press connects afresh, and so does the next sign-in.
 class TestDatabaseRestart : public QObject
 {
     Q_OBJECT
@@ -29,10 +29,10 @@ void TestDatabaseRestart::reconnectsAfterRestart()
     fillStations(db);
     StationAdmin &admin = managerAdmin();
     AdminDialogs dialogs;
-    QStringList profile{"unread"};
+    QList<QStringList> profiles;
     dialogs.on("qEditProfileDialog", [&](QDialog *) {
         Ui_qEditProfileDialog &ui = admin.EditProfile()->ui;
-        profile = QStringList{ui.qFirstNameEdit->text(), ui.qLastNameEdit->text(), ui.qEmailEdit->text()};
+        profiles << QStringList{ui.qFirstNameEdit->text(), ui.qLastNameEdit->text(), ui.qEmailEdit->text()};
         click(ui.qCancelChanges);
     });
     QStringList before;
@@ -41,9 +41,10 @@ void TestDatabaseRestart::reconnectsAfterRestart()
         QVERIFY(CentralTestDatabase::restartServer());
         selectItems(ui.qStationMemberListWidget, {"anna"});
         click(ui.qModifyUserToolButton);
+        click(ui.qModifyUserToolButton);
     });
     QCOMPARE(before, QStringList({"chief", "anna", "benny"}));
-    QCOMPARE(profile, QStringList({"", "", ""}));
+    QCOMPARE(profiles, QList<QStringList>({{"", "", ""}, {"Anna", "Field", "anna@radio.example"}}));
 
     QStringList after;
     signInAs(dialogs, "JUX Labs Global Server", "chief", "chiefpass1", false, [&](Ui_qAdminPanelDialog &ui) {

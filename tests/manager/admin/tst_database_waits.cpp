@@ -94,6 +94,8 @@ private slots:
     void boundedWaits();
     void slowStatementSaid_data();
     void slowStatementSaid();
+    void panelWorksOnceDatabaseAnswers_data();
+    void panelWorksOnceDatabaseAnswers();
 };
 
 void TestDatabaseWaits::boundedWaits_data()
@@ -316,6 +318,101 @@ void TestDatabaseWaits::slowStatementSaid()
              qPrintable(QString("held %1 ms, bound %2 ms").arg(press.ms).arg(kActionLimit)));
     QVERIFY(press.cursorShown > 0);
     QCOMPARE(s.dialogs.messages(), messages);
+}
+
+void TestDatabaseWaits::panelWorksOnceDatabaseAnswers_data()
+{
+    QTest::addColumn<QString>("action");   // what runs out, and is pressed again
+    QTest::addColumn<QString>("failed");
+    QTest::addColumn<QString>("worked");   // the second press's message; empty: none
+
+    QTest::newRow("update, then update") << "profile" << "Profile not updated. Please try again." << QString();
+    QTest::newRow("update, then modify") << "modify" << "Profile not updated. Please try again." << QString();
+    QTest::newRow("create, then create") << "create" << "User not created. Please try again."
+                                         << "User successfully created.";
+}
+
+// One press of the open panel runs out on a stopped server, which then runs
+// again: the next press connects afresh and gets through, without signing in
+// again.
+void TestDatabaseWaits::panelWorksOnceDatabaseAnswers()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, failed);
+    QFETCH(QString, worked);
+    Setup s;
+    QVERIFY(s.db.isReady());
+    Press firstPress;
+    QStringList afterFirst;
+    bool formClosed = false;
+    QString reopened;
+
+    s.dialogs.on("qCreateUserDialog", [&](QDialog *dialog) {
+        Ui_qCreateUserDialog &ui = s.admin.CreateUser()->ui;
+        enterText(ui.qFirstNameEdit, "Dora");
+        enterText(ui.qLastNameEdit, "Desk");
+        enterText(ui.qORVIIDEdit, "dora2024");
+        enterText(ui.qPassEdit, "Secret#99");
+        enterText(ui.qRePassEdit, "Secret#99");
+        enterText(ui.qEmailEdit, "dora@radio.example");
+        s.relay.setMode(DatabaseRelay::Mode::Stopped);
+        firstPress = timedClick(ui.qCreateAccountButton);
+        afterFirst = s.dialogs.messages();
+        s.relay.setMode(DatabaseRelay::Mode::Running);
+        click(ui.qCreateAccountButton);
+        formClosed = !dialog->isVisible();
+    });
+    bool edited = false;
+    s.dialogs.on("qEditProfileDialog", [&](QDialog *dialog) {
+        Ui_qEditProfileDialog &ui = s.admin.EditProfile()->ui;
+        if (edited) {
+            reopened = ui.qFirstNameEdit->text() + " " + ui.qLastNameEdit->text();
+            click(ui.qCancelChanges);
+            return;
+        }
+        edited = true;
+        enterText(ui.qFirstNameEdit, "Annie");
+        s.relay.setMode(DatabaseRelay::Mode::Stopped);
+        firstPress = timedClick(ui.qUpdateChanges);
+        afterFirst = s.dialogs.messages();
+        s.relay.setMode(DatabaseRelay::Mode::Running);
+        if (action == "profile") {
+            click(ui.qUpdateChanges);
+            formClosed = !dialog->isVisible();
+        } else {
+            click(ui.qCancelChanges);
+        }
+    });
+    signInAs(s.dialogs, kGlobal, "chief", "chiefpass1", false, [&](Ui_qAdminPanelDialog &ui) {
+        if (action == "create") {
+            click(ui.qAddUserToolButton);
+            return;
+        }
+        selectItems(ui.qStationMemberListWidget, {"anna"});
+        click(ui.qModifyUserToolButton);
+        if (action == "modify")
+            click(ui.qModifyUserToolButton);
+    });
+
+    // The first press did run out at the limit.
+    QVERIFY2(firstPress.ms >= kActionLimit && firstPress.ms < kActionLimit + kSlack,
+             qPrintable(QString("held %1 ms").arg(firstPress.ms)));
+    QCOMPARE(afterFirst, QStringList{failed});
+    QStringList said{failed};
+    if (!worked.isEmpty())
+        said << worked;
+    QCOMPARE(s.dialogs.messages(), said);
+    if (action == "create") {
+        QVERIFY(formClosed);
+        QCOMPARE(s.db.value("SELECT rpid FROM subscriber WHERE username = 'dora2024'"), QStringLiteral("RadioOne"));
+    } else if (action == "profile") {
+        QVERIFY(formClosed);
+        QCOMPARE(s.db.value("SELECT first_name FROM subscriber WHERE username = 'anna'"), QStringLiteral("Annie"));
+    } else {
+        const QList<QStringList> anna = s.db.rows("SELECT first_name, last_name FROM subscriber WHERE username = 'anna'");
+        QCOMPARE(anna.size(), 1);
+        QCOMPARE(reopened, anna.first().join(' '));
+    }
 }
 
 QTEST_MAIN(TestDatabaseWaits)

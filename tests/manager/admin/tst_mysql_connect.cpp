@@ -250,7 +250,8 @@ void TestMySQLConnect::unresolvedHostIsNoLocalConnect()
 }
 
 // A connection the server dropped releases the first instance, whichever instance
-// met it; the next GetDBConnection() is a fresh, unconfigured object.
+// met it; the next GetDBConnection() is a fresh object for the same server, which
+// connects again. Released on purpose, the first instance comes back unconfigured.
 void TestMySQLConnect::goneAwayReleasesFirstInstance()
 {
     TestEnv env;
@@ -262,10 +263,14 @@ void TestMySQLConnect::goneAwayReleasesFirstInstance()
     db.killManagerConnections();
     QVERIFY(!first->SelectQuery("SELECT 1", list));
     CMySQLConnect *fresh = GetDBConnection();
-    QVERIFY(!fresh->SelectQuery("SELECT 1", list));   // not configured: refused
-    QVERIFY(fresh->LastError().isEmpty());
-    CentralDatabase::Configure(fresh, 0, true);
-    QVERIFY(fresh->SelectQuery("SELECT 1", list));
+    list.clear();
+    QVERIFY(fresh->SelectQuery("SELECT 3", list));   // the same server, connected afresh
+    QCOMPARE(list, QStringList({"3"}));
+    ReleaseDBConnection();
+    QVERIFY(!GetDBConnection()->SelectQuery("SELECT 1", list));   // not configured: refused
+    QVERIFY(GetDBConnection()->LastError().isEmpty());
+    CentralDatabase::Configure(GetDBConnection(), 0, true);
+    QVERIFY(GetDBConnection()->SelectQuery("SELECT 1", list));
 
     CMySQLConnect *second = GetDBConnection2();
     CentralDatabase::Configure(second, 0, true);
@@ -273,7 +278,10 @@ void TestMySQLConnect::goneAwayReleasesFirstInstance()
     db.killManagerConnections();
     QVERIFY(!second->SelectQuery("SELECT 1", list));
     QCOMPARE(GetDBConnection2(), second);
-    QVERIFY(!GetDBConnection()->SelectQuery("SELECT 1", list));   // the first went, unconfigured again
+    CMySQLConnect *successor = GetDBConnection();               // the first went
+    list.clear();
+    QVERIFY(successor->SelectQuery("SELECT 4", list));           // and its successor connects again
+    QCOMPARE(list, QStringList({"4"}));
     list.clear();
     QVERIFY(second->SelectQuery("SELECT 2", list));                // the second connects again
     QCOMPARE(list, QStringList({"2"}));

@@ -4,12 +4,15 @@
 #include "CentralDatabase.h"
 #include "CentralTestDatabase.h"
 #include "Config.h"
+#include "DatabaseRelay.h"
 #include "CreateUserDialog.h"
 #include "EditProfileDialog.h"
 #include "Program.h"
 #include "StationAdmin.h"
 #include "TestEnv.h"
+#include "TextFit.h"
 #include "Timings.h"
+#include "WaitSign.h"
 #include "WebStandin.h"
 
 #include <QApplication>
@@ -21,6 +24,8 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -130,6 +135,8 @@ private slots:
     void deletionWaitBoundedInTotal_data();
     void deletionWaitBoundedInTotal();
     void deletionDoneAfterTheLimit();
+    void requestEndHoldsNothing();
+    void deletionMessagesShownWhole();
     void fieldsHoldWhatTheirColumnsHold();
     void editProfile_data();
     void editProfile();
@@ -817,6 +824,96 @@ void TestStationUsers::deletionDoneAfterTheLimit()
     const auto alerted = s.web.requestsFor("/phpnew/use/mailsend/orviidalert.php");
     QCOMPARE(alerted.size(), 1);
     QCOMPARE(alerted.first().query, QStringLiteral("MsgID=1&&AdminID=%28chief%29&&StationID=RadioOne&&OrviID=anna"));
+}
+
+// The account service and the database stop together (the service waits on the
+// database). The press gives the panel back after its wait; when the request runs
+// out later, with no press waiting, the panel says so at once, with no wait on
+// the silent database, and holds nothing meanwhile.
+void TestStationUsers::requestEndHoldsNothing()
+{
+    Station s(0);
+    QVERIFY(s.db.isReady());
+    DatabaseRelay relay(s.db.port());
+    QVERIFY(relay.start());
+    WebStandin::Resource stalling;
+    stalling.silent = true;
+    s.web.serve("/deluserdetails.php", stalling);
+    // The database's limit far beyond the request's: a wait on it would show.
+    const int limit = 3000, databaseLimit = 30000;
+    Timings::set(Timings::AccountDeleteWait, 500);
+    Timings::set(Timings::WebTransfer, limit);
+    Timings::set(Timings::DatabaseReply, databaseLimit);
+    qint64 endedAfter = -1;
+    int cursorsAfterPress = -1;
+    QStringList afterPress, listed;
+    s.inPanel([&](Ui_qAdminPanelDialog &ui) {
+        selectItems(ui.qStationMemberListWidget, {"anna"});
+        s.dialogs.answerNext(1);
+        relay.setMode(DatabaseRelay::Mode::Stopped);
+        QElapsedTimer t;
+        t.start();
+        click(ui.qDeleteUserToolButton);
+        afterPress = s.dialogs.messages();
+        const int shown = WaitSign::BlockingShownCount();
+        QTRY_VERIFY(s.dialogs.messages().contains(unanswered("anna")));
+        endedAfter = t.elapsed();
+        cursorsAfterPress = WaitSign::BlockingShownCount() - shown;
+        listed = itemTexts(ui.qStationMemberListWidget);
+        relay.setMode(DatabaseRelay::Mode::Running);
+    });
+    relay.setMode(DatabaseRelay::Mode::Running);
+    Timings::reset();
+    QCOMPARE(afterPress, QStringList({kDeleteQuestion, noAnswerYet("anna")}));
+    QVERIFY2(endedAfter >= limit && endedAfter < limit + limit / 2, qPrintable(QString::number(endedAfter)));
+    QCOMPARE(cursorsAfterPress, 0);
+    QCOMPARE(listed, QStringList({"chief", "anna", "benny"}));
+    QCOMPARE(s.dialogs.messages(), QStringList({kDeleteQuestion, noAnswerYet("anna"), unanswered("anna")}));
+}
+
+// The boxes Delete User shows that close by themselves are wide enough for their
+// texts: nothing of a text is cut.
+void TestStationUsers::deletionMessagesShownWhole()
+{
+    Station s(0);
+    QVERIFY(s.db.isReady());
+    s.web.setAccountDatabase({"127.0.0.1", s.db.port(), s.db.name(), s.db.adminUser(), s.db.adminPassword()});
+    s.web.setAccountDelay(2500);
+    Timings::set(Timings::AccountDeleteWait, 300);
+    QStringList cut;
+    int timedBoxes = 0;
+    s.dialogs.whileMessage([&](QDialog *box) {
+        // The boxes that close by themselves (the question's first line ends in a
+        // blank, which the measure counts and nobody sees).
+        const QList<QTimer *> timers = box->findChildren<QTimer *>();
+        if (std::none_of(timers.begin(), timers.end(), [](QTimer *t) { return t->isActive(); }))
+            return;
+        ++timedBoxes;
+        box->show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        cut += ClippedTexts(box);
+        box->hide();
+    });
+    s.inPanel([&](Ui_qAdminPanelDialog &ui) {
+        selectItems(ui.qStationMemberListWidget, {"anna"});
+        s.dialogs.answerNext(1);
+        click(ui.qDeleteUserToolButton);
+        s.dialogs.answerNext(1);
+        click(ui.qDeleteUserToolButton);
+        QTRY_VERIFY(!itemTexts(ui.qStationMemberListWidget).contains("anna"));
+        QTRY_COMPARE(s.dialogs.messages().size(), 5);
+        selectItems(ui.qStationMemberListWidget, {"chief"});
+        s.dialogs.answerNext(1);
+        click(ui.qDeleteUserToolButton);
+    });
+    s.dialogs.whileMessage(nullptr);
+    Timings::reset();
+    QCOMPARE(s.dialogs.messages(),
+             QStringList({kDeleteQuestion, noAnswerYet("anna"), kDeleteQuestion, stillWaiting("anna"),
+                          "anna deleted successfully.", kDeleteQuestion,
+                          "Admin can't be deleted. \n Contact JUX Labs for any assistance."}));
+    QCOMPARE(timedBoxes, 4);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
 }
 
 // Every field of the account forms takes no more than its column holds, so a long
