@@ -431,6 +431,10 @@ private slots:
         QFETCH(bool, callOpen);
         QFETCH(QString, pressedAgain);
         const int limit = 3000;
+        // Set before the sign-in: a status poll begun before it would wait for the
+        // stopped engine as long as the limit it began with.
+        const auto kept = qScopeGuard([v = Timings::ms(Timings::ReceiveLimit)] { Timings::set(Timings::ReceiveLimit, v); });
+        Timings::set(Timings::ReceiveLimit, limit);
         QVERIFY(cb->signIn());
         ScriptedDialogs dialogs;
         QVERIFY(cb->followEngineCall());
@@ -442,8 +446,6 @@ private slots:
             QTRY_COMPARE(CallBench::tile(alice, 0)->GetStatusLabel()->text(), QString("Connected"));
             dialogs.answer(1);
         }
-        const auto kept = qScopeGuard([v = Timings::ms(Timings::ReceiveLimit)] { Timings::set(Timings::ReceiveLimit, v); });
-        Timings::set(Timings::ReceiveLimit, limit);
         cb->engine().clearLog();
         cb->engine().setPaused(true);
         WaitCursorWatch watch;

@@ -72,6 +72,10 @@ private slots:
     void lateHangUpIsShownOnceTheEngineAnswers()
     {
         const int limit = 3000;
+        // Set before the sign-in: a status poll begun before it would wait for the
+        // stopped engine as long as the limit it began with.
+        const auto kept = qScopeGuard([v = Timings::ms(Timings::ReceiveLimit)] { Timings::set(Timings::ReceiveLimit, v); });
+        Timings::set(Timings::ReceiveLimit, limit);
         QVERIFY(cb->signIn());
         ScriptedDialogs dialogs;
         QVERIFY(cb->followEngineCall());
@@ -79,8 +83,6 @@ private slots:
         QTRY_VERIFY(cb->w->Calls.MirroredPage);
         const QPointer<CallPage> alice = cb->w->Calls.MirroredPage;
         QTRY_COMPARE(CallBench::tile(alice, 0)->GetStatusLabel()->text(), QString("Connected"));
-        const auto kept = qScopeGuard([v = Timings::ms(Timings::ReceiveLimit)] { Timings::set(Timings::ReceiveLimit, v); });
-        Timings::set(Timings::ReceiveLimit, limit);
         cb->engine().clearLog();
         cb->engine().setPaused(true);
         WaitCursorWatch watch;
@@ -192,13 +194,6 @@ private slots:
         QFETCH(QStringList, shown);
         const bool second = end == "SIGTERM twice";
         const int limit = second ? 20000 : 4000;
-        QVERIFY(cb->signIn());
-        ScriptedDialogs dialogs;
-        QList<int> exits;
-        MainScreen::EndProcess = [&exits](int code) { exits << code; };
-        g_endedAtOnce = -1;
-        QuitSignals::SetImmediateEnd(recordEndAtOnce);
-        EndOnSystemRequests(cb->w);
         const auto unhook = qScopeGuard([v = Timings::ms(Timings::ReceiveLimit), t = Timings::ms(Timings::ThreadStop)] {
             StopEndingOnSystemRequests();
             QuitSignals::SetImmediateEnd(nullptr);
@@ -206,8 +201,17 @@ private slots:
             Timings::set(Timings::ReceiveLimit, v);
             Timings::set(Timings::ThreadStop, t);
         });
-        QVERIFY(openCall("call button"));
+        // Set before the sign-in: a status poll begun before it would wait for the
+        // stopped engine as long as the limit it began with.
         Timings::set(Timings::ReceiveLimit, limit);
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        QList<int> exits;
+        MainScreen::EndProcess = [&exits](int code) { exits << code; };
+        g_endedAtOnce = -1;
+        QuitSignals::SetImmediateEnd(recordEndAtOnce);
+        EndOnSystemRequests(cb->w);
+        QVERIFY(openCall("call button"));
         // A poll left in an exchange of its own outlasts the wait for it.
         Timings::set(Timings::ThreadStop, limit / 4);
         dialogs.clear();
@@ -262,12 +266,8 @@ private slots:
             QVERIFY2(secondAt >= 0 && secondAt < limit / 2, qPrintable(QString::number(secondAt)));
         } else {
             QCOMPARE(g_endedAtOnce.load(), -1);
-            // The poll's exchange, then the hang-up's: nothing waits longer. From
-            // the tray the end shows its message and goes on: what else may reach
-            // the stopped engine before the end takes over is not bounded here.
-            QVERIFY2(ms >= limit - 20, qPrintable(QString::number(ms)));
-            if (end != "tray Quit")
-                QVERIFY2(ms < 2 * limit + 2000, qPrintable(QString::number(ms)));
+            // The poll's exchange, then the hang-up's: nothing waits longer.
+            QVERIFY2(ms >= limit - 20 && ms < 2 * limit + 2000, qPrintable(QString::number(ms)));
             cb->engine().setPaused(false);
         }
     }

@@ -140,10 +140,12 @@ private slots:
     {
         QFETCH(bool, pressedAgain);
         const int limit = 3000;
-        MainScreen *w = signedIn();
-        QVERIFY(w);
+        // Set before the sign-in: a status poll begun before it would wait for the
+        // stopped engine as long as the limit it began with.
         const auto kept = qScopeGuard([v = Timings::ms(Timings::ReceiveLimit)] { Timings::set(Timings::ReceiveLimit, v); });
         Timings::set(Timings::ReceiveLimit, limit);
+        MainScreen *w = signedIn();
+        QVERIFY(w);
         ScriptedDialogs dialogs;
         bench.engine.setPaused(true);
         WaitCursorWatch watch;

@@ -259,11 +259,13 @@ private slots:
     void lateSaveIsTakenOnceTheEngineAnswers()
     {
         const int limit = 3000;
+        // Set before the sign-in: a status poll begun before it would wait for the
+        // stopped engine as long as the limit it began with.
+        const auto kept = qScopeGuard([v = Timings::ms(Timings::ReceiveLimit)] { Timings::set(Timings::ReceiveLimit, v); });
+        Timings::set(Timings::ReceiveLimit, limit);
         OptionsBench o;
         QVERIFY(o.start());
         QVERIFY(o.logIn());
-        const auto kept = qScopeGuard([v = Timings::ms(Timings::ReceiveLimit)] { Timings::set(Timings::ReceiveLimit, v); });
-        Timings::set(Timings::ReceiveLimit, limit);
         const QString failed = "Save Settings Command Failed!!!";
         // No entry left by an earlier save: the late one is the one that writes it.
         QVERIFY(Autostart::disable(RunValueName));
