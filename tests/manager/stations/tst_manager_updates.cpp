@@ -115,6 +115,32 @@ QString newer(const QString &version)
     return parts.join('.');
 }
 
+// What a test points the check at, undone also when a check fails half-way.
+struct UpdateSettingsKept {
+    ~UpdateSettingsKept()
+    {
+        SetSetupRunner(nullptr);
+        Config::clearOverrides();
+        Timings::reset();
+    }
+};
+
+// The update host is `web`, the installed service is of version 5.7.2.0, and
+// the check's messages and setups follow each other without a pause.
+bool pointAtWeb(ManagerWindow &m, const WebStandin &web)
+{
+    Config::setOverride(QStringLiteral("Web/UpdateHost"), web.baseUrl());
+    const QString installedService = m.env().root() + "/ORVIService.exe";
+    Config::setOverride(QStringLiteral("Update/ServiceProgram"), installedService);
+    QFile f(installedService);
+    if (!f.open(QIODevice::WriteOnly) || f.write(setupProgram("5.7.2.0")) <= 0)
+        return false;
+    f.close();
+    for (const auto &t : {Timings::UpdateMessagePause, Timings::UpdateRunPause})
+        Timings::set(t, 0);
+    return true;
+}
+
 }
 
 void TestManagerUpdates::check_data()
@@ -176,20 +202,10 @@ void TestManagerUpdates::check()
     ManagerWindow m;
     WebStandin web;
     QVERIFY(web.start());
+    UpdateSettingsKept kept;
     StubRunner runner;
     SetSetupRunner(&runner);
-    struct Restore {   // also when a check fails half-way
-        ~Restore() { SetSetupRunner(nullptr); }
-    } restore;
-    Config::setOverride(QStringLiteral("Web/UpdateHost"), web.baseUrl());
-    const QString installedService = m.env().root() + "/ORVIService.exe";
-    Config::setOverride(QStringLiteral("Update/ServiceProgram"), installedService);
-    QFile f(installedService);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(setupProgram("5.7.2.0"));
-    f.close();
-    for (const auto &t : {Timings::UpdateMessagePause, Timings::UpdateRunPause})
-        Timings::set(t, 0);
+    QVERIFY(pointAtWeb(m, web));
     Timings::set(Timings::WebTransfer, 3000);
 
     QHash<QString, QByteArray> served;
@@ -251,7 +267,6 @@ void TestManagerUpdates::check()
         QCOMPARE(partial.readAll(), served.value("ORVIManagerSetup.exe").left(int(partial.size())));
         QVERIFY(partial.size() < served.value("ORVIManagerSetup.exe").size());
     }
-    Config::clearOverrides();
 }
 
 // Each setup runs to its end before the check goes on: the service's setup, which
@@ -262,6 +277,7 @@ void TestManagerUpdates::setupsRunOneAfterTheOther()
     ManagerWindow m;
     WebStandin web;
     QVERIFY(web.start());
+    UpdateSettingsKept kept;
     Config::setOverride(QStringLiteral("Web/UpdateHost"), web.baseUrl());
     Config::setOverride(QStringLiteral("Update/ServiceProgram"), m.env().root() + "/ORVIService.exe");
     Timings::set(Timings::UpdateRunPause, 300);
@@ -274,12 +290,7 @@ void TestManagerUpdates::setupsRunOneAfterTheOther()
         web.serve(QStringLiteral("/OrviUpgradeSetup/") + name, script + fixedInfo(newer(VersionInfo::installed())));
     }
     ScriptedDialogs dialogs;
-    QMenu *help = m.ui().helpMenu;
-    help->popup(QPoint(10, 10));
-    QTRY_VERIFY(help->isVisible());
-    for (QAction *a : help->actions())
-        if (a->text() == QLatin1String("Check For Updates"))
-            QTest::mouseClick(help, Qt::LeftButton, {}, help->actionGeometry(a).center());
+    chooseCheckForUpdates(m);
     QFile f(log);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QStringList steps;
@@ -294,8 +305,6 @@ void TestManagerUpdates::setupsRunOneAfterTheOther()
     QVERIFY2(nanoseconds[2] - nanoseconds[1] >= 300 * 1000000LL,
              qPrintable(QString::number((nanoseconds[2] - nanoseconds[1]) / 1000000) + " ms between the setups"));
     QCOMPARE(dialogs.texts(), QStringList());
-    Config::clearOverrides();
-    Timings::reset();
 }
 
 // The service's setup or its digest silent or trickling: each wait ends at its
@@ -331,25 +340,10 @@ void TestManagerUpdates::waitsAreBounded()
     ManagerWindow m;
     WebStandin web;
     QVERIFY(web.start());
+    UpdateSettingsKept kept;
     StubRunner runner;
     SetSetupRunner(&runner);
-    struct Restore {   // also when a check fails half-way
-        ~Restore()
-        {
-            SetSetupRunner(nullptr);
-            Config::clearOverrides();
-            Timings::reset();
-        }
-    } restore;
-    Config::setOverride(QStringLiteral("Web/UpdateHost"), web.baseUrl());
-    const QString installedService = m.env().root() + "/ORVIService.exe";
-    Config::setOverride(QStringLiteral("Update/ServiceProgram"), installedService);
-    QFile f(installedService);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(setupProgram("5.7.2.0"));
-    f.close();
-    for (const auto &t : {Timings::UpdateMessagePause, Timings::UpdateRunPause})
-        Timings::set(t, 0);
+    QVERIFY(pointAtWeb(m, web));
     // Silence alone never ends a request here: the bounds on the whole do.
     Timings::set(Timings::WebTransfer, 60000);
     Timings::set(Timings::SmallFetchLimit, 6000);
@@ -424,22 +418,8 @@ void TestManagerUpdates::endDuringTheCheck()
     InstallWaysOut(w);
     WebStandin web;
     QVERIFY(web.start());
-    struct Restore {
-        ~Restore()
-        {
-            Config::clearOverrides();
-            Timings::reset();
-        }
-    } restore;
-    Config::setOverride(QStringLiteral("Web/UpdateHost"), web.baseUrl());
-    const QString installedService = m.env().root() + "/ORVIService.exe";
-    Config::setOverride(QStringLiteral("Update/ServiceProgram"), installedService);
-    QFile f(installedService);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(setupProgram("5.7.2.0"));
-    f.close();
-    Timings::set(Timings::UpdateMessagePause, 0);
-    Timings::set(Timings::UpdateRunPause, 0);
+    UpdateSettingsKept kept;
+    QVERIFY(pointAtWeb(m, web));
 
     // Each setup notes its start, runs until it is let go (20 s at most) and notes
     // its end.
