@@ -76,6 +76,17 @@ Press timedClick(QAbstractButton *button)
     return press;
 }
 
+// A new user's form filled in as an administrator types it.
+void fillNewUser(Ui_qCreateUserDialog &ui)
+{
+    enterText(ui.qFirstNameEdit, "Dora");
+    enterText(ui.qLastNameEdit, "Desk");
+    enterText(ui.qORVIIDEdit, "dora2024");
+    enterText(ui.qPassEdit, "Secret#99");
+    enterText(ui.qRePassEdit, "Secret#99");
+    enterText(ui.qEmailEdit, "dora@radio.example");
+}
+
 }
 
 // The central database stops (a server stopped by a signal: connections taken,
@@ -179,12 +190,7 @@ void TestDatabaseWaits::boundedWaits()
     } else {
         s.dialogs.on("qCreateUserDialog", [&](QDialog *) {
             Ui_qCreateUserDialog &ui = s.admin.CreateUser()->ui;
-            enterText(ui.qFirstNameEdit, "Dora");
-            enterText(ui.qLastNameEdit, "Desk");
-            enterText(ui.qORVIIDEdit, "dora2024");
-            enterText(ui.qPassEdit, "Secret#99");
-            enterText(ui.qRePassEdit, "Secret#99");
-            enterText(ui.qEmailEdit, "dora@radio.example");
+            fillNewUser(ui);
             stallServer();
             press = timedClick(ui.qCreateAccountButton);
             press.formKept = s.admin.CreateUser()->dialog->isVisible() && ui.qORVIIDEdit->text() == "dora2024"
@@ -287,12 +293,7 @@ void TestDatabaseWaits::slowStatementSaid()
         QElapsedTimer fromCreate;
         s.dialogs.on("qCreateUserDialog", [&](QDialog *) {
             Ui_qCreateUserDialog &ui = s.admin.CreateUser()->ui;
-            enterText(ui.qFirstNameEdit, "Dora");
-            enterText(ui.qLastNameEdit, "Desk");
-            enterText(ui.qORVIIDEdit, "dora2024");
-            enterText(ui.qPassEdit, "Secret#99");
-            enterText(ui.qRePassEdit, "Secret#99");
-            enterText(ui.qEmailEdit, "dora@radio.example");
+            fillNewUser(ui);
             press.cursorShown = WaitSign::BlockingShownCount();
             fromCreate.start();
             click(ui.qCreateAccountButton);
@@ -349,12 +350,7 @@ void TestDatabaseWaits::panelWorksOnceDatabaseAnswers()
 
     s.dialogs.on("qCreateUserDialog", [&](QDialog *dialog) {
         Ui_qCreateUserDialog &ui = s.admin.CreateUser()->ui;
-        enterText(ui.qFirstNameEdit, "Dora");
-        enterText(ui.qLastNameEdit, "Desk");
-        enterText(ui.qORVIIDEdit, "dora2024");
-        enterText(ui.qPassEdit, "Secret#99");
-        enterText(ui.qRePassEdit, "Secret#99");
-        enterText(ui.qEmailEdit, "dora@radio.example");
+        fillNewUser(ui);
         s.relay.setMode(DatabaseRelay::Mode::Stopped);
         firstPress = timedClick(ui.qCreateAccountButton);
         afterFirst = s.dialogs.messages();
