@@ -120,6 +120,17 @@ struct CallBench {
     {
         return dynamic_cast<ConferenceParticipantWidget *>(page->m_pParticipantsTable->cellWidget(i / 4, i % 4));
     }
+    // A row's call to Alice Archer, once the engine's call shows on its page as
+    // "Connected" (after followEngineCall): that page, or null when it never does.
+    QPointer<CallPage> callAliceConnected() const
+    {
+        clickCall(QStringLiteral("Alice Archer"));
+        const bool shown = WaitForStep([this] {
+            CallPage *page = w->Calls.MirroredPage;
+            return page && tile(page, 0) && tile(page, 0)->GetStatusLabel()->text() == QLatin1String("Connected");
+        });
+        return shown ? QPointer<CallPage>(w->Calls.MirroredPage) : QPointer<CallPage>();
+    }
 };
 
 // The fixture of the call tests: a folder of their own and a new bench per test.

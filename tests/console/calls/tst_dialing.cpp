@@ -360,10 +360,8 @@ private slots:
         QVERIFY(cb->signIn());
         ScriptedDialogs dialogs;
         QVERIFY(cb->followEngineCall());
-        cb->clickCall("Alice Archer");
-        QTRY_VERIFY(cb->w->Calls.MirroredPage);
-        const QPointer<CallPage> alice = cb->w->Calls.MirroredPage;
-        QTRY_COMPARE(CallBench::tile(alice, 0)->GetStatusLabel()->text(), QString("Connected"));
+        const QPointer<CallPage> alice = cb->callAliceConnected();
+        QVERIFY(alice);
         QCOMPARE(cb->calls()->columnCount(), 0);
 
         cb->engine().clearLog();
@@ -440,10 +438,8 @@ private slots:
         QVERIFY(cb->followEngineCall());
         QPointer<CallPage> alice;
         if (callOpen) {
-            cb->clickCall("Alice Archer");
-            QTRY_VERIFY(cb->w->Calls.MirroredPage);
-            alice = cb->w->Calls.MirroredPage;
-            QTRY_COMPARE(CallBench::tile(alice, 0)->GetStatusLabel()->text(), QString("Connected"));
+            alice = cb->callAliceConnected();
+            QVERIFY(alice);
             dialogs.answer(1);
         }
         cb->engine().clearLog();
@@ -573,9 +569,7 @@ private slots:
         QVERIFY(cb->followEngineCall());
         MainScreen *w = cb->w;
         if (call) {
-            cb->clickCall("Alice Archer");
-            QTRY_VERIFY(w->Calls.MirroredPage);
-            QTRY_COMPARE(CallBench::tile(w->Calls.MirroredPage, 0)->GetStatusLabel()->text(), QString("Connected"));
+            QVERIFY(cb->callAliceConnected());
         }
         if (chat) {
             QTest::mouseClick(cb->rowOf("Bob Baker").chatButton, Qt::LeftButton);

@@ -79,10 +79,8 @@ private slots:
         QVERIFY(cb->signIn());
         ScriptedDialogs dialogs;
         QVERIFY(cb->followEngineCall());
-        cb->clickCall("Alice Archer");
-        QTRY_VERIFY(cb->w->Calls.MirroredPage);
-        const QPointer<CallPage> alice = cb->w->Calls.MirroredPage;
-        QTRY_COMPARE(CallBench::tile(alice, 0)->GetStatusLabel()->text(), QString("Connected"));
+        const QPointer<CallPage> alice = cb->callAliceConnected();
+        QVERIFY(alice);
         cb->engine().clearLog();
         cb->engine().setPaused(true);
         WaitCursorWatch watch;
