@@ -40,6 +40,15 @@ class TstAccountRequests : public QObject
         return w;
     }
 
+    // A picture for Edit Profile's Choose...: its path, or none when it cannot be written.
+    QString savedPortrait()
+    {
+        const QString path = env.root() + "/portrait.png";
+        QImage portrait(300, 150, QImage::Format_RGB32);
+        portrait.fill(Qt::darkRed);
+        return portrait.save(path) ? path : QString();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -337,10 +346,8 @@ private slots:
         QFETCH(QStringList, messages);
         MainScreen *w = signedIn("ann", "pw", "Demo Server");
         QVERIFY(w);
-        const QString chosen = env.root() + "/portrait.png";
-        QImage portrait(300, 150, QImage::Format_RGB32);
-        portrait.fill(Qt::darkRed);
-        QVERIFY(portrait.save(chosen));
+        const QString chosen = savedPortrait();
+        QVERIFY(!chosen.isEmpty());
         const QString picture = MainScreen::UserImagesFolder() + "ann.jpg";
 
         ScriptedDialogs dialogs;
@@ -405,10 +412,8 @@ private slots:
         QFETCH(bool, shown);
         MainScreen *w = signedIn("ann", "pw", "Demo Server");
         QVERIFY(w);
-        const QString chosen = env.root() + "/portrait.png";
-        QImage portrait(300, 150, QImage::Format_RGB32);
-        portrait.fill(Qt::darkRed);
-        QVERIFY(portrait.save(chosen));
+        const QString chosen = savedPortrait();
+        QVERIFY(!chosen.isEmpty());
         QFile::remove(MainScreen::UserImagesFolder() + next + ".jpg");
 
         ScriptedDialogs dialogs;
