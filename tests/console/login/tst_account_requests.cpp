@@ -40,6 +40,16 @@ class TstAccountRequests : public QObject
         return w;
     }
 
+    // The picture's middle is of that colour (within a JPEG's loss).
+    static bool shows(const QImage &picture, const QColor &colour)
+    {
+        if (picture.isNull())
+            return false;
+        const QColor middle = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+        return qAbs(middle.red() - colour.red()) <= 8 && qAbs(middle.green() - colour.green()) <= 8
+               && qAbs(middle.blue() - colour.blue()) <= 8;
+    }
+
     // A picture for Edit Profile's Choose...: its path, or none when it cannot be written.
     QString savedPortrait()
     {
@@ -440,8 +450,22 @@ private slots:
         QCOMPARE(!picture.isNull(), shown);
         if (shown) {
             QCOMPARE(picture.size(), QSize(70, 70));
-            QVERIFY(qAbs(picture.pixelColor(35, 35).red() - QColor(Qt::darkRed).red()) <= 8);
+            QVERIFY(shows(picture, Qt::darkRed));
         }
+
+        // Nothing typed or chosen for the earlier sign-in shows in the next one's profile.
+        QStringList seen;
+        dialogs.onExec([&](QDialog *d) {
+            EditProfileForm *form = g_MainForm.pEditProfileForm;
+            if (d != form->dialog)
+                return;
+            seen << form->qFirstNameEdit->text() << form->qLastNameEdit->text() << form->qEmailEdit->text()
+                 << (shows(form->qImageLabel->pixmap(Qt::ReturnByValue).toImage(), Qt::darkRed) ? "the portrait" : "");
+            click(form->qCancelChanges);
+        });
+        QVERIFY(ChooseMenuEntry(w->qMenuORVI, "Edit Your Profile..."));
+        QCOMPARE(seen, QStringList({"", "", "", ""}));
+        QCOMPARE(w->EditedFirstName + w->EditedLastName + w->EditedEmail, QString());
     }
 
     // OK of the add-contact form keeps it for its runner; Cancel frees it.
