@@ -175,10 +175,13 @@ void MainScreen::SignOut()
 void MainScreen::CreateQuitDialog()
 {
     // The end of the event loop that a shutdown brings about asks nothing more,
-    // nor does an end already asked for and waiting for an answer.
-    if (ShutdownStarted || EndHeld != 0)
+    // nor does an end already asked for and waiting for an answer (the tray's
+    // Quit stays reachable over the question).
+    if (ShutdownStarted || EndHeld != 0 || QuitAsked)
         return;
+    QuitAsked = true;
     CMsgBox box("Yes_No", "Would you like to quit ORVI?");
+    QuitAsked = false;
     // Ended meanwhile another way (the system's request): nothing left to ask.
     if (ShutdownStarted)
         return;

@@ -433,6 +433,8 @@ public:
     bool EndForced = false;
     // The end was asked for by a termination signal.
     bool EndBySignal = false;
+    // "Would you like to quit ORVI?" waits for the operator.
+    bool QuitAsked = false;
 
     // Commands the engine took and left unanswered within the limit (each the
     // place of its exchange, 0 for none). An engine that answers a later

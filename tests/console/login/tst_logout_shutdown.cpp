@@ -319,7 +319,15 @@ private slots:
         QFile::remove(FrontendLogPath());
         ScriptedDialogs dialogs;
         dialogs.answer(answer);
+        // The tray's Quit chosen again while the question waits asks nothing more.
+        bool choseAgain = false;
+        dialogs.onExec([&](QDialog *) {
+            if (std::exchange(choseAgain, true))
+                return;
+            QVERIFY(ChooseMenuEntry(w->m_pTrayMenu, "&Quit"));
+        });
         w->CreateQuitDialog();
+        QVERIFY(choseAgain);
         QCOMPARE(dialogs.texts(), QStringList{"Would you like to quit ORVI?"});
         const QByteArray trace = readFile(FrontendLogPath());
         if (answer == 2) {
