@@ -257,7 +257,10 @@ void MainScreen::Shutdown(bool throughCloseMessage)
         g_bStatusPollRunning = false;
         // The engine's call shown on a page of its own (a row's call) is as open as
         // a call line's: none is left running on the engine once the console is gone.
-        if (CallsOpen())
+        // Nor is one the engine took and has not answered: it may place it yet.
+        const bool callMayComeLate =
+            LateAnswers.Call != 0 && EngineCommand::LastAnsweredExchange() <= LateAnswers.Call;
+        if (CallsOpen() || callMayComeLate)
             OnDisconnectPressed(0);
         // Told to end through the login state; it is not waited for.
         if (!throughCloseMessage && g_PresenceThread.isRunning())

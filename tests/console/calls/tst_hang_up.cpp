@@ -270,6 +270,46 @@ private slots:
         }
     }
 
+    // A call the stopped engine took and left unanswered may be placed once it
+    // goes on: an end meanwhile hangs it up as well, so that no call is left on
+    // air after the console has gone.
+    void endAfterAnUnansweredCall()
+    {
+        const int limit = 3000;
+        const auto unhook = qScopeGuard([v = Timings::ms(Timings::ReceiveLimit)] {
+            StopEndingOnSystemRequests();
+            QuitSignals::SetImmediateEnd(nullptr);
+            MainScreen::EndProcess = nullptr;
+            Timings::set(Timings::ReceiveLimit, v);
+        });
+        Timings::set(Timings::ReceiveLimit, limit);
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        QList<int> exits;
+        MainScreen::EndProcess = [&exits](int code) { exits << code; };
+        g_endedAtOnce = -1;
+        QuitSignals::SetImmediateEnd(recordEndAtOnce);
+        EndOnSystemRequests(cb->w);
+        QVERIFY(cb->followEngineCall());
+        cb->engine().clearLog();
+        cb->engine().setPaused(true);
+        cb->clickCall("Alice Archer");
+        QCOMPARE(dialogs.texts(), QStringList{"Call Command Failed!!!"});
+        ::raise(SIGTERM);
+        QTRY_VERIFY(!exits.isEmpty());
+        QCOMPARE(exits, QList<int>{0});
+        QCOMPARE(g_endedAtOnce.load(), -1);
+        cb->engine().setPaused(false);
+        QTRY_COMPARE(cb->sent("31").size(), 1);
+        QList<QByteArray> order;
+        for (const QByteArray &c : cb->engine().commands()) {
+            const QByteArray code = EngineStandin::codeOf(c);
+            if (code == "12" || code == "31")
+                order << code;
+        }
+        QCOMPARE(order, (QList<QByteArray>{"12", "31"}));
+    }
+
     // Quitting while a call is open hangs it up ("31") before the console goes,
     // whichever way the call was made; with no call nothing reaches the engine.
     void quitHangsUpTheOpenCall_data()
