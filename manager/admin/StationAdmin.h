@@ -133,6 +133,7 @@ private:
         QString stationId;
         QString adminLabel;     // the panel's administrator label when it was asked
         bool waitedFor = false; // a press waits for it now and finishes it
+        bool afterUnanswered = false; // an earlier request for the user went unanswered
     };
     QHash<QString, PendingDeletion> m_deletions;
     // Users whose deletion request went without an answer: the service may have

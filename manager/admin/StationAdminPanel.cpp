@@ -167,7 +167,8 @@ void StationAdmin::OnHostDeleteUser()
         // A request that went without an answer may have been carried out once
         // the service came back: the station's users tell, and a user already
         // gone is not asked for again.
-        if (m_unanswered.contains(user)) {
+        const bool afterUnanswered = m_unanswered.contains(user);
+        if (afterUnanswered) {
             QStringList users;
             bool read = false;
             {
@@ -194,6 +195,7 @@ void StationAdmin::OnHostDeleteUser()
         pending.stationId = m_stationId;
         pending.adminLabel = m_adminPanel->ui.qAdminName->text();
         pending.waitedFor = true;
+        pending.afterUnanswered = afterUnanswered;
         connect(pending.view, &WebBrowser::Ended, this, [this, user] {
             // Out of the network's signal; the press waiting for it finishes it itself.
             QTimer::singleShot(0, this, [this, user] {
@@ -233,10 +235,12 @@ void StationAdmin::FinishDeletion(const QString &user, bool pressWaits)
         // Only the press that waits reads them: a request that ends later, with the
         // panel free, does not take it again for the database's sake (that may be
         // as silent as the service was); the next Delete User for the user reads
-        // them first.
+        // them first. A refusal that follows a request left unanswered is read
+        // too: the earlier request may be what left no user to delete, and the
+        // service that refused is there again.
         QStringList users;
         bool read = false;
-        if (pressWaits) {
+        if (pressWaits || (pending.afterUnanswered && answer.status >= 300)) {
             const DatabaseAction action;
             read = GetDBConnection()->SelectQuery(QStringLiteral("SELECT username FROM subscriber WHERE rpid = ?"),
                                                   users, 1, {pending.stationId});

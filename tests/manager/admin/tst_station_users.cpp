@@ -135,6 +135,7 @@ private slots:
     void deletionWaitBoundedInTotal_data();
     void deletionWaitBoundedInTotal();
     void deletionDoneAfterTheLimit();
+    void refusalAfterAnEarlierDeletion();
     void requestEndHoldsNothing();
     void deletionMessagesShownWhole();
     void fieldsHoldWhatTheirColumnsHold();
@@ -824,6 +825,50 @@ void TestStationUsers::deletionDoneAfterTheLimit()
     const auto alerted = s.web.requestsFor("/phpnew/use/mailsend/orviidalert.php");
     QCOMPARE(alerted.size(), 1);
     QCOMPARE(alerted.first().query, QStringLiteral("MsgID=1&&AdminID=%28chief%29&&StationID=RadioOne&&OrviID=anna"));
+}
+
+// A deletion that ran out is asked for again while the service is still away
+// (the user still listed in the database). The service, back, carries out the
+// first request and refuses the second: no such user. That refusal comes after
+// the press's wait, and the panel follows the database, not the refusal: the
+// user is gone, said once.
+void TestStationUsers::refusalAfterAnEarlierDeletion()
+{
+    Station s(0);
+    QVERIFY(s.db.isReady());
+    s.web.setAccountDatabase({"127.0.0.1", s.db.port(), s.db.name(), s.db.adminUser(), s.db.adminPassword()});
+    const int limit = 4000;
+    s.web.setAccountDelay(2 * limit);
+    Timings::set(Timings::AccountDeleteWait, 300);
+    Timings::set(Timings::WebTransfer, limit);
+    QStringList listed;
+    QString count;
+    s.inPanel([&](Ui_qAdminPanelDialog &ui) {
+        QListWidget *list = ui.qStationMemberListWidget;
+        selectItems(list, {"anna"});
+        s.dialogs.answerNext(1);
+        click(ui.qDeleteUserToolButton);
+        QTRY_VERIFY(s.dialogs.messages().contains(unanswered("anna")));
+        QCOMPARE(s.db.value("SELECT COUNT(*) FROM subscriber WHERE username = 'anna'"), QStringLiteral("1"));
+
+        // The second request is read once the first has been carried out, and
+        // answered within its own limit.
+        Timings::set(Timings::WebTransfer, 3 * limit);
+        s.web.setAccountDelay(limit + limit / 2);
+        selectItems(list, {"anna"});
+        s.dialogs.answerNext(1);
+        click(ui.qDeleteUserToolButton);
+        QTRY_VERIFY(s.web.requestsFor("/deluserdetails.php").size() == 2 && s.dialogs.messages().size() > 5);
+        listed = itemTexts(list);
+        count = ui.qUsedORVIIDsLabel->text();
+    });
+    Timings::reset();
+    QCOMPARE(s.dialogs.messages(), QStringList({kDeleteQuestion, noAnswerYet("anna"), unanswered("anna"),
+                                                kDeleteQuestion, noAnswerYet("anna"), "anna deleted successfully."}));
+    QCOMPARE(listed, QStringList({"chief", "benny"}));
+    QCOMPARE(count, QStringLiteral("ORVI IDs : 2"));
+    QCOMPARE(s.db.value("SELECT COUNT(*) FROM subscriber WHERE username = 'anna'"), QStringLiteral("0"));
+    QCOMPARE(s.web.requestsFor("/phpnew/use/mailsend/orviidalert.php").size(), 1);
 }
 
 // The account service and the database stop together (the service waits on the
