@@ -204,7 +204,10 @@ QString ServerDialog::ResolveStreamHost(const QString &host)
             if (address.protocol() == QAbstractSocket::IPv4Protocol)
                 return address.toString();
     }
-    return ValidateIP(host) ? host : QString();
+    // Unresolved here, the text goes as typed (the station may know the name)
+    // only where the start's host field holds it whole: a cut name would lead
+    // the stream elsewhere, so such a host counts as unknown.
+    return ValidateIP(host) && host.toLatin1().size() <= ChannelInfo::HostSize ? host : QString();
 }
 
 QString ServerDialog::LookupHostName(const QString &address)

@@ -729,6 +729,10 @@ void TestChannelRows::streamSettingsTakenAsTyped_data()
     QTest::newRow("port of six digits") << "10.9.8.7" << "000080" << "10.9.8.7" << 80;
     QTest::newRow("three parts: the address they name") << "10.0.1" << "8000" << "10.0.0.1" << 8000;
     QTest::newRow("a name: its address") << "localhost" << "8000" << resolvedOrAsTyped("localhost") << 8000;
+    // Names under ".invalid" are never resolved.
+    QTest::newRow("an unknown name that fits: as typed") << "radio.invalid" << "8000" << "radio.invalid" << 8000;
+    QTest::newRow("an unknown name too long to send: the default server")
+        << "streaming-host.invalid" << "8000" << "192.0.2.10" << 8000;
 }
 
 // The dialog takes the server and port as typed and closes; the start sends the
