@@ -347,6 +347,17 @@ void MainScreen::OnEditProfileDialogOK()
     if (LocalLoginMode)
         return;   // local login has no profile
     const QString id = g_MainForm.qUserNameCB->currentText();
+    // The form keeps what was typed for the ID signed in through the run; the
+    // first opening for another ID starts from an empty one, so that one ID's
+    // names, e-mail and picture never show as another's.
+    if (!EditProfileOwner.isEmpty() && EditProfileOwner != id) {
+        delete g_MainForm.pEditProfileForm;
+        g_MainForm.pEditProfileForm = nullptr;
+        EditedFirstName.clear();
+        EditedLastName.clear();
+        EditedEmail.clear();
+    }
+    EditProfileOwner = id;
     EditProfileForm *form = EditProfileHolder();
     form->qManagePhonebook->hide();
     ProfilePicturePath = UserImagesFolder() + id + ".jpg";

@@ -96,15 +96,6 @@ void MainScreen::SignOut()
 
     if (!m_nStlMode && !m_nStlTransmitter)
         g_MainForm.passwdLineEdit->clear();
-    // The next sign-in's profile starts empty: nothing typed for this ID shows
-    // to another. A form still open (an end from the tray) goes with the window.
-    if (g_MainForm.pEditProfileForm && !g_MainForm.pEditProfileForm->dialog->isVisible()) {
-        delete g_MainForm.pEditProfileForm;
-        g_MainForm.pEditProfileForm = nullptr;
-    }
-    EditedFirstName.clear();
-    EditedLastName.clear();
-    EditedEmail.clear();
     g_MainForm.qUserNameCB->setFocus();
 
     g_MainForm.qPhonebookTable->clear();

@@ -482,6 +482,7 @@ public:
     // Where the picture file dialog opens: the second of the last-used folders.
     QString &PictureDirectory = ImageFolder;
     QString EditedFirstName, EditedLastName, EditedEmail;   // what "Update" accepted last
+    QString EditProfileOwner;   // the ID the edit-profile form holds what was typed for
 
     // menuHelpBar, the login screen's &ORVI, &Tools and &Help and the two logging
     // actions are declared with the main window's login menu bar; the logged-in

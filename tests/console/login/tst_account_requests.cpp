@@ -453,7 +453,7 @@ private slots:
             QVERIFY(shows(picture, Qt::darkRed));
         }
 
-        // Nothing typed or chosen for the earlier sign-in shows in the next one's profile.
+        // What was typed and chosen shows again to the same ID only.
         QStringList seen;
         dialogs.onExec([&](QDialog *d) {
             EditProfileForm *form = g_MainForm.pEditProfileForm;
@@ -464,8 +464,8 @@ private slots:
             click(form->qCancelChanges);
         });
         QVERIFY(ChooseMenuEntry(w->qMenuORVI, "Edit Your Profile..."));
-        QCOMPARE(seen, QStringList({"", "", "", ""}));
-        QCOMPARE(w->EditedFirstName + w->EditedLastName + w->EditedEmail, QString());
+        QCOMPARE(seen, shown ? QStringList({"Ann", "Lee", "ann@studio.fm", "the portrait"}) : QStringList({"", "", "", ""}));
+        QCOMPARE(w->EditedFirstName + w->EditedLastName + w->EditedEmail, shown ? QString("AnnLeeann@studio.fm") : QString());
     }
 
     // OK of the add-contact form keeps it for its runner; Cancel frees it.
