@@ -366,6 +366,7 @@ void MainScreen::OnEditProfileDialogOK()
     if (ProfileEdited) {
         g_MainForm.qUserPicture->setPixmap(QPixmap(ProfilePicturePath));
         UserPicturePath = ProfilePicturePath;
+        TakenPictures.insert(id, ProfilePicturePath);
         // Taken over here, the profile would otherwise read as updated at the server.
         CMsgBox box("Information", "Profile not sent to the server.");
     }

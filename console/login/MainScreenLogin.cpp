@@ -128,11 +128,10 @@ void MainScreen::LoginSuccess()
         w.qLocalIDLabel = g_MainForm.qLocalIDLabel;
         w.UserNameToolButton = g_MainForm.UserNameToolButton;
         w.LoadingTimer = LoadingTimer;
-        // The picture taken over by the profile editor is the file named after the
-        // ID that took it over; an ID signing in after another one on this console
-        // has no picture of its own yet and is shown none, not the previous one's.
-        if (QFileInfo(UserPicturePath).fileName() != g_MainForm.qUserNameCB->currentText() + ".jpg")
-            UserPicturePath.clear();
+        // Each ID is shown the picture its own profile editing took over in this
+        // run, also after other IDs signed in meanwhile; one that took none is
+        // shown none, never another ID's.
+        UserPicturePath = TakenPictures.value(g_MainForm.qUserNameCB->currentText());
         LoggedInScreen::Show(w, UserPicturePath);
 
         const QString place = QStringLiteral(" -> in MainScreen::LoginSuceess()");

@@ -477,6 +477,7 @@ public:
 
     // Profile: the operator's picture file and the edit-profile outcome.
     QString UserPicturePath;                  // the picture the logged-in screen shows
+    QHash<QString, QString> TakenPictures;    // ID -> the picture its Update took over in this run
     QString ProfilePicturePath;               // the picture file of the current edit-profile run
     bool ProfileEdited = false;
     // Where the picture file dialog opens: the second of the last-used folders.

@@ -411,20 +411,21 @@ private slots:
     // picture, and none for another ID signing in on the same console.
     void signInShowsTheSignedInIdsPicture_data()
     {
-        QTest::addColumn<QString>("next");
+        QTest::addColumn<QStringList>("next");   // the sign-ins that follow, in turn
         QTest::addColumn<bool>("shown");
-        QTest::newRow("same ID") << "ann" << true;
-        QTest::newRow("another ID") << "bob" << false;
+        QTest::newRow("same ID") << QStringList{"ann"} << true;
+        QTest::newRow("another ID") << QStringList{"bob"} << false;
+        QTest::newRow("another ID, then the first again") << QStringList{"bob", "ann"} << true;
     }
     void signInShowsTheSignedInIdsPicture()
     {
-        QFETCH(QString, next);
+        QFETCH(QStringList, next);
         QFETCH(bool, shown);
         MainScreen *w = signedIn("ann", "pw", "Demo Server");
         QVERIFY(w);
         const QString chosen = savedPortrait();
         QVERIFY(!chosen.isEmpty());
-        QFile::remove(MainScreen::UserImagesFolder() + next + ".jpg");
+        QFile::remove(MainScreen::UserImagesFolder() + "bob.jpg");
 
         ScriptedDialogs dialogs;
         dialogs.onExec([&](QDialog *d) {
@@ -441,11 +442,13 @@ private slots:
         QVERIFY(ChooseMenuEntry(w->qMenuORVI, "Edit Your Profile..."));
         QCOMPARE(g_MainForm.qUserPicture->pixmap(Qt::ReturnByValue).size(), QSize(100, 50));
 
-        w->LogOut();
-        QCOMPARE(LoginState.load(), 0);
-        LoginBench::logIn(next, "pw", "Demo Server");
-        QVERIFY(WaitForStep([w] { return LoginBench::setUpFinished(w) && LoginDataLoaded; }));
-        QCOMPARE(g_MainForm.qOrviIDLabel->text(), "ORVI ID   : " + next);
+        for (const QString &id : next) {
+            w->LogOut();
+            QCOMPARE(LoginState.load(), 0);
+            LoginBench::logIn(id, "pw", "Demo Server");
+            QVERIFY(WaitForStep([w] { return LoginBench::setUpFinished(w) && LoginDataLoaded; }));
+            QCOMPARE(g_MainForm.qOrviIDLabel->text(), "ORVI ID   : " + id);
+        }
         const QImage picture = g_MainForm.qUserPicture->pixmap(Qt::ReturnByValue).toImage();
         QCOMPARE(!picture.isNull(), shown);
         if (shown) {
