@@ -18,7 +18,6 @@
 
 #include <QComboBox>
 #include <QDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>

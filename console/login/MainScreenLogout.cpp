@@ -7,6 +7,7 @@
 #include "AccountDialogs.h"
 #include "AccountForms.h"
 #include "CMsgBox.h"
+#include "CallRules.h"
 #include "EngineCommand.h"
 #include "LanMessageChannel.h"
 #include "LocalFiles.h"
@@ -248,10 +249,13 @@ void MainScreen::Shutdown(bool throughCloseMessage)
         g_bStatusPollRunning = false;
         // The engine's call shown on a page of its own (a row's call) is as open as
         // a call line's: none is left running on the engine once the console is gone.
-        // Nor is one the engine took and has not answered: it may place it yet.
+        // Nor is one the engine took and has not answered (it may place it yet),
+        // nor one it reports under way without a page yet (ringing: it would come
+        // on air once answered).
         const bool callMayComeLate =
             LateAnswers.Call != 0 && EngineCommand::LastAnsweredExchange() <= LateAnswers.Call;
-        if (CallsOpen() || callMayComeLate)
+        const bool callUnderWay = !LastEngineCallState.isEmpty() && !CallRules::EngineCallEnded(LastEngineCallState);
+        if (CallsOpen() || callMayComeLate || callUnderWay)
             OnDisconnectPressed(0);
         // Told to end through the login state; it is not waited for.
         if (!throughCloseMessage && g_PresenceThread.isRunning())

@@ -310,6 +310,29 @@ private slots:
         QCOMPARE(order, (QList<QByteArray>{"12", "31"}));
     }
 
+    // A row's call the engine placed and reports ringing has no page yet; quitting
+    // hangs it up all the same, or it would come on air once answered.
+    void quitHangsUpARingingCall()
+    {
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        QList<int> exits;
+        MainScreen::EndProcess = [&exits](int code) { exits << code; };
+        QVERIFY(cb->followEngineCall());
+        QByteArray ringing = cb->demo().statusReply();
+        QVERIFY(ringing.contains("Idle"));
+        ringing.replace("Idle", "Alerting");
+        cb->engine().script("42", EngineStandin::Response::accept(ringing));
+        cb->engine().clearLog();
+        cb->clickCall("Alice Archer");
+        QVERIFY(WaitForStep([this] { return cb->w->LastEngineCallState == QLatin1String("Alerting"); }));
+        QVERIFY(!cb->w->CallsOpen());
+        QTest::mouseClick(g_MainForm.closeAppTb, Qt::LeftButton);
+        QCOMPARE(exits, QList<int>{0});
+        QCOMPARE(cb->sent("31").size(), 1);
+        QVERIFY(dialogs.texts().isEmpty());
+    }
+
     // Quitting while a call is open hangs it up ("31") before the console goes,
     // whichever way the call was made; with no call nothing reaches the engine.
     void quitHangsUpTheOpenCall_data()
