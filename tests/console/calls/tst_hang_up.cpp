@@ -18,6 +18,32 @@ namespace {
 // the signal handler.
 std::atomic<int> g_endedAtOnce{-1};
 void recordEndAtOnce(int code) { g_endedAtOnce = code; }
+
+// Ends the system asks for, recorded instead of carried out, with every
+// answer's limit set from before the sign-in (a status poll begun before would
+// wait as long as the limit it began with); all undone with the object.
+struct SystemEnds {
+    QList<int> exits;
+    const int receiveLimit = Timings::ms(Timings::ReceiveLimit);
+    const int threadStop = Timings::ms(Timings::ThreadStop);
+    explicit SystemEnds(int limit) { Timings::set(Timings::ReceiveLimit, limit); }
+    // Once the window is made (a sign-in makes it anew).
+    void watch(MainScreen *w)
+    {
+        MainScreen::EndProcess = [this](int code) { exits << code; };
+        g_endedAtOnce = -1;
+        QuitSignals::SetImmediateEnd(recordEndAtOnce);
+        EndOnSystemRequests(w);
+    }
+    ~SystemEnds()
+    {
+        StopEndingOnSystemRequests();
+        QuitSignals::SetImmediateEnd(nullptr);
+        MainScreen::EndProcess = nullptr;
+        Timings::set(Timings::ReceiveLimit, receiveLimit);
+        Timings::set(Timings::ThreadStop, threadStop);
+    }
+};
 }
 
 // Ending calls: the hang-up command from the disconnect and Reject buttons, a
@@ -192,23 +218,11 @@ private slots:
         QFETCH(QStringList, shown);
         const bool second = end == "SIGTERM twice";
         const int limit = second ? 20000 : 4000;
-        const auto unhook = qScopeGuard([v = Timings::ms(Timings::ReceiveLimit), t = Timings::ms(Timings::ThreadStop)] {
-            StopEndingOnSystemRequests();
-            QuitSignals::SetImmediateEnd(nullptr);
-            MainScreen::EndProcess = nullptr;
-            Timings::set(Timings::ReceiveLimit, v);
-            Timings::set(Timings::ThreadStop, t);
-        });
-        // Set before the sign-in: a status poll begun before it would wait for the
-        // stopped engine as long as the limit it began with.
-        Timings::set(Timings::ReceiveLimit, limit);
+        SystemEnds ends(limit);
         QVERIFY(cb->signIn());
         ScriptedDialogs dialogs;
-        QList<int> exits;
-        MainScreen::EndProcess = [&exits](int code) { exits << code; };
-        g_endedAtOnce = -1;
-        QuitSignals::SetImmediateEnd(recordEndAtOnce);
-        EndOnSystemRequests(cb->w);
+        ends.watch(cb->w);
+        const QList<int> &exits = ends.exits;
         QVERIFY(openCall("call button"));
         // A poll left in an exchange of its own outlasts the wait for it.
         Timings::set(Timings::ThreadStop, limit / 4);
@@ -275,21 +289,11 @@ private slots:
     // air after the console has gone.
     void endAfterAnUnansweredCall()
     {
-        const int limit = 3000;
-        const auto unhook = qScopeGuard([v = Timings::ms(Timings::ReceiveLimit)] {
-            StopEndingOnSystemRequests();
-            QuitSignals::SetImmediateEnd(nullptr);
-            MainScreen::EndProcess = nullptr;
-            Timings::set(Timings::ReceiveLimit, v);
-        });
-        Timings::set(Timings::ReceiveLimit, limit);
+        SystemEnds ends(3000);
         QVERIFY(cb->signIn());
         ScriptedDialogs dialogs;
-        QList<int> exits;
-        MainScreen::EndProcess = [&exits](int code) { exits << code; };
-        g_endedAtOnce = -1;
-        QuitSignals::SetImmediateEnd(recordEndAtOnce);
-        EndOnSystemRequests(cb->w);
+        ends.watch(cb->w);
+        const QList<int> &exits = ends.exits;
         QVERIFY(cb->followEngineCall());
         cb->engine().clearLog();
         cb->engine().setPaused(true);
