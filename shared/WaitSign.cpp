@@ -1,6 +1,7 @@
 #include "WaitSign.h"
 
 #include "Timings.h"
+#include "WaitBacklog.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -109,7 +110,10 @@ BlockingCursor::BlockingCursor()
     m_shown = true;
     if (g_blockingDepth++ > 0)
         return;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    {
+        const QMutexLocker lock(&CursorLock());
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
     g_blockingShown = true;
     ++g_blockingShownCount;
 }
@@ -118,8 +122,20 @@ BlockingCursor::~BlockingCursor()
 {
     if (!m_shown || --g_blockingDepth > 0)
         return;
+    // What the user did while the cursor said the windows wait is left behind
+    // with the wait; from the moment the pointer is back, input acts again.
+    WaitBacklog::WaitEnded();
     g_blockingShown = false;
-    QGuiApplication::restoreOverrideCursor();
+    {
+        const QMutexLocker lock(&CursorLock());
+        QGuiApplication::restoreOverrideCursor();
+    }
+}
+
+QMutex &CursorLock()
+{
+    static QMutex lock;
+    return lock;
 }
 
 void runBlocking(const std::function<void()> &work)

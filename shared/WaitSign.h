@@ -70,6 +70,11 @@ void Lock(QRecursiveMutex &mutex);
 void Mark(QWidget *window);
 void Unmark(QWidget *window);
 
+// Held while a blocking wait changes the pointer over the program's windows (the
+// application's override cursor), so that a thread beside a GUI thread held in
+// the wait can look at what the windows show.
+QMutex &CursorLock();
+
 // How many times a blocking wait has shown the wait cursor so far, and whether it
 // shows now (read from any thread).
 int BlockingShownCount();

@@ -12,7 +12,26 @@
 
 #include "Timings.h"
 #include "UserInputHold.h"
+#include "WaitCursorWatch.h"
 #include "WaitSign.h"
+
+namespace {
+
+// Whether the windows show the wait cursor now, read from any thread.
+bool shown() { return WaitCursorWatch::waitCursorShown(); }
+
+// Waits on the thread it runs on until the windows show the wait cursor, at most
+// a step's bound; whether they did.
+bool waitUntilShown()
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!shown() && clock.elapsed() < StepWaitMs)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return shown();
+}
+
+}
 
 // A wait that lasts more than a moment shows the wait cursor over the windows it
 // holds, and only those; a quick one shows nothing; the windows' own cursors
@@ -30,30 +49,35 @@ private slots:
     {
         const int moment = 400;
         Timings::set(Timings::WaitSignDelay, moment);
-        const int before = WaitSign::BlockingShownCount();
         QElapsedTimer clock;
         qint64 shownAfter = -1;
         bool workerThread = false;
+        bool shownAtOnce = true;
         clock.start();
         WaitSign::runBlocking([&] {
             workerThread = QThread::currentThread() != qApp->thread();
-            // Bounded: a sign that never comes fails the check below.
-            while (!WaitSign::BlockingShown() && clock.elapsed() < StepWaitMs)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            shownAfter = clock.elapsed();
+            shownAtOnce = shown();
+            if (waitUntilShown())
+                shownAfter = clock.elapsed();
         });
         QVERIFY(workerThread);
-        QVERIFY2(shownAfter >= moment - 5 && shownAfter < StepWaitMs, qPrintable(QString::number(shownAfter)));
-        QCOMPARE(WaitSign::BlockingShownCount(), before + 1);
-        QVERIFY(!WaitSign::BlockingShown());
+        QVERIFY(!shownAtOnce);
+        QVERIFY2(shownAfter >= 0, "the wait cursor never showed during the wait");
+        QVERIFY2(shownAfter >= moment - 5 && shownAfter < moment + 1000, qPrintable(QString::number(shownAfter)));
         QVERIFY(!QGuiApplication::overrideCursor());
 
         // A moment far longer than the quick work takes on any machine.
         Timings::set(Timings::WaitSignDelay, 30000);
         bool ran = false;
-        WaitSign::runBlocking([&] { ran = true; });
+        bool shownMeanwhile = true;
+        WaitSign::runBlocking([&] {
+            shownMeanwhile = shown();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            shownMeanwhile = shownMeanwhile || shown();
+            ran = true;
+        });
         QVERIFY(ran);
-        QCOMPARE(WaitSign::BlockingShownCount(), before + 1);
+        QVERIFY(!shownMeanwhile);
         QVERIFY(!QGuiApplication::overrideCursor());
     }
 
@@ -64,8 +88,9 @@ private slots:
         bool caught = false;
         try {
             WaitSign::runBlocking([] {
-                while (!WaitSign::BlockingShown())
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                // Thrown also should the cursor never show (the check below
+                // then fails with the cursor that did not come).
+                waitUntilShown();
                 throw std::runtime_error("lost");
             });
         } catch (const std::runtime_error &e) {
@@ -83,27 +108,27 @@ private slots:
     {
         const int moment = 400;
         Timings::set(Timings::WaitSignDelay, moment);
-        const int before = WaitSign::BlockingShownCount();
         QElapsedTimer clock;
         qint64 shownAfter = -1;
-        bool keptToTheEnd = false;
+        bool keptBetween = false, keptToTheEnd = false;
         clock.start();
         {
             WaitSign::Span span;
             WaitSign::runBlocking([] { std::this_thread::sleep_for(std::chrono::milliseconds(250)); });
-            QVERIFY(!WaitSign::BlockingShown());
+            QVERIFY(!shown());
             WaitSign::runBlocking([&] {
-                while (!WaitSign::BlockingShown() && clock.elapsed() < StepWaitMs)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                shownAfter = clock.elapsed();
+                if (waitUntilShown())
+                    shownAfter = clock.elapsed();
             });
-            WaitSign::runBlocking([&] { keptToTheEnd = WaitSign::BlockingShown(); });
-            keptToTheEnd = keptToTheEnd && WaitSign::BlockingShown();
+            keptBetween = shown();
+            WaitSign::runBlocking([&] { keptToTheEnd = shown(); });
+            keptToTheEnd = keptToTheEnd && shown();
         }
+        QVERIFY2(shownAfter >= 0, "the wait cursor never showed during the stretch");
         QVERIFY2(shownAfter >= moment - 5 && shownAfter < 2 * 250 + moment, qPrintable(QString::number(shownAfter)));
+        QVERIFY(keptBetween);
         QVERIFY(keptToTheEnd);
-        QCOMPARE(WaitSign::BlockingShownCount(), before + 1);
-        QVERIFY(!WaitSign::BlockingShown());
+        QVERIFY(!shown());
         QVERIFY(!QGuiApplication::overrideCursor());
     }
 
@@ -114,10 +139,13 @@ private slots:
         const int moment = 300;
         Timings::set(Timings::WaitSignDelay, moment);
         QRecursiveMutex lock;
-        const int before = WaitSign::BlockingShownCount();
-        WaitSign::Lock(lock);
-        lock.unlock();
-        QCOMPARE(WaitSign::BlockingShownCount(), before);
+        {
+            WaitCursorWatch watch;
+            WaitSign::Lock(lock);
+            lock.unlock();
+            watch.stop();
+            QVERIFY(!watch.seen());
+        }
 
         std::atomic<bool> taken{false};
         std::atomic<bool> shownWhileHeld{false};
@@ -125,15 +153,14 @@ private slots:
             lock.lock();
             taken = true;
             // Held until the waiting GUI thread shows the cursor (bounded).
-            QElapsedTimer held;
-            held.start();
-            while (!WaitSign::BlockingShown() && held.elapsed() < StepWaitMs)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            shownWhileHeld = WaitSign::BlockingShown();
+            shownWhileHeld = waitUntilShown();
             lock.unlock();
         });
-        while (!taken)
+        QElapsedTimer since;
+        since.start();
+        while (!taken && since.elapsed() < StepWaitMs)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        QVERIFY2(taken, "the other thread never took the lock");
         QElapsedTimer clock;
         clock.start();
         WaitSign::Lock(lock);
@@ -142,7 +169,6 @@ private slots:
         holder.join();
         QVERIFY(shownWhileHeld);
         QVERIFY2(waited >= moment - 5, qPrintable(QString::number(waited)));
-        QCOMPARE(WaitSign::BlockingShownCount(), before + 1);
         QVERIFY(!QGuiApplication::overrideCursor());
     }
 

@@ -44,6 +44,11 @@ unsigned XKeyboard::keycode(unsigned keysym) const
     return found;
 }
 
+void XKeyboard::sync()
+{
+    free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+}
+
 bool XKeyboard::tap(unsigned keysym)
 {
     const unsigned code = keycode(keysym);

@@ -19,6 +19,8 @@ public:
     bool tap(unsigned keysym);
     // The key tapped while `modifier` is held (0xffe9, 0xffc1: Alt+F4).
     bool chord(unsigned modifier, unsigned keysym);
+    // Returns once the X server has carried out everything asked of it so far.
+    void sync();
 
 private:
     unsigned keycode(unsigned keysym) const;

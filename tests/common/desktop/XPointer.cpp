@@ -51,6 +51,11 @@ void XPointer::button(int number, bool down)
     xcb_flush(m_connection);
 }
 
+void XPointer::sync()
+{
+    free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+}
+
 void XPointer::press() { button(1, true); }
 void XPointer::release() { button(1, false); }
 

@@ -30,6 +30,8 @@ public:
     void drag(const QVector<QPoint> &path);
     // Wheel notches at the point, away from the user (up) for positive counts.
     void wheel(QPoint screen, int notches);
+    // Returns once the X server has carried out everything asked of it so far.
+    void sync();
 
 private:
     void button(int number, bool down);

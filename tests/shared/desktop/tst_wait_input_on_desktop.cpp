@@ -1,0 +1,163 @@
+// What the user does to a window while a blocking wait holds it (the GUI thread
+// in an exchange with a peer that does not answer), on a desktop with a window
+// manager (Xvfb and openbox): clicks, keys, a wheel turn and the window
+// manager's close, given once the wait cursor shows, do nothing, neither during
+// the wait nor once it is over; what is given after the wait acts as usual. All
+// input is the X server's own.
+
+#include "DesktopSession.h"
+#include "InputDuringWait.h"
+#include "TestEnv.h"
+#include "Timings.h"
+#include "WaitSign.h"
+#include "XDevices.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+enum class Given { Clicks, Keys, Wheel, Close };
+constexpr unsigned kReturn = 0xff0d, kLetterA = 0x61, kAlt = 0xffe9, kF4 = 0xffc1;
+
+// A window whose Send (its button, or Return in its field) waits for a peer
+// until the test lets it go on.
+class Sender : public QWidget
+{
+public:
+    Sender()
+    {
+        setWindowTitle("Sender");
+        field = new QLineEdit(this);
+        send = new QPushButton("Send", this);
+        send->setFocusPolicy(Qt::NoFocus);
+        level = new QSpinBox(this);
+        level->setFocusPolicy(Qt::NoFocus);
+        level->setRange(0, 10);
+        auto *row = new QHBoxLayout(this);
+        row->addWidget(field);
+        row->addWidget(send);
+        row->addWidget(level);
+        connect(send, &QPushButton::clicked, this, [this] { sendNow(); });
+        connect(field, &QLineEdit::returnPressed, this, [this] { sendNow(); });
+    }
+
+    void sendNow()
+    {
+        ++sends;
+        WaitSign::runBlocking([this] {
+            // Bounded: a test that never lets it go is not held.
+            for (int i = 0; i < 120000 && !peerGoesOn; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+    }
+
+    QLineEdit *field;
+    QPushButton *send;
+    QSpinBox *level;
+    int sends = 0;
+    std::atomic<bool> peerGoesOn{false};
+};
+
+}
+
+Q_DECLARE_METATYPE(Given)
+
+class TstWaitInputOnDesktop : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TstWaitInputOnDesktop(bool desktop) : m_desktop(desktop) {}
+
+private:
+    bool m_desktop;
+    TestEnv env;
+    std::unique_ptr<XWindows> m_x;
+    std::unique_ptr<XPointer> m_pointer;
+    std::unique_ptr<XKeyboard> m_keys;
+
+private slots:
+    void initTestCase()
+    {
+        if (!m_desktop)
+            QSKIP("needs Xvfb and openbox");
+        QVERIFY(OpenXDevices(m_x, m_pointer, m_keys));
+    }
+
+    void inputDuringTheWaitDoesNothing_data()
+    {
+        QTest::addColumn<Given>("given");
+        QTest::newRow("Send clicked twice") << Given::Clicks;
+        QTest::newRow("a letter and Return typed") << Given::Keys;
+        QTest::newRow("the wheel turned over a number") << Given::Wheel;
+        QTest::newRow("Alt+F4") << Given::Close;
+    }
+    void inputDuringTheWaitDoesNothing()
+    {
+        QFETCH(Given, given);
+        Sender sender;
+        sender.setGeometry(40, 60, 420, 80);
+        QPushButton after("After the wait");
+        after.setGeometry(900, 400, 240, 80);
+        int clickedAfter = 0;
+        QObject::connect(&after, &QPushButton::clicked, [&] { ++clickedAfter; });
+        after.show();
+        sender.show();
+        DESKTOP_VERIFY(ShownAsPlaced(*m_x, &after));
+        DESKTOP_VERIFY(ShownAsPlaced(*m_x, &sender));
+        DESKTOP_VERIFY(ClickWidget(*m_pointer, *m_x, sender.field));
+        QVERIFY(HasKeyboard(*m_x, &sender));
+        QTRY_VERIFY(sender.field->hasFocus());
+
+        const QPoint send = m_pointer->onScreen(sender.send, sender.send->rect().center());
+        const QPoint level = m_pointer->onScreen(sender.level, sender.level->rect().center());
+        InputDuringWait input({[&](XPointer &pointer, XKeyboard &keys) {
+                                   switch (given) {
+                                   case Given::Clicks:
+                                       pointer.click(send);
+                                       pointer.click(send);
+                                       break;
+                                   case Given::Keys:
+                                       keys.tap(kLetterA);
+                                       keys.tap(kReturn);
+                                       break;
+                                   case Given::Wheel:
+                                       pointer.wheel(level, 2);
+                                       break;
+                                   case Given::Close:
+                                       keys.chord(kAlt, kF4);
+                                       break;
+                                   }
+                               },
+                               [&] { sender.peerGoesOn = true; },
+                               m_pointer->onScreen(&after, after.rect().center())});
+        DESKTOP_VERIFY(ClickWidget(*m_pointer, *m_x, sender.send));
+        QTRY_VERIFY2(clickedAfter == 1 || input.done(), "the click after the wait never came");
+        QVERIFY2(input.failure().isEmpty(), qPrintable("no " + input.failure()));
+        QTRY_COMPARE(clickedAfter, 1);
+
+        QCOMPARE(sender.sends, 1);
+        QCOMPARE(sender.field->text(), QString());
+        QCOMPARE(sender.level->value(), 0);
+        QVERIFY(sender.isVisible());
+
+        // The window takes input again: a letter typed into it now is there.
+        DESKTOP_VERIFY(ClickWidget(*m_pointer, *m_x, sender.field));
+        QVERIFY(HasKeyboard(*m_x, &sender));
+        QVERIFY(m_keys->tap(kLetterA));
+        QTRY_COMPARE(sender.field->text(), QString("a"));
+        QCOMPARE(sender.sends, 1);
+    }
+};
+
+DESKTOP_TEST_MAIN(TstWaitInputOnDesktop)
+#include "tst_wait_input_on_desktop.moc"
