@@ -1,0 +1,112 @@
+// An instance's buttons while its engine does not answer (stopped, as by kill
+// -STOP), on a desktop with a window manager (Xvfb and openbox): what the
+// engineer clicks while the window waits for the engine (another button of the
+// row, the menu) does nothing, neither during the wait nor once the engine has
+// answered; the engine gets the command of the first click only. Clicks are the
+// X server's own.
+
+#include "DesktopSession.h"
+#include "InputDuringWait.h"
+#include "ManagerWindow.h"
+#include "ServerDialog.h"
+#include "StartScreenUi.h"
+#include "StationStandin.h"
+#include "Timings.h"
+#include "XDevices.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+QString stateOf(int row)
+{
+    QTableWidgetItem *item = g_StartScreenUi.channelsDetailsTable->item(row, 3);
+    return item ? item->text() : QString();
+}
+
+}
+
+class TstInstanceWaitsOnDesktop : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TstInstanceWaitsOnDesktop(bool desktop) : m_desktop(desktop) {}
+
+private:
+    bool m_desktop;
+    std::unique_ptr<XWindows> m_x;
+    std::unique_ptr<XPointer> m_pointer;
+    std::unique_ptr<XKeyboard> m_keys;
+
+private slots:
+    void initTestCase()
+    {
+        if (!m_desktop)
+            QSKIP("needs Xvfb and openbox");
+        QVERIFY(OpenXDevices(m_x, m_pointer, m_keys));
+    }
+
+    // " T " clicked, and while the stopped engine holds its tone command, " M "
+    // of the same row or the manager's menu clicked: only the tone reaches the
+    // engine once it goes on, and no menu is open then.
+    void clicksDuringTheEnginesWaitDoNothing_data()
+    {
+        QTest::addColumn<QString>("clicked");
+        QTest::newRow("M of the same instance") << "M";
+        QTest::newRow("the menu") << "menu";
+    }
+    void clicksDuringTheEnginesWaitDoNothing()
+    {
+        QFETCH(QString, clicked);
+        auto resetTimings = qScopeGuard([] { Timings::reset(); });
+        // Far longer than the test holds the engine: the tone is answered.
+        Timings::set(Timings::StationReceive, 30000);
+        ManagerWindow m;
+        auto station = m.openStation("127.0.0.2", 1);
+        QVERIFY(station);
+        QTRY_COMPARE(stateOf(0), QString("Online"));
+        ServerDialog *w = m.window();
+        DESKTOP_VERIFY(ShownAsPlaced(*m_x, w));
+        // Above the program's windows, wherever they stand.
+        QPushButton after("After the wait");
+        after.setWindowFlag(Qt::WindowStaysOnTopHint);
+        after.setGeometry(1350, 880, 200, 80);
+        int clickedAfter = 0;
+        QObject::connect(&after, &QPushButton::clicked, [&] { ++clickedAfter; });
+        after.show();
+        DESKTOP_VERIFY(ShownAsPlaced(*m_x, &after));
+
+        QPushButton *tone = w->m_instanceRows[0].tone;
+        QVERIFY(tone);
+        QWidget *again = clicked == "M" ? static_cast<QWidget *>(w->m_instanceRows[0].message.data())
+                                        : static_cast<QWidget *>(g_StartScreenUi.serversMenubar);
+        QVERIFY(again);
+        QPoint at = again->rect().center();
+        if (clicked == "menu")
+            at = g_StartScreenUi.serversMenubar->actionGeometry(g_StartScreenUi.serversMenubar->actions().value(0)).center();
+        const QPoint againOnScreen = m_pointer->onScreen(again, at);
+        EngineStandin *engine = station->engine(1);
+        QVERIFY(engine);
+        engine->clearLog();
+        engine->setPaused(true);
+        InputDuringWait input({[&](XPointer &pointer, XKeyboard &) { pointer.click(againOnScreen); },
+                               [&] { engine->setPaused(false); },
+                               m_pointer->onScreen(&after, after.rect().center())});
+        DESKTOP_VERIFY(ClickWidget(*m_pointer, *m_x, tone));
+        QTRY_VERIFY2(clickedAfter == 1 || input.done(), "the click after the wait never came");
+        QVERIFY2(input.failure().isEmpty(), qPrintable("no " + input.failure()));
+        QTRY_COMPARE(clickedAfter, 1);
+
+        QTRY_COMPARE(engine->commands(), QList<QByteArray>{"50"});
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    }
+};
+
+DESKTOP_TEST_MAIN(TstInstanceWaitsOnDesktop)
+#include "tst_instance_waits_on_desktop.moc"
