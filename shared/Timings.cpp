@@ -41,6 +41,7 @@ struct Table {
             {Timings::UpdateMessagePause, 3000},
             {Timings::UpdateRunPause, 2000},
             {Timings::WaitSignDelay, 300},
+            {Timings::HostLookup, 5000},
             {Timings::DatabaseConnect, 10000},
             {Timings::DatabaseReply, 30000},
             {Timings::AccountDeleteWait, 5000},

@@ -43,6 +43,7 @@ constexpr const char *UpdateRunPause = "updateRunPause";   // after the setup pr
 
 // Every wait
 constexpr const char *WaitSignDelay = "waitSignDelay";     // a wait longer than this shows the wait cursor
+constexpr const char *HostLookup = "hostLookup";           // one host name look-up by the name service
 
 // Central database and the station administration's web requests
 constexpr const char *DatabaseConnect = "databaseConnect"; // one connect to the central database

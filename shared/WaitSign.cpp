@@ -1,5 +1,6 @@
 #include "WaitSign.h"
 
+#include "HostResolver.h"
 #include "Timings.h"
 #include "WaitBacklog.h"
 
@@ -231,8 +232,24 @@ bool BlockingShown() { return g_blockingShown; }
 
 QHostInfo lookUpHost(const QString &name)
 {
+    // The resolver asks on a thread of its own, which the wait leaves behind at
+    // the bound: that thread keeps what it answers into, so a late answer is
+    // simply dropped.
+    const int bound = Timings::ms(Timings::HostLookup);
+    const auto answer = std::make_shared<std::promise<QHostInfo>>();
+    std::future<QHostInfo> answered = answer->get_future();
+    std::thread([answer, name, resolve = HostResolver::current()] { answer->set_value(resolve(name)); }).detach();
     QHostInfo info;
-    runBlocking([&info, name] { info = QHostInfo::fromName(name); });
+    runBlocking([&info, &answered, &name, bound] {
+        if (answered.wait_for(std::chrono::milliseconds(bound)) == std::future_status::ready) {
+            info = answered.get();
+            return;
+        }
+        // A name the name service has not found by then counts as unknown.
+        info.setHostName(name);
+        info.setError(QHostInfo::HostNotFound);
+        info.setErrorString(QStringLiteral("Host not found within %1 ms").arg(bound));
+    });
     return info;
 }
 

@@ -21,8 +21,9 @@ namespace WaitSign {
 // runs `work`. An exception `work` throws comes out here.
 void runBlocking(const std::function<void()> &work);
 
-// The system resolver's lookup of a host name (or, for an address, its name) as
-// such a wait: the resolver bounds it; the windows show that they wait.
+// The name service's lookup of a host name (or, for an address, its name) as
+// such a wait, bounded by Timings::HostLookup: a name not found by then counts
+// as unknown (QHostInfo::HostNotFound); the windows show that they wait.
 QHostInfo lookUpHost(const QString &name);
 
 // The wait cursor over every window for as long as it lives, shown at once: for

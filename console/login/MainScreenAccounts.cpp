@@ -347,15 +347,31 @@ void MainScreen::OnEditProfileDialogOK()
     if (LocalLoginMode)
         return;   // local login has no profile
     const QString id = g_MainForm.qUserNameCB->currentText();
-    // The form keeps what was typed for the ID signed in through the run; the
-    // first opening for another ID starts from an empty one, so that one ID's
-    // names, e-mail and picture never show as another's.
+    // The form keeps what was typed for each ID through the run, and shows it to
+    // that ID only: when another ID opens it, what it holds is put aside for the
+    // ID it held it for, and the form starts from that other ID's own values, or
+    // empty at its first opening, so that one ID's names, e-mail and picture never
+    // show as another's.
     if (!EditProfileOwner.isEmpty() && EditProfileOwner != id) {
+        if (EditProfileForm *held = g_MainForm.pEditProfileForm)
+            KeptProfiles.insert(EditProfileOwner,
+                                {held->qFirstNameEdit->text(), held->qLastNameEdit->text(), held->qEmailEdit->text(),
+                                 held->qImageLabel->pixmap(Qt::ReturnByValue), EditedFirstName, EditedLastName,
+                                 EditedEmail});
         delete g_MainForm.pEditProfileForm;
         g_MainForm.pEditProfileForm = nullptr;
-        EditedFirstName.clear();
-        EditedLastName.clear();
-        EditedEmail.clear();
+        const bool known = KeptProfiles.contains(id);
+        const KeptProfile kept = KeptProfiles.take(id);
+        EditedFirstName = kept.editedFirstName;
+        EditedLastName = kept.editedLastName;
+        EditedEmail = kept.editedEmail;
+        if (known) {
+            EditProfileForm *own = EditProfileHolder();
+            own->qFirstNameEdit->setText(kept.firstName);
+            own->qLastNameEdit->setText(kept.lastName);
+            own->qEmailEdit->setText(kept.email);
+            own->qImageLabel->setPixmap(kept.picture);
+        }
     }
     EditProfileOwner = id;
     EditProfileForm *form = EditProfileHolder();

@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QFont>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QPointer>
 #include <QRecursiveMutex>
 #include <QString>
@@ -484,6 +485,14 @@ public:
     QString &PictureDirectory = ImageFolder;
     QString EditedFirstName, EditedLastName, EditedEmail;   // what "Update" accepted last
     QString EditProfileOwner;   // the ID the edit-profile form holds what was typed for
+    // What the edit-profile form held for an ID when another ID's opening took it
+    // over: that ID's next opening shows it again.
+    struct KeptProfile {
+        QString firstName, lastName, email;
+        QPixmap picture;
+        QString editedFirstName, editedLastName, editedEmail;
+    };
+    QHash<QString, KeptProfile> KeptProfiles;   // ID -> what its last opening left
 
     // menuHelpBar, the login screen's &ORVI, &Tools and &Help and the two logging
     // actions are declared with the main window's login menu bar; the logged-in

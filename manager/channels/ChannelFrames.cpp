@@ -41,7 +41,8 @@ QByteArray streamValues(const ChannelSettings &s, int streamNameWidth)
     out.append(bigEndian32(s.streamPort));
     out.append(char(s.protocol & 0xff));
     out.append(char(s.backup));
-    out.append(field(s.streamHost, 16));
+    // The station reads the host up to its terminating zero, which the field keeps.
+    out.append(field(s.streamHost.left(15), 16));
     out.append(field(s.streamName, streamNameWidth));
     out.append(field(s.organisationTag, 80));
     return out;

@@ -174,7 +174,7 @@ void ServerDialog::CloseStreamingPanel()
         const QByteArray host = ResolveStreamHost(v.host).toLatin1();
         if (record.state == ChannelInfo::Running
             && (record.protocol != v.protocol || record.streamingOn != v.streamingOn
-                || record.streamPort != v.streamPort || record.streamHost != host.left(ChannelInfo::HostSize)
+                || record.streamPort != v.streamPort || record.streamHost != host.left(ChannelInfo::HostSize - 1)
                 || record.streamName != v.streamName.left(ChannelInfo::StreamNameSize) || record.codec != v.codec
                 || record.bitRate != v.bitRate || record.backupStream != v.backup
                 || record.organisationTag != v.organisationTag.left(ChannelInfo::TagSize))) {
@@ -186,7 +186,7 @@ void ServerDialog::CloseStreamingPanel()
         record.bitRate = v.bitRate;
         record.streamPort = v.streamPort;
         record.protocol = v.protocol;
-        record.streamHost = host.left(ChannelInfo::HostSize);
+        record.streamHost = host.left(ChannelInfo::HostSize - 1);
         record.streamName = v.streamName.left(ChannelInfo::StreamNameSize);
         record.backupStream = v.backup;
         record.organisationTag = v.organisationTag.left(ChannelInfo::TagSize);
@@ -205,9 +205,9 @@ QString ServerDialog::ResolveStreamHost(const QString &host)
                 return address.toString();
     }
     // Unresolved here, the text goes as typed (the station may know the name)
-    // only where the start's host field holds it whole: a cut name would lead
-    // the stream elsewhere, so such a host counts as unknown.
-    return ValidateIP(host) && host.toLatin1().size() <= ChannelInfo::HostSize ? host : QString();
+    // only where the host field holds it whole with its terminating zero: a cut
+    // name would lead the stream elsewhere, so such a host counts as unknown.
+    return ValidateIP(host) && host.toLatin1().size() < ChannelInfo::HostSize ? host : QString();
 }
 
 QString ServerDialog::LookupHostName(const QString &address)

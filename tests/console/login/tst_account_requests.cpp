@@ -408,24 +408,38 @@ private slots:
     }
 
     // The main window's picture after signing out and in again: the ID's own
-    // picture, and none for another ID signing in on the same console.
+    // picture, and none for another ID signing in on the same console. Edit
+    // Profile shows each ID what it typed and chose there in the run, also after
+    // other IDs opened it meanwhile, and shows it to no other ID.
     void signInShowsTheSignedInIdsPicture_data()
     {
         QTest::addColumn<QStringList>("next");   // the sign-ins that follow, in turn
+        QTest::addColumn<bool>("openEach");      // each of them opens Edit Profile, types its ID if empty, closes
         QTest::addColumn<bool>("shown");
-        QTest::newRow("same ID") << QStringList{"ann"} << true;
-        QTest::newRow("another ID") << QStringList{"bob"} << false;
-        QTest::newRow("another ID, then the first again") << QStringList{"bob", "ann"} << true;
+        QTest::addColumn<QStringList>("seen");   // what Edit Profile shows after the sign-ins opening it
+        const QString ann = "Ann|Lee|ann@studio.fm|the portrait";
+        QTest::newRow("same ID") << QStringList{"ann"} << false << true << QStringList{ann};
+        QTest::newRow("another ID") << QStringList{"bob"} << false << false << QStringList{"|||"};
+        QTest::newRow("another ID, then the first again")
+            << QStringList{"bob", "ann"} << false << true << QStringList{ann};
+        QTest::newRow("another ID opened the form, then the first again")
+            << QStringList{"bob", "ann"} << true << true << QStringList{"|||", ann};
+        QTest::newRow("each ID finds its own again")
+            << QStringList{"bob", "ann", "bob", "cid", "ann"} << true << true
+            << QStringList{"|||", ann, "bob|||", "|||", ann};
     }
     void signInShowsTheSignedInIdsPicture()
     {
         QFETCH(QStringList, next);
+        QFETCH(bool, openEach);
         QFETCH(bool, shown);
+        QFETCH(QStringList, seen);
         MainScreen *w = signedIn("ann", "pw", "Demo Server");
         QVERIFY(w);
         const QString chosen = savedPortrait();
         QVERIFY(!chosen.isEmpty());
         QFile::remove(MainScreen::UserImagesFolder() + "bob.jpg");
+        QFile::remove(MainScreen::UserImagesFolder() + "cid.jpg");
 
         ScriptedDialogs dialogs;
         dialogs.onExec([&](QDialog *d) {
@@ -442,12 +456,31 @@ private slots:
         QVERIFY(ChooseMenuEntry(w->qMenuORVI, "Edit Your Profile..."));
         QCOMPARE(g_MainForm.qUserPicture->pixmap(Qt::ReturnByValue).size(), QSize(100, 50));
 
-        for (const QString &id : next) {
+        // What was typed and chosen shows again to the same ID only.
+        QStringList shownInForm;
+        dialogs.onExec([&](QDialog *d) {
+            EditProfileForm *form = g_MainForm.pEditProfileForm;
+            if (d != form->dialog)
+                return;
+            shownInForm << QStringList{form->qFirstNameEdit->text(), form->qLastNameEdit->text(),
+                                       form->qEmailEdit->text(),
+                                       shows(form->qImageLabel->pixmap(Qt::ReturnByValue).toImage(), Qt::darkRed)
+                                           ? "the portrait"
+                                           : ""}
+                                   .join('|');
+            if (form->qFirstNameEdit->text().isEmpty())
+                typeInto(form->qFirstNameEdit, g_MainForm.qUserNameCB->currentText());
+            click(form->qCancelChanges);
+        });
+        for (int i = 0; i < next.size(); ++i) {
+            const QString &id = next.at(i);
             w->LogOut();
             QCOMPARE(LoginState.load(), 0);
             LoginBench::logIn(id, "pw", "Demo Server");
             QVERIFY(WaitForStep([w] { return LoginBench::setUpFinished(w) && LoginDataLoaded; }));
             QCOMPARE(g_MainForm.qOrviIDLabel->text(), "ORVI ID   : " + id);
+            if (openEach && i + 1 < next.size())
+                QVERIFY(ChooseMenuEntry(w->qMenuORVI, "Edit Your Profile..."));
         }
         const QImage picture = g_MainForm.qUserPicture->pixmap(Qt::ReturnByValue).toImage();
         QCOMPARE(!picture.isNull(), shown);
@@ -456,18 +489,8 @@ private slots:
             QVERIFY(shows(picture, Qt::darkRed));
         }
 
-        // What was typed and chosen shows again to the same ID only.
-        QStringList seen;
-        dialogs.onExec([&](QDialog *d) {
-            EditProfileForm *form = g_MainForm.pEditProfileForm;
-            if (d != form->dialog)
-                return;
-            seen << form->qFirstNameEdit->text() << form->qLastNameEdit->text() << form->qEmailEdit->text()
-                 << (shows(form->qImageLabel->pixmap(Qt::ReturnByValue).toImage(), Qt::darkRed) ? "the portrait" : "");
-            click(form->qCancelChanges);
-        });
         QVERIFY(ChooseMenuEntry(w->qMenuORVI, "Edit Your Profile..."));
-        QCOMPARE(seen, shown ? QStringList({"Ann", "Lee", "ann@studio.fm", "the portrait"}) : QStringList({"", "", "", ""}));
+        QCOMPARE(shownInForm, seen);
         QCOMPARE(w->EditedFirstName + w->EditedLastName + w->EditedEmail, shown ? QString("AnnLeeann@studio.fm") : QString());
     }
 

@@ -6,6 +6,7 @@
 #include "CreateUserDialog.h"
 #include "DatabaseRelay.h"
 #include "EditProfileDialog.h"
+#include "HostResolver.h"
 #include "Program.h"
 #include "StationAdmin.h"
 #include "TestEnv.h"
@@ -16,8 +17,15 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QHostAddress>
+#include <QHostInfo>
 #include <QListWidget>
+#include <QMutex>
+#include <QWaitCondition>
 #include <QtTest>
+
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -26,6 +34,10 @@ const char *const kGlobal = "JUX Labs Global Server";
 // apart, so that each row tells which one ended its wait.
 const int kConnectLimit = 2000;
 const int kActionLimit = 5000;
+// A host name look-up ends at this limit, well before a connect would.
+const int kLookupLimit = 1200;
+// A silent name service answers only after this long.
+const int kSilentNames = 10000;
 // What a loaded machine adds to a wait, at most.
 const int kSlack = 2500;
 
@@ -76,6 +88,59 @@ Press timedClick(QAbstractButton *button)
     return press;
 }
 
+// A name service in place of the system's for as long as it lives: it answers
+// every name with `address` after `delay` ms, or, once gone, at once. Even a
+// silent one answers after a while (kSilentNames), so that a wait it held
+// without a bound would fail the test instead of hanging it.
+class SlowNameService
+{
+public:
+    SlowNameService(int delay, const QString &address)
+    {
+        HostResolver::set([state = m_state, delay, address](const QString &name) {
+            ++state->asked;
+            QElapsedTimer since;
+            since.start();
+            {
+                QMutexLocker locker(&state->lock);
+                while (!state->gone && since.elapsed() < delay)
+                    state->wake.wait(&state->lock, qMax<qint64>(1, delay - since.elapsed()));
+            }
+            QHostInfo info;
+            info.setHostName(name);
+            if (address.isEmpty())
+                info.setError(QHostInfo::HostNotFound);
+            else
+                info.setAddresses({QHostAddress(address)});
+            ++state->answered;
+            return info;
+        });
+    }
+    ~SlowNameService()
+    {
+        HostResolver::set({});
+        {
+            QMutexLocker locker(&m_state->lock);
+            m_state->gone = true;
+            m_state->wake.wakeAll();
+        }
+        // Every look-up's thread has given its answer before the test goes on.
+        QTRY_VERIFY2_WITH_TIMEOUT(allAnswered(), "a look-up of the name service did not end", 5000);
+    }
+    int asked() const { return m_state->asked; }
+    bool allAnswered() const { return m_state->answered == m_state->asked; }
+
+private:
+    struct State {
+        QMutex lock;
+        QWaitCondition wake;
+        bool gone = false;
+        std::atomic<int> asked{0};
+        std::atomic<int> answered{0};
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
+
 // A new user's form filled in as an administrator types it.
 void fillNewUser(Ui_qCreateUserDialog &ui)
 {
@@ -107,6 +172,8 @@ private slots:
     void slowStatementSaid();
     void panelWorksOnceDatabaseAnswers_data();
     void panelWorksOnceDatabaseAnswers();
+    void hostLookupBounded_data();
+    void hostLookupBounded();
 };
 
 void TestDatabaseWaits::boundedWaits_data()
@@ -409,6 +476,60 @@ void TestDatabaseWaits::panelWorksOnceDatabaseAnswers()
         QCOMPARE(anna.size(), 1);
         QCOMPARE(reopened, anna.first().join(' '));
     }
+}
+
+void TestDatabaseWaits::hostLookupBounded_data()
+{
+    QTest::addColumn<int>("answerAfter");   // ms; the name service's answer, 127.0.0.1
+    QTest::addColumn<bool>("signedIn");
+
+    QTest::newRow("name service silent") << kSilentNames << false;
+    QTest::newRow("name service answers after the bound") << kLookupLimit + 1500 << false;
+    QTest::newRow("name service answers in time") << 300 << true;
+}
+
+// The database server is named by a host name, which the name service is slow to
+// look up or never does. The sign-in waits for it up to the look-up's own bound,
+// with the wait cursor, and then says that it could not connect, as for a name
+// the name service does not know; its form stays with what was typed. An answer
+// that comes later is dropped; one in time signs in.
+void TestDatabaseWaits::hostLookupBounded()
+{
+    QFETCH(int, answerAfter);
+    QFETCH(bool, signedIn);
+    Setup s;
+    QVERIFY(s.db.isReady());
+    Timings::set(Timings::HostLookup, kLookupLimit);
+    Config::setOverride("Database/GlobalHost", "db.orvi.example");
+    bool panelShown = false;
+    s.dialogs.on("qAdminPanelDialog", [&](QDialog *) { panelShown = true; });
+    Press press;
+    {
+        SlowNameService names(answerAfter, "127.0.0.1");
+        chooseTool("Admin Panel");
+        CAdminDetails *form = s.admin.AdminDetails();
+        QTRY_VERIFY(form->isVisible());
+        enterText(form->ui.adminIDlineEdit, "chief");
+        enterText(form->ui.adminPasswordlineEdit, "chiefpass1");
+        chooseItem(form->ui.ServercomboBox, kGlobal);
+        press = timedClick(form->ui.qOkBtn);
+        press.formKept = form->isVisible() && form->ui.adminIDlineEdit->text() == "chief";
+        QCOMPARE(names.asked(), 1);
+        if (!signedIn && answerAfter < kSilentNames)
+            QTRY_VERIFY2_WITH_TIMEOUT(names.allAnswered(), "the late answer did not come", answerAfter + kSlack);
+    }
+    Config::setOverride("Database/GlobalHost", "127.0.0.1");
+
+    QCOMPARE(panelShown, signedIn);
+    if (signedIn) {
+        QVERIFY(!s.dialogs.messages().contains("Connection Error.."));
+        return;
+    }
+    QVERIFY2(press.ms >= kLookupLimit && press.ms < kLookupLimit + kSlack,
+             qPrintable(QString("held %1 ms, bound %2 ms").arg(press.ms).arg(kLookupLimit)));
+    QVERIFY(press.cursorShown > 0);
+    QCOMPARE(s.dialogs.messages(), QStringList{"Connection Error.."});
+    QVERIFY(press.formKept);
 }
 
 QTEST_MAIN(TestDatabaseWaits)

@@ -210,6 +210,11 @@ void TestChannelCodecs::startRequest()
     put(e, 364, "JUX Labs Radio");
     QCOMPARE(frame.size(), int(ChannelFrames::StartRequestSize));
     QCOMPARE(frame.toHex(), e.toHex());
+
+    // A host as long as its field keeps the field's terminating zero.
+    ChannelFrames::ChannelSettings s = settings();
+    s.streamHost = "streams1.invalid";
+    QCOMPARE(ChannelFrames::StartPayload(s).mid(306, 16).toHex(), b("streams1.invali\0", 16).toHex());
 }
 
 void TestChannelCodecs::restartRequest()
@@ -243,6 +248,9 @@ void TestChannelCodecs::restartRequest()
     const QByteArray p = ChannelFrames::RestartPayload(s);
     QCOMPARE(p.mid(201, 4), QByteArray("12.5"));
     QCOMPARE(p.mid(205, 6), b("-10.0\0", 6));
+    // A host as long as its field keeps the field's terminating zero.
+    s.streamHost = "streams1.invalid";
+    QCOMPARE(ChannelFrames::RestartPayload(s).mid(285, 16).toHex(), b("streams1.invali\0", 16).toHex());
 }
 
 void TestChannelCodecs::stopAndProfileRequests()

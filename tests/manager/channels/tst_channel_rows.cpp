@@ -731,6 +731,11 @@ void TestChannelRows::streamSettingsTakenAsTyped_data()
     QTest::newRow("a name: its address") << "localhost" << "8000" << resolvedOrAsTyped("localhost") << 8000;
     // Names under ".invalid" are never resolved.
     QTest::newRow("an unknown name that fits: as typed") << "radio.invalid" << "8000" << "radio.invalid" << 8000;
+    // The host field keeps a terminating zero: 15 characters fit, 16 do not.
+    QTest::newRow("an unknown name of 15 characters: as typed")
+        << "stream1.invalid" << "8000" << "stream1.invalid" << 8000;
+    QTest::newRow("an unknown name of 16 characters: the default server")
+        << "streams1.invalid" << "8000" << "192.0.2.10" << 8000;
     QTest::newRow("an unknown name too long to send: the default server")
         << "streaming-host.invalid" << "8000" << "192.0.2.10" << 8000;
 }
@@ -775,6 +780,23 @@ void TestChannelRows::streamSettingsTakenAsTyped()
     QCOMPARE(starts.size(), 1);
     const QString expected = QString("streamPort=%1\nprotocol=2\nbackup=0\nhost=\"%2\"").arg(sentPort).arg(sentHost);
     QVERIFY2(starts.at(0).decoded.contains(expected), qPrintable(starts.at(0).decoded));
+    // The start's 16-byte host field: the host, then zeros to its end.
+    QByteArray field = sentHost.toLatin1();
+    field.append(QByteArray(16 - field.size(), '\0'));
+    QCOMPARE(starts.at(0).frame.mid(328, 16).toHex(), field.toHex());
+
+    // The started channel's record takes the same host from the dialog; one that
+    // does not resolve and does not fit is stored as no host.
+    d.dialogs.onExec([&](QDialog *dialog) {
+        auto *form = qobject_cast<StreamSettingsForm *>(dialog);
+        QVERIFY(form);
+        form->IpaddresslineEdit->setText(host);
+        dialog->show();
+        QTest::mouseClick(form->qOkStreamingButton, Qt::LeftButton);
+    });
+    QTest::mouseClick(d.cell<QToolButton>(0, ServerDialog::StreamColumn), Qt::LeftButton);
+    const bool defaulted = sentHost == QLatin1String("192.0.2.10") && host != sentHost;
+    QCOMPARE(d.record().channels.value(d.idOf(0)).streamHost, defaulted ? QByteArray() : sentHost.toLatin1());
 }
 
 void TestChannelRows::streamSettingsRefused_data()
