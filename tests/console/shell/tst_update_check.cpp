@@ -18,6 +18,9 @@
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
 
 #include <csignal>
 
@@ -119,6 +122,31 @@ int clickAbort()
     return clicked;
 }
 
+// A certificate and key for 127.0.0.1, made in `folder`, as a server's TLS
+// configuration; the process's connections trust it from now on. Null when
+// they cannot be made.
+QSslConfiguration trustedTls(const QString &folder)
+{
+    const QString cert = folder + "/web-cert.pem", key = folder + "/web-key.pem";
+    QProcess openssl;
+    openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1",
+                              "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", cert});
+    if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
+        return QSslConfiguration();
+    const QList<QSslCertificate> certificates = QSslCertificate::fromPath(cert);
+    QFile keyFile(key);
+    if (certificates.isEmpty() || !keyFile.open(QIODevice::ReadOnly))
+        return QSslConfiguration();
+    QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
+    trusting.addCaCertificates(certificates);
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    QSslConfiguration server;
+    server.setLocalCertificate(certificates.first());
+    server.setPrivateKey(QSslKey(&keyFile, QSsl::Rsa));
+    server.setPeerVerifyMode(QSslSocket::VerifyNone);
+    return server;
+}
+
 }
 
 // The update check against the web stand-in, with a stub in place of starting the
@@ -128,6 +156,7 @@ class TstUpdateCheck : public QObject
     Q_OBJECT
     TestEnv env;
     WebStandin web;
+    WebStandin secure;   // the same over TLS, with a certificate the test trusts
     StubRunner runner;
 
     QString setupFile() const { return UpdatePaths::SetupFile(); }
@@ -136,6 +165,11 @@ private slots:
     void initTestCase()
     {
         QVERIFY(web.start());
+        QVERIFY(QSslSocket::supportsSsl());
+        QSslConfiguration tls = trustedTls(env.root());
+        QVERIFY(!tls.isNull());
+        secure.setTls(tls);
+        QVERIFY(secure.start());
         SetSetupRunner(&runner);
     }
     void cleanupTestCase() { SetSetupRunner(nullptr); }
@@ -392,6 +426,52 @@ private slots:
         }
         // A version file that was not read goes no further.
         QCOMPARE(web.requestsFor(kSetupPath).isEmpty(), moved == "version" && !message.isEmpty());
+    }
+
+    // A redirect from https to plain http is never followed: the request fails as
+    // any other, and the plain host is never asked. One that stays on https, or
+    // goes from http up to https, is followed.
+    void redirectsNeverToPlainHttp_data()
+    {
+        QTest::addColumn<QString>("moved");   // "version" or "setup"
+        QTest::addColumn<bool>("fromSecure");
+        QTest::addColumn<bool>("toSecure");
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("version, https to https") << "version" << true << true << true;
+        QTest::newRow("version, https to http") << "version" << true << false << false;
+        QTest::newRow("setup, https to https") << "setup" << true << true << true;
+        QTest::newRow("setup, https to http") << "setup" << true << false << false;
+        QTest::newRow("setup, http to https") << "setup" << false << true << true;
+    }
+    void redirectsNeverToPlainHttp()
+    {
+        QFETCH(QString, moved);
+        QFETCH(bool, fromSecure);
+        QFETCH(bool, toSecure);
+        QFETCH(bool, followed);
+        secure.clearResources();
+        secure.clearRequests();
+        WebStandin &from = fromSecure ? secure : web;
+        WebStandin &to = toSecure ? secure : web;
+        Config::setOverride("Web/UpdateHost", from.baseUrl());
+        const QByteArray setup = setupProgram("99.0.0.1");
+        const QString path = moved == "version" ? kVersionPath : kSetupPath;
+        const QString mirror = "/mirror" + path;
+        from.serve(kVersionPath, QByteArray("99.0.0.1"));
+        from.serve(kSetupPath, setup);
+        from.serve(kDigestPath, digestOf(setup));
+        WebStandin::Resource redirect;
+        redirect.status = 302;
+        redirect.location = (to.baseUrl() + mirror).toLatin1();
+        from.serve(path, redirect);
+        to.serve(mirror, moved == "version" ? QByteArray("99.0.0.1") : setup);
+
+        ScriptedDialogs dialogs;
+        CheckForUpdates();
+        QCOMPARE(dialogs.texts(), followed ? QStringList() : QStringList{kError});
+        QCOMPARE(runner.started.isEmpty(), !followed);
+        QCOMPARE(from.requestsFor(path).size(), 1);
+        QCOMPARE(to.requestsFor(mirror).size(), followed ? 1 : 0);
     }
 
     // One resource of the update host silent, trickling (a piece every few
