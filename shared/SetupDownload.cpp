@@ -118,10 +118,18 @@ SetupRunner *runner()
     return g_runner ? g_runner : &real;
 }
 
+// Hops of redirection a request follows, as browsers allow.
+const int kRedirectHops = 20;
+
 QNetworkRequest requestFor(const QByteArray &url, qint64 from)
 {
     QNetworkRequest request(QUrl::fromEncoded(url));
     request.setHeader(QNetworkRequest::UserAgentHeader, "Downloader");
+    // Followed as a browser does: a bounded number of hops, never from https to
+    // plain http. A loop ends at the bound, as a failed request. The range, the
+    // bounds on the whole request and the cap on its body hold across the hops.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(kRedirectHops);
     request.setRawHeader("Range", "bytes=" + QByteArray::number(from) + "-");
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
@@ -132,6 +140,15 @@ QNetworkRequest requestFor(const QByteArray &url, qint64 from)
 int statusOf(QNetworkReply *reply)
 {
     return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+// A redirect on its way to be followed: its head is reported, but the answer is
+// the one of the place it leads to. One that is not followed (too many hops, to
+// plain http) ends the reply, and is judged then.
+bool redirecting(QNetworkReply *reply)
+{
+    const int status = statusOf(reply);
+    return status >= 300 && status < 400 && !reply->isFinished();
 }
 
 // A non-negative decimal number of at most 18 digits (so sums of two stay in
@@ -301,12 +318,14 @@ SmallFetch FetchSmall(const QByteArray &url, QByteArray *body, int cap, int *sta
 }
 
 bool DownloadSetupFile(const QByteArray &url, bool startOver, const SetupTarget &target, const DownloadProgress &progress,
-                       bool *errorShown, bool *ended)
+                       bool *errorShown, bool *ended, bool *aborted)
 {
     if (errorShown)
         *errorShown = false;
     if (ended)
         *ended = false;
+    if (aborted)
+        *aborted = false;
     if (!IsHttpUrl(url))
         return false;
     QFile file;
@@ -333,18 +352,20 @@ bool DownloadSetupFile(const QByteArray &url, bool startOver, const SetupTarget 
     int counter = 0;
     bool draining = false;
 
-    // The progress dialog and its "&Abort" are there from the request on: a host
-    // that takes the connection and says nothing, or answers slowly, can be left
-    // at any time. It shows itself by its own rule, once its minimum duration has
-    // passed. Made as the wait begins, it is no window the wait holds.
+    // The progress dialog and its "&Abort" are on screen from the request on: a
+    // host that takes the connection and says nothing, or answers slowly, can be
+    // left at once, by the button or Escape. Left to its own rule, the dialog
+    // would stay hidden for its first 4 s, and the held windows take no keys
+    // meanwhile. Made as the wait begins, it is no window the wait holds.
     std::unique_ptr<QProgressDialog> dialog;
     auto makeDialog = [&] {
         if (dialog || !reply || reply->isFinished())
             return;
         dialog = std::make_unique<QProgressDialog>(QStringLiteral("Downloading"), QStringLiteral("&Abort"), 0, 100);
         setUpProgressDialog(*dialog, target);
-        // Its minimum duration counts from here (the value at its minimum starts it).
+        dialog->setMinimumDuration(0);
         dialog->setValue(0);
+        dialog->show();
         QObject::connect(dialog.get(), &QProgressDialog::canceled, &loop, [&] {
             cancelled = true;
             stopTransfer(reply);
@@ -361,6 +382,8 @@ bool DownloadSetupFile(const QByteArray &url, bool startOver, const SetupTarget 
     limit.start(Timings::ms(Timings::SetupDownloadLimit));
 
     auto readHead = [&] {
+        if (redirecting(reply))
+            return;
         headSeen = true;
         const DownloadHead head = ReadDownloadHead(statusOf(reply), reply->rawHeader("Content-Length"),
                                                    reply->rawHeader("Content-Range"), resume);
@@ -385,9 +408,13 @@ bool DownloadSetupFile(const QByteArray &url, bool startOver, const SetupTarget 
     auto drain = [&] {
         if (draining || !reply)
             return;
-        draining = true;
         if (!headSeen)
             readHead();
+        if (!headSeen) {
+            reply->readAll();   // a redirect on its way: what it carries is not the answer
+            return;
+        }
+        draining = true;
         while (headOk && !failed && !cancelled && reply && reply->bytesAvailable() > 0) {
             const QByteArray chunk = reply->read(kChunk);
             if (file.write(chunk) != chunk.size()) {
@@ -437,6 +464,8 @@ bool DownloadSetupFile(const QByteArray &url, bool startOver, const SetupTarget 
         return false;
     }
 
+    if (cancelled && aborted)
+        *aborted = true;
     if (complete && !failed && !cancelled) {
         if (progress)
             progress(quint32(resume), quint32(resume));
@@ -540,16 +569,19 @@ SetupOutcome InstallSetup(const QByteArray &setupUrl, const SetupTarget &target,
     // An end before the setup has started leaves its file as a failed download
     // does.
     auto outcome = [&target](SetupOutcome o) {
-        const bool kept = o == SetupOutcome::Started
-                          || ((o == SetupOutcome::DownloadFailed || o == SetupOutcome::Ended) && target.keepPartial);
+        const bool unfinished =
+            o == SetupOutcome::DownloadFailed || o == SetupOutcome::Aborted || o == SetupOutcome::Ended;
+        const bool kept = o == SetupOutcome::Started || (unfinished && target.keepPartial);
         if (!kept)
             QFile::remove(target.file);
         return o;
     };
-    bool errorShown = false, ended = false;
-    if (!DownloadSetupFile(setupUrl, true, target, progress, &errorShown, &ended)) {
+    bool errorShown = false, ended = false, aborted = false;
+    if (!DownloadSetupFile(setupUrl, true, target, progress, &errorShown, &ended, &aborted)) {
         if (ended)
             return outcome(SetupOutcome::Ended);
+        if (aborted)
+            return outcome(SetupOutcome::Aborted);
         return outcome(errorShown ? SetupOutcome::FileError : SetupOutcome::DownloadFailed);
     }
     switch (CheckPublishedDigest(target.file, setupUrl + ".sha256")) {

@@ -77,14 +77,19 @@ qint64 OpenSetupFileAt(const QString &path, bool startOver, QFile &file);
 
 // Downloads url into target.file in 10240-byte chunks, asking for the bytes from
 // the resume offset on ("Range: bytes=R-"), behind the progress dialog ("&Abort"
-// cancels). The dialog is there from the request on and shows itself by its own
-// minimum-duration rule, so a host that is silent or slow can be left at any
-// time. True only when the answer was 200 or 206 and the file now holds the
-// resource's full length, within Timings::SetupDownloadLimit. When the file cannot
-// be opened, "Update Error!!!" is shown here and *errorShown set; *ended is set
-// when the program's end cut the download short.
+// or Escape cancels). The dialog shows with the request, so a host that is silent
+// or slow can be left at once. True only when the answer was 200 or 206 and the
+// file now holds the resource's full length, within Timings::SetupDownloadLimit.
+// When the file cannot be opened, "Update Error!!!" is shown here and *errorShown
+// set; *ended is set when the program's end cut the download short, *aborted when
+// the user did.
 bool DownloadSetupFile(const QByteArray &url, bool startOver, const SetupTarget &target,
-                       const DownloadProgress &progress, bool *errorShown = nullptr, bool *ended = nullptr);
+                       const DownloadProgress &progress, bool *errorShown = nullptr, bool *ended = nullptr,
+                       bool *aborted = nullptr);
+
+// Every request here follows redirects as a browser does: at most 20 hops, never
+// from https to plain http; a loop or a redirect it does not follow fails the
+// request. Its bounds hold for the whole, whatever the hops.
 
 // A small GET read whole within Timings::SmallFetchLimit: Failed for no answer in
 // that time, an answer other than 200 or 206 (or 416 for an empty resource, read
@@ -130,7 +135,8 @@ bool PauseFor(const char *timing);
 enum class SetupOutcome {
     Started,          // whole, not refused by a published digest, another version, run to its end
     SameVersion,      // its version text is the installed one
-    DownloadFailed,   // not whole, not 200/206, aborted, or not an http URL
+    DownloadFailed,   // not whole, not 200/206, or not an http URL
+    Aborted,          // the user left the download ("&Abort", Escape)
     FileError,        // the setup file could not be written ("Update Error!!!" was shown)
     NotVerified,      // its SHA-256 differs from the one published beside it
     VersionUnknown,   // no version in the setup program (an error page, a cut file)
@@ -145,7 +151,8 @@ enum class SetupOutcome {
 // texts differ: an installed program newer than the setup is updated all the
 // same. An installed program without a version text (not there) counts as
 // different. The setup file is removed on every outcome but Started, and but
-// DownloadFailed and an end before the setup started when the target keeps
-// partial downloads; a setup left running at the program's end keeps its file.
+// DownloadFailed, Aborted and an end before the setup started when the target
+// keeps partial downloads; a setup left running at the program's end keeps its
+// file.
 SetupOutcome InstallSetup(const QByteArray &setupUrl, const SetupTarget &target, const QString &installedVersion,
                           const DownloadProgress &progress);

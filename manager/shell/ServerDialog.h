@@ -293,7 +293,9 @@ public slots:
     // The version text of a program file ("" when it has none).
     QString GetORVIVersionNumber(const QString &path);
     void CheckForUpdates();
-    void CheckForServiceUpdates();
+    // False when the whole check is to stop there (the user aborted its download,
+    // or the manager's end came).
+    bool CheckForServiceUpdates();
     // Channel table and device query
     void AddNewRowInChannelsTable();
     void GetStatusOnInputDeviceSelection();

@@ -32,9 +32,9 @@ QString updateFolder()
 // `installed`. The service check removes a failed download and pauses before it
 // tells of it; the manager check leaves it and tells at once. The manager's end
 // during any step ends it there without a word (a setup already started goes on
-// by itself).
-void runUpdate(const char *path, const char *file, const char *title, const QString &installed,
-               bool serviceCheck)
+// by itself), and so does the user's "&Abort" of the download, which asked for
+// the whole check to stop. False when the check is not to go on.
+bool runUpdate(const char *path, const char *file, const char *title, const QString &installed, bool serviceCheck)
 {
     SetupTarget target{updateFolder() + '/' + QLatin1String(file), QString::fromLatin1(title),
                        QStringLiteral(":/JUXMP/Images/JUXMPSmall.png")};
@@ -47,11 +47,12 @@ void runUpdate(const char *path, const char *file, const char *title, const QStr
     const char *text = nullptr;
     switch (outcome) {
     case SetupOutcome::Started:
-        PauseFor(Timings::UpdateRunPause);
-        return;
+        return PauseFor(Timings::UpdateRunPause);
     case SetupOutcome::FileError:
+        return true;
     case SetupOutcome::Ended:
-        return;
+    case SetupOutcome::Aborted:
+        return false;
     case SetupOutcome::SameVersion:
         text = "CurrentVersion is Latest.";
         break;
@@ -65,8 +66,9 @@ void runUpdate(const char *path, const char *file, const char *title, const QStr
         break;
     }
     if ((outcome != SetupOutcome::DownloadFailed || serviceCheck) && !PauseFor(Timings::UpdateMessagePause))
-        return;
+        return false;
     CMsgBox box(QStringLiteral("Information"), QString::fromLatin1(text));
+    return true;
 }
 
 }
@@ -89,9 +91,9 @@ void ServerDialog::CheckForUpdates()
     if (running)
         return;
     running = true;
-    CheckForServiceUpdates();
-    // Ended during the service's check: the manager's is not begun.
-    if (m_closing) {
+    // Ended during the service's check, or its download aborted by the user: the
+    // manager's is not begun.
+    if (!CheckForServiceUpdates() || m_closing) {
         running = false;
         return;
     }
@@ -100,11 +102,11 @@ void ServerDialog::CheckForUpdates()
     running = false;
 }
 
-void ServerDialog::CheckForServiceUpdates()
+bool ServerDialog::CheckForServiceUpdates()
 {
     // The station service installed on this machine, when there is one.
     const QString service =
         Config::text(QStringLiteral("Update/ServiceProgram"), QStringLiteral("/opt/ORVI/ORVIServer/ORVIService.exe"));
-    runUpdate("/OrviUpgradeSetup/ORVISetup.exe", "ORVISetup.exe", "Update ORVI", GetORVIVersionNumber(service),
-              true);
+    return runUpdate("/OrviUpgradeSetup/ORVISetup.exe", "ORVISetup.exe", "Update ORVI",
+                     GetORVIVersionNumber(service), true);
 }

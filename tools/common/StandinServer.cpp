@@ -1,20 +1,57 @@
 #include "StandinServer.h"
 
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+
+namespace {
+
+// Hands out its connections as TLS sockets that have begun their handshake
+// when a configuration is set; what the handler reads and writes is the plain
+// text.
+class TlsCapableServer : public QTcpServer
+{
+public:
+    TlsCapableServer(const QSslConfiguration &tls, QObject *parent) : QTcpServer(parent), m_tls(tls) {}
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        if (m_tls.isNull()) {
+            QTcpServer::incomingConnection(descriptor);
+            return;
+        }
+        auto *socket = new QSslSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        socket->setSslConfiguration(m_tls);
+        socket->startServerEncryption();
+        addPendingConnection(socket);
+    }
+
+private:
+    QSslConfiguration m_tls;
+};
+
+}
 
 class StandinServerWorker : public QObject
 {
     Q_OBJECT
 public:
-    explicit StandinServerWorker(StandinServer::ConnectionHandler handler) : m_handler(std::move(handler)) {}
+    StandinServerWorker(StandinServer::ConnectionHandler handler, const QSslConfiguration &tls)
+        : m_handler(std::move(handler)), m_tls(tls)
+    {
+    }
 
 public slots:
     bool listen(quint16 port, const QHostAddress &address)
     {
         if (!m_server) {
-            m_server = new QTcpServer(this);
+            m_server = new TlsCapableServer(m_tls, this);
             connect(m_server, &QTcpServer::newConnection, this, &StandinServerWorker::onConnection);
         }
         return m_server->isListening() || m_server->listen(address, port);
@@ -45,6 +82,7 @@ private slots:
 
 private:
     StandinServer::ConnectionHandler m_handler;
+    QSslConfiguration m_tls;
     QTcpServer *m_server = nullptr;
 };
 
@@ -63,7 +101,7 @@ bool StandinServer::start(quint16 port, const QHostAddress &address)
     stop();
     m_thread = new QThread;
     m_thread->setObjectName(m_threadName);
-    m_worker = new StandinServerWorker(m_handler);
+    m_worker = new StandinServerWorker(m_handler, m_tls);
     m_worker->moveToThread(m_thread);
     QObject::connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     m_thread->start();

@@ -1,5 +1,6 @@
 #pragma once
 #include <QHostAddress>
+#include <QSslConfiguration>
 #include <QString>
 #include <functional>
 
@@ -25,6 +26,9 @@ public:
 
     // Port 0 picks a free port. Returns false when the port cannot be bound.
     bool start(quint16 port, const QHostAddress &address);
+    // Connections after the next start speak TLS with this configuration (its
+    // certificate and key); a null configuration (the default) means plain TCP.
+    void setTls(const QSslConfiguration &tls) { m_tls = tls; }
     // Closes the server and aborts the open connections.
     void stop();
     // Stops or resumes listening on the same port ("peer down").
@@ -44,4 +48,5 @@ private:
     quint16 m_port = 0;
     QHostAddress m_address;
     QString m_error;
+    QSslConfiguration m_tls;
 };

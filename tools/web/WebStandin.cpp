@@ -25,6 +25,7 @@ QByteArray reason(int status)
     case 302: return "Found";
     case 303: return "See Other";
     case 307: return "Temporary Redirect";
+    case 308: return "Permanent Redirect";
     case 400: return "Bad Request";
     case 404: return "Not Found";
     case 405: return "Method Not Allowed";
@@ -294,6 +295,12 @@ bool WebStandin::start(quint16 port, const QHostAddress &address)
     return m_server.start(port, address);
 }
 
+void WebStandin::setTls(const QSslConfiguration &tls)
+{
+    m_tls = !tls.isNull();
+    m_server.setTls(tls);
+}
+
 void WebStandin::stop()
 {
     m_server.stop();
@@ -309,7 +316,7 @@ QString WebStandin::baseUrl() const
     const QString host = m_server.address() == QHostAddress::Any || m_server.address() == QHostAddress::AnyIPv4
                              ? QStringLiteral("127.0.0.1")
                              : m_server.address().toString();
-    return QStringLiteral("http://%1:%2").arg(host).arg(m_server.port());
+    return QStringLiteral("%1://%2:%3").arg(m_tls ? "https" : "http", host).arg(m_server.port());
 }
 
 void WebStandin::serve(const QString &path, const Resource &resource)

@@ -59,9 +59,12 @@ public:
     ~WebStandin() override;
 
     bool start(quint16 port = 0, const QHostAddress &address = QHostAddress::LocalHost);
+    // Served over TLS from the next start on, with the configuration's
+    // certificate and key (its callers must trust the certificate).
+    void setTls(const QSslConfiguration &tls);
     void stop();
     quint16 port() const;
-    QString baseUrl() const;        // "http://127.0.0.1:<port>"
+    QString baseUrl() const;        // "http://127.0.0.1:<port>", "https://..." over TLS
 
     void serve(const QString &path, const Resource &resource);
     void serve(const QString &path, const QByteArray &body);
@@ -108,6 +111,7 @@ private:
     QSet<QString> m_released;
     QHash<QString, int> m_wholeAnswers;
     qint64 m_startMs = 0;
+    bool m_tls = false;
     // Run on the server thread.
     void onData(QTcpSocket *s);
     void handle(QTcpSocket *s, const QByteArray &head);

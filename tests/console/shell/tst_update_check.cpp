@@ -18,6 +18,9 @@
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
 
 #include <csignal>
 
@@ -119,6 +122,31 @@ int clickAbort()
     return clicked;
 }
 
+// A certificate and key for 127.0.0.1, made in `folder`, as a server's TLS
+// configuration; the process's connections trust it from now on. Null when
+// they cannot be made.
+QSslConfiguration trustedTls(const QString &folder)
+{
+    const QString cert = folder + "/web-cert.pem", key = folder + "/web-key.pem";
+    QProcess openssl;
+    openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1",
+                              "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", cert});
+    if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
+        return QSslConfiguration();
+    const QList<QSslCertificate> certificates = QSslCertificate::fromPath(cert);
+    QFile keyFile(key);
+    if (certificates.isEmpty() || !keyFile.open(QIODevice::ReadOnly))
+        return QSslConfiguration();
+    QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
+    trusting.addCaCertificates(certificates);
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    QSslConfiguration server;
+    server.setLocalCertificate(certificates.first());
+    server.setPrivateKey(QSslKey(&keyFile, QSsl::Rsa));
+    server.setPeerVerifyMode(QSslSocket::VerifyNone);
+    return server;
+}
+
 }
 
 // The update check against the web stand-in, with a stub in place of starting the
@@ -128,6 +156,7 @@ class TstUpdateCheck : public QObject
     Q_OBJECT
     TestEnv env;
     WebStandin web;
+    WebStandin secure;   // the same over TLS, with a certificate the test trusts
     StubRunner runner;
 
     QString setupFile() const { return UpdatePaths::SetupFile(); }
@@ -136,6 +165,11 @@ private slots:
     void initTestCase()
     {
         QVERIFY(web.start());
+        QVERIFY(QSslSocket::supportsSsl());
+        QSslConfiguration tls = trustedTls(env.root());
+        QVERIFY(!tls.isNull());
+        secure.setTls(tls);
+        QVERIFY(secure.start());
         SetSetupRunner(&runner);
     }
     void cleanupTestCase() { SetSetupRunner(nullptr); }
@@ -292,45 +326,202 @@ private slots:
         QCOMPARE(versionRequests[0].headers.value("range"), QByteArray("bytes=0-"));
     }
 
+    // A resource of the update host moved elsewhere on it: the check follows the
+    // redirects as a browser does, asking for the same range, and reads what they
+    // lead to under the same rules (a digest that differs refuses the setup, a
+    // body beyond its cap fails its request). A loop, too many hops, or a
+    // redirect to nothing fails the request, as a failure of that resource does.
+    void redirects_data()
+    {
+        QTest::addColumn<QString>("moved");      // "version", "setup" or "digest"
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("hops");           // redirects before the resource; 0: a loop
+        QTest::addColumn<bool>("fullAddress");   // Location names scheme and host
+        QTest::addColumn<QString>("behind");     // "resource", "wrong digest", "beyond the cap", "nothing"
+        QTest::addColumn<QString>("message");    // empty: none
+        QTest::addColumn<bool>("started");
+        QTest::newRow("version 302") << "version" << 302 << 1 << false << "resource" << "" << true;
+        QTest::newRow("version 303 to a full address") << "version" << 303 << 1 << true << "resource" << "" << true;
+        QTest::newRow("setup 301") << "setup" << 301 << 1 << false << "resource" << "" << true;
+        QTest::newRow("setup 302") << "setup" << 302 << 1 << false << "resource" << "" << true;
+        QTest::newRow("setup 303") << "setup" << 303 << 1 << true << "resource" << "" << true;
+        QTest::newRow("setup 307") << "setup" << 307 << 1 << false << "resource" << "" << true;
+        QTest::newRow("setup 308") << "setup" << 308 << 1 << false << "resource" << "" << true;
+        QTest::newRow("setup, 5 hops") << "setup" << 302 << 5 << false << "resource" << "" << true;
+        QTest::newRow("digest 307, right digest") << "digest" << 307 << 1 << false << "resource" << "" << true;
+        QTest::newRow("digest 302, wrong digest") << "digest" << 302 << 1 << false << "wrong digest" << kError
+                                                  << false;
+        QTest::newRow("version 302, beyond its cap") << "version" << 302 << 1 << false << "beyond the cap" << kError
+                                                     << false;
+        // A wrong digest that comes beyond the cap was never read: none published.
+        QTest::newRow("digest 302, beyond its cap") << "digest" << 302 << 1 << false << "beyond the cap" << ""
+                                                    << true;
+        QTest::newRow("version loop") << "version" << 302 << 0 << false << "resource" << kError << false;
+        QTest::newRow("setup loop") << "setup" << 307 << 0 << false << "resource" << kError << false;
+        QTest::newRow("setup, 21 hops") << "setup" << 302 << 21 << false << "resource" << kError << false;
+        QTest::newRow("setup 302 to nothing") << "setup" << 302 << 1 << false << "nothing" << kError << false;
+    }
+    void redirects()
+    {
+        QFETCH(QString, moved);
+        QFETCH(int, status);
+        QFETCH(int, hops);
+        QFETCH(bool, fullAddress);
+        QFETCH(QString, behind);
+        QFETCH(QString, message);
+        QFETCH(bool, started);
+
+        const QByteArray setup = setupProgram("99.0.0.1");
+        QHash<QString, QByteArray> bodies{{kVersionPath, "99.0.0.1"},
+                                          {kSetupPath, setup},
+                                          {kDigestPath, digestOf(setup) + "  OrviProfessionalSetup.exe\n"}};
+        const QString path = moved == "version" ? kVersionPath : moved == "setup" ? kSetupPath : kDigestPath;
+        const QString name = path.section('/', -1);
+        const QString mirror = "/mirror/" + name;
+        QByteArray body = bodies.take(path);
+        if (behind == "wrong digest")
+            body = digestOf("something else");
+        else if (behind == "beyond the cap")   // the version file's cap is 10240 bytes, the digest's 4096
+            body = (moved == "digest" ? digestOf("something else") : body) + QByteArray(10240, ' ');
+        for (auto it = bodies.cbegin(); it != bodies.cend(); ++it)
+            web.serve(it.key(), it.value());
+        if (behind != "nothing")
+            web.serve(mirror, body);
+        auto redirect = [&](const QString &from, const QString &to) {
+            WebStandin::Resource r;
+            r.status = status;
+            r.body = "Moved";
+            r.location = ((fullAddress ? web.baseUrl() : QString()) + to).toLatin1();
+            web.serve(from, r);
+        };
+        if (hops == 0) {
+            redirect(path, "/elsewhere/" + name);
+            redirect("/elsewhere/" + name, path);
+        }
+        QString at = path;
+        for (int hop = 1; hop <= hops; ++hop) {
+            const QString next = hop == hops ? mirror : QString("/hop%1/%2").arg(hop).arg(name);
+            redirect(at, next);
+            at = next;
+        }
+
+        ScriptedDialogs dialogs;
+        QElapsedTimer checking;
+        checking.start();
+        CheckForUpdates();
+        QVERIFY2(checking.elapsed() < 6000, qPrintable(QString::number(checking.elapsed())));
+        QCOMPARE(dialogs.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(!runner.started.isEmpty(), started);
+        if (started)
+            QCOMPARE(runner.seenBytes, setup);
+        if (hops == 0) {   // followed until the bound on hops, no further
+            QVERIFY(web.requestsFor(path).size() > 5);
+            QVERIFY(web.requestsFor(path).size() <= 21);
+        } else if (hops <= 20) {
+            const auto reached = web.requestsFor(mirror);
+            QCOMPARE(reached.size(), 1);
+            QCOMPARE(reached[0].headers.value("range"), QByteArray("bytes=0-"));
+        } else {
+            QVERIFY(web.requestsFor(mirror).isEmpty());
+        }
+        // A version file that was not read goes no further.
+        QCOMPARE(web.requestsFor(kSetupPath).isEmpty(), moved == "version" && !message.isEmpty());
+    }
+
+    // A redirect from https to plain http is never followed: the request fails as
+    // any other, and the plain host is never asked. One that stays on https, or
+    // goes from http up to https, is followed.
+    void redirectsNeverToPlainHttp_data()
+    {
+        QTest::addColumn<QString>("moved");   // "version" or "setup"
+        QTest::addColumn<bool>("fromSecure");
+        QTest::addColumn<bool>("toSecure");
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("version, https to https") << "version" << true << true << true;
+        QTest::newRow("version, https to http") << "version" << true << false << false;
+        QTest::newRow("setup, https to https") << "setup" << true << true << true;
+        QTest::newRow("setup, https to http") << "setup" << true << false << false;
+        QTest::newRow("setup, http to https") << "setup" << false << true << true;
+    }
+    void redirectsNeverToPlainHttp()
+    {
+        QFETCH(QString, moved);
+        QFETCH(bool, fromSecure);
+        QFETCH(bool, toSecure);
+        QFETCH(bool, followed);
+        secure.clearResources();
+        secure.clearRequests();
+        WebStandin &from = fromSecure ? secure : web;
+        WebStandin &to = toSecure ? secure : web;
+        Config::setOverride("Web/UpdateHost", from.baseUrl());
+        const QByteArray setup = setupProgram("99.0.0.1");
+        const QString path = moved == "version" ? kVersionPath : kSetupPath;
+        const QString mirror = "/mirror" + path;
+        from.serve(kVersionPath, QByteArray("99.0.0.1"));
+        from.serve(kSetupPath, setup);
+        from.serve(kDigestPath, digestOf(setup));
+        WebStandin::Resource redirect;
+        redirect.status = 302;
+        redirect.location = (to.baseUrl() + mirror).toLatin1();
+        from.serve(path, redirect);
+        to.serve(mirror, moved == "version" ? QByteArray("99.0.0.1") : setup);
+
+        ScriptedDialogs dialogs;
+        CheckForUpdates();
+        QCOMPARE(dialogs.texts(), followed ? QStringList() : QStringList{kError});
+        QCOMPARE(runner.started.isEmpty(), !followed);
+        QCOMPARE(from.requestsFor(path).size(), 1);
+        QCOMPARE(to.requestsFor(mirror).size(), followed ? 1 : 0);
+    }
+
     // One resource of the update host silent, trickling (a piece every few
     // hundred milliseconds) or without end: each wait ends at its own bound on
-    // the whole request, whatever keeps arriving, and the check says so as it
-    // says any failure (a digest that did not come counts as none published). A
-    // body beyond its cap ends the request at once. Meanwhile the open windows
-    // show the wait cursor, and the download its progress dialog with "&Abort".
+    // the whole request, whatever keeps arriving, also when the host redirects
+    // to it, and the check says so as it says any failure (a digest that did not
+    // come counts as none published). A body beyond its cap ends the request at
+    // once. Meanwhile the open windows show the wait cursor, and the download its
+    // progress dialog with "&Abort" from the request on: the user leaves a silent
+    // host at once, by the button or Escape.
     void waitsAreBounded_data()
     {
-        QTest::addColumn<QString>("slow");      // "version", "digest" or "setup": the resource that is slow
-        QTest::addColumn<QString>("mode");      // "silent", "trickle", "endless"
-        QTest::addColumn<bool>("abort");        // "&Abort" pressed as soon as the progress dialog shows
-        QTest::addColumn<int>("bound");         // when the check ends, in ms; 0: at once
-        QTest::addColumn<QString>("message");   // empty: none
+        QTest::addColumn<QString>("slow");       // "version", "digest" or "setup": the resource that is slow
+        QTest::addColumn<QString>("mode");       // "silent", "trickle", "endless"
+        QTest::addColumn<bool>("redirected");    // the host sends the request for it elsewhere first
+        QTest::addColumn<QString>("wayOut");     // "&Abort" or "Escape" as soon as the progress dialog shows
+        QTest::addColumn<int>("bound");          // when the check ends, in ms; 0: at once
+        QTest::addColumn<QString>("message");    // empty: none
         QTest::addColumn<bool>("started");
-        const int small = 6000, setup = 9000, dialogShows = 4000;
-        QTest::newRow("version host silent") << "version" << "silent" << false << small << kError << false;
-        QTest::newRow("version trickles") << "version" << "trickle" << false << small << kError << false;
-        QTest::newRow("version without end") << "version" << "endless" << false << 0 << kError << false;
-        QTest::newRow("digest host silent") << "digest" << "silent" << false << small << "" << true;
-        QTest::newRow("digest trickles") << "digest" << "trickle" << false << small << "" << true;
-        QTest::newRow("digest without end") << "digest" << "endless" << false << 0 << "" << true;
-        QTest::newRow("setup host silent") << "setup" << "silent" << false << setup << kError << false;
-        QTest::newRow("setup trickles") << "setup" << "trickle" << false << setup << kError << false;
-        // The progress dialog is there before any answer: the user leaves a
-        // silent host as soon as it shows.
-        QTest::newRow("setup host silent, aborted") << "setup" << "silent" << true << dialogShows << kError << false;
+        const int small = 6000, setup = 9000;
+        QTest::newRow("version host silent") << "version" << "silent" << false << "" << small << kError << false;
+        QTest::newRow("version trickles") << "version" << "trickle" << false << "" << small << kError << false;
+        QTest::newRow("version redirected, trickles") << "version" << "trickle" << true << "" << small << kError
+                                                      << false;
+        QTest::newRow("version without end") << "version" << "endless" << false << "" << 0 << kError << false;
+        QTest::newRow("digest host silent") << "digest" << "silent" << false << "" << small << "" << true;
+        QTest::newRow("digest trickles") << "digest" << "trickle" << false << "" << small << "" << true;
+        QTest::newRow("digest without end") << "digest" << "endless" << false << "" << 0 << "" << true;
+        QTest::newRow("digest redirected, without end") << "digest" << "endless" << true << "" << 0 << "" << true;
+        QTest::newRow("setup host silent") << "setup" << "silent" << false << "" << setup << kError << false;
+        QTest::newRow("setup trickles") << "setup" << "trickle" << false << "" << setup << kError << false;
+        QTest::newRow("setup redirected, trickles") << "setup" << "trickle" << true << "" << setup << kError << false;
+        QTest::newRow("setup host silent, aborted") << "setup" << "silent" << false << "&Abort" << 0 << kError
+                                                    << false;
+        QTest::newRow("setup host silent, Escape") << "setup" << "silent" << false << "Escape" << 0 << kError
+                                                   << false;
     }
     void waitsAreBounded()
     {
         QFETCH(QString, slow);
         QFETCH(QString, mode);
-        QFETCH(bool, abort);
+        QFETCH(bool, redirected);
+        QFETCH(QString, wayOut);
         QFETCH(int, bound);
         QFETCH(QString, message);
         QFETCH(bool, started);
         // Silence alone never ends a request here: the bounds on the whole do.
         Timings::set(Timings::WebTransfer, 60000);
         Timings::set(Timings::SmallFetchLimit, 6000);
-        Timings::set(Timings::SetupDownloadLimit, abort ? 60000 : 9000);
+        Timings::set(Timings::SetupDownloadLimit, wayOut.isEmpty() ? 9000 : 60000);
 
         const QByteArray setup = setupProgram("99.0.0.1");
         const QByteArray digest = digestOf(setup) + "  OrviProfessionalSetup.exe\n";
@@ -340,6 +531,7 @@ private slots:
         for (auto it = resources.cbegin(); it != resources.cend(); ++it) {
             WebStandin::Resource r;
             r.body = it.value().second;
+            QString path = it.value().first;
             if (it.key() == slow) {
                 r.silent = mode == "silent";
                 r.endless = mode == "endless";
@@ -351,8 +543,15 @@ private slots:
                     r.body = r.body.repeated(4096 / r.body.size() + 1).left(4096);
                 r.chunkSize = mode == "endless" ? 4096 : slow == "setup" ? 1024 : 1;
                 r.chunkDelayMs = mode == "endless" ? 5 : 300;
+                if (redirected) {
+                    WebStandin::Resource moved;
+                    moved.status = 302;
+                    moved.location = "/mirror" + path.toLatin1();
+                    web.serve(path, moved);
+                    path = "/mirror" + path;
+                }
             }
-            web.serve(it.value().first, r);
+            web.serve(path, r);
         }
 
         QWidget window;
@@ -360,14 +559,25 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         bool waitCursor = false, dialogShown = false;
+        qint64 shownAt = -1, asked = -1;
         QElapsedTimer checking;
+        connect(&web, &WebStandin::requested, &window, [&](const QString &path) {
+            if (path == kSetupPath && asked < 0)
+                asked = checking.elapsed();
+        });
         QTimer watch;
         connect(&watch, &QTimer::timeout, [&] {
             waitCursor |= window.cursor().shape() == Qt::WaitCursor;
             if (QProgressDialog *dialog = shownProgressDialog()) {
+                if (!dialogShown)
+                    shownAt = checking.elapsed();
                 dialogShown = true;
-                if (abort && !dialog->wasCanceled())
+                if (dialog->wasCanceled())
+                    return;
+                if (wayOut == "&Abort")
                     clickAbort();
+                else if (wayOut == "Escape" && QApplication::activeWindow() == dialog)   // where keys go
+                    QTest::keyClick(dialog, Qt::Key_Escape);
             }
         });
         watch.start(20);
@@ -388,6 +598,7 @@ private slots:
         const qint64 elapsed = checking.elapsed();
         watch.stop();
         hostGoes.stop();
+        disconnect(&web, &WebStandin::requested, &window, nullptr);
         if (stopped)
             QVERIFY(web.start());
         QVERIFY2(!stopped, "the check ended only once the host went away");
@@ -401,8 +612,13 @@ private slots:
         }
         QCOMPARE(dialogs.texts(), message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(!runner.started.isEmpty(), started);
-        if (slow == "setup")
-            QVERIFY(dialogShown);
+        if (slow == "setup") {
+            QVERIFY2(dialogShown, "the progress dialog never showed");
+            // On screen as the request goes out, not seconds later.
+            QVERIFY(asked >= 0);
+            QVERIFY2(shownAt - asked < 500,
+                     qPrintable(QString("asked at %1 ms, shown at %2 ms").arg(asked).arg(shownAt)));
+        }
         QVERIFY(!shownProgressDialog());
         QVERIFY(window.cursor().shape() != Qt::WaitCursor);
     }

@@ -153,38 +153,45 @@ void TestManagerUpdates::check_data()
                                             // (the host answers 403 for them), "silent" (the host takes
                                             // the request for them and never answers)
     QTest::addColumn<bool>("cutShort");     // the manager's setup stops arriving half-way
+    QTest::addColumn<bool>("moved");        // the host redirects every request for a setup or its digest
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QStringList>("started");
-    QTest::newRow("both up to date") << "5.7.2.0" << "=" << "published" << false
+    QTest::newRow("both up to date") << "5.7.2.0" << "=" << "published" << false << false
                                      << QStringList{"CurrentVersion is Latest.", "CurrentVersion is Latest."}
                                      << QStringList();
-    QTest::newRow("service missing, manager newer") << "-" << "+" << "published" << false
+    QTest::newRow("service missing, manager newer") << "-" << "+" << "published" << false << false
                                                     << QStringList{"Download Error!"}
                                                     << QStringList{"ORVIManagerSetup.exe"};
-    QTest::newRow("service newer, manager older") << "5.8.0.0" << "0.0.0.1" << "published" << false
+    QTest::newRow("service newer, manager older") << "5.8.0.0" << "0.0.0.1" << "published" << false << false
                                                   << QStringList()
                                                   << QStringList{"ORVISetup.exe", "ORVIManagerSetup.exe"};
-    QTest::newRow("manager newer, digest wrong") << "5.7.2.0" << "+" << "wrong" << false
+    QTest::newRow("manager newer, digest wrong") << "5.7.2.0" << "+" << "wrong" << false << false
                                                  << QStringList{"CurrentVersion is Latest.", "Download Error!"}
                                                  << QStringList();
-    QTest::newRow("no digests, installed older") << "5.8.0.0" << "+" << "none" << false << QStringList()
+    QTest::newRow("no digests, installed older") << "5.8.0.0" << "+" << "none" << false << false << QStringList()
                                                  << QStringList{"ORVISetup.exe", "ORVIManagerSetup.exe"};
-    QTest::newRow("no digests, installed newer") << "5.6.0.0" << "0.0.0.1" << "none" << false << QStringList()
+    QTest::newRow("no digests, installed newer") << "5.6.0.0" << "0.0.0.1" << "none" << false << false << QStringList()
                                                  << QStringList{"ORVISetup.exe", "ORVIManagerSetup.exe"};
-    QTest::newRow("no digests, up to date") << "5.7.2.0" << "=" << "none" << false
+    QTest::newRow("no digests, up to date") << "5.7.2.0" << "=" << "none" << false << false
                                             << QStringList{"CurrentVersion is Latest.", "CurrentVersion is Latest."}
                                             << QStringList();
-    QTest::newRow("no digests, manager cut short") << "5.7.2.0" << "+" << "none" << true
+    QTest::newRow("no digests, manager cut short") << "5.7.2.0" << "+" << "none" << true << false
                                                    << QStringList{"CurrentVersion is Latest.", "Download Error!"}
                                                    << QStringList();
-    QTest::newRow("digests forbidden, both newer") << "5.8.0.0" << "+" << "forbidden" << false << QStringList()
+    QTest::newRow("digests forbidden, both newer") << "5.8.0.0" << "+" << "forbidden" << false << false << QStringList()
                                                    << QStringList{"ORVISetup.exe", "ORVIManagerSetup.exe"};
     // A host that says nothing fails the download once the transfer limit has passed.
-    QTest::newRow("service host silent") << "silent" << "=" << "published" << false
+    QTest::newRow("service host silent") << "silent" << "=" << "published" << false << false
                                          << QStringList{"Download Error!", "CurrentVersion is Latest."}
                                          << QStringList();
-    QTest::newRow("digest host silent, both newer") << "5.8.0.0" << "+" << "silent" << false << QStringList()
+    QTest::newRow("digest host silent, both newer") << "5.8.0.0" << "+" << "silent" << false << false << QStringList()
                                                     << QStringList{"ORVISetup.exe", "ORVIManagerSetup.exe"};
+    // Redirects are followed, and what they lead to is judged as ever.
+    QTest::newRow("moved, both newer") << "5.8.0.0" << "+" << "published" << false << true << QStringList()
+                                       << QStringList{"ORVISetup.exe", "ORVIManagerSetup.exe"};
+    QTest::newRow("moved, manager newer, digest wrong") << "5.7.2.0" << "+" << "wrong" << false << true
+                                                        << QStringList{"CurrentVersion is Latest.", "Download Error!"}
+                                                        << QStringList();
 }
 
 // A setup program that arrived whole and carries another version than the
@@ -197,6 +204,7 @@ void TestManagerUpdates::check()
     QFETCH(QString, manager);
     QFETCH(QString, digests);
     QFETCH(bool, cutShort);
+    QFETCH(bool, moved);
     QFETCH(QStringList, texts);
     QFETCH(QStringList, started);
     ManagerWindow m;
@@ -209,13 +217,25 @@ void TestManagerUpdates::check()
     Timings::set(Timings::WebTransfer, 3000);
 
     QHash<QString, QByteArray> served;
+    // A 302 for a setup, a 307 for its digest, to where it now is.
+    auto serve = [&](const QString &path, const WebStandin::Resource &r) {
+        if (!moved) {
+            web.serve(path, r);
+            return;
+        }
+        WebStandin::Resource redirect;
+        redirect.status = path.endsWith(".sha256") ? 307 : 302;
+        redirect.location = "/mirror" + path.toLatin1();
+        web.serve(path, redirect);
+        web.serve("/mirror" + path, r);
+    };
     auto publish = [&](const QString &name, const QByteArray &bytes, bool wrongDigest, bool cut) {
         served.insert(name, bytes);
         WebStandin::Resource setup;
         setup.body = bytes;
         if (cut)
             setup.failAfter = bytes.size() / 2;
-        web.serve("/OrviUpgradeSetup/" + name, setup);
+        serve("/OrviUpgradeSetup/" + name, setup);
         if (digests == QLatin1String("none"))
             return;
         if (digests == QLatin1String("silent")) {
@@ -231,8 +251,9 @@ void TestManagerUpdates::check()
             web.serve("/OrviUpgradeSetup/" + name + ".sha256", forbidden);
             return;
         }
-        const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
-        web.serve("/OrviUpgradeSetup/" + name + ".sha256", wrongDigest ? QByteArray(64, '0') : digest);
+        WebStandin::Resource digest;
+        digest.body = wrongDigest ? QByteArray(64, '0') : sha256(bytes);
+        serve("/OrviUpgradeSetup/" + name + ".sha256", digest);
     };
     if (service == QLatin1String("silent")) {
         WebStandin::Resource silent;
@@ -311,21 +332,27 @@ void TestManagerUpdates::setupsRunOneAfterTheOther()
 // own bound on the whole request, says so as a failure is said (a digest that did
 // not come counts as none published), and the manager's own check follows. The
 // manager's window shows the wait cursor meanwhile, and the download its progress
-// dialog with "&Abort", from the request on.
+// dialog with "&Abort" as the request goes out. The user's "&Abort" or Escape
+// there ends the whole check at once: nothing is said, and the manager's own
+// setup is not asked for.
 void TestManagerUpdates::waitsAreBounded_data()
 {
-    QTest::addColumn<QString>("slow");   // "setup" or "digest" of the service
-    QTest::addColumn<QString>("mode");   // "silent", "trickle"
-    QTest::addColumn<bool>("abort");     // "&Abort" pressed as soon as the progress dialog shows
-    QTest::addColumn<int>("bound");      // when the service's check ends, in ms
+    QTest::addColumn<QString>("slow");     // "setup" or "digest" of the service
+    QTest::addColumn<QString>("mode");     // "silent", "trickle"
+    QTest::addColumn<QString>("wayOut");   // "&Abort" or "Escape" as soon as the progress dialog shows
+    QTest::addColumn<int>("bound");        // when the service's check ends, in ms; 0: at once
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QStringList>("started");
     const QString latest = QStringLiteral("CurrentVersion is Latest.");
-    QTest::newRow("service setup trickles") << "setup" << "trickle" << false << 9000
+    QTest::newRow("service setup trickles") << "setup" << "trickle" << "" << 9000
                                             << QStringList{"Download Error!", latest} << QStringList();
-    QTest::newRow("service setup host silent, aborted") << "setup" << "silent" << true << 4000
-                                                        << QStringList{"Download Error!", latest} << QStringList();
-    QTest::newRow("service digest trickles") << "digest" << "trickle" << false << 6000 << QStringList{latest}
+    QTest::newRow("service setup host silent, aborted") << "setup" << "silent" << "&Abort" << 0 << QStringList()
+                                                        << QStringList();
+    QTest::newRow("service setup host silent, Escape") << "setup" << "silent" << "Escape" << 0 << QStringList()
+                                                       << QStringList();
+    QTest::newRow("service setup trickles, aborted") << "setup" << "trickle" << "&Abort" << 0 << QStringList()
+                                                     << QStringList();
+    QTest::newRow("service digest trickles") << "digest" << "trickle" << "" << 6000 << QStringList{latest}
                                              << QStringList{"ORVISetup.exe"};
 }
 
@@ -333,7 +360,7 @@ void TestManagerUpdates::waitsAreBounded()
 {
     QFETCH(QString, slow);
     QFETCH(QString, mode);
-    QFETCH(bool, abort);
+    QFETCH(QString, wayOut);
     QFETCH(int, bound);
     QFETCH(QStringList, texts);
     QFETCH(QStringList, started);
@@ -347,7 +374,7 @@ void TestManagerUpdates::waitsAreBounded()
     // Silence alone never ends a request here: the bounds on the whole do.
     Timings::set(Timings::WebTransfer, 60000);
     Timings::set(Timings::SmallFetchLimit, 6000);
-    Timings::set(Timings::SetupDownloadLimit, abort ? 60000 : 9000);
+    Timings::set(Timings::SetupDownloadLimit, wayOut.isEmpty() ? 9000 : 60000);
 
     const QByteArray service = setupProgram("5.8.0.0");
     const QByteArray manager = setupProgram(VersionInfo::installed());
@@ -366,31 +393,57 @@ void TestManagerUpdates::waitsAreBounded()
     web.serve("/OrviUpgradeSetup/ORVIManagerSetup.exe.sha256", sha256(manager));
 
     bool waitCursor = false, dialogShown = false;
+    qint64 shownAt = -1, asked = -1;
+    QElapsedTimer checking;
+    connect(&web, &WebStandin::requested, m.window(), [&](const QString &path) {
+        if (path == QLatin1String("/OrviUpgradeSetup/ORVISetup.exe") && asked < 0)
+            asked = checking.elapsed();
+    });
     QTimer watch;
     connect(&watch, &QTimer::timeout, [&] {
         waitCursor |= m.window()->cursor().shape() == Qt::WaitCursor;
         if (QProgressDialog *dialog = shownProgressDialog()) {
+            if (!dialogShown)
+                shownAt = checking.elapsed();
             dialogShown = true;
-            if (abort && !dialog->wasCanceled())
+            if (dialog->wasCanceled())
+                return;
+            if (wayOut == QLatin1String("&Abort")) {
                 for (QPushButton *b : dialog->findChildren<QPushButton *>())
                     if (b->text() == QLatin1String("&Abort"))
                         QTest::mouseClick(b, Qt::LeftButton);
+            } else if (wayOut == QLatin1String("Escape") && QApplication::activeWindow() == dialog) {
+                QTest::keyClick(dialog, Qt::Key_Escape);   // where keys go
+            }
         }
     });
     watch.start(20);
     ScriptedDialogs dialogs;
-    QElapsedTimer checking;
     checking.start();
     chooseCheckForUpdates(m);
     const qint64 elapsed = checking.elapsed();
     watch.stop();
-    // The manager's own check, quick, comes on top; a coarse timer may fire up to
-    // 5 % early.
-    QVERIFY2(elapsed >= bound * 95 / 100 && elapsed < bound + 3000, qPrintable(QString::number(elapsed)));
-    QVERIFY(waitCursor);
+    disconnect(&web, &WebStandin::requested, m.window(), nullptr);
+    if (bound == 0) {
+        QVERIFY2(elapsed < 3000, qPrintable(QString::number(elapsed)));
+    } else {
+        // The manager's own check, quick, comes on top; a coarse timer may fire up
+        // to 5 % early.
+        QVERIFY2(elapsed >= bound * 95 / 100 && elapsed < bound + 3000, qPrintable(QString::number(elapsed)));
+        QVERIFY(waitCursor);
+    }
     QCOMPARE(dialogShown, slow == "setup");
+    if (dialogShown) {
+        // On screen as the request goes out, not seconds later.
+        QVERIFY(asked >= 0);
+        QVERIFY2(shownAt - asked < 500, qPrintable(QString("asked at %1 ms, shown at %2 ms").arg(asked).arg(shownAt)));
+    }
     QCOMPARE(dialogs.texts(), texts);
     QCOMPARE(runner.started, started);
+    // An abort ends the whole check: the manager's own setup is not asked for.
+    QCOMPARE(web.requestsFor("/OrviUpgradeSetup/ORVIManagerSetup.exe").size(), wayOut.isEmpty() ? 1 : 0);
+    // The service's partial download is removed.
+    QVERIFY(!QFile::exists(Paths::commonData() + "/JUXLabs/ORVIManager/ORVISetup.exe") || !started.isEmpty());
     QVERIFY(!shownProgressDialog());
     QVERIFY(m.window()->cursor().shape() != Qt::WaitCursor);
 }

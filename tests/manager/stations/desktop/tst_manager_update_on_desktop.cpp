@@ -79,17 +79,17 @@ private slots:
     // The main window clicked during either download: the dialog stays above it
     // and has the focus, the click does nothing to the main window, and the
     // dialog's way out ends the download long before the host would have sent
-    // it all; the check then goes on as after any failed download.
+    // it all. The user's way out ends the whole check: nothing is said, and the
+    // manager's own setup is not asked for after the service's.
     void abortStaysWithinReach_data()
     {
         QTest::addColumn<QString>("setup");          // the one the host trickles
         QTest::addColumn<QString>("title");          // of its progress dialog
         QTest::addColumn<bool>("escape");            // false: "&Abort" clicked
         QTest::addColumn<QStringList>("texts");
-        const QStringList serviceAborted{"Download Error!", "CurrentVersion is Latest."};
-        const QStringList managerAborted{"Download Error!", "Download Error!"};
-        QTest::newRow("service, Abort clicked") << "ORVISetup.exe" << "Update ORVI" << false << serviceAborted;
-        QTest::newRow("service, Escape") << "ORVISetup.exe" << "Update ORVI" << true << serviceAborted;
+        const QStringList managerAborted{"Download Error!"};   // the service's setup is missing
+        QTest::newRow("service, Abort clicked") << "ORVISetup.exe" << "Update ORVI" << false << QStringList();
+        QTest::newRow("service, Escape") << "ORVISetup.exe" << "Update ORVI" << true << QStringList();
         QTest::newRow("manager, Abort clicked") << "ORVIManagerSetup.exe" << "Update ORVI Manager" << false
                                                 << managerAborted;
         QTest::newRow("manager, Escape") << "ORVIManagerSetup.exe" << "Update ORVI Manager" << true
@@ -131,7 +131,9 @@ private slots:
         ScriptedDialogs dialogs;
 
         QPointer<QProgressDialog> dialog;
-        InsideWait download([&dialog] { return (dialog = ShownProgressDialog()); }, [&] {
+        // The dialog of the trickled download (the other one's shows while its
+        // request is answered).
+        InsideWait download([&] { return (dialog = ShownProgressDialog()) && dialog->windowTitle() == title; }, [&] {
             // Whatever fails here, the download ends: the test waits for no host.
             struct End {
                 QPointer<QProgressDialog> &d;
@@ -162,6 +164,8 @@ private slots:
         QCOMPARE(dialogs.texts(), texts);
         QCOMPARE(web.requestsFor("/OrviUpgradeSetup/" + setup).size(), 1);
         QVERIFY2(web.wholeAnswers("/OrviUpgradeSetup/" + setup) == 0, "the host sent the whole setup program");
+        const int managerAsked = setup == "ORVIManagerSetup.exe" ? 1 : 0;
+        QCOMPARE(web.requestsFor("/OrviUpgradeSetup/ORVIManagerSetup.exe").size(), managerAsked);
         // The service's partial download is removed; the manager's stays as far
         // as it came.
         const QString partial = Paths::commonData() + "/JUXLabs/ORVIManager/" + setup;
@@ -170,10 +174,10 @@ private slots:
         Timings::reset();
     }
 
-    // A click on a button of the held instance table while the download holds
-    // the window (before its progress dialog shows) changes nothing there: the
-    // keyboard focus stays where it was, so the table does not scroll to the
-    // clicked cell, and no console starts.
+    // A click on a button of the held instance table while the check holds the
+    // window (its request for the manager setup's digest, which shows no dialog)
+    // changes nothing there: the keyboard focus stays where it was, so the table
+    // does not scroll to the clicked cell, and no console starts.
     void heldTableKeepsFocusAndPlace()
     {
         ManagerWindow m;
@@ -192,45 +196,33 @@ private slots:
         Config::setOverride(QStringLiteral("Web/UpdateHost"), web.baseUrl());
         Config::setOverride(QStringLiteral("Update/ServiceProgram"), m.env().root() + "/ORVIService.exe");
         Timings::set(Timings::UpdateMessagePause, 0);
-        WebStandin::Resource trickled;
-        trickled.body = setupProgram("99.0.0.1", 4 * 1024 * 1024);
-        trickled.chunkSize = 1024;
-        trickled.chunkDelayMs = 20;
-        // Answered once the click was made: the progress dialog opens at the answer.
-        trickled.held = true;
-        web.serve("/OrviUpgradeSetup/ORVIManagerSetup.exe", trickled);
+        // The manager's setup is up to date; its digest is answered once the click
+        // was made.
+        web.serve("/OrviUpgradeSetup/ORVIManagerSetup.exe", setupProgram(VersionInfo::installed(), 4096));
+        WebStandin::Resource digest;
+        digest.body = "none";
+        digest.held = true;
+        const QString held = QStringLiteral("/OrviUpgradeSetup/ORVIManagerSetup.exe.sha256");
+        web.serve(held, digest);
         ScriptedDialogs dialogs;
 
-        const QString manager = QStringLiteral("/OrviUpgradeSetup/ORVIManagerSetup.exe");
-        InsideWait download(
-            [&] { return !web.requestsFor(manager).isEmpty() && UserInputHold::active() && !ShownProgressDialog(); },
+        InsideWait wait(
+            [&] { return !web.requestsFor(held).isEmpty() && UserInputHold::active(); },
             [&] {
-                // Whatever fails here, the download ends: the test waits for no host.
+                // Whatever fails here, the wait ends: the test waits for no host.
                 struct End {
                     WebStandin &web;
-                    const QString &manager;
-                    ~End()
-                    {
-                        web.release(manager);
-                        if (QTest::currentTestFailed()
-                            && QTest::qWaitFor([] { return ShownProgressDialog() != nullptr; }, DesktopStepMs))
-                            ShownProgressDialog()->close();
-                    }
-                } end{web, manager};
+                    const QString &held;
+                    ~End() { web.release(held); }
+                } end{web, held};
                 DESKTOP_VERIFY(ClickHeldWidget(*m_pointer, config, config->rect().center()));
-                QVERIFY2(!ShownProgressDialog(), "the download was answered before the click");
                 QVERIFY(!config->hasFocus());
                 QCOMPARE(table->horizontalScrollBar()->value(), 0);
-                // The download's own way out, once it shows.
-                web.release(manager);
-                QTRY_VERIFY_WITH_TIMEOUT(ShownProgressDialog(), DesktopStepMs);
-                QVERIFY(HasKeyboard(*m_x, ShownProgressDialog()));
-                QVERIFY(m_keys->tap(kEscape));
-                QTRY_VERIFY_WITH_TIMEOUT(!ShownProgressDialog(), DesktopStepMs);
             });
         QVERIFY(ChooseMenuEntry(m.ui().helpMenu, "Check For Updates"));
-        QVERIFY2(download.started(), "the manager's setup was not asked for");
-        QVERIFY(download.finished());
+        QVERIFY2(wait.started(), "the manager setup's digest was not asked for");
+        QVERIFY(wait.finished());
+        QCOMPARE(dialogs.texts(), (QStringList{"Download Error!", "CurrentVersion is Latest."}));
         QCOMPARE(table->horizontalScrollBar()->value(), 0);
         QVERIFY(Stations().serverList.at(w->m_selectedIndex).consoleSlots[1].isEmpty());
         Config::clearOverrides();
