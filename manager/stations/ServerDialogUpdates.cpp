@@ -32,8 +32,9 @@ QString updateFolder()
 // `installed`. The service check removes a failed download and pauses before it
 // tells of it; the manager check leaves it and tells at once. The manager's end
 // during any step ends it there without a word (a setup already started goes on
-// by itself), and so does the user's "&Abort" of the download, which asked for
-// the whole check to stop. False when the check is not to go on.
+// by itself). The user's "&Abort" of the download is told as a failed download
+// is, and ends the whole check: it asked for the check to stop. False when the
+// check is not to go on.
 bool runUpdate(const char *path, const char *file, const char *title, const QString &installed, bool serviceCheck)
 {
     SetupTarget target{updateFolder() + '/' + QLatin1String(file), QString::fromLatin1(title),
@@ -51,12 +52,12 @@ bool runUpdate(const char *path, const char *file, const char *title, const QStr
     case SetupOutcome::FileError:
         return true;
     case SetupOutcome::Ended:
-    case SetupOutcome::Aborted:
         return false;
     case SetupOutcome::SameVersion:
         text = "CurrentVersion is Latest.";
         break;
     case SetupOutcome::DownloadFailed:
+    case SetupOutcome::Aborted:
     case SetupOutcome::NotVerified:
         text = "Download Error!";
         break;
@@ -65,10 +66,11 @@ bool runUpdate(const char *path, const char *file, const char *title, const QStr
         text = "Update Error!!!";
         break;
     }
-    if ((outcome != SetupOutcome::DownloadFailed || serviceCheck) && !PauseFor(Timings::UpdateMessagePause))
+    const bool failedAtOnce = outcome == SetupOutcome::DownloadFailed || outcome == SetupOutcome::Aborted;
+    if ((!failedAtOnce || serviceCheck) && !PauseFor(Timings::UpdateMessagePause))
         return false;
     CMsgBox box(QStringLiteral("Information"), QString::fromLatin1(text));
-    return true;
+    return outcome != SetupOutcome::Aborted;
 }
 
 }

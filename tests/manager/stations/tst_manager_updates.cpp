@@ -333,8 +333,8 @@ void TestManagerUpdates::setupsRunOneAfterTheOther()
 // not come counts as none published), and the manager's own check follows. The
 // manager's window shows the wait cursor meanwhile, and the download its progress
 // dialog with "&Abort" as the request goes out. The user's "&Abort" or Escape
-// there ends the whole check at once: nothing is said, and the manager's own
-// setup is not asked for.
+// there is said as a failed download is, and ends the whole check: the
+// manager's own setup is not asked for.
 void TestManagerUpdates::waitsAreBounded_data()
 {
     QTest::addColumn<QString>("slow");     // "setup" or "digest" of the service
@@ -346,11 +346,11 @@ void TestManagerUpdates::waitsAreBounded_data()
     const QString latest = QStringLiteral("CurrentVersion is Latest.");
     QTest::newRow("service setup trickles") << "setup" << "trickle" << "" << 9000
                                             << QStringList{"Download Error!", latest} << QStringList();
-    QTest::newRow("service setup host silent, aborted") << "setup" << "silent" << "&Abort" << 0 << QStringList()
+    QTest::newRow("service setup host silent, aborted") << "setup" << "silent" << "&Abort" << 0 << QStringList{"Download Error!"}
                                                         << QStringList();
-    QTest::newRow("service setup host silent, Escape") << "setup" << "silent" << "Escape" << 0 << QStringList()
+    QTest::newRow("service setup host silent, Escape") << "setup" << "silent" << "Escape" << 0 << QStringList{"Download Error!"}
                                                        << QStringList();
-    QTest::newRow("service setup trickles, aborted") << "setup" << "trickle" << "&Abort" << 0 << QStringList()
+    QTest::newRow("service setup trickles, aborted") << "setup" << "trickle" << "&Abort" << 0 << QStringList{"Download Error!"}
                                                      << QStringList();
     QTest::newRow("service digest trickles") << "digest" << "trickle" << "" << 6000 << QStringList{latest}
                                              << QStringList{"ORVISetup.exe"};
@@ -375,6 +375,10 @@ void TestManagerUpdates::waitsAreBounded()
     Timings::set(Timings::WebTransfer, 60000);
     Timings::set(Timings::SmallFetchLimit, 6000);
     Timings::set(Timings::SetupDownloadLimit, wayOut.isEmpty() ? 9000 : 60000);
+    // The pause before the service check's message after a way out, short
+    // beside the bound of a way out.
+    if (!wayOut.isEmpty())
+        Timings::set(Timings::UpdateMessagePause, 500);
 
     const QByteArray service = setupProgram("5.8.0.0");
     const QByteArray manager = setupProgram(VersionInfo::installed());

@@ -79,17 +79,19 @@ private slots:
     // The main window clicked during either download: the dialog stays above it
     // and has the focus, the click does nothing to the main window, and the
     // dialog's way out ends the download long before the host would have sent
-    // it all. The user's way out ends the whole check: nothing is said, and the
-    // manager's own setup is not asked for after the service's.
+    // it all. The user's way out is said as a failed download is, and ends the
+    // whole check: the manager's own setup is not asked for after the service's.
     void abortStaysWithinReach_data()
     {
         QTest::addColumn<QString>("setup");          // the one the host trickles
         QTest::addColumn<QString>("title");          // of its progress dialog
         QTest::addColumn<bool>("escape");            // false: "&Abort" clicked
         QTest::addColumn<QStringList>("texts");
-        const QStringList managerAborted{"Download Error!"};   // the service's setup is missing
-        QTest::newRow("service, Abort clicked") << "ORVISetup.exe" << "Update ORVI" << false << QStringList();
-        QTest::newRow("service, Escape") << "ORVISetup.exe" << "Update ORVI" << true << QStringList();
+        const QStringList serviceAborted{"Download Error!"};
+        // The service's setup is missing, then the manager's is aborted.
+        const QStringList managerAborted{"Download Error!", "Download Error!"};
+        QTest::newRow("service, Abort clicked") << "ORVISetup.exe" << "Update ORVI" << false << serviceAborted;
+        QTest::newRow("service, Escape") << "ORVISetup.exe" << "Update ORVI" << true << serviceAborted;
         QTest::newRow("manager, Abort clicked") << "ORVIManagerSetup.exe" << "Update ORVI Manager" << false
                                                 << managerAborted;
         QTest::newRow("manager, Escape") << "ORVIManagerSetup.exe" << "Update ORVI Manager" << true
