@@ -127,12 +127,14 @@ void MainScreen::ShowMirroredLine(int column)
 {
     MainForm &f = g_MainForm;
     QTableWidget *table = f.callsTable;
+    // The engine's call is the active line, the current one too (a call the
+    // engine refused after it had left it unanswered may have held it); the
+    // others wait on hold.
+    for (int c = 0; c < table->columnCount(); ++c) {
+        if (QLabel *name = CallLineMap::NameAt(table, c))
+            name->setProperty("ActivityStatus", c == column);
+    }
     if (column != CurrentCallColumn) {
-        // The engine's call is the active line; the others wait on hold.
-        for (int c = 0; c < table->columnCount(); ++c) {
-            if (QLabel *name = CallLineMap::NameAt(table, c))
-                name->setProperty("ActivityStatus", c == column);
-        }
         table->setCurrentCell(0, column);
         CurrentCallColumn = column;
         StyleCallTabs(CallLineMap::TabAt(table, column));

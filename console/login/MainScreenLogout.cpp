@@ -49,8 +49,8 @@ void MainScreen::LogOut()
         return;
     // The engine signs out first; without its consent nothing is torn down.
     const EngineCommand::Result result = EngineCommand::Send(EngineCommand::LogOut());
-    // One it took and did not answer is most likely carried out once it goes
-    // on: the sign-in goes then (SettleLateCommands).
+    // One it took and did not answer may be carried out once it goes on, which
+    // the engine reports nowhere: the console says so then (SettleLateCommands).
     if (result.unanswered && LoginState == 1 && !ShutdownStarted)
         LateAnswers.LogOut = result.exchange;
     if (!result.accepted())

@@ -365,17 +365,38 @@ void MainScreen::OnSettingsSave()
     QStringList sent = currentValues(*this);
     if (m_nStlMode == 1)
         sent[P::AutoDial] = QStringLiteral("1");
+    // Kept for the engine's next answer, should it leave this Save unanswered.
+    LateAnswers.SettingsSent = sent;
+    LateAnswers.AutoDialSent = AutoDialList;
+    LateAnswers.AllowedCallersSent = AllowedCallerList;
     // A refusal has been shown and ends the save; an engine that cannot be
     // reached has been told of too, and the window takes the settings all the same.
     const EngineCommand::Result result =
         EngineCommand::Send(EngineCommand::SaveSettings(sent, AutoDialList, AllowedCallerList));
-    // Taken and left unanswered, the save is most likely carried out once the
-    // engine goes on: the window takes the settings then (SettleLateCommands).
+    // Taken and left unanswered, the save may be carried out once the engine
+    // goes on: the window takes the settings then if the engine shows it holds
+    // them (SettleLateCommands).
     // A later save stands for what the engine keeps.
     LateAnswers.SettingsSave = result.unanswered && LoginState == 1 ? result.exchange : 0;
     if (result.outcome == EngineCommand::Outcome::Refused)
         return;
     TakeSavedSettings();
+}
+
+int MainScreen::EngineHoldsLateSettings(const LateEngineCommands &late)
+{
+    // The engine publishes the settings it holds in its login data only; asked
+    // for by the console itself, a failure of it is no news to the operator.
+    EngineCommand::Command ask = EngineCommand::Describe("43");
+    ask.silent = true;
+    const EngineCommand::Result result = EngineCommand::Send(ask);
+    const QStringList parts = EngineCommand::SplitLoginData(result.reply);
+    if (!result.accepted() || !EngineCommand::IsCompleteLoginData(parts))
+        return -1;
+    const std::optional<P::Stored> held = P::ParseStored(parts.at(5));
+    if (!held)
+        return -1;
+    return P::HoldsSaved(*held, {late.SettingsSent, late.AutoDialSent, late.AllowedCallersSent}) ? 1 : 0;
 }
 
 void MainScreen::TakeSavedSettings()

@@ -58,6 +58,34 @@ std::optional<Stored> ParseStored(const QString &part)
     return s;
 }
 
+namespace {
+
+QStringList entries(QStringList list)
+{
+    list.removeAll(QString());
+    return list;
+}
+
+bool setByTheDialog(int position)
+{
+    return position != CurrentStatus && position != SavedJitterTolerance
+        && (position < InputMulticastBD || position > OutputMulticastSR);
+}
+
+}
+
+bool HoldsSaved(const Stored &held, const Stored &sent)
+{
+    if (held.values.size() != Count || sent.values.size() != Count)
+        return false;
+    for (int i = 0; i < Count; ++i) {
+        if (setByTheDialog(i) && held.values.at(i) != sent.values.at(i))
+            return false;
+    }
+    return entries(held.autoDial) == entries(sent.autoDial)
+        && entries(held.allowedCallers) == entries(sent.allowedCallers);
+}
+
 int Number(const QString &text)
 {
     bool ok = false;

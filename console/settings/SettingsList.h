@@ -47,6 +47,13 @@ struct Stored {
 // Nothing unless there are exactly three sections and exactly Count values.
 std::optional<Stored> ParseStored(const QString &part);
 
+// Whether `held`, the settings an engine holds, are those a Save sent (`sent`):
+// every value the Options dialog sets, and both contact lists, entry by entry
+// in order (empty entries aside). The values the dialog does not set (the own
+// presence, the first jitter tolerance, the multicast records) other commands
+// may have changed since, and are not compared.
+bool HoldsSaved(const Stored &held, const Stored &sent);
+
 // A stored number: its decimal value, 0 when the text is no number.
 int Number(const QString &text);
 

@@ -439,17 +439,25 @@ public:
 
     // Commands the engine took and left unanswered within the limit (each the
     // place of its exchange, 0 for none). An engine that answers a later
-    // exchange has read them and most likely carried them out: the window then
-    // takes the state they leave (SettleLateCommands), without sending them again.
+    // exchange has read them, and may or may not have carried them out: the
+    // window then goes by what the engine's own answers show
+    // (SettleLateCommands), without sending them again.
     struct LateEngineCommands {
-        quint64 LogOut = 0;          // "49": the sign-in goes
-        quint64 SettingsSave = 0;    // "16$": the settings sent are the console's
+        quint64 LogOut = 0;          // "49": the sign-in may have gone
+        quint64 SettingsSave = 0;    // "16$": the engine may hold the settings sent
         quint64 Call = 0;            // "12$": the engine's call is the one to show
         bool CallHoldsLines = false; // the call asked the open lines to be held
+        // What the unanswered Save sent: the values, the auto-dial list and the
+        // allowed callers, to be found again in the settings the engine holds.
+        QStringList SettingsSent, AutoDialSent, AllowedCallersSent;
     };
     LateEngineCommands LateAnswers;
     // Run by the status display (GetStatus): true when it has ended the sign-in.
     bool SettleLateCommands();
+    // Whether the settings the engine holds now (its login data, "43") are those
+    // of the unanswered Save: 1 they are, 0 they are not, -1 its answer tells
+    // nothing.
+    int EngineHoldsLateSettings(const LateEngineCommands &late);
     // True, once it has said so, while `exchange` (a command of `command`'s kind
     // the engine took) is unanswered and the engine has answered nothing since:
     // the command may still be carried out, so none of its kind is sent again.

@@ -1,11 +1,13 @@
 // Commands the engine took and left unanswered within the limit. A stopped or
-// overloaded engine reads them when it goes on and most likely carries them out
-// then, after the console has said they failed. Until it answers a later
+// overloaded engine reads them when it goes on and may carry them out then,
+// after the console has said they failed, or refuse them; its answer to them
+// goes to a connection the console has closed. Until it answers a later
 // exchange, a Call or a LogOut pressed again is not sent a second time. Once it
-// answers one it has read them: the window takes the state they leave, says so
-// where the screen would not show it, and sends none of them again. The engine
-// does not report its sign-in in the status poll's reply; that it answers at
-// all is what is known.
+// answers one it has read them: the window goes by what the engine's own
+// answers show of them, says so, and sends none of them again. A call shows in
+// the status poll as any call does. The settings the engine holds come back in
+// its login data. Its sign-in it reports nowhere: whether a LogOut was carried
+// out is not known, and the console stays signed in.
 
 #include "MainScreen.h"
 
@@ -16,10 +18,17 @@
 
 namespace {
 
-const char *const LogOutCarriedOut =
-    "The ORVI Engine has logged out after all: the LogOut it did not answer in time was carried out.";
+const char *const LogOutNotKnown =
+    "It is not known whether the ORVI Engine has logged out: it answers again, but the LogOut it did not answer "
+    "in time may or may not have been carried out. The console stays signed in.";
 const char *const SettingsCarriedOut =
     "The ORVI Engine has saved the settings after all: the Save it did not answer in time was carried out.";
+const char *const SettingsNotHeld =
+    "The ORVI Engine has not saved the settings: the settings it holds are not those of the Save it did not "
+    "answer in time.";
+const char *const SettingsNotKnown =
+    "It is not known whether the ORVI Engine has saved the settings: it answers again, but the Save it did not "
+    "answer in time may or may not have been carried out.";
 
 // True, and cleared, when the engine has answered an exchange after `exchange`.
 bool settled(quint64 &exchange)
@@ -59,19 +68,25 @@ bool MainScreen::SettleLateCommands()
     // changed under it only once that wait has returned; by then the sign-in may
     // have gone another way.
     if (settled(LateAnswers.SettingsSave)) {
-        AfterWaits::Run(this, [this] {
+        // A LogOut read after the Save may have ended the sign-in whose settings
+        // the login data would show.
+        const bool signInKnown = LateAnswers.LogOut == 0;
+        AfterWaits::Run(this, [this, signInKnown, late = LateAnswers] {
             if (LoginState != 1 || ShutdownStarted)
                 return;
-            TakeSavedSettings();
-            CMsgBox box("Information", SettingsCarriedOut);
+            const int held = signInKnown ? EngineHoldsLateSettings(late) : -1;
+            if (LoginState != 1 || ShutdownStarted)
+                return;
+            if (held == 1)
+                TakeSavedSettings();
+            CMsgBox box("Information", held == 1 ? SettingsCarriedOut : held == 0 ? SettingsNotHeld : SettingsNotKnown);
         });
     }
     if (settled(LateAnswers.LogOut)) {
         AfterWaits::Run(this, [this] {
             if (LoginState != 1 || ShutdownStarted)
                 return;
-            SignOut();
-            CMsgBox box("Information", LogOutCarriedOut);
+            CMsgBox box("Information", LogOutNotKnown);
         });
     }
     return signedIn && LoginState != 1;

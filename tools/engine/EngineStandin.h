@@ -62,7 +62,8 @@ public:
     // does that) and their requests wait unread, unlogged and unanswered, also
     // once the caller has closed; resumed, it carries them out in the order they
     // came and answers those whose caller still listens, as a process that wakes
-    // up does.
+    // up does. Each is answered as the scripts say when it is resumed: a script
+    // set while it is stopped (a refusal, say) decides for the requests held.
     void setPaused(bool paused);
     bool isPaused() const;
 

@@ -480,6 +480,67 @@ private slots:
         QCOMPARE(dialogs.count(), asked + (pressedAgain.isEmpty() ? 0 : 1));
     }
 
+    // The same stopped engine refuses the call once it goes on, answering a
+    // connection the console has closed: the window shows the calls as the
+    // engine reports them, none for Bob, and an open line is not held for a call
+    // that did not come: it stays the engine's call, as its status shows it.
+    void lateCallRefusedLeavesTheCallsAsTheEngineHasThem_data()
+    {
+        QTest::addColumn<bool>("lineOpen");   // Alice's call on a line of its own
+        QTest::newRow("no call open") << false;
+        QTest::newRow("a line open, hold: yes") << true;
+    }
+    void lateCallRefusedLeavesTheCallsAsTheEngineHasThem()
+    {
+        QFETCH(bool, lineOpen);
+        const int limit = 3000;
+        // Set before the sign-in: a status poll begun before it would wait for the
+        // stopped engine as long as the limit it began with.
+        const auto kept = qScopeGuard([v = Timings::ms(Timings::ReceiveLimit)] { Timings::set(Timings::ReceiveLimit, v); });
+        Timings::set(Timings::ReceiveLimit, limit);
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        QVERIFY(cb->followEngineCall());
+        QPointer<CallPage> alice;
+        if (lineOpen) {
+            cb->connectTo({"Alice Archer"});
+            QTRY_VERIFY(cb->w->Calls.MirroredPage);
+            alice = cb->w->Calls.MirroredPage;
+            QTRY_COMPARE(CallBench::tile(alice, 0)->GetStatusLabel()->text(), QString("Connected"));
+            QVERIFY(cb->name(0)->property("ActivityStatus").toBool());
+            dialogs.answer(1);
+        }
+        cb->engine().clearLog();
+        cb->engine().setPaused(true);
+        cb->clickCall("Bob Baker");
+        const QString failed = "Call Command Failed!!!";
+        const QStringList shown =
+            lineOpen ? QStringList({"Do you want to put current call on hold?", failed}) : QStringList{failed};
+        QCOMPARE(dialogs.texts(), shown);
+
+        // Read when the engine goes on, as a stopped process reads what waited.
+        cb->engine().script("12", EngineStandin::Response::refuse());
+        cb->engine().setPaused(false);
+        QTRY_COMPARE(cb->sent("12"), QList<QByteArray>{"12$2$bob"});
+        // Past the answer that settles the call, and the mirror of the engine's
+        // call that follows it.
+        const int polls = cb->engine().count("42");
+        QTRY_VERIFY2(cb->engine().count("42") > polls + 4, "the status poll went no further");
+        if (lineOpen)
+            QTRY_VERIFY2(cb->engine().count("14") > 0, "the engine's call was not mirrored anew");
+        QCOMPARE(cb->calls()->columnCount(), lineOpen ? 1 : 0);
+        if (lineOpen) {
+            QCOMPARE(cb->callPages(), QList<CallPage *>{alice.data()});
+            QCOMPARE(cb->w->Calls.MirroredPage.data(), alice.data());
+            QCOMPARE(CallBench::tile(alice, 0)->toolTip(), QString("Alice Archer"));
+            QCOMPARE(CallBench::tile(alice, 0)->GetStatusLabel()->text(), QString("Connected"));
+            QVERIFY2(cb->name(0)->property("ActivityStatus").toBool(), "Alice's line is held for a call refused");
+        } else {
+            QVERIFY(cb->callPages().isEmpty());
+        }
+        QCOMPARE(dialogs.texts(), shown);
+    }
+
     // A line the engine took a call for, put on hold by a second call (START,
     // Actions > Call, or a row's call button, whose call the engine shows on a
     // page of its own): END pressed on the held line's tab hangs up the engine's

@@ -123,22 +123,27 @@ private slots:
         QTRY_VERIFY(bench.engine.count("42") > polls);
     }
 
-    void lateLogOutSignsOutOnceTheEngineAnswers_data()
+    void lateLogOutIsNotTakenAsDone_data()
     {
         QTest::addColumn<bool>("pressedAgain");
-        QTest::newRow("pressed once") << false;
-        QTest::newRow("pressed again before the engine goes on") << true;
+        QTest::addColumn<bool>("refused");   // by the engine, once it goes on
+        QTest::newRow("pressed once, carried out") << false << false;
+        QTest::newRow("pressed once, refused") << false << true;
+        QTest::newRow("pressed again before the engine goes on, carried out") << true << false;
+        QTest::newRow("pressed again before the engine goes on, refused") << true << true;
     }
     // An engine stopped while signed in (kill -STOP): LogOut from the menu waits
     // for the status poll's exchange and then its own, each as long as an
     // answer's limit, with the wait cursor over the window, and says it failed.
     // LogOut chosen again while the engine still answers nothing sends nothing
-    // and says why. The engine carries the logout out once it goes on; its next
-    // answer signs the console out as well, without a second "49", and the
-    // console says so.
-    void lateLogOutSignsOutOnceTheEngineAnswers()
+    // and says why. Once it goes on the engine carries the logout out or refuses
+    // it, answering a connection the console has closed, and reports its sign-in
+    // nowhere: its next answer has the console say that it is not known, and stay
+    // signed in, polling, without a second "49". LogOut can be chosen again then.
+    void lateLogOutIsNotTakenAsDone()
     {
         QFETCH(bool, pressedAgain);
+        QFETCH(bool, refused);
         const int limit = 3000;
         // Set before the sign-in: a status poll begun before it would wait for the
         // stopped engine as long as the limit it began with.
@@ -170,19 +175,30 @@ private slots:
             QCOMPARE(LoginState.load(), 1);
         }
 
+        // Read when the engine goes on, as a stopped process reads what waited.
+        if (refused)
+            bench.engine.script("49", EngineStandin::Response::refuse());
         bench.engine.setPaused(false);
-        QTRY_COMPARE(bench.page(), 0);
+        shown << "It is not known whether the ORVI Engine has logged out: it answers again, but the LogOut it did "
+                 "not answer in time may or may not have been carried out. The console stays signed in.";
+        QTRY_COMPARE(dialogs.texts(), shown);
+        QCOMPARE(bench.engine.count("49"), 1);
+        const int polls = bench.engine.count("42");
+        QTRY_VERIFY2(bench.engine.count("42") > polls + 2, "the status poll went no further");
+        QCOMPARE(bench.page(), 2);
+        QCOMPARE(LoginState.load(), 1);
+        QVERIFY(LoginDataLoaded && w->qMenuContacts);
+        QCOMPARE(g_MainForm.qPhonebookTable->rowCount(), DemoStation::contacts().size());
+        QCOMPARE(dialogs.texts(), shown);
+
+        // Asked for again and accepted, the logout is done.
+        bench.engine.clearScripts();
+        QVERIFY(ChooseMenuEntry(w->qMenuORVI, "LogOut"));
+        QCOMPARE(bench.page(), 0);
         QCOMPARE(LoginState.load(), 0);
         QVERIFY(!LoginDataLoaded && !w->qMenuContacts);
-        QVERIFY(!g_GetCurrentStatusThread.isRunning());
-        shown << "The ORVI Engine has logged out after all: the LogOut it did not answer in time was carried out.";
+        QCOMPARE(bench.engine.count("49"), 2);
         QCOMPARE(dialogs.texts(), shown);
-        QCOMPARE(bench.engine.count("49"), 1);
-
-        // Signed out, the next sign-in is a full one again.
-        LoginBench::logIn("demo-user", "secret");
-        QTRY_VERIFY(LoginBench::setUpFinished(w) && LoginDataLoaded);
-        QCOMPARE(bench.engine.count("49"), 1);
     }
 
     // An accepted logout stops the poll at once and leaves nothing of the sign-in;

@@ -4,12 +4,14 @@
 
 #include "AccountSlots.h"
 #include "AudioObjects.h"
+#include "MenuChoice.h"
 #include "Autostart.h"
 #include "RegistryAccess.h"
 #include "SettingsList.h"
 #include "SettingsState.h"
 #include "WaitCursorWatch.h"
 
+#include <QDirIterator>
 #include <QGroupBox>
 #include <QRadioButton>
 
@@ -22,6 +24,18 @@ class TstOptionsDialog : public QObject
     TestEnv env;
 
     static QStringList fieldsOf(const QByteArray &command) { return QString::fromLatin1(command).split('$'); }
+
+    // Every file under `folder`, by path, with its bytes.
+    static QMap<QString, QByteArray> filesUnder(const QString &folder)
+    {
+        QMap<QString, QByteArray> files;
+        QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            files.insert(file.fileName(), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable"));
+        }
+        return files;
+    }
 
     // The demo station's login data with its settings part replaced.
     static QByteArray loginDataWithSettings(const QString &part)
@@ -253,11 +267,35 @@ private slots:
 
     // An engine stopped while signed in (kill -STOP): Save waits, with the wait
     // cursor over the window, and says it failed, and the window keeps what it
-    // showed. The engine takes the settings once it goes on; its next answer
-    // has the console take them too (the start-up entry among them), without
-    // sending them again, and say so.
-    void lateSaveIsTakenOnceTheEngineAnswers()
+    // showed. Once the engine goes on it carries the Save out or refuses it,
+    // answering a connection the console has closed; its next answer has the
+    // console read back the settings it holds (its login data), without sending
+    // the Save again. Holding the settings sent, it has the console take them
+    // (the start-up entry among them) and say so; holding others, or giving no
+    // settings, nothing is written and the console says what it knows.
+    void lateSaveGoesByTheSettingsTheEngineHolds_data()
     {
+        QTest::addColumn<bool>("saveRefused");       // by the engine, once it goes on
+        QTest::addColumn<bool>("loginDataRefused");  // the read-back of the settings
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("carried out") << false << false
+                                     << "The ORVI Engine has saved the settings after all: the Save it did not "
+                                        "answer in time was carried out." << true;
+        QTest::newRow("refused") << true << false
+                                 << "The ORVI Engine has not saved the settings: the settings it holds are not "
+                                    "those of the Save it did not answer in time." << false;
+        const QString notKnown = "It is not known whether the ORVI Engine has saved the settings: it answers "
+                                 "again, but the Save it did not answer in time may or may not have been carried out.";
+        QTest::newRow("carried out, settings not given") << false << true << notKnown << false;
+        QTest::newRow("refused, settings not given") << true << true << notKnown << false;
+    }
+    void lateSaveGoesByTheSettingsTheEngineHolds()
+    {
+        QFETCH(bool, saveRefused);
+        QFETCH(bool, loginDataRefused);
+        QFETCH(QString, shown);
+        QFETCH(bool, taken);
         const int limit = 3000;
         // Set before the sign-in: a status poll begun before it would wait for the
         // stopped engine as long as the limit it began with.
@@ -288,15 +326,69 @@ private slots:
         QVERIFY(watch->seen());
         QVERIFY(!Autostart::isEnabled(RunValueName));
         QCOMPARE(o.saves().size(), 0);
+        const QMap<QString, QByteArray> filesBefore = filesUnder(env.root());
+        const int loginDataAsked = o.engine().count("43");
 
+        // Read when the engine goes on, as a stopped process reads what waited.
+        if (saveRefused)
+            o.engine().script("16", EngineStandin::Response::refuse());
+        if (loginDataRefused)
+            o.engine().script("43", EngineStandin::Response::refuse());
         o.engine().setPaused(false);
         QTRY_COMPARE(o.messages().size(), 2);
-        QCOMPARE(o.messages(), QStringList({failed, "The ORVI Engine has saved the settings after all: the Save it "
-                                                    "did not answer in time was carried out."}));
-        QVERIFY(Autostart::isEnabled(RunValueName));
-        QCOMPARE(o.w->m_nAutoLaunchStatus, 1);
-        QCOMPARE(LoginState.load(), 1);
+        QCOMPARE(o.messages(), QStringList({failed, shown}));
         QCOMPARE(o.saves().size(), 1);
+        QCOMPARE(o.engine().count("43"), loginDataAsked + 1);
+        QCOMPARE(LoginState.load(), 1);
+        QCOMPARE(o.w->m_nAutoLaunchStatus, 1);   // what the dialog showed, kept before it was sent
+        const QString entry = Autostart::filePath(RunValueName);
+        if (taken) {
+            QFile file(entry);
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(entry + " was not written"));
+            QCOMPARE(file.readAll(), "[Desktop Entry]\nType=Application\nName=OrviProfessional\nExec="
+                                         + QCoreApplication::applicationFilePath().toUtf8()
+                                         + "\nX-GNOME-Autostart-enabled=true\n");
+        } else {
+            QVERIFY2(!QFile::exists(entry), qPrintable(entry + " was written"));
+            QCOMPARE(filesUnder(env.root()), filesBefore);
+        }
+    }
+
+    // A LogOut left unanswered after the Save may have ended the sign-in whose
+    // settings the login data would show: the console does not ask for them,
+    // writes nothing and says that neither is known.
+    void lateSaveAndLateLogOutAreNotKnown()
+    {
+        const int limit = 3000;
+        const auto kept = qScopeGuard([v = Timings::ms(Timings::ReceiveLimit)] { Timings::set(Timings::ReceiveLimit, v); });
+        Timings::set(Timings::ReceiveLimit, limit);
+        OptionsBench o;
+        QVERIFY(o.start());
+        QVERIFY(o.logIn());
+        QVERIFY(Autostart::disable(RunValueName));
+        o.openOptions([&](CSettingsDialog &d) {
+            choosePage(d, 4);
+            click(d.qAutoLaunchCheckBox);
+            o.engine().setPaused(true);
+            click(d.qSaveButton);
+        });
+        QVERIFY(ChooseMenuEntry(o.w->qMenuORVI, "LogOut"));
+        const QStringList failed{"Save Settings Command Failed!!!", "LogOut Command Failed!!!"};
+        QCOMPARE(o.messages(), failed);
+        const int loginDataAsked = o.engine().count("43");
+
+        o.engine().setPaused(false);
+        QTRY_COMPARE(o.messages().size(), 4);
+        QCOMPARE(o.messages(),
+                 failed + QStringList({"It is not known whether the ORVI Engine has saved the settings: it answers "
+                                       "again, but the Save it did not answer in time may or may not have been "
+                                       "carried out.",
+                                       "It is not known whether the ORVI Engine has logged out: it answers again, "
+                                       "but the LogOut it did not answer in time may or may not have been carried "
+                                       "out. The console stays signed in."}));
+        QCOMPARE(o.engine().count("43"), loginDataAsked);
+        QVERIFY(!QFile::exists(Autostart::filePath(RunValueName)));
+        QCOMPARE(LoginState.load(), 1);
     }
 
     // A save rebuilds the user's last-log data with the Auto Login choice; the

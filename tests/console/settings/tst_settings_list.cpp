@@ -54,6 +54,60 @@ private slots:
         }
     }
 
+    // The settings an engine read back against those a Save sent: the values the
+    // Options dialog sets and both lists decide; the own presence, the first
+    // jitter tolerance and the multicast records, which other commands set, do not.
+    void heldSettingsAgainstTheSave_data()
+    {
+        QTest::addColumn<int>("position");   // changed in what the engine holds; -1 none
+        QTest::addColumn<QString>("autoDial");
+        QTest::addColumn<QString>("allowed");
+        QTest::addColumn<bool>("holds");
+        QTest::newRow("the same") << -1 << "alice$bob" << "carol" << true;
+        QTest::newRow("auto launch") << int(SettingsList::AutoLaunchStatus) << "alice$bob" << "carol" << false;
+        QTest::newRow("first value") << 0 << "alice$bob" << "carol" << false;
+        QTest::newRow("last value") << 63 << "alice$bob" << "carol" << false;
+        QTest::newRow("RTCP port") << int(SettingsList::RTCPFixedPort) << "alice$bob" << "carol" << false;
+        QTest::newRow("own presence") << int(SettingsList::CurrentStatus) << "alice$bob" << "carol" << true;
+        QTest::newRow("first jitter tolerance") << int(SettingsList::SavedJitterTolerance) << "alice$bob" << "carol" << true;
+        QTest::newRow("input multicast") << int(SettingsList::InputMulticastBD) << "alice$bob" << "carol" << true;
+        QTest::newRow("output multicast") << int(SettingsList::OutputMulticastSR) << "alice$bob" << "carol" << true;
+        QTest::newRow("auto-dial order") << -1 << "bob$alice" << "carol" << false;
+        QTest::newRow("auto-dial short") << -1 << "alice" << "carol" << false;
+        QTest::newRow("allowed callers other") << -1 << "alice$bob" << "dave" << false;
+        QTest::newRow("allowed callers empty") << -1 << "alice$bob" << "" << false;
+    }
+    void heldSettingsAgainstTheSave()
+    {
+        QFETCH(int, position);
+        QFETCH(QString, autoDial);
+        QFETCH(QString, allowed);
+        QFETCH(bool, holds);
+        QStringList sentValues;
+        for (int i = 0; i < 64; ++i)
+            sentValues << QString::number(i);
+        const SettingsList::Stored sent{sentValues, {"alice", "bob"}, {"carol"}};
+        QStringList heldValues = sentValues;
+        if (position >= 0)
+            heldValues[position] = "changed";
+        const auto held = SettingsList::ParseStored(heldValues.join('$') + "%&" + autoDial + "%&" + allowed);
+        QVERIFY(held);
+        QCOMPARE(SettingsList::HoldsSaved(*held, sent), holds);
+    }
+
+    // Empty lists read back as one empty entry each, and are no other lists.
+    void heldEmptyListsAreTheSavesEmptyLists()
+    {
+        const auto held = SettingsList::ParseStored(values(64) + "%&%&");
+        QVERIFY(held);
+        QStringList zeros;
+        for (int i = 0; i < 64; ++i)
+            zeros << "0";
+        QVERIFY(SettingsList::HoldsSaved(*held, {zeros, {}, {}}));
+        QVERIFY(!SettingsList::HoldsSaved(*held, {zeros, {"alice"}, {}}));
+        QVERIFY(!SettingsList::HoldsSaved(*held, {zeros.mid(1), {}, {}}));
+    }
+
     void numbers_data()
     {
         QTest::addColumn<QString>("text");

@@ -8,6 +8,7 @@
 #include "NetworkInterfaces.h"
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
+#include "Timings.h"
 
 #include <QScopeGuard>
 #include <atomic>
@@ -169,6 +170,39 @@ private slots:
         QCOMPARE(parts.at(0).section('$', 8), QString("Truck,10.0.0.6,9150,Demo LAN"));
         QVERIFY(parts.at(1).contains("alice"));   // the server's contacts are kept
         QCOMPARE(dialogs.count(), 0);
+    }
+
+    // A stopped engine (kill -STOP) takes the request and answers nothing; once
+    // it goes on it carries the request out, or answers it as a script set
+    // meanwhile says, a refusal say, which leaves the station as it was.
+    void heldRequestGoesByTheScriptOfItsResume_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("carried out") << false;
+        QTest::newRow("refused") << true;
+    }
+    void heldRequestGoesByTheScriptOfItsResume()
+    {
+        QFETCH(bool, refused);
+        ScriptedDialogs dialogs;
+        QVERIFY(EngineCommand::Send(EngineCommand::Login("bob", "secret", "Demo Server", "127.0.0.1")).accepted());
+        QVERIFY(!status().presence.isEmpty());
+        const auto restore = qScopeGuard([this, v = Timings::ms(Timings::ReceiveLimit)] {
+            Timings::set(Timings::ReceiveLimit, v);
+            engine.setPaused(false);
+            engine.clearScripts();
+        });
+        Timings::set(Timings::ReceiveLimit, 300);
+        engine.clearLog();
+        engine.setPaused(true);
+        const EngineCommand::Result logOut = EngineCommand::Send(EngineCommand::LogOut());
+        QVERIFY(logOut.unanswered);
+        QCOMPARE(engine.count("49"), 0);   // unread while stopped
+        if (refused)
+            engine.script("49", EngineStandin::Response::refuse());
+        engine.setPaused(false);
+        QTRY_COMPARE(engine.count("49"), 1);
+        QCOMPARE(status().presence.isEmpty(), !refused);   // signed out only when carried out
     }
 
     void placeAndEndACall()
