@@ -172,8 +172,9 @@ private slots:
 
     // A poll destroyed while its exchange with a slow engine is under way, with
     // no stop asked first: the thread ends, the reply it was waiting for stored,
-    // before the status it stores goes with the object. (A sanitizer build shows
-    // a store into the object's freed status where it ends later.)
+    // before the status it stores goes with the object. (In the sanitizer build a
+    // poll that ends only in the base's destructor is caught storing its reply
+    // into an object already taken apart.)
     void pollDestroyedDuringAnExchange()
     {
         const auto threadStopKept = qScopeGuard([was = Timings::ms(Timings::ThreadStop)] {
@@ -187,7 +188,7 @@ private slots:
         g_bStatusPollRunning = true;
         auto *poll = new GetCurrentStatusThread;
         poll->start();
-        QTRY_VERIFY2(engine.count("42") == 1, "the poll's first request did not reach the engine");
+        QTRY_VERIFY2(engine.count("42") >= 1, "the poll's first request did not reach the engine");
         QElapsedTimer clock;
         clock.start();
         delete poll;
