@@ -29,6 +29,7 @@ class InstanceInitStatusThread : public WorkerThread
 {
     Q_OBJECT
 public:
+    ~InstanceInitStatusThread() override { Stop(); }
     void SetStatus(int instanceNumber, bool loggedIn, const QString &userName, const QString &interfaceIp,
                    int callCount);
 
@@ -50,6 +51,7 @@ class OrviManagerReceiverThread : public WorkerThread
 {
     Q_OBJECT
 public:
+    ~OrviManagerReceiverThread() override { Stop(); }
     int Port() const;
     // True while the thread holds its port.
     bool Listening() const { return m_listening; }
@@ -79,6 +81,9 @@ private:
 class LoginStatusThread : public WorkerThread
 {
     Q_OBJECT
+public:
+    ~LoginStatusThread() override { Stop(); }
+
 protected:
     void run() override;
 

@@ -11,6 +11,10 @@
 // StopRequested() (or their own flag) at least once per pass, and wait between
 // passes with Pause(), which a stop request ends at once: a thread sleeps its
 // whole period in one wait instead of waking up to look at the flag.
+//
+// A class whose run() uses members of its own stops the thread in its own
+// destructor (Stop()): this base's destructor runs only after those members are
+// gone, too late for a thread that still reads or writes them.
 class WorkerThread : public QThread
 {
 public:

@@ -42,7 +42,8 @@ WorkerThread::WorkerThread()
 WorkerThread::~WorkerThread()
 {
     // A thread still running at exit is asked to end; destroying a running
-    // QThread would abort the process.
+    // QThread would abort the process. A class with members of its own has
+    // stopped it already, before they went.
     if (isRunning())
         Stop();
 }

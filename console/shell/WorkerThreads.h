@@ -18,6 +18,8 @@ struct EngineStatusReply;
 class GetCurrentStatusThread : public WorkerThread
 {
 public:
+    ~GetCurrentStatusThread() override { Stop(); }
+
     QString m_strCallState;
     QString m_strCodec;
     QString m_strStatus5;
@@ -48,6 +50,8 @@ class RecvIMThread : public WorkerThread { protected: void run() override; };
 class SendRecordedDataThread : public WorkerThread
 {
 public:
+    ~SendRecordedDataThread() override { Stop(); }
+
     std::atomic<int> BackendIndex{0};        // the engine backend index of the line it serves
     std::atomic<bool> HostConference{false};
 
@@ -76,6 +80,8 @@ class PlaylistThread : public WorkerThread { protected: void run() override; };
 class DecodeAudioThread : public WorkerThread
 {
 public:
+    ~DecodeAudioThread() override { Stop(); }
+
     QString SourcePath;   // set by the starter before each start
     QString TargetPath;
 protected:
@@ -85,6 +91,8 @@ protected:
 class SendIMThread : public WorkerThread
 {
 public:
+    ~SendIMThread() override { Stop(); }
+
     QString Mode;          // "lan" sends over the peer channel; "wan" sends nothing
     QString PeerAddress;   // dotted IPv4 address of the peer console
     QString Text;
@@ -104,6 +112,7 @@ class FindSIPServerThread : public WorkerThread { protected: void run() override
 class WaitForPhoneBookLoadThread : public WorkerThread
 {
 public:
+    ~WaitForPhoneBookLoadThread() override { Stop(); }
     void SetLoading(bool loading) { m_loading = loading; }
 protected:
     void run() override;

@@ -6,6 +6,7 @@
 #include "BandLayouts.h"
 #include "DynamicsRows.h"
 #include "GenrePresets.h"
+#include "ProcessingParameters.h"
 #include "ThumbLabel.h"
 #include "ThumbMapping.h"
 #include "TuningMappingHooks.h"
@@ -25,7 +26,6 @@
 #include <vector>
 
 using namespace DynamicsRows;
-using ThumbMapping::Threshold;
 
 namespace {
 
@@ -38,23 +38,6 @@ void DeriveAllLimits()
 void LoadScaleRow(int layoutIndex)
 {
     TuningState::BandScaleTable = BandLayouts::BandLayoutScaleTables[size_t(layoutIndex)];
-}
-
-// The coloured bars of the output spectrum, one per band and threshold kind.
-void PlaceMarkers(TuningScreenUi &ui)
-{
-    const std::pair<QLabel *const *, Threshold> rows[] = {
-        {ui.levelMarkerPink, Threshold::NT}, {ui.levelMarkerYellow, Threshold::ET},
-        {ui.levelMarkerBlue, Threshold::OP}, {ui.levelMarkerCyan, Threshold::CT},
-        {ui.levelMarkerOrange, Threshold::LT}};
-    for (int b = 0; b < 24; ++b)
-        for (const auto &[markers, kind] : rows) {
-            if (!markers[b])
-                continue;
-            const float d = ThumbMapping::DisplayDb(ThresholdRow(ui, kind)[b]->ThumbValue());
-            const int h = ThumbMapping::Trunc(double(d) / 110 * 155);
-            markers[b]->setGeometry(41 + 39 * b, 180 - h, 10, 3);
-        }
 }
 
 void Captions(TuningScreenUi &ui, int n)
@@ -103,7 +86,7 @@ void FullLayout(TuningScreenUi &ui)
     for (ZIVSlider *const *row : {ui.limitingLevelSlider, ui.expansionLevelSlider, ui.noiseLevelSlider})
         for (int b = 0; b < 24; ++b)
             row[b]->setEnabled(true);
-    PlaceMarkers(ui);
+    PlaceThresholdMarkersFromThumbs();
     for (ThumbLabel *const *row : {ui.expSlider, ui.compSlider, ui.limbSlider, ui.noiseSlider})
         for (int b = 0; b < 24; ++b)
             row[b]->setEnabled(true);
@@ -189,7 +172,7 @@ void MyDialog::EnableInputEqualiserNumber()
         if (n < 24) {
             DeriveAllLimits();
             OnGenreSelection();
-            PlaceMarkers(ui);
+            PlaceThresholdMarkersFromThumbs();
         }
         UpdateBandFrequencyLabels();
         SetReleaseTimeRangeLabels();

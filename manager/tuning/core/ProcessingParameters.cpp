@@ -325,6 +325,14 @@ void PlaceThresholdMarkers(int baseline, const std::function<float(int band, int
             }
 }
 
+void PlaceThresholdMarkersFromThumbs()
+{
+    PlaceThresholdMarkers(180, [](int band, int kind) {
+        ThumbLabel *thumb = MarkerThumb(kind, band);
+        return ThumbMapping::DisplayDb(thumb ? thumb->ThumbValue() : 0);
+    });
+}
+
 void LayoutBandControls()
 {
     using ThumbMapping::DisplayDb;

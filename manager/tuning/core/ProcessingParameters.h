@@ -24,6 +24,9 @@ void LayoutBandControls();
 // Puts the five 10 x 3 marker rows (kind 0 NT, 1 ET, 2 OP, 3 CT, 4 LT) of every
 // band (0..23) at y = baseline - height / 110 x 155, height in dB.
 void PlaceThresholdMarkers(int baseline, const std::function<float(int band, int kind)> &height);
+// The markers of a band layout and of a shown profile: at baseline 180, each from
+// the band's thumb of its kind, whatever the band's dB mode.
+void PlaceThresholdMarkersFromThumbs();
 // The thumb of a threshold kind (as above) of a band (0..23).
 ThumbLabel *MarkerThumb(int kind, int band);
 // Forgets the id map (the screen was rebuilt).

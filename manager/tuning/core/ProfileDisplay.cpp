@@ -273,10 +273,7 @@ void showEntry(MyDialog *screen, ProfileEntry &e, bool factory, int index)
         for (int b = 1; b <= timeBands; ++b)
             if (ZIVSlider *s = row[b - 1])
                 s->SetParameterValue(v[row == ui.attackTimeSlider ? bandId(150, 300, b) : bandId(160, 320, b)]);
-    PlaceThresholdMarkers(180, [](int band, int kind) {
-        ThumbLabel *thumb = MarkerThumb(kind, band);
-        return ThumbMapping::DisplayDb(thumb ? thumb->ThumbValue() : 0);
-    });
+    PlaceThresholdMarkersFromThumbs();
 
     const std::pair<ThumbLabel *, int> dlfr[] = {{ui.dlfrTonalThumb, 188}, {ui.dlfrRefineThumb, 187},
                                                  {ui.dlfr1Thumb, 1},       {ui.dlfr2Thumb, 2},

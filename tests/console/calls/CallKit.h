@@ -46,7 +46,9 @@ struct CallBench {
         // Settled once the status display has taken the engine's call state (a
         // phonebook of some dozens of rows takes a while in a sanitizer build).
         return QTest::qWaitFor(
-            [this] { return w->PresenceMap.value("alice") == 1 && w->LastEngineCallState == QLatin1String("Idle"); },
+            [this] {
+                return LoginBench::presenceOf(w, "alice") == 1 && w->LastEngineCallState == QLatin1String("Idle");
+            },
             StepWaitMs);
     }
 

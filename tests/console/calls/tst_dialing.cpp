@@ -648,7 +648,7 @@ private slots:
         cb->engine().clearLog();
         LoginBench::logIn("demo-user", "secret");
         QTRY_VERIFY(LoginBench::setUpFinished(w) && LoginDataLoaded);
-        QTRY_VERIFY(w->PresenceMap.value("alice") == 1 && w->LastEngineCallState == QLatin1String("Idle"));
+        QTRY_VERIFY(LoginBench::presenceOf(w, "alice") == 1 && w->LastEngineCallState == QLatin1String("Idle"));
         // The sign-in brought the station's call settings back: reporter calls, no question.
         w->m_nCallTypeDialog = 0;
         w->m_nCallType = 2;

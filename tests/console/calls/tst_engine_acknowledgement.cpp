@@ -96,7 +96,7 @@ private slots:
         QCOMPARE(g_MainForm.qOrviIDLabel->text(), QString("ORVI ID   : demo-user"));
         QCOMPARE(g_MainForm.UserNameToolButton->text(), QString("Demo Operator (DEMO-STATION)"));
         QCOMPARE(cb->pb->visibleNames(), (QStringList{"Alice Archer", "Bob Baker", "Carol Cole", "Dave Dunn"}));
-        QTRY_COMPARE(cb->w->PresenceMap.value("alice"), 1);
+        QTRY_COMPARE(LoginBench::presenceOf(cb->w, "alice"), 1);
         QTRY_COMPARE(cb->w->LastEngineCallState, QString("Idle"));
     }
 
@@ -127,7 +127,7 @@ private slots:
         QFETCH(QStringList, shown);
         QFETCH(int, lines);
         QVERIFY(signIn(ack, gapMs));
-        QTRY_COMPARE(cb->w->PresenceMap.value("bob"), 1);
+        QTRY_COMPARE(LoginBench::presenceOf(cb->w, "bob"), 1);
         engine().script("12", EngineStandin::Response::accept(reply));
         engine().clearLog();
         ScriptedDialogs dialogs;

@@ -328,7 +328,7 @@ private slots:
         w->StartConferenceChatViaConfCall("-1");
         QCOMPARE(ChatBench::tabCount(), 0);
         cb->reportPresence("alice$1$0#bob$1$0#carol$1$0#dave$1$0");
-        QTRY_VERIFY(w->PresenceMap.value("alice") == 1 && w->PresenceMap.value("bob") == 1);
+        QTRY_VERIFY(LoginBench::presenceOf(w, "alice") == 1 && LoginBench::presenceOf(w, "bob") == 1);
         // The boxes as the selection modes leave them: enabled, then ticked (a
         // tick may tick a coupled box along).
         for (const char *name : {"Alice Archer", "Bob Baker"}) {

@@ -124,6 +124,7 @@ private slots:
         QTest::newRow("1024") << qint64(1024) << "File Size : 1 KB." << "File Size : 1024 bytes.";
         QTest::newRow("1536") << qint64(1536) << "File Size : 1.5 KB." << "File Size : 1536 bytes.";
         QTest::newRow("1048575") << qint64(1048575) << "File Size : 1024 KB." << "File Size : 1048575 bytes.";
+        QTest::newRow("1048576") << qint64(1048576) << "File Size : 1 MB." << "File Size : 1048576 bytes.";
         QTest::newRow("5000000") << qint64(5000000) << "File Size : 4.76837 MB." << "File Size : 5000000 bytes.";
         QTest::newRow("3221225472") << qint64(3221225472) << "File Size : 3 GB." << "File Size : 3221225472 bytes.";
         QTest::newRow("over 4 GB") << qint64(5000000000) << "File Size : 4.65661 GB." << "File Size : 5000000000 bytes.";

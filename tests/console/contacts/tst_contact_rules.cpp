@@ -158,6 +158,8 @@ private slots:
                                   << "Remove Studio(10.0.0.5:9141) from contacts?" << "10.0.0.5:9141";
         QTest::newRow("server contact") << "bob@10.0.0.1" << "9141" << "@10.0.0.1"
                                         << "Remove Studio(bob) from contacts?" << "bob";
+        QTest::newRow("contact of another server") << "bob@10.0.0.9" << "9141" << "@10.0.0.1"
+                                                   << "Remove Studio(bob@10.0.0.9) from contacts?" << "bob";
         QTest::newRow("no server suffix") << "bob" << "9141" << "" << "Remove Studio(bob) from contacts?" << "bob";
     }
     void textsOfAContact()

@@ -40,7 +40,7 @@ class TstPhonebook : public QObject
         if (!pb->signIn())
             return false;
         return WaitForStep([this] {
-            return pb->w->PresenceMap.value("alice") == 1 && pb->statusIcon(0)->toolTip() == "Online";
+            return LoginBench::presenceOf(pb->w, "alice") == 1 && pb->statusIcon(0)->toolTip() == "Online";
         });
     }
 

@@ -76,6 +76,14 @@ struct LoginBench {
         QTest::mouseClick(g_MainForm.loginTb, Qt::LeftButton);
     }
 
+    // A contact's presence code as the window last mapped it (-1: none), read under
+    // the lock the presence thread writes it under.
+    static int presenceOf(MainScreen *w, const QString &id)
+    {
+        QMutexLocker lock(w->GetPresenceLock());
+        return w->PresenceMap.value(id, -1);
+    }
+
     // True once the post-login set-up has run both of its timers to the end.
     static bool setUpFinished(MainScreen *w)
     {

@@ -98,7 +98,7 @@ private slots:
         QCOMPARE(w->PhonebookContacts.at(1).Name, QString("Bob Baker"));
         QCOMPARE(w->PhonebookContacts.at(1).Identity, QString("bob"));
         QCOMPARE(g_MainForm.qPhonebookTable->rowCount(), DemoStation::contacts().size());
-        QVERIFY(w->PresenceMap.contains("carol"));
+        QVERIFY(LoginBench::presenceOf(w, "carol") != -1);
 
         // Devices, codecs and the engine's current device state.
         QCOMPARE(InputDeviceNames, (QStringList{"Microphone (Demo)", "Line In (Demo)", "MULTICAST_IN"}));

@@ -92,6 +92,8 @@ private slots:
         row("instance x", {"-i", "x", "-ip", "a", "-port", "36875", "-status", "Online"}, false);
         row("instance leading digits", {"-i", " 2abc", "-ip", "a", "-port", "9", "-status", "s"}, true, 2, "a", 9,
             "s");
+        row("port 65535", {"-i", "1", "-ip", "a", "-port", "65535", "-status", "Online"}, true, 1, "a", 65535,
+            "Online");
         row("port 0", {"-i", "1", "-ip", "a", "-port", "0", "-status", "Online"}, false);
         row("port negative", {"-i", "1", "-ip", "a", "-port", "-3", "-status", "Online"}, false);
         row("port above 65535", {"-i", "1", "-ip", "a", "-port", "65536", "-status", "Online"}, false);

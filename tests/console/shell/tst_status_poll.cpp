@@ -170,6 +170,32 @@ private slots:
         QVERIFY(clock.elapsed() < 15000);
     }
 
+    // A poll destroyed while its exchange with a slow engine is under way, with
+    // no stop asked first: the thread ends, the reply it was waiting for stored,
+    // before the status it stores goes with the object. (In the sanitizer build a
+    // poll that ends only in the base's destructor is caught storing its reply
+    // into an object already taken apart.)
+    void pollDestroyedDuringAnExchange()
+    {
+        const auto threadStopKept = qScopeGuard([was = Timings::ms(Timings::ThreadStop)] {
+            Timings::set(Timings::ThreadStop, was);
+        });
+        Timings::set(Timings::ThreadStop, 60000);
+        engine.clearLog();
+        EngineStandin::Response slow = EngineStandin::Response::accept("c$1$0+3$3$3$3$3+Idle+++");
+        slow.delayMs = 1500;
+        engine.script("42", slow);
+        g_bStatusPollRunning = true;
+        auto *poll = new GetCurrentStatusThread;
+        poll->start();
+        QTRY_VERIFY2(engine.count("42") >= 1, "the poll's first request did not reach the engine");
+        QElapsedTimer clock;
+        clock.start();
+        delete poll;
+        QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
+        engine.clearScripts();
+    }
+
     void pollDoesNotStartWhenFlagIsClear()
     {
         engine.clearLog();

@@ -559,6 +559,46 @@ private slots:
         TuningState::BandFloatingFlags[5] = false;
     }
 
+    // After a change of the band count each marker stands d dB above the line at
+    // 180 on a scale of 155 pixels for 110 dB, truncated toward zero: from the
+    // thumbs as they are for 24 bands, from the genre presets' levels below.
+    // Band 2's marker of the kind is read.
+    void markersAfterBandCountChange_data()
+    {
+        QTest::addColumn<int>("from");   // band-count selector index applied before
+        QTest::addColumn<int>("to");
+        QTest::addColumn<bool>("dbMode");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<float>("value");   // the thumb's value before the change
+        QTest::addColumn<float>("shown");   // and after it
+        QTest::addColumn<int>("y");
+        QTest::newRow("10 to 24 bands, LT 1000 (60 dB): 84.5 pixels, 84")
+            << 1 << 0 << false << "LT" << 1000.0f << 1000.0f << 96;
+        QTest::newRow("10 to 24 bands, NT 0.3 (-10.5 dB): -14.7 pixels, -14")
+            << 1 << 0 << false << "NT" << 0.3f << 0.3f << 194;
+        QTest::newRow("24 to 2 bands, dB band's LT at 22 (26.8 dB): 37.8 pixels, 37")
+            << 0 << 4 << true << "LT" << 1000.0f << 22.0f << 143;
+    }
+    void markersAfterBandCountChange()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(bool, dbMode);
+        QFETCH(QString, kind);
+        QFETCH(float, value);
+        QFETCH(float, shown);
+        QFETCH(int, y);
+        const int band = 1;
+        applyLayout(from);
+        check(ui.floatCheck[band], dbMode);
+        ThumbLabel *thumb = kind == "LT" ? ui.limbSlider[band] : ui.noiseSlider[band];
+        QLabel *marker = kind == "LT" ? ui.levelMarkerOrange[band] : ui.levelMarkerPink[band];
+        thumb->SetThumbValue(value);
+        applyLayout(to);
+        QCOMPARE(thumb->ThumbValue(), shown);
+        QCOMPARE(marker->geometry(), QRect(41 + 39 * band, y, 10, 3));
+    }
+
     // Older processing programs refuse 4 and 2 bands after 24; an unknown version
     // refuses nothing.
     void versionGate_data()
