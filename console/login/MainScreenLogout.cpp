@@ -48,11 +48,14 @@ void MainScreen::LogOut()
     if (StillAwaitsEngine(LateAnswers.LogOut, QStringLiteral("LogOut")))
         return;
     // The engine signs out first; without its consent nothing is torn down.
-    const EngineCommand::Result result = EngineCommand::Send(EngineCommand::LogOut());
     // One it took and did not answer is most likely carried out once it goes
-    // on: the sign-in goes then (SettleLateCommands).
-    if (result.unanswered && LoginState == 1 && !ShutdownStarted)
-        LateAnswers.LogOut = result.exchange;
+    // on: the sign-in goes then (SettleLateCommands). Marked before "LogOut
+    // Command Failed!!!" shows, whose wait may take the engine's next answer.
+    const EngineCommand::Result result =
+        EngineCommand::Send(EngineCommand::LogOut(), [this](const EngineCommand::Result &r) {
+            if (r.unanswered && LoginState == 1 && !ShutdownStarted)
+                LateAnswers.LogOut = r.exchange;
+        });
     if (!result.accepted())
         return;
     SignOut();

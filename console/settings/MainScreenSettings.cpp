@@ -367,12 +367,14 @@ void MainScreen::OnSettingsSave()
         sent[P::AutoDial] = QStringLiteral("1");
     // A refusal has been shown and ends the save; an engine that cannot be
     // reached has been told of too, and the window takes the settings all the same.
-    const EngineCommand::Result result =
-        EngineCommand::Send(EngineCommand::SaveSettings(sent, AutoDialList, AllowedCallerList));
     // Taken and left unanswered, the save is most likely carried out once the
     // engine goes on: the window takes the settings then (SettleLateCommands).
-    // A later save stands for what the engine keeps.
-    LateAnswers.SettingsSave = result.unanswered && LoginState == 1 ? result.exchange : 0;
+    // A later save stands for what the engine keeps. Marked before "Save Settings
+    // Command Failed!!!" shows, whose wait may take the engine's next answer.
+    const EngineCommand::Result result = EngineCommand::Send(
+        EngineCommand::SaveSettings(sent, AutoDialList, AllowedCallerList), [this](const EngineCommand::Result &r) {
+            LateAnswers.SettingsSave = r.unanswered && LoginState == 1 ? r.exchange : 0;
+        });
     if (result.outcome == EngineCommand::Outcome::Refused)
         return;
     TakeSavedSettings();

@@ -286,21 +286,53 @@ private slots:
 
     // A call the stopped engine took and left unanswered may be placed once it
     // goes on: an end meanwhile hangs it up as well, so that no call is left on
-    // air after the console has gone.
-    void endAfterAnUnansweredCall()
+    // air after the console has gone. The end may come after "Call Command
+    // Failed!!!" or while it is on screen (its answerer waits as the box does,
+    // in an event loop of its own).
+    void endWithAnUnansweredCall_data()
     {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("duringMessage");
+        QTest::newRow("row's call button, end after the message") << "call button" << false;
+        QTest::newRow("row's call button, end during the message") << "call button" << true;
+        QTest::newRow("connect, end during the message") << "connect" << true;
+    }
+    void endWithAnUnansweredCall()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, duringMessage);
         SystemEnds ends(3000);
         QVERIFY(cb->signIn());
         ScriptedDialogs dialogs;
         ends.watch(cb->w);
         const QList<int> &exits = ends.exits;
         QVERIFY(cb->followEngineCall());
+        // The poll waits for the engine lock the message holds: its end is not
+        // waited for long.
+        Timings::set(Timings::ThreadStop, 500);
         cb->engine().clearLog();
         cb->engine().setPaused(true);
-        cb->clickCall("Alice Archer");
+        bool endedInMessage = false;
+        if (duringMessage) {
+            dialogs.onExec([&](QDialog *dialog) {
+                auto *box = qobject_cast<CMsgBox *>(dialog);
+                if (!box || box->textLabel()->text() != "Call Command Failed!!!")
+                    return;
+                ::raise(SIGTERM);
+                endedInMessage = QTest::qWaitFor([&] { return !exits.isEmpty(); }, 30000);
+            });
+        }
+        if (way == "connect")
+            cb->connectTo({"Alice Archer"});
+        else
+            cb->clickCall("Alice Archer");
         QCOMPARE(dialogs.texts(), QStringList{"Call Command Failed!!!"});
-        ::raise(SIGTERM);
-        QTRY_VERIFY(!exits.isEmpty());
+        if (duringMessage) {
+            QVERIFY2(endedInMessage, "the end did not come while the message was on screen");
+        } else {
+            ::raise(SIGTERM);
+            QTRY_VERIFY(!exits.isEmpty());
+        }
         QCOMPARE(exits, QList<int>{0});
         QCOMPARE(g_endedAtOnce.load(), -1);
         cb->engine().setPaused(false);
