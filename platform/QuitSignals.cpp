@@ -18,11 +18,17 @@ QSocketNotifier *g_notifier = nullptr;
 std::function<void()> g_handler;
 std::atomic<int> g_atOnce{0};
 std::atomic<void (*)(int)> g_immediateEnd{nullptr};
+// Requests written into the pipe and not yet read by the GUI thread.
+std::atomic<int> g_unread{0};
+static_assert(std::atomic<int>::is_always_lock_free, "used inside the signal handler");
 
 // Only async-signal-safe calls here: one byte into the pipe, or the end itself.
 void onSignal(int number)
 {
-    if (g_atOnce.load() > 0) {
+    // A request while an earlier one still waits to be read finds the GUI thread
+    // held where no event loop runs (a peer's answer, a database statement, a
+    // thread's end): the two would be taken only once that wait has returned.
+    if (g_atOnce.load() > 0 || g_unread.fetch_add(1) > 0) {
         void (*end)(int) = g_immediateEnd.load();
         if (!end)
             ::_exit(0);
@@ -50,10 +56,12 @@ void Install(std::function<void()> handler)
         ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     ::fcntl(g_pipe[1], F_SETFL, O_NONBLOCK);
     g_handler = std::move(handler);
+    g_unread = 0;
     g_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read);
     QObject::connect(g_notifier, &QSocketNotifier::activated, g_notifier, [] {
         char bytes[16];
         [[maybe_unused]] const ssize_t got = ::read(g_pipe[0], bytes, sizeof bytes);
+        g_unread = 0;
         if (g_handler)
             g_handler();
     });
@@ -77,6 +85,7 @@ void Remove()
     delete g_notifier;
     g_notifier = nullptr;
     g_handler = nullptr;
+    g_unread = 0;
     for (int &fd : g_pipe) {
         ::close(fd);
         fd = -1;

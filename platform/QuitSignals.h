@@ -3,7 +3,9 @@
 
 // The requests of the system to end the program (SIGTERM, SIGINT, SIGHUP), handed
 // to the GUI thread: the handler runs from the event loop, never inside the
-// signal. Install once a QCoreApplication exists; one handler at a time.
+// signal. A second request that comes before the GUI thread has taken the first
+// (it waits where no event loop runs) ends the process at once, as under AtOnce.
+// Install once a QCoreApplication exists; one handler at a time.
 namespace QuitSignals {
 
 void Install(std::function<void()> handler);

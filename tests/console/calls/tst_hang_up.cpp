@@ -3,6 +3,7 @@
 #include "CMsgBox.h"
 #include "CallKit.h"
 #include "ConsoleStart.h"
+#include "EndRequests.h"
 #include "MenuChoice.h"
 #include "Ports.h"
 #include "QuitSignals.h"
@@ -282,6 +283,46 @@ private slots:
             QVERIFY2(ms >= limit - 20 && ms < 2 * limit + 2000, qPrintable(QString::number(ms)));
             cb->engine().setPaused(false);
         }
+    }
+
+    // Two requests of the system to end the console, the second while the first
+    // still waits to be taken: the window is held in a command's wait for a
+    // stopped engine (here the lock the status poll holds through its own
+    // exchange, then the call's), where no event loop runs. The second ends the
+    // console at once with 0, long before the wait could return; without it the
+    // first ends the console once the wait has returned.
+    void secondRequestDuringACommandsWait_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("second");
+        QTest::newRow("SIGTERM, then SIGTERM") << int(SIGTERM) << int(SIGTERM);
+        QTest::newRow("SIGTERM, then SIGINT") << int(SIGTERM) << int(SIGINT);
+    }
+    void secondRequestDuringACommandsWait()
+    {
+        QFETCH(int, first);
+        QFETCH(int, second);
+        const int limit = 20000;
+        SystemEnds ends(limit);
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        ends.watch(cb->w);
+        RecordedImmediateEnd recorded;
+        QVERIFY(cb->followEngineCall());
+        cb->engine().clearLog();
+        cb->engine().setPaused(true);
+        {
+            // Once both have gone the engine goes on, and with it the process
+            // the immediate end would have ended.
+            TwoEndRequests requests(first, second, limit, [this] { cb->engine().setPaused(false); });
+            cb->clickCall("Alice Archer");
+            requests.join();
+            QVERIFY2(requests.secondAt() >= 0, "the call's wait did not show");
+            QCOMPARE(requests.codeAfterSecond(), 0);
+            QVERIFY2(requests.secondAt() < limit / 2, qPrintable(QString::number(requests.secondAt())));
+        }
+        QVERIFY(dialogs.texts().isEmpty());
+        QTRY_COMPARE(ends.exits, QList<int>{0});
     }
 
     // A call the stopped engine took and left unanswered may be placed once it
