@@ -254,11 +254,12 @@ void MainScreen::Shutdown(bool throughCloseMessage)
         // a call line's: none is left running on the engine once the console is gone.
         // Nor is one the engine took and has not answered (it may place it yet),
         // nor one it reports under way without a page yet (ringing: it would come
-        // on air once answered).
+        // on air once answered), nor one it took a moment ago that the status
+        // display has not shown on call yet (the end came during its wait).
         const bool callMayComeLate =
             LateAnswers.Call != 0 && EngineCommand::LastAnsweredExchange() <= LateAnswers.Call;
         const bool callUnderWay = !LastEngineCallState.isEmpty() && !CallRules::EngineCallEnded(LastEngineCallState);
-        if (CallsOpen() || callMayComeLate || callUnderWay)
+        if (CallsOpen() || callMayComeLate || callUnderWay || Calls.EngineCallReplaced)
             OnDisconnectPressed(0);
         // Told to end through the login state; it is not waited for.
         if (!throughCloseMessage && g_PresenceThread.isRunning())

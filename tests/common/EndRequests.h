@@ -31,15 +31,20 @@ public:
     }
 };
 
-// Two requests of the system to end the program, raised one right after the
-// other from beside the GUI thread once that thread shows it is held in a
-// blocking wait (the wait cursor), as from a terminal while the window hangs.
-// Once both have gone, `then` runs there (it lets the wait return: the immediate
-// end was recorded, and the program goes on). Joined with the object.
+// Two requests of the system to end the program, raised from beside the GUI
+// thread once that thread shows it is held in a blocking wait (the wait cursor):
+// the second `gap` milliseconds after the first, as from a terminal while the
+// window hangs (a gap longer than QuitSignals::SameRequestMs), or with none, as
+// the end of a session sends them. A second signal 0 raises the first alone. Once both have gone, `then` runs there (it
+// lets the wait return: an immediate end was recorded, and the program goes on).
+// Joined with the object.
 class TwoEndRequests
 {
 public:
-    TwoEndRequests(int first, int second, int bound, std::function<void()> then)
+    // A gap that makes the second request one of its own.
+    static constexpr int Apart = QuitSignals::SameRequestMs + 100;
+
+    TwoEndRequests(int first, int second, int gap, int bound, std::function<void()> then)
     {
         m_clock.start();
         m_thread = std::thread([=] {
@@ -47,7 +52,11 @@ public:
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             if (WaitSign::BlockingShown()) {
                 ::raise(first);
-                ::raise(second);
+                const qint64 firstAt = m_clock.elapsed();
+                while (second != 0 && m_clock.elapsed() - firstAt < gap)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                if (second != 0)
+                    ::raise(second);
                 m_secondAt = m_clock.elapsed();
                 // Inside the signal itself: read before anything else can run.
                 m_codeAfterSecond = RecordedImmediateEnd::code().load();
@@ -65,8 +74,9 @@ public:
         if (m_thread.joinable())
             m_thread.join();
     }
-    // When the second request had gone, from the making (-1: the wait never
-    // showed), and the immediate end's code as it stood then (-1: none).
+    // When the second request (or the first alone) had gone, from the making
+    // (-1: the wait never showed), and the immediate end's code as it stood then
+    // (-1: none).
     qint64 secondAt() const { return m_secondAt; }
     int codeAfterSecond() const { return m_codeAfterSecond; }
 

@@ -285,23 +285,33 @@ private slots:
         }
     }
 
-    // Two requests of the system to end the console, the second while the first
-    // still waits to be taken: the window is held in a command's wait for a
-    // stopped engine (here the lock the status poll holds through its own
-    // exchange, then the call's), where no event loop runs. The second ends the
-    // console at once with 0, long before the wait could return; without it the
-    // first ends the console once the wait has returned.
-    void secondRequestDuringACommandsWait_data()
+    // Requests of the system to end the console while the window is held in a
+    // command's wait for a stopped engine (here the lock the status poll holds
+    // through its own exchange, then the call's), where no event loop runs; the
+    // engine goes on once they have come. A second request of its own, while
+    // the first still waits to be taken, ends the console at once with 0, long
+    // before the wait could return. The first alone (and the two signals a
+    // session's end sends together are one request) ends it in order once the
+    // wait has returned: the call the engine took meanwhile is hung up, before
+    // the status display has shown it.
+    void endRequestsDuringACommandsWait_data()
     {
         QTest::addColumn<int>("first");
         QTest::addColumn<int>("second");
-        QTest::newRow("SIGTERM, then SIGTERM") << int(SIGTERM) << int(SIGTERM);
-        QTest::newRow("SIGTERM, then SIGINT") << int(SIGTERM) << int(SIGINT);
+        QTest::addColumn<int>("gap");
+        QTest::addColumn<bool>("atOnce");
+        const int apart = TwoEndRequests::Apart;
+        QTest::newRow("SIGTERM alone") << int(SIGTERM) << 0 << 0 << false;
+        QTest::newRow("SIGTERM and SIGHUP together (a session's end)") << int(SIGTERM) << int(SIGHUP) << 0 << false;
+        QTest::newRow("SIGTERM, then SIGTERM") << int(SIGTERM) << int(SIGTERM) << apart << true;
+        QTest::newRow("SIGTERM, then SIGINT") << int(SIGTERM) << int(SIGINT) << apart << true;
     }
-    void secondRequestDuringACommandsWait()
+    void endRequestsDuringACommandsWait()
     {
         QFETCH(int, first);
         QFETCH(int, second);
+        QFETCH(int, gap);
+        QFETCH(bool, atOnce);
         const int limit = 20000;
         SystemEnds ends(limit);
         QVERIFY(cb->signIn());
@@ -313,16 +323,20 @@ private slots:
         cb->engine().setPaused(true);
         {
             // Once both have gone the engine goes on, and with it the process
-            // the immediate end would have ended.
-            TwoEndRequests requests(first, second, limit, [this] { cb->engine().setPaused(false); });
+            // an immediate end would have ended.
+            TwoEndRequests requests(first, second, gap, limit, [this] { cb->engine().setPaused(false); });
             cb->clickCall("Alice Archer");
             requests.join();
             QVERIFY2(requests.secondAt() >= 0, "the call's wait did not show");
-            QCOMPARE(requests.codeAfterSecond(), 0);
+            QCOMPARE(requests.codeAfterSecond(), atOnce ? 0 : -1);
             QVERIFY2(requests.secondAt() < limit / 2, qPrintable(QString::number(requests.secondAt())));
         }
         QVERIFY(dialogs.texts().isEmpty());
         QTRY_COMPARE(ends.exits, QList<int>{0});
+        if (!atOnce) {
+            QCOMPARE(RecordedImmediateEnd::code().load(), -1);
+            QTRY_COMPARE(cb->sent("31").size(), 1);
+        }
     }
 
     // A call the stopped engine took and left unanswered may be placed once it

@@ -450,7 +450,7 @@ void TestDatabaseWaits::secondRequestDuringAStatement()
     {
         // Once both have gone the server goes on, and with it the process the
         // immediate end would have ended.
-        TwoEndRequests requests(first, second, limit, [&] { s.relay.setMode(DatabaseRelay::Mode::Running); });
+        TwoEndRequests requests(first, second, TwoEndRequests::Apart, limit, [&] { s.relay.setMode(DatabaseRelay::Mode::Running); });
         click(form->ui.qApplyBtn);
         requests.join();
         QVERIFY2(requests.secondAt() >= 0, "the database's wait did not show");

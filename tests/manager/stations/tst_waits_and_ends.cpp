@@ -260,7 +260,7 @@ void TestWaitsAndEnds::secondRequestDuringAStationWait()
     {
         // Once both have gone the station goes on, and with it the process the
         // immediate end would have ended.
-        TwoEndRequests requests(first, second, limit, [&] { station->service()->setPaused(false); });
+        TwoEndRequests requests(first, second, TwoEndRequests::Apart, limit, [&] { station->service()->setPaused(false); });
         QTest::mouseClick(m.ui().saveConfigTb, Qt::LeftButton);
         requests.join();
         QVERIFY2(requests.secondAt() >= 0, "the station's wait did not show");
