@@ -40,9 +40,10 @@ void onSignal(int number)
     const long long now = monotonicMs();
     const long long last = g_lastRequestMs.exchange(now);
     const bool sameRequest = last >= 0 && now - last < QuitSignals::SameRequestMs;
-    // A request while an earlier one still waits to be read finds the GUI thread
-    // held where no event loop runs (a peer's answer, a database statement, a
-    // thread's end): the two would be taken only once that wait has returned.
+    // A request of its own while an earlier one still waits to be read finds the
+    // GUI thread held where no event loop runs (a peer's answer, a database
+    // statement, a thread's end): the two would be taken only once that wait has
+    // returned.
     if (!sameRequest && (g_atOnce.load() > 0 || g_unread.load() > 0)) {
         void (*end)(int) = g_immediateEnd.load();
         if (!end)

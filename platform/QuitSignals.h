@@ -18,9 +18,10 @@ void Install(std::function<void()> handler);
 void Remove();
 
 // While one lives, a request (but one of the same moment as the one before)
-// ends the process at once, from the signal itself, with exit code 0: an end already under way whose thread waits where no event
-// loop runs (an exchange with a peer that does not answer) would take the
-// request only once that wait has returned. Nests; any thread.
+// ends the process at once, from the signal itself, with exit code 0: an end
+// already under way whose thread waits where no event loop runs (an exchange
+// with a peer that does not answer) would take the request only once that wait
+// has returned. Nests; any thread.
 class AtOnce
 {
 public:

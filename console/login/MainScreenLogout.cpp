@@ -50,7 +50,7 @@ void MainScreen::LogOut()
     // The engine signs out first; without its consent nothing is torn down.
     // One it took and did not answer is most likely carried out once it goes
     // on: the sign-in goes then (SettleLateCommands). Marked before "LogOut
-    // Command Failed!!!" shows, whose wait may take the engine's next answer.
+    // Command Failed!!!" shows: the engine may answer again while it is on screen.
     const EngineCommand::Result result =
         EngineCommand::Send(EngineCommand::LogOut(), [this](const EngineCommand::Result &r) {
             if (r.unanswered && LoginState == 1 && !ShutdownStarted)

@@ -370,7 +370,7 @@ void MainScreen::OnSettingsSave()
     // Taken and left unanswered, the save is most likely carried out once the
     // engine goes on: the window takes the settings then (SettleLateCommands).
     // A later save stands for what the engine keeps. Marked before "Save Settings
-    // Command Failed!!!" shows, whose wait may take the engine's next answer.
+    // Command Failed!!!" shows: the engine may answer again while it is on screen.
     const EngineCommand::Result result = EngineCommand::Send(
         EngineCommand::SaveSettings(sent, AutoDialList, AllowedCallerList), [this](const EngineCommand::Result &r) {
             LateAnswers.SettingsSave = r.unanswered && LoginState == 1 ? r.exchange : 0;
