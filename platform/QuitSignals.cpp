@@ -7,6 +7,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -18,18 +19,40 @@ QSocketNotifier *g_notifier = nullptr;
 std::function<void()> g_handler;
 std::atomic<int> g_atOnce{0};
 std::atomic<void (*)(int)> g_immediateEnd{nullptr};
+// Requests written into the pipe and not yet read by the GUI thread, and when
+// the last request came (monotonic milliseconds, -1: none yet).
+std::atomic<int> g_unread{0};
+std::atomic<long long> g_lastRequestMs{-1};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<long long>::is_always_lock_free,
+              "used inside the signal handler");
+
+long long monotonicMs()
+{
+    timespec now = {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+}
 
 // Only async-signal-safe calls here: one byte into the pipe, or the end itself.
 void onSignal(int number)
 {
-    if (g_atOnce.load() > 0) {
+    const int saved = errno;
+    const long long now = monotonicMs();
+    const long long last = g_lastRequestMs.exchange(now);
+    const bool sameRequest = last >= 0 && now - last < QuitSignals::SameRequestMs;
+    // A request of its own while an earlier one still waits to be read finds the
+    // GUI thread held where no event loop runs (a peer's answer, a database
+    // statement, a thread's end): the two would be taken only once that wait has
+    // returned.
+    if (!sameRequest && (g_atOnce.load() > 0 || g_unread.load() > 0)) {
         void (*end)(int) = g_immediateEnd.load();
         if (!end)
             ::_exit(0);
         end(0);
+        errno = saved;
         return;
     }
-    const int saved = errno;
+    ++g_unread;
     const char byte = char(number);
     [[maybe_unused]] const ssize_t written = ::write(g_pipe[1], &byte, 1);
     errno = saved;
@@ -50,10 +73,13 @@ void Install(std::function<void()> handler)
         ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     ::fcntl(g_pipe[1], F_SETFL, O_NONBLOCK);
     g_handler = std::move(handler);
+    g_unread = 0;
+    g_lastRequestMs = -1;
     g_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read);
     QObject::connect(g_notifier, &QSocketNotifier::activated, g_notifier, [] {
         char bytes[16];
         [[maybe_unused]] const ssize_t got = ::read(g_pipe[0], bytes, sizeof bytes);
+        g_unread = 0;
         if (g_handler)
             g_handler();
     });
@@ -77,6 +103,8 @@ void Remove()
     delete g_notifier;
     g_notifier = nullptr;
     g_handler = nullptr;
+    g_unread = 0;
+    g_lastRequestMs = -1;
     for (int &fd : g_pipe) {
         ::close(fd);
         fd = -1;

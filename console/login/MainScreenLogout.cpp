@@ -48,11 +48,15 @@ void MainScreen::LogOut()
     if (StillAwaitsEngine(LateAnswers.LogOut, QStringLiteral("LogOut")))
         return;
     // The engine signs out first; without its consent nothing is torn down.
-    const EngineCommand::Result result = EngineCommand::Send(EngineCommand::LogOut());
     // One it took and did not answer may be carried out once it goes on, which
     // the engine reports nowhere: the console says so then (SettleLateCommands).
-    if (result.unanswered && LoginState == 1 && !ShutdownStarted)
-        LateAnswers.LogOut = result.exchange;
+    // Marked before "LogOut Command Failed!!!" shows: the engine may answer
+    // again while it is on screen.
+    const EngineCommand::Result result =
+        EngineCommand::Send(EngineCommand::LogOut(), [this](const EngineCommand::Result &r) {
+            if (r.unanswered && LoginState == 1 && !ShutdownStarted)
+                LateAnswers.LogOut = r.exchange;
+        });
     if (!result.accepted())
         return;
     SignOut();
@@ -251,11 +255,12 @@ void MainScreen::Shutdown(bool throughCloseMessage)
         // a call line's: none is left running on the engine once the console is gone.
         // Nor is one the engine took and has not answered (it may place it yet),
         // nor one it reports under way without a page yet (ringing: it would come
-        // on air once answered).
+        // on air once answered), nor one it took a moment ago that the status
+        // display has not shown on call yet (the end came during its wait).
         const bool callMayComeLate =
             LateAnswers.Call != 0 && EngineCommand::LastAnsweredExchange() <= LateAnswers.Call;
         const bool callUnderWay = !LastEngineCallState.isEmpty() && !CallRules::EngineCallEnded(LastEngineCallState);
-        if (CallsOpen() || callMayComeLate || callUnderWay)
+        if (CallsOpen() || callMayComeLate || callUnderWay || Calls.EngineCallReplaced)
             OnDisconnectPressed(0);
         // Told to end through the login state; it is not waited for.
         if (!throughCloseMessage && g_PresenceThread.isRunning())

@@ -371,13 +371,15 @@ void MainScreen::OnSettingsSave()
     LateAnswers.AllowedCallersSent = AllowedCallerList;
     // A refusal has been shown and ends the save; an engine that cannot be
     // reached has been told of too, and the window takes the settings all the same.
-    const EngineCommand::Result result =
-        EngineCommand::Send(EngineCommand::SaveSettings(sent, AutoDialList, AllowedCallerList));
     // Taken and left unanswered, the save may be carried out once the engine
     // goes on: the window takes the settings then if the engine shows it holds
-    // them (SettleLateCommands).
-    // A later save stands for what the engine keeps.
-    LateAnswers.SettingsSave = result.unanswered && LoginState == 1 ? result.exchange : 0;
+    // them (SettleLateCommands). A later save stands for what the engine keeps.
+    // Marked before "Save Settings Command Failed!!!" shows: the engine may
+    // answer again while it is on screen.
+    const EngineCommand::Result result = EngineCommand::Send(
+        EngineCommand::SaveSettings(sent, AutoDialList, AllowedCallerList), [this](const EngineCommand::Result &r) {
+            LateAnswers.SettingsSave = r.unanswered && LoginState == 1 ? r.exchange : 0;
+        });
     if (result.outcome == EngineCommand::Outcome::Refused)
         return;
     TakeSavedSettings();

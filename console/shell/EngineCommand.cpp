@@ -190,11 +190,17 @@ public:
 
 quint64 LastAnsweredExchange() { return g_lastAnswered; }
 
-Result Send(const QByteArray &command, int replySize, const QString &refusalText, bool silent)
+namespace {
+
+Result sendAndTell(const QByteArray &command, int replySize, const QString &refusalText, bool silent,
+                   const BeforeMessage &beforeMessage)
 {
     Result result;
-    if (g_linkEnded)
+    if (g_linkEnded) {
+        if (beforeMessage)
+            beforeMessage(result);
         return result;
+    }
     // The status poll may hold the lock through an exchange of its own with an
     // engine that does not answer: the wait for it and this exchange are one
     // wait of the windows.
@@ -202,6 +208,8 @@ Result Send(const QByteArray &command, int replySize, const QString &refusalText
     EngineLock lock;
     WaitSign::runBlocking([&] { result = exchange(command, replySize); });
     span.reset();
+    if (beforeMessage)
+        beforeMessage(result);
     if (silent)
         return result;
     QString failure;
@@ -219,9 +227,16 @@ Result Send(const QByteArray &command, int replySize, const QString &refusalText
     return result;
 }
 
-Result Send(const Command &command)
+}
+
+Result Send(const QByteArray &command, int replySize, const QString &refusalText, bool silent)
 {
-    return Send(command.text, command.replySize, command.refusal, command.silent);
+    return sendAndTell(command, replySize, refusalText, silent, BeforeMessage());
+}
+
+Result Send(const Command &command, const BeforeMessage &beforeMessage)
+{
+    return sendAndTell(command.text, command.replySize, command.refusal, command.silent, beforeMessage);
 }
 
 Command Login(const QString &user, const QString &password, const QString &server, const QString &interfaceIp)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 struct MulticastSettings;
 
 // The console's command line, written once by main() before any thread exists.
@@ -53,6 +55,11 @@ QByteArray Build(const QString &code, const QStringList &args = QStringList());
 Result Send(const QByteArray &command, int replySize = 0, const QString &refusalText = QString(),
             bool silent = false);
 
+// What the caller makes of the result before any failure message is shown. The
+// message's event loop may run an end of the console, which must find a command
+// the engine took and left unanswered already marked as such.
+using BeforeMessage = std::function<void(const Result &)>;
+
 // The place of the newest exchange the engine answered (an acknowledgement,
 // accepted or not, or its close): every command it took on an earlier
 // connection has been read by then. 0 before the first.
@@ -83,7 +90,7 @@ struct Command {
 // first ("24$2") and then by its code ("12"); an unknown code has neither.
 Command Describe(const QByteArray &text);
 
-Result Send(const Command &command);
+Result Send(const Command &command, const BeforeMessage &beforeMessage = BeforeMessage());
 
 // Reply caps.
 enum : int { ShortReplySize = 1000, CallStateReplySize = 5000, InterfaceReplySize = 5000, LongReplySize = 50000 };

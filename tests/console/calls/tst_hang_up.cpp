@@ -3,6 +3,7 @@
 #include "CMsgBox.h"
 #include "CallKit.h"
 #include "ConsoleStart.h"
+#include "EndRequests.h"
 #include "MenuChoice.h"
 #include "Ports.h"
 #include "QuitSignals.h"
@@ -284,23 +285,109 @@ private slots:
         }
     }
 
+    // Requests of the system to end the console while the window is held in a
+    // command's wait for a stopped engine (here the lock the status poll holds
+    // through its own exchange, then the call's), where no event loop runs; the
+    // engine goes on once they have come. A second request of its own, while
+    // the first still waits to be taken, ends the console at once with 0, long
+    // before the wait could return. The first alone (and the two signals a
+    // session's end sends together are one request) ends it in order once the
+    // wait has returned: the call the engine took meanwhile is hung up, before
+    // the status display has shown it.
+    void endRequestsDuringACommandsWait_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("second");
+        QTest::addColumn<int>("gap");
+        QTest::addColumn<bool>("atOnce");
+        const int apart = TwoEndRequests::Apart;
+        QTest::newRow("SIGTERM alone") << int(SIGTERM) << 0 << 0 << false;
+        QTest::newRow("SIGTERM and SIGHUP together (a session's end)") << int(SIGTERM) << int(SIGHUP) << 0 << false;
+        QTest::newRow("SIGTERM, then SIGTERM") << int(SIGTERM) << int(SIGTERM) << apart << true;
+        QTest::newRow("SIGTERM, then SIGINT") << int(SIGTERM) << int(SIGINT) << apart << true;
+    }
+    void endRequestsDuringACommandsWait()
+    {
+        QFETCH(int, first);
+        QFETCH(int, second);
+        QFETCH(int, gap);
+        QFETCH(bool, atOnce);
+        const int limit = 20000;
+        SystemEnds ends(limit);
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        ends.watch(cb->w);
+        RecordedImmediateEnd recorded;
+        QVERIFY(cb->followEngineCall());
+        cb->engine().clearLog();
+        cb->engine().setPaused(true);
+        {
+            // Once both have gone the engine goes on, and with it the process
+            // an immediate end would have ended.
+            TwoEndRequests requests(first, second, gap, limit, [this] { cb->engine().setPaused(false); });
+            cb->clickCall("Alice Archer");
+            requests.join();
+            QVERIFY2(requests.secondAt() >= 0, "the call's wait did not show");
+            QCOMPARE(requests.codeAfterSecond(), atOnce ? 0 : -1);
+            QVERIFY2(requests.secondAt() < limit / 2, qPrintable(QString::number(requests.secondAt())));
+        }
+        QVERIFY(dialogs.texts().isEmpty());
+        QTRY_COMPARE(ends.exits, QList<int>{0});
+        if (!atOnce) {
+            QCOMPARE(RecordedImmediateEnd::code().load(), -1);
+            QTRY_COMPARE(cb->sent("31").size(), 1);
+        }
+    }
+
     // A call the stopped engine took and left unanswered may be placed once it
     // goes on: an end meanwhile hangs it up as well, so that no call is left on
-    // air after the console has gone.
-    void endAfterAnUnansweredCall()
+    // air after the console has gone. The end may come after "Call Command
+    // Failed!!!" or while it is on screen (its answerer waits as the box does,
+    // in an event loop of its own).
+    void endWithAnUnansweredCall_data()
     {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("duringMessage");
+        QTest::newRow("row's call button, end after the message") << "call button" << false;
+        QTest::newRow("row's call button, end during the message") << "call button" << true;
+        QTest::newRow("connect, end during the message") << "connect" << true;
+    }
+    void endWithAnUnansweredCall()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, duringMessage);
         SystemEnds ends(3000);
         QVERIFY(cb->signIn());
         ScriptedDialogs dialogs;
         ends.watch(cb->w);
         const QList<int> &exits = ends.exits;
         QVERIFY(cb->followEngineCall());
+        // The poll waits for the engine lock the message holds: its end is not
+        // waited for long.
+        Timings::set(Timings::ThreadStop, 500);
         cb->engine().clearLog();
         cb->engine().setPaused(true);
-        cb->clickCall("Alice Archer");
+        bool endedInMessage = false;
+        if (duringMessage) {
+            dialogs.onExec([&](QDialog *dialog) {
+                auto *box = qobject_cast<CMsgBox *>(dialog);
+                if (!box || box->textLabel()->text() != "Call Command Failed!!!")
+                    return;
+                ::raise(SIGTERM);
+                endedInMessage = QTest::qWaitFor([&] { return !exits.isEmpty(); }, 30000);
+            });
+        }
+        if (way == "connect")
+            cb->connectTo({"Alice Archer"});
+        else
+            cb->clickCall("Alice Archer");
         QCOMPARE(dialogs.texts(), QStringList{"Call Command Failed!!!"});
-        ::raise(SIGTERM);
-        QTRY_VERIFY(!exits.isEmpty());
+        if (duringMessage) {
+            QVERIFY2(endedInMessage, "the end did not come while the message was on screen");
+        } else {
+            ::raise(SIGTERM);
+            QTRY_VERIFY(!exits.isEmpty());
+        }
         QCOMPARE(exits, QList<int>{0});
         QCOMPARE(g_endedAtOnce.load(), -1);
         cb->engine().setPaused(false);

@@ -5,9 +5,12 @@
 #include "CentralTestDatabase.h"
 #include "CreateUserDialog.h"
 #include "DatabaseRelay.h"
+#include "EndRequests.h"
 #include "EditProfileDialog.h"
 #include "HostResolver.h"
+#include "ManagerStart.h"
 #include "Program.h"
+#include "ServerDialog.h"
 #include "StationAdmin.h"
 #include "TestEnv.h"
 #include "Config.h"
@@ -22,6 +25,7 @@
 #include <QListWidget>
 #include <QMutex>
 #include <QWaitCondition>
+#include <csignal>
 #include <QtTest>
 
 #include <atomic>
@@ -174,6 +178,8 @@ private slots:
     void panelWorksOnceDatabaseAnswers();
     void hostLookupBounded_data();
     void hostLookupBounded();
+    void secondRequestDuringAStatement_data();
+    void secondRequestDuringAStatement();
 };
 
 void TestDatabaseWaits::boundedWaits_data()
@@ -530,6 +536,49 @@ void TestDatabaseWaits::hostLookupBounded()
     QVERIFY(press.cursorShown > 0);
     QCOMPARE(s.dialogs.messages(), QStringList{"Connection Error.."});
     QVERIFY(press.formKept);
+void TestDatabaseWaits::secondRequestDuringAStatement_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::newRow("SIGTERM, then SIGTERM") << int(SIGTERM) << int(SIGTERM);
+    QTest::newRow("SIGTERM, then SIGINT") << int(SIGTERM) << int(SIGINT);
+}
+
+// Two requests of the system to end the manager while Station Email Alert's
+// Apply waits for a stopped server: the second, which comes while the first
+// still waits to be taken, ends the manager at once with 0, long before the
+// wait's own bound; without it the first ends the manager once the wait is over.
+void TestDatabaseWaits::secondRequestDuringAStatement()
+{
+    QFETCH(int, first);
+    QFETCH(int, second);
+    const int limit = 20000;
+    Setup s;
+    QVERIFY(s.db.isReady());
+    Timings::set(Timings::DatabaseConnect, limit);
+    Timings::set(Timings::DatabaseReply, limit);
+    InstallWaysOut(s.manager.window());
+    RecordedImmediateEnd recorded;
+    chooseTool("Station Email Panel");
+    CStationAlertEmailDetails *form = s.admin.StationAlertEmailDetails();
+    QTRY_VERIFY(form->isVisible());
+    enterText(form->ui.stationIDlineEdit, "RadioOne");
+    enterText(form->ui.stationPasswordlineEdit, "station123");
+    enterText(form->ui.qAlertEmailLineEdit, "new@radio.example");
+    s.relay.setMode(DatabaseRelay::Mode::Stopped);
+    {
+        // Once both have gone the server goes on, and with it the process the
+        // immediate end would have ended.
+        TwoEndRequests requests(first, second, TwoEndRequests::Apart, limit, [&] { s.relay.setMode(DatabaseRelay::Mode::Running); });
+        click(form->ui.qApplyBtn);
+        requests.join();
+        QVERIFY2(requests.secondAt() >= 0, "the database's wait did not show");
+        QCOMPARE(requests.codeAfterSecond(), 0);
+        QVERIFY2(requests.secondAt() < limit / 2, qPrintable(QString::number(requests.secondAt())));
+    }
+    QTRY_VERIFY2(!s.manager.window()->isVisible(), "the first request did not end the manager");
+    // What start-up does once the event loop is left.
+    s.manager.window()->EndOfRun();
 }
 
 QTEST_MAIN(TestDatabaseWaits)

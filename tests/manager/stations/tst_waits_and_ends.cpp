@@ -9,17 +9,20 @@
 // system or the manager's own timers.
 
 #include "AfterWaits.h"
+#include "EndRequests.h"
 #include "ManagerStart.h"
 #include "ManagerWindow.h"
 #include "ScriptedDialogs.h"
 #include "ServerDialog.h"
 #include "StartScreenUi.h"
 #include "StationLists.h"
+#include "Timings.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
@@ -63,6 +66,8 @@ private slots:
     void endWhileQuestionWaits();
     void tilesRebuiltWhileTileMessageWaits_data();
     void tilesRebuiltWhileTileMessageWaits();
+    void secondRequestDuringAStationWait_data();
+    void secondRequestDuringAStationWait();
 };
 
 void TestWaitsAndEnds::endWhileQuestionWaits_data()
@@ -222,6 +227,49 @@ void TestWaitsAndEnds::tilesRebuiltWhileTileMessageWaits()
     QCOMPARE(tilesDuringWait, 1);
     QTRY_VERIFY(m.tileFor(QStringLiteral("127.0.0.3")));
     QVERIFY(m.tileFor(QStringLiteral("127.0.0.2")));
+}
+
+void TestWaitsAndEnds::secondRequestDuringAStationWait_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::newRow("SIGTERM, then SIGTERM") << int(SIGTERM) << int(SIGTERM);
+    QTest::newRow("SIGTERM, then SIGINT") << int(SIGTERM) << int(SIGINT);
+}
+
+// Two requests of the system to end the manager while Save Config waits for a
+// stopped station service (kill -STOP), where no event loop runs: the second,
+// which comes while the first still waits to be taken, ends the manager at once
+// with 0, long before the wait could return; without it the first ends the
+// manager once the wait has returned.
+void TestWaitsAndEnds::secondRequestDuringAStationWait()
+{
+    QFETCH(int, first);
+    QFETCH(int, second);
+    const int limit = 20000;
+    ManagerWindow m;
+    const auto reset = qScopeGuard([] { Timings::reset(); });
+    Timings::set(Timings::ReceiveLimit, limit);
+    Timings::set(Timings::StationReceive, limit);
+    InstallWaysOut(m.window());
+    RecordedImmediateEnd recorded;
+    auto station = m.openStation("127.0.0.2", 2);
+    QVERIFY(station);
+    station->service()->setPaused(true);
+    ScriptedDialogs dialogs;
+    {
+        // Once both have gone the station goes on, and with it the process the
+        // immediate end would have ended.
+        TwoEndRequests requests(first, second, TwoEndRequests::Apart, limit, [&] { station->service()->setPaused(false); });
+        QTest::mouseClick(m.ui().saveConfigTb, Qt::LeftButton);
+        requests.join();
+        QVERIFY2(requests.secondAt() >= 0, "the station's wait did not show");
+        QCOMPARE(requests.codeAfterSecond(), 0);
+        QVERIFY2(requests.secondAt() < limit / 2, qPrintable(QString::number(requests.secondAt())));
+    }
+    QTRY_VERIFY2(!m.window()->isVisible(), "the first request did not end the manager");
+    // What start-up does once the event loop is left.
+    m.window()->EndOfRun();
 }
 
 QTEST_MAIN(TestWaitsAndEnds)
