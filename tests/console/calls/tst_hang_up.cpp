@@ -97,7 +97,7 @@ private slots:
     // goes. It was asked once.
     void lateHangUpIsShownOnceTheEngineAnswers()
     {
-        const int limit = 3000;
+        const int limit = 1500;
         // Set before the sign-in: a status poll begun before it would wait for the
         // stopped engine as long as the limit it began with.
         const auto kept = qScopeGuard([v = Timings::ms(Timings::ReceiveLimit)] { Timings::set(Timings::ReceiveLimit, v); });
@@ -217,7 +217,7 @@ private slots:
         QFETCH(QString, end);
         QFETCH(QStringList, shown);
         const bool second = end == "SIGTERM twice";
-        const int limit = second ? 20000 : 4000;
+        const int limit = second ? 20000 : 2000;
         SystemEnds ends(limit);
         QVERIFY(cb->signIn());
         ScriptedDialogs dialogs;
@@ -289,7 +289,7 @@ private slots:
     // air after the console has gone.
     void endAfterAnUnansweredCall()
     {
-        SystemEnds ends(3000);
+        SystemEnds ends(1500);
         QVERIFY(cb->signIn());
         ScriptedDialogs dialogs;
         ends.watch(cb->w);
