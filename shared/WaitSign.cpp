@@ -15,7 +15,6 @@
 #include <QThread>
 #include <QWidget>
 
-#include <atomic>
 #include <chrono>
 #include <exception>
 #include <future>
@@ -24,8 +23,6 @@
 
 namespace {
 
-std::atomic<int> g_blockingShownCount{0};
-std::atomic<bool> g_blockingShown{false};
 
 // What a window showed before it was marked: its own cursor, or none (it took
 // its parent's, or the default).
@@ -115,8 +112,6 @@ BlockingCursor::BlockingCursor()
         const QMutexLocker lock(&CursorLock());
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     }
-    g_blockingShown = true;
-    ++g_blockingShownCount;
 }
 
 BlockingCursor::~BlockingCursor()
@@ -126,7 +121,6 @@ BlockingCursor::~BlockingCursor()
     // What the user did while the cursor said the windows wait is left behind
     // with the wait; from the moment the pointer is back, input acts again.
     WaitBacklog::WaitEnded();
-    g_blockingShown = false;
     {
         const QMutexLocker lock(&CursorLock());
         QGuiApplication::restoreOverrideCursor();
@@ -225,10 +219,6 @@ void Unmark(QWidget *window)
         window->unsetCursor();
     marked().erase(it);
 }
-
-int BlockingShownCount() { return g_blockingShownCount; }
-
-bool BlockingShown() { return g_blockingShown; }
 
 QHostInfo lookUpHost(const QString &name)
 {

@@ -76,9 +76,4 @@ void Unmark(QWidget *window);
 // the wait can look at what the windows show.
 QMutex &CursorLock();
 
-// How many times a blocking wait has shown the wait cursor so far, and whether it
-// shows now (read from any thread).
-int BlockingShownCount();
-bool BlockingShown();
-
 }

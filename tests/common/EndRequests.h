@@ -1,6 +1,6 @@
 #pragma once
 #include "QuitSignals.h"
-#include "WaitSign.h"
+#include "WaitCursorWatch.h"
 
 #include <QElapsedTimer>
 
@@ -35,8 +35,9 @@ public:
 // thread once that thread shows it is held in a blocking wait (the wait cursor):
 // the second `gap` milliseconds after the first, as from a terminal while the
 // window hangs (a gap longer than QuitSignals::SameRequestMs), or with none, as
-// the end of a session sends them. A second signal 0 raises the first alone. Once both have gone, `then` runs there (it
-// lets the wait return: an immediate end was recorded, and the program goes on).
+// the end of a session sends them. A second signal 0 raises the first alone.
+// Once both have gone, `then` runs there (it lets the wait return: an immediate
+// end was recorded, and the program goes on).
 // Joined with the object.
 class TwoEndRequests
 {
@@ -48,9 +49,9 @@ public:
     {
         m_clock.start();
         m_thread = std::thread([=] {
-            while (!WaitSign::BlockingShown() && m_clock.elapsed() < bound)
+            while (!WaitCursorWatch::waitCursorShown() && m_clock.elapsed() < bound)
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            if (WaitSign::BlockingShown()) {
+            if (WaitCursorWatch::waitCursorShown()) {
                 ::raise(first);
                 const qint64 firstAt = m_clock.elapsed();
                 while (second != 0 && m_clock.elapsed() - firstAt < gap)

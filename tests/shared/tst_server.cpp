@@ -253,7 +253,7 @@ private slots:
         QFETCH(bool, send);
         QFETCH(int, expected);
         // Long enough that a busy machine's delays stay inside half of it.
-        const int limit = 2000;
+        const int limit = 1000;
         Timings::set(Timings::UdpReceive, limit);
         QUdpSocket probe;
         QVERIFY(probe.bind(QHostAddress(QHostAddress::LocalHost), 0));
@@ -288,7 +288,7 @@ private slots:
     // stay well inside one of them.
     void connectMakesFourTimedAttempts()
     {
-        const int limit = 2000;
+        const int limit = 1000;
         Timings::set(Timings::ConnectAttempt, limit);
         const int l = ::socket(AF_INET, SOCK_STREAM, 0);
         QVERIFY(l >= 0);

@@ -98,7 +98,7 @@ private slots:
     // goes. It was asked once.
     void lateHangUpIsShownOnceTheEngineAnswers()
     {
-        const int limit = 3000;
+        const int limit = 1500;
         // Set before the sign-in: a status poll begun before it would wait for the
         // stopped engine as long as the limit it began with.
         const auto kept = qScopeGuard([v = Timings::ms(Timings::ReceiveLimit)] { Timings::set(Timings::ReceiveLimit, v); });
@@ -218,7 +218,7 @@ private slots:
         QFETCH(QString, end);
         QFETCH(QStringList, shown);
         const bool second = end == "SIGTERM twice";
-        const int limit = second ? 20000 : 4000;
+        const int limit = second ? 20000 : 2000;
         SystemEnds ends(limit);
         QVERIFY(cb->signIn());
         ScriptedDialogs dialogs;
@@ -249,7 +249,7 @@ private slots:
             // The window's thread waits for the engine: the second request comes
             // from beside it, once the wait shows.
             asker = std::thread([&] {
-                while (!WaitSign::BlockingShown() && since.elapsed() < limit)
+                while (!WaitCursorWatch::waitCursorShown() && since.elapsed() < limit)
                     std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 ::raise(SIGINT);
                 secondAt = since.elapsed();
@@ -356,7 +356,7 @@ private slots:
     {
         QFETCH(QString, way);
         QFETCH(bool, duringMessage);
-        SystemEnds ends(3000);
+        SystemEnds ends(1500);
         QVERIFY(cb->signIn());
         ScriptedDialogs dialogs;
         ends.watch(cb->w);

@@ -177,7 +177,7 @@ private slots:
         WebStandin::Resource slow;
         slow.body = "OK";
         slow.chunkSize = 1;
-        slow.chunkDelayMs = 1500;
+        slow.chunkDelayMs = 500;
         web.serve(formPath, slow);
         Timings::set(Timings::WebRequestWait, 30000);
         ShowMainWindow(MainScreen::instance());

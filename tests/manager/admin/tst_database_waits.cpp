@@ -1,6 +1,7 @@
 #include "AdminPanelDialog.h"
 #include "AdminTestKit.h"
 #include "CAdminDetails.h"
+#include "CMsgBox.h"
 #include "CStationAlertEmailDetails.h"
 #include "CentralTestDatabase.h"
 #include "CreateUserDialog.h"
@@ -15,6 +16,7 @@
 #include "TestEnv.h"
 #include "Config.h"
 #include "Timings.h"
+#include "WaitCursorWatch.h"
 #include "WaitSign.h"
 #include "WebStandin.h"
 
@@ -34,16 +36,17 @@
 namespace {
 
 const char *const kGlobal = "JUX Labs Global Server";
-// A connect ends at this limit, an action's statements together at the next; far
-// apart, so that each row tells which one ended its wait.
-const int kConnectLimit = 2000;
-const int kActionLimit = 5000;
+// A connect ends at this limit, an action's statements together at the next; the
+// second lies past the first's slack, so that each row tells which one ended its
+// wait.
+const int kConnectLimit = 1000;
+const int kActionLimit = 2000;
 // A host name look-up ends at this limit, well before a connect would.
-const int kLookupLimit = 1200;
+const int kLookupLimit = 600;
 // A silent name service answers only after this long.
 const int kSilentNames = 10000;
 // What a loaded machine adds to a wait, at most.
-const int kSlack = 2500;
+const int kSlack = 1000;
 
 // The manager's window against the private server behind a relay.
 struct Setup {
@@ -55,7 +58,9 @@ struct Setup {
         fillStations(db);
         QVERIFY(db.exec("INSERT INTO stationmon VALUES ('RadioOne', 'station123', 'old@radio.example', 1, 0)"));
         QVERIFY(relay.start());
-        relay.setTrickleInterval(1000);
+        // Several bytes within the shortest limit: a limit that counted only
+        // silence would never end the wait.
+        relay.setTrickleInterval(kConnectLimit / 4);
         Timings::set(Timings::DatabaseConnect, kConnectLimit);
         Timings::set(Timings::DatabaseReply, kActionLimit);
     }
@@ -83,12 +88,13 @@ struct Press {
 Press timedClick(QAbstractButton *button)
 {
     Press press;
-    const int shown = WaitSign::BlockingShownCount();
+    WaitCursorWatch watch;
     QElapsedTimer t;
     t.start();
     click(button);
     press.ms = t.elapsed();
-    press.cursorShown = WaitSign::BlockingShownCount() - shown;
+    watch.stop();
+    press.cursorShown = watch.times();
     return press;
 }
 
@@ -351,8 +357,16 @@ void TestDatabaseWaits::slowStatementSaid()
     WebStandin web;
     QVERIFY(web.start());
     Config::setOverride("Web/AlertHost", web.baseUrl());
-    const int sleep = (kActionLimit + 2000) / 1000;
+    // Past the limit and its slack: a press that waited for the statement would show.
+    const int sleep = (kActionLimit + kSlack + 1000) / 1000;
     QVERIFY(s.db.exec(QString("CREATE TRIGGER slowly %1 FOR EACH ROW DO SLEEP(%2)").arg(slowTrigger).arg(sleep)));
+    // The statement the press gave up on would hold the test's database until it
+    // ends.
+    const auto stopStatement = qScopeGuard([&s] {
+        for (const QStringList &id : s.db.rows("SELECT id FROM information_schema.processlist "
+                                               "WHERE db = DATABASE() AND id <> CONNECTION_ID()"))
+            s.db.exec("KILL QUERY " + id.value(0));
+    });
     Press press;
 
     if (action == "e-mail") {
@@ -363,13 +377,25 @@ void TestDatabaseWaits::slowStatementSaid()
         enterText(form->ui.stationPasswordlineEdit, "station123");
         press = timedClick(form->ui.qApplyBtn);
     } else {
-        QElapsedTimer fromCreate;
+        // The new user's phonebook rows are a wait of their own, after the
+        // creation has been confirmed; the wait ends with its message.
+        QElapsedTimer rowsWait;
+        std::unique_ptr<WaitCursorWatch> rowsCursor;
+        s.dialogs.whileMessage([&](QDialog *box) {
+            auto *message = qobject_cast<CMsgBox *>(box);
+            const QString text = message ? message->textLabel()->text() : QString();
+            if (text == "User successfully created.") {
+                rowsCursor = std::make_unique<WaitCursorWatch>();
+                rowsWait.start();
+            } else if (text == "Connection Error.." && rowsWait.isValid()) {
+                press.ms = rowsWait.elapsed();
+                rowsCursor->stop();
+                press.cursorShown = rowsCursor->times();
+            }
+        });
         s.dialogs.on("qCreateUserDialog", [&](QDialog *) {
-            Ui_qCreateUserDialog &ui = s.admin.CreateUser()->ui;
-            fillNewUser(ui);
-            press.cursorShown = WaitSign::BlockingShownCount();
-            fromCreate.start();
-            click(ui.qCreateAccountButton);
+            fillNewUser(s.admin.CreateUser()->ui);
+            click(s.admin.CreateUser()->ui.qCreateAccountButton);
         });
         s.dialogs.on("qEditProfileDialog", [&](QDialog *) {
             Ui_qEditProfileDialog &ui = s.admin.EditProfile()->ui;
@@ -379,8 +405,6 @@ void TestDatabaseWaits::slowStatementSaid()
         signInAs(s.dialogs, kGlobal, "chief", "chiefpass1", false, [&](Ui_qAdminPanelDialog &ui) {
             if (action == "create") {
                 click(ui.qAddUserToolButton);
-                press.ms = fromCreate.elapsed();
-                press.cursorShown = WaitSign::BlockingShownCount() - press.cursorShown;
                 return;
             }
             selectItems(ui.qStationMemberListWidget, {"anna"});
@@ -536,6 +560,8 @@ void TestDatabaseWaits::hostLookupBounded()
     QVERIFY(press.cursorShown > 0);
     QCOMPARE(s.dialogs.messages(), QStringList{"Connection Error.."});
     QVERIFY(press.formKept);
+}
+
 void TestDatabaseWaits::secondRequestDuringAStatement_data()
 {
     QTest::addColumn<int>("first");

@@ -12,6 +12,7 @@
 #include "TestEnv.h"
 #include "TextFit.h"
 #include "Timings.h"
+#include "WaitCursorWatch.h"
 #include "WaitSign.h"
 #include "WebStandin.h"
 
@@ -582,7 +583,7 @@ void TestStationUsers::deleteHoldsWhileWaiting()
     WebStandin::Resource slow;
     slow.body = "OK";
     slow.chunkSize = 1;
-    slow.chunkDelayMs = 1500;
+    slow.chunkDelayMs = 500;
     s.web.serve("/deluserdetails.php", slow);
     Timings::set(Timings::AccountDeleteWait, 30000);
     QStringList listed;
@@ -622,7 +623,7 @@ void TestStationUsers::lateAnswerStillDeletes()
     Station s(0);
     QVERIFY(s.db.isReady());
     s.web.setAccountDatabase({"127.0.0.1", s.db.port(), s.db.name(), s.db.adminUser(), s.db.adminPassword()});
-    s.web.setAccountDelay(2500);
+    s.web.setAccountDelay(1500);
     Timings::set(Timings::AccountDeleteWait, 300);
     QStringList afterWait, afterSecondPress, listed;
     QString count;
@@ -663,7 +664,7 @@ void TestStationUsers::lateAnswerWhileAsking()
     Station s(0);
     QVERIFY(s.db.isReady());
     s.web.setAccountDatabase({"127.0.0.1", s.db.port(), s.db.name(), s.db.adminUser(), s.db.adminPassword()});
-    s.web.setAccountDelay(3000);
+    s.web.setAccountDelay(1500);
     Timings::set(Timings::AccountDeleteWait, 300);
     const QString question = "Do you want to delete this ORVI ID ? \n This action cannot be undone.";
     QStringList duringQuestion, listed;
@@ -730,10 +731,10 @@ void TestStationUsers::deletionWaitBoundedInTotal()
     stalling.chunkSize = trickling ? 1 : 0;
     stalling.chunkDelayMs = 400;
     s.web.serve("/deluserdetails.php", stalling);
-    // Both long enough that a busy machine's delays stay inside half of each; the
-    // press's wait may end up to 5% early (a coarse timer), the request's limit
-    // is precise.
-    const int wait = 3000, limit = 6000;
+    // Far enough apart that the press's wait, with half of it for a busy
+    // machine's delays, ends before the request's limit; the press's wait may end
+    // up to 5% early (a coarse timer), the request's limit is precise.
+    const int wait = 1000, limit = 2000;
     Timings::set(Timings::AccountDeleteWait, wait);
     Timings::set(Timings::WebTransfer, limit);
     qint64 pressHeld = -1, endedAfter = -1;
@@ -783,9 +784,9 @@ void TestStationUsers::deletionDoneAfterTheLimit()
     Station s(0);
     QVERIFY(s.db.isReady());
     s.web.setAccountDatabase({"127.0.0.1", s.db.port(), s.db.name(), s.db.adminUser(), s.db.adminPassword()});
-    // The limit long enough that a busy machine's delays stay inside half of it;
-    // the service comes back long after it.
-    const int limit = 4000;
+    // A busy machine's delays stay inside half of the limit; the service comes
+    // back long after it.
+    const int limit = 2000;
     s.web.setAccountDelay(2 * limit);
     Timings::set(Timings::AccountDeleteWait, 300);
     Timings::set(Timings::WebTransfer, limit);
@@ -837,7 +838,7 @@ void TestStationUsers::refusalAfterAnEarlierDeletion()
     Station s(0);
     QVERIFY(s.db.isReady());
     s.web.setAccountDatabase({"127.0.0.1", s.db.port(), s.db.name(), s.db.adminUser(), s.db.adminPassword()});
-    const int limit = 4000;
+    const int limit = 2000;
     s.web.setAccountDelay(2 * limit);
     Timings::set(Timings::AccountDeleteWait, 300);
     Timings::set(Timings::WebTransfer, limit);
@@ -885,7 +886,7 @@ void TestStationUsers::requestEndHoldsNothing()
     stalling.silent = true;
     s.web.serve("/deluserdetails.php", stalling);
     // The database's limit far beyond the request's: a wait on it would show.
-    const int limit = 3000, databaseLimit = 30000;
+    const int limit = 2000, databaseLimit = 30000;
     Timings::set(Timings::AccountDeleteWait, 500);
     Timings::set(Timings::WebTransfer, limit);
     Timings::set(Timings::DatabaseReply, databaseLimit);
@@ -900,10 +901,11 @@ void TestStationUsers::requestEndHoldsNothing()
         t.start();
         click(ui.qDeleteUserToolButton);
         afterPress = s.dialogs.messages();
-        const int shown = WaitSign::BlockingShownCount();
+        WaitCursorWatch watch;
         QTRY_VERIFY(s.dialogs.messages().contains(unanswered("anna")));
         endedAfter = t.elapsed();
-        cursorsAfterPress = WaitSign::BlockingShownCount() - shown;
+        watch.stop();
+        cursorsAfterPress = watch.times();
         listed = itemTexts(ui.qStationMemberListWidget);
         relay.setMode(DatabaseRelay::Mode::Running);
     });
@@ -923,7 +925,7 @@ void TestStationUsers::deletionMessagesShownWhole()
     Station s(0);
     QVERIFY(s.db.isReady());
     s.web.setAccountDatabase({"127.0.0.1", s.db.port(), s.db.name(), s.db.adminUser(), s.db.adminPassword()});
-    s.web.setAccountDelay(2500);
+    s.web.setAccountDelay(1500);
     Timings::set(Timings::AccountDeleteWait, 300);
     QStringList cut;
     int timedBoxes = 0;

@@ -234,7 +234,7 @@ void TestEngineCommands::silentEngine()
     auto resetTimings = qScopeGuard([] { Timings::reset(); });
     // The short wait long enough that a busy machine's delays stay well inside
     // half of it, and far from the long limit.
-    const int wait = 5000;
+    const int wait = 2000;
     Timings::set(Timings::ReceiveLimit, 60000);
     Timings::set(Timings::StationReceive, wait);
     auto station = openThree(m);

@@ -239,7 +239,7 @@ void TestServiceClient::standinAnswers()
     o.discoveryPort = TestEnv::freeUdpPort();
     // The deadline long enough that a busy machine's delays stay inside half of
     // it; the late acknowledgement comes well after it.
-    const int deadline = 4000;
+    const int deadline = 2000;
     Timings::set(Timings::StationAck, deadline);
     StationStandin station(o);
     QVERIFY2(station.start(), qPrintable(station.errorString()));
@@ -283,7 +283,7 @@ void TestServiceClient::textReplies_data()
     // another end) a minute long, so that a busy machine's delays stay far below.
     // An end the quiet interval or the limit makes is checked close to it, with
     // values long enough that a busy machine's delays stay inside half of them.
-    const int once = 60000, quiet = 4000, limit = 4000;
+    const int once = 60000, quiet = 2000, limit = 2000;
     QTest::newRow("closed after the reply") << list << -1 << 0 << false << 50000 << false << once << once << list
                                             << true << 0 << once / 2;
     QTest::newRow("kept open after the reply") << list << -1 << 0 << true << 50000 << false << quiet << once << list
