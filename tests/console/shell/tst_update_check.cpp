@@ -491,7 +491,7 @@ private slots:
         QTest::addColumn<int>("bound");          // when the check ends, in ms; 0: at once
         QTest::addColumn<QString>("message");    // empty: none
         QTest::addColumn<bool>("started");
-        const int small = 6000, setup = 9000;
+        const int small = 3000, setup = 5000;   // as set below
         QTest::newRow("version host silent") << "version" << "silent" << false << "" << small << kError << false;
         QTest::newRow("version trickles") << "version" << "trickle" << false << "" << small << kError << false;
         QTest::newRow("version redirected, trickles") << "version" << "trickle" << true << "" << small << kError
@@ -520,8 +520,8 @@ private slots:
         QFETCH(bool, started);
         // Silence alone never ends a request here: the bounds on the whole do.
         Timings::set(Timings::WebTransfer, 60000);
-        Timings::set(Timings::SmallFetchLimit, 6000);
-        Timings::set(Timings::SetupDownloadLimit, wayOut.isEmpty() ? 9000 : 60000);
+        Timings::set(Timings::SmallFetchLimit, 3000);
+        Timings::set(Timings::SetupDownloadLimit, wayOut.isEmpty() ? 5000 : 60000);
 
         const QByteArray setup = setupProgram("99.0.0.1");
         const QByteArray digest = digestOf(setup) + "  OrviProfessionalSetup.exe\n";
@@ -607,7 +607,7 @@ private slots:
             QVERIFY2(elapsed < 3000, qPrintable(QString::number(elapsed)));
         } else {
             // A coarse timer may fire up to 5 % early.
-            QVERIFY2(elapsed >= bound * 95 / 100 && elapsed < bound + 3000, qPrintable(QString::number(elapsed)));
+            QVERIFY2(elapsed >= bound * 95 / 100 && elapsed < bound + 1500, qPrintable(QString::number(elapsed)));
             QVERIFY(waitCursor);
         }
         QCOMPARE(dialogs.texts(), message.isEmpty() ? QStringList() : QStringList{message});
