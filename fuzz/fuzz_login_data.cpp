@@ -5,6 +5,7 @@
 
 #include "EngineCommand.h"
 #include "LoginData.h"
+#include "SettingsList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -32,6 +33,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     LoginData::ParseCodecPart(parts.value(4));
     if (const auto sections = LoginData::ParseSettingsSections(parts.value(5)))
         FUZZ_EXPECT(sections->size() == 3);
+    // The settings an engine holds, as read back after a Save it left
+    // unanswered: held settings are those they are, and never those of a Save
+    // that sent other lists.
+    if (const auto held = SettingsList::ParseStored(parts.value(5))) {
+        FUZZ_EXPECT(held->values.size() == SettingsList::Count);
+        FUZZ_EXPECT(SettingsList::HoldsSaved(*held, *held));
+        SettingsList::Stored other = *held;
+        other.autoDial << QStringLiteral("someone.else");
+        FUZZ_EXPECT(!SettingsList::HoldsSaved(*held, other));
+    }
     EngineCommand::CallStateFields(parts.value(6).toLatin1());
     LoginData::ParseDeviceStatePart(parts.value(7));
     return 0;
