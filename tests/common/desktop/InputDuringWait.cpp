@@ -7,6 +7,7 @@
 #include "XWindows.h"
 
 #include <QElapsedTimer>
+#include <QTest>
 
 #include <chrono>
 
@@ -52,7 +53,6 @@ void InputDuringWait::run(const Steps &steps)
     // same, so the test is not held.
     if (m_failure && steps.release)
         steps.release();
-    m_done = true;
 }
 
 const char *InputDuringWait::play(const Steps &steps)
@@ -79,4 +79,22 @@ const char *InputDuringWait::play(const Steps &steps)
     pointer.click(steps.after);
     pointer.sync();
     return nullptr;
+}
+
+AfterTheWait::AfterTheWait() : QPushButton(QStringLiteral("After the wait"))
+{
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    setGeometry(1350, 880, 200, 80);
+    QObject::connect(this, &QPushButton::clicked, [this] { ++clicks; });
+    show();
+}
+
+QString ClickCameAfter(const InputDuringWait &input, const AfterTheWait &after)
+{
+    (void)QTest::qWaitFor([&] { return after.clicks > 0 || !input.failure().isEmpty(); }, DesktopStepMs);
+    if (!input.failure().isEmpty())
+        return QStringLiteral("no ") + input.failure();
+    if (after.clicks != 1)
+        return QStringLiteral("the click after the wait came %1 times").arg(after.clicks);
+    return QString();
 }

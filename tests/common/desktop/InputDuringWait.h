@@ -1,5 +1,6 @@
 #pragma once
 #include <QPoint>
+#include <QPushButton>
 #include <QString>
 
 #include <atomic>
@@ -35,13 +36,25 @@ public:
     // Set once the thread has given up on a step, with the step it waited for;
     // empty while all goes well.
     QString failure() const;
-    bool done() const { return m_done; }
 
 private:
     void run(const Steps &steps);
     // The steps in turn; what did not come, or null.
     const char *play(const Steps &steps);
-    std::atomic<bool> m_done{false};
     std::atomic<const char *> m_failure{nullptr};
     std::thread m_thread;
 };
+
+// The window of the test's own that takes the click after the wait: above the
+// program's windows, near the lower right corner of the desktop's screen. It
+// counts the clicks it gets.
+class AfterTheWait : public QPushButton
+{
+public:
+    AfterTheWait();
+    int clicks = 0;
+};
+
+// Waits until the click after the wait has reached `after`, or the thread has
+// given up on a step; empty once the click came, otherwise what did not.
+QString ClickCameAfter(const InputDuringWait &input, const AfterTheWait &after);

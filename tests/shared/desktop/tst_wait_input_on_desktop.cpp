@@ -106,11 +106,7 @@ private slots:
         QFETCH(Given, given);
         Sender sender;
         sender.setGeometry(40, 60, 420, 80);
-        QPushButton after("After the wait");
-        after.setGeometry(900, 400, 240, 80);
-        int clickedAfter = 0;
-        QObject::connect(&after, &QPushButton::clicked, [&] { ++clickedAfter; });
-        after.show();
+        AfterTheWait after;
         sender.show();
         DESKTOP_VERIFY(ShownAsPlaced(*m_x, &after));
         DESKTOP_VERIFY(ShownAsPlaced(*m_x, &sender));
@@ -141,9 +137,7 @@ private slots:
                                [&] { sender.peerGoesOn = true; },
                                m_pointer->onScreen(&after, after.rect().center())});
         DESKTOP_VERIFY(ClickWidget(*m_pointer, *m_x, sender.send));
-        QTRY_VERIFY2(clickedAfter == 1 || input.done(), "the click after the wait never came");
-        QVERIFY2(input.failure().isEmpty(), qPrintable("no " + input.failure()));
-        QTRY_COMPARE(clickedAfter, 1);
+        DESKTOP_VERIFY(ClickCameAfter(input, after));
 
         QCOMPARE(sender.sends, 1);
         QCOMPARE(sender.field->text(), QString());

@@ -64,13 +64,7 @@ private slots:
         MainScreen *w = cb->w;
         w->show();
         DESKTOP_VERIFY(ShownAsPlaced(*m_x, w));
-        // Above the program's windows, wherever they stand.
-        QPushButton after("After the wait");
-        after.setWindowFlag(Qt::WindowStaysOnTopHint);
-        after.setGeometry(1350, 880, 200, 80);
-        int clickedAfter = 0;
-        QObject::connect(&after, &QPushButton::clicked, [&] { ++clickedAfter; });
-        after.show();
+        AfterTheWait after;
         DESKTOP_VERIFY(ShownAsPlaced(*m_x, &after));
 
         QWidget *pressed = button == "disconnect" ? static_cast<QWidget *>(g_MainForm.disconnectTb)
@@ -82,9 +76,7 @@ private slots:
                                [&] { cb->engine().setPaused(false); },
                                m_pointer->onScreen(&after, after.rect().center())});
         DESKTOP_VERIFY(ClickWidget(*m_pointer, *m_x, pressed));
-        QTRY_VERIFY2(clickedAfter == 1 || input.done(), "the click after the wait never came");
-        QVERIFY2(input.failure().isEmpty(), qPrintable("no " + input.failure()));
-        QTRY_COMPARE(clickedAfter, 1);
+        DESKTOP_VERIFY(ClickCameAfter(input, after));
 
         QCOMPARE(cb->sent(code).size(), 1);
         QCOMPARE(dialogs.texts(), QStringList());

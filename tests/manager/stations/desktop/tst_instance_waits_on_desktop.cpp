@@ -73,13 +73,7 @@ private slots:
         QTRY_COMPARE(stateOf(0), QString("Online"));
         ServerDialog *w = m.window();
         DESKTOP_VERIFY(ShownAsPlaced(*m_x, w));
-        // Above the program's windows, wherever they stand.
-        QPushButton after("After the wait");
-        after.setWindowFlag(Qt::WindowStaysOnTopHint);
-        after.setGeometry(1350, 880, 200, 80);
-        int clickedAfter = 0;
-        QObject::connect(&after, &QPushButton::clicked, [&] { ++clickedAfter; });
-        after.show();
+        AfterTheWait after;
         DESKTOP_VERIFY(ShownAsPlaced(*m_x, &after));
 
         QPushButton *tone = w->m_instanceRows[0].tone;
@@ -99,9 +93,7 @@ private slots:
                                [&] { engine->setPaused(false); },
                                m_pointer->onScreen(&after, after.rect().center())});
         DESKTOP_VERIFY(ClickWidget(*m_pointer, *m_x, tone));
-        QTRY_VERIFY2(clickedAfter == 1 || input.done(), "the click after the wait never came");
-        QVERIFY2(input.failure().isEmpty(), qPrintable("no " + input.failure()));
-        QTRY_COMPARE(clickedAfter, 1);
+        DESKTOP_VERIFY(ClickCameAfter(input, after));
 
         QTRY_COMPARE(engine->commands(), QList<QByteArray>{"50"});
         QCOMPARE(QApplication::activePopupWidget(), nullptr);
