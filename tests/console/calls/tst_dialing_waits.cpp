@@ -121,10 +121,7 @@ private slots:
         QFETCH(bool, callOpen);
         QFETCH(QString, pressedAgain);
         const int limit = 1500;
-        // Set before the sign-in: a status poll begun before it would wait for the
-        // stopped engine as long as the limit it began with.
-        const auto kept = qScopeGuard([v = Timings::ms(Timings::ReceiveLimit)] { Timings::set(Timings::ReceiveLimit, v); });
-        Timings::set(Timings::ReceiveLimit, limit);
+        const ShortReceiveLimit shortLimit(limit);
         QVERIFY(cb->signIn());
         ScriptedDialogs dialogs;
         QVERIFY(cb->followEngineCall());
@@ -185,11 +182,8 @@ private slots:
     void lateCallRefusedLeavesTheCallsAsTheEngineHasThem()
     {
         QFETCH(bool, lineOpen);
-        const int limit = 3000;
-        // Set before the sign-in: a status poll begun before it would wait for the
-        // stopped engine as long as the limit it began with.
-        const auto kept = qScopeGuard([v = Timings::ms(Timings::ReceiveLimit)] { Timings::set(Timings::ReceiveLimit, v); });
-        Timings::set(Timings::ReceiveLimit, limit);
+        const int limit = 1500;
+        const ShortReceiveLimit shortLimit(limit);
         QVERIFY(cb->signIn());
         ScriptedDialogs dialogs;
         QVERIFY(cb->followEngineCall());

@@ -99,10 +99,7 @@ private slots:
     void lateHangUpIsShownOnceTheEngineAnswers()
     {
         const int limit = 1500;
-        // Set before the sign-in: a status poll begun before it would wait for the
-        // stopped engine as long as the limit it began with.
-        const auto kept = qScopeGuard([v = Timings::ms(Timings::ReceiveLimit)] { Timings::set(Timings::ReceiveLimit, v); });
-        Timings::set(Timings::ReceiveLimit, limit);
+        const ShortReceiveLimit shortLimit(limit);
         QVERIFY(cb->signIn());
         ScriptedDialogs dialogs;
         QVERIFY(cb->followEngineCall());

@@ -22,6 +22,21 @@
 #include <QTimer>
 #include <QtTest>
 
+// The engine's answer limit set short for a test that stops the engine, from
+// before the sign-in (a status poll begun before it would wait for a stopped
+// engine as long as the limit it began with), and set back with the object.
+class ShortReceiveLimit
+{
+public:
+    explicit ShortReceiveLimit(int ms) { Timings::set(Timings::ReceiveLimit, ms); }
+    ~ShortReceiveLimit() { Timings::set(Timings::ReceiveLimit, m_kept); }
+    ShortReceiveLimit(const ShortReceiveLimit &) = delete;
+    ShortReceiveLimit &operator=(const ShortReceiveLimit &) = delete;
+
+private:
+    const int m_kept = Timings::ms(Timings::ReceiveLimit);
+};
+
 // The real main window built as main() builds it, against a stand-in engine that
 // plays the demo station unless a test scripts a command otherwise.
 struct LoginBench {

@@ -296,11 +296,8 @@ private slots:
         QFETCH(bool, loginDataRefused);
         QFETCH(QString, shown);
         QFETCH(bool, taken);
-        const int limit = 3000;
-        // Set before the sign-in: a status poll begun before it would wait for the
-        // stopped engine as long as the limit it began with.
-        const auto kept = qScopeGuard([v = Timings::ms(Timings::ReceiveLimit)] { Timings::set(Timings::ReceiveLimit, v); });
-        Timings::set(Timings::ReceiveLimit, limit);
+        const int limit = 1500;
+        const ShortReceiveLimit shortLimit(limit);
         OptionsBench o;
         QVERIFY(o.start());
         QVERIFY(o.logIn());
@@ -359,9 +356,8 @@ private slots:
     // writes nothing and says that neither is known.
     void lateSaveAndLateLogOutAreNotKnown()
     {
-        const int limit = 3000;
-        const auto kept = qScopeGuard([v = Timings::ms(Timings::ReceiveLimit)] { Timings::set(Timings::ReceiveLimit, v); });
-        Timings::set(Timings::ReceiveLimit, limit);
+        const int limit = 1500;
+        const ShortReceiveLimit shortLimit(limit);
         OptionsBench o;
         QVERIFY(o.start());
         QVERIFY(o.logIn());
