@@ -131,6 +131,9 @@ QNetworkRequest requestFor(const QByteArray &url, qint64 from)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(kRedirectHops);
     request.setRawHeader("Range", "bytes=" + QByteArray::number(from) + "-");
+    // The bytes as the host keeps them: a compressed answer would not match the
+    // length and range it announces, nor the published digest.
+    request.setRawHeader("Accept-Encoding", "identity");
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setTransferTimeout(Timings::ms(Timings::WebTransfer));

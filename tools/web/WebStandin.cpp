@@ -142,6 +142,11 @@ void WebStandin::answerResource(QTcpSocket *s, const Request &request, const Res
                r.location.isEmpty() ? QList<QByteArray>{} : QList<QByteArray>{"Location: " + r.location});
         return;
     }
+    if (r.compresses && request.headers.value("accept-encoding").contains("deflate")) {
+        // A zlib stream: what qCompress makes, without its leading length.
+        answer(s, 200, qCompress(r.body).mid(4), r, headOnly, {"Content-Encoding: deflate"});
+        return;
+    }
     const qint64 size = r.body.size();
     qint64 first = 0, last = size - 1;
     if (r.honourRange && request.headers.contains("range")

@@ -46,6 +46,10 @@ public:
                                     // (in pieces as set above) until the caller closes the connection
         bool held = false;          // the request is logged and answered once release() was called for its path
         QByteArray contentType = "application/octet-stream";
+        // Answered compressed, whole and with 200 whatever range was asked for,
+        // to a request that accepts "deflate", as a server set to compress its
+        // answers does.
+        bool compresses = false;
     };
     struct Request {
         qint64 ms = 0;              // milliseconds since start()

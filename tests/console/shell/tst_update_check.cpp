@@ -198,7 +198,8 @@ private slots:
                                                        // 10 digest forbidden, 11 an error page for the digest,
                                                        // 12 version host silent, 13 setup host silent,
                                                        // 14 digest host silent (each takes the request and
-                                                       // never answers: its wait ends at the transfer limit)
+                                                       // never answers: its wait ends at the transfer limit),
+                                                       // 15 the host compresses what it may
         QTest::addColumn<bool>("downloaded");          // the setup program was asked for
         QTest::addColumn<QString>("message");          // empty: none
         QTest::addColumn<bool>("started");
@@ -239,6 +240,7 @@ private slots:
         QTest::newRow("version host silent") << QByteArray("99.0.0.1") << "" << 12 << false << kError << false;
         QTest::newRow("setup host silent") << QByteArray("99.0.0.1") << "99.0.0.1" << 13 << true << kError << false;
         QTest::newRow("digest host silent") << QByteArray("99.0.0.1") << "99.0.0.1" << 14 << true << "" << true;
+        QTest::newRow("host compresses") << QByteArray("99.0.0.1") << "99.0.0.1" << 15 << true << "" << true;
     }
     void check()
     {
@@ -259,6 +261,7 @@ private slots:
             version.body = versionFile;
             version.honourRange = fault != 9;
             version.silent = fault == 12;
+            version.compresses = fault == 15;
             web.serve(kVersionPath, version);
         }
         const QByteArray setup = setupProgram(setupVersion);
@@ -271,6 +274,7 @@ private slots:
             r.chunkDelayMs = 30;
         }
         r.silent = fault == 13;
+        r.compresses = fault == 15;
         web.serve(kSetupPath, r);
         if (fault == 2) {
             web.serve(kDigestPath, digestOf("something else") + "  OrviProfessionalSetup.exe\n");
@@ -289,7 +293,10 @@ private slots:
             silent.silent = true;
             web.serve(kDigestPath, silent);
         } else if (fault != 3 && fault != 7 && fault != 9) {
-            web.serve(kDigestPath, digestOf(setup) + "  OrviProfessionalSetup.exe\n");
+            WebStandin::Resource digest;
+            digest.body = digestOf(setup) + "  OrviProfessionalSetup.exe\n";
+            digest.compresses = fault == 15;
+            web.serve(kDigestPath, digest);
         }
         runner.accept = fault != 5;
 
