@@ -171,7 +171,11 @@ void ServerDialog::CloseStreamingPanel()
     const quint64 id = ChannelIdOfRow(a.streamRow);
     if (station && station->channels.contains(id)) {
         ChannelInfo record = station->channels.value(id);
-        const QByteArray host = ResolveStreamHost(v.host).toLatin1();
+        QByteArray host = ResolveStreamHost(v.host).toLatin1();
+        // No host, or one that counts as unknown, names the default server, as
+        // a start does: the channel's next restart names a server too.
+        if (host.isEmpty())
+            host = StreamDefaults::ServerAddress().toLatin1();
         if (record.state == ChannelInfo::Running
             && (record.protocol != v.protocol || record.streamingOn != v.streamingOn
                 || record.streamPort != v.streamPort || record.streamHost != host.left(ChannelInfo::HostSize - 1)

@@ -785,8 +785,8 @@ void TestChannelRows::streamSettingsTakenAsTyped()
     field.append(QByteArray(16 - field.size(), '\0'));
     QCOMPARE(starts.at(0).frame.mid(328, 16).toHex(), field.toHex());
 
-    // The started channel's record takes the same host from the dialog; one that
-    // does not resolve and does not fit is stored as no host.
+    // The started channel's settings take the same host from the dialog: once
+    // stopped, Play restarts it naming the server the start named.
     d.dialogs.onExec([&](QDialog *dialog) {
         auto *form = qobject_cast<StreamSettingsForm *>(dialog);
         QVERIFY(form);
@@ -795,8 +795,19 @@ void TestChannelRows::streamSettingsTakenAsTyped()
         QTest::mouseClick(form->qOkStreamingButton, Qt::LeftButton);
     });
     QTest::mouseClick(d.cell<QToolButton>(0, ServerDialog::StreamColumn), Qt::LeftButton);
-    const bool defaulted = sentHost == QLatin1String("192.0.2.10") && host != sentHost;
-    QCOMPARE(d.record().channels.value(d.idOf(0)).streamHost, defaulted ? QByteArray() : sentHost.toLatin1());
+    d.dialogs.onExec([](QDialog *dialog) {
+        for (QToolButton *b : dialog->findChildren<QToolButton *>())
+            if (b->text() == QLatin1String("Yes")) {
+                dialog->show();
+                QTest::mouseClick(b, Qt::LeftButton);
+            }
+    });
+    QTest::mouseClick(d.play(0), Qt::LeftButton);   // stopped, after "Yes"
+    QCOMPARE(d.play(0)->text(), QString("4"));
+    QTest::mouseClick(d.play(0), Qt::LeftButton);
+    QCOMPARE(d.requests(0).size(), 1);
+    const QString restartHost = QString("host=\"%1\"\n").arg(sentHost);
+    QVERIFY2(d.requests(0).first().decoded.contains(restartHost), qPrintable(d.requests(0).first().decoded));
 }
 
 void TestChannelRows::streamSettingsRefused_data()
