@@ -344,6 +344,7 @@ int Server::receiveAck(char *ack)
         r = receiveWithin(ack, 2, remaining(t, limit), MSG_PEEK);
     } while (r < 0 && errno == EINTR);
     m_ackTimedOut = r < 0 && errno == ETIMEDOUT;
+    m_ackArrived = r > 0;
     if (r <= 0)
         return 0;
     const int length = ackLength(ack, int(r));
@@ -359,6 +360,7 @@ int Server::ReceiveAck()
     char ack[2] = {0, 0};
     int value = 0;
     m_ackTimedOut = false;
+    m_ackArrived = false;
     if (m_dataSocket >= 0) {
         const int count = receiveAck(ack);
         value = ParseAck(ack, count);

@@ -63,6 +63,10 @@ public:
     // neither a byte nor the peer's close (a peer that took the request and has
     // not answered yet, as opposed to one that refused it).
     bool AckTimedOut() const { return m_ackTimedOut; }
+    // Whether the last ReceiveAck brought at least one byte: the peer answered.
+    // A connection closed or cut without one (a peer that ended meanwhile)
+    // tells nothing of the peer.
+    bool AckArrived() const { return m_ackArrived; }
     // TCP: one text reply of at most `size` bytes, read by the rule of TextReply
     // within the receive limit; its byte count (0 when the peer closed without
     // one), -1 when none arrived in time or it was still arriving at the limit.
@@ -145,6 +149,7 @@ private:
     int receiveLimitMs() const;
     bool m_peerClosed = false;     // a read on the data socket found the peer's close
     bool m_ackTimedOut = false;    // the last acknowledgement read found nothing in time
+    bool m_ackArrived = false;     // the last acknowledgement read brought a byte
     unsigned char m_frame[FrameBufferSize];
     int m_mode = TcpClient;
     InterfaceInfo m_interfaces[MaxInterfaces];

@@ -155,7 +155,9 @@ Result exchange(const QByteArray &command, int replySize)
     result.exchange = ++g_exchanges;
     server.Send(command.constData(), command.size());
     const int ack = server.ReceiveAck();
-    if (!server.AckTimedOut())
+    // Only a byte tells that the engine reads its requests again: a connection
+    // cut without one is also what an engine that ended leaves.
+    if (server.AckArrived())
         g_lastAnswered = result.exchange;
     if (ack != 1) {
         server.Close();

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include "KernelSockets.h"
+
 #include "OptionsKit.h"
 
 #include "AccountSlots.h"
@@ -383,6 +385,38 @@ private slots:
                                        "but the LogOut it did not answer in time may or may not have been carried "
                                        "out. The console stays signed in."}));
         QCOMPARE(o.engine().count("43"), loginDataAsked);
+        QVERIFY(!QFile::exists(Autostart::filePath(RunValueName)));
+        QCOMPARE(LoginState.load(), 1);
+    }
+
+    // An engine that ends while it holds an unanswered Save (its connections
+    // cut without a byte) answers nothing: the console does not say it answers
+    // again, and writes nothing.
+    void lateSaveOfAnEngineThatEnded()
+    {
+        const int limit = 1500;
+        const ShortReceiveLimit shortLimit(limit);
+        OptionsBench o;
+        QVERIFY(o.start());
+        QVERIFY(o.logIn());
+        QVERIFY(Autostart::disable(RunValueName));
+        o.openOptions([&](CSettingsDialog &d) {
+            choosePage(d, 4);
+            click(d.qAutoLaunchCheckBox);
+            o.engine().setPaused(true);
+            click(d.qSaveButton);
+        });
+        const QStringList failed{"Save Settings Command Failed!!!"};
+        QCOMPARE(o.messages(), failed);
+        const quint16 port = o.engine().port();
+        // The status poll's next request waits on the engine, as the Save did.
+        QTRY_VERIFY(KernelSockets::Any(port, true, {KernelSockets::Established}));
+        o.engine().stop();
+        // The connections the engine held are cut; the status poll tries again.
+        QTRY_VERIFY(!KernelSockets::Any(port, true, {KernelSockets::Established, KernelSockets::CloseWait}));
+        // A silence: the console would say so within a status poll or two.
+        QVERIFY(!QTest::qWaitFor([&] { return o.messages().size() > 1; }, 2000));
+        QCOMPARE(o.messages(), failed);
         QVERIFY(!QFile::exists(Autostart::filePath(RunValueName)));
         QCOMPARE(LoginState.load(), 1);
     }
