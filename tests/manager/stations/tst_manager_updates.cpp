@@ -441,8 +441,11 @@ void TestManagerUpdates::waitsAreBounded()
     if (slow == "setup") {
         QVERIFY2(dialogShown, "the progress dialog never showed");
         // On screen as the request goes out, not seconds later.
-        QVERIFY(asked >= 0);
-        QVERIFY2(shownAt - asked < 500, qPrintable(QString("asked at %1 ms, shown at %2 ms").arg(asked).arg(shownAt)));
+        // A way out taken at once may end the request before the host has read
+        // it; the dialog was on screen first then, which is what counts.
+        QVERIFY2(asked >= 0 || !wayOut.isEmpty(), "the setup was never asked for");
+        if (asked >= 0)
+            QVERIFY2(shownAt - asked < 500, qPrintable(QString("asked at %1 ms, shown at %2 ms").arg(asked).arg(shownAt)));
     }
     QCOMPARE(dialogs.texts(), texts);
     QCOMPARE(runner.started, started);
