@@ -18,6 +18,7 @@ int main(int argc, char **argv)
         return 0;
     ApplyConsoleCommandLine(line);
     Program::set(OrviProgram::Console);
+    WorkerThread::WatchProcessEnd();
     // Qt's warnings (style sheets, X, the sound server) go to the trace, not to
     // the operator's terminal.
     RouteQtMessagesToTrace();
@@ -54,5 +55,6 @@ int main(int argc, char **argv)
         if (g_pApplication)
             g_pApplication->quit();
     }
+    WorkerThread::ReturnFromMain();
     return 0;
 }

@@ -13,8 +13,8 @@
 // whole period in one wait instead of waking up to look at the flag.
 //
 // A class whose run() uses members of its own stops the thread in its own
-// destructor (Stop()): this base's destructor runs only after those members are
-// gone, too late for a thread that still reads or writes them.
+// destructor (StopBeforeDestruction()): this base's destructor runs only after
+// those members are gone, too late for a thread that still reads or writes them.
 class WorkerThread : public QThread
 {
 public:
@@ -28,6 +28,18 @@ public:
     // afterwards. A thread that has ended can be started again: the request is
     // forgotten when its run ends.
     bool Stop();
+
+    // Stop() for a destructor. A running QThread cannot be destroyed (the
+    // process aborts): when the thread outlasts its stop as the process ends (one
+    // held by an engine that does not answer, after the X server has gone), the
+    // process ends at once with the status it was ending with.
+    void StopBeforeDestruction();
+
+    // main() marks its own return, so that such an end keeps its status 0; any
+    // other end (an exit of the toolkit's once the X server has gone) is a
+    // failure. Also makes the process's end known to the destructors.
+    static void WatchProcessEnd();
+    static void ReturnFromMain();
 
 protected:
     // Waits ms milliseconds; returns at once, false, when a stop is asked

@@ -13,6 +13,8 @@
 #include <QMutexLocker>
 #include <QTimer>
 
+#include <cstdlib>
+
 std::atomic<bool> g_bStatusPollRunning{true};
 std::atomic<int> g_nLocalInitStatus{0};
 
@@ -39,14 +41,35 @@ WorkerThread::WorkerThread()
     connect(this, &QThread::finished, this, [this] { m_stop = false; }, Qt::DirectConnection);
 }
 
+namespace {
+
+std::atomic<bool> g_processEnding{false};
+std::atomic<int> g_endStatus{EXIT_FAILURE};
+
+}
+
 WorkerThread::~WorkerThread()
 {
-    // A thread still running at exit is asked to end; destroying a running
-    // QThread would abort the process. A class with members of its own has
-    // stopped it already, before they went.
-    if (isRunning())
-        Stop();
+    // A thread still running at exit is asked to end. A class with members of
+    // its own has stopped it already, before they went.
+    StopBeforeDestruction();
 }
+
+void WorkerThread::StopBeforeDestruction()
+{
+    if (Stop() || !g_processEnding)
+        return;
+    // Nothing more is written or told: what would take it may be gone already.
+    std::_Exit(g_endStatus);
+}
+
+void WorkerThread::WatchProcessEnd()
+{
+    // Run by exit() before the process-wide objects (made before main) go.
+    std::atexit([] { g_processEnding = true; });
+}
+
+void WorkerThread::ReturnFromMain() { g_endStatus = EXIT_SUCCESS; }
 
 void WorkerThread::RequestStop()
 {

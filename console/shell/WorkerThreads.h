@@ -18,7 +18,7 @@ struct EngineStatusReply;
 class GetCurrentStatusThread : public WorkerThread
 {
 public:
-    ~GetCurrentStatusThread() override { Stop(); }
+    ~GetCurrentStatusThread() override { StopBeforeDestruction(); }
 
     QString m_strCallState;
     QString m_strCodec;
@@ -50,7 +50,7 @@ class RecvIMThread : public WorkerThread { protected: void run() override; };
 class SendRecordedDataThread : public WorkerThread
 {
 public:
-    ~SendRecordedDataThread() override { Stop(); }
+    ~SendRecordedDataThread() override { StopBeforeDestruction(); }
 
     std::atomic<int> BackendIndex{0};        // the engine backend index of the line it serves
     std::atomic<bool> HostConference{false};
@@ -80,7 +80,7 @@ class PlaylistThread : public WorkerThread { protected: void run() override; };
 class DecodeAudioThread : public WorkerThread
 {
 public:
-    ~DecodeAudioThread() override { Stop(); }
+    ~DecodeAudioThread() override { StopBeforeDestruction(); }
 
     QString SourcePath;   // set by the starter before each start
     QString TargetPath;
@@ -91,7 +91,7 @@ protected:
 class SendIMThread : public WorkerThread
 {
 public:
-    ~SendIMThread() override { Stop(); }
+    ~SendIMThread() override { StopBeforeDestruction(); }
 
     QString Mode;          // "lan" sends over the peer channel; "wan" sends nothing
     QString PeerAddress;   // dotted IPv4 address of the peer console
@@ -112,7 +112,7 @@ class FindSIPServerThread : public WorkerThread { protected: void run() override
 class WaitForPhoneBookLoadThread : public WorkerThread
 {
 public:
-    ~WaitForPhoneBookLoadThread() override { Stop(); }
+    ~WaitForPhoneBookLoadThread() override { StopBeforeDestruction(); }
     void SetLoading(bool loading) { m_loading = loading; }
 protected:
     void run() override;
