@@ -3,6 +3,7 @@
 #include "DesktopFonts.h"
 #include "MainScreen.h"
 #include "NumberText.h"
+#include "ProcessEnd.h"
 #include "Program.h"
 #include "TraceLog.h"
 #include "WorkerThreads.h"
@@ -18,7 +19,7 @@ int main(int argc, char **argv)
         return 0;
     ApplyConsoleCommandLine(line);
     Program::set(OrviProgram::Console);
-    WorkerThread::WatchProcessEnd();
+    ProcessEnd::Watch();
     // Qt's warnings (style sheets, X, the sound server) go to the trace, not to
     // the operator's terminal.
     RouteQtMessagesToTrace();
@@ -55,6 +56,6 @@ int main(int argc, char **argv)
         if (g_pApplication)
             g_pApplication->quit();
     }
-    WorkerThread::ReturnFromMain();
+    ProcessEnd::Returning(0);
     return 0;
 }

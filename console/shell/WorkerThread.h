@@ -29,17 +29,9 @@ public:
     // forgotten when its run ends.
     bool Stop();
 
-    // Stop() for a destructor. A running QThread cannot be destroyed (the
-    // process aborts): when the thread outlasts its stop as the process ends (one
-    // held by an engine that does not answer, after the X server has gone), the
-    // process ends at once with the status it was ending with.
+    // Stop() for a destructor: a thread that outlasts it as the process ends
+    // ends the process with it (ProcessEnd).
     void StopBeforeDestruction();
-
-    // main() marks its own return, so that such an end keeps its status 0; any
-    // other end (an exit of the toolkit's once the X server has gone) is a
-    // failure. Also makes the process's end known to the destructors.
-    static void WatchProcessEnd();
-    static void ReturnFromMain();
 
 protected:
     // Waits ms milliseconds; returns at once, false, when a stop is asked

@@ -5,6 +5,7 @@
 #include "LanMessageChannel.h"
 #include "MainForm.h"
 #include "MainScreen.h"
+#include "ProcessEnd.h"
 #include "TcpMessageChannel.h"
 #include "Timings.h"
 #include "WaitSign.h"
@@ -12,8 +13,6 @@
 #include <QDeadlineTimer>
 #include <QMutexLocker>
 #include <QTimer>
-
-#include <cstdlib>
 
 std::atomic<bool> g_bStatusPollRunning{true};
 std::atomic<int> g_nLocalInitStatus{0};
@@ -41,13 +40,6 @@ WorkerThread::WorkerThread()
     connect(this, &QThread::finished, this, [this] { m_stop = false; }, Qt::DirectConnection);
 }
 
-namespace {
-
-std::atomic<bool> g_processEnding{false};
-std::atomic<int> g_endStatus{EXIT_FAILURE};
-
-}
-
 WorkerThread::~WorkerThread()
 {
     // A thread still running at exit is asked to end. A class with members of
@@ -57,19 +49,9 @@ WorkerThread::~WorkerThread()
 
 void WorkerThread::StopBeforeDestruction()
 {
-    if (Stop() || !g_processEnding)
-        return;
-    // Nothing more is written or told: what would take it may be gone already.
-    std::_Exit(g_endStatus);
+    if (!Stop())
+        ProcessEnd::ThreadOutlastedStop();
 }
-
-void WorkerThread::WatchProcessEnd()
-{
-    // Run by exit() before the process-wide objects (made before main) go.
-    std::atexit([] { g_processEnding = true; });
-}
-
-void WorkerThread::ReturnFromMain() { g_endStatus = EXIT_SUCCESS; }
 
 void WorkerThread::RequestStop()
 {

@@ -1,5 +1,6 @@
 #include "StationProbe.h"
 
+#include "ProcessEnd.h"
 #include "ServiceClient.h"
 #include "StationMessage.h"
 #include "Timings.h"
@@ -25,12 +26,13 @@ ProbeResult ProbeStation(const ProbeTarget &t, const std::function<bool()> &stop
 ServerStatusDetectionThread::~ServerStatusDetectionThread()
 {
     Stop();
+    if (isRunning())
+        ProcessEnd::ThreadOutlastedStop();
 }
 
 ServerStatusDetectionThread &ProbeThread()
 {
-    static ServerStatusDetectionThread thread;
-    return thread;
+    return ProcessEnd::Kept<ServerStatusDetectionThread>();
 }
 
 bool ServerStatusDetectionThread::StartProbe(const ProbeTarget &target)

@@ -5,6 +5,7 @@
 #include "ChannelJobFrames.h"
 #include "ChannelRequests.h"
 #include "Ports.h"
+#include "ProcessEnd.h"
 #include "ServerDialog.h"
 #include "ServiceClient.h"
 #include "StartScreenUi.h"
@@ -79,6 +80,8 @@ constexpr quint32 StartReplyLimit = 400;
 ChannelJobThread::~ChannelJobThread()
 {
     StopThread();
+    if (isRunning())
+        ProcessEnd::ThreadOutlastedStop();
 }
 
 void ChannelJobThread::StopThread()
@@ -568,30 +571,25 @@ void StopChannelJobs()
 
 GetServerInfoThread &ServerInfoThread()
 {
-    static GetServerInfoThread thread;
-    return thread;
+    return ProcessEnd::Kept<GetServerInfoThread>();
 }
 
 LoadingChannelsStatusThread &LoadingChannelsThread()
 {
-    static LoadingChannelsStatusThread thread;
-    return thread;
+    return ProcessEnd::Kept<LoadingChannelsStatusThread>();
 }
 
 StopAllChannelsThread &StopAllThread()
 {
-    static StopAllChannelsThread thread;
-    return thread;
+    return ProcessEnd::Kept<StopAllChannelsThread>();
 }
 
 DeleteAllChannelsThread &DeleteAllThread()
 {
-    static DeleteAllChannelsThread thread;
-    return thread;
+    return ProcessEnd::Kept<DeleteAllChannelsThread>();
 }
 
 ServerVersionThread &VersionThread()
 {
-    static ServerVersionThread thread;
-    return thread;
+    return ProcessEnd::Kept<ServerVersionThread>();
 }

@@ -8,6 +8,7 @@
 // Xvfb the test ends.
 
 #include "EngineCommand.h"
+#include "ProcessEnd.h"
 #include "Timings.h"
 #include "WorkerThreads.h"
 
@@ -31,7 +32,7 @@ const char *const kConsolePart = "--console-part";
 // up, the poll held behind the engine lock, the command's message open.
 int consolePart(int argc, char **argv)
 {
-    WorkerThread::WatchProcessEnd();
+    ProcessEnd::Watch();
     QApplication app(argc, argv);
     Timings::set(Timings::ThreadStop, kThreadStopMs);
     QMutexLocker engine(&EngineCommandLock);
@@ -43,7 +44,7 @@ int consolePart(int argc, char **argv)
         std::fflush(stdout);
     });
     box.exec();
-    WorkerThread::ReturnFromMain();
+    ProcessEnd::Returning(0);
     return 0;
 }
 
