@@ -48,6 +48,21 @@ class TstOptionsDialog : public QObject
         return parts.join("?*JUX*?").toLatin1();
     }
 
+    // Signed in with no start-with-the-system entry, that choice ticked and saved
+    // while the engine holds the Save: the Save is left unanswered.
+    static bool saveLeftUnanswered(OptionsBench &o)
+    {
+        if (!o.start() || !o.logIn() || !Autostart::disable(RunValueName))
+            return false;
+        o.openOptions([&](CSettingsDialog &d) {
+            choosePage(d, 4);
+            click(d.qAutoLaunchCheckBox);
+            o.engine().setPaused(true);
+            click(d.qSaveButton);
+        });
+        return true;
+    }
+
 private slots:
     void init()
     {
@@ -361,15 +376,7 @@ private slots:
         const int limit = 1500;
         const ShortReceiveLimit shortLimit(limit);
         OptionsBench o;
-        QVERIFY(o.start());
-        QVERIFY(o.logIn());
-        QVERIFY(Autostart::disable(RunValueName));
-        o.openOptions([&](CSettingsDialog &d) {
-            choosePage(d, 4);
-            click(d.qAutoLaunchCheckBox);
-            o.engine().setPaused(true);
-            click(d.qSaveButton);
-        });
+        QVERIFY(saveLeftUnanswered(o));
         QVERIFY(ChooseMenuEntry(o.w->qMenuORVI, "LogOut"));
         const QStringList failed{"Save Settings Command Failed!!!", "LogOut Command Failed!!!"};
         QCOMPARE(o.messages(), failed);
@@ -397,15 +404,7 @@ private slots:
         const int limit = 1500;
         const ShortReceiveLimit shortLimit(limit);
         OptionsBench o;
-        QVERIFY(o.start());
-        QVERIFY(o.logIn());
-        QVERIFY(Autostart::disable(RunValueName));
-        o.openOptions([&](CSettingsDialog &d) {
-            choosePage(d, 4);
-            click(d.qAutoLaunchCheckBox);
-            o.engine().setPaused(true);
-            click(d.qSaveButton);
-        });
+        QVERIFY(saveLeftUnanswered(o));
         const QStringList failed{"Save Settings Command Failed!!!"};
         QCOMPARE(o.messages(), failed);
         const quint16 port = o.engine().port();

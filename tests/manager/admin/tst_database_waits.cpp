@@ -102,6 +102,19 @@ Press timedClick(QAbstractButton *button)
 // every name with `address` after `delay` ms, or, once gone, at once. Even a
 // silent one answers after a while (kSilentNames), so that a wait it held
 // without a bound would fail the test instead of hanging it.
+// The Station Email Panel opened from its menu entry with RadioOne's ID and
+// password typed; null when it does not show.
+CStationAlertEmailDetails *emailPanelForRadioOne(Setup &s)
+{
+    chooseTool("Station Email Panel");
+    CStationAlertEmailDetails *form = s.admin.StationAlertEmailDetails();
+    if (!QTest::qWaitFor([form] { return form->isVisible(); }))
+        return nullptr;
+    enterText(form->ui.stationIDlineEdit, "RadioOne");
+    enterText(form->ui.stationPasswordlineEdit, "station123");
+    return form;
+}
+
 class SlowNameService
 {
 public:
@@ -251,11 +264,8 @@ void TestDatabaseWaits::boundedWaits()
         press.formKept = form->isVisible() && form->ui.adminIDlineEdit->text() == "chief"
                          && form->ui.adminPasswordlineEdit->text() == "chiefpass1";
     } else if (action == "e-mail") {
-        chooseTool("Station Email Panel");
-        CStationAlertEmailDetails *form = s.admin.StationAlertEmailDetails();
-        QTRY_VERIFY(form->isVisible());
-        enterText(form->ui.stationIDlineEdit, "RadioOne");
-        enterText(form->ui.stationPasswordlineEdit, "station123");
+        CStationAlertEmailDetails *form = emailPanelForRadioOne(s);
+        QVERIFY(form);
         enterText(form->ui.qAlertEmailLineEdit, "new@radio.example");
         if (connectedFirst) {
             click(form->ui.qApplyBtn);
@@ -370,11 +380,8 @@ void TestDatabaseWaits::slowStatementSaid()
     Press press;
 
     if (action == "e-mail") {
-        chooseTool("Station Email Panel");
-        CStationAlertEmailDetails *form = s.admin.StationAlertEmailDetails();
-        QTRY_VERIFY(form->isVisible());
-        enterText(form->ui.stationIDlineEdit, "RadioOne");
-        enterText(form->ui.stationPasswordlineEdit, "station123");
+        CStationAlertEmailDetails *form = emailPanelForRadioOne(s);
+        QVERIFY(form);
         press = timedClick(form->ui.qApplyBtn);
     } else {
         // The new user's phonebook rows are a wait of their own, after the
@@ -585,11 +592,8 @@ void TestDatabaseWaits::secondRequestDuringAStatement()
     Timings::set(Timings::DatabaseReply, limit);
     InstallWaysOut(s.manager.window());
     RecordedImmediateEnd recorded;
-    chooseTool("Station Email Panel");
-    CStationAlertEmailDetails *form = s.admin.StationAlertEmailDetails();
-    QTRY_VERIFY(form->isVisible());
-    enterText(form->ui.stationIDlineEdit, "RadioOne");
-    enterText(form->ui.stationPasswordlineEdit, "station123");
+    CStationAlertEmailDetails *form = emailPanelForRadioOne(s);
+    QVERIFY(form);
     enterText(form->ui.qAlertEmailLineEdit, "new@radio.example");
     s.relay.setMode(DatabaseRelay::Mode::Stopped);
     {
