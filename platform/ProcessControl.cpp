@@ -1,5 +1,8 @@
 #include "ProcessControl.h"
 
+#include "QuitSignals.h"
+
+#include <QElapsedTimer>
 #include <QHash>
 #include <QProcess>
 #include <QVariant>
@@ -65,8 +68,21 @@ bool EndLaunched(qint64 pid)
         return false;
     QProcess *process = launched().value(pid);
     process->kill();
-    process->waitForFinished(EndWaitMs);
+    // A wait with no event loop: an end at once asked for meanwhile is carried
+    // out between slices.
+    QElapsedTimer waited;
+    waited.start();
+    while (!process->waitForFinished(10) && process->state() != QProcess::NotRunning && waited.elapsed() < EndWaitMs)
+        QuitSignals::EndAtOnceIfAsked();
     return true;
+}
+
+void EndAllLaunched()
+{
+    for (QProcess *process : launched()) {
+        if (process->state() == QProcess::Running)
+            process->kill();
+    }
 }
 
 }

@@ -22,4 +22,8 @@ bool IsLaunchedAndRunning(qint64 pid);
 // waits briefly for it to go; false for any other id.
 bool EndLaunched(qint64 pid);
 
+// Ends every program started by Launch that still runs, waiting for none: for
+// an end at once of this process.
+void EndAllLaunched();
+
 }

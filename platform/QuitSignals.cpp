@@ -1,12 +1,16 @@
 #include "QuitSignals.h"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QThread>
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/socket.h>
+#include <thread>
 #include <time.h>
 #include <unistd.h>
 
@@ -14,10 +18,19 @@ namespace {
 
 const int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
+// An end at once: none asked; asked (by the signal); taken (its owed steps are
+// under way, or the end itself).
+enum AtOnceState : int { Idle = 0, Asked = 1, Taken = 2 };
+
 int g_pipe[2] = {-1, -1};
+// Wakes the at-once thread: 'e' an end at once was asked for, 'q' the thread ends.
+int g_atOncePipe[2] = {-1, -1};
+std::thread g_atOnceThread;
 QSocketNotifier *g_notifier = nullptr;
 std::function<void()> g_handler;
+std::function<void()> g_owed;   // GUI thread only
 std::atomic<int> g_atOnce{0};
+std::atomic<int> g_atOnceState{Idle};
 std::atomic<void (*)(int)> g_immediateEnd{nullptr};
 // Requests written into the pipe and not yet read by the GUI thread, and when
 // the last request came (monotonic milliseconds, -1: none yet).
@@ -33,22 +46,41 @@ long long monotonicMs()
     return (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
 }
 
-// Only async-signal-safe calls here: one byte into the pipe, or the end itself.
+void endProcess()
+{
+    void (*end)(int) = g_immediateEnd.load();
+    if (!end)
+        ::_exit(0);
+    end(0);
+    // A recorded end: the program goes on, and the next request is one of its own.
+    g_atOnceState = Idle;
+}
+
+// Only async-signal-safe calls here: one byte into a pipe, or the end itself.
 void onSignal(int number)
 {
     const int saved = errno;
     const long long now = monotonicMs();
     const long long last = g_lastRequestMs.exchange(now);
-    const bool sameRequest = last >= 0 && now - last < QuitSignals::SameRequestMs;
+    // Taken or not, a request of the same moment as the one before adds nothing.
+    if (last >= 0 && now - last < QuitSignals::SameRequestMs) {
+        errno = saved;
+        return;
+    }
     // A request of its own while an earlier one still waits to be read finds the
     // GUI thread held where no event loop runs (a peer's answer, a database
     // statement, a thread's end): the two would be taken only once that wait has
     // returned.
-    if (!sameRequest && (g_atOnce.load() > 0 || g_unread.load() > 0)) {
-        void (*end)(int) = g_immediateEnd.load();
-        if (!end)
-            ::_exit(0);
-        end(0);
+    if (g_atOnce.load() > 0 || g_unread.load() > 0) {
+        int idle = Idle;
+        if (g_atOnceState.compare_exchange_strong(idle, Asked)) {
+            const char wake = 'e';
+            if (g_atOncePipe[1] < 0 || ::write(g_atOncePipe[1], &wake, 1) != 1) {
+                // Nothing can carry out what the end owes: it ends here.
+                g_atOnceState = Taken;
+                endProcess();
+            }
+        }
         errno = saved;
         return;
     }
@@ -58,23 +90,72 @@ void onSignal(int number)
     errno = saved;
 }
 
+bool onGuiThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+// Hands an end at once to the GUI thread (its waits look every few
+// milliseconds, its event loop at once) and ends the process itself once the
+// bound has passed: a GUI thread held where nobody looks (or still busy with
+// what the end owes) does not keep the process.
+void atOnceThread(int fd)
+{
+    for (;;) {
+        char byte = 0;
+        const ssize_t got = ::read(fd, &byte, 1);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got != 1 || byte == 'q')
+            return;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(QuitSignals::AtOnceMs);
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, [] { QuitSignals::EndAtOnceIfAsked(); }, Qt::QueuedConnection);
+        while (g_atOnceState.load() != Idle && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (g_atOnceState.load() != Idle) {
+            g_atOnceState = Taken;
+            endProcess();
+        }
+    }
+}
+
+void closePair(int (&fds)[2])
+{
+    for (int &fd : fds) {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+}
+
 }
 
 namespace QuitSignals {
 
-void Install(std::function<void()> handler)
+void Install(std::function<void()> handler, std::function<void()> owedAtOnce)
 {
     Remove();
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_pipe) != 0) {
         g_pipe[0] = g_pipe[1] = -1;
         return;
     }
-    for (int fd : g_pipe)
-        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_atOncePipe) != 0)
+        g_atOncePipe[0] = g_atOncePipe[1] = -1;
+    for (int fd : {g_pipe[0], g_pipe[1], g_atOncePipe[0], g_atOncePipe[1]})
+        if (fd >= 0)
+            ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     ::fcntl(g_pipe[1], F_SETFL, O_NONBLOCK);
+    if (g_atOncePipe[1] >= 0)
+        ::fcntl(g_atOncePipe[1], F_SETFL, O_NONBLOCK);
     g_handler = std::move(handler);
+    g_owed = std::move(owedAtOnce);
     g_unread = 0;
     g_lastRequestMs = -1;
+    g_atOnceState = Idle;
+    if (g_atOncePipe[0] >= 0)
+        g_atOnceThread = std::thread(atOnceThread, g_atOncePipe[0]);
     g_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read);
     QObject::connect(g_notifier, &QSocketNotifier::activated, g_notifier, [] {
         char bytes[16];
@@ -100,20 +181,43 @@ void Remove()
     sigemptyset(&action.sa_mask);
     for (int number : kSignals)
         ::sigaction(number, &action, nullptr);
+    if (g_atOnceThread.joinable()) {
+        const char quit = 'q';
+        // Blocking from here on: the byte must reach the thread.
+        ::fcntl(g_atOncePipe[1], F_SETFL, 0);
+        [[maybe_unused]] const ssize_t written = ::write(g_atOncePipe[1], &quit, 1);
+        g_atOnceThread.join();
+    }
     delete g_notifier;
     g_notifier = nullptr;
     g_handler = nullptr;
+    g_owed = nullptr;
     g_unread = 0;
     g_lastRequestMs = -1;
-    for (int &fd : g_pipe) {
-        ::close(fd);
-        fd = -1;
-    }
+    g_atOnceState = Idle;
+    closePair(g_pipe);
+    closePair(g_atOncePipe);
 }
 
 AtOnce::AtOnce() { ++g_atOnce; }
 
 AtOnce::~AtOnce() { --g_atOnce; }
+
+void EndAtOnceIfAsked()
+{
+    if (g_atOnceState.load() != Asked || !onGuiThread())
+        return;
+    int asked = Asked;
+    if (!g_atOnceState.compare_exchange_strong(asked, Taken))
+        return;
+    // What the end owes may itself wait (a connect with its bound): its waits
+    // find the end taken and go on.
+    if (g_owed) {
+        const std::function<void()> owed = g_owed;
+        owed();
+    }
+    endProcess();
+}
 
 void SetImmediateEnd(void (*end)(int code)) { g_immediateEnd = end; }
 

@@ -4,24 +4,34 @@
 // The requests of the system to end the program (SIGTERM, SIGINT, SIGHUP), handed
 // to the GUI thread: the handler runs from the event loop, never inside the
 // signal. A second request that comes before the GUI thread has taken the first
-// (it waits where no event loop runs) ends the process at once, as under AtOnce.
+// (it waits where no event loop runs), or while an AtOnce lives, ends the process
+// at once: without waiting for anything, but with what the end owes that needs
+// no answer (`owedAtOnce`) done first.
 // Install once a QCoreApplication exists; one handler at a time.
 namespace QuitSignals {
 
 // Requests that come within this many milliseconds of the one before are one
-// request, never a second: the end of a session sends SIGTERM and SIGHUP
-// together, and that end must still be an orderly one.
+// request, never a second, whenever the GUI thread takes them: the end of a
+// session sends SIGTERM and SIGHUP together, and that end must still be an
+// orderly one.
 constexpr int SameRequestMs = 200;
 
-void Install(std::function<void()> handler);
+// The longest an end at once takes: past it the process ends, whatever of what
+// it owes is still under way.
+constexpr int AtOnceMs = 1000;
+
+// `handler` is the orderly end. `owedAtOnce` is what an end at once still does
+// before the process ends: on the GUI thread, from inside whatever wait it was
+// held in (see EndAtOnceIfAsked) or from its event loop; it must ask nothing and
+// wait for no answer.
+void Install(std::function<void()> handler, std::function<void()> owedAtOnce = std::function<void()>());
 // Back to the system's default handling.
 void Remove();
 
 // While one lives, a request (but one of the same moment as the one before)
-// ends the process at once, from the signal itself, with exit code 0: an end
-// already under way whose thread waits where no event loop runs (an exchange
-// with a peer that does not answer) would take the request only once that wait
-// has returned. Nests; any thread.
+// ends the process at once: an end already under way whose GUI thread waits
+// where no event loop runs (an exchange with a peer that does not answer) would
+// take the request only once that wait has returned. Nests; any thread.
 class AtOnce
 {
 public:
@@ -31,9 +41,16 @@ public:
     AtOnce &operator=(const AtOnce &) = delete;
 };
 
-// How AtOnce ends the process: _exit unless replaced (tests record it instead;
-// it runs inside the signal handler and must be async-signal-safe). Null
-// restores _exit.
+// For the GUI thread's waits that let no event loop run (a peer's answer, a
+// lock, a thread's end): called every few milliseconds while they wait, and as
+// they return. When an end at once has been asked for, carries it out here:
+// what the end owes, then the end itself. Does nothing elsewhere, or when none
+// was asked for.
+void EndAtOnceIfAsked();
+
+// How the process ends at once: _exit unless replaced (tests record it instead;
+// the program then goes on, and a later request counts anew). Null restores
+// _exit.
 void SetImmediateEnd(void (*end)(int code));
 
 }

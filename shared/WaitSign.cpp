@@ -1,6 +1,7 @@
 #include "WaitSign.h"
 
 #include "HostResolver.h"
+#include "QuitSignals.h"
 #include "Timings.h"
 #include "WaitBacklog.h"
 
@@ -82,6 +83,34 @@ std::unique_ptr<WaitSign::BlockingCursor> showCursor()
     return nullptr;
 }
 
+// A blocking wait of the GUI thread, in slices: `tryFor(ms)` waits at most ms and
+// says whether the wait is over. Between slices an end at once asked for
+// meanwhile is carried out (nothing else would look before the wait returns),
+// and once the moment has passed the windows show the wait cursor.
+template <typename TryFor>
+void waitInSlices(TryFor tryFor)
+{
+    constexpr int kSliceMs = 10;
+    QElapsedTimer since;
+    since.start();
+    const int moment = momentLeft();
+    std::unique_ptr<WaitSign::BlockingCursor> cursor;
+    bool shown = false;
+    for (;;) {
+        const int sliceMs = shown ? kSliceMs : int(qBound<qint64>(0, moment - since.elapsed(), kSliceMs));
+        if (tryFor(sliceMs))
+            break;
+        QuitSignals::EndAtOnceIfAsked();
+        if (!shown && since.elapsed() >= moment) {
+            cursor = showCursor();
+            shown = true;
+        }
+    }
+    // A request that came as the wait returned is carried out before the code
+    // after it acts on what the wait brought.
+    QuitSignals::EndAtOnceIfAsked();
+}
+
 template <typename Mutex>
 void lockAsWait(Mutex &mutex)
 {
@@ -89,10 +118,7 @@ void lockAsWait(Mutex &mutex)
         mutex.lock();
         return;
     }
-    if (mutex.tryLock(momentLeft()))
-        return;
-    const auto cursor = showCursor();
-    mutex.lock();
+    waitInSlices([&mutex](int ms) { return mutex.tryLock(ms); });
 }
 
 }
@@ -151,11 +177,9 @@ void runBlocking(const std::function<void()> &work)
             done.set_exception(std::current_exception());
         }
     });
-    const auto moment = std::chrono::milliseconds(momentLeft());
-    if (finished.wait_for(moment) != std::future_status::ready) {
-        const auto cursor = showCursor();
-        finished.wait();
-    }
+    waitInSlices([&finished](int ms) {
+        return finished.wait_for(std::chrono::milliseconds(ms)) == std::future_status::ready;
+    });
     worker.join();
     finished.get();
 }

@@ -7,6 +7,7 @@
 #include "AccountDialogs.h"
 #include "AccountForms.h"
 #include "CMsgBox.h"
+#include "CReportRecorder.h"
 #include "CallRules.h"
 #include "EngineCommand.h"
 #include "LanMessageChannel.h"
@@ -236,6 +237,7 @@ void MainScreen::Shutdown(bool throughCloseMessage)
     }
     EndHeld = 0;
     ShutdownStarted = true;
+    EndThroughCloseMessage = throughCloseMessage;
 
     SaveChanges();
     // Nobody is there to answer a message at the system's request: a hang-up
@@ -251,17 +253,10 @@ void MainScreen::Shutdown(bool throughCloseMessage)
         // begun when the hang-up's is over would hold the end for a whole
         // exchange more with an engine that does not answer.
         g_bStatusPollRunning = false;
-        // The engine's call shown on a page of its own (a row's call) is as open as
-        // a call line's: none is left running on the engine once the console is gone.
-        // Nor is one the engine took and has not answered (it may place it yet),
-        // nor one it reports under way without a page yet (ringing: it would come
-        // on air once answered), nor one it took a moment ago that the status
-        // display has not shown on call yet (the end came during its wait).
-        const bool callMayComeLate =
-            LateAnswers.Call != 0 && EngineCommand::LastAnsweredExchange() <= LateAnswers.Call;
-        const bool callUnderWay = !LastEngineCallState.isEmpty() && !CallRules::EngineCallEnded(LastEngineCallState);
-        if (CallsOpen() || callMayComeLate || callUnderWay || Calls.EngineCallReplaced)
+        if (CallMayBeUp()) {
             OnDisconnectPressed(0);
+            EndHangUpSent = true;
+        }
         // Told to end through the login state; it is not waited for.
         if (!throughCloseMessage && g_PresenceThread.isRunning())
             LoginState = 0;
@@ -320,4 +315,37 @@ void MainScreen::Shutdown(bool throughCloseMessage)
         EndProcess(0);
     else
         QCoreApplication::exit(0);
+}
+
+bool MainScreen::CallMayBeUp() const
+{
+    // The engine's call shown on a page of its own (a row's call) is as open as
+    // a call line's: none is left running on the engine once the console is gone.
+    // Nor is one the engine took and has not answered (it may place it yet),
+    // nor one it reports under way without a page yet (ringing: it would come
+    // on air once answered), nor one it took a moment ago that the status
+    // display has not shown on call yet (the end came during its wait).
+    const bool callMayComeLate =
+        LateAnswers.Call != 0 && EngineCommand::LastAnsweredExchange() <= LateAnswers.Call;
+    const bool callUnderWay = !LastEngineCallState.isEmpty() && !CallRules::EngineCallEnded(LastEngineCallState);
+    return CallsOpen() || callMayComeLate || callUnderWay || Calls.EngineCallReplaced;
+}
+
+void MainScreen::EndAtOnce()
+{
+    // The hang-up the shutdown owes and has not sent yet: the engine reads it
+    // when it goes on. So is it for a Call whose exchange was under way: the
+    // engine may place that call yet.
+    const QByteArray underWay = EngineCommand::UnderWay();
+    const bool hangUpGoing = EndHangUpSent || underWay == EngineCommand::Disconnect().text;
+    if (!hangUpGoing && (CallMayBeUp() || underWay.startsWith("12$")))
+        EngineCommand::SendWithoutAnswer(EngineCommand::Disconnect());
+    // The report being recorded is completed as its Stop Recording completes it.
+    if (CReportRecorder *recorder = CReportRecorder::existingInstance(); recorder && recorder->IsRecording())
+        recorder->Stop();
+    // What the shutdown writes: a request of the system (the only kind that
+    // ends at once before a shutdown has begun) is the close-message one.
+    if (!ShutdownStarted || EndThroughCloseMessage)
+        SetAutoLoginValue(SipIdentity, QStringLiteral("Input Device"), g_MainForm.audioDeviceCb->currentText());
+    SaveFilePaths();
 }

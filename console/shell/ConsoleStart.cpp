@@ -98,7 +98,7 @@ MainScreen *BuildMainWindow()
 
 void EndOnSystemRequests(MainScreen *window)
 {
-    QuitSignals::Install([window] { window->EndAsAsked(true); });
+    QuitSignals::Install([window] { window->EndAsAsked(true); }, [window] { window->EndAtOnce(); });
 }
 
 void StopEndingOnSystemRequests()

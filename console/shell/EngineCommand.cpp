@@ -2,13 +2,18 @@
 
 #include "CMsgBox.h"
 #include "Server.h"
+#include "TcpConnect.h"
 #include "ValueRecords.h"
 #include "WaitSign.h"
 
+#include <QCoreApplication>
 #include <QMutexLocker>
+#include <QThread>
 
 #include <atomic>
 #include <memory>
+#include <sys/socket.h>
+#include <unistd.h>
 
 int InstanceNumber = 0;
 QString EngineAddress;
@@ -24,10 +29,21 @@ const char *const LoginDataIncompleteText = "Get Login Data Command Failed..";
 
 namespace {
 
+// The connect of a command sent without waiting for its answer: well inside
+// the bound of an end at once.
+constexpr int kSendWithoutAnswerConnectMs = 500;
+
+bool onGuiThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
 // Read by the status poll's thread too.
 std::atomic<bool> g_linkEnded{false};
 // GUI thread only.
 bool g_failuresToTrace = false;
+QByteArray g_underWay;
 // Written under EngineCommandLock, read anywhere.
 std::atomic<quint64> g_exchanges{0};
 std::atomic<quint64> g_lastAnswered{0};
@@ -192,6 +208,26 @@ public:
 
 quint64 LastAnsweredExchange() { return g_lastAnswered; }
 
+QByteArray UnderWay() { return g_underWay; }
+
+void SendWithoutAnswer(const Command &command)
+{
+    if (g_linkEnded || command.text.isEmpty())
+        return;
+    // Linux takes a connect to 0.0.0.0 as one to this machine; an engine address
+    // that was never given must not reach whatever listens locally.
+    if (EngineAddress == QLatin1String("0.0.0.0"))
+        return;
+    int error = 0;
+    const int fd = TcpConnect::Open(EngineAddress, EnginePort, kSendWithoutAnswerConnectMs, {}, &error);
+    if (fd < 0)
+        return;
+    // A request of a few bytes fits the new connection's send buffer whole; the
+    // system delivers it after the close, also once this process has ended.
+    [[maybe_unused]] const ssize_t sent = ::send(fd, command.text.constData(), size_t(command.text.size()), MSG_NOSIGNAL);
+    ::close(fd);
+}
+
 namespace {
 
 Result sendAndTell(const QByteArray &command, int replySize, const QString &refusalText, bool silent,
@@ -208,7 +244,16 @@ Result sendAndTell(const QByteArray &command, int replySize, const QString &refu
     // wait of the windows.
     std::unique_ptr<WaitSign::Span> span = std::make_unique<WaitSign::Span>();
     EngineLock lock;
-    WaitSign::runBlocking([&] { result = exchange(command, replySize); });
+    {
+        // A failure box shown under the lock may run a command of its own.
+        const bool gui = onGuiThread();
+        const QByteArray outer = gui ? g_underWay : QByteArray();
+        if (gui)
+            g_underWay = command;
+        WaitSign::runBlocking([&] { result = exchange(command, replySize); });
+        if (gui)
+            g_underWay = outer;
+    }
     span.reset();
     if (beforeMessage)
         beforeMessage(result);

@@ -77,6 +77,11 @@ void OpenLink();
 // it; it goes to the trace instead. Until OpenLink.
 void ReportFailuresToTrace();
 
+// The command whose exchange the GUI thread has under way (from the moment it
+// holds EngineCommandLock until the exchange returns), empty when none. GUI
+// thread only.
+QByteArray UnderWay();
+
 // A ready-to-send command: its text, the most reply bytes read after an
 // acceptance (0: none) and the text shown when the engine refuses it.
 struct Command {
@@ -91,6 +96,11 @@ struct Command {
 Command Describe(const QByteArray &text);
 
 Result Send(const Command &command, const BeforeMessage &beforeMessage = BeforeMessage());
+
+// For an end at once: connects (within a short bound, without the lock), sends
+// the command and closes, reading no answer: an engine that is only stopped reads
+// it when it goes on. Nothing once the link has ended; no message.
+void SendWithoutAnswer(const Command &command);
 
 // Reply caps.
 enum : int { ShortReplySize = 1000, CallStateReplySize = 5000, InterfaceReplySize = 5000, LongReplySize = 50000 };

@@ -434,6 +434,20 @@ public:
     bool EndForced = false;
     // The end was asked for by a termination signal.
     bool EndBySignal = false;
+    // The shutdown under way is the close-message one.
+    bool EndThroughCloseMessage = false;
+    // The shutdown's own hang-up has been sent (its exchange may still wait).
+    bool EndHangUpSent = false;
+    // The end at once, which a second request to end brings about while a wait
+    // holds the window: what the shutdown does that needs no answer, done at
+    // once: the hang-up it owes sent without waiting for the engine, the report
+    // being recorded completed, the files the shutdown writes written. It asks
+    // nothing; the process ends right after.
+    void EndAtOnce();
+    // Whether the engine may hold a call of this console that the shutdown
+    // hangs up: one open, one under way or ringing, one it took and has not
+    // answered yet.
+    bool CallMayBeUp() const;
     // "Would you like to quit ORVI?" waits for the operator.
     bool QuitAsked = false;
 

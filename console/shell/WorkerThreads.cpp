@@ -6,10 +6,12 @@
 #include "MainForm.h"
 #include "MainScreen.h"
 #include "ProcessEnd.h"
+#include "QuitSignals.h"
 #include "TcpMessageChannel.h"
 #include "Timings.h"
 #include "WaitSign.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QMutexLocker>
 #include <QTimer>
@@ -79,7 +81,17 @@ bool WorkerThread::Stop()
         return true;
     }
     RequestStop();
-    const bool ended = wait(ulong(Timings::ms(Timings::ThreadStop)));
+    const QDeadlineTimer bound(Timings::ms(Timings::ThreadStop));
+    bool ended = false;
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) {
+        ended = wait(bound);
+    } else {
+        // The GUI thread waits here with no event loop: an end at once asked for
+        // meanwhile is carried out between slices.
+        while (!(ended = wait(QDeadlineTimer(qMin<qint64>(10, bound.remainingTime())))) && !bound.hasExpired())
+            QuitSignals::EndAtOnceIfAsked();
+    }
     if (ended)
         m_stop = false;
     return ended;

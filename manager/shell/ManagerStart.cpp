@@ -10,6 +10,7 @@
 #include "NumberText.h"
 #include "PlayController.h"
 #include "Program.h"
+#include "ProcessControl.h"
 #include "QuitSignals.h"
 #include "ServerDialog.h"
 #include "StartScreenUi.h"
@@ -105,7 +106,8 @@ void InstallWaysOut(ServerDialog *window)
     // Only the close steps end the run: a window hidden by Escape or by the tuning
     // screen never does, and the system's request to end takes the same steps.
     QApplication::setQuitOnLastWindowClosed(false);
-    QuitSignals::Install([window] { window->CloseStartScreen(); });
+    // At once, the consoles this manager started end with it all the same.
+    QuitSignals::Install([window] { window->CloseStartScreen(); }, [] { ProcessControl::EndAllLaunched(); });
 }
 
 void ReleaseManager()

@@ -6,6 +6,7 @@
 #include "AfterWaits.h"
 #include "MyDialog.h"
 #include "PlayController.h"
+#include "QuitSignals.h"
 #include "ServerDialog.h"
 #include "StationLists.h"
 #include "StationProbe.h"
@@ -80,6 +81,9 @@ void ServerDialog::RunCloseSteps()
     if (m_closing)
         return;
     m_closing = true;
+    // A second request while the consoles are ended, each waited for, ends the
+    // manager at once, ending those left without waiting.
+    QuitSignals::AtOnce atOnce;
     // A window that was never wired has no timers yet.
     if (m_pStatusTimer)
         m_pStatusTimer->stop();

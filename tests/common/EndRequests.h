@@ -34,18 +34,23 @@ public:
 // Two requests of the system to end the program, raised from beside the GUI
 // thread once that thread shows it is held in a blocking wait (the wait cursor):
 // the second `gap` milliseconds after the first, as from a terminal while the
-// window hangs (a gap longer than QuitSignals::SameRequestMs), or with none, as
-// the end of a session sends them. A second signal 0 raises the first alone.
-// Once both have gone, `then` runs there (it lets the wait return: an immediate
-// end was recorded, and the program goes on).
-// Joined with the object.
+// window hangs, or with none, as the end of a session sends them. A second
+// signal 0 raises the first alone. Once both have gone and an immediate end has
+// been recorded (or its bound has passed), `atEnd` runs there, then `then` (it
+// lets the wait return: the immediate end was recorded, and the program goes
+// on). Joined with the object.
 class TwoEndRequests
 {
 public:
-    // A gap that makes the second request one of its own.
-    static constexpr int Apart = QuitSignals::SameRequestMs + 100;
+    // A gap that makes the second request one of its own: half a second, as a
+    // second kill typed after the first.
+    static constexpr int Apart = 500;
+    // How long an immediate end may take after the second request: about a
+    // second, as the README promises.
+    static constexpr int EndBound = 1500;
 
-    TwoEndRequests(int first, int second, int gap, int bound, std::function<void()> then)
+    TwoEndRequests(int first, int second, int gap, int bound, std::function<void()> then,
+                   std::function<void()> atEnd = std::function<void()>())
     {
         m_clock.start();
         m_thread = std::thread([=] {
@@ -59,8 +64,13 @@ public:
                 if (second != 0)
                     ::raise(second);
                 m_secondAt = m_clock.elapsed();
-                // Inside the signal itself: read before anything else can run.
+                const qint64 secondAt = m_secondAt;
+                while (second != 0 && RecordedImmediateEnd::code().load() == -1
+                       && m_clock.elapsed() - secondAt < EndBound)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
                 m_codeAfterSecond = RecordedImmediateEnd::code().load();
+                if (atEnd)
+                    atEnd();
             }
             if (then)
                 then();
@@ -79,6 +89,8 @@ public:
     // (-1: the wait never showed), and the immediate end's code as it stood then
     // (-1: none).
     qint64 secondAt() const { return m_secondAt; }
+    // The immediate end's code once it came after the second request, at most
+    // EndBound later (-1: none came).
     int codeAfterSecond() const { return m_codeAfterSecond; }
 
 private:

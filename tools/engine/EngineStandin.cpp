@@ -138,6 +138,15 @@ bool EngineStandin::isPaused() const
     return m_paused;
 }
 
+QList<QByteArray> EngineStandin::heldCommands() const
+{
+    QMutexLocker l(&m_lock);
+    QList<QByteArray> commands;
+    for (const Held &h : m_held)
+        commands << h.command;
+    return commands;
+}
+
 void EngineStandin::resume()
 {
     for (;;) {

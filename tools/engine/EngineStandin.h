@@ -66,6 +66,8 @@ public:
     // set while it is stopped (a refusal, say) decides for the requests held.
     void setPaused(bool paused);
     bool isPaused() const;
+    // The requests held while stopped, in the order they came.
+    QList<QByteArray> heldCommands() const;
 
     // The command code is the text before the first "$" ("24$2" -> "24").
     static QByteArray codeOf(const QByteArray &command);
@@ -116,7 +118,7 @@ private:
         QPointer<QTcpSocket> socket;
         QByteArray command;
     };
-    QList<Held> m_held;   // server thread
+    QList<Held> m_held;   // guarded by m_lock
     // Run on the server thread.
     void onRequest(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const QByteArray &command);

@@ -10,6 +10,8 @@
 #include "WaitCursorWatch.h"
 #include "WaitSign.h"
 
+#include <QTcpSocket>
+
 #include <atomic>
 #include <csignal>
 #include <thread>
@@ -334,6 +336,69 @@ private slots:
             QCOMPARE(RecordedImmediateEnd::code().load(), -1);
             QTRY_COMPARE(cb->sent("31").size(), 1);
         }
+    }
+
+    // A second request of the system while the window is held in a command's
+    // wait (the engine took the command and answers nothing) ends the console at
+    // once, within about a second, and waits for nothing: the hang-up the end
+    // owes goes all the same, before the end, to an engine that may still place
+    // or hold a call: a Call it took, a call on air. Without a call nothing goes.
+    void endAtOnceSendsTheHangUpItOwes_data()
+    {
+        QTest::addColumn<QString>("call");   // before the wait
+        QTest::addColumn<QByteArray>("held");   // the command the engine leaves unanswered
+        QTest::addColumn<int>("hangUps");
+        QTest::newRow("a Call under way") << "none" << QByteArray("12") << 1;
+        QTest::newRow("a row's call on air, a mute's wait") << "call button" << QByteArray("35") << 1;
+        QTest::newRow("a call line on air, a mute's wait") << "connect" << QByteArray("35") << 1;
+        QTest::newRow("no call, a mute's wait") << "none" << QByteArray("35") << 0;
+    }
+    void endAtOnceSendsTheHangUpItOwes()
+    {
+        QFETCH(QString, call);
+        QFETCH(QByteArray, held);
+        QFETCH(int, hangUps);
+        const int limit = 5000;
+        SystemEnds ends(limit);
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        ends.watch(cb->w);
+        RecordedImmediateEnd recorded;
+        QVERIFY(cb->followEngineCall());
+        QVERIFY(openCall(call));
+        cb->engine().clearLog();
+        EngineStandin::Response silent;
+        silent.silent = true;
+        cb->engine().script(held, silent);
+        int hangUpsAtEnd = -1;
+        {
+            TwoEndRequests requests(
+                SIGTERM, SIGTERM, TwoEndRequests::Apart, limit, [this] { cb->engine().clearScripts(); },
+                [&] {
+                    // What the end sent before it ended has reached the engine
+                    // once a request sent after it has.
+                    QTcpSocket marker;
+                    marker.connectToHost(QHostAddress::LocalHost, cb->engine().port());
+                    if (marker.waitForConnected(StepWaitMs) && marker.write("marker") == 6 && marker.waitForBytesWritten(StepWaitMs)) {
+                        QElapsedTimer clock;
+                        clock.start();
+                        while (!cb->engine().commands().contains("marker") && clock.elapsed() < 5000)
+                            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                    }
+                    hangUpsAtEnd = cb->sent("31").size();
+                });
+            if (held == "12")
+                cb->clickCall("Alice Archer");
+            else
+                QTest::mouseClick(g_MainForm.outputDevSpeakerTb, Qt::LeftButton);
+            requests.join();
+            QVERIFY2(requests.secondAt() >= 0, "the command's wait did not show");
+            QCOMPARE(requests.codeAfterSecond(), 0);
+        }
+        QVERIFY(cb->engine().commands().contains("marker"));
+        QCOMPARE(hangUpsAtEnd, hangUps);
+        // The end recorded instead, the first request's end goes on once the wait is over.
+        QTRY_COMPARE(ends.exits, QList<int>{0});
     }
 
     // A call the stopped engine took and left unanswered may be placed once it

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <csignal>
@@ -726,6 +727,9 @@ private slots:
         QTest::newRow("Close, SIGHUP, closed") << "Close" << "SIGHUP" << 0 << -1 << 2 << 0;
         QTest::newRow("Close, tray Quit, YES") << "Close" << "tray Quit" << 1 << -1 << 3 << 0;
         QTest::newRow("Close, SIGTERM then SIGINT") << "Close" << "SIGTERM then SIGINT" << 0 << -1 << 2 << 0;
+        // A session's end: SIGHUP 50 ms after SIGTERM, the first taken between them.
+        QTest::newRow("Close, SIGTERM then SIGHUP of the same moment, NO")
+            << "Close" << "SIGTERM then SIGHUP" << 2 << -1 << 2 << 0;
         QTest::newRow("another playlist, SIGTERM, YES") << "another playlist" << "SIGTERM" << 1 << -1 << 3 << 0;
         QTest::newRow("another playlist, tray Quit, closed") << "another playlist" << "tray Quit" << 0 << -1 << 2 << 0;
         QTest::newRow("Save As onto a saved name, SIGTERM, YES") << "Save As" << "SIGTERM" << 1 << -1 << 2 << 3;
@@ -777,6 +781,8 @@ private slots:
                 return;
             waited = true;
             const int asked = dialogs.count();
+            QElapsedTimer since;
+            since.start();
             if (end == "tray Quit") {
                 dialogs.answer(1);   // "Would you like to quit ORVI?"
                 QVERIFY(ChooseMenuEntry(w->m_pTrayMenu, "&Quit"));
@@ -784,10 +790,22 @@ private slots:
                 ::raise(end == "SIGINT" ? SIGINT : end == "SIGHUP" ? SIGHUP : SIGTERM);
                 // Taken: held back, or asked about at once.
                 QTRY_VERIFY(w->EndHeld != 0 || dialogs.count() > asked || !exits.isEmpty());
+                if (end == "SIGTERM then SIGHUP") {
+                    while (since.elapsed() < 50)
+                        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                    QVERIFY2(since.elapsed() < 150, "the two signals were not of one moment");
+                    ::raise(SIGHUP);
+                    // Raised on this thread: its byte is there for the next round.
+                    QCoreApplication::processEvents();
+                    QCoreApplication::processEvents();
+                }
             }
             whileWaiting = dialogs.texts().mid(asked);
             heldBack = w->EndHeld != 0 && !w->ShutdownStarted && exits.isEmpty() && pm()->Window->isVisible();
             if (forced) {
+                // Asked again half a second later: a request of its own.
+                while (since.elapsed() < 500)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
                 ::raise(SIGINT);
                 QTRY_VERIFY(!exits.isEmpty());
                 QCOMPARE(exits, QList<int>{0});

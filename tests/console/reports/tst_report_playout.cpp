@@ -3,6 +3,8 @@
 #include "CReportRecorder.h"
 #include "CWavFileSource.h"
 #include "CallLines.h"
+#include "ConsoleStart.h"
+#include "EndRequests.h"
 #include "ConferenceParticipantWidget.h"
 #include "ReportsKit.h"
 #include "TraceLog.h"
@@ -230,6 +232,56 @@ private slots:
         const QByteArray written = Wav::Read(file);
         QCOMPARE(Wav::U32At(written, 40), quint32(44100 * 4));
         QCOMPARE(Wav::U32At(written, 4), quint32(written.size() - 8));
+    }
+
+    // A second request of the system while the window is held in a command's
+    // wait (the engine took it and answers nothing) ends the console at once,
+    // and waits for nothing: before it ends, the report being recorded is a
+    // complete file, as Stop Recording leaves it, and the last-used folders are
+    // written, as the end writes them.
+    void endAtOnceCompletesTheRecording()
+    {
+        FakeBackendScope fake;
+        const int mic = fake.backend.AddEndpoint(Flow::Capture, "Microphone (Demo)", 44100, 2);
+        g_MainForm.audioDeviceCb->setCurrentIndex(0);
+        QList<int> exits;
+        MainScreen::EndProcess = [&exits](int code) { exits << code; };
+        EndOnSystemRequests(w);
+        const auto unhook = qScopeGuard([] { StopEndingOnSystemRequests(); });
+        RecordedImmediateEnd recorded;
+        ScriptedDialogs dialogs;
+        QDir().mkpath(reports.folder);
+        const QString file = reports.folder + "/Interview.wav";
+        dialogs.answer(file);
+        QVERIFY(ChooseMenuEntry(w->qMenuActions, "File a Report"));
+        QTRY_VERIFY(CReportRecorder::existingInstance() && CReportRecorder::existingInstance()->IsRecording());
+        fake.backend.Feed(mic, QVector<float>(44100 * 2, 0.25f));
+        QTRY_COMPARE(fake.backend.PendingFrames(mic), 0);
+        const QString folders = GetTempFolderPath() + "ORVIFilePaths.orvi";
+        QFile::remove(folders);
+
+        EngineStandin::Response silent;
+        silent.silent = true;
+        bench.engine.script("35", silent);
+        QByteArray report, written;
+        {
+            TwoEndRequests requests(
+                SIGTERM, SIGTERM, TwoEndRequests::Apart, 5000, [this] { bench.engine.clearScripts(); },
+                [&] {
+                    report = Wav::Read(file);
+                    QFile f(folders);
+                    if (f.open(QIODevice::ReadOnly))
+                        written = f.readAll();
+                });
+            QTest::mouseClick(g_MainForm.outputDevSpeakerTb, Qt::LeftButton);
+            requests.join();
+            QVERIFY2(requests.secondAt() >= 0, "the mute's wait did not show");
+            QCOMPARE(requests.codeAfterSecond(), 0);
+        }
+        QCOMPARE(Wav::U32At(report, 40), quint32(44100 * 4));
+        QCOMPARE(Wav::U32At(report, 4), quint32(report.size() - 8));
+        QCOMPARE(ReportFiles::DecodeFolders(written).value(3), reports.folder);
+        QTRY_COMPARE(exits, QList<int>{0});
     }
 
     // Before any report was filed, "File a Report" proposes "Report.wav" in the

@@ -24,7 +24,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScopeGuard>
+#include <QTcpSocket>
 #include <QToolButton>
+
+#include <csignal>
 
 // The console's command line and start-up: the program run against the stand-in
 // engine, and the main window built in this process as main() builds it.
@@ -292,6 +295,70 @@ private slots:
         const QPixmap shown = g_MainForm.pReportListDialog->label->pixmap(Qt::ReturnByValue);
         QVERIFY(!shown.isNull());
         QCOMPARE(shown.toImage(), QPixmap(":/ORVI/Images/reportManagerMenu.png").toImage());
+    }
+
+    // The program signed in on the demo station, its engine stopped (kill
+    // -STOP) while an exchange of the program's holds the engine lock: the
+    // system's first request starts the end, whose hang-up waits for that lock
+    // (or waits itself, the window held in that exchange); a second one half a
+    // second later ends the program at once, within about a second, with 0. The hang-up it owes for the engine's call goes all the same, and
+    // the stopped engine reads it when it goes on; with no call, none goes.
+    void endAtOnceHangsUpTheEnginesCall_data()
+    {
+        QTest::addColumn<bool>("call");
+        QTest::addColumn<int>("hangUps");   // held by the stopped engine once the program has ended
+        QTest::newRow("the engine on a call") << true << 1;
+        QTest::newRow("no call") << false << 0;
+    }
+    void endAtOnceHangsUpTheEnginesCall()
+    {
+        QFETCH(bool, call);
+        QFETCH(int, hangUps);
+        engine.setResponder([this](const QByteArray &c) { return demo.respond(c); });
+        const auto noResponder = qScopeGuard([this] {
+            engine.setPaused(false);
+            engine.setResponder({});
+        });
+        QProcess console;
+        console.start(ORVI_CONSOLE_BINARY, {"-i", "2", "-ip", "127.0.0.1", "-port", QString::number(engine.port()),
+                                            "-status", "Online"});
+        QVERIFY(console.waitForStarted(10000));
+        const auto end = qScopeGuard([&console] {
+            console.kill();
+            console.waitForFinished(5000);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(engine.count("43") == 1 && engine.count("42") >= 2, 20000);
+        if (call) {
+            demo.offerCall("alice");
+            demo.answerCall();
+            // The program asks for the call once the poll has reported it.
+            QTRY_VERIFY_WITH_TIMEOUT(engine.count("14") >= 1, 20000);
+        }
+        engine.setPaused(true);
+        // An exchange of the program's held: the status poll's, or a command's
+        // the window waits for; either holds the engine lock.
+        QTRY_VERIFY_WITH_TIMEOUT(!engine.heldCommands().isEmpty(), 20000);
+
+        const pid_t pid = pid_t(console.processId());
+        QCOMPARE(::kill(pid, SIGTERM), 0);
+        QTest::qWait(500);   // the second request typed half a second after the first
+        QElapsedTimer ending;
+        ending.start();
+        QCOMPARE(::kill(pid, SIGTERM), 0);
+        QVERIFY2(console.waitForFinished(5000), "the second request did not end the program");
+        const qint64 took = ending.elapsed();
+        QCOMPARE(console.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(console.exitCode(), 0);
+        QVERIFY2(took < 1500, qPrintable(QString::number(took)));
+        // A request of the test's own, after the program has ended: once the
+        // engine holds it, it holds whatever the program sent before.
+        QTcpSocket marker;
+        marker.connectToHost(QHostAddress::LocalHost, engine.port());
+        QVERIFY(marker.waitForConnected(5000));
+        marker.write("marker");
+        QVERIFY(marker.waitForBytesWritten(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(engine.heldCommands().contains("marker"), 5000);
+        QCOMPARE(engine.heldCommands().count("31"), hangUps);
     }
 
     void engineUnreachableAtStartup()

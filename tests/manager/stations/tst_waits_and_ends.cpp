@@ -9,6 +9,7 @@
 // system or the manager's own timers.
 
 #include "AfterWaits.h"
+#include "Config.h"
 #include "EndRequests.h"
 #include "ManagerStart.h"
 #include "ManagerWindow.h"
@@ -19,6 +20,8 @@
 #include "Timings.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QPushButton>
@@ -29,11 +32,25 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 namespace {
 
 const QString kRelaunch = QStringLiteral("This ORVI Instance will be relaunched. Do you want to continue?");
+
+// Whether the program of `pid` runs: neither gone nor ended and waiting to be
+// reaped. Read from the system, as ps reads it.
+bool running(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const int close = line.lastIndexOf(')');
+    return close > 0 && line.mid(close + 2, 1) != "Z" && line.mid(close + 2, 1) != "X";
+}
 
 QString instanceOfRow(int row)
 {
@@ -240,8 +257,9 @@ void TestWaitsAndEnds::secondRequestDuringAStationWait_data()
 // Two requests of the system to end the manager while Save Config waits for a
 // stopped station service (kill -STOP), where no event loop runs: the second,
 // which comes while the first still waits to be taken, ends the manager at once
-// with 0, long before the wait could return; without it the first ends the
-// manager once the wait has returned.
+// with 0, long before the wait could return, and the console it started with
+// "Config" is ended before it; without it the first ends the manager once the
+// wait has returned.
 void TestWaitsAndEnds::secondRequestDuringAStationWait()
 {
     QFETCH(int, first);
@@ -255,18 +273,47 @@ void TestWaitsAndEnds::secondRequestDuringAStationWait()
     RecordedImmediateEnd recorded;
     auto station = m.openStation("127.0.0.2", 2);
     QVERIFY(station);
-    station->service()->setPaused(true);
+
+    // The first instance's console, started with "Config".
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Config::setOverride(QStringLiteral("Manager/ConsoleProgram"), QStringLiteral(ORVI_CONSOLE_STANDIN));
+    qint64 console = 0;
+    const auto endConsole = qScopeGuard([&] {
+        if (console > 0)
+            m.window()->KillConsoleProcess(console);
+        Config::clearOverrides();
+    });
     ScriptedDialogs dialogs;
+    // Once the instance table shows the station's first instance.
+    QTRY_VERIFY(!instanceOfRow(0).isEmpty() && instanceOfRow(0) != "--");
+    QTest::mouseClick(m.window()->m_instanceRows[0].config, Qt::LeftButton);
+    const QString slot = Stations().serverList.at(m.window()->m_selectedIndex).consoleSlots[1];
+    QVERIFY2(slot.startsWith("JUX$"), qPrintable(slot + "|" + dialogs.texts().join("|")));
+    console = slot.mid(4).toLongLong();
+    QVERIFY(running(console));
+
+    station->service()->setPaused(true);
+    bool consoleRanAtEnd = true;
     {
         // Once both have gone the station goes on, and with it the process the
         // immediate end would have ended.
-        TwoEndRequests requests(first, second, TwoEndRequests::Apart, limit, [&] { station->service()->setPaused(false); });
+        TwoEndRequests requests(
+            first, second, TwoEndRequests::Apart, limit, [&] { station->service()->setPaused(false); },
+            [&] {
+                // A killed program is gone (or waits to be reaped) a moment later.
+                QElapsedTimer clock;
+                clock.start();
+                while ((consoleRanAtEnd = running(console)) && clock.elapsed() < 1000)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            });
         QTest::mouseClick(m.ui().saveConfigTb, Qt::LeftButton);
         requests.join();
         QVERIFY2(requests.secondAt() >= 0, "the station's wait did not show");
         QCOMPARE(requests.codeAfterSecond(), 0);
         QVERIFY2(requests.secondAt() < limit / 2, qPrintable(QString::number(requests.secondAt())));
     }
+    QVERIFY2(!consoleRanAtEnd, "the console the manager started still ran as it ended");
     QTRY_VERIFY2(!m.window()->isVisible(), "the first request did not end the manager");
     // What start-up does once the event loop is left.
     m.window()->EndOfRun();
