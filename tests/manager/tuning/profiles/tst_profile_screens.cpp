@@ -17,6 +17,8 @@
 #include "ProfileFile.h"
 #include "ProfileScreens.h"
 #include "QuitSignals.h"
+
+#include <QElapsedTimer>
 #include "ScriptedDialogs.h"
 #include "ServerDialog.h"
 #include "StartScreenUi.h"
@@ -851,10 +853,14 @@ private slots:
 
         QStringList ran;
         bool heldWhileAsked = false;
+        QElapsedTimer firstSignal;
         d.onDialog = [&](QDialog *dlg) {
             if (dlg == ui.form.saveConfirmDialog) {
                 ran << "save question";
                 if (!during.isEmpty()) {
+                    // Half a second after a first signal: a request of its own.
+                    while (firstSignal.isValid() && firstSignal.elapsed() < 500)
+                        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
                     ::raise(during == "SIGTERM" ? SIGTERM : SIGINT);
                     // Taken, and held back until the question has returned.
                     QTRY_VERIFY(AfterWaits::Pending());
@@ -887,8 +893,10 @@ private slots:
         guard.start(30000);
         QTimer::singleShot(0, w, [&] {
             if (way == "SIGTERM") {
+                firstSignal.start();
                 ::raise(SIGTERM);
             } else if (way == "SIGINT") {
+                firstSignal.start();
                 ::raise(SIGINT);
             } else if (way == "close request") {
                 QCloseEvent request;
