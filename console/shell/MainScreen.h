@@ -1256,7 +1256,8 @@ public slots:
     void AnimateReportSending();
 
 public:
-    // Ends a recording in progress as "Stop Recording" does (logout, shutdown).
+    // Ends the recording and takes every recording page out of the phone area:
+    // "Stop Recording", and logout and shutdown during a recording.
     void CloseRecorderPage();
 
     // ===================================================================

@@ -232,6 +232,48 @@ private slots:
         QCOMPARE(Wav::U32At(written, 4), quint32(written.size() - 8));
     }
 
+    // "File a Report" chosen again while a report is recorded starts the next
+    // recording on a page of its own; "Stop Recording" then ends the recording
+    // and takes every recording page out of the phone area, twice in a row.
+    void stopRecordingTakesEveryRecordingPage()
+    {
+        FakeBackendScope fake;
+        fake.backend.AddEndpoint(Flow::Capture, "Microphone (Demo)", 44100, 2);
+        g_MainForm.audioDeviceCb->setCurrentIndex(0);
+        QStackedWidget *stack = g_MainForm.phoneAreaStackWidget;
+        const int pagesBefore = stack->count();
+        auto recordingPages = [stack] {
+            QList<QPointer<QWidget>> pages;
+            for (int i = 0; i < stack->count(); ++i)
+                if (auto *stop = stack->widget(i)->findChild<QToolButton *>("m_pSaveButton"))
+                    if (stop->text() == "Stop Recording")
+                        pages << stack->widget(i);
+            return pages;
+        };
+        ScriptedDialogs dialogs;
+        QDir().mkpath(reports.folder);
+        for (int round = 0; round < 2; ++round) {
+            for (const char *name : {"/First.wav", "/Second.wav"}) {
+                dialogs.answer(reports.folder + name);
+                QVERIFY(ChooseMenuEntry(w->qMenuActions, "File a Report"));
+                QTRY_VERIFY(CReportRecorder::existingInstance() && CReportRecorder::existingInstance()->IsRecording());
+            }
+            const QList<QPointer<QWidget>> pages = recordingPages();
+            QCOMPARE(pages.size(), 2);
+            QCOMPARE(stack->currentWidget(), pages.first().data());
+            QTest::mouseClick(pages.first()->findChild<QToolButton *>("m_pSaveButton"), Qt::LeftButton);
+            QVERIFY(!CReportRecorder::existingInstance()->IsRecording());
+            QCOMPARE(recordingPages().size(), 0);
+            QCOMPARE(stack->count(), pagesBefore);
+            for (const QPointer<QWidget> &page : pages)
+                QTRY_VERIFY2(!page, "a recording page was left behind");
+            QCOMPARE(stack->currentIndex(), 0);
+            for (QToolButton *button : {g_MainForm.connectTb, g_MainForm.phonebookTb, g_MainForm.disconnectTb})
+                QVERIFY2(button->isVisible(), qPrintable(button->objectName()));
+        }
+        QCOMPARE(dialogs.texts().size(), 4);   // the four save dialogs, and no message
+    }
+
     // Before any report was filed, "File a Report" proposes "Report.wav" in the
     // user's home; then in the folder of the report filed last.
     void fileAReportStartsInTheHome()
