@@ -9,12 +9,64 @@
 #include <QThread>
 #include <QtEndian>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 constexpr int kMp3FrameSamples = 2304;
+// A power cut loses at most about this much of a recording.
+constexpr int kDurableEveryMs = 1000;
 }
+
+// Makes what was written to a file durable (fdatasync) every kDurableEveryMs
+// on a thread of its own, until it is destroyed. It holds a descriptor of its
+// own for the file, so the file may be closed before it goes.
+class DurableWrites
+{
+public:
+    explicit DurableWrites(int descriptor) : m_descriptor(::dup(descriptor))
+    {
+        if (m_descriptor >= 0)
+            m_thread = std::thread([this] { run(); });
+    }
+    ~DurableWrites()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_ending = true;
+        }
+        m_wake.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+    }
+    DurableWrites(const DurableWrites &) = delete;
+    DurableWrites &operator=(const DurableWrites &) = delete;
+
+private:
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        while (!m_wake.wait_for(lock, std::chrono::milliseconds(kDurableEveryMs), [this] { return m_ending; })) {
+            lock.unlock();
+            ::fdatasync(m_descriptor);
+            lock.lock();
+        }
+    }
+
+    const int m_descriptor;
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    bool m_ending = false;   // guarded by m_lock
+    std::thread m_thread;
+};
 
 CReportRecorder::CReportRecorder()
 {
@@ -123,8 +175,7 @@ void CReportRecorder::Stop()
     if (m_stream)
         m_stream->Stop();
     m_stream.reset();
-    delete m_file;
-    m_file = nullptr;
+    CloseFile();
     if (m_mp3)
         return;
     if (!m_path.isEmpty())
@@ -144,8 +195,7 @@ void CReportRecorder::RecordingThread()
             if (writing && !AppendPacket(data, frames)) {
                 writing = false;
                 // What was written is no report: the file goes, the operator is told.
-                delete m_file;
-                m_file = nullptr;
+                CloseFile();
                 QFile::remove(m_path);
                 const QString text = QStringLiteral("The report recording stopped: the file %1 cannot be written.")
                                          .arg(m_path);
@@ -185,6 +235,9 @@ bool CReportRecorder::AppendPacket(const float *data, quint32 frames)
             return false;
         }
         m_file = file;
+        m_dataBytes = 0;
+        if (!m_mp3)
+            m_durable = std::make_unique<DurableWrites>(m_file->handle());
     }
     if (m_mp3) {
         m_mp3Ring.Write(stereo.data(), unsigned(stereo.size() * 2));
@@ -201,5 +254,26 @@ bool CReportRecorder::AppendPacket(const float *data, quint32 frames)
     for (qint16 &s : stereo)
         s = qToLittleEndian(s);
     const qint64 bytes = qint64(stereo.size()) * 2;
-    return m_file->write(reinterpret_cast<const char *>(stereo.data()), bytes) == bytes && m_file->flush();
+    if (m_file->write(reinterpret_cast<const char *>(stereo.data()), bytes) != bytes || !m_file->flush())
+        return false;
+    m_dataBytes += bytes;
+    return WriteCurrentSizes();
+}
+
+bool CReportRecorder::WriteCurrentSizes()
+{
+    // Written after the samples they count: the header never claims more than
+    // the file holds. In place, without moving the file's position.
+    uchar riff[4], data[4];
+    qToLittleEndian<quint32>(quint32(36 + m_dataBytes), riff);
+    qToLittleEndian<quint32>(quint32(m_dataBytes), data);
+    const int descriptor = m_file->handle();
+    return ::pwrite(descriptor, riff, 4, 4) == 4 && ::pwrite(descriptor, data, 4, 40) == 4;
+}
+
+void CReportRecorder::CloseFile()
+{
+    m_durable.reset();
+    delete m_file;
+    m_file = nullptr;
 }

@@ -11,6 +11,7 @@
 
 class QFile;
 class QThread;
+class DurableWrites;
 
 // Records a report: captures the input endpoint chosen by position and appends
 // its audio to a 16-bit stereo WAV file at the report rate (WavFormat.h). In MP3
@@ -18,8 +19,12 @@ class QThread;
 // stays empty (no encoder is part of the system).
 //
 // A recording that cannot start, or whose file cannot be written, is reported to
-// the operator and leaves no file behind; Stop, and DestroyInstance during a
-// recording, patch the sizes so the file is a complete report.
+// the operator and leaves no file behind. The file on disk is a complete report
+// all the time it is recorded: the header's sizes are rewritten after each
+// packet's samples, and what was written is made durable at least once a second
+// (on a thread of its own, so that a slow disk never holds the capture), so an
+// abrupt end (a crash, a kill, a power cut) leaves what was recorded playable.
+// Stop, and DestroyInstance during a recording, patch the sizes once more.
 //
 // Threads: the GUI thread runs Record, Stop and DestroyInstance; the recording
 // thread runs the loop. Path, file, header and ring are touched by the GUI thread
@@ -50,6 +55,10 @@ private:
     void RecordingThread();
     // Appends one packet's samples; false when the file cannot be written.
     bool AppendPacket(const float *data, quint32 frames);
+    // Writes the RIFF and data sizes of what the file holds into its header.
+    bool WriteCurrentSizes();
+    // Closes the recording's file (recording thread, or the GUI thread once it has gone).
+    void CloseFile();
     void Fail(const QString &text);
 
     QThread *m_thread = nullptr;
@@ -63,6 +72,8 @@ private:
     bool m_fileExisted = false;
     unsigned char m_header[44] = {};
     QFile *m_file = nullptr;              // recording thread while it runs
+    qint64 m_dataBytes = 0;               // sample bytes in m_file, alike
+    std::unique_ptr<DurableWrites> m_durable;   // alike: makes m_file's writes durable
     CPcmRingBuffer m_mp3Ring;
     mutable QMutex m_failureLock;
     QString m_failure;

@@ -7,10 +7,12 @@ class QIODevice;
 // WAV report files: RIFF/WAVE with 16-bit PCM samples.
 //
 // The recorder writes a 44-byte header (all fields little-endian):
-//   0 "RIFF" | 4 u32 RIFF size (36 at first, file length − 8 at stop) | 8 "WAVE"
+//   0 "RIFF" | 4 u32 RIFF size (file length − 8) | 8 "WAVE"
 //   12 "fmt " | 16 u32 16 | 20 u16 1 (PCM) | 22 u16 2 channels | 24 u32 rate
 //   28 u32 rate × 4 | 32 u16 4 (block align) | 34 u16 16 bits
-//   36 "data" | 40 u32 data size (0 at first, file length − 44 at stop) | 44 samples
+//   36 "data" | 40 u32 data size (file length − 44) | 44 samples
+// The two sizes follow the file as the recording grows, written after the
+// samples they count, and once more at its stop.
 // Readers accept any RIFF/WAVE file with a PCM "fmt " chunk before a "data"
 // chunk, other chunks anywhere, odd chunks followed by a pad byte, "fmt "
 // chunks longer than 16 bytes (the first 16 are used).

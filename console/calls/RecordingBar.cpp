@@ -1,18 +1,13 @@
 // The recording bar: a call page without participants, shown in the phone area
 // while a report is recorded: the turning picture above "Stop Recording".
 
-#include "ui_MainWindow.h"
 #include "CallPage.h"
 
-#include "CAudioCaptureMonitor.h"
-#include "CReportRecorder.h"
-#include "MainForm.h"
 #include "MainScreen.h"
 #include "TraceLog.h"
 
 #include <QHeaderView>
 #include <QLabel>
-#include <QStackedWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -62,22 +57,8 @@ void CallPage::CloseCallPage()
     MainScreen *w = m_pMainWindow ? m_pMainWindow : MainScreen::existingInstance();
     if (!w)
         return;
-    MainForm &f = g_MainForm;
-    f.phoneButtonsFrame->show();
-    if (w->RecordingBarTimer)
-        w->RecordingBarTimer->stop();
-    if (CReportRecorder *recorder = CReportRecorder::existingInstance())
-        recorder->Stop();
-    if (CAudioCaptureMonitor *monitor = CAudioCaptureMonitor::existingInstance())
-        monitor->Stop();
-    QStackedWidget *stack = f.phoneAreaStackWidget;
-    for (int i = 1; i < stack->count(); ++i) {
-        QWidget *page = stack->widget(i);
-        if (page->property("Recorder").toString() == QLatin1String("1")) {
-            stack->removeWidget(page);
-            page->deleteLater();   // this click is still being handled on it
-        }
-    }
+    // Every recording page goes, this one and any a further "File a Report" left.
+    w->CloseRecorderPage();
     TraceCritical(2246, QStringLiteral(" -> in CallPage::CloseCallPage()"), QStringLiteral(" recording stopped\n"));
     w->ShowPhonebook();
 }

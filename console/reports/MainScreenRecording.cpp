@@ -66,6 +66,11 @@ void MainScreen::CloseRecorderPage()
         recorder->Stop();
     if (CAudioCaptureMonitor *monitor = CAudioCaptureMonitor::existingInstance())
         monitor->Stop();
+    // A "File a Report" chosen during a recording added a page of its own, whose
+    // picture's timer the window no longer holds: every recording page goes,
+    // and its timer with it. Walked from the end, so a removal moves no page
+    // still to be looked at. Deleted later: "Stop Recording" is still being
+    // handled on one of them.
     QStackedWidget *stack = g_MainForm.phoneAreaStackWidget;
     for (int i = stack->count() - 1; i >= 0; --i) {
         QWidget *page = stack->widget(i);
@@ -74,5 +79,4 @@ void MainScreen::CloseRecorderPage()
             page->deleteLater();
         }
     }
-    TraceVerbose(0, " -> in CallPage::CloseCallPage()", " recording stopped\n");
 }

@@ -87,8 +87,10 @@ void MainScreen::StopReports(bool shutdown)
         m_pDecodingTimer->stop();
     if (m_pReportSendingTimer)
         m_pReportSendingTimer->stop();
-    if (CReportRecorder *recorder = CReportRecorder::existingInstance(); recorder && recorder->IsRecording())
+    if (CReportRecorder *recorder = CReportRecorder::existingInstance(); recorder && recorder->IsRecording()) {
         CloseRecorderPage();
+        TraceVerbose(0, " -> in CallPage::CloseCallPage()", " recording stopped\n");
+    }
 
     MainForm &f = g_MainForm;
     // Logout and quit leave the open preview and Playlist Manager as their

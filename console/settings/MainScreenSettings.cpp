@@ -262,6 +262,8 @@ void MainScreen::OnSettingsSave()
 
     // Everything the dialog shows is stored before its fields are checked; a
     // refused field leaves what was stored and sends nothing.
+    if (!d->inForce)
+        d->inForce = CurrentSettings();
     QStringList autoDial = AutoDialList;
     const bool settingUp = m_pPhonebookUpdateTimer && m_pPhonebookUpdateTimer->isActive();
     if (!settingUp) {
@@ -362,27 +364,59 @@ void MainScreen::OnSettingsSave()
     }
     d->dialog->close();
 
-    QStringList sent = currentValues(*this);
+    const P::Stored taken = CurrentSettings();
+    const P::Stored before = *d->inForce;
+    QStringList sent = taken.values;
     if (m_nStlMode == 1)
         sent[P::AutoDial] = QStringLiteral("1");
     // Kept for the engine's next answer, should it leave this Save unanswered.
     LateAnswers.SettingsSent = sent;
     LateAnswers.AutoDialSent = AutoDialList;
     LateAnswers.AllowedCallersSent = AllowedCallerList;
-    // A refusal has been shown and ends the save; an engine that cannot be
-    // reached has been told of too, and the window takes the settings all the same.
-    // Taken and left unanswered, the save may be carried out once the engine
-    // goes on: the window takes the settings then if the engine shows it holds
-    // them (SettleLateCommands). A later save stands for what the engine keeps.
-    // Marked before "Save Settings Command Failed!!!" shows: the engine may
-    // answer again while it is on screen.
+    LateAnswers.SettingsBefore = before;
+    LateAnswers.SettingsTaken = taken;
+    // A refusal has been shown and ends the save: the settings in force stay
+    // those before it, which Options shows again. An engine that cannot be
+    // reached has been told of too, and the window takes the settings all the
+    // same. Taken and left unanswered, the save may be carried out once the
+    // engine goes on: until it shows it holds them (SettleLateCommands), the
+    // settings in force are those before it too. A later save stands for what
+    // the engine keeps.
+    // Marked and undone before "Save Settings Command Failed!!!" shows: the
+    // engine may answer again while it is on screen.
     const EngineCommand::Result result = EngineCommand::Send(
-        EngineCommand::SaveSettings(sent, AutoDialList, AllowedCallerList), [this](const EngineCommand::Result &r) {
+        EngineCommand::SaveSettings(sent, AutoDialList, AllowedCallerList),
+        [this, &before, &taken](const EngineCommand::Result &r) {
             LateAnswers.SettingsSave = r.unanswered && LoginState == 1 ? r.exchange : 0;
+            if (r.outcome == EngineCommand::Outcome::Refused)
+                ReturnSettings(taken, before);
         });
     if (result.outcome == EngineCommand::Outcome::Refused)
         return;
     TakeSavedSettings();
+}
+
+P::Stored MainScreen::CurrentSettings() const
+{
+    return {currentValues(*this), AutoDialList, AllowedCallerList};
+}
+
+void MainScreen::ReturnSettings(const P::Stored &from, const P::Stored &to)
+{
+    if (from.values.size() != Count || to.values.size() != Count)
+        return;
+    for (int i = 0; i < Count; ++i)
+        if (P::SetByTheDialog(i) && Bindings()[i].get(*this) == from.values.value(i))
+            Bindings()[i].set(*this, to.values.value(i));
+    if (AutoDialList == from.autoDial)
+        AutoDialList = to.autoDial;
+    if (AllowedCallerList == from.allowedCallers)
+        AllowedCallerList = to.allowedCallers;
+    // The font in use follows its text, and the font dialog starts from it again.
+    if (P::ApplyFontText(m_strChatFont, ChatFont))
+        ChatFontChoice = ChatFont;
+    FilterPhonebookByAutoDialList();
+    ShowStlIndicator();
 }
 
 int MainScreen::EngineHoldsLateSettings(const LateEngineCommands &late)

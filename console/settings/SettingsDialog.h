@@ -1,5 +1,6 @@
 #pragma once
 #include "FormHolder.h"
+#include "SettingsList.h"
 #include "WidgetStyles.h"
 #include "ui_SettingsForm.h"
 
@@ -16,6 +17,10 @@ public:
     // Set by a save while logged out; the next login applies the two start-up
     // choices of that save.
     bool pendingOfflineSave = false;
+    // The settings in force when this dialog's first Save began: a Save that a
+    // field check stops keeps what the dialog showed, and a Save the engine then
+    // does not take goes back to these.
+    std::optional<SettingsList::Stored> inForce;
 };
 
 // The holder of the open or last opened Options dialog; null when there is none.

@@ -66,12 +66,12 @@ QStringList entries(QStringList list)
     return list;
 }
 
-bool setByTheDialog(int position)
+}
+
+bool SetByTheDialog(int position)
 {
     return position != CurrentStatus && position != SavedJitterTolerance
         && (position < InputMulticastBD || position > OutputMulticastSR);
-}
-
 }
 
 bool HoldsSaved(const Stored &held, const Stored &sent)
@@ -79,7 +79,7 @@ bool HoldsSaved(const Stored &held, const Stored &sent)
     if (held.values.size() != Count || sent.values.size() != Count)
         return false;
     for (int i = 0; i < Count; ++i) {
-        if (setByTheDialog(i) && held.values.at(i) != sent.values.at(i))
+        if (SetByTheDialog(i) && held.values.at(i) != sent.values.at(i))
             return false;
     }
     return entries(held.autoDial) == entries(sent.autoDial)

@@ -47,6 +47,11 @@ struct Stored {
 // Nothing unless there are exactly three sections and exactly Count values.
 std::optional<Stored> ParseStored(const QString &part);
 
+// Whether a Save takes the value at `position` from the Options dialog: all
+// but the own presence, the first jitter tolerance and the multicast records,
+// which other commands set.
+bool SetByTheDialog(int position);
+
 // Whether `held`, the settings an engine holds, are those a Save sent (`sent`):
 // every value the Options dialog sets, and both contact lists, entry by entry
 // in order (empty entries aside). The values the dialog does not set (the own

@@ -5,6 +5,7 @@
 #include "PhonebookRowWidgets.h"
 #include "ProcessingBands.h"
 #include "ProcessingProfiles.h"
+#include "SettingsList.h"
 #include "ValueRecords.h"
 #include "WorkerThreads.h"
 
@@ -464,6 +465,9 @@ public:
         // What the unanswered Save sent: the values, the auto-dial list and the
         // allowed callers, to be found again in the settings the engine holds.
         QStringList SettingsSent, AutoDialSent, AllowedCallersSent;
+        // The settings in force before that Save and those it took, for the
+        // window to take should the engine show it carried the Save out.
+        SettingsList::Stored SettingsBefore, SettingsTaken;
     };
     LateEngineCommands LateAnswers;
     // Run by the status display (GetStatus): true when it has ended the sign-in.
@@ -1266,7 +1270,8 @@ public slots:
     void AnimateReportSending();
 
 public:
-    // Ends a recording in progress as "Stop Recording" does (logout, shutdown).
+    // Ends the recording and takes every recording page out of the phone area:
+    // "Stop Recording", and logout and shutdown during a recording.
     void CloseRecorderPage();
 
     // ===================================================================
@@ -1296,6 +1301,12 @@ public:
     void CollectAllowCallList(QStringList &list);
     // The STL end this console is, beside the status label (or the Save button).
     void ShowStlIndicator();
+    // The settings an Options Save deals in, as they stand.
+    SettingsList::Stored CurrentSettings() const;
+    // Puts back `to` wherever the settings still hold what `from` holds: a Save
+    // the engine did not take is undone, one it carried out after all is taken,
+    // and what other code changed meanwhile stays.
+    void ReturnSettings(const SettingsList::Stored &from, const SettingsList::Stored &to);
     // The Options dialog's auto-login box; null without the dialog.
     QAbstractButton *AutoLoginCheckBox();
 

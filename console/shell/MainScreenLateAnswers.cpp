@@ -77,8 +77,11 @@ bool MainScreen::SettleLateCommands()
             const int held = signInKnown ? EngineHoldsLateSettings(late) : -1;
             if (LoginState != 1 || ShutdownStarted)
                 return;
-            if (held == 1)
+            // Until then the settings in force were those before the Save.
+            if (held == 1) {
+                ReturnSettings(late.SettingsBefore, late.SettingsTaken);
                 TakeSavedSettings();
+            }
             CMsgBox box("Information", held == 1 ? SettingsCarriedOut : held == 0 ? SettingsNotHeld : SettingsNotKnown);
         });
     }

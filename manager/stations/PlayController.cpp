@@ -3,6 +3,7 @@
 #include "Config.h"
 #include "DiscoverSettingsFile.h"
 #include "Ports.h"
+#include "ProcessEnd.h"
 #include "ServerDialog.h"
 #include "ServerListFile.h"
 #include "StationLists.h"
@@ -484,13 +485,16 @@ void PlayController::ApplyPending()
 PlayController::~PlayController()
 {
     StopDiscovery();
+    // A listener that outlasts its stop as the process ends ends the process
+    // with it, before the descriptor it waits on is closed (ProcessEnd).
+    if (isRunning())
+        ProcessEnd::ThreadOutlastedStop();
     closeFd(m_wake);
 }
 
 PlayController &PlayThread()
 {
-    static PlayController thread;
-    return thread;
+    return ProcessEnd::Kept<PlayController>();
 }
 
 void PlayController::StopDiscovery()

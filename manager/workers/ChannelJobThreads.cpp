@@ -79,6 +79,12 @@ constexpr quint32 StartReplyLimit = 400;
 
 ChannelJobThread::~ChannelJobThread()
 {
+    // A job class has stopped its thread already, before its members went.
+    StopBeforeDestruction();
+}
+
+void ChannelJobThread::StopBeforeDestruction()
+{
     StopThread();
     if (isRunning())
         ProcessEnd::ThreadOutlastedStop();
@@ -147,7 +153,7 @@ GetServerInfoThread::GetServerInfoThread()
 
 GetServerInfoThread::~GetServerInfoThread()
 {
-    StopThread();
+    StopBeforeDestruction();
 }
 
 void GetServerInfoThread::SetTarget(const QByteArray &stationId, const QString &address, int port, int serverIndex)
@@ -307,7 +313,7 @@ LoadingChannelsStatusThread::LoadingChannelsStatusThread()
 
 LoadingChannelsStatusThread::~LoadingChannelsStatusThread()
 {
-    StopThread();
+    StopBeforeDestruction();
 }
 
 void LoadingChannelsStatusThread::SetTarget(const QString &path, const JobTarget &target)
@@ -427,7 +433,7 @@ StopAllChannelsThread::StopAllChannelsThread()
 
 StopAllChannelsThread::~StopAllChannelsThread()
 {
-    StopThread();
+    StopBeforeDestruction();
 }
 
 void StopAllChannelsThread::SetTarget(const JobTarget &target)
@@ -479,7 +485,7 @@ void StopAllChannelsThread::applyStopped(int row, quint64 id)
 
 DeleteAllChannelsThread::~DeleteAllChannelsThread()
 {
-    StopThread();
+    StopBeforeDestruction();
 }
 
 void DeleteAllChannelsThread::SetTarget(const JobTarget &target)
@@ -513,7 +519,7 @@ ServerVersionThread::ServerVersionThread() = default;
 
 ServerVersionThread::~ServerVersionThread()
 {
-    StopThread();
+    StopBeforeDestruction();
 }
 
 void ServerVersionThread::SetStationAddress(const QString &address)

@@ -37,6 +37,12 @@ public:
     void StopThread();
 
 protected:
+    // StopThread() for a destructor: a thread that outlasts it as the process
+    // ends ends the process with it (ProcessEnd). Each job class calls it in its
+    // own destructor: this base's runs only after the job's members are gone,
+    // too late for a run that still reads or writes them.
+    void StopBeforeDestruction();
+
     bool stopping() const { return isInterruptionRequested(); }
     // Sleeps `ms` in one wait, which a stop request ends at once.
     void pause(int ms);

@@ -13,7 +13,10 @@ SliderController::~SliderController() = default;
 void SliderController::run() {}
 
 WaveformController::WaveformController() = default;
-WaveformController::~WaveformController() = default;
+WaveformController::~WaveformController()
+{
+    StopBeforeDestruction();
+}
 
 void WaveformController::run()
 {

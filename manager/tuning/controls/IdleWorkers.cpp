@@ -6,7 +6,10 @@
 #include <QCoreApplication>
 
 ParametersListThread::ParametersListThread() = default;
-ParametersListThread::~ParametersListThread() = default;
+ParametersListThread::~ParametersListThread()
+{
+    StopBeforeDestruction();
+}
 
 void ParametersListThread::run()
 {

@@ -1,5 +1,6 @@
 #include "TuningThread.h"
 
+#include "ProcessEnd.h"
 #include "Timings.h"
 
 #include <QDeadlineTimer>
@@ -12,8 +13,13 @@ TuningThread::TuningThread()
 TuningThread::~TuningThread()
 {
     // Destroying a running QThread aborts the process.
-    if (isRunning())
-        Stop();
+    StopBeforeDestruction();
+}
+
+void TuningThread::StopBeforeDestruction()
+{
+    if (!Stop())
+        ProcessEnd::ThreadOutlastedStop();
 }
 
 void TuningThread::RequestStop()

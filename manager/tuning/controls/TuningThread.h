@@ -19,6 +19,10 @@ public:
     // True when the thread is not running afterwards; a thread that ended can be
     // started again.
     bool Stop();
+    // Stop() for a destructor: a thread that outlasts it as the process ends
+    // ends the process with it (ProcessEnd). A class whose run() uses members of
+    // its own calls it in its own destructor, before those members go.
+    void StopBeforeDestruction();
 
 protected:
     // Sleeps up to ms milliseconds; false when a stop was asked meanwhile.

@@ -12,6 +12,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 using Audio::Flow;
 using namespace Wav;
 
@@ -39,6 +42,17 @@ QVector<qint16> Expected(const QVector<float> &signal, int channels)
     return out;
 }
 
+// The files the program made durable (fdatasync), in order: every fdatasync of
+// this test program passes here before it goes to the system.
+QMutex syncedLock;
+QStringList synced;   // guarded by syncedLock
+
+QStringList Synced()
+{
+    QMutexLocker lock(&syncedLock);
+    return synced;
+}
+
 QString Soxi(const QString &option, const QString &path)
 {
     QProcess p;
@@ -46,6 +60,18 @@ QString Soxi(const QString &option, const QString &path)
     p.waitForFinished();
     return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
 }
+}
+
+extern "C" int fdatasync(int descriptor)
+{
+    char target[4096];
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(descriptor);
+    const ssize_t size = ::readlink(link.constData(), target, sizeof target - 1);
+    {
+        QMutexLocker lock(&syncedLock);
+        synced << QString::fromLocal8Bit(target, size < 0 ? 0 : int(size));
+    }
+    return int(::syscall(SYS_fdatasync, descriptor));
 }
 
 // Recording a report through the fake back-end: the file's bytes, its sizes, what
@@ -109,6 +135,24 @@ private slots:
         QCOMPARE(Soxi("-c", path()), QString("2"));
         QCOMPARE(Soxi("-b", path()), QString("16"));
         QCOMPARE(Soxi("-s", path()), QString::number(frames));
+    }
+
+    // What was recorded is made durable (synced to the disk) about once a
+    // second while the recording runs, so that a power cut loses at most about a
+    // second of it; nothing of the file is synced once it has stopped.
+    void recordingIsMadeDurableEverySecond()
+    {
+        FakeBackendScope fake;
+        const int mic = fake.backend.AddEndpoint(Flow::Capture, "Mic", 44100, 2);
+        QElapsedTimer clock;
+        clock.start();
+        recordAll(fake, mic, Signal(4410, 2), path());
+        const QString file = QFileInfo(path()).canonicalFilePath();   // as the system names it
+        QTRY_VERIFY2(Synced().count(file) >= 3, qPrintable(Synced().join('|')));
+        QVERIFY2(clock.elapsed() >= 2000, qPrintable(QString::number(clock.elapsed())));   // not at every packet
+        CReportRecorder::instance()->Stop();
+        const int syncs = Synced().count(file);
+        QVERIFY(!QTest::qWaitFor([&] { return Synced().count(file) > syncs; }, 2500));
     }
 
     void refusedStarts_data()

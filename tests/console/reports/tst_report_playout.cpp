@@ -11,10 +11,14 @@
 #include "ReportFiles.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QScopeGuard>
 #include <QToolButton>
 
 #include <atomic>
+#include <csignal>
+#include <cstdio>
 #include <functional>
 #include <thread>
 
@@ -48,6 +52,71 @@ private:
     std::atomic<bool> m_watching{true};
     std::thread m_thread;
 };
+
+// What is wrong with the report on disk at `path` as a WAV file of `frames`
+// 16-bit stereo frames at 44100 Hz: empty when its header's sizes count exactly
+// the bytes the file holds, and both the console's own reader and sox read
+// that many frames in it.
+QString WholeReportOnDisk(const QString &path, qint64 frames)
+{
+    const QByteArray bytes = Wav::Read(path);
+    const qint64 data = frames * 4;
+    if (bytes.size() != 44 + data)
+        return QStringLiteral("%1 bytes on disk, %2 expected").arg(bytes.size()).arg(44 + data);
+    if (Wav::U32At(bytes, 4) != quint32(bytes.size() - 8) || Wav::U32At(bytes, 40) != quint32(data))
+        return QStringLiteral("RIFF size %1, data size %2 in the header of %3 bytes")
+            .arg(Wav::U32At(bytes, 4))
+            .arg(Wav::U32At(bytes, 40))
+            .arg(bytes.size());
+    QFile file(path);
+    PCMWAVEFORMAT format;
+    if (!file.open(QIODevice::ReadOnly) || ReadWavDataSize(&file, &format) != quint32(data) || format.nChannels != 2
+        || format.nSamplesPerSec != 44100)
+        return QStringLiteral("the console reads no report of %1 data bytes").arg(data);
+    const QString soxi = QStandardPaths::findExecutable(QStringLiteral("soxi"));
+    if (soxi.isEmpty())
+        return QStringLiteral("soxi (package sox) reads the reports");
+    QProcess sox;
+    sox.start(soxi, {QStringLiteral("-s"), path});
+    sox.waitForFinished();
+    const QString read = QString::fromLatin1(sox.readAllStandardOutput()).trimmed();
+    if (read != QString::number(frames))
+        return QStringLiteral("sox reads %1 frames (%2)").arg(read, QString::fromLocal8Bit(sox.readAllStandardError()));
+    return QString();
+}
+
+const char *const kRecordingPart = "--recording-part";
+constexpr int kKilledFrames = 44100 + 441;
+
+// The console's part of a recording ended by a kill: signed in, it files a
+// report from Actions as the operator does, records what the fake back-end is
+// fed, says where, and waits to be killed.
+int RecordingPart(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    TestEnv env;
+    AudioBench bench;
+    if (!bench.start() || !bench.signIn())
+        return 2;
+    FakeBackendScope fake;
+    const int mic = fake.backend.AddEndpoint(Flow::Capture, "Microphone (Demo)", 44100, 2);
+    g_MainForm.audioDeviceCb->setCurrentIndex(0);
+    ScriptedDialogs dialogs;
+    const QString file = env.root() + "/Killed.wav";
+    dialogs.answer(file);
+    if (!ChooseMenuEntry(bench.w->qMenuActions, "File a Report")
+        || !QTest::qWaitFor([] { return CReportRecorder::existingInstance()
+                                        && CReportRecorder::existingInstance()->IsRecording(); },
+                            StepWaitMs))
+        return 3;
+    fake.backend.Feed(mic, QVector<float>(kKilledFrames * 2, 0.25f));
+    if (!QTest::qWaitFor([&] { return fake.backend.PendingFrames(mic) == 0; }, StepWaitMs))
+        return 4;
+    std::printf("root %s\nrecorded %s\n", qPrintable(env.root()), qPrintable(file));
+    std::fflush(stdout);
+    return app.exec();
+}
+
 
 // Reports on a call line: filing one through the fake back-end, listing it in
 // the Report Manager, playing it out with pause, stop and repeat, and playing a
@@ -282,6 +351,113 @@ private slots:
         QCOMPARE(Wav::U32At(report, 4), quint32(report.size() - 8));
         QCOMPARE(ReportFiles::DecodeFolders(written).value(3), reports.folder);
         QTRY_COMPARE(exits, QList<int>{0});
+    }
+
+    // "File a Report" chosen again while a report is recorded starts the next
+    // recording on a page of its own; "Stop Recording" then ends the recording
+    // and takes every recording page out of the phone area, twice in a row.
+    void stopRecordingTakesEveryRecordingPage()
+    {
+        FakeBackendScope fake;
+        fake.backend.AddEndpoint(Flow::Capture, "Microphone (Demo)", 44100, 2);
+        g_MainForm.audioDeviceCb->setCurrentIndex(0);
+        QStackedWidget *stack = g_MainForm.phoneAreaStackWidget;
+        const int pagesBefore = stack->count();
+        auto recordingPages = [stack] {
+            QList<QPointer<QWidget>> pages;
+            for (int i = 0; i < stack->count(); ++i)
+                if (auto *stop = stack->widget(i)->findChild<QToolButton *>("m_pSaveButton"))
+                    if (stop->text() == "Stop Recording")
+                        pages << stack->widget(i);
+            return pages;
+        };
+        ScriptedDialogs dialogs;
+        QDir().mkpath(reports.folder);
+        for (int round = 0; round < 2; ++round) {
+            for (const char *name : {"/First.wav", "/Second.wav"}) {
+                dialogs.answer(reports.folder + name);
+                QVERIFY(ChooseMenuEntry(w->qMenuActions, "File a Report"));
+                QTRY_VERIFY(CReportRecorder::existingInstance() && CReportRecorder::existingInstance()->IsRecording());
+            }
+            const QList<QPointer<QWidget>> pages = recordingPages();
+            QCOMPARE(pages.size(), 2);
+            QCOMPARE(stack->currentWidget(), pages.first().data());
+            QTest::mouseClick(pages.first()->findChild<QToolButton *>("m_pSaveButton"), Qt::LeftButton);
+            QVERIFY(!CReportRecorder::existingInstance()->IsRecording());
+            QCOMPARE(recordingPages().size(), 0);
+            QCOMPARE(stack->count(), pagesBefore);
+            for (const QPointer<QWidget> &page : pages)
+                QTRY_VERIFY2(!page, "a recording page was left behind");
+            QCOMPARE(stack->currentIndex(), 0);
+            for (QToolButton *button : {g_MainForm.connectTb, g_MainForm.phonebookTb, g_MainForm.disconnectTb})
+                QVERIFY2(button->isVisible(), qPrintable(button->objectName()));
+        }
+        QCOMPARE(dialogs.texts().size(), 4);   // the four save dialogs, and no message
+    }
+
+    // A report is a whole WAV file on disk all the time it is recorded: its
+    // header counts what the file holds as it grows, so that a recording cut
+    // off at any moment leaves what was recorded playable.
+    void recordingOnDiskIsAWholeReport()
+    {
+        FakeBackendScope fake;
+        const int mic = fake.backend.AddEndpoint(Flow::Capture, "Microphone (Demo)", 44100, 2);
+        g_MainForm.audioDeviceCb->setCurrentIndex(0);
+        ScriptedDialogs dialogs;
+        QDir().mkpath(reports.folder);
+        const QString file = reports.folder + "/Growing.wav";
+        dialogs.answer(file);
+        QVERIFY(ChooseMenuEntry(w->qMenuActions, "File a Report"));
+        QTRY_VERIFY(CReportRecorder::existingInstance() && CReportRecorder::existingInstance()->IsRecording());
+        qint64 frames = 0;
+        for (int step : {22050, 441, 44100 + 7}) {
+            fake.backend.Feed(mic, QVector<float>(step * 2, 0.25f));
+            frames += step;
+            QString wrong;
+            QTRY_VERIFY2((wrong = WholeReportOnDisk(file, frames)).isEmpty(), qPrintable(wrong));
+            QVERIFY(CReportRecorder::existingInstance()->IsRecording());
+        }
+        auto *stop = g_MainForm.phoneAreaStackWidget->currentWidget()->findChild<QToolButton *>("m_pSaveButton");
+        QVERIFY(stop);
+        QTest::mouseClick(stop, Qt::LeftButton);
+        QCOMPARE(WholeReportOnDisk(file, frames), QString());
+    }
+
+    // A console killed while it records (SIGKILL: nothing of it runs any more)
+    // leaves the report recorded so far, whole and playable.
+    void killedRecordingLeavesAPlayableReport()
+    {
+        QProcess console;
+        console.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kRecordingPart)});
+        QVERIFY(console.waitForStarted(StepWaitMs));
+        QString root, file;
+        auto removeRoot = qScopeGuard([&] {
+            if (console.state() != QProcess::NotRunning) {
+                console.kill();
+                console.waitForFinished(StepWaitMs);
+            }
+            if (!root.isEmpty())
+                QDir(root).removeRecursively();
+        });
+        QByteArray out;
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         out += console.readAllStandardOutput();
+                         return out.contains("recorded ") && out.endsWith('\n');
+                     },
+                     StepWaitMs),
+                 qPrintable(QString::fromLocal8Bit(out + console.readAllStandardError())));
+        for (const QByteArray &line : out.split('\n')) {
+            if (line.startsWith("root "))
+                root = QString::fromLocal8Bit(line.mid(5));
+            if (line.startsWith("recorded "))
+                file = QString::fromLocal8Bit(line.mid(9));
+        }
+        QVERIFY(!file.isEmpty());
+        ::kill(pid_t(console.processId()), SIGKILL);
+        QVERIFY(console.waitForFinished(StepWaitMs));
+        QCOMPARE(console.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(WholeReportOnDisk(file, kKilledFrames), QString());
     }
 
     // Before any report was filed, "File a Report" proposes "Report.wav" in the
@@ -640,5 +816,10 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstReportPlayout)
+int main(int argc, char *argv[])
+{
+    if (argc > 1 && qstrcmp(argv[1], kRecordingPart) == 0)
+        return RecordingPart(argc, argv);
+    QTEST_MAIN_IMPL(TstReportPlayout)
+}
 #include "tst_report_playout.moc"

@@ -63,6 +63,45 @@ class TstOptionsDialog : public QObject
         return true;
     }
 
+    // What Options shows when opened again (then cancelled): the outgoing codec,
+    // Auto Launch, the fixed RTP port, STL Studio and its dial list.
+    struct Shown {
+        QString codec;
+        bool autoLaunch = false;
+        QString rtpPort;
+        bool stlStudio = false;
+        QStringList dialList;
+        bool operator==(const Shown &o) const
+        {
+            return codec == o.codec && autoLaunch == o.autoLaunch && rtpPort == o.rtpPort && stlStudio == o.stlStudio
+                   && dialList == o.dialList;
+        }
+    };
+    static Shown shownByOptions(OptionsBench &o)
+    {
+        Shown shown;
+        o.openOptions([&](CSettingsDialog &d) {
+            shown.codec = d.qSelectOutgoingCodecComboBox->currentText();
+            choosePage(d, 4);
+            shown.autoLaunch = d.qAutoLaunchCheckBox->isChecked();
+            shown.rtpPort = d.qFixedRTPPortLineEdit->text();
+            choosePage(d, 6);
+            shown.stlStudio = d.qSTLstudioCb->isChecked();
+            for (int i = 0; i < d.qDialList->count(); ++i)
+                shown.dialList << d.qDialList->item(i)->text();
+            click(d.qCancelButton);
+        });
+        return shown;
+    }
+
+    static int visiblePhonebookRows()
+    {
+        int shown = 0;
+        for (int row = 0; row < g_MainForm.qPhonebookTable->rowCount(); ++row)
+            shown += g_MainForm.qPhonebookTable->isRowHidden(row) ? 0 : 1;
+        return shown;
+    }
+
 private slots:
     void init()
     {
@@ -240,26 +279,35 @@ private slots:
         QCOMPARE(o.w->m_nStlMode, 0);
     }
 
-    // The dialog closes before the list is sent and the console keeps what it
-    // showed. A refusal leaves the main window, the audio settings and the
-    // start-up entry as they were; an engine that cannot be reached leaves them
-    // as after an accepted save.
+    // The dialog closes before the list is sent. A refusal leaves the settings
+    // in force as they were: Options opened again shows them, not the refused
+    // ones, also where a field check had stopped an earlier Save of the same
+    // dialog; the main window, its STL indicator, its phonebook, the audio
+    // settings and the start-up entry stay as they were. An engine that cannot
+    // be reached leaves them as after an accepted save.
     void engineFailureClosesTheDialog_data()
     {
         QTest::addColumn<bool>("listening");
+        QTest::addColumn<bool>("badPortFirst");
         QTest::addColumn<QString>("message");
-        QTest::newRow("refused") << true << "Save Settings Command Failed!!!";
-        QTest::newRow("unreachable") << false << QString(EngineCommand::ConnectFailureText);
+        const QString refused = "Save Settings Command Failed!!!";
+        QTest::newRow("refused") << true << false << refused;
+        QTest::newRow("refused after a bad port") << true << true << refused;
+        QTest::newRow("unreachable") << false << false << QString(EngineCommand::ConnectFailureText);
     }
     void engineFailureClosesTheDialog()
     {
         QFETCH(bool, listening);
+        QFETCH(bool, badPortFirst);
         QFETCH(QString, message);
         OptionsBench o;
         QVERIFY(o.start());
         QVERIFY(o.logIn());
         o.engine().script("16", EngineStandin::Response::refuse());
         const int shownBefore = g_MainForm.codecCb->currentIndex();
+        const Shown before = shownByOptions(o);
+        QVERIFY(!before.autoLaunch && !before.stlStudio);
+        QVERIFY(before.codec != "AAC32");
         bool open = true;
         int chosen = -1;
         o.openOptions([&](CSettingsDialog &d) {
@@ -267,6 +315,16 @@ private slots:
             chosen = d.qSelectOutgoingCodecComboBox->currentIndex();
             choosePage(d, 4);
             click(d.qAutoLaunchCheckBox);
+            choosePage(d, 6);
+            click(d.qSTLstudioCb);
+            d.qPhonebookList->findItems("Bob Baker", Qt::MatchExactly).value(0)->setSelected(true);
+            click(d.qInsertPB);
+            if (badPortFirst) {
+                choosePage(d, 4);
+                typeInto(d.qFixedRTPPortLineEdit, "rtp");
+                click(d.qSaveButton);
+                typeInto(d.qFixedRTPPortLineEdit, "5004");
+            }
             if (!listening)
                 o.engine().setListening(false);
             click(d.qSaveButton);
@@ -274,12 +332,22 @@ private slots:
             open = d.dialog->isVisible();
         });
         QVERIFY(chosen != shownBefore);
-        QCOMPARE(o.messages(), QStringList{message});
+        const QStringList bad = badPortFirst ? QStringList{"Only Number Allowed!!!"} : QStringList();
+        QCOMPARE(o.messages(), bad + QStringList{message});
         QVERIFY(!open);
-        QCOMPARE(o.w->m_nOutgoingCodecIndex, chosen);
-        QCOMPARE(o.w->m_nAutoLaunchStatus, 1);
         QCOMPARE(g_MainForm.codecCb->currentIndex(), listening ? shownBefore : chosen);
         QCOMPARE(Autostart::isEnabled(RunValueName), !listening);
+        QCOMPARE(g_MainForm.STLlabel->text(), listening ? QString() : QString("       STL Studio"));
+        QCOMPARE(visiblePhonebookRows(), listening ? 4 : 1);
+        const Shown after = shownByOptions(o);
+        if (listening) {
+            QCOMPARE(after, before);
+        } else {
+            QCOMPARE(after.codec, QString("AAC32"));
+            QVERIFY(after.autoLaunch);
+            QVERIFY(after.stlStudio);
+            QCOMPARE(after.dialList, QStringList{"Bob Baker"});
+        }
     }
 
     // An engine stopped while signed in (kill -STOP): Save waits, with the wait
@@ -340,6 +408,8 @@ private slots:
         QVERIFY(watch->seen());
         QVERIFY(!Autostart::isEnabled(RunValueName));
         QCOMPARE(o.saves().size(), 0);
+        // Whether the engine has it is not known: Options shows the settings saved last.
+        QVERIFY(!shownByOptions(o).autoLaunch);
         const QMap<QString, QByteArray> filesBefore = filesUnder(env.root());
         const int loginDataAsked = o.engine().count("43");
 
@@ -354,7 +424,7 @@ private slots:
         QCOMPARE(o.saves().size(), 1);
         QCOMPARE(o.engine().count("43"), loginDataAsked + 1);
         QCOMPARE(LoginState.load(), 1);
-        QCOMPARE(o.w->m_nAutoLaunchStatus, 1);   // what the dialog showed, kept before it was sent
+        QCOMPARE(shownByOptions(o).autoLaunch, taken);
         const QString entry = Autostart::filePath(RunValueName);
         if (taken) {
             QFile file(entry);
@@ -394,6 +464,7 @@ private slots:
         QCOMPARE(o.engine().count("43"), loginDataAsked);
         QVERIFY(!QFile::exists(Autostart::filePath(RunValueName)));
         QCOMPARE(LoginState.load(), 1);
+        QVERIFY(!shownByOptions(o).autoLaunch);
     }
 
     // An engine that ends while it holds an unanswered Save (its connections
@@ -418,6 +489,7 @@ private slots:
         QCOMPARE(o.messages(), failed);
         QVERIFY(!QFile::exists(Autostart::filePath(RunValueName)));
         QCOMPARE(LoginState.load(), 1);
+        QVERIFY(!shownByOptions(o).autoLaunch);
     }
 
     // A save rebuilds the user's last-log data with the Auto Login choice; the
