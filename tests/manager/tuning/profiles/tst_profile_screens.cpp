@@ -19,6 +19,7 @@
 #include "QuitSignals.h"
 #include "ScriptedDialogs.h"
 #include "ServerDialog.h"
+#include "ShownText.h"
 #include "StartScreenUi.h"
 #include "StationLists.h"
 #include "OrviThermo.h"
@@ -40,6 +41,8 @@
 #include <QScopeGuard>
 #include <QTableWidget>
 #include <QTextCodec>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
@@ -486,6 +489,38 @@ private slots:
         const QByteArray rewritten = readFile(path);
         QCOMPARE(rewritten.left(4 + 3 * 4148), saved.left(4 + 3 * 4148));
         QCOMPARE(ProfileFile::Decode(rewritten).records.value(3).Name(), QByteArray("Custom-10-New"));
+    }
+
+    // A profile's name shows as written, whatever it holds; an edit puts the red
+    // mark after it.
+    void profileNameShownAsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("a tag of no meaning") << QByteArray("Voice <Male>");
+        QTest::newRow("a tag of meaning") << QByteArray("<b>Voice</b> Male");
+        QTest::newRow("an entity") << QByteArray("R&amp;B");
+        QTest::newRow("a run of blanks") << QByteArray("Two  Blanks");
+        QTest::newRow("blanks at either end") << QByteArray(" Edges ");
+    }
+    void profileNameShownAsWritten()
+    {
+        QFETCH(QByteArray, name);
+        Desk d;
+        writeFile(file({record(name)}));
+        d.openScreen(0);
+        const QString written = QString::fromLatin1(name);
+        QCOMPARE(ShownText(ui.currentProfileLabel), written);
+
+        Desk::drag(ui.SFS_SLIDER, QPoint(25, 0));
+        QCOMPARE(ShownText(ui.currentProfileLabel), written + " (Modified)");
+        QTextDocument shown;   // as the label draws its rich text
+        shown.setHtml(ui.currentProfileLabel->text());
+        const QTextCursor mark = shown.find("(Modified)");
+        QVERIFY(!mark.isNull());
+        QCOMPARE(mark.charFormat().foreground().color(), QColor(Qt::red));
+        QTextCursor before(&shown);
+        before.setPosition(1);
+        QCOMPARE(before.charFormat().foreground().color() == QColor(Qt::red), false);
     }
 
     // An edit made right after the screen opens marks the profile; choosing
