@@ -123,10 +123,10 @@ struct Desk {
     // A running channel "News" showing custom profile `profile`, and the tuning
     // screen opened for it by its "Fine Tune" button; a "Custom-10-" profile
     // shows the 10-band layout by the band count it carries.
-    void openScreen(int profile)
+    void openScreen(int profile, const QString &channel = QStringLiteral("News"))
     {
         w()->AddNewRowInChannelsTable();
-        QTest::keyClicks(cell<QLineEdit>(0, ServerDialog::NameColumn), "News");
+        QTest::keyClicks(cell<QLineEdit>(0, ServerDialog::NameColumn), channel);
         QTest::mouseClick(cell<QToolButton>(0, ServerDialog::PlayColumn), Qt::LeftButton);
         QTRY_VERIFY(cell<QLineEdit>(0, ServerDialog::NameColumn)->property("ChannelID").toULongLong() != 0);
         cell<QComboBox>(0, ServerDialog::ProfileColumn)->setCurrentIndex(profile);
@@ -1071,6 +1071,25 @@ private slots:
         QTextCodec::setCodecForLocale(previous);
         QCOMPARE(ui.inputDeviceLabel->text(), input);
         QCOMPARE(ui.outputDeviceLabel->text(), output);
+    }
+
+    // The station's device names show as written, tags and all, on opening and
+    // after a device is applied; so does the title with the station's and the
+    // channel's names.
+    void stationTextsShownAsWritten()
+    {
+        Desk d;
+        writeFile(file({record("Custom-10-A")}));
+        d.station->setDevices({{0, "<b>Mic</b> One"}}, {{0, "<i>Out</i><!--"}});
+        d.openScreen(0, "<b>News</b>");
+        QCOMPARE(ShownText(ui.inputDeviceLabel), QString("Input Device : <b>Mic</b> One"));
+        QCOMPARE(ShownText(ui.outputDeviceLabel), QString("Output Device : <i>Out</i><!--"));
+        QCOMPARE(ShownText(ui.HeaderLabel), "Station  " + QString::fromLatin1(d.record().stationId) + " :  <b>News</b>");
+        Screens().highestRates = {48000};
+        g_pTuningScreen->ApplyInputDeviceSettings(0);
+        g_pTuningScreen->ApplyOutputDeviceSettings(0);
+        QCOMPARE(ShownText(ui.inputDeviceLabel), QString("Input Device : <b>Mic</b> One"));
+        QCOMPARE(ShownText(ui.outputDeviceLabel), QString("Output Device : <i>Out</i><!--"));
     }
 
     void shortInputSettings()
