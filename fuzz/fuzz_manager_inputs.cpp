@@ -1,6 +1,7 @@
-// What the manager reads from outside: the stations' discovery datagrams, the
-// server list file "Servers.ini" and the stored administrator details (a text
-// that fills its 100 bytes has no NUL and is read whole).
+// What the manager reads from outside: the stations' discovery datagrams (whose
+// identifiers the server list file and file names must hold), the server list
+// file "Servers.ini" and the stored administrator details (a text that fills its
+// 100 bytes has no NUL and is read whole).
 
 #include "FuzzSupport.h"
 
@@ -26,6 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_EXPECT(!a);
     } else if (a) {
         FUZZ_EXPECT(a->stationId == fields.at(0));
+        // An accepted identifier is one token of "Servers.ini", read back as it
+        // was written, and names a file inside the channel configurations' folder.
+        const QList<ServerListFile::Entry> back =
+            ServerListFile::Parse(ServerListFile::Format({{a->stationId, QStringLiteral("10.0.0.5")}}, true));
+        FUZZ_EXPECT(back.size() == 1 && back.first().stationId == a->stationId);
+        FUZZ_EXPECT(!a->stationId.contains('/') && !a->stationId.contains('\\') && !a->stationId.contains(".."));
         for (int n = 0; n < ServerInfo::InstanceCount; ++n) {
             const QByteArray &field = fields.at(1 + n);
             FUZZ_EXPECT(a->instanceStatus[size_t(n)] == (field == "EmptyStatus" ? QByteArray() : field));

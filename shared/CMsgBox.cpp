@@ -21,12 +21,17 @@ const char *const kButtonStyle =
 
 CMsgBox::CMsgBox(const QString &kind, const QString &text)
 {
-    build(kind, text, -1);
+    build(kind, text, -1, Qt::AutoText);
 }
 
 CMsgBox::CMsgBox(const QString &kind, const QString &text, int milliseconds)
 {
-    build(kind, text, milliseconds);
+    build(kind, text, milliseconds, Qt::AutoText);
+}
+
+CMsgBox::CMsgBox(const QString &kind, const QString &text, AsWritten)
+{
+    build(kind, text, -1, Qt::PlainText);
 }
 
 CMsgBox::CMsgBox() = default;
@@ -34,7 +39,7 @@ CMsgBox::CMsgBox() = default;
 // The buttons, labels and layouts belong to the dialog and go with it.
 CMsgBox::~CMsgBox() = default;
 
-void CMsgBox::build(const QString &kind, const QString &text, int milliseconds)
+void CMsgBox::build(const QString &kind, const QString &text, int milliseconds, Qt::TextFormat format)
 {
     const bool manager = Program::isManager();
     const bool timed = milliseconds >= 0;
@@ -58,7 +63,7 @@ void CMsgBox::build(const QString &kind, const QString &text, int milliseconds)
 
     m_logo->setPixmap(QPixmap(manager ? QStringLiteral(":images/logo.png") : QStringLiteral(":/ORVI/Images/logo.png")));
     m_logo->setStyleSheet("border: 0px solid #380202; font: bold 10px; color: rgb(0, 0, 0);background-color:none;");
-    m_text->setTextFormat(Qt::AutoText);
+    m_text->setTextFormat(format);
     m_text->setText(text);
     m_text->setStyleSheet("border: 0px solid #380202; font: bold 11px; color: rgb(0, 0, 0);background-color:none;");
     setStyleSheet("background-color:#ddd2c5;");

@@ -8,13 +8,19 @@ class QVBoxLayout;
 
 // The one message box of both programs. The constructor builds the box and runs it
 // to completion; the caller then reads `result` (0 = OK, closed or timed out,
-// 1 = YES, 2 = NO). Kinds: "Information", "Yes_No", "Force_Info".
+// 1 = YES, 2 = NO). Kinds: "Information", "Yes_No", "Force_Info". The text is
+// taken for rich text when it looks like it (some of the programs' own messages
+// are); a text that carries a name or a text from outside is shown as written.
 class CMsgBox : public QDialog
 {
     Q_OBJECT
 public:
+    struct AsWritten {};
+
     CMsgBox(const QString &kind, const QString &text);
     CMsgBox(const QString &kind, const QString &text, int milliseconds);
+    // The text shown as written, never as rich text.
+    CMsgBox(const QString &kind, const QString &text, AsWritten);
     // Builds only the bare dialog; kept for the manager, which never calls it.
     CMsgBox();
     ~CMsgBox() override;
@@ -31,7 +37,7 @@ public slots:
     void setResultToTwo();
 
 private:
-    void build(const QString &kind, const QString &text, int milliseconds);
+    void build(const QString &kind, const QString &text, int milliseconds, Qt::TextFormat format);
 
     QPushButton *m_first = nullptr;
     QPushButton *m_second = nullptr;

@@ -32,8 +32,9 @@ bool SendableName(const QString &name)
 {
     if (!name.contains(QLatin1Char('$')))
         return true;
-    CMsgBox box("Information", QStringLiteral("The device name \"%1\" holds \"$\" and cannot be sent to the engine.")
-                                   .arg(name));
+    CMsgBox box("Information",
+                QStringLiteral("The device name \"%1\" holds \"$\" and cannot be sent to the engine.").arg(name),
+                CMsgBox::AsWritten{});
     return false;
 }
 

@@ -16,6 +16,7 @@
 #include "CallPage.h"
 #include "EngineCommand.h"
 #include "NetworkInterfaces.h"
+#include "PlainText.h"
 #include "TraceLog.h"
 #include "ViewState.h"
 
@@ -64,7 +65,7 @@ void Refill(QComboBox *box, const QStringList &items, const char *property, bool
     for (const QString &item : items) {
         box->addItem(item);
         if (itemTips)
-            box->setItemData(box->count() - 1, item, Qt::ToolTipRole);
+            box->setItemData(box->count() - 1, PlainText::Shown(item), Qt::ToolTipRole);
     }
     const int entry = box->findText(kept, Qt::MatchExactly | Qt::MatchCaseSensitive);
     box->setCurrentIndex(entry >= 0 ? entry : (box->count() > 0 ? 0 : -1));
@@ -90,7 +91,7 @@ void MainScreen::AudioCaptureDeviceSelection(const QString &device)
         return;
     }
     box->setEnabled(false);
-    box->setToolTip(device);
+    box->setToolTip(PlainText::Shown(device));
     const bool multicast = box->currentText() == MulticastIn;
     if (multicast && m_pInputMulticast->InterfaceIP.isEmpty())
         OpenMulticastInputSettingsPanel();
@@ -125,7 +126,7 @@ void MainScreen::ChangeOutputSource()
     if (result.outcome == EngineCommand::Outcome::Refused)
         return;
     if (result.accepted())
-        box->setToolTip(device);
+        box->setToolTip(PlainText::Shown(device));
     const int index = m_nOnAirMixOutputSourceIndex;
     WithSettings(this, [&](AudioSettings &s) { UpdateDevice(s.OnAir, device, device, index); });
 }
@@ -205,7 +206,7 @@ void MainScreen::AudioCaptureDeviceSelection2(const QString &source, bool restor
     CWavFileSource *feed = CWavFileSource::instance();
     CAudioCaptureMonitor *monitor = CAudioCaptureMonitor::instance();
 
-    selector->setToolTip(source);
+    selector->setToolTip(PlainText::Shown(source));
     RequestedReportPath.clear();
     if (m_DecodeAudioThread.isRunning())
         m_DecodeAudioThread.Stop();
@@ -316,7 +317,7 @@ void MainScreen::AudioCaptureDeviceSelection3(const QString &source)
     if (!CallLines::ShownPage())
         return;
     QComboBox *talkback = g_MainForm.TalkbackDeviceCb;
-    talkback->setToolTip(source);
+    talkback->setToolTip(PlainText::Shown(source));
     const bool hostedConference = CallLines::CurrentLineIsHostedConference();
     if (source != Off && TalkbackCheckBox && TalkbackCheckBox->isChecked()) {
         talkback->setProperty("Current_Device", talkback->currentIndex());

@@ -10,6 +10,7 @@
 #include "MulticastForms.h"
 #include "NetworkInterfaces.h"
 #include "NumberText.h"
+#include "PlainText.h"
 #include "SettingsHolders.h"
 
 #include <QComboBox>
@@ -42,7 +43,7 @@ void OpenPanel(MainScreen *w, Holder *&holder, const MulticastSettings &record, 
     const QStringList interfaces = InterfaceIpList.isEmpty() ? QStringList{QStringLiteral("default")} : InterfaceIpList;
     for (const QString &entry : interfaces) {
         holder->qInterfaceCB->addItem(entry);
-        holder->qInterfaceCB->setItemData(holder->qInterfaceCB->count() - 1, entry, Qt::ToolTipRole);
+        holder->qInterfaceCB->setItemData(holder->qInterfaceCB->count() - 1, PlainText::Shown(entry), Qt::ToolTipRole);
     }
     holder->qIPAddressEdit->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QLatin1String(MulticastAddressPattern)), holder->qIPAddressEdit));

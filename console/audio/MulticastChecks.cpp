@@ -2,11 +2,18 @@
 
 #include <QRegularExpression>
 
-// The separators are the pattern's any-character dot.
+// The joiner is any one character that the device and settings commands can carry
+// without splitting: not a character of their separators ("$", "#", "+", ",",
+// "%&", "?*JUX*?") nor of the address records' (":"), not a line break and not
+// one beyond Latin-1 (it would reach the engine as "?").
+#define ORVI_STREAM_JOINER "(?![$#+,:%&?*])[^\\n\\x{100}-\\x{10ffff}]"
+
 const char *const MulticastAddressPattern =
     "^([1-9]|[1-9][0-9]|1[0-9][0-9]|2[0-4][0-9]|25[0-5])"
-    "(.([0-9]|[1-9][0-9]|1[0-9][0-9]|2[0-4][0-9]|25[0-5])){2}"
-    "(.([1-9]|[1-9][0-9]|1[0-9][0-9]|2[0-4][0-9]|25[0-4]))$";
+    "(" ORVI_STREAM_JOINER "([0-9]|[1-9][0-9]|1[0-9][0-9]|2[0-4][0-9]|25[0-5])){2}"
+    "(" ORVI_STREAM_JOINER "([1-9]|[1-9][0-9]|1[0-9][0-9]|2[0-4][0-9]|25[0-4]))$";
+
+#undef ORVI_STREAM_JOINER
 
 bool IsStreamAddress(const QString &text)
 {

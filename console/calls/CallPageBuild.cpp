@@ -5,6 +5,7 @@
 #include "CallPage.h"
 
 #include "CVUMeter.h"
+#include "PlainText.h"
 #include "WidgetStyles.h"
 #include "ConferenceParticipantWidget.h"
 #include "ContactRowWidgets.h"
@@ -65,7 +66,7 @@ QComboBox *deviceSelector(QWidget *parent, const QStringList &items)
     combo->setStyleSheet(QString::fromLatin1(PlainStyle));
     for (const QString &item : items) {
         combo->addItem(item);
-        combo->setItemData(combo->count() - 1, item, Qt::ToolTipRole);
+        combo->setItemData(combo->count() - 1, PlainText::Shown(item), Qt::ToolTipRole);
     }
     return combo;
 }
@@ -157,7 +158,7 @@ CallPage::CallPage(MainScreen *mainWindow, QList<int> contactIndices, bool hostM
     m_pIncomingCodecCaption = new QLabel(QStringLiteral("Incoming Codec : "), m_pFrame);
     m_pIncomingCodecCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_pIncomingCodecCaption->setFixedSize(100, 20);
-    m_pIncomingCodecLabel = new QLabel(QStringLiteral("AAC32"), m_pFrame);
+    m_pIncomingCodecLabel = PlainText::AsWritten(new QLabel(QStringLiteral("AAC32"), m_pFrame));
     m_pIncomingCodecLabel->setFixedSize(70, 20);
     for (QLabel *label : {m_pIncomingCodecCaption, m_pIncomingCodecLabel})
         label->setStyleSheet(QString::fromLatin1(CodecTextStyle));
@@ -190,7 +191,7 @@ CallPage::CallPage(MainScreen *mainWindow, QList<int> contactIndices, bool hostM
         m_ParticipantIndices.append(contactIndices.at(i));
         const TileContact who = tileContact(w, contactIndices.at(i));
         auto *tile = new ConferenceParticipantWidget(w);
-        tile->setToolTip(who.name);
+        tile->setToolTip(PlainText::Shown(who.name));
         tile->GetNameLabel()->setText(CallRules::TileName(who.name));
         tile->GetPictureLabel()->setPixmap(
             QPixmap(who.picture).scaled(45, 45, Qt::IgnoreAspectRatio, Qt::FastTransformation));
@@ -224,7 +225,7 @@ CallPage::CallPage(MainScreen *mainWindow, QList<int> contactIndices, bool hostM
                 outputs->clear();
                 for (const QString &device : QStringList(QStringLiteral("SameAsOnAir")) + OutputDeviceList) {
                     outputs->addItem(device);
-                    outputs->setItemData(outputs->count() - 1, device, Qt::ToolTipRole);
+                    outputs->setItemData(outputs->count() - 1, PlainText::Shown(device), Qt::ToolTipRole);
                 }
                 tile->GetOnSpeakerRadio()->setChecked(i == 0);
             }
@@ -586,7 +587,7 @@ CallPage::CallPage(QWidget *parent, int contactIndex)
     const MainScreen *w = MainScreen::existingInstance();
     const TileContact who = w ? tileContact(w, contactIndex) : TileContact{QStringLiteral("Anonymous"), QString(), QString()};
     column->addWidget(new QFrame(m_pFrame));
-    m_pContactNameLabel = new QLabel(who.name, m_pFrame);
+    m_pContactNameLabel = PlainText::AsWritten(new QLabel(who.name, m_pFrame));
     m_pContactNameLabel->setStyleSheet(QStringLiteral("font: bold 13px; color: black; border: 0;"));
     m_pContactNameLabel->setMaximumHeight(50);
     m_pContactNameLabel->setAlignment(Qt::AlignCenter);
@@ -599,7 +600,7 @@ CallPage::CallPage(QWidget *parent, int contactIndex)
                                               .scaled(100, 100, Qt::IgnoreAspectRatio, Qt::FastTransformation));
     column->addWidget(m_pContactPictureLabel, 0, Qt::AlignHCenter);
     m_pIncomingCodecCaption = new QLabel(QStringLiteral("Incoming Codec :"), m_pFrame);
-    m_pIncomingCodecLabel = new QLabel(QStringLiteral("AAC32"), m_pFrame);
+    m_pIncomingCodecLabel = PlainText::AsWritten(new QLabel(QStringLiteral("AAC32"), m_pFrame));
     for (QLabel *label : {m_pIncomingCodecCaption, m_pIncomingCodecLabel})
         label->setStyleSheet(QString::fromLatin1(CodecTextStyle));
     column->addLayout(centredRow({m_pIncomingCodecCaption, m_pIncomingCodecLabel}));

@@ -39,10 +39,9 @@ QString StoredForm(const QString &identity, const QString &suffix)
 
 QString DisplayForm(const QString &identity, const QString &suffix)
 {
-    if (IsIPv4Address(identity) || suffix.isEmpty())
+    if (IsIPv4Address(identity))
         return identity;
-    QString text = identity;
-    return text.remove(suffix);
+    return ContactRules::WithoutSuffix(identity, suffix);
 }
 
 QString TextAfterColon(const QString &text)

@@ -44,7 +44,7 @@ namespace CallRules {
 QString UserPart(const QString &identity);
 // `suffix` ("@" + server address) appended when the identity has no "@".
 QString StoredForm(const QString &identity, const QString &suffix);
-// Every `suffix` removed, unless the identity is an IPv4 address.
+// `suffix` taken off the end, unless the identity is an IPv4 address.
 QString DisplayForm(const QString &identity, const QString &suffix);
 // The second ":"-field (after the first ":" up to the next one); the whole text without ":".
 QString TextAfterColon(const QString &text);

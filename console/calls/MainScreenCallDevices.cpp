@@ -14,6 +14,7 @@
 #include "ConferenceParticipantWidget.h"
 #include "ParticipantTiles.h"
 #include "LanMessageChannel.h"
+#include "PlainText.h"
 #include "TraceLog.h"
 #include "ViewState.h"
 
@@ -69,7 +70,7 @@ void MainScreen::RestoreCallPageDevices()
     CodecSelectionChanged();
 
     f.audioDeviceCb->setCurrentIndex(entryOf(f.audioDeviceCb, saved.Input.DeviceText));
-    f.audioDeviceCb->setToolTip(f.audioDeviceCb->currentText());
+    f.audioDeviceCb->setToolTip(PlainText::Shown(f.audioDeviceCb->currentText()));
     AudioCaptureDeviceSelection(f.audioDeviceCb->currentText());
     f.inputDev1VolSlider->setValue(saved.Input.Volume);
     SetInputDevice1Volume();
@@ -80,7 +81,7 @@ void MainScreen::RestoreCallPageDevices()
     if (page) {
         QComboBox *input2 = page->m_pInputSource2Combo;
         input2->setCurrentIndex(entryOf(input2, saved.MixInput.DeviceText));
-        input2->setToolTip(input2->currentText());
+        input2->setToolTip(PlainText::Shown(input2->currentText()));
         AudioCaptureDeviceSelection2(input2->currentText(), true);
         const QWidget *reportManager = ReportManagerWindow();
         if (saved.ReportManagerShown && !(reportManager && reportManager->isVisible()))

@@ -15,6 +15,7 @@
 #include "ContactRowWidgets.h"
 #include "ContactRules.h"
 #include "LoggedInScreen.h"
+#include "PlainText.h"
 #include "ShellHooks.h"
 #include "Timings.h"
 #include "TraceLog.h"
@@ -201,7 +202,7 @@ CallPage *MainScreen::AddCallLine(const friendsProfile &contact, const QList<int
     tab->setFixedSize(36, 36);
     tab->setScaledContents(true);
     tab->setPixmap(QPixmap(contact.Picture));
-    tab->setToolTip(contact.Name);
+    tab->setToolTip(PlainText::Shown(contact.Name));
     tab->setProperty("ConferenceTab", 0);
     tab->setProperty("InputSource1", f.audioDeviceCb->currentIndex());
     tab->setProperty("InputSource2", 0);
@@ -212,8 +213,8 @@ CallPage *MainScreen::AddCallLine(const friendsProfile &contact, const QList<int
     name->setFixedSize(36, 10);
     name->setAlignment(Qt::AlignHCenter);
     name->setStyleSheet(QString::fromLatin1(CallRules::NameLabelStyle));
-    name->setText(CallRules::LineCaption(contact.Name));
-    name->setToolTip(contact.Name);
+    PlainText::AsWritten(name)->setText(CallRules::LineCaption(contact.Name));
+    name->setToolTip(PlainText::Shown(contact.Name));
     name->setProperty("ProfileID", contact.Identity);
     name->setProperty("ProfilePort", contact.Port);
     name->setProperty("BackendIndex", backendIndex);
@@ -422,7 +423,7 @@ void MainScreen::SelectCallLine(bool force, int column)
         return;
     QComboBox *input = f.audioDeviceCb;
     input->setCurrentIndex(tab->property("InputSource1").toInt());
-    input->setToolTip(input->currentText());
+    input->setToolTip(PlainText::Shown(input->currentText()));
     input->setProperty("Current_Device", input->currentIndex());
     f.codecCb->setCurrentIndex(tab->property("Outgoing Codec").toInt());
     if (tab->property("ConferenceTab").toInt() != 0 && page) {

@@ -13,6 +13,7 @@
 #include "ConferenceParticipantWidget.h"
 #include "ConferenceRules.h"
 #include "EngineCommand.h"
+#include "PlainText.h"
 #include "Timings.h"
 #include "TraceLog.h"
 #include "ViewState.h"
@@ -35,7 +36,7 @@ void setSelector(QComboBox *combo, int index, const QString &toolTip)
 {
     combo->setCurrentIndex(index);
     combo->setProperty("Current_Device", combo->currentIndex());
-    combo->setToolTip(toolTip);
+    combo->setToolTip(PlainText::Shown(toolTip));   // the engine's device name
 }
 
 void setLevel(QSlider *slider, int value)

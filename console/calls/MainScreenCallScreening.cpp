@@ -8,6 +8,7 @@
 #include "MainScreen.h"
 
 #include "CallPage.h"
+#include "ContactRules.h"
 #include "LanMessageChannel.h"
 #include "LocalFiles.h"
 #include "ParticipantTiles.h"
@@ -83,8 +84,7 @@ void MainScreen::SetParticipantStatusText(const QString &conferenceName, const Q
             continue;
         for (ConferenceParticipantWidget *tile : TilesOf(Calls.Lines.PageOf(tab))) {
             QLabel *status = tile->GetStatusLabel();
-            QString sipId = status->property("SIPID").toString();
-            sipId.remove(ServerAddress);
+            QString sipId = ContactRules::WithoutSuffix(status->property("SIPID").toString(), ServerAddress);
             if (const int colon = sipId.indexOf(QLatin1Char(':')); colon >= 0)
                 sipId = sipId.mid(colon + 1);
             if (const int close = sipId.indexOf(QLatin1Char('>')); close >= 0)

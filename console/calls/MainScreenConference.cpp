@@ -14,6 +14,7 @@
 #include "CallPage.h"
 #include "LocalFiles.h"
 #include "PhonebookRowWidgets.h"
+#include "PlainText.h"
 #include "TraceLog.h"
 #include "ViewState.h"
 #include "WorkerThreads.h"
@@ -94,7 +95,7 @@ static QString BuildConferenceLine(MainScreen *w, bool hostMode, bool anonymousC
         tab->setProperty("ConfIndexNum", w->Calls.HostConferenceCount);
     }
     tab->setProperty("IsHost", isHost);
-    page->setToolTip(names.join(QLatin1Char(',')));
+    page->setToolTip(PlainText::Shown(names.join(QLatin1Char(','))));
     return names.join(QLatin1Char(','));
 }
 

@@ -93,8 +93,8 @@ void MainScreen::UpdateCallUserInterface(QString qConfCallID, QString qNewPartic
     int contact = -1;
     for (int k = 0; k < PhonebookContacts.size() && contact < 0; ++k) {
         const QString &id = PhonebookContacts.at(k).Identity;
-        const bool match = ContactRules::IsIPv4Address(id) ? id == qNewParticipant
-                                                            : QString(id).remove(ServerAddress) == qNewParticipant;
+        const QString shown = ContactRules::IsIPv4Address(id) ? id : ContactRules::WithoutSuffix(id, ServerAddress);
+        const bool match = shown == qNewParticipant;
         if (match)
             contact = k;
     }

@@ -264,11 +264,11 @@ bool MainScreen::ConfirmEndRunningCalls(const QList<RunningCallMatch> &matches)
     const QString text = CallRules::RunningCallsText(matches);
     for (const RunningCallMatch &m : matches) {
         if (m.BackendIndex == -1) {
-            CMsgBox box("Information", text);
+            CMsgBox box("Information", text, CMsgBox::AsWritten{});
             return false;
         }
     }
-    CMsgBox box("Yes_No", text + QStringLiteral("\n Do you want to end the call(s)?"));
+    CMsgBox box("Yes_No", text + QStringLiteral("\n Do you want to end the call(s)?"), CMsgBox::AsWritten{});
     return box.result == 1;
 }
 

@@ -77,8 +77,9 @@ QString SenderName(const QString &userButtonText)
 QString Block(const QString &sender, const QString &time, const QString &fontTag, const QString &text,
               const QString &privateMarker)
 {
-    return QStringLiteral("<html><body><table  width='100%' border='0' bgcolor='#E1E1E1'><tr><td>") + sender
-           + QStringLiteral(" says") + QStringLiteral("</td><td align='right'>") + time
+    // The sender's name is the engine's: shown as written.
+    return QStringLiteral("<html><body><table  width='100%' border='0' bgcolor='#E1E1E1'><tr><td>")
+           + sender.toHtmlEscaped() + QStringLiteral(" says") + QStringLiteral("</td><td align='right'>") + time
            + QStringLiteral("</td></tr></table>") + fontTag + text + privateMarker + QStringLiteral("</FONT>")
            + QStringLiteral("</body></html>");
 }

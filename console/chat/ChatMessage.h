@@ -25,7 +25,8 @@ QString FontTag(const QFont &font, const QString &color);
 QString SenderName(const QString &userButtonText);
 
 // The block one message adds to the conversation: a grey header with the sender
-// and the time at the right, then the text in the chat font and the marker.
+// (as written) and the time at the right, then the text in the chat font and the
+// marker.
 QString Block(const QString &sender, const QString &time, const QString &fontTag, const QString &text,
               const QString &privateMarker);
 

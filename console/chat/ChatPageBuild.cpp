@@ -8,6 +8,7 @@
 #include "LoginData.h"
 #include "MainForm.h"
 #include "MainScreen.h"
+#include "PlainText.h"
 #include "SendMessageTextEdit.h"
 #include "WidgetStyles.h"
 
@@ -86,7 +87,7 @@ QLabel *MakeParticipantTile(MainScreen *window, const QString &participant, bool
         drop->setStyleSheet(QStringLiteral("border:0;background:transparent;"));
         drop->setIcon(QIcon(QStringLiteral(":/ORVI/Images/closeBtn.png")));
         drop->setText(bareId);
-        drop->setToolTip(bareId);
+        drop->setToolTip(PlainText::Shown(bareId));
         drop->setObjectName(QStringLiteral("DropParticipantButton"));
         if (window)
             QObject::connect(drop, &QToolButton::clicked, window, &MainScreen::DropConfChatParticipant,
@@ -106,13 +107,13 @@ QLabel *MakeParticipantTile(MainScreen *window, const QString &participant, bool
         picture->setMaximumSize(60, 60);
     }
     picture->setStyleSheet(QStringLiteral("border:0px;"));
-    picture->setToolTip(profile.name);
+    picture->setToolTip(PlainText::Shown(profile.name));
 
     auto *name = new QLabel(profile.name.size() > 6 ? profile.name.left(5) + QStringLiteral("..") : profile.name,
                             tile);
-    name->setMaximumSize(60, 10);
+    PlainText::AsWritten(name)->setMaximumSize(60, 10);
     name->setAlignment(Qt::AlignCenter);
-    name->setToolTip(profile.name);
+    name->setToolTip(PlainText::Shown(profile.name));
     name->setStyleSheet(QStringLiteral("border:0px;font:9px arial;color:white;background-color:none;"));
 
     layout->addWidget(picture);

@@ -13,6 +13,7 @@
 #include "CallLines.h"
 #include "CallPage.h"
 #include "ContactRowWidgets.h"
+#include "PlainText.h"
 #include "TraceLog.h"
 #include "ViewState.h"
 
@@ -70,7 +71,7 @@ void MainScreen::AddChatTab(ChatInfo info)
     QString tip;
     for (const QString &p : info.Participants)
         tip += p + QLatin1Char(' ');
-    tab->setToolTip(tip);
+    tab->setToolTip(PlainText::Shown(tip));
     CurrentChatIndex = n;
     tabs->setCellWidget(0, n, tab);
     ++OpenChatCount;

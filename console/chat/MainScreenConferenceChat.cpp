@@ -12,6 +12,7 @@
 #include "CallPage.h"
 #include "ContactRowWidgets.h"
 #include "ContactRules.h"
+#include "PlainText.h"
 #include "TraceLog.h"
 #include "ViewState.h"
 
@@ -78,7 +79,7 @@ ChatPage *FormChat(MainScreen *w, const QList<ChatSessionInfo> &entries, const Q
     auto *page = new ChatPage(w, pageMembers, true);
     f.chatAreaStackedWidget->insertWidget(CurrentChatIndex, page);
     f.chatAreaStackedWidget->setCurrentWidget(page);
-    page->setToolTip(names.join(QLatin1Char(',')));
+    page->setToolTip(PlainText::Shown(names.join(QLatin1Char(','))));
     Bind(TabAt(CurrentChatIndex), page);
     return page;
 }
@@ -253,7 +254,7 @@ void MainScreen::StartConferenceChatViaConfCall(QString qPrivateMsgID)
             page->InputBox->setProperty("SIPID", QStringLiteral("-1"));
         } else {
             page->InputBox->setText(QStringLiteral("<FONT COLOR=red>Private message for : </FONT>")
-                                    + BareId(qPrivateMsgID));
+                                    + PlainText::Escaped(BareId(qPrivateMsgID)));
             page->InputBox->setProperty("SIPID", qPrivateMsgID);
         }
     }

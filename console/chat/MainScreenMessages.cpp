@@ -33,10 +33,7 @@ QString Place()
 
 QString OwnIdWithoutSuffix()
 {
-    QString id = OwnId();
-    if (!ServerAddress.isEmpty())
-        id.remove(ServerAddress);
-    return id;
+    return ContactRules::WithoutSuffix(OwnId(), ServerAddress);
 }
 
 void ApplyChatFormat(QTextEdit *box, const QFont &font, const QString &color)

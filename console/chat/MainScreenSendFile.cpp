@@ -35,11 +35,9 @@ QString BeforeAt(const QString &identity)
     return identity.section(QLatin1Char('@'), 0, 0);
 }
 
-QString WithoutSuffix(QString identity)
+QString WithoutSuffix(const QString &identity)
 {
-    if (!ServerAddress.isEmpty())
-        identity.remove(ServerAddress);
-    return identity;
+    return ContactRules::WithoutSuffix(identity, ServerAddress);
 }
 
 // One offer made by a drop: the recipient is also the key part, the size is told

@@ -119,13 +119,20 @@ int FixedIpIndexOf(const QList<FixedIpContact> &records, const friendsProfile &c
     return -1;
 }
 
+QString WithoutSuffix(const QString &identity, const QString &suffix)
+{
+    if (suffix.isEmpty() || !identity.endsWith(suffix))
+        return identity;
+    return identity.left(identity.size() - suffix.size());
+}
+
 QString DeleteQuestion(const friendsProfile &contact, const QString &identitySuffix)
 {
     QString label = contact.Identity;
     if (IsIPv4Address(contact.Identity))
         label += ':' + contact.Port;
-    else if (!identitySuffix.isEmpty())
-        label.remove(identitySuffix);
+    else
+        label = WithoutSuffix(label, identitySuffix);
     return QStringLiteral("Remove ") + contact.Name + '(' + label + QStringLiteral(") from contacts?");
 }
 

@@ -59,8 +59,13 @@ QString FixedIpEntryError(const QString &address, const QString &port, const QSt
 // The first fixed-IP record with the contact's address and port, or -1 (server contacts).
 int FixedIpIndexOf(const QList<FixedIpContact> &records, const friendsProfile &contact);
 
+// The identity with `suffix` taken off its end; an identity that does not end with
+// it (or an empty suffix) comes back whole. The suffix in the middle of an address
+// is part of another name ("bob@10.0.0.15" under "@10.0.0.1").
+QString WithoutSuffix(const QString &identity, const QString &suffix);
+
 // "Remove Studio(10.0.0.5:9141) from contacts?"; a server contact is named by its
-// identity without `identitySuffix`.
+// identity without `identitySuffix` at its end.
 QString DeleteQuestion(const friendsProfile &contact, const QString &identitySuffix);
 
 // The row's tool tip: the bare id, or "address:port" for a fixed-IP contact.

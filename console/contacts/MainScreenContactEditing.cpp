@@ -133,9 +133,7 @@ void MainScreen::ShowHideOfflineContact()
         // Under "Local Login" no presence is looked up: every contact there is a
         // fixed-IP contact, online from the start, so none is hidden.
         for (int i = 0; i < PhonebookContacts.size() && !LocalLoginMode; ++i) {
-            QString key = PhonebookContacts[i].Identity;
-            if (!ServerAddress.isEmpty())
-                key.remove(ServerAddress);
+            const QString key = ContactRules::WithoutSuffix(PhonebookContacts[i].Identity, ServerAddress);
             int code = ContactRules::Invisible;
             {
                 QMutexLocker lock(GetPresenceLock());

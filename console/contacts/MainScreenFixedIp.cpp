@@ -106,7 +106,7 @@ void MainScreen::OnDeleteMenu()
         return;
     const int row = SelectedRow;
     const friendsProfile contact = PhonebookContacts[row];
-    CMsgBox question("Yes_No", ContactRules::DeleteQuestion(contact, ServerAddress));
+    CMsgBox question("Yes_No", ContactRules::DeleteQuestion(contact, ServerAddress), CMsgBox::AsWritten{});
     if (question.result != 1)
         return;
     // The question's event loop runs timers: the row must still be the contact asked about.

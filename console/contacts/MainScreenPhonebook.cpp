@@ -9,6 +9,7 @@
 #include "ContactRules.h"
 #include "LocalFiles.h"
 #include "PhonebookWidgets.h"
+#include "PlainText.h"
 #include "ViewState.h"
 
 #include <QCheckBox>
@@ -59,7 +60,7 @@ ButtonLabelForPhonebookSelect *NameLabel(MainScreen *window, const friendsProfil
 {
     ButtonLabelForPhonebookSelect *label = SelectLabel(window, contact);
     label->setStyleSheet(QString::fromLatin1(look));
-    label->setText(QStringLiteral("     ") + name);
+    PlainText::AsWritten(label)->setText(QStringLiteral("     ") + name);
     return label;
 }
 

@@ -8,6 +8,7 @@
 #include "AccountForms.h"
 #include "ContactRules.h"
 #include "Paths.h"
+#include "PlainText.h"
 #include "RegistryAccess.h"
 #include "ShellHooks.h"
 #include "TraceLog.h"
@@ -95,8 +96,8 @@ void MainScreen::DisplayProfileToolTip(int, int)
     auto *rowTable = qobject_cast<QTableWidget *>(sender());
     if (!rowTable)
         return;
-    rowTable->setToolTip(ContactRules::ProfileToolTip(rowTable->property("ProfileIdentity").toString(),
-                                                      rowTable->property("ProfilePortNumber").toString()));
+    rowTable->setToolTip(PlainText::Shown(ContactRules::ProfileToolTip(
+        rowTable->property("ProfileIdentity").toString(), rowTable->property("ProfilePortNumber").toString())));
 }
 
 void MainScreen::ShowContactPicturePopup(const QString &identity, QWidget *popupOwner)

@@ -1,6 +1,7 @@
 #include "AccountSlots.h"
 #include "AccountDialogs.h"
 #include "FieldChecks.h"
+#include "PlainText.h"
 #include "UnsentStatement.h"
 
 #include "CMsgBox.h"
@@ -98,8 +99,8 @@ void OnAdminPanel(AdminPanelForm *&holder, CInviteUser *&inviteHolder, const QSt
         form->members.append({row.value(0), row.value(1), row.value(2)});
     for (const StationMemberRecord &m : form->members)
         form->qStationMemberListWidget->addItem(m.userName);
-    form->qStationIDLabel->setText("Station ID: " + stationId);
-    form->qAdminName->setText("(" + userName + ")");
+    PlainText::AsWritten(form->qStationIDLabel)->setText("Station ID: " + stationId);
+    PlainText::AsWritten(form->qAdminName)->setText("(" + userName + ")");
     DialogSeam::exec(form->dialog);
 }
 
@@ -170,7 +171,8 @@ void OnForgotPasswordDialogOK(ForgotPasswordForm &form, const AccountContext &co
         CMsgBox box("Information", notRetrieved);
         return;
     }
-    CMsgBox box("Information", "Your password has been sent to your email ID(" + row.value(2) + ").");
+    CMsgBox box("Information", "Your password has been sent to your email ID(" + row.value(2) + ").",
+                CMsgBox::AsWritten{});
     form.dialog->close();
 }
 

@@ -1,5 +1,6 @@
 #include "LoggedInScreen.h"
 #include "LoginData.h"
+#include "PlainText.h"
 #include "WindowWiring.h"
 
 #include <QAbstractButton>
@@ -57,7 +58,7 @@ void FillDeviceBoxes(QComboBox *audioDeviceCb, QComboBox *talkbackDeviceCb, QCom
         for (const QString &n : names)
             box->addItem(n);
         for (int i = 0; i < names.size(); ++i)
-            box->setItemData(box->count() - names.size() + i, names[i], Qt::ToolTipRole);
+            box->setItemData(box->count() - names.size() + i, PlainText::Shown(names[i]), Qt::ToolTipRole);
         box->setProperty("Current_Device", QStringLiteral("0"));
     };
     audioDeviceCb->clear();
@@ -105,12 +106,14 @@ void Show(const Widgets &w, const QString &userPicturePath)
     if (w.LoadingTimer)
         w.LoadingTimer->stop();
     if (w.ServerLinkLabel)
-        w.ServerLinkLabel->setText(ServerLinkText(w.serverLocationCb->currentText()));
+        PlainText::AsWritten(w.ServerLinkLabel)->setText(ServerLinkText(w.serverLocationCb->currentText()));
     w.startUpStackedWidget->setCurrentIndex(2);
     w.qUserPicture->setPixmap(UserPicture(userPicturePath));
-    w.qStionIDLabel->setText("Station ID : " + StationID);
-    w.qOrviIDLabel->setText("ORVI ID   : " + w.qUserNameCB->currentText());
-    w.qLocalIDLabel->setText("Local ID    : " + LoginLocalIp + ':' + QString::number(LoginSipPort));
+    // The engine's and the operator's texts, as written.
+    PlainText::AsWritten(w.qStionIDLabel)->setText("Station ID : " + StationID);
+    PlainText::AsWritten(w.qOrviIDLabel)->setText("ORVI ID   : " + w.qUserNameCB->currentText());
+    PlainText::AsWritten(w.qLocalIDLabel)
+        ->setText("Local ID    : " + LoginLocalIp + ':' + QString::number(LoginSipPort));
     w.UserNameToolButton->setText(UserButtonText());
 }
 

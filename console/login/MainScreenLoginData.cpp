@@ -7,6 +7,7 @@
 #include "EngineCommand.h"
 #include "LocalFiles.h"
 #include "LoggedInScreen.h"
+#include "PlainText.h"
 #include "Timings.h"
 
 #include <QComboBox>
@@ -157,7 +158,7 @@ void MainScreen::ProcessLoginData(QStringList parts)
         box->clear();
         for (int i = 0; i < codecs.size(); ++i) {
             box->addItem(codecs[i]);
-            box->setItemData(i, codecs[i], Qt::ToolTipRole);
+            box->setItemData(i, PlainText::Shown(codecs[i]), Qt::ToolTipRole);
         }
     }
 
@@ -172,10 +173,10 @@ void MainScreen::CommonPostLoginSetUp()
 {
     LoadSettings();
     ParseAudioSettings();
-    g_MainForm.qStionIDLabel->setText("Station ID : " + LoginIdentity.StationId);
-    g_MainForm.qOrviIDLabel->setText("ORVI ID   : " + g_MainForm.qUserNameCB->currentText());
-    g_MainForm.qLocalIDLabel->setText("Local ID    : " + LoginIdentity.LocalIp + ':'
-                                      + QString::number(LoginIdentity.SipPort));
+    PlainText::AsWritten(g_MainForm.qStionIDLabel)->setText("Station ID : " + LoginIdentity.StationId);
+    PlainText::AsWritten(g_MainForm.qOrviIDLabel)->setText("ORVI ID   : " + g_MainForm.qUserNameCB->currentText());
+    PlainText::AsWritten(g_MainForm.qLocalIDLabel)
+        ->setText("Local ID    : " + LoginIdentity.LocalIp + ':' + QString::number(LoginIdentity.SipPort));
     g_MainForm.qSaveChangesTb->show();
     g_MainForm.qSaveChangesTb->setText(QStringLiteral("Save"));
     g_MainForm.qSaveChangesTb->setToolTip(QStringLiteral("Save Session Config..."));

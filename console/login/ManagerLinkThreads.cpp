@@ -5,6 +5,7 @@
 #include "MainForm.h"
 #include "MainScreen.h"
 #include "AudioObjects.h"
+#include "PlainText.h"
 #include "Ports.h"
 #include "RegistryAccess.h"
 #include "TraceLog.h"
@@ -176,7 +177,7 @@ void SipInitializeThread::Initialize()
             box->clear();
             for (const QString &name : names) {
                 box->addItem(name);
-                box->setItemData(box->count() - 1, name, Qt::ToolTipRole);
+                box->setItemData(box->count() - 1, PlainText::Shown(name), Qt::ToolTipRole);
             }
             if (!names.isEmpty())
                 box->setProperty("Current_Device", QStringLiteral("0"));
@@ -190,8 +191,8 @@ void SipInitializeThread::Initialize()
             g_MainForm.TalkbackDeviceCb->setCurrentIndex(0);
             for (const QString &name : inputs) {
                 g_MainForm.TalkbackDeviceCb->addItem(name);
-                g_MainForm.TalkbackDeviceCb->setItemData(g_MainForm.TalkbackDeviceCb->count() - 1, name,
-                                                         Qt::ToolTipRole);
+                g_MainForm.TalkbackDeviceCb->setItemData(g_MainForm.TalkbackDeviceCb->count() - 1,
+                                                         PlainText::Shown(name), Qt::ToolTipRole);
             }
             g_MainForm.TalkbackDeviceCb->setProperty("Current_Device", QStringLiteral("0"));
         }

@@ -10,6 +10,7 @@
 #include "CMsgBox.h"
 #include "EngineCommand.h"
 #include "LoggedInScreen.h"
+#include "PlainText.h"
 #include "RegistryAccess.h"
 #include "Separators.h"
 #include "SettingsDialog.h"
@@ -222,11 +223,11 @@ void MainScreen::LoadSettings()
     f.incomingCodecCb->setCurrentIndex(m_nIncomingCodecIndex);
     const int input = f.audioDeviceCb->findText(m_strInputSource, Qt::MatchExactly | Qt::MatchCaseSensitive);
     f.audioDeviceCb->setCurrentIndex(input < 0 ? 0 : input);
-    f.audioDeviceCb->setToolTip(m_strInputSource);
+    f.audioDeviceCb->setToolTip(PlainText::Shown(m_strInputSource));
     const int onAir = f.outputDeviceCb->findText(m_strOnAirMixOutputSource, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (onAir >= 0)
         f.outputDeviceCb->setCurrentIndex(onAir);
-    f.outputDeviceCb->setToolTip(m_strOnAirMixOutputSource);
+    f.outputDeviceCb->setToolTip(PlainText::Shown(m_strOnAirMixOutputSource));
     m_bHostCall = m_nCallType == 1;
     if (P::ApplyFontText(m_strChatFont, ChatFont))
         ChatFontChoice = ChatFont;

@@ -4,6 +4,7 @@
 
 #include "LoginData.h"
 #include "NetworkInterfaces.h"
+#include "PlainText.h"
 
 #include <QDialog>
 
@@ -20,7 +21,7 @@ const QStringList Protocols = {"Unicast", "Broadcast"};
 void tipEveryItem(QComboBox *box)
 {
     for (int i = 0; i < box->count(); ++i)
-        box->setItemData(i, box->itemText(i), Qt::ToolTipRole);
+        box->setItemData(i, PlainText::Shown(box->itemText(i)), Qt::ToolTipRole);
 }
 
 void refill(QComboBox *box, const QStringList &items)

@@ -57,6 +57,7 @@ AcceptanceFrame::AcceptanceFrame()
     m_pPictureLabel->setMaximumSize(50, 50);
     m_pPictureLabel->setScaledContents(true);
     m_pNameLabel->setAlignment(Qt::AlignHCenter);
+    m_pNameLabel->setTextFormat(Qt::PlainText);   // the caller's name, as written
     m_pPictureLabel->setAlignment(Qt::AlignHCenter);
 
     m_pAcceptButton->setStyleSheet(

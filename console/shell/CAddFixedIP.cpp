@@ -1,6 +1,7 @@
 #include "CAddFixedIP.h"
 
 #include "NumberText.h"
+#include "PlainText.h"
 #include "ShellHooks.h"
 
 #include <QAbstractItemView>
@@ -102,7 +103,7 @@ CAddFixedIP::CAddFixedIP()
         const auto interfaces = ShellHooks::NetworkInterfaces();
         for (int i = 0; i < interfaces.size(); ++i) {
             m_pInterfaceList->insertItem(i, interfaces[i].second);
-            m_pInterfaceList->setItemData(i, interfaces[i].first, Qt::ToolTipRole);
+            m_pInterfaceList->setItemData(i, PlainText::Shown(interfaces[i].first), Qt::ToolTipRole);
         }
     }
     ShowNamesWhole();

@@ -18,6 +18,7 @@ UserDetailsFrame::UserDetailsFrame(QWidget* parent)
     m_pNameLabel->setGeometry(5, 90, 90, 15);
     m_pNameLabel->setStyleSheet("border:0px; font: bold 15px \"Monotype Corsiva\"; color:#4E4E4E;");
     m_pNameLabel->setAlignment(Qt::AlignCenter);
+    m_pNameLabel->setTextFormat(Qt::PlainText);   // a contact's name, as written
 }
 
 UserDetailsFrame::~UserDetailsFrame()

@@ -52,6 +52,24 @@ struct Field {
     }
 };
 
+// Why the identifier cannot name the station where the manager keeps it, or
+// null. "Servers.ini" reads it as a token between white space (a Latin-1 blank
+// counts too: the identifier is shown as Latin-1), and the channel
+// configuration's default file is named after it inside its own folder.
+const char *identifierUnfit(const Field &id)
+{
+    for (int i = 0; i < id.size; ++i) {
+        const char c = id.data[i];
+        if (QChar::fromLatin1(c).isSpace())
+            return "holds white space";
+        if (c == '/' || c == '\\')
+            return "holds a path separator";
+        if (c == '.' && i + 1 < id.size && id.data[i + 1] == '.')
+            return "holds \"..\"";
+    }
+    return nullptr;
+}
+
 // The instance number that begins a status text: 1 or 2 decimal digits before
 // the first "," (or the whole text), 1..16.
 bool hasInstanceNumber(const Field &status)
@@ -112,6 +130,10 @@ std::optional<Layout> Check(const char *datagram, int size, QString *error)
     const Field &id = fields[0];
     if (id.size > ServerInfo::MaxIdentifierLength || id.holdsNul()) {
         fail(error, QStringLiteral("station identifier longer than %1 characters").arg(int(ServerInfo::MaxIdentifierLength)));
+        return std::nullopt;
+    }
+    if (const char *why = identifierUnfit(id)) {
+        fail(error, QStringLiteral("station identifier ") + QLatin1String(why));
         return std::nullopt;
     }
     Layout layout;

@@ -11,7 +11,8 @@
 //
 // The datagram is ASCII, fields separated by "$" (runs of "$" count as one, a
 // leading "$" is skipped):
-//   1      station identifier (at most 15 characters)
+//   1      station identifier (at most 15 characters, without white space, a
+//          slash or backslash, or ".."; see Check)
 //   2..17  the status text of instance positions 1..16, or "EmptyStatus"
 //   18     engine instances running (decimal)
 //   19     instances on a call
@@ -46,12 +47,16 @@ struct Layout {
     StationAnnouncement Announcement(const char *datagram) const;
 };
 
-// The layout of `datagram` when Parse accepts it; nothing copied.
+// The layout of `datagram` when Parse accepts it; nothing copied. The identifier
+// names the station in "Servers.ini", a token between white space, and the
+// channel configuration's default file in its own folder: one that either would
+// not hold whole is refused here, where the station enters.
 std::optional<Layout> Check(const char *datagram, int size, QString *error = nullptr);
 
 // The announcement of `datagram`, or nothing (with the reason in `error`) when the
-// datagram does not have exactly the fields above, a field is too long, an
-// instance number is not 1..16 or a count is outside 0..16. Numbers are read as
+// datagram does not have exactly the fields above, a field is too long, the
+// identifier holds white space, a slash, a backslash or "..", an instance number
+// is not 1..16 or a count is outside 0..16. Numbers are read as
 // C's atoi reads them: leading digits, 0 when there are none.
 std::optional<StationAnnouncement> Parse(const QByteArray &datagram, QString *error = nullptr);
 std::optional<StationAnnouncement> Parse(const char *datagram, int size, QString *error = nullptr);

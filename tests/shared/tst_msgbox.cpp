@@ -7,6 +7,7 @@
 #include "Program.h"
 #include "ScriptedDialogs.h"
 #include "ShownPictures.h"
+#include "ShownText.h"
 
 namespace {
 
@@ -107,6 +108,41 @@ private slots:
         QCOMPARE(seenSecond, second);
         QCOMPARE(seenText, QString("Busy Status Command Failed."));
         QCOMPARE(stillOpen, actions.mid(0, actions.size() - 1));
+    }
+
+    // A text that carries a name from outside shows as written; the programs'
+    // own rich texts keep their look.
+    void textFormats_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("asWritten");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a name with tags, as written")
+            << "Remove <b>Alice</b> Archer<!--(alice) from contacts?" << true
+            << "Remove <b>Alice</b> Archer<!--(alice) from contacts?";
+        QTest::newRow("a name with an entity, as written") << "Call is already in progress with R&amp;D." << true
+                                                           << "Call is already in progress with R&amp;D.";
+        QTest::newRow("the programs' own line break")
+            << "Fix IP calls are possible only in local login.<br>Do you want to switch?" << false
+            << "Fix IP calls are possible only in local login.\nDo you want to switch?";
+        QTest::newRow("plain text") << "Busy Status Command Failed." << false << "Busy Status Command Failed.";
+    }
+    void textFormats()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, asWritten);
+        QFETCH(QString, shown);
+        QString seen;
+        BoxDriver driver([&](CMsgBox *box) {
+            seen = ShownText(box->textLabel());
+            box->setResultToZero();
+        });
+        if (asWritten)
+            CMsgBox box("Information", text, CMsgBox::AsWritten{});
+        else
+            CMsgBox box("Information", text);
+        QVERIFY(driver.seen);
+        QCOMPARE(seen, shown);
     }
 
     void autoClose_data()

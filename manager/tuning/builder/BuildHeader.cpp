@@ -27,6 +27,13 @@ void noFrame(QWidget *w, const Row &, int)
     static_cast<QFrame *>(w)->setFrameShape(QFrame::NoFrame);
 }
 
+// The title names the station and its channel as they sent them.
+void stationTitle(QWidget *w, const Row &row, int i)
+{
+    noFrame(w, row, i);
+    static_cast<QLabel *>(w)->setTextFormat(Qt::PlainText);
+}
+
 void scaledContents(QWidget *w, const Row &, int)
 {
     static_cast<QLabel *>(w)->setScaledContents(true);
@@ -34,7 +41,7 @@ void scaledContents(QWidget *w, const Row &, int)
 
 const Row TitleRows[] = {
     {make<&L::HeaderLabel>, in<&F::BackgroundLabel>, "HeaderLabel", {150, 10, 340, 30}, 0, NoLook, {}, nullptr,
-     nullptr, 0, Shown, noFrame},
+     nullptr, 0, Shown, stationTitle},
     {make<&L::zivLogoLabel>, in<&F::BackgroundLabel>, nullptr, {10, 10, 20, 20}, 0, NoLook, {}, nullptr, nullptr, 0,
      Shown, scaledContents, ":/images/ZIV.png"},
 };

@@ -11,6 +11,7 @@
 
 #include <QBitmap>
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -38,6 +39,13 @@ void noBackground(QWidget *w, const Row &, int)
     w->setAutoFillBackground(false);
 }
 
+// A status line that shows the station's texts (device names) as written.
+void stationText(QWidget *w, const Row &row, int i)
+{
+    noBackground(w, row, i);
+    static_cast<QLabel *>(w)->setTextFormat(Qt::PlainText);
+}
+
 
 constexpr Type StatusFont = {Arial, 7};
 
@@ -51,9 +59,9 @@ const Row ThumbRows[] = {
     {make<&L::byPass>, in<&F::frame_6>, "byPass", {20, 670, 130, 25}, 0, NoLook, {}, "Bypass Processing", nullptr, 0,
      Shown, enable},
     {make<&L::inputDeviceLabel>, in<&F::frame_6>, "inputDeviceLabel", {10, 770, 500, 10}, 0, StatusLine, StatusFont,
-     nullptr, nullptr, 0, Shown, noBackground},
+     nullptr, nullptr, 0, Shown, stationText},
     {make<&L::outputDeviceLabel>, in<&F::frame_6>, "outputDeviceLabel", {10, 780, 700, 10}, 0, StatusLine,
-     StatusFont, nullptr, nullptr, 0, Shown, noBackground},
+     StatusFont, nullptr, nullptr, 0, Shown, stationText},
     {make<&L::sampleRateLabel>, in<&F::frame_6>, "outputDeviceLabel", {10, 790, 400, 10}, 0, StatusLine, StatusFont,
      nullptr, nullptr, 0, Shown, noBackground},
     {make<&L::currentProfileLabelLeft>, in<&F::frame_6>, "currentProfileLabelLeft", {10, 800, 35, 10}, 0, StatusLine,

@@ -132,6 +132,23 @@ void DynamicsRows::RunParameterDerivation()
             TuningServices::SetProcessingParameter(i, block[size_t(i)]);
 }
 
+void DynamicsRows::ShowProfileName(const QString &name)
+{
+    QLabel *label = g_TuningScreenUi.currentProfileLabel;
+    if (!label)
+        return;
+    // Rich text would drop a blank at either end and fold a run of them.
+    QString markup;
+    for (int i = 0; i < name.size(); ++i) {
+        const bool blank = name.at(i) == QLatin1Char(' ');
+        const bool alone = i > 0 && i + 1 < name.size() && name.at(i - 1) != QLatin1Char(' ')
+                           && name.at(i + 1) != QLatin1Char(' ');
+        markup += blank && !alone ? QStringLiteral("&nbsp;") : QString(name.at(i)).toHtmlEscaped();
+    }
+    label->setTextFormat(Qt::RichText);
+    label->setText(markup);
+}
+
 void DynamicsRows::MarkModified(const QString &mark)
 {
     QLabel *label = g_TuningScreenUi.currentProfileLabel;

@@ -33,6 +33,10 @@ void WriteScaleLabels(const TuningScreenUi &ui);
 // Hands the parameter block to the installed derivation hook and keeps what it
 // leaves there; nothing happens without a hook.
 void RunParameterDerivation();
+// Shows a profile's name (a preset's, the profile file's or the station's) as
+// written in the current-profile label, which is rich text: the mark below is
+// red.
+void ShowProfileName(const QString &name);
 // The profile name gets the mark at the first change after a profile was shown.
 void MarkModified(const QString &mark);
 // While an Auto profile is shown nothing is fine-tuned: puts the control back

@@ -6,6 +6,7 @@
 #include "CWaveFormDisplay.h"
 #include "ChannelArea.h"
 #include "DialogSeam.h"
+#include "DynamicsRows.h"
 #include "OrviThermo.h"
 #include "ProcessingParameters.h"
 #include "ServerDialog.h"
@@ -177,7 +178,7 @@ void OpenTuningScreen()
         screen->SetChannelChecked(checkedEntry);
     setText(ui.inputDeviceLabel, QStringLiteral("Input Device : ") + QString::fromLatin1(a.TuningInputDevice));
     setText(ui.outputDeviceLabel, QStringLiteral("Output Device : ") + QString::fromLatin1(a.TuningOutputDevice));
-    setText(ui.currentProfileLabel, QString::fromLatin1(a.TuningProfileName));
+    DynamicsRows::ShowProfileName(QString::fromLatin1(a.TuningProfileName));
     setText(ui.sampleRateLabel, QStringLiteral("Sample Rate : ") + a.TuningSampleRate);
     setText(ui.HeaderLabel, header);
 

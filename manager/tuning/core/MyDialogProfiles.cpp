@@ -4,6 +4,7 @@
 
 #include "ChannelArea.h"
 #include "DialogSeam.h"
+#include "DynamicsRows.h"
 #include "ProcessingParameters.h"
 #include "ProfileScreens.h"
 #include "ServerDialog.h"
@@ -204,8 +205,7 @@ void MyDialog::SaveProfileDetails(std::string profileName)
             Channels().TuningProfileIndex = number;
             t.currentIsCustom = true;
             g_ModifiedMarkShown = false;
-            if (ui.currentProfileLabel)
-                ui.currentProfileLabel->setText(QString::fromLatin1(name));
+            DynamicsRows::ShowProfileName(QString::fromLatin1(name));
         } else {
             if (CustomProfileCount >= ProfileFile::MaxProfiles) {
                 if (ui.form.saveProfileFrame)
@@ -234,8 +234,7 @@ void MyDialog::SaveProfileDetails(std::string profileName)
                 connect(action, &QAction::triggered, this, &MyDialog::ShowSelectedCustomProfile);
                 t.customActions.append(action);
             }
-            if (ui.currentProfileLabel)
-                ui.currentProfileLabel->setText(QString::fromLatin1(name));
+            DynamicsRows::ShowProfileName(QString::fromLatin1(name));
             SetProfileChecked(FactoryPresetCount + n);
             t.currentProfile = t.currentCustomProfile = FactoryPresetCount + n;
             Channels().TuningProfileIndex = FactoryPresetCount + n;

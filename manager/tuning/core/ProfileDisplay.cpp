@@ -333,8 +333,7 @@ void showEntry(MyDialog *screen, ProfileEntry &e, bool factory, int index)
         FormatParameterLabel(232, prescale);
     }
 
-    if (ui.currentProfileLabel)
-        ui.currentProfileLabel->setText(QString::fromLatin1(e.name));
+    DynamicsRows::ShowProfileName(QString::fromLatin1(e.name));
     if (!factory)
         TuningState::CurrentProfileType = 0;
     screen->ChangeNoiseParams();

@@ -74,6 +74,32 @@ private slots:
         QCOMPARE(w->m_pInputMulticast->MulticastIP, QString("239.2.2.2"));
     }
 
+    // The device command joins its fields with "$": the panel takes no "$" into
+    // the address, neither as it is typed nor at OK, where it says so, and the
+    // command carries no part of what was typed.
+    void multicastAddressWithTheCommandsSeparator()
+    {
+        ScriptedDialogs dialogs;
+        QString typed;
+        dialogs.onExec([&](QDialog *dialog) {
+            if (dialog->objectName() != "MulticastInputSettingsDialog")
+                return;
+            auto *address = dialog->findChild<QLineEdit *>("qIPAddressEdit");
+            QTest::keyClicks(address, "239$1$2$3");
+            typed = address->text();
+            QTest::mouseClick(dialog->findChild<QPushButton *>("qMulticastInputOKButton"), Qt::LeftButton);
+            if (dialog->isVisible())
+                QTest::mouseClick(dialog->findChild<QPushButton *>("qCloseButton"), Qt::LeftButton);
+        });
+        QVERIFY(Choose(g_MainForm.audioDeviceCb, "MULTICAST_IN"));
+        QTRY_COMPARE(bench.sent().size(), 1);
+        QVERIFY(!typed.contains('$'));
+        QVERIFY2(!bench.sent().first().contains("$239"), bench.sent().first().constData());
+        QVERIFY(bench.sent().first().startsWith("21$MULTICAST_IN$"));
+        QVERIFY(dialogs.texts().contains("IP Address is not in correct format."));
+        QCOMPARE(w->m_pInputMulticast->MulticastIP, QString());
+    }
+
     // A refusal stores nothing; the selector keeps the choice and can be used again.
     void refusedInput()
     {

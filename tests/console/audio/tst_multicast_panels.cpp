@@ -90,8 +90,9 @@ private slots:
         QVERIFY(w->m_pInputMulticast->InterfaceIP.isEmpty());
     }
 
-    // An address of four numbers joined by any character and a port up to 65535
-    // are taken, an empty port and port 0 as typed.
+    // An address of four numbers joined by any character but the commands'
+    // separators and a port up to 65535 are taken, an empty port and port 0 as
+    // typed.
     void checks_data()
     {
         QTest::addColumn<QString>("address");
@@ -111,6 +112,19 @@ private slots:
         QTest::newRow("two numbers") << "239.1" << "5004" << badAddress;
         // Any character joins two numbers, a digit too: "2", "9", "1", "1".
         QTest::newRow("digits for a separator") << "239.1.1" << "5004" << QString();
+        // The device command joins its fields with "$": an address joined by one
+        // (or another separator of the engine's commands and records) would
+        // split it.
+        QTest::newRow("dollars for dots") << "239$1$2$3" << "5004" << badAddress;
+        QTest::newRow("one dollar") << "239.1.1$1" << "5004" << badAddress;
+        QTest::newRow("hashes for dots") << "239#1#1#1" << "5004" << badAddress;
+        QTest::newRow("commas for dots") << "239,1,1,1" << "5004" << badAddress;
+        QTest::newRow("colons for dots") << "239:1:1:1" << "5004" << badAddress;
+        QTest::newRow("plus signs for dots") << "239+1+1+1" << "5004" << badAddress;
+        QTest::newRow("percent and ampersand") << "239%1&1.1" << "5004" << badAddress;
+        QTest::newRow("question mark and star") << "239?1*1.1" << "5004" << badAddress;
+        QTest::newRow("beyond Latin-1") << QString::fromUtf8("239\u20ac1.1.1") << "5004" << badAddress;
+        QTest::newRow("line feed") << "239\n1.1.1" << "5004" << badAddress;
         QTest::newRow("port of five digits above the range") << "239.1.1.1" << "70000" << badPort;
         QTest::newRow("port 0") << "239.1.1.1" << "0" << QString();
         QTest::newRow("empty port") << "239.1.1.1" << "" << QString();
@@ -197,14 +211,15 @@ private slots:
     }
 
     // The fields refuse what cannot be an address or a port as it is typed: a
-    // letter where a number goes, a second separator in a row.
+    // letter where a number goes, a second separator in a row, a separator of
+    // the engine's commands.
     void fieldsRefuseInput()
     {
         ScriptedDialogs dialogs;
         QString address, port;
         dialogs.onExec([&](QDialog *d) {
             auto *a = d->findChild<QLineEdit *>("qIPAddressEdit");
-            QTest::keyClicks(a, "239.a1.1-.1");
+            QTest::keyClicks(a, "239.a1$.1-.#1");
             address = a->text();
             auto *p = d->findChild<QLineEdit *>("qPortEdit");
             p->clear();

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "CallKit.h"
+#include "ShownText.h"
 #include "TraceLog.h"
 
 #include <QSlider>
@@ -120,6 +121,35 @@ private slots:
         QVERIFY(!first);
         QVERIFY(!cb->w->Calls.MirroredPage->m_bHostMode);
         QCOMPARE(g_MainForm.phoneAreaStackWidget->indexOf(cb->w->Calls.MirroredPage), 2);
+    }
+
+    // The engine's texts and other users' names on the mirrored page show as
+    // written, tags and all: the tiles' names, tool tips and states, the
+    // incoming codec and the devices' tool tips.
+    void engineTextsShownAsWritten()
+    {
+        const QString name = "<b>Alice</b> Archer<!--";
+        QByteArray data = cb->demo().loginData();
+        QVERIFY(data.contains("alice$Alice$Archer$"));
+        data.replace("alice$Alice$Archer$", "alice$<b>Alice</b>$Archer<!--$");
+        cb->engine().script("43", EngineStandin::Response::accept(data));
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        QStringList f = description();
+        f[4] = "<b>Line</b> In";
+        f[14] = "<i>Phones</i>";
+        f[40] = "a+65+b+<b>Connected</b>+c+d*JUX*x+<i>AAC64</i>+Hold<!--";
+        mirror(f.join('$').toLatin1());
+        CallPage *page = cb->w->Calls.MirroredPage;
+        QVERIFY(page);
+        ConferenceParticipantWidget *alice = CallBench::tile(page, 1);
+        QCOMPARE(ShownText(alice->toolTip()), name);
+        QCOMPARE(ShownText(alice->GetNameLabel()), QString("<b>Ali.."));
+        QCOMPARE(ShownText(alice->GetStatusLabel()), QString("Hold<!--"));
+        QCOMPARE(ShownText(CallBench::tile(page, 0)->GetStatusLabel()), QString("<b>Connected</b>"));
+        QCOMPARE(ShownText(page->m_pIncomingCodecLabel), QString("<i>AAC64</i>"));
+        QCOMPARE(ShownText(g_MainForm.audioDeviceCb->toolTip()), QString("<b>Line</b> In"));
+        QCOMPARE(ShownText(page->m_pOnAirDeviceCombo->toolTip()), QString("<i>Phones</i>"));
     }
 
     void descriptionsRefusedWhole_data()

@@ -151,6 +151,8 @@ private slots:
         QTest::newRow("other domain") << "alice@other" << "alice" << "alice@other" << "alice@other";
         QTest::newRow("address") << "10.0.0.5" << "10.0.0.5" << "10.0.0.5@srv" << "10.0.0.5";
         QTest::newRow("begins with @") << "@srv" << "" << "@srv" << "";
+        QTest::newRow("longer domain") << "alice@srv5" << "alice" << "alice@srv5" << "alice@srv5";
+        QTest::newRow("suffix inside") << "alice@srv.x@srv" << "alice" << "alice@srv.x@srv" << "alice@srv.x";
     }
     void identityForms()
     {

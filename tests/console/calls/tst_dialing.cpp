@@ -5,6 +5,7 @@
 #include "CMsgBox.h"
 #include "ConsoleStart.h"
 #include "MenuChoice.h"
+#include "ShownText.h"
 #include "WaitCursorWatch.h"
 
 #include <QCloseEvent>
@@ -282,6 +283,41 @@ private slots:
         cb->connectTo({"Bob Baker"});
         QCOMPARE(dialogs.texts(), QStringList{"Call is already in progress with bob."});
         QVERIFY(cb->sent("12").isEmpty());
+    }
+
+    // Other users' names and ids come from the engine: a call line's caption,
+    // its tool tips, the tile of its page and the question about a contact
+    // already in a call show them as written, tags and all.
+    void linesShowNamesAsWritten()
+    {
+        const QString name = "<b>Alice</b> Archer<!--";
+        QByteArray data = cb->demo().loginData();
+        QVERIFY(data.contains("alice$Alice$Archer$#bob$Bob$Baker$"));
+        data.replace("alice$Alice$Archer$#bob$Bob$Baker$", "alice$<b>Alice</b>$Archer<!--$#<i>bob</i>$Bob$Baker$");
+        cb->engine().script("43", EngineStandin::Response::accept(data));
+        QVERIFY(cb->signIn("alice$1$0#<i>bob</i>$1$0#carol$1$0#dave$1$0"));
+        ScriptedDialogs dialogs;
+        QStringList shown;
+        dialogs.onExec([&](QDialog *d) {
+            if (auto *box = qobject_cast<CMsgBox *>(d))
+                shown << ShownText(box->textLabel());
+        });
+        cb->connectTo({name});
+        QCOMPARE(cb->calls()->columnCount(), 1);
+        QCOMPARE(ShownText(cb->name(0)), QString("<b>A.."));
+        QCOMPARE(ShownText(cb->name(0)->toolTip()), name);
+        QCOMPARE(ShownText(cb->tab(0)->toolTip()), name);
+        CallPage *page = cb->shownPage();
+        QVERIFY(page);
+        QCOMPARE(ShownText(CallBench::tile(page, 0)->GetNameLabel()), QString("<b>Ali.."));
+        QCOMPARE(ShownText(CallBench::tile(page, 0)->toolTip()), name);
+
+        dialogs.answer(1);
+        cb->connectTo({"Bob Baker"});
+        QCOMPARE(cb->calls()->columnCount(), 2);
+        shown.clear();
+        cb->connectTo({"Bob Baker"});
+        QCOMPARE(shown, QStringList{"Call is already in progress with <i>bob</i>."});
     }
 
     // Both actions of the Actions menu press connect.

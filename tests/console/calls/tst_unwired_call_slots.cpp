@@ -118,6 +118,10 @@ private slots:
         QTest::newRow("listed caller") << 0 << QStringList{"bob", "carol"} << "<sip:carol>" << true;
         QTest::newRow("listed with the server's suffix") << 0 << QStringList{"carol@SUFFIX"} << "sip:carol" << true;
         QTest::newRow("unlisted caller") << 0 << QStringList{"bob"} << "<sip:zed>" << false;
+        // Only the server's suffix at the end goes: an address that begins like
+        // the server's is compared whole.
+        QTest::newRow("listed at a longer address") << 0 << QStringList{"carol@10.0.0.15"} << "<sip:carol@10.0.0.15>"
+                                                    << true;
     }
     // An unlisted caller also takes the pending conference's records with it.
     void callerScreening()
@@ -126,6 +130,7 @@ private slots:
         QFETCH(QStringList, allowed);
         QFETCH(QString, caller);
         QFETCH(bool, result);
+        ServerAddress = "@10.0.0.1";
         QVERIFY(cb->signIn());
         MainScreen *w = cb->w;
         w->m_nAllowAnonymousCalls = anonymous;
@@ -210,13 +215,28 @@ private slots:
         cb->w->Calls.PendingRemovedLine = -1;
     }
 
-    // A conference's state reaches the tiles of its members only; the line the
-    // conference closes last leaves the value its tab carried.
+    // A conference's state reaches the tiles of its members only, also a member
+    // whose address begins like the server's; the line the conference closes last
+    // leaves the value its tab carried.
+    void conferenceTilesAndClosing_data()
+    {
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QByteArray>("engineId");   // the member's id in the engine's contact list
+        QTest::newRow("server contact") << "Bob Baker" << QByteArray("bob");
+        QTest::newRow("address beginning like the server's") << "Bob Baker" << QByteArray("bob@10.0.0.15");
+    }
     void conferenceTilesAndClosing()
     {
+        QFETCH(QString, member);
+        QFETCH(QByteArray, engineId);
+        ServerAddress = "@10.0.0.1";
+        QByteArray data = cb->demo().loginData();
+        QVERIFY(data.contains("#bob$Bob$Baker$"));
+        data.replace("#bob$Bob$Baker$", "#" + engineId + "$Bob$Baker$");
+        cb->engine().script("43", EngineStandin::Response::accept(data));
         QVERIFY(cb->signIn());
         ScriptedDialogs dialogs;
-        cb->answer("Alice Archer", true);
+        cb->answer(member, true);
         QCOMPARE(cb->w->Calls.ConferenceRecords.size(), 1);
         const QString name = cb->tab(0)->property("ConferenceIndex").toString();
         CallPage *page = cb->shownPage();

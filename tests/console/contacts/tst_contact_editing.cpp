@@ -188,6 +188,31 @@ private slots:
         QVERIFY(!pb->w->RenameEditor);
     }
 
+    // The delete question names a server contact by its address without the
+    // server's suffix at its end; an address that begins like the server's own
+    // stays whole.
+    void deleteQuestionKeepsAnAddressThatBeginsLikeTheServers()
+    {
+        ServerAddress = "@10.0.0.1";
+        QByteArray data = pb->bench->demo.loginData();
+        QVERIFY(data.contains("#bob$Bob$Baker$"));
+        data.replace("#bob$Bob$Baker$", "#bob@10.0.0.15$Bob$Baker$");
+        pb->engine().script("43", EngineStandin::Response::accept(data));
+        QVERIFY(pb->signIn());
+        ScriptedDialogs dialogs;
+        QStringList questions;
+        for (const QString &name : {"Alice Archer", "Bob Baker"}) {
+            dialogs.answer(2);
+            pb->select(name);
+            QVERIFY(PhonebookBench::choose(pb->w->qMenuContacts, "Delete"));
+            questions << dialogs.texts().value(0);
+            dialogs.clear();
+        }
+        QCOMPARE(questions, (QStringList{"Remove Alice Archer(alice) from contacts?",
+                                         "Remove Bob Baker(bob@10.0.0.15) from contacts?"}));
+        QCOMPARE(pb->engine().count("60"), 0);
+    }
+
     // The add dialog's checks run before anything is sent; each failure shows
     // its text in the dialog, which stays open.
     void addRefusedByItsChecks_data()

@@ -161,6 +161,12 @@ private slots:
         QTest::newRow("contact of another server") << "bob@10.0.0.9" << "9141" << "@10.0.0.1"
                                                    << "Remove Studio(bob@10.0.0.9) from contacts?" << "bob";
         QTest::newRow("no server suffix") << "bob" << "9141" << "" << "Remove Studio(bob) from contacts?" << "bob";
+        // The server's address is the start of another one: only the suffix at the end goes.
+        QTest::newRow("longer address of another server")
+            << "bob@10.0.0.15" << "9141" << "@10.0.0.1" << "Remove Studio(bob@10.0.0.15) from contacts?" << "bob";
+        QTest::newRow("longer address, then the suffix")
+            << "bob@10.0.0.15@10.0.0.1" << "9141" << "@10.0.0.1" << "Remove Studio(bob@10.0.0.15) from contacts?"
+            << "bob";
     }
     void textsOfAContact()
     {

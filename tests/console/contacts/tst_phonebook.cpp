@@ -1,6 +1,8 @@
 #include <QtTest>
 
 #include "PhonebookKit.h"
+#include "CMsgBox.h"
+#include "ShownText.h"
 #include "TraceLog.h"
 #include "UserDetailsFrame.h"
 
@@ -314,6 +316,53 @@ private slots:
         QApplication::sendEvent(w->PhonebookRows.at(pb->row("Bob Baker")).pictureLabel, &enterBob);
         QCOMPARE(w->UserDetailsPopup->GetNameLabel()->text(), QString("Bob Baker"));
         QCOMPARE(w->UserDetailsPopup->GetPictureLabel()->pixmap(Qt::ReturnByValue).size(), QSize(80, 80));
+    }
+
+    // Other users' names and ids come from the engine and show as written, tags
+    // and all: in the row, its tool tip, the picture popup and the delete
+    // question. The search finds the name by what it shows.
+    void namesFromTheEngineShownAsWritten()
+    {
+        const QString name = "<b>Alice</b> Archer<!--";
+        QByteArray data = pb->bench->demo.loginData();
+        QVERIFY(data.contains("alice$Alice$Archer$#bob$Bob$Baker$"));
+        data.replace("alice$Alice$Archer$#bob$Bob$Baker$", "alice$<b>Alice</b>$Archer<!--$#<i>bob</i>$Bob$Baker$");
+        pb->engine().script("43", EngineStandin::Response::accept(data));
+        QVERIFY(signInWith("alice$1$0#<i>bob</i>$1$0"));
+        MainScreen *w = pb->w;
+        const int alice = pb->row(name);
+        QVERIFY(alice >= 0);
+        QCOMPARE(ShownText(w->PhonebookRows.at(alice).nameLabel), "     " + name);
+
+        QTableWidget *rt = w->PhonebookRows.at(pb->row("Bob Baker")).rowTable;
+        QTest::mouseMove(rt->viewport(), rt->visualRect(rt->model()->index(0, 2)).center());
+        QTRY_VERIFY(!rt->toolTip().isEmpty());
+        QCOMPARE(ShownText(rt->toolTip()), QString("<i>bob</i>"));
+
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(w->PhonebookRows.at(alice).pictureLabel, &enter);
+        QVERIFY(w->UserDetailsPopup->isVisible());
+        QCOMPARE(ShownText(w->UserDetailsPopup->GetNameLabel()), name);
+
+        QTest::mouseClick(g_MainForm.searchTextTb, Qt::LeftButton);
+        QTest::keyClicks(g_MainForm.searchText, "</b> arch");
+        QTRY_COMPARE(pb->visibleNames(), QStringList{name});
+        QTest::mouseClick(g_MainForm.closeSearchTb, Qt::LeftButton);
+
+        ScriptedDialogs dialogs;
+        QStringList questions;
+        dialogs.onExec([&](QDialog *d) {
+            if (auto *box = qobject_cast<CMsgBox *>(d))
+                questions << ShownText(box->textLabel());
+        });
+        for (const QString &contact : {name, QString("Bob Baker")}) {
+            dialogs.answer(2);
+            pb->select(contact);
+            QVERIFY(PhonebookBench::choose(w->qMenuContacts, "Delete"));
+        }
+        QCOMPARE(questions, (QStringList{"Remove " + name + "(alice) from contacts?",
+                                         "Remove Bob Baker(<i>bob</i>) from contacts?"}));
+        QCOMPARE(w->PhonebookContacts.size(), 5);
     }
 
     // The poll's codec becomes the current one without a codec command; leaving

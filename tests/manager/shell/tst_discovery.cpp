@@ -122,22 +122,31 @@ void TestDiscovery::datagramsIgnored_data()
     QTest::newRow("seventeen instances") << "127.0.0.5" << "many$" + empty16 + "EmptyStatus$0$0$1";
     QTest::newRow("identifier too long") << "127.0.0.5" << "identifier16char$" + empty16 + "0$0$1";
     QTest::newRow("instance number not a number") << "127.0.0.5" << "bad$x,,,2$" + QByteArray("EmptyStatus$").repeated(15) + "1$0$1";
+    // Identifiers "Servers.ini" would read as other tokens, and ones the
+    // channel configuration's default file would leave its folder by.
+    QTest::newRow("identifier with a blank") << "127.0.0.5" << "bad id$" + empty16 + "0$0$1";
+    QTest::newRow("identifier with a tab") << "127.0.0.5" << "tab\tid$" + empty16 + "0$0$1";
+    QTest::newRow("identifier with a line feed") << "127.0.0.5" << "line\nid$" + empty16 + "0$0$1";
+    QTest::newRow("identifier with a path separator") << "127.0.0.5" << "a/b$" + empty16 + "0$0$1";
+    QTest::newRow("identifier leaving its folder") << "127.0.0.5" << "../../../tmp/x$" + empty16 + "0$0$1";
 }
 
 // Datagrams from this machine's loopback address and malformed ones add no
-// station; the next good datagram is heard as usual.
+// station and leave "Servers.ini" as it was; the next good datagram is heard as
+// usual and joins the stations the file held.
 void TestDiscovery::datagramsIgnored()
 {
     QFETCH(QString, from);
     QFETCH(QByteArray, datagram);
-    ManagerWindow m;
+    ManagerWindow m(QByteArray("A 10.0.0.1\nB 10.0.0.2\n"));
     QUdpSocket sender;
     QVERIFY(sender.bind(QHostAddress(from), 0));
     sender.writeDatagram(datagram, QHostAddress::LocalHost, m.discoveryPort());
     auto marker = m.station("127.0.0.4");
     QVERIFY(marker);
-    QTRY_COMPARE(m.tileCount(), 1);
-    QCOMPARE(Stations().addressList, QStringList({"127.0.0.4"}));
+    QTRY_COMPARE(m.tileCount(), 3);
+    QCOMPARE(Stations().addressList, QStringList({"10.0.0.1", "10.0.0.2", "127.0.0.4"}));
+    QCOMPARE(ManagerWindow::serversIni(), QByteArray("A 10.0.0.1\nB 10.0.0.2\norviStation004 127.0.0.4\n"));
 }
 
 // Forty stations announcing at one instant (more than one receive takes) are all

@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include "ScriptedDialogs.h"
 #include "ServerDialog.h"
+#include "ShownText.h"
 #include "StartScreenUi.h"
 #include "StationLists.h"
 #include "OrviThermo.h"
@@ -42,6 +43,8 @@
 #include <QScopeGuard>
 #include <QTableWidget>
 #include <QTextCodec>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
@@ -122,10 +125,10 @@ struct Desk {
     // A running channel "News" showing custom profile `profile`, and the tuning
     // screen opened for it by its "Fine Tune" button; a "Custom-10-" profile
     // shows the 10-band layout by the band count it carries.
-    void openScreen(int profile)
+    void openScreen(int profile, const QString &channel = QStringLiteral("News"))
     {
         w()->AddNewRowInChannelsTable();
-        QTest::keyClicks(cell<QLineEdit>(0, ServerDialog::NameColumn), "News");
+        QTest::keyClicks(cell<QLineEdit>(0, ServerDialog::NameColumn), channel);
         QTest::mouseClick(cell<QToolButton>(0, ServerDialog::PlayColumn), Qt::LeftButton);
         QTRY_VERIFY(cell<QLineEdit>(0, ServerDialog::NameColumn)->property("ChannelID").toULongLong() != 0);
         cell<QComboBox>(0, ServerDialog::ProfileColumn)->setCurrentIndex(profile);
@@ -488,6 +491,38 @@ private slots:
         const QByteArray rewritten = readFile(path);
         QCOMPARE(rewritten.left(4 + 3 * 4148), saved.left(4 + 3 * 4148));
         QCOMPARE(ProfileFile::Decode(rewritten).records.value(3).Name(), QByteArray("Custom-10-New"));
+    }
+
+    // A profile's name shows as written, whatever it holds; an edit puts the red
+    // mark after it.
+    void profileNameShownAsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("a tag of no meaning") << QByteArray("Voice <Male>");
+        QTest::newRow("a tag of meaning") << QByteArray("<b>Voice</b> Male");
+        QTest::newRow("an entity") << QByteArray("R&amp;B");
+        QTest::newRow("a run of blanks") << QByteArray("Two  Blanks");
+        QTest::newRow("blanks at either end") << QByteArray(" Edges ");
+    }
+    void profileNameShownAsWritten()
+    {
+        QFETCH(QByteArray, name);
+        Desk d;
+        writeFile(file({record(name)}));
+        d.openScreen(0);
+        const QString written = QString::fromLatin1(name);
+        QCOMPARE(ShownText(ui.currentProfileLabel), written);
+
+        Desk::drag(ui.SFS_SLIDER, QPoint(25, 0));
+        QCOMPARE(ShownText(ui.currentProfileLabel), written + " (Modified)");
+        QTextDocument shown;   // as the label draws its rich text
+        shown.setHtml(ui.currentProfileLabel->text());
+        const QTextCursor mark = shown.find("(Modified)");
+        QVERIFY(!mark.isNull());
+        QCOMPARE(mark.charFormat().foreground().color(), QColor(Qt::red));
+        QTextCursor before(&shown);
+        before.setPosition(1);
+        QCOMPARE(before.charFormat().foreground().color() == QColor(Qt::red), false);
     }
 
     // An edit made right after the screen opens marks the profile; choosing
@@ -1044,6 +1079,25 @@ private slots:
         QTextCodec::setCodecForLocale(previous);
         QCOMPARE(ui.inputDeviceLabel->text(), input);
         QCOMPARE(ui.outputDeviceLabel->text(), output);
+    }
+
+    // The station's device names show as written, tags and all, on opening and
+    // after a device is applied; so does the title with the station's and the
+    // channel's names.
+    void stationTextsShownAsWritten()
+    {
+        Desk d;
+        writeFile(file({record("Custom-10-A")}));
+        d.station->setDevices({{0, "<b>Mic</b> One"}}, {{0, "<i>Out</i><!--"}});
+        d.openScreen(0, "<b>News</b>");
+        QCOMPARE(ShownText(ui.inputDeviceLabel), QString("Input Device : <b>Mic</b> One"));
+        QCOMPARE(ShownText(ui.outputDeviceLabel), QString("Output Device : <i>Out</i><!--"));
+        QCOMPARE(ShownText(ui.HeaderLabel), "Station  " + QString::fromLatin1(d.record().stationId) + " :  <b>News</b>");
+        Screens().highestRates = {48000};
+        g_pTuningScreen->ApplyInputDeviceSettings(0);
+        g_pTuningScreen->ApplyOutputDeviceSettings(0);
+        QCOMPARE(ShownText(ui.inputDeviceLabel), QString("Input Device : <b>Mic</b> One"));
+        QCOMPARE(ShownText(ui.outputDeviceLabel), QString("Output Device : <i>Out</i><!--"));
     }
 
     void shortInputSettings()

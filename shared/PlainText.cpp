@@ -1,0 +1,24 @@
+#include "PlainText.h"
+
+#include <QLabel>
+#include <QTextDocument>
+
+namespace PlainText {
+
+QString Shown(const QString &text)
+{
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpacePre) : text;
+}
+
+QString Escaped(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+QLabel *AsWritten(QLabel *label)
+{
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+}
