@@ -377,9 +377,8 @@ void MainScreen::OnSettingsSave()
     LateAnswers.SettingsBefore = before;
     LateAnswers.SettingsTaken = taken;
     // A refusal has been shown and ends the save: the settings in force stay
-    // those before it, which Options shows again. An engine that cannot be
-    // reached has been told of too, and the window takes the settings all the
-    // same. Taken and left unanswered, the save may be carried out once the
+    // those before it, which Options shows again; so do they when the engine
+    // cannot be reached, which has been told of too. Taken and left unanswered, the save may be carried out once the
     // engine goes on: until it shows it holds them (SettleLateCommands), the
     // settings in force are those before it too. A later save stands for what
     // the engine keeps.
@@ -389,10 +388,10 @@ void MainScreen::OnSettingsSave()
         EngineCommand::SaveSettings(sent, AutoDialList, AllowedCallerList),
         [this, &before, &taken](const EngineCommand::Result &r) {
             LateAnswers.SettingsSave = r.unanswered && LoginState == 1 ? r.exchange : 0;
-            if (r.outcome == EngineCommand::Outcome::Refused)
+            if (!r.accepted())
                 ReturnSettings(taken, before);
         });
-    if (result.outcome == EngineCommand::Outcome::Refused)
+    if (!result.accepted())
         return;
     TakeSavedSettings();
 }

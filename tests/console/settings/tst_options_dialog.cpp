@@ -283,8 +283,8 @@ private slots:
     // in force as they were: Options opened again shows them, not the refused
     // ones, also where a field check had stopped an earlier Save of the same
     // dialog; the main window, its STL indicator, its phonebook, the audio
-    // settings and the start-up entry stay as they were. An engine that cannot
-    // be reached leaves them as after an accepted save.
+    // settings and the start-up entry stay as they were. So do they when the
+    // engine cannot be reached: nothing was saved.
     void engineFailureClosesTheDialog_data()
     {
         QTest::addColumn<bool>("listening");
@@ -335,19 +335,12 @@ private slots:
         const QStringList bad = badPortFirst ? QStringList{"Only Number Allowed!!!"} : QStringList();
         QCOMPARE(o.messages(), bad + QStringList{message});
         QVERIFY(!open);
-        QCOMPARE(g_MainForm.codecCb->currentIndex(), listening ? shownBefore : chosen);
-        QCOMPARE(Autostart::isEnabled(RunValueName), !listening);
-        QCOMPARE(g_MainForm.STLlabel->text(), listening ? QString() : QString("       STL Studio"));
-        QCOMPARE(visiblePhonebookRows(), listening ? 4 : 1);
-        const Shown after = shownByOptions(o);
-        if (listening) {
-            QCOMPARE(after, before);
-        } else {
-            QCOMPARE(after.codec, QString("AAC32"));
-            QVERIFY(after.autoLaunch);
-            QVERIFY(after.stlStudio);
-            QCOMPARE(after.dialList, QStringList{"Bob Baker"});
-        }
+        // Nothing was saved: the settings in force are those before the Save.
+        QCOMPARE(g_MainForm.codecCb->currentIndex(), shownBefore);
+        QVERIFY(!Autostart::isEnabled(RunValueName));
+        QCOMPARE(g_MainForm.STLlabel->text(), QString());
+        QCOMPARE(visiblePhonebookRows(), 4);
+        QCOMPARE(shownByOptions(o), before);
     }
 
     // An engine stopped while signed in (kill -STOP): Save waits, with the wait
