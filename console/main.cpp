@@ -1,14 +1,11 @@
 #include "AfterWaits.h"
+#include "ApplicationStart.h"
 #include "ConsoleStart.h"
-#include "DesktopFonts.h"
 #include "MainScreen.h"
-#include "NumberText.h"
 #include "ProcessEnd.h"
 #include "Program.h"
 #include "TraceLog.h"
 #include "WorkerThreads.h"
-#include "XDrawing.h"
-#include "WindowPlacement.h"
 
 #include <QApplication>
 
@@ -26,15 +23,7 @@ int main(int argc, char **argv)
     try {
         // The images are registered with the program's resources; the JPEG and
         // GIF readers are plug-ins Qt loads when an image needs them.
-        // Nothing in the console draws through OpenGL: its windows are plain raster
-        // windows, and the start does not load and set up the GL libraries for them.
-        QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
-        const bool drawingChosen = DrawThroughRequests();
-        g_pApplication = new QApplication(argc, argv);
-        DrawThroughRequestsDone(drawingChosen);
-        NumberText::UseCNumericConventions();
-        DesktopFonts::Install();
-        PlaceFramelessWindowsOnShow();
+        g_pApplication = StartApplication(argc, argv);
         // The console ends only through its own shutdown.
         g_pApplication->setQuitOnLastWindowClosed(false);
         MainScreen *window = BuildMainWindow();

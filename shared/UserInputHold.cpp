@@ -8,8 +8,11 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QHash>
+#include <QMenu>
 #include <QPointer>
+#include <QSet>
 #include <QShortcut>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QVector>
 #include <QWidget>
@@ -72,6 +75,34 @@ bool isUserInput(const QObject *receiver, const QEvent *event)
     default:
         return false;
     }
+}
+
+// The tray's own windows: its icon's (on a tray that embeds it) and the menu it
+// opens, with the menus that opens. A quit chosen there ends the program whatever
+// it waits for (every wait returns as closed), so no hold keeps them.
+QSet<const QWidget *> trayWindows()
+{
+    QSet<const QWidget *> tray;
+    QList<QSystemTrayIcon *> icons = QCoreApplication::instance()->findChildren<QSystemTrayIcon *>();
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->inherits("QSystemTrayIconSys"))
+            tray.insert(w);
+        icons += w->findChildren<QSystemTrayIcon *>();
+    }
+    QList<const QMenu *> menus;
+    for (const QSystemTrayIcon *icon : qAsConst(icons))
+        if (icon->contextMenu())
+            menus.append(icon->contextMenu());
+    while (!menus.isEmpty()) {
+        const QMenu *menu = menus.takeLast();
+        if (tray.contains(menu))
+            continue;
+        tray.insert(menu);
+        for (const QAction *a : menu->actions())
+            if (a->menu())
+                menus.append(a->menu());
+    }
+    return tray;
 }
 
 // What one hold keeps: the windows it found, and the one of them the user was
@@ -307,8 +338,10 @@ UserInputHold::UserInputHold()
 {
     Hold hold;
     if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        const QSet<const QWidget *> tray = trayWindows();
         for (QWidget *w : QApplication::topLevelWidgets())
-            hold.windows.insert(w, {w, w->isVisible()});
+            if (!tray.contains(w))
+                hold.windows.insert(w, {w, w->isVisible()});
         hold.active = QApplication::activeWindow();
     }
     Guard *g = guard();

@@ -15,7 +15,9 @@ class QEventLoop;
 // code waits, or change what it shows. Windows opened during the hold (a
 // progress dialog, a message box) take input as usual, and so does a window that
 // waits for an answer (a modal one) shown during the hold though it was made
-// before (a form kept for reuse).
+// before (a form kept for reuse). The tray's windows are never held: its icon's
+// own window and the menu it opens stay within reach, as a quit chosen there ends
+// the program whatever it waits for.
 // A window manager raises the window the user clicks, and a click on a held
 // window would bury the window that waits for an answer. Such a window is made
 // transient for the window that was active when it was shown (it stays above it)

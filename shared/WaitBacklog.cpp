@@ -80,8 +80,11 @@ public:
                     m_dropping = false;
                 return true;
             }
-            return dropping() && client->type == m_protocolsAtom && client->format == 32
-                   && client->data.data32[0] == m_deleteWindowAtom;
+            if (!dropping() || client->format != 32)
+                return false;
+            if (client->type == m_protocolsAtom)
+                return client->data.data32[0] == m_deleteWindowAtom;
+            return dropDragged(static_cast<xcb_client_message_event_t *>(message));
         }
         if (!dropping())
             return false;
@@ -111,6 +114,50 @@ public:
     }
 
 private:
+    // What another program drags over a window and drops there (the X protocol
+    // for it, XDND), as the pointer's moves and the press before the mark: the
+    // drag's entry and moves do nothing, and the dragging program, which waits
+    // for an answer to each move and to the drop, is told the window refuses
+    // them, as the toolkit tells it when no widget takes them. A drop becomes
+    // the drag's leave: a window that took the drag in before the wait forgets it
+    // again. Its leave passes, as a release does.
+    bool dropDragged(xcb_client_message_event_t *client)
+    {
+        const xcb_atom_t type = client->type;
+        if (type == XCB_ATOM_NONE)
+            return false;
+        const xcb_window_t source = client->data.data32[0];
+        if (type == m_dndEnterAtom)
+            return true;
+        if (type == m_dndPositionAtom) {
+            answerDrag(source, m_dndStatusAtom, client->window);
+            return true;
+        }
+        if (type == m_dndDropAtom) {
+            answerDrag(source, m_dndFinishedAtom, client->window);
+            client->type = m_dndLeaveAtom;
+            for (int i = 1; i < 5; ++i)
+                client->data.data32[i] = 0;
+        }
+        return false;
+    }
+
+    // The answer that refuses: nothing accepted, no action.
+    void answerDrag(xcb_window_t source, xcb_atom_t type, xcb_window_t target)
+    {
+        if (source == XCB_WINDOW_NONE || type == XCB_ATOM_NONE)
+            return;
+        xcb_client_message_event_t answer;
+        std::memset(&answer, 0, sizeof answer);
+        answer.response_type = XCB_CLIENT_MESSAGE;
+        answer.format = 32;
+        answer.window = source;
+        answer.type = type;
+        answer.data.data32[0] = target;
+        xcb_send_event(m_connection, 0, source, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&answer));
+        xcb_flush(m_connection);
+    }
+
     // The buttons a wheel turns; the toolkit takes a turn from the button's
     // release, and a turn leaves no button held.
     static bool isWheel(uint32_t button) { return button >= 4 && button <= 7; }
@@ -139,6 +186,12 @@ private:
         m_markAtom = atom(c, "_ORVI_WAIT_ENDED");
         m_protocolsAtom = atom(c, "WM_PROTOCOLS");
         m_deleteWindowAtom = atom(c, "WM_DELETE_WINDOW");
+        m_dndEnterAtom = atom(c, "XdndEnter");
+        m_dndPositionAtom = atom(c, "XdndPosition");
+        m_dndDropAtom = atom(c, "XdndDrop");
+        m_dndLeaveAtom = atom(c, "XdndLeave");
+        m_dndStatusAtom = atom(c, "XdndStatus");
+        m_dndFinishedAtom = atom(c, "XdndFinished");
         const char *name = "XInputExtension";
         xcb_query_extension_reply_t *input
             = xcb_query_extension_reply(c, xcb_query_extension(c, uint16_t(std::strlen(name)), name), nullptr);
@@ -176,6 +229,12 @@ private:
     xcb_atom_t m_markAtom = XCB_ATOM_NONE;
     xcb_atom_t m_protocolsAtom = XCB_ATOM_NONE;
     xcb_atom_t m_deleteWindowAtom = XCB_ATOM_NONE;
+    xcb_atom_t m_dndEnterAtom = XCB_ATOM_NONE;
+    xcb_atom_t m_dndPositionAtom = XCB_ATOM_NONE;
+    xcb_atom_t m_dndDropAtom = XCB_ATOM_NONE;
+    xcb_atom_t m_dndLeaveAtom = XCB_ATOM_NONE;
+    xcb_atom_t m_dndStatusAtom = XCB_ATOM_NONE;
+    xcb_atom_t m_dndFinishedAtom = XCB_ATOM_NONE;
     uint8_t m_inputOpcode = 0;
     quint32 m_lastMark = 0;
     bool m_dropping = false;

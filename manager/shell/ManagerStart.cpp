@@ -1,13 +1,12 @@
 #include "ManagerStart.h"
 
 #include "AfterWaits.h"
+#include "ApplicationStart.h"
 #include "ChannelJobThreads.h"
 #include "ControllerThreads.h"
-#include "DesktopFonts.h"
 #include "HiddenWindows.h"
 #include "ManagerTrace.h"
 #include "MyDialog.h"
-#include "NumberText.h"
 #include "PlayController.h"
 #include "Program.h"
 #include "ProcessControl.h"
@@ -16,14 +15,13 @@
 #include "StartScreenUi.h"
 #include "StationProbe.h"
 #include "Timings.h"
-#include "WindowPlacement.h"
-
-#include "XDrawing.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QStyleFactory>
 #include <QThread>
+
+#include <memory>
 
 namespace {
 
@@ -129,15 +127,7 @@ int RunManager(int &argc, char **argv, void (*beforeShow)(ServerDialog *window))
     Program::set(OrviProgram::Manager);
     ManagerTrace::Install();
     // The system timer resolution needs no raising on Linux.
-    // Nothing in the manager draws through OpenGL: its windows are plain raster
-    // windows, and the start does not load and set up the GL libraries for them.
-    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
-    const bool drawingChosen = DrawThroughRequests();
-    QApplication application(argc, argv);
-    DrawThroughRequestsDone(drawingChosen);
-    NumberText::UseCNumericConventions();
-    DesktopFonts::Install();
-    PlaceFramelessWindowsOnShow();
+    const std::unique_ptr<QApplication> application(StartApplication(argc, argv));
     // The tuning screen is built whole before the main window and stays hidden
     // until a channel opens it.
     ServerDialog *window = StartManagerWindows();
@@ -146,7 +136,7 @@ int RunManager(int &argc, char **argv, void (*beforeShow)(ServerDialog *window))
         beforeShow(window);
     window->show();
     qInfo("ORVIManager %s started", ORVI_VERSION);
-    const int result = application.exec();
+    const int result = application->exec();
     qInfo("ORVIManager ends");
     window->EndOfRun();
     ReleaseManager();

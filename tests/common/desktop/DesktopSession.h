@@ -1,6 +1,11 @@
 #pragma once
+#include "ApplicationStart.h"
+
+#include <QApplication>
 #include <QProcess>
 #include <QString>
+
+#include <memory>
 
 // A private X server with a window manager (Xvfb and openbox), started before the
 // application object: the test's windows are then framed, placed and mapped by a
@@ -42,13 +47,14 @@ private:
 };
 
 // The main() of a desktop test: the desktop comes first, as the application
-// connects to its display; the test object is told whether it runs.
+// connects to its display; the application is made as the programs make theirs
+// (its windows are theirs: raster windows, no GL library loaded); the test
+// object is told whether the desktop runs.
 #define DESKTOP_TEST_MAIN(TestObject)                                                                                 \
     int main(int argc, char **argv)                                                                                   \
     {                                                                                                                  \
         DesktopSession desktop;                                                                                        \
-        QApplication app(argc, argv);                                                                                  \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                                                       \
+        const std::unique_ptr<QApplication> app(StartApplication(argc, argv));                                         \
         TestObject test(desktop.running());                                                                            \
         QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
         return QTest::qExec(&test, argc, argv);                                                                        \

@@ -165,7 +165,7 @@ bool HasKeyboard(const XWindows &x, const QWidget *window)
     return QTest::qWaitFor([&] { return w && x.active() == w->winId() && w->isActiveWindow(); }, DesktopStepMs);
 }
 
-QString ClickWidget(XPointer &pointer, const XWindows &x, QWidget *widget, QPoint at)
+QString ClickWidget(XPointer &pointer, const XWindows &x, QWidget *widget, QPoint at, Button button)
 {
     const QPointer<QWidget> target = widget;
     const QString placed = ShownAsPlaced(x, widget->window());
@@ -176,7 +176,11 @@ QString ClickWidget(XPointer &pointer, const XWindows &x, QWidget *widget, QPoin
     for (int click = 0; click < 3 && server.count == 0; ++click) {
         if (!target)
             return QStringLiteral("the widget went before it was clicked");
-        pointer.click(pointer.onScreen(target, at));
+        const QPoint screen = pointer.onScreen(target, at);
+        if (button == Button::Right)
+            pointer.rightClick(screen);
+        else
+            pointer.click(screen);
         (void)QTest::qWaitFor([&server] { return server.count > 0; }, PressArrivesMs);
     }
     if (server.count == 0)

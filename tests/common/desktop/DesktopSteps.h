@@ -110,13 +110,15 @@ QString ShownAsPlaced(const XWindows &x, const QWidget *window);
 // them to its focus widget. Waits for it; false when it never came.
 bool HasKeyboard(const XWindows &x, const QWidget *window);
 
-// The user's click on `widget` at `at` (its own coordinates), once its window
-// shows as the program placed it; clicked again while the press does not reach
-// the program (a window manager still settling an activation may take it for
-// itself), never once it did. Empty once the widget (or one inside it) got the
-// press; otherwise what went wrong. What the click starts runs meanwhile (a
-// window it opens runs its steps from within).
-QString ClickWidget(XPointer &pointer, const XWindows &x, QWidget *widget, QPoint at);
+enum class Button { Left, Right };
+
+// The user's click on `widget` at `at` (its own coordinates), with the left or
+// the right button, once its window shows as the program placed it; clicked
+// again while the press does not reach the program (a window manager still
+// settling an activation may take it for itself), never once it did. Empty once
+// the widget (or one inside it) got the press; otherwise what went wrong. What
+// the click starts runs meanwhile (a window it opens runs its steps from within).
+QString ClickWidget(XPointer &pointer, const XWindows &x, QWidget *widget, QPoint at, Button button = Button::Left);
 inline QString ClickWidget(XPointer &pointer, const XWindows &x, QWidget *widget)
 {
     return ClickWidget(pointer, x, widget, widget->rect().center());
@@ -127,7 +129,6 @@ inline QString ClickWidget(XPointer &pointer, const XWindows &x, QWidget *widget
 // made again while the press does not reach that program (it takes a press as
 // it stamps the press's time on its window). Empty once it did; otherwise what
 // went wrong. The program handles the click in its own time.
-enum class Button { Left, Right };
 QString ClickWindow(XPointer &pointer, const XWindows &x, WId window, QPoint at, Button button = Button::Left);
 
 // What the X server had of the user and of this program so far has been handled

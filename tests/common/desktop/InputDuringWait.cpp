@@ -76,15 +76,6 @@ const char *InputDuringWait::play(const Steps &steps)
         steps.release();
     if (!cursorComes(false))
         return "end of the wait (the wait cursor gone)";
-    if (steps.settled) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!*steps.settled) {
-            if (clock.elapsed() > DesktopStepMs)
-                return "screen after the wait (what it brought about shown)";
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    }
     pointer.click(steps.after);
     pointer.sync();
     return nullptr;

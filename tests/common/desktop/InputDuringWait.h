@@ -15,10 +15,9 @@ class XPointer;
 // windows show the wait cursor, it gives the input `during` through an X
 // pointer and keyboard of its own (real input, which the X server queues for the
 // program), makes sure the server has taken it, lets the wait end through
-// `release` (a stopped peer goes on), and once the cursor is gone (and
-// `settled`, where given, tells that what the wait started has come on screen)
-// clicks `after`, a point of a window of the test's own: the first input given
-// after the wait. Since the server hands the program its input in the order it was
+// `release` (a stopped peer goes on), and once the cursor is gone clicks
+// `after`, a point of a window of the test's own: the first input given after
+// the wait. Since the server hands the program its input in the order it was
 // given, that click reaching the test's window tells that everything given
 // during the wait has reached the program too, and been acted on or not.
 class InputDuringWait
@@ -28,10 +27,6 @@ public:
         std::function<void(XPointer &, XKeyboard &)> during;
         std::function<void()> release;
         QPoint after;
-        // Set on the GUI thread once what the wait's end brings about (a call
-        // coming up, with the wait of its own that follows) is on screen, so the
-        // click after the wait does not come during that next wait.
-        const std::atomic<bool> *settled = nullptr;
     };
     explicit InputDuringWait(Steps steps);
     ~InputDuringWait();

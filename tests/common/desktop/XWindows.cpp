@@ -266,6 +266,25 @@ bool XWindows::serveSystemTray(bool on) const
     return served;
 }
 
+bool XWindows::embedTrayIcon(WId icon) const
+{
+    xcb_client_message_event_t embedded = {};
+    embedded.response_type = XCB_CLIENT_MESSAGE;
+    embedded.format = 32;
+    embedded.window = xcb_window_t(icon);
+    embedded.type = atom("_XEMBED");
+    embedded.data.data32[0] = XCB_CURRENT_TIME;
+    embedded.data.data32[1] = 0;   // XEMBED_EMBEDDED_NOTIFY
+    embedded.data.data32[3] = m_probe;   // the embedder
+    embedded.data.data32[4] = 0;   // the protocol's version
+    const xcb_void_cookie_t sent = xcb_send_event_checked(m_connection, 0, xcb_window_t(icon), XCB_EVENT_MASK_NO_EVENT,
+                                                          reinterpret_cast<const char *>(&embedded));
+    xcb_generic_error_t *error = xcb_request_check(m_connection, sent);
+    const bool ok = !error;
+    free(error);
+    return ok;
+}
+
 unsigned XWindows::serverTime(int ms) const
 {
     const xcb_atom_t clock = atom("ORVI_TEST_CLOCK");

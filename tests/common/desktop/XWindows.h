@@ -61,6 +61,11 @@ public:
     // tray would embed (this one embeds nothing). False when it could not; with
     // `on` false it no longer serves it.
     bool serveSystemTray(bool on) const;
+    // Tells a tray icon's window that the tray has embedded it (XEmbed's notice),
+    // as the tray does once it has taken the window in: its program then puts it
+    // on the screen, here where it stands (a real tray would first take it into a
+    // window of its own). False when the server refused.
+    bool embedTrayIcon(WId icon) const;
     // The window the manager calls active (_NET_ACTIVE_WINDOW), 0 when none.
     WId active() const;
     // The managed windows, bottom first (_NET_CLIENT_LIST_STACKING).

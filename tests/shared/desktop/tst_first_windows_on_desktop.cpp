@@ -5,6 +5,8 @@
 // The place the program asked for and the place the window manager gave are read
 // from the X server once the program has drawn its window, which it does after
 // the window's first exposure, when a frameless window's place is confirmed.
+// Neither program, nor the desktop tests' own application, loads a GL driver for
+// its windows.
 
 #include "DemoStation.h"
 #include "DesktopSession.h"
@@ -16,11 +18,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
+#include <QLabel>
 
 #include <memory>
 
@@ -61,6 +65,47 @@ private:
         return e;
     }
 
+    // The program started as a new user starts it, once it has drawn its one
+    // window; empty then, otherwise what did not come.
+    QString startedAndDrawn(QProcess &started, const QString &program, const QStringList &arguments, WId *window)
+    {
+        started.setProcessEnvironment(freshUser(QTest::currentDataTag()));
+        started.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        started.setStandardOutputFile(QProcess::nullDevice());
+        started.start(program, arguments);
+        if (!started.waitForStarted(10000))
+            return started.errorString();
+        // A loaded machine, or a build with sanitizers, takes its time to start.
+        if (!QTest::qWaitFor([&] { return !m_x->windowsOf(started.processId()).isEmpty(); }, DesktopStepMs))
+            return QStringLiteral("the program showed no window");
+        const QList<WId> windows = m_x->windowsOf(started.processId());
+        if (windows.size() != 1)
+            return QStringLiteral("the program showed %1 windows").arg(windows.size());
+        *window = windows.constFirst();
+        if (!QTest::qWaitFor([&] { return m_x->drawn(*window); }, DesktopStepMs))
+            return QStringLiteral("the program never drew its window");
+        return QString();
+    }
+
+    // The parts of a GL driver a process has loaded: the vendor's GLX library
+    // (which a window's visual chosen for OpenGL brings in), the driver it loads
+    // for the X server's screen, the toolkit's GL plug-in for X.
+    static QStringList glDriverParts(qint64 pid)
+    {
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+        if (!maps.open(QIODevice::ReadOnly))
+            return {QStringLiteral("(no map of the process)")};
+        QStringList parts;
+        for (const QByteArray &line : maps.readAll().split('\n')) {
+            const QString path = QString::fromLocal8Bit(line.mid(line.indexOf('/')));
+            const QString file = path.section('/', -1);
+            if (line.indexOf('/') >= 0 && !parts.contains(path)
+                && (file.startsWith("libGLX_") || file.endsWith("_dri.so") || path.contains("/xcbglintegrations/")))
+                parts << path;
+        }
+        return parts;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -91,19 +136,9 @@ private slots:
         QFETCH(bool, centred);
         QFETCH(QPoint, at);
         QProcess started;
-        started.setProcessEnvironment(freshUser(QTest::currentDataTag()));
-        started.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        started.setStandardOutputFile(QProcess::nullDevice());
-        started.start(program, arguments);
-        QVERIFY2(started.waitForStarted(10000), qPrintable(started.errorString()));
         const auto end = qScopeGuard([&started] { EndProgram(started); });
-
-        // A loaded machine, or a build with sanitizers, takes its time to start.
-        QTRY_VERIFY_WITH_TIMEOUT(!m_x->windowsOf(started.processId()).isEmpty(), DesktopStepMs);
-        const QList<WId> windows = m_x->windowsOf(started.processId());
-        QCOMPARE(windows.size(), 1);
-        const WId window = windows.constFirst();
-        QTRY_VERIFY_WITH_TIMEOUT(m_x->drawn(window), DesktopStepMs);
+        WId window = 0;
+        DESKTOP_VERIFY(startedAndDrawn(started, program, arguments, &window));
 
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         const QSize size = m_x->placement(window).onScreen.size();
@@ -116,6 +151,37 @@ private slots:
         QCOMPARE(m_x->askedPosition(window), place);
         // And the window manager put the window there.
         QTRY_COMPARE_WITH_TIMEOUT(m_x->placement(window).onScreen, QRect(place, size), DesktopStepMs);
+    }
+
+    // Neither program loads a GL driver for its windows, on a machine that has
+    // one for its X server: they are raster windows, and nothing in them draws
+    // through OpenGL. Nor does a desktop test, whose application is made as the
+    // programs make theirs, for a window of its own.
+    void windowsLoadNoGlDriver_data()
+    {
+        firstWindowPlace_data();
+        QTest::newRow("a desktop test's own window") << QString() << QStringList() << false << QPoint();
+    }
+    void windowsLoadNoGlDriver()
+    {
+        QFETCH(QString, program);
+        QFETCH(QStringList, arguments);
+        if (program.isEmpty()) {
+            QLabel own(QStringLiteral("A window of the test's own"));
+            own.setGeometry(100, 100, 200, 100);
+            own.show();
+            DESKTOP_VERIFY(ShownAsPlaced(*m_x, &own));
+            QTRY_VERIFY_WITH_TIMEOUT(m_x->drawn(own.winId()), DesktopStepMs);
+            const QStringList loaded = glDriverParts(QCoreApplication::applicationPid());
+            QVERIFY2(loaded.isEmpty(), qPrintable(loaded.join(", ")));
+            return;
+        }
+        QProcess started;
+        const auto end = qScopeGuard([&started] { EndProgram(started); });
+        WId window = 0;
+        DESKTOP_VERIFY(startedAndDrawn(started, program, arguments, &window));
+        const QStringList loaded = glDriverParts(started.processId());
+        QVERIFY2(loaded.isEmpty(), qPrintable(loaded.join(", ")));
     }
 };
 

@@ -1,9 +1,10 @@
 // What the user does to a window while a blocking wait holds it (the GUI thread
 // in an exchange with a peer that does not answer), on a desktop with a window
-// manager (Xvfb and openbox): clicks, keys, a wheel turn and the window
-// manager's close, given once the wait cursor shows, do nothing, neither during
-// the wait nor once it is over; what is given after the wait acts as usual. All
-// input is the X server's own.
+// manager (Xvfb and openbox): clicks, keys, a wheel turn, the window manager's
+// close and a file another program drops on the window, given once the wait
+// cursor shows, do nothing, neither during the wait nor once it is over (the
+// dragging program is told the drop was refused); what is given after the wait
+// acts as usual. All input is the X server's own.
 
 #include "DesktopSession.h"
 #include "InputDuringWait.h"
@@ -11,9 +12,13 @@
 #include "Timings.h"
 #include "WaitSign.h"
 #include "XDevices.h"
+#include "XDragSource.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QHBoxLayout>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -25,17 +30,19 @@
 
 namespace {
 
-enum class Given { Clicks, Keys, Wheel, Close };
+enum class Given { Clicks, Keys, Wheel, Close, Drop, DropOfADragTakenIn };
 constexpr unsigned kReturn = 0xff0d, kLetterA = 0x61, kAlt = 0xffe9, kF4 = 0xffc1;
 
 // A window whose Send (its button, or Return in its field) waits for a peer
-// until the test lets it go on.
+// until the test lets it go on. It takes the files dropped on it beside its
+// controls.
 class Sender : public QWidget
 {
 public:
     Sender()
     {
         setWindowTitle("Sender");
+        setAcceptDrops(true);
         field = new QLineEdit(this);
         send = new QPushButton("Send", this);
         send->setFocusPolicy(Qt::NoFocus);
@@ -64,7 +71,25 @@ public:
     QPushButton *send;
     QSpinBox *level;
     int sends = 0;
+    int drops = 0;
+    int dragsIn = 0;   // the drags it took in and has not been told have left or dropped
     std::atomic<bool> peerGoesOn{false};
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override
+    {
+        if (!event->mimeData()->hasFormat("text/uri-list"))
+            return;
+        ++dragsIn;
+        event->acceptProposedAction();
+    }
+    void dragLeaveEvent(QDragLeaveEvent *) override { --dragsIn; }
+    void dropEvent(QDropEvent *event) override
+    {
+        ++drops;
+        --dragsIn;
+        event->acceptProposedAction();
+    }
 };
 
 }
@@ -100,6 +125,8 @@ private slots:
         QTest::newRow("a letter and Return typed") << Given::Keys;
         QTest::newRow("the wheel turned over a number") << Given::Wheel;
         QTest::newRow("Alt+F4") << Given::Close;
+        QTest::newRow("a file dropped on the window") << Given::Drop;
+        QTest::newRow("a file dragged in before the wait, dropped during it") << Given::DropOfADragTakenIn;
     }
     void inputDuringTheWaitDoesNothing()
     {
@@ -116,6 +143,10 @@ private slots:
 
         const QPoint send = m_pointer->onScreen(sender.send, sender.send->rect().center());
         const QPoint level = m_pointer->onScreen(sender.level, sender.level->rect().center());
+        // Beside the controls, within the layout's margin.
+        const QPoint dropAt = m_pointer->onScreen(&sender, QPoint(3, 3));
+        XDragSource dragger;
+        QVERIFY(dragger.ok());
         InputDuringWait input({[&](XPointer &pointer, XKeyboard &keys) {
                                    switch (given) {
                                    case Given::Clicks:
@@ -132,17 +163,37 @@ private slots:
                                    case Given::Close:
                                        keys.chord(kAlt, kF4);
                                        break;
+                                   case Given::Drop:
+                                       dragger.drop(sender.winId(), dropAt);
+                                       break;
+                                   case Given::DropOfADragTakenIn:
+                                       dragger.drop(sender.winId());
+                                       break;
                                    }
                                },
                                [&] { sender.peerGoesOn = true; },
                                m_pointer->onScreen(&after, after.rect().center())});
+        if (given == Given::DropOfADragTakenIn) {
+            dragger.dragInto(sender.winId(), dropAt);
+            QTRY_COMPARE_WITH_TIMEOUT(sender.dragsIn, 1, DesktopStepMs);
+        }
         DESKTOP_VERIFY(ClickWidget(*m_pointer, *m_x, sender.send));
         DESKTOP_VERIFY(ClickCameAfter(input, after));
 
         QCOMPARE(sender.sends, 1);
         QCOMPARE(sender.field->text(), QString());
         QCOMPARE(sender.level->value(), 0);
+        QCOMPARE(sender.drops, 0);
         QVERIFY(sender.isVisible());
+        if (given == Given::Drop || given == Given::DropOfADragTakenIn) {
+            // Refused, the drag is over for the window too.
+            QCOMPARE(sender.dragsIn, 0);
+            QTRY_COMPARE_WITH_TIMEOUT(dragger.finished(), 0, DesktopStepMs);
+            // Dropped again now, the file is taken.
+            dragger.drop(sender.winId(), dropAt);
+            QTRY_COMPARE_WITH_TIMEOUT(dragger.finished(), 1, DesktopStepMs);
+            QCOMPARE(sender.drops, 1);
+        }
 
         // The window takes input again: a letter typed into it now is there.
         DESKTOP_VERIFY(ClickWidget(*m_pointer, *m_x, sender.field));

@@ -12,9 +12,6 @@
 
 #include <QApplication>
 #include <QPushButton>
-#include <QTimer>
-
-#include <atomic>
 
 class TstCallWaitsOnDesktop : public QObject
 {
@@ -73,24 +70,18 @@ private slots:
         QWidget *pressed = button == "disconnect" ? static_cast<QWidget *>(g_MainForm.disconnectTb)
                                                   : static_cast<QWidget *>(cb->rowOf("Alice Archer").callButton);
         const QPoint again = m_pointer->onScreen(pressed, pressed->rect().center());
-        // The row's call comes up once the engine goes on, and its page is built
-        // under a wait of its own (the phonebook's load), which would take the
-        // click after the wait too: that click waits for the call on its page.
-        std::atomic<bool> callShown{false};
-        QTimer look;
-        connect(&look, &QTimer::timeout, [&] {
-            CallPage *page = w->Calls.MirroredPage;
-            if (page && CallBench::tile(page, 0)
-                && CallBench::tile(page, 0)->GetStatusLabel()->text() == QLatin1String("Connected"))
-                callShown = true;
-        });
-        look.start(10);
+        // The engine takes the row's call and reports none, so no wait follows
+        // the first: a call that came up would have its page built under a wait
+        // of its own (the phonebook's load), and a click given during the first
+        // wait that the window got to only then would be dropped by that wait,
+        // whether the first wait let it through or not.
+        if (button == "row call")
+            cb->engine().script("12", EngineStandin::Response::accept("Call Success"));
         cb->engine().clearLog();
         cb->engine().setPaused(true);
         InputDuringWait input({[&](XPointer &pointer, XKeyboard &) { pointer.click(again); },
                                [&] { cb->engine().setPaused(false); },
-                               m_pointer->onScreen(&after, after.rect().center()),
-                               button == "row call" ? &callShown : nullptr});
+                               m_pointer->onScreen(&after, after.rect().center())});
         DESKTOP_VERIFY(ClickWidget(*m_pointer, *m_x, pressed));
         DESKTOP_VERIFY(ClickCameAfter(input, after));
 

@@ -1,8 +1,9 @@
 // "Check for Updates..." on a desktop with a window manager (Xvfb and openbox),
 // against the web stand-in trickling the setup program: the operator clicks the
 // held main window while the download runs, and the progress dialog still
-// stands above it and ends the download by its "&Abort" button and by Escape.
-// The stacking order and the active window are read from the X server; the
+// stands above it and ends the download by its "&Abort" button and by Escape;
+// the tray's menu, on a tray the test serves, opens and its Quit ends the
+// console during the download and over "Update Error!!!". The stacking order and the active window are read from the X server; the
 // clicks and the key are the X server's own.
 
 #include "../../login/LoginTestKit.h"
@@ -23,6 +24,8 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
 
 namespace {
 
@@ -38,6 +41,18 @@ WebStandin::Resource tricklingSetup()
     r.chunkSize = 1024;
     r.chunkDelayMs = 20;
     return r;
+}
+
+// The tray icon's own window, once it is on the screen: the one top-level window
+// the window manager is not asked to manage.
+QWidget *shownTrayIcon()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->windowType() == Qt::Window && (window->windowFlags() & Qt::X11BypassWindowManagerHint)
+            && window->isVisible() && window->windowHandle())
+            return window;
+    }
+    return nullptr;
 }
 
 }
@@ -125,6 +140,115 @@ private slots:
         QVERIFY(!QFile::exists(UpdatePaths::SetupFile()));
         QCOMPARE(web.requestsFor(kSetupPath).size(), 1);
         QVERIFY2(web.wholeAnswers(kSetupPath) == 0, "the host sent the whole setup program");
+    }
+
+    // The tray's Quit during the check, as the operator reaches it: a right
+    // click on the tray icon opens its menu, a click on Quit asks "Would you like
+    // to quit ORVI?", and YES ends the console there: while the download waits
+    // for a host that says nothing, in the pause before "Update Error!!!" and
+    // while that message is on the screen.
+    void trayQuitEndsTheCheck_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("during the download from a silent host") << "download";
+        QTest::newRow("in the pause before Update Error!!!") << "pause";
+        QTest::newRow("while Update Error!!! shows") << "error";
+    }
+    void trayQuitEndsTheCheck()
+    {
+        QFETCH(QString, step);
+        const auto hadTray = MainScreen::SystemTrayAvailable;
+        auto restoreTray = qScopeGuard([hadTray] { MainScreen::SystemTrayAvailable = hadTray; });
+        MainScreen::SystemTrayAvailable = +[] { return true; };
+        QVERIFY(m_x->serveSystemTray(true));
+        auto endTray = qScopeGuard([this] { m_x->serveSystemTray(false); });
+        auto shortPause = qScopeGuard([] { Timings::set(Timings::UpdateMessagePause, 0); });
+        if (step == "pause")
+            Timings::set(Timings::UpdateMessagePause, DesktopStepMs);
+        MainScreen *w = bench.build();
+        w->show();
+        DESKTOP_VERIFY(ShownAsPlaced(*m_x, w));
+
+        // The icon comes as the window goes to the tray, and stays once a click
+        // on it has brought the window back.
+        QVERIFY(ChooseMenuEntry(w->qMenuORVI, "Close"));
+        QWidget *icon = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(icon = shownTrayIcon(), DesktopStepMs);
+        QVERIFY(m_x->embedTrayIcon(icon->winId()));
+        DESKTOP_VERIFY(ClickWidget(*m_pointer, *m_x, icon, QPoint(4, 4)));
+        QTRY_VERIFY_WITH_TIMEOUT(w->isVisible() && !w->isMinimized(), DesktopStepMs);
+        DESKTOP_VERIFY(ShownAsPlaced(*m_x, w));
+        QVERIFY(shownTrayIcon() == icon);
+
+        web.clearRequests();
+        web.serve("/ORVIUpgrade/version.ver", QByteArray("99.0.0.1"));
+        WebStandin::Resource setup;
+        if (step == "download")
+            setup.silent = true;
+        else
+            setup.status = 404;
+        web.serve(kSetupPath, setup);
+        QFile::remove(UpdatePaths::SetupFile());
+        ScriptedDialogs dialogs;
+        dialogs.answer(1);   // "Would you like to quit ORVI?"
+
+        QMenu *menu = w->m_pTrayMenu;
+        QAction *quit = nullptr;
+        for (QAction *a : menu->actions())
+            if (a->text() == "&Quit")
+                quit = a;
+        QVERIFY(quit);
+        const auto quitFromTheTray = [&] {
+            DESKTOP_VERIFY(ClickWidget(*m_pointer, *m_x, icon, QPoint(4, 4), Button::Right));
+            QTRY_VERIFY2_WITH_TIMEOUT(menu->isVisible(), "the tray's menu stays shut", DesktopStepMs);
+            DESKTOP_VERIFY(ClickWidget(*m_pointer, *m_x, menu, menu->actionGeometry(quit).center()));
+            QTRY_VERIFY2_WITH_TIMEOUT(dialogs.texts().contains("Would you like to quit ORVI?"),
+                                      "the tray's Quit asked nothing", DesktopStepMs);
+        };
+        bool stepsRan = false;
+        // The download waits with its progress dialog on the screen; the pause
+        // after it, once the download is over, with the wait cursor alone.
+        InsideWait waiting(
+            [&] {
+                if (step == "download")
+                    return ShownProgressDialog() != nullptr;
+                return step == "pause" && web.requestsFor(kSetupPath).size() == 1 && !ShownProgressDialog()
+                       && w->cursor().shape() == Qt::WaitCursor;
+            },
+            [&] {
+                stepsRan = true;
+                quitFromTheTray();
+                if (QTest::currentTestFailed())
+                    QCoreApplication::exit(98);   // the check is not waited for
+            });
+        dialogs.onExec([&](QDialog *box) {
+            if (step != "error" || dialogs.lastText() != "Update Error!!!")
+                return;
+            stepsRan = true;
+            box->show();
+            auto hideBox = qScopeGuard([box] { box->hide(); });
+            DESKTOP_VERIFY(ShownAsPlaced(*m_x, box));
+            quitFromTheTray();
+            if (QTest::currentTestFailed())
+                QCoreApplication::exit(98);
+        });
+        // The console's end ends the event loop the check was chosen from.
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
+        guard.start(2 * DesktopStepMs);
+        QTimer::singleShot(0, w, [w] { QVERIFY(ChooseMenuEntry(w->qMenuHelp, "Check for Updates...")); });
+        QCOMPARE(QApplication::exec(), 0);
+        guard.stop();
+
+        QVERIFY2(stepsRan, "the check never came to the step the tray's Quit was for");
+        const QStringList asked = step == "error" ? QStringList{"Update Error!!!", "Would you like to quit ORVI?"}
+                                                  : QStringList{"Would you like to quit ORVI?"};
+        QCOMPARE(dialogs.texts(), asked);
+        QVERIFY(!w->isVisible());
+        QVERIFY(!QFile::exists(UpdatePaths::SetupFile()));
+        QCOMPARE(web.requestsFor(kSetupPath).size(), 1);
+        QCOMPARE(web.requestsFor(kSetupPath + ".sha256").size(), 0);
     }
 };
 

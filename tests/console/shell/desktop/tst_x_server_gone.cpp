@@ -7,6 +7,7 @@
 // The program part runs in a process of its own (this test started again) on an
 // Xvfb the test ends.
 
+#include "ApplicationStart.h"
 #include "EngineCommand.h"
 #include "ProcessEnd.h"
 #include "Timings.h"
@@ -21,6 +22,7 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -28,12 +30,13 @@ constexpr int kThreadStopMs = 1000;
 constexpr int kStepMs = 30000;
 const char *const kConsolePart = "--console-part";
 
-// The console's part: its worker threads' end as the console's main() sets it
-// up, the poll held behind the engine lock, the command's message open.
+// The console's part: its application and its worker threads' end as the
+// console's main() sets them up, the poll held behind the engine lock, the
+// command's message open.
 int consolePart(int argc, char **argv)
 {
     ProcessEnd::Watch();
-    QApplication app(argc, argv);
+    const std::unique_ptr<QApplication> app(StartApplication(argc, argv));
     Timings::set(Timings::ThreadStop, kThreadStopMs);
     QMutexLocker engine(&EngineCommandLock);
     g_bStatusPollRunning = true;

@@ -2,8 +2,9 @@
 // -STOP), on a desktop with a window manager (Xvfb and openbox): what the
 // engineer clicks while the window waits for the engine (another button of the
 // row, the menu) does nothing, neither during the wait nor once the engine has
-// answered; the engine gets the command of the first click only. Clicks are the
-// X server's own.
+// answered; the engine gets the command of the first click only, and nothing
+// before the command of a click given after the wait. Clicks are the X server's
+// own.
 
 #include "DesktopSession.h"
 #include "InputDuringWait.h"
@@ -94,9 +95,18 @@ private slots:
                                m_pointer->onScreen(&after, after.rect().center())});
         DESKTOP_VERIFY(ClickWidget(*m_pointer, *m_x, tone));
         DESKTOP_VERIFY(ClickCameAfter(input, after));
-
-        QTRY_COMPARE(engine->commands(), QList<QByteArray>{"50"});
         QCOMPARE(QApplication::activePopupWidget(), nullptr);
+
+        // " T " clicked once more after the wait: the window takes clicks in the
+        // order given and sends its commands one after the other, each once the
+        // one before is over, so whatever the clicks during the wait set going,
+        // at once or by way of the event loop, has reached the engine before this
+        // tone. The list is looked at once it has come, not as soon as it holds
+        // the first tone alone.
+        DESKTOP_VERIFY(ClickWidget(*m_pointer, *m_x, tone));
+        QTRY_VERIFY2_WITH_TIMEOUT(engine->commands().count("50") == 2, "the tone after the wait never came",
+                                  DesktopStepMs);
+        QCOMPARE(engine->commands(), (QList<QByteArray>{"50", "50"}));
     }
 };
 

@@ -1,0 +1,11 @@
+#pragma once
+
+class QApplication;
+
+// The application object of both programs, made as each program's start makes
+// it, for the caller to keep: its windows are plain raster windows (nothing in
+// either program draws through OpenGL, so the start neither loads nor sets up
+// the GL libraries for them), drawn within the X server's requests; then the C
+// numeric conventions, the forms' fonts and the placing of frameless windows.
+// The desktop tests make theirs here too, so their windows are the programs'.
+QApplication *StartApplication(int &argc, char **argv);
