@@ -7,7 +7,7 @@ namespace Separators {
 
 QString refusalText(const QString &field, const QString &separator)
 {
-    return QStringLiteral("%1 must not contain \"%2\".").arg(field, separator.toHtmlEscaped());
+    return QStringLiteral("%1 must not contain \"%2\".").arg(field, separator);
 }
 
 QString firstBeyondLatin1(const QString &value)

@@ -6,6 +6,7 @@
 #include "CMsgBox.h"
 #include "Program.h"
 #include "ScriptedDialogs.h"
+#include "Separators.h"
 #include "ShownPictures.h"
 #include "ShownText.h"
 
@@ -141,6 +142,29 @@ private slots:
             CMsgBox box("Information", text, CMsgBox::AsWritten{});
         else
             CMsgBox box("Information", text);
+        QVERIFY(driver.seen);
+        QCOMPARE(seen, shown);
+    }
+
+    // A field refused for holding a separator: the box names the separator as
+    // it was typed.
+    void separatorRefusalShownAsTyped_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("%&") << "Studio%&Font" << "Chat Font must not contain \"%&\".";
+        QTest::newRow("$") << "Studio$Font" << "Chat Font must not contain \"$\".";
+    }
+    void separatorRefusalShownAsTyped()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, shown);
+        QString seen;
+        BoxDriver driver([&](CMsgBox *box) {
+            seen = ShownText(box->textLabel());
+            box->setResultToZero();
+        });
+        QVERIFY(!Separators::checkField(value, "Chat Font", {"$", "%&", "?*JUX*?"}));
         QVERIFY(driver.seen);
         QCOMPARE(seen, shown);
     }

@@ -201,7 +201,7 @@ private slots:
         QVERIFY(pb->signIn());
         ScriptedDialogs dialogs;
         QStringList questions;
-        for (const QString &name : {"Alice Archer", "Bob Baker"}) {
+        for (const char *name : {"Alice Archer", "Bob Baker"}) {
             dialogs.answer(2);
             pb->select(name);
             QVERIFY(PhonebookBench::choose(pb->w->qMenuContacts, "Delete"));
