@@ -219,6 +219,13 @@ void EndAtOnceIfAsked()
     endProcess();
 }
 
+void EndAtOnceNow()
+{
+    int idle = Idle;
+    if (g_atOnceState.compare_exchange_strong(idle, Asked))
+        EndAtOnceIfAsked();
+}
+
 void SetImmediateEnd(void (*end)(int code)) { g_immediateEnd = end; }
 
 }

@@ -48,6 +48,11 @@ public:
 // was asked for.
 void EndAtOnceIfAsked();
 
+// A request the program takes itself as one to end at once (the system asks
+// again while the end's own question waits in its event loop): what the end
+// owes, then the end. GUI thread.
+void EndAtOnceNow();
+
 // How the process ends at once: _exit unless replaced (tests record it instead;
 // the program then goes on, and a later request counts anew). Null restores
 // _exit.

@@ -186,6 +186,7 @@ void CReportRecorder::Stop()
 void CReportRecorder::RecordingThread()
 {
     bool writing = true;
+    bool packetLost = false;
     while (m_running) {
         quint32 frames = 0;
         while ((frames = m_stream->NextPacketFrames()) > 0) {
@@ -193,18 +194,35 @@ void CReportRecorder::RecordingThread()
             if (!m_stream->GetBuffer(&data, &frames))
                 break;
             if (writing && !AppendPacket(data, frames)) {
-                writing = false;
-                // What was written is no report: the file goes, the operator is told.
-                CloseFile();
-                QFile::remove(m_path);
-                const QString text = QStringLiteral("The report recording stopped: the file %1 cannot be written.")
-                                         .arg(m_path);
-                {
-                    QMutexLocker lock(&m_failureLock);
-                    m_failure = text;
+                QString text;
+                if (m_dataBytes == 0) {
+                    writing = false;
+                    // Nothing recorded yet is no report: the file goes, the operator is told.
+                    CloseFile();
+                    QFile::remove(m_path);
+                    text = QStringLiteral("The report recording stopped: the file %1 cannot be written.").arg(m_path);
+                } else if (DropUnwrittenPacket()) {
+                    // What was recorded stays; that packet's audio is lost and
+                    // the next one tries again. Told once.
+                    if (!packetLost)
+                        text = QStringLiteral("Part of the report could not be written to %1: the audio of that "
+                                              "moment is missing from it.")
+                                   .arg(m_path);
+                    packetLost = true;
+                } else {
+                    // The file cannot even be set back: it keeps what its
+                    // header counts, and the recording into it ends.
+                    writing = false;
+                    text = QStringLiteral("The report recording stopped: the file %1 cannot be written.").arg(m_path);
                 }
-                if (QCoreApplication *app = QCoreApplication::instance())
-                    QMetaObject::invokeMethod(app, [text] { ShowAudioDeviceFailure(text); }, Qt::QueuedConnection);
+                if (!text.isEmpty()) {
+                    {
+                        QMutexLocker lock(&m_failureLock);
+                        m_failure = text;
+                    }
+                    if (QCoreApplication *app = QCoreApplication::instance())
+                        QMetaObject::invokeMethod(app, [text] { ShowAudioDeviceFailure(text); }, Qt::QueuedConnection);
+                }
             }
             m_stream->ReleaseBuffer(frames);
         }
@@ -229,7 +247,10 @@ bool CReportRecorder::AppendPacket(const float *data, quint32 frames)
 
     if (!m_file) {
         auto *file = new QFile(m_path);
-        const auto mode = m_mp3 ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate;
+        // Unbuffered: a write the disk refuses leaves nothing behind to be
+        // written later, over what comes after it.
+        const auto mode = m_mp3 ? QIODevice::WriteOnly | QIODevice::Append
+                                : QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered;
         if (!file->open(mode)) {
             delete file;
             return false;
@@ -269,6 +290,20 @@ bool CReportRecorder::WriteCurrentSizes()
     qToLittleEndian<quint32>(quint32(m_dataBytes), data);
     const int descriptor = m_file->handle();
     return ::pwrite(descriptor, riff, 4, 4) == 4 && ::pwrite(descriptor, data, 4, 40) == 4;
+}
+
+bool CReportRecorder::DropUnwrittenPacket()
+{
+    // Whatever part of the packet reached the file goes again: the samples
+    // stay whole frames, and the header counts what the file holds.
+    if (!m_file)
+        return false;
+    const qint64 kept = 44 + m_dataBytes;
+    if (::ftruncate(m_file->handle(), kept) != 0 || !m_file->seek(kept) || !WriteCurrentSizes()) {
+        CloseFile();
+        return false;
+    }
+    return true;
 }
 
 void CReportRecorder::CloseFile()

@@ -18,8 +18,10 @@ class DurableWrites;
 // mode the audio passes through a PCM ring in 2304-sample frames and the file
 // stays empty (no encoder is part of the system).
 //
-// A recording that cannot start, or whose file cannot be written, is reported to
-// the operator and leaves no file behind. The file on disk is a complete report
+// A recording that cannot start, or whose file cannot be written from its first
+// packet on, is reported to the operator and leaves no file behind. A packet the
+// file does not take later is lost and the next one tries again: what was
+// recorded stays, and the operator is told once. The file on disk is a complete report
 // all the time it is recorded: the header's sizes are rewritten after each
 // packet's samples, and what was written is made durable at least once a second
 // (on a thread of its own, so that a slow disk never holds the capture), so an
@@ -59,6 +61,9 @@ private:
     bool WriteCurrentSizes();
     // Closes the recording's file (recording thread, or the GUI thread once it has gone).
     void CloseFile();
+    // After a packet the file did not take: the file back to what was recorded
+    // before it. False when the file could not be set back (it is closed then).
+    bool DropUnwrittenPacket();
     void Fail(const QString &text);
 
     QThread *m_thread = nullptr;

@@ -202,11 +202,18 @@ void MainScreen::ApplicationCustomShutdown()
 
 void MainScreen::EndAsAsked(bool bySignal)
 {
+    // The system asks again while its end waits for an answer (the shutdown's own
+    // question, or a question of the Playlist Manager the end waits for): the
+    // console ends at once, as when it is asked again during any other wait,
+    // doing what the end owes and waiting for nothing.
+    const bool again = bySignal && (ShutdownStarted || EndHeld == 2);
     if (bySignal)
         EndBySignal = true;
-    // A shutdown already under way (the system asks again while the shutdown's own
-    // question is on screen) is not waited for: the process ends, and every wait
-    // still open returns as closed.
+    if (again)
+        QuitSignals::EndAtOnceNow();
+    // (Reached only when that end is recorded instead.) A shutdown already under
+    // way is not waited for: the process ends, and every wait still open
+    // returns as closed.
     if (ShutdownStarted) {
         if (EndProcess)
             EndProcess(0);

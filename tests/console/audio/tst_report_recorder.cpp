@@ -12,6 +12,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -224,6 +226,44 @@ private slots:
         QVERIFY(dialogs.lastText().contains("cannot be written"));
         CReportRecorder::instance()->Stop();
         QVERIFY(!QFile::exists(file));
+    }
+
+    // Once audio is recorded, a packet the file does not take (a full disk, a
+    // size limit) is lost and the next one tries again: what was recorded
+    // stays, the report is whole and the operator is told once.
+    void writeFailureMidRecordingKeepsWhatWasRecorded()
+    {
+        FakeBackendScope fake;
+        const int mic = fake.backend.AddEndpoint(Flow::Capture, "Mic", 44100, 2);
+        ScriptedDialogs dialogs;
+        const QVector<float> before = Signal(22050, 2), refused = Signal(4410, 2), after = Signal(8820, 2);
+        recordAll(fake, mic, before, path());
+        const qint64 recorded = QFileInfo(path()).size();
+        QCOMPARE(recorded, 44 + 22050 * 4);
+
+        // The file may grow no further: its writes fail (EFBIG) until the limit goes.
+        rlimit old = {};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto oldSignal = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit full = old;
+        full.rlim_cur = rlim_t(recorded);
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &full), 0);
+        fake.backend.Feed(mic, refused);
+        QTRY_COMPARE(fake.backend.PendingFrames(mic), 0);
+        QTRY_COMPARE(dialogs.count(), 1);
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &old), 0);
+        ::signal(SIGXFSZ, oldSignal);
+        QVERIFY2(dialogs.lastText().startsWith("Part of the report could not be written to "),
+                 qPrintable(dialogs.lastText()));
+
+        fake.backend.Feed(mic, after);
+        QTRY_COMPARE(fake.backend.PendingFrames(mic), 0);
+        CReportRecorder::instance()->Stop();
+        const QByteArray file = Read(path());
+        QCOMPARE(U32At(file, 4), quint32(file.size() - 8));
+        QCOMPARE(U32At(file, 40), quint32(file.size() - 44));
+        QCOMPARE(file.mid(44), Samples(Expected(before, 2)) + Samples(Expected(after, 2)));
+        QCOMPARE(dialogs.count(), 1);
     }
 
     void stoppedBeforeTheFirstPacketLeavesNoFile()

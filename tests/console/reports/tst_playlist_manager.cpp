@@ -3,6 +3,7 @@
 #include "CMsgBox.h"
 #include "CWavFilePlayer.h"
 #include "ConsoleStart.h"
+#include "EndRequests.h"
 #include "ThumbLabel.h"
 #include "ReportsKit.h"
 
@@ -19,6 +20,11 @@
 
 // The Playlist Manager on the signed-in window: opened from the Actions menu,
 // driven through its buttons and tables, checked against the ".pla" files.
+namespace {
+// The end's save question answered with a second request of the system.
+constexpr int kAskedAgain = -2;
+}
+
 class TstPlaylistManager : public SignedInReportsTest
 {
     Q_OBJECT
@@ -734,6 +740,8 @@ private slots:
         QTest::newRow("another playlist, tray Quit, closed") << "another playlist" << "tray Quit" << 0 << -1 << 2 << 0;
         QTest::newRow("Save As onto a saved name, SIGTERM, YES") << "Save As" << "SIGTERM" << 1 << -1 << 2 << 3;
         QTest::newRow("Save As onto a saved name, SIGINT, NO, then YES") << "Save As" << "SIGINT" << 2 << 1 << 3 << 0;
+        QTest::newRow("Save As onto a saved name, SIGTERM, NO, then asked again during the end's question")
+            << "Save As" << "SIGTERM" << 2 << kAskedAgain << 2 << 0;
         QTest::newRow("Save As onto a saved name, tray Quit, closed, then NO")
             << "Save As" << "tray Quit" << 0 << 2 << 2 << 0;
     }
@@ -751,11 +759,13 @@ private slots:
         // The system's requests reach the console as main() has it.
         EndOnSystemRequests(w);
         const auto unhook = qScopeGuard([] { StopEndingOnSystemRequests(); });
+        RecordedImmediateEnd recorded;
         const QString save = "Do you want to save modified Playlist";
         const QString question = raise == "Save As" ? "Playlist already exist.Do you want to replace it." : save;
         const bool forced = end == "SIGTERM then SIGINT";
         ScriptedDialogs dialogs;
         bool waited = false;
+        QElapsedTimer since;   // from the first request
         bool done = false;
         bool heldBack = false;
         QStringList whileWaiting;
@@ -773,6 +783,16 @@ private slots:
                 return;
             }
             auto *box = qobject_cast<CMsgBox *>(dialog);
+            if (box && waited && box->textLabel()->text() == save && then == kAskedAgain) {
+                // The system asks again during the end's own question: the
+                // console ends at once, the question answered as closed.
+                while (since.elapsed() < 500)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                ::raise(SIGINT);
+                QTRY_COMPARE(RecordedImmediateEnd::code().load(), 0);
+                dialogs.answer(0);
+                return;
+            }
             if (box && waited && box->textLabel()->text() == save && then >= 0) {
                 dialogs.answer(then);   // the end's save question
                 return;
@@ -781,7 +801,6 @@ private slots:
                 return;
             waited = true;
             const int asked = dialogs.count();
-            QElapsedTimer since;
             since.start();
             if (end == "tray Quit") {
                 dialogs.answer(1);   // "Would you like to quit ORVI?"
@@ -809,6 +828,8 @@ private slots:
                 ::raise(SIGINT);
                 QTRY_VERIFY(!exits.isEmpty());
                 QCOMPARE(exits, QList<int>{0});
+                // Asked again: the console ends at once, what the end owes done first.
+                QCOMPARE(RecordedImmediateEnd::code().load(), 0);
                 // The waiting code has not returned yet: the manager stands.
                 QVERIFY(pm());
             }
@@ -835,10 +856,14 @@ private slots:
         QVERIFY(done);
         QCOMPARE(whileWaiting, end == "tray Quit" ? QStringList{"Would you like to quit ORVI?"} : QStringList());
         QVERIFY(heldBack);
-        QTRY_COMPARE(exits, QList<int>{0});
+        // Ended at once and recorded instead, the end goes on and ends again.
+        const QList<int> ended = then == kAskedAgain ? QList<int>{0, 0} : QList<int>{0};
+        QTRY_COMPARE(exits, ended);
         QTRY_VERIFY(!g_MainForm.pPlayListManagerDialog);
-        QCOMPARE(exits, QList<int>{0});
-        QCOMPARE(dialogs.texts().mid(answeredAt), then >= 0 ? QStringList{save} : QStringList());
+        QCOMPARE(exits, ended);
+        QCOMPARE(dialogs.texts().mid(answeredAt), then >= 0 || then == kAskedAgain ? QStringList{save} : QStringList());
+        if (!forced && then != kAskedAgain)
+            QCOMPARE(RecordedImmediateEnd::code().load(), -1);
         QCOMPARE(PlaylistFiles::ReadRecords(PlaylistFiles::FileFor("news")).size(), news);
         QCOMPARE(PlaylistFiles::ReadRecords(PlaylistFiles::FileFor("empty")).size(), empty);
     }
