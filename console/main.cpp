@@ -3,6 +3,7 @@
 #include "ConsoleStart.h"
 #include "MainScreen.h"
 #include "ProcessEnd.h"
+#include "QuitSignals.h"
 #include "Program.h"
 #include "TraceLog.h"
 #include "WorkerThreads.h"
@@ -30,7 +31,8 @@ int main(int argc, char **argv)
         ShowMainWindow(window);
         EndOnSystemRequests(window);
         g_pApplication->exec();
-        StopEndingOnSystemRequests();
+        // Asked again from here on, the process ends at once.
+        QuitSignals::Ending();
         // What the shutdown held back while a wait was open goes now that none is.
         AfterWaits::Flush();
         // Worker threads still running end before the process-wide objects go,
@@ -45,6 +47,7 @@ int main(int argc, char **argv)
         if (g_pApplication)
             g_pApplication->quit();
     }
+    StopEndingOnSystemRequests();
     ProcessEnd::Returning(0);
     return 0;
 }

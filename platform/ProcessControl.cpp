@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QProcess>
+#include <QThread>
 #include <QVariant>
 
 namespace {
@@ -16,7 +17,22 @@ QHash<qint64, QProcess *> &launched()
     return table;
 }
 
+// How long a program asked to end has before it is killed, and how long its
+// kill is waited for.
 constexpr int EndWaitMs = 3000;
+constexpr int KillWaitMs = 1000;
+// An end at once asks its programs again after this long.
+constexpr int AskAgainMs = 300;
+
+const QElapsedTimer &sinceStart()
+{
+    static const QElapsedTimer started = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return started;
+}
 
 // The complete lines the program printed (all of it once it has ended).
 void passOn(QProcess *process, bool ended)
@@ -62,26 +78,55 @@ bool IsLaunchedAndRunning(qint64 pid)
     return process && process->state() == QProcess::Running;
 }
 
+bool AskToEnd(qint64 pid)
+{
+    if (!IsLaunchedAndRunning(pid))
+        return false;
+    QProcess *process = launched().value(pid);
+    if (!process->property("askedAt").isValid())
+        process->setProperty("askedAt", sinceStart().elapsed());
+    process->terminate();
+    return true;
+}
+
 bool EndLaunched(qint64 pid)
 {
     if (!IsLaunchedAndRunning(pid))
         return false;
     QProcess *process = launched().value(pid);
-    process->kill();
-    // A wait with no event loop: an end at once asked for meanwhile is carried
+    if (!process->property("askedAt").isValid())
+        AskToEnd(pid);
+    const qint64 askedAt = process->property("askedAt").toLongLong();
+    // Waits with no event loop: an end at once asked for meanwhile is carried
     // out between slices.
-    QElapsedTimer waited;
-    waited.start();
-    while (!process->waitForFinished(10) && process->state() != QProcess::NotRunning && waited.elapsed() < EndWaitMs)
-        QuitSignals::EndAtOnceIfAsked();
+    const auto waitUntil = [process](qint64 until) {
+        while (process->state() != QProcess::NotRunning && sinceStart().elapsed() < until && !process->waitForFinished(10))
+            QuitSignals::EndAtOnceIfAsked();
+    };
+    waitUntil(askedAt + EndWaitMs);
+    if (process->state() != QProcess::NotRunning) {
+        process->kill();
+        waitUntil(sinceStart().elapsed() + KillWaitMs);
+    }
     return true;
 }
 
 void EndAllLaunched()
 {
+    QList<QProcess *> running;
     for (QProcess *process : launched()) {
+        if (process->state() == QProcess::Running) {
+            process->terminate();
+            running << process;
+        }
+    }
+    if (running.isEmpty())
+        return;
+    // Past the moment in which a console takes two requests for one.
+    QThread::msleep(AskAgainMs);
+    for (QProcess *process : running) {
         if (process->state() == QProcess::Running)
-            process->kill();
+            process->terminate();
     }
 }
 

@@ -18,12 +18,20 @@ qint64 Launch(const QString &program, const QStringList &arguments, QString *err
 // True while the program of `pid` was started by Launch and has not ended.
 bool IsLaunchedAndRunning(qint64 pid);
 
-// Ends the program of `pid` when it was started by Launch and still runs, and
-// waits briefly for it to go; false for any other id.
+// Asks the program of `pid` to end (SIGTERM), when it was started by Launch and
+// still runs: a console then ends as its own end does, its calls hung up.
+// False for any other id.
+bool AskToEnd(qint64 pid);
+
+// Ends the program of `pid` when it was started by Launch and still runs: asked
+// first (unless it was already), and killed once it has not ended within a few
+// seconds of that; false for any other id.
 bool EndLaunched(qint64 pid);
 
-// Ends every program started by Launch that still runs, waiting for none: for
-// an end at once of this process.
+// For an end at once of this process: asks every program started by Launch that
+// still runs to end, and a moment later asks again those that have not ended
+// yet (a console asked twice ends at once, its calls still hung up); waits for
+// no end.
 void EndAllLaunched();
 
 }

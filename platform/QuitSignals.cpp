@@ -30,6 +30,7 @@ QSocketNotifier *g_notifier = nullptr;
 std::function<void()> g_handler;
 std::function<void()> g_owed;   // GUI thread only
 std::atomic<int> g_atOnce{0};
+std::atomic<bool> g_ending{false};
 std::atomic<int> g_atOnceState{Idle};
 std::atomic<void (*)(int)> g_immediateEnd{nullptr};
 // Requests written into the pipe and not yet read by the GUI thread, and when
@@ -71,7 +72,7 @@ void onSignal(int number)
     // GUI thread held where no event loop runs (a peer's answer, a database
     // statement, a thread's end): the two would be taken only once that wait has
     // returned.
-    if (g_atOnce.load() > 0 || g_unread.load() > 0) {
+    if (g_ending.load() || g_atOnce.load() > 0 || g_unread.load() > 0) {
         int idle = Idle;
         if (g_atOnceState.compare_exchange_strong(idle, Asked)) {
             const char wake = 'e';
@@ -192,11 +193,19 @@ void Remove()
     g_notifier = nullptr;
     g_handler = nullptr;
     g_owed = nullptr;
+    g_ending = false;
     g_unread = 0;
     g_lastRequestMs = -1;
     g_atOnceState = Idle;
     closePair(g_pipe);
     closePair(g_atOncePipe);
+}
+
+void Ending()
+{
+    g_handler = nullptr;
+    g_owed = nullptr;
+    g_ending = true;
 }
 
 AtOnce::AtOnce() { ++g_atOnce; }

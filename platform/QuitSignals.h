@@ -28,6 +28,12 @@ void Install(std::function<void()> handler, std::function<void()> owedAtOnce = s
 // Back to the system's default handling.
 void Remove();
 
+// The orderly end has left the event loop and finishes its last bounded steps:
+// a request of the same moment as the one that began it adds nothing, and one
+// of its own ends the process at once (what the end owed it has done by then).
+// Until Remove.
+void Ending();
+
 // While one lives, a request (but one of the same moment as the one before)
 // ends the process at once: an end already under way whose GUI thread waits
 // where no event loop runs (an exchange with a peer that does not answer) would

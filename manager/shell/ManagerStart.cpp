@@ -110,7 +110,8 @@ void InstallWaysOut(ServerDialog *window)
 
 void ReleaseManager()
 {
-    QuitSignals::Remove();
+    // Asked again from here on, the process ends at once.
+    QuitSignals::Ending();
     // Nothing waits any more: what an end held back goes before the windows.
     AfterWaits::Flush();
     QApplication::setQuitOnLastWindowClosed(true);
@@ -120,6 +121,7 @@ void ReleaseManager()
     delete g_pServerDialog;
     delete g_pTuningScreen;
     g_pTuningScreen = nullptr;
+    QuitSignals::Remove();
 }
 
 int RunManager(int &argc, char **argv, void (*beforeShow)(ServerDialog *window))

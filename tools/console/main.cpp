@@ -6,8 +6,10 @@
 //   <stamp> started <pid> <argument>|<argument>|...
 //   <stamp> serving <pid>          (its local socket takes the manager's requests)
 //   <stamp> raised <pid>
+//   <stamp> asked to end <pid>   (SIGTERM, SIGINT or SIGHUP: it ends with 0)
 
 #include "ConsoleWindowLink.h"
+#include "QuitSignals.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -46,5 +48,12 @@ int main(int argc, char **argv)
     QObject::connect(&server, &ConsoleWindowServer::Raised, [&pid] { note("raised " + pid); });
     if (instance >= 1 && instance <= 16 && server.Listen(instance))
         note("serving " + pid);
-    return app.exec();
+    // Asked to end (SIGTERM, SIGINT, SIGHUP), it ends as a console does, with 0.
+    QuitSignals::Install([&pid] {
+        note("asked to end " + pid);
+        QCoreApplication::exit(0);
+    });
+    const int status = app.exec();
+    QuitSignals::Remove();
+    return status;
 }

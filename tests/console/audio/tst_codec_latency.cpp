@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "AudioBench.h"
+#include "AudioTestKit.h"
 #include "CWavFileSource.h"
 
 // The outgoing and incoming codecs, the call page's jitter tolerance and
@@ -101,6 +102,9 @@ private slots:
     // Switching input source 2 off ends a report feed and locks its level controls.
     void input2OffEndsTheFeed()
     {
+        // The line's own capture device is opened through the fake back-end, as
+        // on a machine without sound devices, whatever devices this one has.
+        FakeBackendScope fake;
         line.build(w);
         CWavFileSource::instance()->Done = 0;
         line.page->m_pInputSource2Combo->setCurrentIndex(1);

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "AudioBench.h"
+#include "AudioTestKit.h"
 #include "../settings/OptionsKit.h"
 #include "MulticastForms.h"
 #include "NetworkInterfaces.h"
@@ -297,6 +298,9 @@ private slots:
     void inputSource2()
     {
         ScriptedDialogs dialogs;
+        // The line's own capture device is opened through the fake back-end, as
+        // on a machine without sound devices, whatever devices this one has.
+        FakeBackendScope fake;
         line.build(w);
         QComboBox *input2 = line.page->m_pInputSource2Combo;
         g_MainForm.TalkbackDeviceCb->setCurrentIndex(2);

@@ -314,9 +314,14 @@ private slots:
     {
         QFETCH(bool, call);
         QFETCH(int, hangUps);
+        // No call of an earlier row is left on the demo station.
+        demo.respond("31");
         engine.setResponder([this](const QByteArray &c) { return demo.respond(c); });
         const auto noResponder = qScopeGuard([this] {
             engine.setPaused(false);
+            // The demo station takes what it held (the hang-up ends its call)
+            // before it stops answering as the demo.
+            (void)QTest::qWaitFor([this] { return engine.heldCommands().isEmpty(); }, 5000);
             engine.setResponder({});
         });
         QProcess console;
@@ -340,6 +345,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!engine.heldCommands().isEmpty(), 20000);
 
         const pid_t pid = pid_t(console.processId());
+        QVERIFY(pid > 0 && console.state() == QProcess::Running);
         QCOMPARE(::kill(pid, SIGTERM), 0);
         QTest::qWait(500);   // the second request typed half a second after the first
         QElapsedTimer ending;

@@ -9,15 +9,29 @@
 #include <QProcessEnvironment>
 #include <QTest>
 
+#include <csignal>
+
 class TestManagerRun : public QObject
 {
     Q_OBJECT
 private slots:
+    void terminationEndsAsTheCloseButton_data();
     void terminationEndsAsTheCloseButton();
 };
 
+// A second signal that comes as the end runs (SIGHUP right behind SIGTERM, as a
+// session's end sends them) changes nothing: the manager ends with 0 all the same.
+void TestManagerRun::terminationEndsAsTheCloseButton_data()
+{
+    QTest::addColumn<int>("then");   // raised once the end has left the event loop; 0: none
+    QTest::newRow("SIGTERM") << 0;
+    QTest::newRow("SIGTERM, SIGHUP as the end runs") << int(SIGHUP);
+    QTest::newRow("SIGTERM, SIGTERM as the end runs") << int(SIGTERM);
+}
+
 void TestManagerRun::terminationEndsAsTheCloseButton()
 {
+    QFETCH(int, then);
     TestEnv env;
     QProcess manager;
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
@@ -38,7 +52,14 @@ void TestManagerRun::terminationEndsAsTheCloseButton()
     };
     QTRY_VERIFY(traced().contains("info: ORVIManager " ORVI_VERSION " started"));
     manager.terminate();
-    QVERIFY(manager.waitForFinished(10000));
+    if (then != 0) {
+        const qint64 pid = manager.processId();
+        QVERIFY(pid > 0);
+        QTRY_VERIFY(traced().contains("info: ORVIManager ends") || manager.state() == QProcess::NotRunning);
+        if (manager.state() == QProcess::Running)
+            ::kill(pid_t(pid), then);
+    }
+    QVERIFY(manager.state() == QProcess::NotRunning || manager.waitForFinished(10000));
     QCOMPARE(manager.exitStatus(), QProcess::NormalExit);
     QCOMPARE(manager.exitCode(), 0);
     QVERIFY(traced().contains("info: ORVIManager ends"));

@@ -443,7 +443,9 @@ void TestEngineCommands::consoleLaunch()
         QTRY_VERIFY(lines().count("raised " + pid) > raised);
     }
 
+    // Ended as a console must be to hang up its calls: asked first.
     QVERIFY(m.window()->KillConsoleProcess(pid.toLongLong()));
+    QTRY_VERIFY2(lines().contains("asked to end " + pid), qPrintable(lines().join('\n')));
 }
 
 void TestEngineCommands::consoleNotStarted_data()

@@ -278,12 +278,19 @@ void TestWaitsAndEnds::secondRequestDuringAStationWait()
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Config::setOverride(QStringLiteral("Manager/ConsoleProgram"), QStringLiteral(ORVI_CONSOLE_STANDIN));
+    const QString log = m.env().root() + "/console.log";
+    qputenv("ORVI_CONSOLE_STANDIN_LOG", QFile::encodeName(log));
     qint64 console = 0;
     const auto endConsole = qScopeGuard([&] {
         if (console > 0)
             m.window()->KillConsoleProcess(console);
         Config::clearOverrides();
+        qunsetenv("ORVI_CONSOLE_STANDIN_LOG");
     });
+    const auto notes = [&log] {
+        QFile f(log);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
     ScriptedDialogs dialogs;
     // Once the instance table shows the station's first instance.
     QTRY_VERIFY(!instanceOfRow(0).isEmpty() && instanceOfRow(0) != "--");
@@ -314,6 +321,8 @@ void TestWaitsAndEnds::secondRequestDuringAStationWait()
         QVERIFY2(requests.secondAt() < limit / 2, qPrintable(QString::number(requests.secondAt())));
     }
     QVERIFY2(!consoleRanAtEnd, "the console the manager started still ran as it ended");
+    // Asked to end, as a console that hangs up its calls as it ends must be.
+    QVERIFY2(notes().contains("asked to end " + QByteArray::number(console)), notes().constData());
     QTRY_VERIFY2(!m.window()->isVisible(), "the first request did not end the manager");
     // What start-up does once the event loop is left.
     m.window()->EndOfRun();

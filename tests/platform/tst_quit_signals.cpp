@@ -1,0 +1,98 @@
+// The system's requests to end a program, as the programs take them: a signal
+// of the same moment as the one before is no request of its own, also once the
+// end has taken the first; and once the end has left its event loop, a request
+// of its own ends the process at once (recorded here instead), where the
+// system's default handling would kill it.
+
+#include "QuitSignals.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <atomic>
+#include <csignal>
+
+namespace {
+
+std::atomic<int> g_immediate{-1};
+void recordImmediate(int code) { g_immediate = code; }
+
+// Lets the event loop take what the signals have written, for `ms`.
+void runEvents(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+}
+
+class TstQuitSignals : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        g_immediate = -1;
+        QuitSignals::SetImmediateEnd(recordImmediate);
+    }
+    void cleanup()
+    {
+        QuitSignals::Remove();
+        QuitSignals::SetImmediateEnd(nullptr);
+    }
+
+    // SIGTERM, then a second signal `gap` ms later, the first taken between
+    // them: one end, or two, never an end at once.
+    void requestsOfOneMoment_data()
+    {
+        QTest::addColumn<int>("second");
+        QTest::addColumn<int>("gap");
+        QTest::addColumn<int>("ends");
+        QTest::newRow("SIGHUP 50 ms later") << int(SIGHUP) << 50 << 1;
+        QTest::newRow("SIGTERM 50 ms later") << int(SIGTERM) << 50 << 1;
+        QTest::newRow("SIGINT half a second later") << int(SIGINT) << 500 << 2;
+    }
+    void requestsOfOneMoment()
+    {
+        QFETCH(int, second);
+        QFETCH(int, gap);
+        QFETCH(int, ends);
+        int handled = 0;
+        QuitSignals::Install([&handled] { ++handled; });
+        QElapsedTimer since;
+        since.start();
+        ::raise(SIGTERM);
+        QTRY_COMPARE(handled, 1);
+        runEvents(gap - int(since.elapsed()));
+        ::raise(second);
+        runEvents(300);
+        QCOMPARE(handled, ends);
+        QCOMPARE(g_immediate.load(), -1);
+    }
+
+    // Past the event loop the end's last steps run: a signal of the same moment
+    // adds nothing, one of its own ends the process at once.
+    void requestsOnceTheEndLeftItsLoop()
+    {
+        int handled = 0;
+        QuitSignals::Install([&handled] { ++handled; });
+        QElapsedTimer since;
+        since.start();
+        ::raise(SIGTERM);
+        QTRY_COMPARE(handled, 1);
+        QuitSignals::Ending();
+        ::raise(SIGHUP);
+        runEvents(300 - int(since.elapsed()));
+        QCOMPARE(g_immediate.load(), -1);
+        ::raise(SIGTERM);
+        QTRY_COMPARE_WITH_TIMEOUT(g_immediate.load(), 0, QuitSignals::AtOnceMs + 500);
+        QCOMPARE(handled, 1);
+    }
+};
+
+QTEST_MAIN(TstQuitSignals)
+#include "tst_quit_signals.moc"
