@@ -47,7 +47,6 @@ int main(int argc, char **argv)
         if (g_pApplication)
             g_pApplication->quit();
     }
-    StopEndingOnSystemRequests();
     ProcessEnd::Returning(0);
     return 0;
 }

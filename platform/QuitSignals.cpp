@@ -25,7 +25,9 @@ enum AtOnceState : int { Idle = 0, Asked = 1, Taken = 2 };
 int g_pipe[2] = {-1, -1};
 // Wakes the at-once thread: 'e' an end at once was asked for, 'q' the thread ends.
 int g_atOncePipe[2] = {-1, -1};
-std::thread g_atOnceThread;
+// Made by Install and ended by Remove; a program that ends without Remove
+// leaves it to the end of the process (no destructor of its own to run then).
+std::thread *g_atOnceThread = nullptr;
 QSocketNotifier *g_notifier = nullptr;
 std::function<void()> g_handler;
 std::function<void()> g_owed;   // GUI thread only
@@ -111,7 +113,9 @@ void atOnceThread(int fd)
         if (got != 1 || byte == 'q')
             return;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(QuitSignals::AtOnceMs);
-        if (QCoreApplication *app = QCoreApplication::instance())
+        // Past its event loop the program may be taking its application down:
+        // its waits look for the end themselves.
+        if (QCoreApplication *app = g_ending ? nullptr : QCoreApplication::instance())
             QMetaObject::invokeMethod(app, [] { QuitSignals::EndAtOnceIfAsked(); }, Qt::QueuedConnection);
         while (g_atOnceState.load() != Idle && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -155,8 +159,9 @@ void Install(std::function<void()> handler, std::function<void()> owedAtOnce)
     g_unread = 0;
     g_lastRequestMs = -1;
     g_atOnceState = Idle;
+    g_ending = false;
     if (g_atOncePipe[0] >= 0)
-        g_atOnceThread = std::thread(atOnceThread, g_atOncePipe[0]);
+        g_atOnceThread = new std::thread(atOnceThread, g_atOncePipe[0]);
     g_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read);
     QObject::connect(g_notifier, &QSocketNotifier::activated, g_notifier, [] {
         char bytes[16];
@@ -182,12 +187,14 @@ void Remove()
     sigemptyset(&action.sa_mask);
     for (int number : kSignals)
         ::sigaction(number, &action, nullptr);
-    if (g_atOnceThread.joinable()) {
+    if (g_atOnceThread) {
         const char quit = 'q';
         // Blocking from here on: the byte must reach the thread.
         ::fcntl(g_atOncePipe[1], F_SETFL, 0);
         [[maybe_unused]] const ssize_t written = ::write(g_atOncePipe[1], &quit, 1);
-        g_atOnceThread.join();
+        g_atOnceThread->join();
+        delete g_atOnceThread;
+        g_atOnceThread = nullptr;
     }
     delete g_notifier;
     g_notifier = nullptr;
@@ -203,6 +210,9 @@ void Remove()
 
 void Ending()
 {
+    // Nothing installed: the system's own handling stands.
+    if (!g_notifier)
+        return;
     g_handler = nullptr;
     g_owed = nullptr;
     g_ending = true;

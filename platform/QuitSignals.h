@@ -31,7 +31,9 @@ void Remove();
 // The orderly end has left the event loop and finishes its last bounded steps:
 // a request of the same moment as the one that began it adds nothing, and one
 // of its own ends the process at once (what the end owed it has done by then).
-// Until Remove.
+// To the end of the process, unless Remove comes first: a program calls it as
+// its event loop returns and never Remove, so no request finds the system's own
+// handling, which would kill it.
 void Ending();
 
 // While one lives, a request (but one of the same moment as the one before)

@@ -40,6 +40,8 @@ public:
     // Ends the recording, releases the endpoint and, in WAV mode, patches the sizes.
     void Stop();
     bool IsRecording() const { return m_thread != nullptr; }
+    // The file of the recording under way (or of the last one).
+    QString RecordingPath() const { return m_path; }
     // The text of the last failure the operator was shown; empty when none.
     QString LastFailure() const;
 

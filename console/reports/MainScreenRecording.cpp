@@ -32,6 +32,15 @@ void MainScreen::FileReport()
         DialogSeam::saveFileName(this, "Save Recording File", proposed, "Wave Files (*.wav);;MP3 files (*.mp3)");
     if (name.isEmpty())
         return;
+    // The report being recorded is not recorded over: what it holds would go.
+    if (CReportRecorder *recorder = CReportRecorder::existingInstance();
+        recorder && recorder->IsRecording()
+        && QFileInfo(recorder->RecordingPath()).absoluteFilePath() == QFileInfo(name).absoluteFilePath()) {
+        CMsgBox box("Information",
+                    QStringLiteral("The report %1 is being recorded: choose another file for the next one.").arg(name),
+                    CMsgBox::AsWritten{});
+        return;
+    }
     RecordingFolder = ReportFiles::FolderOf(name);
     const int device = g_MainForm.audioDeviceCb->currentIndex();
     TraceVerbose(32173, " -> in MainScreen::FileReport()", " file recording of file " + name + "requested\n");

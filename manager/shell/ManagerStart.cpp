@@ -121,7 +121,6 @@ void ReleaseManager()
     delete g_pServerDialog;
     delete g_pTuningScreen;
     g_pTuningScreen = nullptr;
-    QuitSignals::Remove();
 }
 
 int RunManager(int &argc, char **argv, void (*beforeShow)(ServerDialog *window))

@@ -395,6 +395,37 @@ private slots:
         QCOMPARE(dialogs.texts().size(), 4);   // the four save dialogs, and no message
     }
 
+    // "File a Report" during a recording, answered with the file being
+    // recorded (the name it proposes again), records nothing over it: the
+    // operator is told, and the recording goes on whole.
+    void fileAReportNeverRecordsOverTheRecording()
+    {
+        FakeBackendScope fake;
+        const int mic = fake.backend.AddEndpoint(Flow::Capture, "Microphone (Demo)", 44100, 2);
+        g_MainForm.audioDeviceCb->setCurrentIndex(0);
+        ScriptedDialogs dialogs;
+        QDir().mkpath(reports.folder);
+        const QString file = reports.folder + "/Report.wav";
+        dialogs.answer(file);
+        QVERIFY(ChooseMenuEntry(w->qMenuActions, "File a Report"));
+        QTRY_VERIFY(CReportRecorder::existingInstance() && CReportRecorder::existingInstance()->IsRecording());
+        fake.backend.Feed(mic, QVector<float>(44100 * 2, 0.25f));
+        QTRY_COMPARE(fake.backend.PendingFrames(mic), 0);
+
+        dialogs.answer(file);
+        QVERIFY(ChooseMenuEntry(w->qMenuActions, "File a Report"));
+        QTRY_COMPARE(dialogs.count(), 3);
+        QCOMPARE(dialogs.texts().value(2),
+                 "The report " + file + " is being recorded: choose another file for the next one.");
+        QVERIFY(CReportRecorder::existingInstance()->IsRecording());
+        fake.backend.Feed(mic, QVector<float>(44100 * 2, 0.25f));
+        QTRY_COMPARE(fake.backend.PendingFrames(mic), 0);
+        auto *stop = g_MainForm.phoneAreaStackWidget->currentWidget()->findChild<QToolButton *>("m_pSaveButton");
+        QVERIFY(stop);
+        QTest::mouseClick(stop, Qt::LeftButton);
+        QCOMPARE(WholeReportOnDisk(file, 2 * 44100), QString());
+    }
+
     // A report is a whole WAV file on disk all the time it is recorded: its
     // header counts what the file holds as it grows, so that a recording cut
     // off at any moment leaves what was recorded playable.
