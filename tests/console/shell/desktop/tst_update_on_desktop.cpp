@@ -169,16 +169,33 @@ private slots:
         w->show();
         DESKTOP_VERIFY(ShownAsPlaced(*m_x, w));
 
-        // The icon comes as the window goes to the tray, and stays once a click
-        // on it has brought the window back.
+        // The icon comes as the window goes to the tray, and stays once its
+        // menu's Restore has brought the window back (a click on the icon
+        // itself shows or hides the window by turns: one a busy machine
+        // repeats would hide it again).
+        // The icon of an earlier row's console has gone: the one found next is this one's.
+        QTRY_VERIFY2_WITH_TIMEOUT(!shownTrayIcon(), "an earlier console's tray icon stays", DesktopStepMs);
         QVERIFY(ChooseMenuEntry(w->qMenuORVI, "Close"));
+        // The icon's window as it shows on the screen, taken in by the tray: Qt
+        // may make it anew as the tray takes it, so it is looked up again for
+        // every click.
         QWidget *icon = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT(icon = shownTrayIcon(), DesktopStepMs);
-        QVERIFY(m_x->embedTrayIcon(icon->winId()));
-        DESKTOP_VERIFY(ClickWidget(*m_pointer, *m_x, icon, QPoint(4, 4)));
+        const auto reachIcon = [&] {
+            return QTest::qWaitFor(
+                [&] {
+                    icon = shownTrayIcon();
+                    return icon && m_x->embedTrayIcon(icon->winId()) && m_x->placement(icon).viewable
+                           && shownTrayIcon() == icon;
+                },
+                DesktopStepMs);
+        };
+        QVERIFY2(reachIcon(), "no tray icon shows");
+        QMenu *menu = w->m_pTrayMenu;
+        DESKTOP_VERIFY(ClickWidget(*m_pointer, *m_x, icon, QPoint(4, 4), Button::Right));
+        QTRY_VERIFY2_WITH_TIMEOUT(menu->isVisible(), "the tray's menu stays shut", DesktopStepMs);
+        DESKTOP_VERIFY(ClickWidget(*m_pointer, *m_x, menu, menu->actionGeometry(w->m_pRestoreAction).center()));
         QTRY_VERIFY_WITH_TIMEOUT(w->isVisible() && !w->isMinimized(), DesktopStepMs);
         DESKTOP_VERIFY(ShownAsPlaced(*m_x, w));
-        QVERIFY(shownTrayIcon() == icon);
 
         web.clearRequests();
         web.serve("/ORVIUpgrade/version.ver", QByteArray("99.0.0.1"));
@@ -192,13 +209,13 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.answer(1);   // "Would you like to quit ORVI?"
 
-        QMenu *menu = w->m_pTrayMenu;
         QAction *quit = nullptr;
         for (QAction *a : menu->actions())
             if (a->text() == "&Quit")
                 quit = a;
         QVERIFY(quit);
         const auto quitFromTheTray = [&] {
+            QVERIFY2(reachIcon(), "the tray icon went");
             DESKTOP_VERIFY(ClickWidget(*m_pointer, *m_x, icon, QPoint(4, 4), Button::Right));
             QTRY_VERIFY2_WITH_TIMEOUT(menu->isVisible(), "the tray's menu stays shut", DesktopStepMs);
             DESKTOP_VERIFY(ClickWidget(*m_pointer, *m_x, menu, menu->actionGeometry(quit).center()));
