@@ -144,6 +144,20 @@ class TstReportPlayout : public SignedInReportsTest
     }
     int selector() const { return line.page->m_pInputSource2Combo->currentIndex(); }
 
+private:
+    // "File a Report" from the Actions menu, its save dialog answered with
+    // `file`: true once the recording runs.
+    bool fileAReport(ScriptedDialogs &dialogs, const QString &file)
+    {
+        QDir().mkpath(QFileInfo(file).path());
+        dialogs.answer(file);
+        return ChooseMenuEntry(w->qMenuActions, "File a Report") && QTest::qWaitFor(
+                   [] {
+                       return CReportRecorder::existingInstance() && CReportRecorder::existingInstance()->IsRecording();
+                   },
+                   StepWaitMs);
+    }
+
 private slots:
     void managerListsAFolder()
     {
@@ -289,11 +303,8 @@ private slots:
         QList<int> exits;
         MainScreen::EndProcess = [&exits](int code) { exits << code; };
         ScriptedDialogs dialogs;
-        QDir().mkpath(reports.folder);
         const QString file = reports.folder + "/Interview.wav";
-        dialogs.answer(file);
-        QVERIFY(ChooseMenuEntry(w->qMenuActions, "File a Report"));
-        QTRY_VERIFY(CReportRecorder::existingInstance() && CReportRecorder::existingInstance()->IsRecording());
+        QVERIFY(fileAReport(dialogs, file));
         fake.backend.Feed(mic, QVector<float>(44100 * 2, 0.25f));
         QTRY_COMPARE(fake.backend.PendingFrames(mic), 0);
         QTest::mouseClick(g_MainForm.closeAppTb, Qt::LeftButton);
@@ -319,11 +330,8 @@ private slots:
         const auto unhook = qScopeGuard([] { StopEndingOnSystemRequests(); });
         RecordedImmediateEnd recorded;
         ScriptedDialogs dialogs;
-        QDir().mkpath(reports.folder);
         const QString file = reports.folder + "/Interview.wav";
-        dialogs.answer(file);
-        QVERIFY(ChooseMenuEntry(w->qMenuActions, "File a Report"));
-        QTRY_VERIFY(CReportRecorder::existingInstance() && CReportRecorder::existingInstance()->IsRecording());
+        QVERIFY(fileAReport(dialogs, file));
         fake.backend.Feed(mic, QVector<float>(44100 * 2, 0.25f));
         QTRY_COMPARE(fake.backend.PendingFrames(mic), 0);
         const QString folders = GetTempFolderPath() + "ORVIFilePaths.orvi";
@@ -404,11 +412,8 @@ private slots:
         const int mic = fake.backend.AddEndpoint(Flow::Capture, "Microphone (Demo)", 44100, 2);
         g_MainForm.audioDeviceCb->setCurrentIndex(0);
         ScriptedDialogs dialogs;
-        QDir().mkpath(reports.folder);
         const QString file = reports.folder + "/Report.wav";
-        dialogs.answer(file);
-        QVERIFY(ChooseMenuEntry(w->qMenuActions, "File a Report"));
-        QTRY_VERIFY(CReportRecorder::existingInstance() && CReportRecorder::existingInstance()->IsRecording());
+        QVERIFY(fileAReport(dialogs, file));
         fake.backend.Feed(mic, QVector<float>(44100 * 2, 0.25f));
         QTRY_COMPARE(fake.backend.PendingFrames(mic), 0);
 
@@ -435,11 +440,8 @@ private slots:
         const int mic = fake.backend.AddEndpoint(Flow::Capture, "Microphone (Demo)", 44100, 2);
         g_MainForm.audioDeviceCb->setCurrentIndex(0);
         ScriptedDialogs dialogs;
-        QDir().mkpath(reports.folder);
         const QString file = reports.folder + "/Growing.wav";
-        dialogs.answer(file);
-        QVERIFY(ChooseMenuEntry(w->qMenuActions, "File a Report"));
-        QTRY_VERIFY(CReportRecorder::existingInstance() && CReportRecorder::existingInstance()->IsRecording());
+        QVERIFY(fileAReport(dialogs, file));
         qint64 frames = 0;
         for (int step : {22050, 441, 44100 + 7}) {
             fake.backend.Feed(mic, QVector<float>(step * 2, 0.25f));
