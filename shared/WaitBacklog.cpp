@@ -47,13 +47,7 @@ public:
         }
         if (window == XCB_WINDOW_NONE)
             return;
-        xcb_client_message_event_t mark;
-        std::memset(&mark, 0, sizeof mark);
-        mark.response_type = XCB_CLIENT_MESSAGE;
-        mark.format = 32;
-        mark.window = window;
-        mark.type = m_markAtom;
-        mark.data.data32[0] = ++m_lastMark;
+        const xcb_client_message_event_t mark = clientMessage(window, m_markAtom, ++m_lastMark);
         // Checked, so the server has placed the mark before the program goes on:
         // what the user does from now on comes after it.
         const xcb_void_cookie_t sent = xcb_send_event_checked(m_connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
@@ -142,18 +136,25 @@ private:
         return false;
     }
 
+    // A message of 32-bit data for `window`, its first word `first`, the rest 0.
+    static xcb_client_message_event_t clientMessage(xcb_window_t window, xcb_atom_t type, uint32_t first)
+    {
+        xcb_client_message_event_t message;
+        std::memset(&message, 0, sizeof message);
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = type;
+        message.data.data32[0] = first;
+        return message;
+    }
+
     // The answer that refuses: nothing accepted, no action.
     void answerDrag(xcb_window_t source, xcb_atom_t type, xcb_window_t target)
     {
         if (source == XCB_WINDOW_NONE || type == XCB_ATOM_NONE)
             return;
-        xcb_client_message_event_t answer;
-        std::memset(&answer, 0, sizeof answer);
-        answer.response_type = XCB_CLIENT_MESSAGE;
-        answer.format = 32;
-        answer.window = source;
-        answer.type = type;
-        answer.data.data32[0] = target;
+        const xcb_client_message_event_t answer = clientMessage(source, type, target);
         xcb_send_event(m_connection, 0, source, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&answer));
         xcb_flush(m_connection);
     }

@@ -378,10 +378,10 @@ void MainScreen::OnSettingsSave()
     LateAnswers.SettingsTaken = taken;
     // A refusal has been shown and ends the save: the settings in force stay
     // those before it, which Options shows again; so do they when the engine
-    // cannot be reached, which has been told of too. Taken and left unanswered, the save may be carried out once the
-    // engine goes on: until it shows it holds them (SettleLateCommands), the
-    // settings in force are those before it too. A later save stands for what
-    // the engine keeps.
+    // cannot be reached, which has been told of too. Taken and left unanswered,
+    // the save may be carried out once the engine goes on: until it shows it
+    // holds them (SettleLateCommands), the settings in force are those before it
+    // too. A later save stands for what the engine keeps.
     // Marked and undone before "Save Settings Command Failed!!!" shows: the
     // engine may answer again while it is on screen.
     const EngineCommand::Result result = EngineCommand::Send(

@@ -11,7 +11,6 @@
 #include "Timings.h"
 #include "WaitSign.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QMutexLocker>
 #include <QTimer>
@@ -83,15 +82,10 @@ bool WorkerThread::Stop()
     RequestStop();
     const QDeadlineTimer bound(Timings::ms(Timings::ThreadStop));
     bool ended = false;
-    const QCoreApplication *app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() != app->thread()) {
-        ended = wait(bound);
-    } else {
-        // The GUI thread waits here with no event loop: an end at once asked for
-        // meanwhile is carried out between slices.
-        while (!(ended = wait(QDeadlineTimer(qMin<qint64>(10, bound.remainingTime())))) && !bound.hasExpired())
-            QuitSignals::EndAtOnceIfAsked();
-    }
+    // The GUI thread waits here with no event loop: an end at once asked for
+    // meanwhile is carried out between slices (elsewhere that does nothing).
+    while (!(ended = wait(QDeadlineTimer(qMin<qint64>(10, bound.remainingTime())))) && !bound.hasExpired())
+        QuitSignals::EndAtOnceIfAsked();
     if (ended)
         m_stop = false;
     return ended;

@@ -50,6 +50,21 @@ class TstConsoleStartup : public QObject
         return QByteArray("u$p$F$L$S$1.2.3.4$Demo$9141$?*JUX*?a$A$B$?*JUX*?mic?*JUX*?spk?*JUX*?AAC128?*JUX*?")
             + settings + "%&%&?*JUX*?Input Device Index:0?*JUX*?" + state;
     }
+    // The program as the manager starts a signed-in instance, against the
+    // stand-in engine; killed when the test leaves it.
+    struct OnlineConsole : QProcess {
+        explicit OnlineConsole(quint16 enginePort)
+        {
+            start(ORVI_CONSOLE_BINARY,
+                  {"-i", "2", "-ip", "127.0.0.1", "-port", QString::number(enginePort), "-status", "Online"});
+        }
+        ~OnlineConsole() override
+        {
+            kill();
+            waitForFinished(5000);
+        }
+    };
+
     void useEngine()
     {
         EngineAddress = "127.0.0.1";
@@ -163,15 +178,11 @@ private slots:
     void startedOnlineFetchesLoginData()
     {
         engine.script("43", EngineStandin::Response::accept(eightParts()));
-        QProcess console;
-        console.start(ORVI_CONSOLE_BINARY, {"-i", "2", "-ip", "127.0.0.1", "-port", QString::number(engine.port()),
-                                            "-status", "Online"});
+        OnlineConsole console(engine.port());
         QVERIFY(console.waitForStarted(10000));
         QTRY_VERIFY(engine.count("43") == 1);
         QCOMPARE(engine.commands().mid(0, 2), (QList<QByteArray>{"57", "43"}));
         QCOMPARE(console.state(), QProcess::Running);
-        console.kill();
-        console.waitForFinished(5000);
     }
 
     // Qt's own warnings (the style sheets of the signed-in screen name a property
@@ -186,14 +197,8 @@ private slots:
             QFile f(FrontendLogPath());
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         };
-        QProcess console;
-        console.start(ORVI_CONSOLE_BINARY, {"-i", "2", "-ip", "127.0.0.1", "-port", QString::number(engine.port()),
-                                            "-status", "Online"});
+        OnlineConsole console(engine.port());
         QVERIFY(console.waitForStarted(10000));
-        const auto end = qScopeGuard([&console] {
-            console.kill();
-            console.waitForFinished(5000);
-        });
         QByteArray terminal;
         // Signed in and styled: the menus of the signed-in screen have met "font-color"
         // and the status poll runs.
@@ -324,14 +329,8 @@ private slots:
             (void)QTest::qWaitFor([this] { return engine.heldCommands().isEmpty(); }, 5000);
             engine.setResponder({});
         });
-        QProcess console;
-        console.start(ORVI_CONSOLE_BINARY, {"-i", "2", "-ip", "127.0.0.1", "-port", QString::number(engine.port()),
-                                            "-status", "Online"});
+        OnlineConsole console(engine.port());
         QVERIFY(console.waitForStarted(10000));
-        const auto end = qScopeGuard([&console] {
-            console.kill();
-            console.waitForFinished(5000);
-        });
         QTRY_VERIFY_WITH_TIMEOUT(engine.count("43") == 1 && engine.count("42") >= 2, 20000);
         if (call) {
             demo.offerCall("alice");
