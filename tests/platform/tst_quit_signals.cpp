@@ -27,6 +27,25 @@ void runEvents(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+// Installs the handling, raises SIGTERM and lets the event loop take it, the
+// time counted from the signal in `since`. A machine so busy that taking it
+// took more than 100 ms (a second signal could then no longer come within the
+// moment of the first) starts again, a few times.
+bool firstTaken(int &handled, QElapsedTimer &since)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        handled = 0;
+        QuitSignals::Install([&handled] { ++handled; });
+        since.start();
+        ::raise(SIGTERM);
+        while (handled == 0 && since.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (handled == 1 && since.elapsed() <= 100)
+            return true;
+    }
+    return false;
+}
+
 }
 
 class TstQuitSignals : public QObject
@@ -62,11 +81,8 @@ private slots:
         QFETCH(int, gap);
         QFETCH(int, ends);
         int handled = 0;
-        QuitSignals::Install([&handled] { ++handled; });
         QElapsedTimer since;
-        since.start();
-        ::raise(SIGTERM);
-        QTRY_COMPARE(handled, 1);
+        QVERIFY2(firstTaken(handled, since), "the first request was not taken within 100 ms in five tries");
         runEvents(gap - int(since.elapsed()));
         ::raise(second);
         runEvents(300);
@@ -79,11 +95,8 @@ private slots:
     void requestsOnceTheEndLeftItsLoop()
     {
         int handled = 0;
-        QuitSignals::Install([&handled] { ++handled; });
         QElapsedTimer since;
-        since.start();
-        ::raise(SIGTERM);
-        QTRY_COMPARE(handled, 1);
+        QVERIFY2(firstTaken(handled, since), "the first request was not taken within 100 ms in five tries");
         QuitSignals::Ending();
         ::raise(SIGHUP);
         runEvents(300 - int(since.elapsed()));

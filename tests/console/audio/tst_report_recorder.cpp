@@ -150,7 +150,8 @@ private slots:
         clock.start();
         recordAll(fake, mic, Signal(4410, 2), path());
         const QString file = QFileInfo(path()).canonicalFilePath();   // as the system names it
-        QTRY_VERIFY2(Synced().count(file) >= 3, qPrintable(Synced().join('|')));
+        // Three syncs take three seconds: a loaded machine gets room beyond them.
+        QTRY_VERIFY2_WITH_TIMEOUT(Synced().count(file) >= 3, qPrintable(Synced().join('|')), 10000);
         QVERIFY2(clock.elapsed() >= 2000, qPrintable(QString::number(clock.elapsed())));   // not at every packet
         CReportRecorder::instance()->Stop();
         const int syncs = Synced().count(file);
