@@ -1,38 +1,28 @@
 #include "ProcessControl.h"
 
-#include "QuitSignals.h"
-
-#include <QElapsedTimer>
 #include <QHash>
 #include <QProcess>
-#include <QThread>
 #include <QVariant>
+
+#include <unistd.h>
 
 namespace {
 
-// Programs started and not yet seen to end, by process id.
+// Programs started and not yet ended or seen to end, by process id.
 QHash<qint64, QProcess *> &launched()
 {
     static QHash<qint64, QProcess *> table;
     return table;
 }
 
-// How long a program asked to end has before it is killed, and how long its
-// kill is waited for.
-constexpr int EndWaitMs = 3000;
-constexpr int KillWaitMs = 1000;
-// An end at once asks its programs again after this long.
-constexpr int AskAgainMs = 300;
-
-const QElapsedTimer &sinceStart()
+// A program of a session of its own: it has no terminal, and what is sent to
+// this program's process group (Ctrl+C in its terminal, the terminal's hang-up)
+// does not reach it.
+class OwnSessionProcess : public QProcess
 {
-    static const QElapsedTimer started = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return started;
-}
+protected:
+    void setupChildProcess() override { ::setsid(); }
+};
 
 // The complete lines the program printed (all of it once it has ended).
 void passOn(QProcess *process, bool ended)
@@ -47,11 +37,13 @@ namespace ProcessControl {
 
 qint64 Launch(const QString &program, const QStringList &arguments, QString *error)
 {
-    auto *process = new QProcess;
+    auto *process = new OwnSessionProcess;
     // What a started program prints goes to this program's messages (the
     // manager's trace), line by line with its process id, not to the terminal.
     process->setProcessChannelMode(QProcess::MergedChannels);
-    process->setInputChannelMode(QProcess::ForwardedInputChannel);
+    // Outside the terminal's session nothing would stop it reading the keys
+    // typed for the shell; it reads nothing of ours either.
+    process->setStandardInputFile(QProcess::nullDevice());
     QObject::connect(process, &QProcess::readyReadStandardOutput, process, [process] { passOn(process, false); });
     process->start(program, arguments);
     if (!process->waitForStarted()) {
@@ -78,56 +70,23 @@ bool IsLaunchedAndRunning(qint64 pid)
     return process && process->state() == QProcess::Running;
 }
 
-bool AskToEnd(qint64 pid)
-{
-    if (!IsLaunchedAndRunning(pid))
-        return false;
-    QProcess *process = launched().value(pid);
-    if (!process->property("askedAt").isValid())
-        process->setProperty("askedAt", sinceStart().elapsed());
-    process->terminate();
-    return true;
-}
-
 bool EndLaunched(qint64 pid)
 {
     if (!IsLaunchedAndRunning(pid))
         return false;
-    QProcess *process = launched().value(pid);
-    if (!process->property("askedAt").isValid())
-        AskToEnd(pid);
-    const qint64 askedAt = process->property("askedAt").toLongLong();
-    // Waits with no event loop: an end at once asked for meanwhile is carried
-    // out between slices.
-    const auto waitUntil = [process](qint64 until) {
-        while (process->state() != QProcess::NotRunning && sinceStart().elapsed() < until && !process->waitForFinished(10))
-            QuitSignals::EndAtOnceIfAsked();
-    };
-    waitUntil(askedAt + EndWaitMs);
-    if (process->state() != QProcess::NotRunning) {
-        process->kill();
-        waitUntil(sinceStart().elapsed() + KillWaitMs);
-    }
+    // Killed, not asked: a program asked to end would end its own way (a console
+    // hangs up its calls), or not at all while it is stopped. Nothing waits for
+    // it; the event loop collects it, and its id is not ours to end any more.
+    QProcess *process = launched().take(pid);
+    process->kill();
     return true;
 }
 
 void EndAllLaunched()
 {
-    QList<QProcess *> running;
-    for (QProcess *process : launched()) {
-        if (process->state() == QProcess::Running) {
-            process->terminate();
-            running << process;
-        }
-    }
-    if (running.isEmpty())
-        return;
-    // Past the moment in which a console takes two requests for one.
-    QThread::msleep(AskAgainMs);
-    for (QProcess *process : running) {
-        if (process->state() == QProcess::Running)
-            process->terminate();
-    }
+    const QList<qint64> running = launched().keys();
+    for (qint64 pid : running)
+        EndLaunched(pid);
 }
 
 }

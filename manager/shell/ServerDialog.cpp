@@ -49,13 +49,6 @@ bool ServerDialog::KillConsoleProcess(qint64 pid)
 
 void ServerDialog::EndStationConsoles(ServerInfo &station)
 {
-    // All are asked at once, then each is waited for: the consoles end side by
-    // side, each hanging up its calls.
-    for (int n = 1; n <= InstanceSlots; ++n) {
-        const QStringList parts = station.consoleSlots[size_t(n)].split('$');
-        if (parts.size() == 2)
-            ProcessControl::AskToEnd(DiscoveryDatagram::LeadingNumber(parts.at(1).toLatin1()));
-    }
     for (int n = 1; n <= InstanceSlots; ++n) {
         QString &slot = station.consoleSlots[size_t(n)];
         const QStringList parts = slot.split('$');

@@ -58,8 +58,9 @@ public:
     // The start-up wiring: connections, timers, dialogs (once, after the form).
     void WireStartScreen();
 
-    // Ends a console this manager started and that still runs (exit code 1 on
-    // systems that carry one); false for any other process id.
+    // Ends a console this manager started and that still runs, at once and
+    // without waiting for it (killed: its calls stay with its engine as they
+    // are); false for any other process id.
     bool KillConsoleProcess(qint64 pid);
     // The console slots of `station`: each slot of the form "<text>$<id>" ends
     // that console and is emptied, also when ending it fails; other slots stay.

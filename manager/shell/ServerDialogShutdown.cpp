@@ -81,8 +81,8 @@ void ServerDialog::RunCloseSteps()
     if (m_closing)
         return;
     m_closing = true;
-    // A second request while the consoles are ended, each waited for, ends the
-    // manager at once, ending those left without waiting.
+    // A second request while these steps wait (a thread's stop) ends the
+    // manager at once.
     QuitSignals::AtOnce atOnce;
     // A window that was never wired has no timers yet.
     if (m_pStatusTimer)

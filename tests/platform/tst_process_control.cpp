@@ -2,14 +2,20 @@
 
 #include "ProcessControl.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTest>
+
+#include <csignal>
 
 class TestProcessControl : public QObject
 {
     Q_OBJECT
 private slots:
+    void endsWhatItStarted_data();
     void endsWhatItStarted();
+    void endsEveryProgramAtOnce();
     void leavesOtherProcesses();
     void programThatCannotStart();
     void outputBecomesMessages();
@@ -17,6 +23,30 @@ private slots:
 
 namespace {
 QStringList g_infos;
+
+// The state letter of the program of `pid` as ps shows it; 0 when there is no
+// such process, neither running nor waiting to be collected.
+char stateOf(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    const int close = line.lastIndexOf(')');
+    return close > 0 ? line.at(close + 2) : 0;
+}
+
+// Started, and stopped (kill -STOP) when asked.
+qint64 launch(const QStringList &command, bool stopped)
+{
+    const qint64 pid = ProcessControl::Launch(command.first(), command.mid(1));
+    if (pid > 0 && stopped) {
+        ::kill(pid_t(pid), SIGSTOP);
+        if (!QTest::qWaitFor([pid] { return stateOf(pid) == 'T'; }))
+            return 0;
+    }
+    return pid;
+}
 void keepInfos(QtMsgType type, const QMessageLogContext &, const QString &text)
 {
     if (type == QtInfoMsg)
@@ -24,15 +54,47 @@ void keepInfos(QtMsgType type, const QMessageLogContext &, const QString &text)
 }
 }
 
+void TestProcessControl::endsWhatItStarted_data()
+{
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<bool>("stopped");   // kill -STOP first
+    QTest::newRow("running") << QStringList{"sleep", "30"} << false;
+    QTest::newRow("deaf to requests to end")
+        << QStringList{"sh", "-c", "trap '' TERM INT HUP; exec sleep 30"} << false;
+    QTest::newRow("stopped") << QStringList{"sleep", "30"} << true;
+}
+
+// Ended at once, whatever state it is in, without waiting for it; gone a
+// moment later, collected, with nothing left of it.
 void TestProcessControl::endsWhatItStarted()
 {
-    const qint64 pid = ProcessControl::Launch(QStringLiteral("sleep"), {QStringLiteral("30")});
+    QFETCH(QStringList, command);
+    QFETCH(bool, stopped);
+    const qint64 pid = launch(command, stopped);
     QVERIFY(pid > 0);
     QVERIFY(ProcessControl::IsLaunchedAndRunning(pid));
+    QElapsedTimer ending;
+    ending.start();
     QVERIFY(ProcessControl::EndLaunched(pid));
+    QVERIFY2(ending.elapsed() < 1000, qPrintable(QString::number(ending.elapsed())));
     QVERIFY(!ProcessControl::IsLaunchedAndRunning(pid));
     // Its id may belong to another program by now.
     QVERIFY(!ProcessControl::EndLaunched(pid));
+    QTRY_COMPARE(stateOf(pid), char(0));
+}
+
+// An end at once of this program ends every program it started, a stopped one
+// too, waiting for none.
+void TestProcessControl::endsEveryProgramAtOnce()
+{
+    const qint64 running = launch({"sleep", "30"}, false), stopped = launch({"sleep", "30"}, true);
+    QVERIFY(running > 0 && stopped > 0);
+    QElapsedTimer ending;
+    ending.start();
+    ProcessControl::EndAllLaunched();
+    QVERIFY2(ending.elapsed() < 1000, qPrintable(QString::number(ending.elapsed())));
+    QTRY_COMPARE(stateOf(running), char(0));
+    QTRY_COMPARE(stateOf(stopped), char(0));
 }
 
 void TestProcessControl::leavesOtherProcesses()

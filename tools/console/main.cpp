@@ -4,7 +4,8 @@
 // each with a time stamp, to the file named by ORVI_CONSOLE_STANDIN_LOG (or to
 // standard output):
 //   <stamp> started <pid> <argument>|<argument>|...
-//   <stamp> serving <pid>          (its local socket takes the manager's requests)
+//   <stamp> serving <pid>          (its local socket takes the manager's requests,
+//                                   and a request to end is heard from then on)
 //   <stamp> raised <pid>
 //   <stamp> asked to end <pid>   (SIGTERM, SIGINT or SIGHUP: it ends with 0)
 
@@ -44,15 +45,15 @@ int main(int argc, char **argv)
     const int instance = at >= 0 ? arguments.value(at + 1).toInt() : 0;
     QLabel window(QStringLiteral("Console stand-in, instance %1").arg(instance));
     window.show();
-    ConsoleWindowServer server(&window);
-    QObject::connect(&server, &ConsoleWindowServer::Raised, [&pid] { note("raised " + pid); });
-    if (instance >= 1 && instance <= 16 && server.Listen(instance))
-        note("serving " + pid);
     // Asked to end (SIGTERM, SIGINT, SIGHUP), it ends as a console does, with 0.
     QuitSignals::Install([&pid] {
         note("asked to end " + pid);
         QCoreApplication::exit(0);
     });
+    ConsoleWindowServer server(&window);
+    QObject::connect(&server, &ConsoleWindowServer::Raised, [&pid] { note("raised " + pid); });
+    if (instance >= 1 && instance <= 16 && server.Listen(instance))
+        note("serving " + pid);
     const int status = app.exec();
     QuitSignals::Remove();
     return status;

@@ -1,11 +1,13 @@
 // The row buttons of the instance table against the stand-in station's engines,
 // and the console of an instance started (and brought to the front) as the
-// operator does it with "Config".
+// operator does it with "Config", and ended as the manager ends it.
 
 #include "CBufferStatistics.h"
 #include "Config.h"
+#include "DemoStation.h"
 #include "KernelSockets.h"
 #include "ManagerWindow.h"
+#include "ProcessControl.h"
 #include "ScriptedDialogs.h"
 #include "ServerDialog.h"
 #include "StartScreenUi.h"
@@ -25,6 +27,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <csignal>
+#include <unistd.h>
+
 class TestEngineCommands : public QObject
 {
     Q_OBJECT
@@ -41,6 +46,9 @@ private slots:
     void callStateRefused();
     void consoleLaunch_data();
     void consoleLaunch();
+    void consoleEndedAtOnce_data();
+    void consoleEndedAtOnce();
+    void terminalInterruptReachesTheManagerAlone();
     void consoleNotStarted_data();
     void consoleNotStarted();
 };
@@ -81,6 +89,79 @@ QByteArrayList commandsOf(StationStandin &station, int n)
         return engine->commands();
     return {"(no engine for instance " + QByteArray::number(n) + ")"};
 }
+
+// The state letter of the program of `pid` as ps shows it; 0 when there is no
+// such process, neither running nor waiting to be collected.
+char processState(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    const int close = line.lastIndexOf(')');
+    return close > 0 ? line.at(close + 2) : 0;
+}
+
+// The consoles "Config" starts in a test: `program` (the console stand-in
+// unless told), their local sockets in the test's own runtime folder and its
+// own temporary folder (shared by every user otherwise), the stand-in's notes
+// in a log of the test. However the test ends, the consoles the manager
+// started end with it (closing its window does not end them), and the
+// environment is the next test's again.
+class LaunchedConsoles
+{
+public:
+    explicit LaunchedConsoles(TestEnv &env, const char *program = ORVI_CONSOLE_STANDIN)
+        : shared(env.root() + "/tmp"), m_runtime(env.root() + "/runtime"), m_log(env.root() + "/consoles.log"),
+          m_userRuntime(qgetenv("XDG_RUNTIME_DIR"))
+    {
+        QDir().mkpath(m_runtime);
+        QDir().mkpath(shared);
+        QFile(m_runtime).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime));
+        qputenv("TMPDIR", QFile::encodeName(shared));
+        qputenv("ORVI_CONSOLE_STANDIN_LOG", QFile::encodeName(m_log));
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        Config::setOverride(QStringLiteral("Manager/ConsoleProgram"), QString::fromLocal8Bit(program));
+    }
+    ~LaunchedConsoles()
+    {
+        ProcessControl::EndAllLaunched();
+        Config::clearOverrides();
+        qunsetenv("ORVI_CONSOLE_STANDIN_LOG");
+        qunsetenv("TMPDIR");
+        if (m_userRuntime.isEmpty())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", m_userRuntime);
+    }
+    // The stand-in's notes, without their time stamps.
+    QStringList notes() const
+    {
+        QFile f(m_log);
+        QStringList out;
+        if (!f.open(QIODevice::ReadOnly))
+            return out;
+        for (const QByteArray &line : f.readAll().split('\n'))
+            if (!line.isEmpty())
+                out << QString::fromUtf8(line).section(' ', 1);
+        return out;
+    }
+    // The console whose process id slot n of the open station holds; 0 when
+    // none.
+    static qint64 inSlot(ManagerWindow &m, int n)
+    {
+        const QString slot = Stations().serverList.value(m.window()->m_selectedIndex).consoleSlots[size_t(n)];
+        return slot.startsWith("JUX$") ? slot.mid(4).toLongLong() : 0;
+    }
+
+    const QString shared;
+
+private:
+    const QString m_runtime, m_log;
+    const QByteArray m_userRuntime;
+};
 
 }
 
@@ -360,50 +441,11 @@ void TestEngineCommands::consoleLaunch()
     QFETCH(bool, stationDies);
     QFETCH(bool, sharedNameTaken);
     ManagerWindow m;
-    // The consoles' local sockets live in this test's own runtime folder; the
-    // temporary folder, shared by every user, is this test's own too.
-    const QString runtime = m.env().root() + "/runtime", shared = m.env().root() + "/tmp";
-    QVERIFY(QDir().mkpath(runtime) && QDir().mkpath(shared));
-    QVERIFY(QFile(runtime).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    const QByteArray userRuntime = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
-    qputenv("TMPDIR", QFile::encodeName(shared));
-    const QString log = m.env().root() + "/consoles.log";
-    qputenv("ORVI_CONSOLE_STANDIN_LOG", QFile::encodeName(log));
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    Config::setOverride(QStringLiteral("Manager/ConsoleProgram"), QStringLiteral(ORVI_CONSOLE_STANDIN));
-    // However the test ends, the consoles it started end with it (closing the
-    // manager's window does not end them), and the environment is the next
-    // test's again.
-    auto endConsoles = qScopeGuard([&m, log, userRuntime] {
-        for (ServerInfo &s : Stations().serverList)
-            m.window()->EndStationConsoles(s);
-        QFile f(log);
-        if (f.open(QIODevice::ReadOnly))
-            for (const QByteArray &line : f.readAll().split('\n'))
-                if (line.split(' ').value(1) == "started")
-                    m.window()->KillConsoleProcess(line.split(' ').value(2).toLongLong());
-        Config::clearOverrides();
-        qunsetenv("ORVI_CONSOLE_STANDIN_LOG");
-        qunsetenv("TMPDIR");
-        if (userRuntime.isEmpty())
-            qunsetenv("XDG_RUNTIME_DIR");
-        else
-            qputenv("XDG_RUNTIME_DIR", userRuntime);
-    });
+    LaunchedConsoles consoles(m.env());
     auto station = openThree(m);
     QVERIFY(station);
     const int n = row + 1;
-    auto lines = [&log] {
-        QFile f(log);
-        f.open(QIODevice::ReadOnly);
-        QStringList out;
-        for (const QByteArray &line : f.readAll().split('\n'))
-            if (!line.isEmpty())
-                out << QString::fromUtf8(line).section(' ', 1);
-        return out;
-    };
+    auto lines = [&consoles] { return consoles.notes(); };
 
     QTest::mouseClick(m.window()->m_instanceRows[size_t(row)].config, Qt::LeftButton);
     const QString slot = Stations().serverList.at(m.window()->m_selectedIndex).consoleSlots[size_t(n)];
@@ -434,7 +476,7 @@ void TestEngineCommands::consoleLaunch()
         // name taken over from whoever held it).
         QLocalServer other;
         other.setSocketOptions(QLocalServer::UserAccessOption);
-        QVERIFY(other.listen(shared + "/orvi-console-" + QString::number(n)));
+        QVERIFY(other.listen(consoles.shared + "/orvi-console-" + QString::number(n)));
         const int raised = lines().count("raised " + pid);
         // "Config" asks this instance's own console, never the other one, and
         // brings it forward.
@@ -443,9 +485,108 @@ void TestEngineCommands::consoleLaunch()
         QTRY_VERIFY(lines().count("raised " + pid) > raised);
     }
 
-    // Ended as a console must be to hang up its calls: asked first.
+    // Ended at once, never asked to end: gone a moment later, collected.
     QVERIFY(m.window()->KillConsoleProcess(pid.toLongLong()));
-    QTRY_VERIFY2(lines().contains("asked to end " + pid), qPrintable(lines().join('\n')));
+    QTRY_COMPARE(processState(pid.toLongLong()), char(0));
+    QVERIFY2(!lines().contains("asked to end " + pid), qPrintable(lines().join('\n')));
+}
+
+void TestEngineCommands::consoleEndedAtOnce_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("stopped");   // the console stopped (kill -STOP): it takes no request to end
+    QTest::newRow("another station's tile") << "another station's tile" << false;
+    QTest::newRow("the same tile") << "the same tile" << false;
+    QTest::newRow("Hide") << "Hide" << false;
+    QTest::newRow("Delete All") << "Delete All" << false;
+    QTest::newRow("another station's tile, the console stopped") << "another station's tile" << true;
+    QTest::newRow("Hide, the console stopped") << "Hide" << true;
+}
+
+// The console "Config" started, signed in and showing its engine's call: the
+// manager ends it at once as another station is opened, the same one again,
+// the area hidden or every instance deleted. The window waits for nothing,
+// also with a console that takes no request; the console is gone a moment
+// later, and the call stays with the engine: it reads no hang-up.
+void TestEngineCommands::consoleEndedAtOnce()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, stopped);
+    ManagerWindow m;
+    LaunchedConsoles consoles(m.env(), ORVI_CONSOLE_PROGRAM);
+    auto station = m.openStation("127.0.0.2", 1);
+    QVERIFY(station);
+    std::unique_ptr<StationStandin> other;
+    if (way == "another station's tile") {
+        other = m.station("127.0.0.3");
+        QVERIFY(other);
+        QTRY_VERIFY(m.tileFor(QStringLiteral("127.0.0.3")));
+    }
+    // The instance's engine answers the console as the demo engine does.
+    DemoStation demo;
+    EngineStandin *engine = station->engine(1);
+    engine->setResponder([&demo](const QByteArray &command) { return demo.respond(command); });
+    QTRY_COMPARE(stateOf(0), QStringLiteral("Online"));
+    QTest::mouseClick(m.window()->m_instanceRows[0].config, Qt::LeftButton);
+    const qint64 console = LaunchedConsoles::inSlot(m, 1);
+    QVERIFY(console > 0);
+    // Signed in (its login data read, its status polled), then on the call the
+    // engine reports, which the console asks for.
+    QTRY_VERIFY(engine->count("43") == 1 && engine->count("42") >= 2);
+    demo.offerCall("alice");
+    demo.answerCall();
+    QTRY_VERIFY(engine->count("14") >= 1);
+    if (stopped) {
+        QCOMPARE(::kill(pid_t(console), SIGSTOP), 0);
+        QTRY_COMPARE(processState(console), 'T');
+    }
+
+    ScriptedDialogs dialogs;
+    dialogs.answer(1);   // Delete All's question: YES
+    QElapsedTimer took;
+    took.start();
+    if (way == "another station's tile")
+        ManagerWindow::click(m.tileFor(QStringLiteral("127.0.0.3")));
+    else if (way == "the same tile")
+        ManagerWindow::click(m.tileFor(QStringLiteral("127.0.0.2")));
+    else if (way == "Hide")
+        QTest::mouseClick(m.ui().saveConfigTb_2, Qt::LeftButton);
+    else
+        QTest::mouseClick(m.ui().deleteallTb, Qt::LeftButton);
+    QVERIFY2(took.elapsed() < 1500, qPrintable(QString::number(took.elapsed())));
+    QTRY_COMPARE(processState(console), char(0));
+    QCOMPARE(engine->count("31"), 0);
+}
+
+// Ctrl+C in the manager's terminal (SIGINT to the manager's process group, the
+// job a shell runs it as) reaches the manager alone: the console it started
+// goes on and still comes to the front.
+void TestEngineCommands::terminalInterruptReachesTheManagerAlone()
+{
+    const pid_t group = ::getpgrp();
+    if (group != ::getpid())
+        QCOMPARE(::setpgid(0, 0), 0);
+    const auto backInItsGroup = qScopeGuard([group] { ::setpgid(0, group); });
+    ManagerWindow m;
+    LaunchedConsoles consoles(m.env());
+    auto station = openThree(m);
+    QVERIFY(station);
+    QTest::mouseClick(m.window()->m_instanceRows[2].config, Qt::LeftButton);
+    const QString pid = QString::number(LaunchedConsoles::inSlot(m, 3));
+    QTRY_VERIFY(consoles.notes().contains("serving " + pid));
+
+    // The manager's own answer to the interrupt is not what is tried here.
+    struct sigaction ignore = {}, before = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    QCOMPARE(::sigaction(SIGINT, &ignore, &before), 0);
+    const int sent = ::kill(0, SIGINT);
+    ::sigaction(SIGINT, &before, nullptr);
+    QCOMPARE(sent, 0);
+
+    QTest::mouseClick(m.window()->m_instanceRows[2].config, Qt::LeftButton);
+    QTRY_VERIFY2(consoles.notes().contains("raised " + pid), qPrintable(consoles.notes().join('\n')));
+    QVERIFY2(!consoles.notes().contains("asked to end " + pid), qPrintable(consoles.notes().join('\n')));
 }
 
 void TestEngineCommands::consoleNotStarted_data()

@@ -250,20 +250,23 @@ void TestWaitsAndEnds::secondRequestDuringAStationWait_data()
 {
     QTest::addColumn<int>("first");
     QTest::addColumn<int>("second");
-    QTest::newRow("SIGTERM, then SIGTERM") << int(SIGTERM) << int(SIGTERM);
-    QTest::newRow("SIGTERM, then SIGINT") << int(SIGTERM) << int(SIGINT);
+    QTest::addColumn<bool>("consoleStopped");   // kill -STOP: it takes no request to end
+    QTest::newRow("SIGTERM, then SIGTERM") << int(SIGTERM) << int(SIGTERM) << false;
+    QTest::newRow("SIGTERM, then SIGINT") << int(SIGTERM) << int(SIGINT) << false;
+    QTest::newRow("SIGTERM, then SIGTERM, the console stopped") << int(SIGTERM) << int(SIGTERM) << true;
 }
 
 // Two requests of the system to end the manager while Save Config waits for a
 // stopped station service (kill -STOP), where no event loop runs: the second,
 // which comes while the first still waits to be taken, ends the manager at once
 // with 0, long before the wait could return, and the console it started with
-// "Config" is ended before it; without it the first ends the manager once the
-// wait has returned.
+// "Config" is ended before it, at once (never asked to end), also one that is
+// stopped; without it the first ends the manager once the wait has returned.
 void TestWaitsAndEnds::secondRequestDuringAStationWait()
 {
     QFETCH(int, first);
     QFETCH(int, second);
+    QFETCH(bool, consoleStopped);
     const int limit = 20000;
     ManagerWindow m;
     const auto reset = qScopeGuard([] { Timings::reset(); });
@@ -298,7 +301,10 @@ void TestWaitsAndEnds::secondRequestDuringAStationWait()
     const QString slot = Stations().serverList.at(m.window()->m_selectedIndex).consoleSlots[1];
     QVERIFY2(slot.startsWith("JUX$"), qPrintable(slot + "|" + dialogs.texts().join("|")));
     console = slot.mid(4).toLongLong();
-    QVERIFY(running(console));
+    // Serving, it hears a request to end: it would note one.
+    QTRY_VERIFY(notes().contains("serving " + QByteArray::number(console)));
+    if (consoleStopped)
+        QCOMPARE(::kill(pid_t(console), SIGSTOP), 0);
 
     station->service()->setPaused(true);
     bool consoleRanAtEnd = true;
@@ -321,8 +327,7 @@ void TestWaitsAndEnds::secondRequestDuringAStationWait()
         QVERIFY2(requests.secondAt() < limit / 2, qPrintable(QString::number(requests.secondAt())));
     }
     QVERIFY2(!consoleRanAtEnd, "the console the manager started still ran as it ended");
-    // Asked to end, as a console that hangs up its calls as it ends must be.
-    QVERIFY2(notes().contains("asked to end " + QByteArray::number(console)), notes().constData());
+    QVERIFY2(!notes().contains("asked to end"), notes().constData());
     QTRY_VERIFY2(!m.window()->isVisible(), "the first request did not end the manager");
     // What start-up does once the event loop is left.
     m.window()->EndOfRun();
