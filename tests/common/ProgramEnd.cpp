@@ -1,5 +1,6 @@
 #include "ProgramEnd.h"
 
+#include <QFile>
 #include <QProcess>
 
 void EndProgram(QProcess &process)
@@ -11,4 +12,14 @@ void EndProgram(QProcess &process)
         process.kill();
         process.waitForFinished(StepWaitMs);
     }
+}
+
+char ProcessState(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    const int close = line.lastIndexOf(')');
+    return close > 0 && close + 2 < line.size() ? line.at(close + 2) : 0;
 }

@@ -2,6 +2,8 @@
 
 #include "ProcessControl.h"
 
+#include "ProgramEnd.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -24,25 +26,13 @@ private slots:
 namespace {
 QStringList g_infos;
 
-// The state letter of the program of `pid` as ps shows it; 0 when there is no
-// such process, neither running nor waiting to be collected.
-char stateOf(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray line = stat.readAll();
-    const int close = line.lastIndexOf(')');
-    return close > 0 ? line.at(close + 2) : 0;
-}
-
 // Started, and stopped (kill -STOP) when asked.
 qint64 launch(const QStringList &command, bool stopped)
 {
     const qint64 pid = ProcessControl::Launch(command.first(), command.mid(1));
     if (pid > 0 && stopped) {
         ::kill(pid_t(pid), SIGSTOP);
-        if (!QTest::qWaitFor([pid] { return stateOf(pid) == 'T'; }))
+        if (!QTest::qWaitFor([pid] { return ProcessState(pid) == 'T'; }))
             return 0;
     }
     return pid;
@@ -80,7 +70,7 @@ void TestProcessControl::endsWhatItStarted()
     QVERIFY(!ProcessControl::IsLaunchedAndRunning(pid));
     // Its id may belong to another program by now.
     QVERIFY(!ProcessControl::EndLaunched(pid));
-    QTRY_COMPARE(stateOf(pid), char(0));
+    QTRY_COMPARE(ProcessState(pid), char(0));
 }
 
 // An end at once of this program ends every program it started, a stopped one
@@ -93,8 +83,8 @@ void TestProcessControl::endsEveryProgramAtOnce()
     ending.start();
     ProcessControl::EndAllLaunched();
     QVERIFY2(ending.elapsed() < 1000, qPrintable(QString::number(ending.elapsed())));
-    QTRY_COMPARE(stateOf(running), char(0));
-    QTRY_COMPARE(stateOf(stopped), char(0));
+    QTRY_COMPARE(ProcessState(running), char(0));
+    QTRY_COMPARE(ProcessState(stopped), char(0));
 }
 
 void TestProcessControl::leavesOtherProcesses()

@@ -16,6 +16,8 @@
 #include "Timings.h"
 #include "WaitCursorWatch.h"
 
+#include "ProgramEnd.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -88,18 +90,6 @@ QByteArrayList commandsOf(StationStandin &station, int n)
     if (EngineStandin *engine = station.engine(n))
         return engine->commands();
     return {"(no engine for instance " + QByteArray::number(n) + ")"};
-}
-
-// The state letter of the program of `pid` as ps shows it; 0 when there is no
-// such process, neither running nor waiting to be collected.
-char processState(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray line = stat.readAll();
-    const int close = line.lastIndexOf(')');
-    return close > 0 ? line.at(close + 2) : 0;
 }
 
 // The consoles "Config" starts in a test: `program` (the console stand-in
@@ -487,7 +477,7 @@ void TestEngineCommands::consoleLaunch()
 
     // Ended at once, never asked to end: gone a moment later, collected.
     QVERIFY(m.window()->KillConsoleProcess(pid.toLongLong()));
-    QTRY_COMPARE(processState(pid.toLongLong()), char(0));
+    QTRY_COMPARE(ProcessState(pid.toLongLong()), char(0));
     QVERIFY2(!lines().contains("asked to end " + pid), qPrintable(lines().join('\n')));
 }
 
@@ -538,7 +528,7 @@ void TestEngineCommands::consoleEndedAtOnce()
     QTRY_VERIFY(engine->count("14") >= 1);
     if (stopped) {
         QCOMPARE(::kill(pid_t(console), SIGSTOP), 0);
-        QTRY_COMPARE(processState(console), 'T');
+        QTRY_COMPARE(ProcessState(console), 'T');
     }
 
     ScriptedDialogs dialogs;
@@ -554,7 +544,7 @@ void TestEngineCommands::consoleEndedAtOnce()
     else
         QTest::mouseClick(m.ui().deleteallTb, Qt::LeftButton);
     QVERIFY2(took.elapsed() < 1500, qPrintable(QString::number(took.elapsed())));
-    QTRY_COMPARE(processState(console), char(0));
+    QTRY_COMPARE(ProcessState(console), char(0));
     QCOMPARE(engine->count("31"), 0);
 }
 
