@@ -10,6 +10,7 @@
 #include "DialogSeam.h"
 #include "LocalFiles.h"
 #include "LoggedInScreen.h"
+#include "PlainText.h"
 #include "SettingsDialog.h"
 #include "SettingsList.h"
 #include "SettingsState.h"
@@ -36,6 +37,7 @@ QListWidgetItem *copyOf(const QListWidgetItem *item)
 {
     auto *copy = new QListWidgetItem(item->text());
     copy->setToolTip(item->toolTip());
+    copy->setData(CSettingsDialog::ContactIdRole, item->data(CSettingsDialog::ContactIdRole));
     return copy;
 }
 
@@ -317,7 +319,8 @@ void MainScreen::OnSettings()
             if (!ServerAddress.isEmpty() && id.endsWith(ServerAddress))
                 id.chop(ServerAddress.size());
             auto *item = new QListWidgetItem(name->text().trimmed());
-            item->setToolTip(id);
+            item->setToolTip(PlainText::Shown(id));
+            item->setData(CSettingsDialog::ContactIdRole, id);
             (list.contains(id) ? chosen : others)->addItem(item);
         }
     }

@@ -177,20 +177,28 @@ QAbstractButton *MainScreen::AutoLoginCheckBox()
     return CurrentSettingsDialog ? CurrentSettingsDialog->qAutoLoginCheckBox : nullptr;
 }
 
+namespace {
+// The identities the rows of `list` hold, top to bottom.
+void collectIds(const QListWidget *list, QStringList &ids)
+{
+    ids.clear();
+    for (int i = 0; i < list->count(); ++i)
+        ids << list->item(i)->data(CSettingsDialog::ContactIdRole).toString();
+}
+}
+
 void MainScreen::CollectDialList(QStringList &list)
 {
     list.clear();
     if (CurrentSettingsDialog)
-        for (int i = 0; i < CurrentSettingsDialog->qDialList->count(); ++i)
-            list << CurrentSettingsDialog->qDialList->item(i)->toolTip();
+        collectIds(CurrentSettingsDialog->qDialList, list);
 }
 
 void MainScreen::CollectAllowCallList(QStringList &list)
 {
     list.clear();
     if (CurrentSettingsDialog)
-        for (int i = 0; i < CurrentSettingsDialog->qSelectedContactList->count(); ++i)
-            list << CurrentSettingsDialog->qSelectedContactList->item(i)->toolTip();
+        collectIds(CurrentSettingsDialog->qSelectedContactList, list);
 }
 
 void MainScreen::SetAutoStart(int on)
@@ -261,10 +269,9 @@ void MainScreen::OnSettingsSave()
         return;
     }
 
-    // Everything the dialog shows is stored before its fields are checked; a
-    // refused field leaves what was stored and sends nothing.
-    if (!d->inForce)
-        d->inForce = CurrentSettings();
+    // Nothing of a Save is in force before the engine has taken it: a refused
+    // field, a refusal by the engine or its silence leave the settings as they
+    // were, and Cancel closes the dialog on them.
     QStringList autoDial = AutoDialList;
     const bool settingUp = m_pPhonebookUpdateTimer && m_pPhonebookUpdateTimer->isActive();
     if (!settingUp) {
@@ -316,18 +323,9 @@ void MainScreen::OnSettingsSave()
     QStringList allowed = AllowedCallerList;
     if (v[P::AllowAnonymousCalls] == QLatin1String("0"))
         CollectAllowCallList(allowed);
-    // Text that would shift the positions the engine reads is refused before
-    // anything of it is kept.
+    // Text that would shift the positions the engine reads is refused.
     if (!separatorsAbsent(v, autoDial, allowed))
         return;
-
-    applyValues(*this, v);
-    AutoDialList = autoDial;
-    PlaylistRepeat = d->qRepearOnRB->isChecked() ? 1 : 0;
-    ChatFont = ChatFontChoice;
-    FilterPhonebookByAutoDialList();
-    ShowStlIndicator();
-    AllowedCallerList = allowed;
 
     // The fields the operator types, in this order; the first that fails gets the focus.
     struct FieldCheck {
@@ -344,36 +342,29 @@ void MainScreen::OnSettingsSave()
         {d->qReceivePortLineEdit, P::IsPort, "Only Number Allowed!!!"},
     };
     for (const FieldCheck &c : checks) {
-        if (c.field == d->qDestinationIPLineEdit) {
-            ::RTPFixedPort = d->qFixedRTPPortLineEdit->text().toInt();   // leading zeros go
-            ::RTCPFixedPort = ::RTPFixedPort + 1;
-        }
         if (!c.valid(c.field->text())) {
             c.field->setFocus();
             CMsgBox box("Information", c.message);
             return;
         }
     }
-    m_strMetadataDestination = d->qDestinationIPLineEdit->text();
-    {
-        QMutexLocker lock(&m_csSettingsExtra1);
-        m_nAdSenderPort = d->qSendPortLineEdit->text().toInt();
-    }
-    {
-        QMutexLocker lock(&m_csSettingsExtra2);
-        m_nAdReceiverPort = d->qReceivePortLineEdit->text().toInt();
-    }
+    const int rtp = d->qFixedRTPPortLineEdit->text().toInt();   // leading zeros go
+    v[P::RTPFixedPort] = QString::number(rtp);
+    v[P::RTCPFixedPort] = QString::number(rtp + 1);
+    v[P::MetadataDestination] = d->qDestinationIPLineEdit->text();
+    v[P::ADSenderPort] = QString::number(d->qSendPortLineEdit->text().toInt());
+    v[P::ADReceiverPort] = QString::number(d->qReceivePortLineEdit->text().toInt());
     d->dialog->close();
 
-    const P::Stored taken = CurrentSettings();
-    const P::Stored before = *d->inForce;
-    QStringList sent = taken.values;
-    if (m_nStlMode == 1)
+    const OptionsSettings before = CurrentSettings();
+    const OptionsSettings taken{{v, autoDial, allowed}, d->qRepearOnRB->isChecked() ? 1 : 0, ChatFontChoice};
+    QStringList sent = v;
+    if (v[P::STLMode] == QLatin1String("1"))
         sent[P::AutoDial] = QStringLiteral("1");
     // Kept for the engine's next answer, should it leave this Save unanswered.
     LateAnswers.SettingsSent = sent;
-    LateAnswers.AutoDialSent = AutoDialList;
-    LateAnswers.AllowedCallersSent = AllowedCallerList;
+    LateAnswers.AutoDialSent = autoDial;
+    LateAnswers.AllowedCallersSent = allowed;
     LateAnswers.SettingsBefore = before;
     LateAnswers.SettingsTaken = taken;
     // A refusal has been shown and ends the save: the settings in force stay
@@ -382,41 +373,24 @@ void MainScreen::OnSettingsSave()
     // the save may be carried out once the engine goes on: until it shows it
     // holds them (SettleLateCommands), the settings in force are those before it
     // too. A later save stands for what the engine keeps.
-    // Marked and undone before "Save Settings Command Failed!!!" shows: the
-    // engine may answer again while it is on screen.
-    const EngineCommand::Result result = EngineCommand::Send(
-        EngineCommand::SaveSettings(sent, AutoDialList, AllowedCallerList),
-        [this, &before, &taken](const EngineCommand::Result &r) {
-            LateAnswers.SettingsSave = r.unanswered && LoginState == 1 ? r.exchange : 0;
-            if (!r.accepted())
-                ReturnSettings(taken, before);
-        });
-    if (!result.accepted())
-        return;
-    TakeSavedSettings();
-}
-
-P::Stored MainScreen::CurrentSettings() const
-{
-    return {currentValues(*this), AutoDialList, AllowedCallerList};
-}
-
-void MainScreen::ReturnSettings(const P::Stored &from, const P::Stored &to)
-{
-    if (from.values.size() != Count || to.values.size() != Count)
-        return;
-    for (int i = 0; i < Count; ++i)
-        if (P::SetByTheDialog(i) && Bindings()[i].get(*this) == from.values.value(i))
-            Bindings()[i].set(*this, to.values.value(i));
-    if (AutoDialList == from.autoDial)
-        AutoDialList = to.autoDial;
-    if (AllowedCallerList == from.allowedCallers)
-        AllowedCallerList = to.allowedCallers;
-    // The font in use follows its text, and the font dialog starts from it again.
-    if (P::ApplyFontText(m_strChatFont, ChatFont))
+    // Marked before "Save Settings Command Failed!!!" shows: the engine may
+    // answer again while it is on screen.
+    auto mark = [this](const EngineCommand::Result &r) {
+        LateAnswers.SettingsSave = r.unanswered && LoginState == 1 ? r.exchange : 0;
+    };
+    const EngineCommand::Result result =
+        EngineCommand::Send(EngineCommand::SaveSettings(sent, autoDial, allowed), mark);
+    if (!result.accepted()) {
+        // The font dialog starts from the font in use again.
         ChatFontChoice = ChatFont;
-    FilterPhonebookByAutoDialList();
-    ShowStlIndicator();
+        return;
+    }
+    TakeSavedSettings(before, taken);
+}
+
+MainScreen::OptionsSettings MainScreen::CurrentSettings() const
+{
+    return {{currentValues(*this), AutoDialList, AllowedCallerList}, PlaylistRepeat, ChatFont};
 }
 
 int MainScreen::EngineHoldsLateSettings(const LateEngineCommands &late)
@@ -435,8 +409,25 @@ int MainScreen::EngineHoldsLateSettings(const LateEngineCommands &late)
     return P::HoldsSaved(*held, {late.SettingsSent, late.AutoDialSent, late.AllowedCallersSent}) ? 1 : 0;
 }
 
-void MainScreen::TakeSavedSettings()
+void MainScreen::TakeSavedSettings(const OptionsSettings &before, const OptionsSettings &taken)
 {
+    const P::Stored &from = before.list, &to = taken.list;
+    for (int i = 0; i < Count && from.values.size() == Count && to.values.size() == Count; ++i)
+        if (P::SetByTheDialog(i) && Bindings()[i].get(*this) == from.values.value(i))
+            Bindings()[i].set(*this, to.values.value(i));
+    if (AutoDialList == from.autoDial)
+        AutoDialList = to.autoDial;
+    if (PlaylistRepeat == before.playlistRepeat)
+        PlaylistRepeat = taken.playlistRepeat;
+    // The font dialog starts from the font in use again.
+    if (ChatFont == before.chatFont)
+        ChatFont = taken.chatFont;
+    ChatFontChoice = ChatFont;
+    FilterPhonebookByAutoDialList();
+    ShowStlIndicator();
+    if (AllowedCallerList == from.allowedCallers)
+        AllowedCallerList = to.allowedCallers;
+
     MainForm &f = g_MainForm;
     f.codecCb->setCurrentIndex(m_nOutgoingCodecIndex);
     {

@@ -1,6 +1,5 @@
 #pragma once
 #include "FormHolder.h"
-#include "SettingsList.h"
 #include "WidgetStyles.h"
 #include "ui_SettingsForm.h"
 
@@ -17,10 +16,9 @@ public:
     // Set by a save while logged out; the next login applies the two start-up
     // choices of that save.
     bool pendingOfflineSave = false;
-    // The settings in force when this dialog's first Save began: a Save that a
-    // field check stops keeps what the dialog showed, and a Save the engine then
-    // does not take goes back to these.
-    std::optional<SettingsList::Stored> inForce;
+    // A row of the four contact lists holds its contact's identity in this
+    // role; its tool tip shows the identity as written.
+    static constexpr int ContactIdRole = Qt::UserRole;
 };
 
 // The holder of the open or last opened Options dialog; null when there is none.

@@ -452,6 +452,14 @@ public:
     // "Would you like to quit ORVI?" waits for the operator.
     bool QuitAsked = false;
 
+    // What an Options Save deals in: the list it sends to the engine, and the
+    // playlist repeat and the chat font (whose text the list carries), which
+    // stay in the console.
+    struct OptionsSettings {
+        SettingsList::Stored list;
+        int playlistRepeat = 0;
+        QFont chatFont;
+    };
     // Commands the engine took and left unanswered within the limit (each the
     // place of its exchange, 0 for none). An engine that answers a later
     // exchange has read them, and may or may not have carried them out: the
@@ -467,7 +475,7 @@ public:
         QStringList SettingsSent, AutoDialSent, AllowedCallersSent;
         // The settings in force before that Save and those it took, for the
         // window to take should the engine show it carried the Save out.
-        SettingsList::Stored SettingsBefore, SettingsTaken;
+        OptionsSettings SettingsBefore, SettingsTaken;
     };
     LateEngineCommands LateAnswers;
     // Run by the status display (GetStatus): true when it has ended the sign-in.
@@ -482,8 +490,12 @@ public:
     bool StillAwaitsEngine(quint64 exchange, const QString &command);
     // What an accepted logout does once the engine has signed out.
     void SignOut();
-    // What an accepted Options save does once the engine has the settings.
-    void TakeSavedSettings();
+    // What an accepted Options save does once the engine has the settings:
+    // the settings it took (`taken`) are put in force wherever they still hold
+    // what they held before it (`before`; what other code changed meanwhile
+    // stays), and the main window, the audio settings, the start-up entry and
+    // the last-log data follow them.
+    void TakeSavedSettings(const OptionsSettings &before, const OptionsSettings &taken);
 
     // Timers the sign-in makes (parent the window): the call level meters, the
     // 250 ms status display and the 2 s presence display.
@@ -1295,18 +1307,14 @@ public:
     int PlaylistRepeat = 0;
     // 1 writes the start-with-the-session entry, anything else removes it.
     void SetAutoStart(int on);
-    // Fill `list` with the identities (tool tips) of the Options dialog's
+    // Fill `list` with the identities of the rows of the Options dialog's
     // auto-dial list or allowed-callers list, top to bottom.
     void CollectDialList(QStringList &list);
     void CollectAllowCallList(QStringList &list);
     // The STL end this console is, beside the status label (or the Save button).
     void ShowStlIndicator();
     // The settings an Options Save deals in, as they stand.
-    SettingsList::Stored CurrentSettings() const;
-    // Puts back `to` wherever the settings still hold what `from` holds: a Save
-    // the engine did not take is undone, one it carried out after all is taken,
-    // and what other code changed meanwhile stays.
-    void ReturnSettings(const SettingsList::Stored &from, const SettingsList::Stored &to);
+    OptionsSettings CurrentSettings() const;
     // The Options dialog's auto-login box; null without the dialog.
     QAbstractButton *AutoLoginCheckBox();
 

@@ -78,10 +78,8 @@ bool MainScreen::SettleLateCommands()
             if (LoginState != 1 || ShutdownStarted)
                 return;
             // Until then the settings in force were those before the Save.
-            if (held == 1) {
-                ReturnSettings(late.SettingsBefore, late.SettingsTaken);
-                TakeSavedSettings();
-            }
+            if (held == 1)
+                TakeSavedSettings(late.SettingsBefore, late.SettingsTaken);
             CMsgBox box("Information", held == 1 ? SettingsCarriedOut : held == 0 ? SettingsNotHeld : SettingsNotKnown);
         });
     }

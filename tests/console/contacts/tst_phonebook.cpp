@@ -34,10 +34,20 @@ class TstPhonebook : public QObject
     }
 
     // Signs in with one fixed-IP contact beside the demo's four, everyone's
-    // presence as given, and waits until the icons show it.
-    bool signInWith(const QByteArray &presence)
+    // presence as given, and waits until the icons show it. `renamed` gives
+    // contacts other ids in the engine's contact list ("bob>bob@10.0.0.15").
+    bool signInWith(const QByteArray &presence, const QStringList &renamed = {})
     {
         pb->bench->demo.respond("59$Studio$10.0.0.5$9141$Loopback");
+        QByteArray data = pb->bench->demo.loginData();
+        for (const QString &rename : renamed) {
+            const QByteArray from = "#" + rename.section('>', 0, 0).toLatin1() + "$";
+            if (!data.contains(from))
+                return false;
+            data.replace(from, "#" + rename.section('>', 1).toLatin1() + "$");
+        }
+        if (!renamed.isEmpty())
+            pb->engine().script("43", EngineStandin::Response::accept(data));
         pb->reportPresence(presence);
         if (!pb->signIn())
             return false;
@@ -232,27 +242,40 @@ private slots:
 
     // Contacts > Show/Hide > Offline Contacts hides the offline server contacts
     // (never a fixed-IP one) and shows them again; in STL Studio mode showing
-    // them shows only the auto-dial list. Either way no row stays selected.
+    // them shows only the auto-dial list. Either way no row stays selected. A
+    // contact's presence is looked up by its address with the server's suffix
+    // taken off its end only: an address that begins like the server's is not
+    // cut to another contact's ("bob@10.0.0.15" under "@10.0.0.1" is not "bob5").
     void offlineFilter_data()
     {
+        QTest::addColumn<QString>("server");        // the server's suffix
+        QTest::addColumn<QStringList>("renamed");   // contacts' ids in the engine's list
         QTest::addColumn<bool>("stlStudio");
         QTest::addColumn<QStringList>("autoDial");
         QTest::addColumn<QStringList>("hidden");   // visible rows once offline contacts are hidden
         QTest::addColumn<QStringList>("shown");    // and once they are shown again
         const QStringList all{"Alice Archer", "Bob Baker", "Carol Cole", "Dave Dunn", "Studio"};
-        QTest::newRow("plain") << false << QStringList{}
+        QTest::newRow("plain") << "" << QStringList{} << false << QStringList{}
                                << QStringList{"Alice Archer", "Dave Dunn", "Studio"} << all;
-        QTest::newRow("stl studio") << true << QStringList{"carol", "10.0.0.5"}
+        QTest::newRow("stl studio") << "" << QStringList{} << true << QStringList{"carol", "10.0.0.5"}
                                     << QStringList{"Studio"} << QStringList{"Carol Cole", "Studio"};
-        QTest::newRow("stl studio, empty list") << true << QStringList{} << QStringList{} << QStringList{};
+        QTest::newRow("stl studio, empty list") << "" << QStringList{} << true << QStringList{} << QStringList{}
+                                                << QStringList{};
+        QTest::newRow("address beginning like the server's")
+            << "@10.0.0.1" << QStringList{"bob>bob@10.0.0.15", "carol>bob5"} << false << QStringList{}
+            << QStringList{"Alice Archer", "Carol Cole", "Dave Dunn", "Studio"} << all;
     }
     void offlineFilter()
     {
+        QFETCH(QString, server);
+        QFETCH(QStringList, renamed);
         QFETCH(bool, stlStudio);
         QFETCH(QStringList, autoDial);
         QFETCH(QStringList, hidden);
         QFETCH(QStringList, shown);
-        QVERIFY(signInWith("alice$1$0#dave$3$0"));
+        ServerAddress = server;
+        // bob5: online where a contact has that id.
+        QVERIFY(signInWith("alice$1$0#dave$3$0#bob5$1$0", renamed));
         QTRY_COMPARE(pb->statusIcon(3)->toolTip(), QString("On Call"));
         MainScreen *w = pb->w;
         w->m_nStlMode = stlStudio ? 1 : 0;

@@ -11,11 +11,15 @@
 #include "RegistryAccess.h"
 #include "SettingsList.h"
 #include "SettingsState.h"
+#include "ShownText.h"
 #include "WaitCursorWatch.h"
 
 #include <QDirIterator>
 #include <QGroupBox>
 #include <QRadioButton>
+#include <optional>
+
+Q_DECLARE_METATYPE(EngineStandin::Response)
 
 // The Options dialog driven like the operator drives it, against the stand-in
 // engine: Save sends the settings list, the checks refuse bad fields, and the
@@ -64,17 +68,19 @@ class TstOptionsDialog : public QObject
     }
 
     // What Options shows when opened again (then cancelled): the outgoing codec,
-    // Auto Launch, the fixed RTP port, STL Studio and its dial list.
+    // Auto Launch, the fixed RTP port, STL Studio and its dial list, the
+    // playlist repeat.
     struct Shown {
         QString codec;
         bool autoLaunch = false;
         QString rtpPort;
         bool stlStudio = false;
         QStringList dialList;
+        bool repeat = false;
         bool operator==(const Shown &o) const
         {
             return codec == o.codec && autoLaunch == o.autoLaunch && rtpPort == o.rtpPort && stlStudio == o.stlStudio
-                   && dialList == o.dialList;
+                   && dialList == o.dialList && repeat == o.repeat;
         }
     };
     static Shown shownByOptions(OptionsBench &o)
@@ -89,6 +95,7 @@ class TstOptionsDialog : public QObject
             shown.stlStudio = d.qSTLstudioCb->isChecked();
             for (int i = 0; i < d.qDialList->count(); ++i)
                 shown.dialList << d.qDialList->item(i)->text();
+            shown.repeat = d.qRepearOnRB->isChecked();
             click(d.qCancelButton);
         });
         return shown;
@@ -172,9 +179,8 @@ private slots:
         QCOMPARE(fieldsOf(o.saves().first()).at(1 + SettingsList::InputSource), QString("hw:CARD=PCH,DEV=0"));
     }
 
-    // Each refused field: its text, the focus on it, nothing sent and the ports
-    // kept; what the dialog showed is kept all the same (the save copies it before
-    // it checks). A number that names no port is refused as letters are: an RTP
+    // Each refused field: its text, the focus on it, nothing sent and nothing of
+    // the dialog kept. A number that names no port is refused as letters are: an RTP
     // port whose RTCP port (one above) would pass 65535, a port above 65535, and
     // digits too many for any number.
     void badFieldsAreRefused_data()
@@ -205,13 +211,13 @@ private slots:
         QVERIFY(o.logIn());
         const int rtp = RTPFixedPort, rtcp = RTCPFixedPort;
         const int sender = o.w->m_nAdSenderPort, receiver = o.w->m_nAdReceiverPort;
+        const int codec = o.w->m_nOutgoingCodecIndex;
         QWidget *focused = nullptr;
         QLineEdit *edit = nullptr;
         bool open = false;
-        int chosen = -1;
         o.openOptions([&](CSettingsDialog &d) {
             chooseEntry(d.qSelectOutgoingCodecComboBox, "AAC32");
-            chosen = d.qSelectOutgoingCodecComboBox->currentIndex();
+            QVERIFY(d.qSelectOutgoingCodecComboBox->currentIndex() != codec);
             edit = d.dialog->findChild<QLineEdit *>(field);
             typeInto(edit, text);
             click(d.qSaveButton);
@@ -222,7 +228,7 @@ private slots:
         QCOMPARE(focused, static_cast<QWidget *>(edit));
         QVERIFY(open);
         QCOMPARE(o.saves().size(), 0);
-        QCOMPARE(o.w->m_nOutgoingCodecIndex, chosen);
+        QCOMPARE(o.w->m_nOutgoingCodecIndex, codec);
         QCOMPARE(RTPFixedPort, rtp);
         QCOMPARE(RTCPFixedPort, rtcp);
         QCOMPARE(o.w->m_nAdSenderPort, sender);
@@ -279,68 +285,106 @@ private slots:
         QCOMPARE(o.w->m_nStlMode, 0);
     }
 
-    // The dialog closes before the list is sent. A refusal leaves the settings
-    // in force as they were: Options opened again shows them, not the refused
-    // ones, also where a field check had stopped an earlier Save of the same
-    // dialog; the main window, its STL indicator, its phonebook, the audio
-    // settings and the start-up entry stay as they were. So do they when the
-    // engine cannot be reached: nothing was saved.
-    void engineFailureClosesTheDialog_data()
+    // A Save that is refused (a field's check, the engine), cannot reach the
+    // engine or is left unanswered puts nothing of the dialog in force: Options
+    // opened again shows the settings as they were, the main window, its STL
+    // indicator, its phonebook and the start-up entry stay as they were, and
+    // the next Save sends what the Save before the failed one sent. A refused
+    // field keeps the dialog open and Cancel closes it; the engine's failures
+    // close it before the list goes out.
+    void failedSaveLeavesTheSettingsInForce_data()
     {
-        QTest::addColumn<bool>("listening");
-        QTest::addColumn<bool>("badPortFirst");
-        QTest::addColumn<QString>("message");
-        const QString refused = "Save Settings Command Failed!!!";
-        QTest::newRow("refused") << true << false << refused;
-        QTest::newRow("refused after a bad port") << true << true << refused;
-        QTest::newRow("unreachable") << false << false << QString(EngineCommand::ConnectFailureText);
+        using Response = EngineStandin::Response;
+        QTest::addColumn<QString>("field");      // refused by its check; empty: none
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("retyped");    // typed in its place for a second Save; empty: Cancel
+        QTest::addColumn<bool>("listening");     // the engine takes connections
+        QTest::addColumn<Response>("answer");    // the engine's answer to the list
+        QTest::addColumn<QStringList>("messages");
+        const QString number = "Only Number Allowed!!!", address = "Enter IP Correctly!!!",
+                      failed = "Save Settings Command Failed!!!";
+        Response silent;
+        silent.silent = true;
+        QTest::newRow("RTP port refused") << "qFixedRTPPortLineEdit" << "rtp" << "" << true << Response()
+                                          << QStringList{number};
+        QTest::newRow("PAD destination refused") << "qDestinationIPLineEdit" << "0.1.2.3" << "" << true << Response()
+                                                 << QStringList{address};
+        QTest::newRow("send port refused") << "qSendPortLineEdit" << "x1" << "" << true << Response()
+                                           << QStringList{number};
+        QTest::newRow("receive port refused") << "qReceivePortLineEdit" << "70000" << "" << true << Response()
+                                              << QStringList{number};
+        QTest::newRow("engine refuses") << "" << "" << "" << true << Response::refuse() << QStringList{failed};
+        QTest::newRow("engine refuses after a refused port") << "qFixedRTPPortLineEdit" << "rtp" << "5004" << true
+                                                             << Response::refuse() << QStringList{number, failed};
+        QTest::newRow("engine out of reach") << "" << "" << "" << false << Response()
+                                             << QStringList{EngineCommand::ConnectFailureText};
+        QTest::newRow("engine silent") << "" << "" << "" << true << silent
+                                       << QStringList{failed, "The ORVI Engine has not saved the settings: the "
+                                                              "settings it holds are not those of the Save it did "
+                                                              "not answer in time."};
     }
-    void engineFailureClosesTheDialog()
+    void failedSaveLeavesTheSettingsInForce()
     {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, retyped);
         QFETCH(bool, listening);
-        QFETCH(bool, badPortFirst);
-        QFETCH(QString, message);
+        QFETCH(EngineStandin::Response, answer);
+        QFETCH(QStringList, messages);
+        // An answer left out is waited for only so long, from before the sign-in.
+        std::optional<ShortReceiveLimit> shortLimit;
+        if (answer.silent)
+            shortLimit.emplace(1500);
         OptionsBench o;
         QVERIFY(o.start());
         QVERIFY(o.logIn());
-        o.engine().script("16", EngineStandin::Response::refuse());
+        o.openOptions([&](CSettingsDialog &d) { click(d.qSaveButton); });
+        QTRY_COMPARE(o.saves().size(), 1);
+        const QByteArray savedBefore = o.saves().first();
         const int shownBefore = g_MainForm.codecCb->currentIndex();
         const Shown before = shownByOptions(o);
-        QVERIFY(!before.autoLaunch && !before.stlStudio);
+        QVERIFY(!before.autoLaunch && !before.stlStudio && !before.repeat);
         QVERIFY(before.codec != "AAC32");
-        bool open = true;
-        int chosen = -1;
+
+        o.engine().scriptOnce("16", answer);
+        const bool sent = listening && (field.isEmpty() || !retyped.isEmpty());
+        bool openAfterSave = false;
         o.openOptions([&](CSettingsDialog &d) {
             chooseEntry(d.qSelectOutgoingCodecComboBox, "AAC32");
-            chosen = d.qSelectOutgoingCodecComboBox->currentIndex();
             choosePage(d, 4);
             click(d.qAutoLaunchCheckBox);
             choosePage(d, 6);
             click(d.qSTLstudioCb);
             d.qPhonebookList->findItems("Bob Baker", Qt::MatchExactly).value(0)->setSelected(true);
             click(d.qInsertPB);
-            if (badPortFirst) {
-                choosePage(d, 4);
-                typeInto(d.qFixedRTPPortLineEdit, "rtp");
+            // The report/playlist page has no entry to show it by.
+            click(d.qRepearOnRB);
+            QVERIFY(d.qRepearOnRB->isChecked());
+            if (!field.isEmpty())
+                typeInto(d.dialog->findChild<QLineEdit *>(field), typed);
+            if (!retyped.isEmpty()) {
                 click(d.qSaveButton);
-                typeInto(d.qFixedRTPPortLineEdit, "5004");
+                typeInto(d.dialog->findChild<QLineEdit *>(field), retyped);
             }
-            if (!listening)
-                o.engine().setListening(false);
+            o.engine().setListening(listening);
             click(d.qSaveButton);
             o.engine().setListening(true);
-            open = d.dialog->isVisible();
+            openAfterSave = d.dialog->isVisible();
+            if (openAfterSave)
+                click(d.qCancelButton);
         });
-        QVERIFY(chosen != shownBefore);
-        const QStringList bad = badPortFirst ? QStringList{"Only Number Allowed!!!"} : QStringList();
-        QCOMPARE(o.messages(), bad + QStringList{message});
-        QVERIFY(!open);
+        QCOMPARE(openAfterSave, !sent && listening);
+        QTRY_COMPARE(o.messages(), messages);
+        QCOMPARE(o.saves().size(), sent ? 2 : 1);
         // Nothing was saved: the settings in force are those before the Save.
         QCOMPARE(g_MainForm.codecCb->currentIndex(), shownBefore);
         QVERIFY(!Autostart::isEnabled(RunValueName));
         QCOMPARE(g_MainForm.STLlabel->text(), QString());
         QCOMPARE(visiblePhonebookRows(), 4);
         QCOMPARE(shownByOptions(o), before);
+        o.openOptions([&](CSettingsDialog &d) { click(d.qSaveButton); });
+        QTRY_COMPARE(o.saves().size(), sent ? 3 : 2);
+        QCOMPARE(o.saves().last(), savedBefore);
     }
 
     // An engine stopped while signed in (kill -STOP): Save waits, with the wait
@@ -733,6 +777,53 @@ private slots:
         QCOMPARE(o.w->AutoDialList, (QStringList{"alice", "bob", "erin"}));
         QCOMPARE(o.w->m_nStlMode, 1);
         QCOMPARE(g_MainForm.STLlabel->text(), QString("       STL Studio"));
+    }
+
+    // A contact's identity shows in the contact lists' tool tips as written,
+    // also one a tool tip would take for rich text, and travels with its row
+    // to the auto-dial list and the allowed callers: the Save sends it byte for
+    // byte.
+    void contactIdsAsWritten_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::newRow("starting with a tag") << "<b>erin</b>";
+        QTest::newRow("an entity") << "erin&lt;x&gt;&amp;";
+    }
+    void contactIdsAsWritten()
+    {
+        QFETCH(QString, id);
+        OptionsBench o;
+        QVERIFY(o.start());
+        QVERIFY(o.logIn());
+        o.addPhonebookRow("Erin", id);
+        QStringList tips;
+        o.openOptions([&](CSettingsDialog &d) {
+            choosePage(d, 6);
+            click(d.qSTLstudioCb);
+            choosePage(d, 1);
+            click(d.qCallFromContactRadioButton);
+            const struct {
+                QListWidget *from;
+                QAbstractButton *insert;
+                QListWidget *to;
+            } moves[] = {{d.qPhonebookList, d.qInsertPB, d.qDialList},
+                         {d.qAllContactList, d.qSendSelectedPB, d.qSelectedContactList}};
+            for (const auto &move : moves) {
+                QListWidgetItem *row = move.from->findItems("Erin", Qt::MatchExactly).value(0);
+                QVERIFY(row);
+                tips << ShownText(row->toolTip());
+                row->setSelected(true);
+                click(move.insert);
+                tips << ShownText(move.to->findItems("Erin", Qt::MatchExactly).value(0)->toolTip());
+            }
+            click(d.qSaveButton);
+        });
+        QCOMPARE(tips, QStringList({id, id, id, id}));
+        QCOMPARE(o.messages(), QStringList());
+        QTRY_COMPARE(o.saves().size(), 1);
+        const QList<QByteArray> fields = o.saves().first().split('$');
+        QCOMPARE(fields.value(1 + 64), id.toLatin1());
+        QCOMPARE(fields.value(1 + 65), id.toLatin1());
     }
 
     // The monitoring output cannot take the on-air device, nor the other way round.

@@ -16,11 +16,13 @@ class TstSettingsExtras : public QObject
     Q_OBJECT
     TestEnv env;
 
+    // Contact rows as the Options dialog makes them: the identity in its role and tool tip.
     static void fill(QListWidget *list, const QStringList &ids)
     {
         for (const QString &id : ids) {
             auto *item = new QListWidgetItem(id.toUpper());
             item->setToolTip(id);
+            item->setData(CSettingsDialog::ContactIdRole, id);
             list->addItem(item);
         }
     }
