@@ -89,6 +89,33 @@ private:
     QList<QPointer<QWidget>> m_windows;
     bool m_away = false;
 };
+
+// On a tray that embeds the icon's own window, Qt takes that window for an
+// ordinary top-level window, which every modal window blocks: the tray's menu,
+// and its Quit, would be out of reach for as long as a question, a form or a
+// download's progress waits. Typed as a popup for Qt's modality alone (on the
+// X server it stays the embedded window it is), it takes clicks during waits,
+// as the menu it opens, a popup itself, already does. Qt makes that window
+// anew, at any time, whenever a tray announces itself (a desktop's panel
+// started again): each one is typed as it is shown, before Qt decides whether
+// a modal window on the screen blocks it.
+class TrayIconReach : public QObject
+{
+public:
+    explicit TrayIconReach(QObject *parent) : QObject(parent) { QCoreApplication::instance()->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show || !watched->isWidgetType() || !watched->inherits("QSystemTrayIconSys"))
+            return false;
+        QWindow *handle = static_cast<QWidget *>(watched)->windowHandle();
+        if (handle && handle->type() != Qt::Popup)
+            handle->setFlags((handle->flags() & ~Qt::WindowType_Mask) | Qt::Popup);
+        return false;
+    }
+};
+
 }
 
 void MainScreen::CreateTrayMenu()
@@ -111,8 +138,10 @@ void MainScreen::CreateTrayIcon()
     m_pTrayMenu->addAction(m_pRestoreAction);
     m_pTrayMenu->addSeparator();
     m_pTrayMenu->addAction(m_pQuitAction);
-    if (!m_pTrayIcon)
+    if (!m_pTrayIcon) {
         m_pTrayIcon = new QSystemTrayIcon(this);
+        new TrayIconReach(m_pTrayIcon);
+    }
     m_pTrayIcon->setContextMenu(m_pTrayMenu);
     InitTrayIcon();
 }
@@ -148,26 +177,6 @@ void MainScreen::TrayIconMessageClosed()
         m_pTrayIcon->setIcon(QIcon(QString::fromLatin1(TrayImage)));
 }
 
-namespace {
-
-// On a tray that embeds the icon's own window, Qt takes that window for an
-// ordinary top-level window, which every modal window blocks: the tray's menu,
-// and its Quit, would be out of reach for as long as a question, a form or a
-// download's progress waits. Typed as a popup for Qt's modality alone (on the
-// X server it stays the embedded window it is), it takes clicks during waits,
-// as the menu it opens, a popup itself, already does.
-void KeepTrayIconReachable()
-{
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        QWindow *handle = window->windowHandle();
-        if (!window->inherits("QSystemTrayIconSys") || !handle || handle->type() == Qt::Popup)
-            continue;
-        handle->setFlags((handle->flags() & ~Qt::WindowType_Mask) | Qt::Popup);
-    }
-}
-
-}
-
 void MainScreen::MinToTray()
 {
     // The console's other windows open beside it (the Report Manager, waiting
@@ -190,7 +199,6 @@ void MainScreen::MinToTray()
     if (SystemTrayAvailable()) {
         hide();
         m_pTrayIcon->show();
-        KeepTrayIconReachable();
         g_bMinimizedToTray = true;
     } else {
         showMinimized();

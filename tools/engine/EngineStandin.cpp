@@ -6,6 +6,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <utility>
+
 EngineStandin::EngineStandin(QObject *parent)
     : QObject(parent), m_server("engine-standin", [this](QTcpSocket *s, QObject *) {
           connect(s, &QTcpSocket::readyRead, s, [this, s] { onRequest(s); });
@@ -80,8 +82,12 @@ void EngineStandin::answer(QTcpSocket *s, const QByteArray &command)
         if (r.replyGapMs < 0)
             r.replyGapMs = m_replyGapMs;
     }
-    if (r.silent || !s)
+    if (!s)
         return;
+    if (r.silent) {
+        m_silenced.append({QPointer<QTcpSocket>(s), command});
+        return;
+    }
     QPointer<QTcpSocket> sock(s);
     auto send = [sock, r] {
         if (!sock)
@@ -160,6 +166,16 @@ void EngineStandin::resume()
         // A caller that gave up closed its end: the request is carried out all the same.
         answer(held.socket.data(), held.command);
     }
+}
+
+void EngineStandin::endSilence()
+{
+    m_server.post([this] {
+        const QList<Held> silenced = std::exchange(m_silenced, {});
+        for (const Held &h : silenced)
+            if (h.socket)
+                answer(h.socket, h.command);
+    });
 }
 
 bool EngineStandin::setListening(bool listening)

@@ -68,6 +68,10 @@ public:
     bool isPaused() const;
     // The requests held while stopped, in the order they came.
     QList<QByteArray> heldCommands() const;
+    // The requests a silent script left unanswered are answered now, in the
+    // order they came, as the scripts now say (an engine that answers at last),
+    // those whose caller still listens.
+    void endSilence();
 
     // The command code is the text before the first "$" ("24$2" -> "24").
     static QByteArray codeOf(const QByteArray &command);
@@ -119,6 +123,7 @@ private:
         QByteArray command;
     };
     QList<Held> m_held;   // guarded by m_lock
+    QList<Held> m_silenced;   // on the server thread
     // Run on the server thread.
     void onRequest(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const QByteArray &command);

@@ -1,5 +1,9 @@
 #include "XWindows.h"
 
+#include "DesktopSteps.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QTest>
 #include <QVector>
 
@@ -251,7 +255,31 @@ bool XWindows::serveSystemTray(bool on) const
         xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, selection), nullptr);
     const bool served = owner && owner->owner == wanted;
     free(owner);
-    if (served && on) {
+    if (!served || !on) {
+        xcb_flush(m_connection);
+        return served;
+    }
+    // The program reads the announcement in turn with its other events, and
+    // makes a tray icon's window anew on it.
+    struct Announcement : QAbstractNativeEventFilter {
+        xcb_atom_t type;
+        xcb_window_t tray;
+        bool read = false;
+        Announcement(xcb_atom_t type, xcb_window_t tray) : type(type), tray(tray)
+        {
+            QCoreApplication::instance()->installNativeEventFilter(this);
+        }
+        ~Announcement() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+        bool nativeEventFilter(const QByteArray &kind, void *message, long *) override
+        {
+            const auto *event = static_cast<const xcb_client_message_event_t *>(message);
+            if (kind == "xcb_generic_event_t" && (event->response_type & 0x7f) == XCB_CLIENT_MESSAGE
+                && event->type == type && event->data.data32[2] == tray)
+                read = true;
+            return false;
+        }
+    } announcement(atom("MANAGER"), m_probe);
+    {
         xcb_client_message_event_t manager = {};
         manager.response_type = XCB_CLIENT_MESSAGE;
         manager.format = 32;
@@ -263,7 +291,7 @@ bool XWindows::serveSystemTray(bool on) const
         xcb_send_event(m_connection, 0, m_root, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char *>(&manager));
     }
     xcb_flush(m_connection);
-    return served;
+    return QTest::qWaitFor([&announcement] { return announcement.read; }, DesktopStepMs);
 }
 
 bool XWindows::embedTrayIcon(WId icon) const

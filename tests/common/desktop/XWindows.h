@@ -58,8 +58,9 @@ public:
     bool windowManagerSettled(int ms) const;
     // The test serves the screen's system tray (it owns the tray's selection and
     // says so): a program's tray icon then gets a window of its own, which a
-    // tray would embed (this one embeds nothing). False when it could not; with
-    // `on` false it no longer serves it.
+    // tray would embed (this one embeds nothing). It returns once the program
+    // has read the tray's announcement, which makes a shown icon's window anew.
+    // False when it could not; with `on` false it no longer serves it.
     bool serveSystemTray(bool on) const;
     // Tells a tray icon's window that the tray has embedded it (XEmbed's notice),
     // as the tray does once it has taken the window in: its program then puts it

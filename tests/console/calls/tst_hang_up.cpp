@@ -372,8 +372,17 @@ private slots:
         cb->engine().script(held, silent);
         int hangUpsAtEnd = -1;
         {
+            // Once the end at once has gone, the engine closes the command's
+            // connection, as the bound would have ended its wait, only sooner.
+            const auto closeHeld = [this, held] {
+                EngineStandin::Response closed;
+                closed.closeWithoutAnswer = true;
+                cb->engine().clearScripts();
+                cb->engine().scriptOnce(held, closed);
+                cb->engine().endSilence();
+            };
             TwoEndRequests requests(
-                SIGTERM, SIGTERM, TwoEndRequests::Apart, limit, [this] { cb->engine().clearScripts(); },
+                SIGTERM, SIGTERM, TwoEndRequests::Apart, limit, closeHeld,
                 [&] {
                     // What the end sent before it ended has reached the engine
                     // once a request sent after it has.

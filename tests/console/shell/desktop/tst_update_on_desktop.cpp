@@ -147,16 +147,23 @@ private slots:
     // to quit ORVI?", and YES ends the console there: while the download waits
     // for a host that says nothing, in the pause before "Update Error!!!" and
     // while that message is on the screen.
+    // A tray that starts again (a desktop's panel restarted) announces itself
+    // anew, and Qt then makes the icon's window anew: before the check, or
+    // while the message waits for its answer.
     void trayQuitEndsTheCheck_data()
     {
         QTest::addColumn<QString>("step");
-        QTest::newRow("during the download from a silent host") << "download";
-        QTest::newRow("in the pause before Update Error!!!") << "pause";
-        QTest::newRow("while Update Error!!! shows") << "error";
+        QTest::addColumn<QString>("trayAgain");   // "before", "during" the step, or empty
+        QTest::newRow("during the download from a silent host") << "download" << "";
+        QTest::newRow("in the pause before Update Error!!!") << "pause" << "";
+        QTest::newRow("while Update Error!!! shows") << "error" << "";
+        QTest::newRow("while Update Error!!! shows, the tray started again before the check") << "error" << "before";
+        QTest::newRow("while Update Error!!! shows, the tray started again meanwhile") << "error" << "during";
     }
     void trayQuitEndsTheCheck()
     {
         QFETCH(QString, step);
+        QFETCH(QString, trayAgain);
         const auto hadTray = MainScreen::SystemTrayAvailable;
         auto restoreTray = qScopeGuard([hadTray] { MainScreen::SystemTrayAvailable = hadTray; });
         MainScreen::SystemTrayAvailable = +[] { return true; };
@@ -177,8 +184,8 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(!shownTrayIcon(), "an earlier console's tray icon stays", DesktopStepMs);
         QVERIFY(ChooseMenuEntry(w->qMenuORVI, "Close"));
         // The icon's window as it shows on the screen, taken in by the tray: Qt
-        // may make it anew as the tray takes it, so it is looked up again for
-        // every click.
+        // makes it anew whenever a tray announces itself, so it is looked up
+        // again for every click.
         QWidget *icon = nullptr;
         const auto reachIcon = [&] {
             return QTest::qWaitFor(
@@ -196,6 +203,14 @@ private slots:
         DESKTOP_VERIFY(ClickWidget(*m_pointer, *m_x, menu, menu->actionGeometry(w->m_pRestoreAction).center()));
         QTRY_VERIFY_WITH_TIMEOUT(w->isVisible() && !w->isMinimized(), DesktopStepMs);
         DESKTOP_VERIFY(ShownAsPlaced(*m_x, w));
+        const auto trayStartsAgain = [&] {
+            const QPointer<QWidget> shown = shownTrayIcon();
+            QVERIFY(shown);
+            QVERIFY(m_x->serveSystemTray(true));
+            QTRY_VERIFY2_WITH_TIMEOUT(!shown, "the icon's window was not made anew", DesktopStepMs);
+        };
+        if (trayAgain == "before")
+            trayStartsAgain();
 
         web.clearRequests();
         web.serve("/ORVIUpgrade/version.ver", QByteArray("99.0.0.1"));
@@ -245,6 +260,8 @@ private slots:
             box->show();
             auto hideBox = qScopeGuard([box] { box->hide(); });
             DESKTOP_VERIFY(ShownAsPlaced(*m_x, box));
+            if (trayAgain == "during")
+                trayStartsAgain();
             quitFromTheTray();
             if (QTest::currentTestFailed())
                 QCoreApplication::exit(98);

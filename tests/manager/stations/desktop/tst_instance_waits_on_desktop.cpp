@@ -3,8 +3,8 @@
 // engineer clicks while the window waits for the engine (another button of the
 // row, the menu) does nothing, neither during the wait nor once the engine has
 // answered; the engine gets the command of the first click only, and nothing
-// before the command of a click given after the wait. Clicks are the X server's
-// own.
+// before the command of a click given after the wait, nor anything in the
+// seconds after. Clicks are the X server's own.
 
 #include "DesktopSession.h"
 #include "InputDuringWait.h"
@@ -16,6 +16,7 @@
 #include "XDevices.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -23,6 +24,10 @@
 #include <QTest>
 
 namespace {
+
+// How long after the wait what it dropped could still reach the engine: well
+// beyond every pause of the manager's window with a station open.
+constexpr qint64 LateSendsMs = 5000;
 
 QString stateOf(int row)
 {
@@ -95,6 +100,8 @@ private slots:
                                m_pointer->onScreen(&after, after.rect().center())});
         DESKTOP_VERIFY(ClickWidget(*m_pointer, *m_x, tone));
         DESKTOP_VERIFY(ClickCameAfter(input, after));
+        QElapsedTimer sinceTheWait;
+        sinceTheWait.start();
         QCOMPARE(QApplication::activePopupWidget(), nullptr);
 
         // " T " clicked once more after the wait: the window takes clicks in the
@@ -103,10 +110,20 @@ private slots:
         // at once or by way of the event loop, has reached the engine before this
         // tone. The list is looked at once it has come, not as soon as it holds
         // the first tone alone.
+        const QList<QByteArray> tones{"50", "50"};
         DESKTOP_VERIFY(ClickWidget(*m_pointer, *m_x, tone));
         QTRY_VERIFY2_WITH_TIMEOUT(engine->commands().count("50") == 2, "the tone after the wait never came",
                                   DesktopStepMs);
-        QCOMPARE(engine->commands(), (QList<QByteArray>{"50", "50"}));
+        QCOMPARE(engine->commands(), tones);
+        // Nor does anything the clicks during the wait set going later (a timer,
+        // input handed on once the wait is over): the list stays as it is until
+        // well after the wait, and the first command beyond it fails the test
+        // as it comes.
+        const bool more = QTest::qWaitFor([&] { return engine->commands() != tones; },
+                                          int(qMax<qint64>(0, LateSendsMs - sinceTheWait.elapsed())));
+        QVERIFY2(!more, qPrintable(QStringLiteral("%1 ms after the wait the engine had %2")
+                                       .arg(sinceTheWait.elapsed())
+                                       .arg(QString::fromLatin1(engine->commands().join(' ')))));
     }
 };
 
