@@ -34,6 +34,11 @@ CMsgBox::CMsgBox(const QString &kind, const QString &text, AsWritten)
     build(kind, text, -1, Qt::PlainText);
 }
 
+CMsgBox::CMsgBox(const QString &kind, const QString &text, int milliseconds, AsWritten)
+{
+    build(kind, text, milliseconds, Qt::PlainText);
+}
+
 CMsgBox::CMsgBox() = default;
 
 // The buttons, labels and layouts belong to the dialog and go with it.

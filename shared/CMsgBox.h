@@ -21,6 +21,7 @@ public:
     CMsgBox(const QString &kind, const QString &text, int milliseconds);
     // The text shown as written, never as rich text.
     CMsgBox(const QString &kind, const QString &text, AsWritten);
+    CMsgBox(const QString &kind, const QString &text, int milliseconds, AsWritten);
     // Builds only the bare dialog; kept for the manager, which never calls it.
     CMsgBox();
     ~CMsgBox() override;

@@ -1,6 +1,7 @@
 #include "DialogSeam.h"
 
 #include "AfterWaits.h"
+#include "PlainText.h"
 
 #include <QColorDialog>
 #include <QDialog>
@@ -120,9 +121,12 @@ QMessageBox::StandardButton messageBox(QMessageBox::Icon icon, QWidget *parent, 
                                        const QString &text, QMessageBox::StandardButtons buttons)
 {
     AfterWaits::Scope wait;
+    // None of the programs' message boxes is formatted, and many name a station,
+    // a profile, a file or a database entry: their texts show as written.
+    const QString shown = PlainText::Shown(text);
     if (hasAnswerer())
-        return QMessageBox::StandardButton(ask(Kind::MessageBox, title, text).toInt());
-    QPointer<QMessageBox> box = new QMessageBox(icon, title, text, buttons, parent);
+        return QMessageBox::StandardButton(ask(Kind::MessageBox, title, shown).toInt());
+    QPointer<QMessageBox> box = new QMessageBox(icon, title, shown, buttons, parent);
     const int r = box->exec();
     if (!box)
         return QMessageBox::NoButton;

@@ -37,6 +37,8 @@ void setAnswerer(Answerer answerer); // an empty function restores the real dial
 bool hasAnswerer();
 
 int exec(QDialog *dialog, const QString &text = QString());
+// The text shows as written (as PlainText::Shown gives it, which is also the
+// text an answerer is handed).
 QMessageBox::StandardButton messageBox(QMessageBox::Icon icon, QWidget *parent, const QString &title,
                                        const QString &text,
                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok);

@@ -21,4 +21,16 @@ QLabel *AsWritten(QLabel *label)
     return label;
 }
 
+QString NoShortcut(const QString &text)
+{
+    return QString(text).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+QString OneLine(const QString &text)
+{
+    return QString(text)
+        .replace(QLatin1Char('\n'), QLatin1String("\\n"))
+        .replace(QLatin1Char('\r'), QLatin1String("\\r"));
+}
+
 }

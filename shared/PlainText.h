@@ -3,10 +3,12 @@
 
 class QLabel;
 
-// Names and texts from outside (other users' names, what the engine or a peer
-// sends) are shown as written. Labels, message boxes and tool tips guess the
-// format of a text and would render one that starts with a tag as rich text:
-// a name could hide itself or the text around it.
+// Names and texts from outside (other users' names, what the engine, a station
+// or a peer sends, names from the database, file names and paths) are shown as
+// written. Labels, message boxes and tool tips guess the format of a text and
+// would render one that starts with a tag as rich text: a name could hide
+// itself or the text around it. Menu entries and buttons take "&" for the mark
+// of a shortcut. A trace line ends where a line feed is.
 namespace PlainText {
 // `text` unchanged when no widget would take it for rich text; otherwise its
 // rich-text form, which shows the same characters (line breaks and runs of
@@ -17,4 +19,11 @@ QString Shown(const QString &text);
 QString Escaped(const QString &text);
 // A label that only ever shows outside text: its text is never read as rich text.
 QLabel *AsWritten(QLabel *label);
+// For the text of a menu entry, a button or a tab: every "&" doubled, so that
+// none marks a shortcut and each shows.
+QString NoShortcut(const QString &text);
+// For an outside text inside a line of a trace: each line feed and carriage
+// return written as "\n" and "\r", so that the text cannot end the line or add
+// one of its own.
+QString OneLine(const QString &text);
 }

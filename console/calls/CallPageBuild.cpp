@@ -329,7 +329,8 @@ CallPage::CallPage(MainScreen *mainWindow, QList<int> contactIndices, bool hostM
     m_pAddParticipantButton->setEnabled(false);
     m_pBleepButton = new CBleepButton(this);
     m_pBleepButton->setEnabled(false);
-    m_pReportTimeLabel = plainLabel(this, QString());
+    // The report's or the playlist's file name, as written.
+    m_pReportTimeLabel = PlainText::AsWritten(plainLabel(this, QString()));
     m_pReportTimeLabel->setFixedSize(72, 20);
     m_pReportTimeLabel->hide();
     m_pOnAirDelayCheck = switchBox(this, QString());

@@ -1,5 +1,6 @@
 #include "FileTransferDialog.h"
 
+#include "PlainText.h"
 #include "WindowDrag.h"
 
 #include <QCheckBox>
@@ -71,7 +72,7 @@ FileTransferDialog::FileTransferDialog(QWidget *parent) : QDialog(parent)
         "border: none;background-color: rgb(255, 255, 255);font: bold 10px;color:black;border-top-left-radius: 0px;"));
 
     StatusLabel = Line(this, 400, 30, 400, 0);
-    FileLabel = Line(this, 380, 20, 380, 20);
+    FileLabel = PlainText::AsWritten(Line(this, 380, 20, 380, 20));   // the file's path, as written
     ProgressBar = Bar(this);
     ProgressBar->setStyleSheet(QString::fromLatin1(ProgressLook));
     SpareProgressBar = Bar(this);

@@ -12,6 +12,7 @@
 
 #include "ContactRules.h"
 #include "LocalFiles.h"
+#include "LoggedInScreen.h"
 #include "ShellHooks.h"
 #include "TraceLog.h"
 #include "ViewState.h"
@@ -71,7 +72,8 @@ void MainScreen::IM()
     QScrollBar *bar = view->verticalScrollBar();
     if (!bar)
         return;
-    const QString sender = ChatMessage::SenderName(g_MainForm.UserNameToolButton->text());
+    // The name the user-name button shows ("&" there is doubled, so that it marks no shortcut).
+    const QString sender = ChatMessage::SenderName(LoggedInScreen::UserButtonText());
     const QString block = ChatMessage::Block(sender, time, fontTag, text,
                                              isPrivate ? QString::fromLatin1(ChatMessage::PrivateMarker) : QString());
     const QString conversation = view->toHtml() + block;

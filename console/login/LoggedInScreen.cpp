@@ -114,7 +114,7 @@ void Show(const Widgets &w, const QString &userPicturePath)
     PlainText::AsWritten(w.qOrviIDLabel)->setText("ORVI ID   : " + w.qUserNameCB->currentText());
     PlainText::AsWritten(w.qLocalIDLabel)
         ->setText("Local ID    : " + LoginLocalIp + ':' + QString::number(LoginSipPort));
-    w.UserNameToolButton->setText(UserButtonText());
+    w.UserNameToolButton->setText(PlainText::NoShortcut(UserButtonText()));
 }
 
 namespace {

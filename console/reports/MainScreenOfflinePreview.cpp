@@ -7,6 +7,7 @@
 #include "DialogSeam.h"
 #include "MainForm.h"
 #include "MainScreen.h"
+#include "PlainText.h"
 #include "TraceLog.h"
 #include "ReportDialogs.h"
 #include "ReportFiles.h"
@@ -77,7 +78,7 @@ void MainScreen::OpenReportToPreview()
         return;
     }
     op->m_pOfflineReportNameLabel->setText(OfflineReportPath);
-    op->m_pOfflineReportNameLabel->setToolTip(OfflineReportPath);
+    op->m_pOfflineReportNameLabel->setToolTip(PlainText::Shown(OfflineReportPath));
     OfflinePlayPath = OfflineReportPath;
     ReportFolder = ReportFiles::FolderOf(OfflineReportPath);
     PreviewPaused = false;

@@ -6,6 +6,7 @@
 #include "CWavFilePlayer.h"
 #include "MainForm.h"
 #include "MainScreen.h"
+#include "PlainText.h"
 #include "ReportDialogs.h"
 #include "ReportFiles.h"
 #include "ThumbLabel.h"
@@ -52,7 +53,7 @@ bool MainScreen::MeasurePreviewFile(const QString &playable, PCMWAVEFORMAT *form
     QFile file(playable);
     if (!file.open(QIODevice::ReadOnly)) {
         if (tellUnopened)
-            Inform("The report " + playable + " cannot be opened.");
+            CMsgBox box("Information", "The report " + playable + " cannot be opened.", CMsgBox::AsWritten{});
         return false;
     }
     WavWalk walk;
@@ -142,8 +143,7 @@ void MainScreen::PreviewSelectedReport()
         path = button->property("Path").toString();
     }
     pm->m_pBrowseReportpushButton->setProperty("SelectedRow", row);
-    pm->m_pPreviewReportName->setText(name + ':' + PlaylistFiles::LastComponent(path));
-    pm->m_pPreviewReportName->setToolTip(path);
+    pm->ShowPreviewName(name + ':' + PlaylistFiles::LastComponent(path), path);
 
     const QString playable = PlayableFileFor(path);
     if (playable != path && !DecodeForPlay(path, playable, pm->Window))
@@ -215,7 +215,7 @@ void MainScreen::PlayReportInPreview()
     }
     pm->m_pDeletePlaylistButton->setEnabled(false);
     pm->m_pRemoveReportFromListButton->setEnabled(false);
-    const QString path = pm->m_pPreviewReportName->toolTip();
+    const QString path = pm->PreviewPath();
     if (path.isEmpty())
         return;
     const int dot = path.lastIndexOf('.');
@@ -317,7 +317,7 @@ void MainScreen::SetPointForReport(bool start)
         return;
     const QString name = PlaylistUnderEdit();
     if (Playlist *playlist = MatchingPlaylist(name)) {
-        const QByteArray raw = pm->m_pPreviewReportName->toolTip().toLocal8Bit();
+        const QByteArray raw = pm->PreviewPath().toLocal8Bit();
         for (PlaylistRecord &record : playlist->Records) {
             if (record.ReportPath != raw)
                 continue;
@@ -359,7 +359,7 @@ void MainScreen::ResetPlayPointsToPreviewReport()
         Inform("Stop preview and reset playpoints");
         return;
     }
-    const QString path = pm->m_pPreviewReportName->toolTip();
+    const QString path = pm->PreviewPath();
     if (path.isEmpty())
         return;
     QFile file(PlayableFileFor(path));

@@ -5,6 +5,7 @@
 #include "CMsgBox.h"
 #include "MainForm.h"
 #include "MainScreen.h"
+#include "PlainText.h"
 #include "TraceLog.h"
 #include "ReportDialogs.h"
 #include "WidgetStyle.h"
@@ -51,7 +52,7 @@ void AddPlaylistRow(QTableWidget *table, const QString &text, const QString &fil
     table->setRowHeight(row, 20);
     table->setColumnWidth(0, 200);
     auto *item = new QTableWidgetItem(text);
-    item->setToolTip(fileName);
+    item->setToolTip(PlainText::Shown(fileName));
     table->setItem(row, 0, item);
 }
 
@@ -102,7 +103,8 @@ void MainScreen::AddReportRow(const QString &path)
     table->setColumnWidth(0, 224);
     table->setColumnWidth(1, 50);
     auto *item = new QTableWidgetItem(PlaylistFiles::LastComponent(path));
-    item->setToolTip(path);
+    item->setData(Qt::UserRole, path);
+    item->setToolTip(PlainText::Shown(path));
     table->setItem(row, 0, item);
     auto *preview = new QPushButton("Preview");
     preview->setToolTip("Preview");
@@ -284,8 +286,7 @@ void MainScreen::PreviewSelectedPlaylist(int row, int)
     const int dot = name.indexOf('.');
     if (dot >= 0)
         name.remove(dot, 4);
-    pm->m_pPreviewReportName->setText(name);
-    pm->m_pPreviewReportName->setToolTip(name);
+    pm->ShowPreviewName(name, name);
     pm->m_pReportEndPointEdit->setText("0");
     pm->m_pEndPointDisplayLabel->setText("0s");
     pm->m_pReportStartPointEdit->setText("0");
@@ -409,7 +410,7 @@ void MainScreen::RemoveReportFromReportList()
         return;
     QTableWidgetItem *item = selected.first();
     const int row = item->row();
-    if (item->toolTip() == pm->m_pPreviewReportName->toolTip()) {
+    if (item->data(Qt::UserRole).toString() == pm->PreviewPath()) {
         Inform("Previewed Report can not be removed");
         return;
     }

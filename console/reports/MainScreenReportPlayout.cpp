@@ -13,6 +13,7 @@
 #include "MainForm.h"
 #include "MainScreen.h"
 #include "Paths.h"
+#include "PlainText.h"
 #include "ReportDialogs.h"
 #include "ReportFiles.h"
 #include "Timings.h"
@@ -181,7 +182,8 @@ void MainScreen::PlayReportToCall(QString path)
     const int result = file.open(QIODevice::ReadOnly) ? WalkWavChunks(&file, &walk, false) : WavNotRiff;
     file.close();
     if (result != WavOk) {
-        CMsgBox box("Information", file.exists() ? WavResultText(result) : "The report " + path + " cannot be opened.");
+        CMsgBox box("Information", file.exists() ? WavResultText(result) : "The report " + path + " cannot be opened.",
+                    CMsgBox::AsWritten{});
         ReportLineOff(page);
         return;
     }
@@ -374,11 +376,11 @@ void MainScreen::AnimateReportSending()
     if (label) {
         if (source->Resume == 0) {
             label->setText(report);
-            label->setToolTip(CurrentReportPathCopy());
+            label->setToolTip(PlainText::Shown(CurrentReportPathCopy()));
         } else {
             const QString text = PlaylistFiles::LastComponent(CurrentPlaylistPath) + ':' + report;
             label->setText(text);
-            label->setToolTip(text);
+            label->setToolTip(PlainText::Shown(text));
         }
         label->show();
         label->setStyleSheet(ReportLabelBlink == 1 ? BlinkOn : BlinkOff);
@@ -601,7 +603,8 @@ void MainScreen::PlayPlaylist()
         int start = 0, end = 0;
         const QString refused = ItemRange(playable, record, &start, &end);
         if (!refused.isEmpty()) {
-            QMetaObject::invokeMethod(this, [refused] { CMsgBox box("Information", refused); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [refused] { CMsgBox box("Information", refused, CMsgBox::AsWritten{}); }, Qt::QueuedConnection);
             continue;
         }
         source->SetFileName(playable, start, end);

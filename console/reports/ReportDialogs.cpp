@@ -1,6 +1,7 @@
 #include "ReportDialogs.h"
 
 #include "MainScreen.h"
+#include "PlainText.h"
 #include "ThumbLabel.h"
 #include "WindowDrag.h"
 
@@ -89,6 +90,9 @@ CPlayListManagerDialog::CPlayListManagerDialog()
                        static_cast<QWidget *>(m_pSetStopButton), static_cast<QWidget *>(m_pResetButton)})
         w->setEnabled(false);
     m_pPauseReportButton->hide();
+    // Playlists' and reports' file names, as written.
+    PlainText::AsWritten(m_pPreviewReportName);
+    PlainText::AsWritten(m_pPlaylistModifiedLabel);
     m_pClosePMDialogButton->installEventFilter(this);
     Thumb = MakeThumb(Window, ThumbLabel::PlaylistPreview, QRect(610, 180, 16, 16));
     Thumb->setStyleSheet(QString());
@@ -107,6 +111,18 @@ CPlayListManagerDialog::~CPlayListManagerDialog()
 void CPlayListManagerDialog::Close()
 {
     Window->CloseNow();
+}
+
+void CPlayListManagerDialog::ShowPreviewName(const QString &name, const QString &path)
+{
+    m_pPreviewReportName->setText(name);
+    m_pPreviewReportName->setProperty("Path", path);
+    m_pPreviewReportName->setToolTip(PlainText::Shown(path));
+}
+
+QString CPlayListManagerDialog::PreviewPath() const
+{
+    return m_pPreviewReportName->property("Path").toString();
 }
 
 bool CPlayListManagerDialog::eventFilter(QObject *watched, QEvent *event)
@@ -143,6 +159,7 @@ CReportListDialog::CReportListDialog()
     qRepeatOffRB->setChecked(true);
     qCurrentRepeatRB->setChecked(true);
     qPlayOptionsGB->hide();
+    PlainText::AsWritten(m_pReportPathLabel);   // the folder, as written
     installEventFilter(this);
 }
 
@@ -190,6 +207,7 @@ CPreviewOfflineReportProgress::CPreviewOfflineReportProgress()
     m_pStopPreviewButton->setEnabled(false);
     m_pPausePreviewButton->setEnabled(false);
     m_pPausePreviewButton->hide();
+    PlainText::AsWritten(m_pOfflineReportNameLabel);   // the report's path, as written
     Thumb = MakeThumb(Dialog, ThumbLabel::OfflinePreview, QRect(90, 95, 16, 16));
     m_pStartPreviewButton->setIcon(QIcon(":/ORVI/Images/play.png"));
     m_pStopPreviewButton->setIcon(QIcon(":/ORVI/Images/stop.png"));

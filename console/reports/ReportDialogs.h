@@ -42,6 +42,10 @@ public:
 
     // Closes the window; for the modal window this ends its run.
     void Close();
+    // The name over the preview pane, as written, and what it stands for (the
+    // report's path, or the playlist's name), which its tool tip shows.
+    void ShowPreviewName(const QString &name, const QString &path);
+    QString PreviewPath() const;
 
     CPlaylistWindow *Window = nullptr;
     ThumbLabel *Thumb = nullptr;

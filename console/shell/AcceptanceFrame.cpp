@@ -1,5 +1,6 @@
 #include "AcceptanceFrame.h"
 
+#include "PlainText.h"
 #include "ShellHooks.h"
 
 #include <QCheckBox>
@@ -57,7 +58,7 @@ AcceptanceFrame::AcceptanceFrame()
     m_pPictureLabel->setMaximumSize(50, 50);
     m_pPictureLabel->setScaledContents(true);
     m_pNameLabel->setAlignment(Qt::AlignHCenter);
-    m_pNameLabel->setTextFormat(Qt::PlainText);   // the caller's name, as written
+    PlainText::AsWritten(m_pNameLabel);   // the caller's name, as written
     m_pPictureLabel->setAlignment(Qt::AlignHCenter);
 
     m_pAcceptButton->setStyleSheet(

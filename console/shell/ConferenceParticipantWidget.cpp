@@ -1,6 +1,7 @@
 #include "ConferenceParticipantWidget.h"
 
 #include "CVUMeter.h"
+#include "PlainText.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -74,7 +75,7 @@ ConferenceParticipantWidget::ConferenceParticipantWidget(QWidget* parent)
     m_pNameLabel = new QLabel(m_pTopFrame);
     m_pNameLabel->setFixedSize(60, 15);
     m_pNameLabel->setAlignment(Qt::AlignCenter);
-    m_pNameLabel->setTextFormat(Qt::PlainText);   // a participant's name, as written
+    PlainText::AsWritten(m_pNameLabel);   // a participant's name, as written
     m_pNameLabel->setText("ORVI");
     m_pNameLabel->setStyleSheet("border : 0; font: bold 13px rgb(51,0,0);");
 
@@ -119,7 +120,7 @@ ConferenceParticipantWidget::ConferenceParticipantWidget(QWidget* parent)
     m_pStatusLabel = new QLabel(this);
     m_pStatusLabel->setAlignment(Qt::AlignCenter);
     m_pStatusLabel->setFixedSize(60, 12);
-    m_pStatusLabel->setTextFormat(Qt::PlainText);   // the engine's state text, as written
+    PlainText::AsWritten(m_pStatusLabel);   // the engine's state text, as written
     m_pStatusLabel->setText("Trying");
 
     m_pMenu = new QMenu(this);

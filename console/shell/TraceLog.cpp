@@ -2,6 +2,7 @@
 
 #include "MessageKind.h"
 #include "Paths.h"
+#include "PlainText.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -33,12 +34,14 @@ void WriteFrontendLog(const QString &line)
 
 QString TraceLine(int lineNumber, const QString &place, const QString &message)
 {
-    QString line = "This time at " + QTime::currentTime().toString("hh:mm:ss") + " at line number: "
-                   + QString::number(lineNumber) + place + message;
-    // Every entry is a line of its own, also where a message brings no line feed.
-    if (!line.endsWith(QLatin1Char('\n')))
-        line += QLatin1Char('\n');
-    return line;
+    // Every entry is one line: the line feed that closes the message ends it (one
+    // is added where the message brings none), and any other, as a name or an
+    // engine's text inserted into the message may bring, shows as an escape.
+    QString text = message;
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return "This time at " + QTime::currentTime().toString("hh:mm:ss") + " at line number: "
+           + QString::number(lineNumber) + place + PlainText::OneLine(text) + QLatin1Char('\n');
 }
 
 void TraceCritical(int lineNumber, const QString &place, const QString &message)

@@ -19,7 +19,8 @@ void WriteFrontendLog(const QString &line);
 
 // "This time at hh:mm:ss at line number: <n><place><message>", e.g. place
 // " -> in MainScreen::OnAboutORVI()" and message " information about ORVI requested\n";
-// a message without its closing line feed gets one.
+// a message without its closing line feed gets one, and a line feed or carriage
+// return inside it is written as "\n" or "\r": one entry is one line.
 QString TraceLine(int lineNumber, const QString &place, const QString &message);
 
 // The two kinds of tracing place: each writes only while its set is the chosen one.

@@ -1,5 +1,7 @@
 #include "UserDetailsFrame.h"
 
+#include "PlainText.h"
+
 #include <QLabel>
 
 UserDetailsFrame::UserDetailsFrame(QWidget* parent)
@@ -18,7 +20,7 @@ UserDetailsFrame::UserDetailsFrame(QWidget* parent)
     m_pNameLabel->setGeometry(5, 90, 90, 15);
     m_pNameLabel->setStyleSheet("border:0px; font: bold 15px \"Monotype Corsiva\"; color:#4E4E4E;");
     m_pNameLabel->setAlignment(Qt::AlignCenter);
-    m_pNameLabel->setTextFormat(Qt::PlainText);   // a contact's name, as written
+    PlainText::AsWritten(m_pNameLabel);   // a contact's name, as written
 }
 
 UserDetailsFrame::~UserDetailsFrame()

@@ -43,12 +43,14 @@ StationAdmin::~StationAdmin()
     ReleaseDBConnection2();
 }
 
+// The administration's messages carry IDs and names from the database: they
+// show as written.
 void StationAdmin::Inform(const QString &text, int milliseconds)
 {
     if (milliseconds < 0)
-        CMsgBox box(QStringLiteral("Information"), text);
+        CMsgBox box(QStringLiteral("Information"), text, CMsgBox::AsWritten{});
     else
-        CMsgBox box(QStringLiteral("Information"), text, milliseconds);
+        CMsgBox box(QStringLiteral("Information"), text, milliseconds, CMsgBox::AsWritten{});
 }
 
 // The server's time as hours and minutes without a separator ("1405"); empty when

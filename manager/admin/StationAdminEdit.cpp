@@ -7,37 +7,49 @@
 #include "DialogSeam.h"
 #include "EditProfileDialog.h"
 #include "FieldChecks.h"
+#include "PlainText.h"
 
 #include <QDialog>
 #include <QListWidget>
 
 namespace {
 
+// The contact's ID, which its tool tip shows.
+QString idOf(const QListWidgetItem *item)
+{
+    return item->data(Qt::UserRole).toString();
+}
+
+QListWidgetItem *contactItem(const QString &name, const QString &id)
+{
+    auto *item = new QListWidgetItem(name);
+    item->setData(Qt::UserRole, id);
+    item->setToolTip(PlainText::Shown(id));
+    return item;
+}
+
 // Fills a contact list from rows of ID, first name and last name.
 void fillContacts(QListWidget *list, const QStringList &rows)
 {
     for (int i = 0; i + 2 < rows.size(); i += 3) {
         const QString last = rows.at(i + 2);
-        auto *item = new QListWidgetItem(last.isEmpty() ? rows.at(i + 1) : rows.at(i + 1) + QLatin1Char(' ') + last);
-        item->setToolTip(rows.at(i));
-        list->addItem(item);
+        const QString name = last.isEmpty() ? rows.at(i + 1) : rows.at(i + 1) + QLatin1Char(' ') + last;
+        list->addItem(contactItem(name, rows.at(i)));
     }
 }
 
-// Moves the selected contacts of `from` to `to` (matched by ID, which the tool tip
-// carries) and sorts both lists by name. Returns the IDs moved.
+// Moves the selected contacts of `from` to `to` (matched by ID) and sorts both
+// lists by name. Returns the IDs moved.
 QStringList moveContacts(QListWidget *from, QListWidget *to)
 {
     QStringList moved;
     const QList<QListWidgetItem *> selected = from->selectedItems();
     for (QListWidgetItem *item : selected) {
-        auto *copy = new QListWidgetItem(item->text());
-        copy->setToolTip(item->toolTip());
-        to->addItem(copy);
-        moved << item->toolTip();
+        to->addItem(contactItem(item->text(), idOf(item)));
+        moved << idOf(item);
     }
     for (int i = from->count() - 1; i >= 0; --i)
-        if (moved.contains(from->item(i)->toolTip()))
+        if (moved.contains(idOf(from->item(i))))
             delete from->takeItem(i);
     from->sortItems(Qt::AscendingOrder);
     to->sortItems(Qt::AscendingOrder);
@@ -253,7 +265,7 @@ void StationAdmin::OnEditPhonebookSaveChanges()
     const QListWidget *removed = m_editPhonebook->ui.qRemovePhList;
     for (int i = 0; saved && i < removed->count(); ++i)
         saved = GetDBConnection()->Query(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET addedstatus = 1") + where,
-                                         {removed->item(i)->toolTip()});
+                                         {idOf(removed->item(i))});
     for (int i = 0; saved && i < m_restoredContacts.size(); ++i)
         saved = GetDBConnection()->Query(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET addedstatus = 'Y'") + where,
                                          {m_restoredContacts.at(i)});

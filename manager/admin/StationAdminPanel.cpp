@@ -7,6 +7,7 @@
 #include "CentralDatabase.h"
 #include "CreateUserDialog.h"
 #include "DialogSeam.h"
+#include "PlainText.h"
 #include "Timings.h"
 #include "WebBrowser.h"
 
@@ -43,8 +44,9 @@ void StationAdmin::ShowAdminPanel(const QString &adminId, const QString &station
     }
     const int users = int(m_adminPanel->entries.size());
     ui.qUsedORVIIDsLabel->setText(QStringLiteral("ORVI IDs : ") + QString::number(std::max(0, users - 1)));
-    ui.qStationIDLabel->setText(QStringLiteral("Station ID: ") + stationId);
-    ui.qAdminName->setText(QLatin1Char('(') + adminId + QLatin1Char(')'));
+    // The IDs as the database holds them.
+    PlainText::AsWritten(ui.qStationIDLabel)->setText(QStringLiteral("Station ID: ") + stationId);
+    PlainText::AsWritten(ui.qAdminName)->setText(QLatin1Char('(') + adminId + QLatin1Char(')'));
     if (!listed)
         Inform(QStringLiteral("Connection Error.."));
     DialogSeam::exec(m_adminPanel->dialog);

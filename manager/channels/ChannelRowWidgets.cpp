@@ -1,5 +1,7 @@
 #include "ChannelRowWidgets.h"
 
+#include "PlainText.h"
+
 #include <QLabel>
 #include <QMouseEvent>
 #include <QToolButton>
@@ -37,7 +39,10 @@ ChannelNotice::ChannelNotice(QWidget *parent, const QRect &geometry, const QStri
     setGeometry(geometry);
     setWindowTitle(QStringLiteral("ORVI Manager"));
     setStyleSheet(ChannelStyle::Dialog);
-    m_label = new QLabel(text, this);
+    // Its questions name channels as the station or the operator wrote them; none
+    // of its texts is formatted.
+    m_label = PlainText::AsWritten(new QLabel(this));
+    m_label->setText(text);
     m_label->setGeometry(labelGeometry);
     m_label->setStyleSheet(ChannelStyle::Label);
 }
@@ -59,6 +64,17 @@ ChannelNotice *ChannelNotice::Question(QWidget *parent, const QString &text, QTo
     *yes = question->AddButton(QStringLiteral("Yes"), QRect(30, 50, 40, 20), true);
     question->AddButton(QStringLiteral("No"), QRect(120, 50, 40, 20));
     return question;
+}
+
+QString ChannelNameOf(const QLineEdit *field)
+{
+    return field->property("ChannelName").toString();
+}
+
+void SetChannelName(QLineEdit *field, const QString &name)
+{
+    field->setProperty("ChannelName", name);
+    field->setToolTip(PlainText::Shown(name));
 }
 
 PrescalePopup::PrescalePopup()

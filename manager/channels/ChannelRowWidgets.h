@@ -37,6 +37,12 @@ private:
     QLabel *m_label;
 };
 
+// The name a row's name field stands for once a start or the station's record
+// named the channel (empty before, and after a refused start); the field's
+// tool tip shows it as written.
+QString ChannelNameOf(const QLineEdit *field);
+void SetChannelName(QLineEdit *field, const QString &name);
+
 // The popup of the prescale field: an "Ok" button and a field of 5 characters.
 // Nothing shows it.
 class PrescalePopup : public QDialog

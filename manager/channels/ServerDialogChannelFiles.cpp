@@ -43,7 +43,7 @@ void ServerDialog::OpenTonemillScreenForRow(int row)
     QLineEdit *name = ChannelNameField(row);
     a.TuningInputDevice = input ? input->currentText().toLatin1() : QByteArray();
     a.TuningOutputDevice = output ? output->currentText().toLatin1() : QByteArray();
-    a.TuningChannelTip = name ? name->toolTip() : QString();
+    a.TuningChannelTip = name ? ChannelNameOf(name) : QString();
     a.TuningChannelID = qint64(ChannelIdOfRow(row));
     a.TuningProfileName = profile ? profile->currentText().toLatin1() : QByteArray();
     a.TuningProfileIndex = profile ? profile->currentIndex() : -1;
@@ -261,7 +261,7 @@ void ServerDialog::ShowChannelRecord(int row, quint64 id, const ChannelInfo &rec
         return;
     const QString text = QString::fromLatin1(record.name);
     name->setText(text);
-    name->setToolTip(text);
+    SetChannelName(name, text);
     name->setProperty("ChannelID", QVariant::fromValue<qulonglong>(id));
     if (record.state == ChannelInfo::Dead)
         name->setStyleSheet(QStringLiteral("background-color: white; border:3px solid red; background-color:0; "));

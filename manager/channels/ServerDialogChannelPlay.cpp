@@ -110,10 +110,10 @@ void ServerDialog::Play()
     v.sampleRateText = a.RowSampleRates.value(row);
     v.channelId = ChannelIdOfRow(row);
 
-    QString name = v.nameField->toolTip();
+    QString name = ChannelNameOf(v.nameField);
     if (name.isEmpty()) {
         name = v.nameField->text();
-        v.nameField->setToolTip(name);
+        SetChannelName(v.nameField, name);
     }
     name = name.trimmed();
     const QString glyph = v.play->text();
@@ -123,13 +123,13 @@ void ServerDialog::Play()
         return;
     }
     name.remove(' ');
-    v.nameField->setToolTip(name);
+    SetChannelName(v.nameField, name);
     v.nameField->setText(name);
     if (glyph == kConfigure) {
         for (const ChannelInfo &c : qAsConst(station->channels)) {
             if (c.name == name.toLatin1().left(ChannelInfo::NameSize)) {
                 ShowChannelMessage(QStringLiteral("Channel With this name is already running."), 250);
-                v.nameField->setToolTip(QString());
+                SetChannelName(v.nameField, QString());
                 return;
             }
         }
@@ -140,12 +140,12 @@ void ServerDialog::Play()
             QLineEdit *other = r == row ? nullptr : ChannelNameField(r);
             if (other && other->text() == text) {
                 ShowChannelMessage(QStringLiteral("Channel With this name is already running."), 250);
-                v.nameField->setToolTip(QString());
+                SetChannelName(v.nameField, QString());
                 return;
             }
         }
         name = text;
-        v.nameField->setToolTip(name);
+        SetChannelName(v.nameField, name);
     }
     v.name = name.toLatin1().left(ChannelInfo::NameSize);
     v.nameField->setReadOnly(true);

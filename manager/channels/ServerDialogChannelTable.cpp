@@ -9,6 +9,7 @@
 #include "ChannelRowWidgets.h"
 #include "DialogSeam.h"
 #include "NetworkSettings.h"
+#include "PlainText.h"
 #include "ServerDialog.h"
 #include "ServiceClient.h"
 #include "WaitSign.h"
@@ -98,9 +99,9 @@ void fillSelector(QComboBox *box, const QList<DeviceEntry> &devices, bool flagFi
         const QString name = QString::fromLatin1(d.name);
         box->addItem(name);
         if (tips)
-            box->setItemData(box->count() - 1, name, Qt::ToolTipRole);
+            box->setItemData(box->count() - 1, PlainText::Shown(name), Qt::ToolTipRole);
     }
-    box->setToolTip(box->currentText());
+    box->setToolTip(PlainText::Shown(box->currentText()));
 }
 
 }
@@ -245,7 +246,7 @@ void ServerDialog::AddNewRowInChannelsTable()
 
     const int r = AppendChannelRow(*station);
     auto *profile = static_cast<QComboBox *>(ChannelCell(r, ProfileColumn));
-    profile->setToolTip(profile->currentText());
+    profile->setToolTip(PlainText::Shown(profile->currentText()));
 
     auto dropRow = [&](const QString &message) {
         information(this, message);
@@ -320,7 +321,7 @@ void ServerDialog::GetStatusOnInputDeviceSelection()
     auto *box = qobject_cast<QComboBox *>(sender());
     if (!box)
         return;
-    box->setToolTip(box->currentText());
+    box->setToolTip(PlainText::Shown(box->currentText()));
     AskSampleRate(box->property("ROWNUM").toInt(), "background-color:#ddd2c5;border:1px solid black;");
 }
 
@@ -359,7 +360,7 @@ void ServerDialog::GetStatusOnOutputDeviceSelection()
     auto *box = qobject_cast<QComboBox *>(sender());
     if (!box)
         return;
-    box->setToolTip(box->currentText());
+    box->setToolTip(PlainText::Shown(box->currentText()));
     if (box->currentText() != QLatin1String("NULL"))
         OnChannelRowUpdated(box->property("ROWNUM").toInt());
 }
@@ -440,8 +441,7 @@ void ServerDialog::GetCurrentServerChannelsInfo()
         a.channelAreaFlag = false;
         return;
     }
-    f.label_4->setTextFormat(Qt::PlainText);
-    f.label_4->setText(QString::fromLatin1(station->stationId) + " (" + station->address + ")");
+    PlainText::AsWritten(f.label_4)->setText(QString::fromLatin1(station->stationId) + " (" + station->address + ")");
     if (station->alive == 0) {
         f.channelsDetailsTable->clearContents();
         f.channelsDetailsTable->setRowCount(0);

@@ -7,6 +7,7 @@
 #include "ChannelRequests.h"
 #include "ChannelRowWidgets.h"
 #include "DialogSeam.h"
+#include "PlainText.h"
 #include "ServerDialog.h"
 #include "ServiceClient.h"
 #include "WaitSign.h"
@@ -30,7 +31,7 @@ void addEntry(QComboBox *box, const QByteArray &name)
 {
     const QString text = QString::fromLatin1(name);
     box->addItem(text);
-    box->setItemData(box->count() - 1, text, Qt::ToolTipRole);
+    box->setItemData(box->count() - 1, PlainText::Shown(text), Qt::ToolTipRole);
 }
 
 bool twentyFourBand(const ServerInfo &station, const QString &profile)
@@ -58,7 +59,7 @@ void ServerDialog::FillProfileSelector(int row)
     const ChannelArea &a = Channels();
     for (int k = 0; k < a.FactoryPresetCount && k < a.FactoryPresets.size(); ++k)
         addEntry(box, a.FactoryPresets.at(k));
-    box->setToolTip(box->currentText());
+    box->setToolTip(PlainText::Shown(box->currentText()));
     for (const QByteArray &name : ReadCustomProfileNames())
         addEntry(box, name);
 }
@@ -78,7 +79,7 @@ void ServerDialog::OnProfileSelection()
     if (id == 0) {
         if (twentyFourBand(*station, box->currentText()))
             box->setCurrentIndex(0);
-        box->setToolTip(box->currentText());
+        box->setToolTip(PlainText::Shown(box->currentText()));
         return;
     }
     // A channel the station's map lacks has no processing port to ask.
@@ -109,13 +110,13 @@ void ServerDialog::OnProfileSelection()
     if (result.outcome == ChannelRequests::Outcome::Refused && result.value == 6) {
         // The program does not know the profile: the channel keeps its own.
         box->setCurrentIndex(box->findText(recorded, Qt::MatchExactly | Qt::MatchCaseSensitive));
-        box->setToolTip(box->currentText());
+        box->setToolTip(PlainText::Shown(box->currentText()));
         profileMessage(this, QRect(370, 300, 200, 100), QStringLiteral("Profile not found"), QRect(30, 10, 200, 30),
                        QRect(70, 60, 50, 20));
         return;
     }
     // Any other answer, and none, records the choice.
-    box->setToolTip(box->currentText());
+    box->setToolTip(PlainText::Shown(box->currentText()));
     a.TuningProfileIndex = box->currentIndex();
     record.customProfile = custom;
     record.profile = name;
@@ -155,7 +156,7 @@ void ServerDialog::ApplyProfileToRunningChannels(const char *matchName, const ch
             continue;
         if (auto *box = selectorOf(this, ChannelCell(row, ProfileColumn))) {
             box->setCurrentIndex(box->findText(QString::fromLatin1(replacement), Qt::MatchExactly | Qt::MatchCaseSensitive));
-            box->setToolTip(QString::fromLatin1(replacement));
+            box->setToolTip(PlainText::Shown(QString::fromLatin1(replacement)));
         }
     }
 }
@@ -172,7 +173,7 @@ void ServerDialog::ChangeProfileForTheChannel()
     const ChannelArea &a = Channels();
     if (auto *box = selectorOf(this, ChannelCell(a.TuningRow, ProfileColumn))) {
         box->setCurrentIndex(a.TuningProfileIndex);
-        box->setToolTip(box->currentText());
+        box->setToolTip(PlainText::Shown(box->currentText()));
     }
 }
 
@@ -195,11 +196,11 @@ void ServerDialog::RefreshProfileCombo(const char *)
         box->clear();
         for (int k = 0; k < a.FactoryPresetCount && k < a.FactoryPresets.size(); ++k)
             addEntry(box, a.FactoryPresets.at(k));
-        box->setToolTip(box->currentText());
+        box->setToolTip(PlainText::Shown(box->currentText()));
         for (const QByteArray &name : names)
             addEntry(box, name);
         box->setCurrentIndex(box->count() - 1);
-        box->setToolTip(box->currentText());
+        box->setToolTip(PlainText::Shown(box->currentText()));
         if (station) {
             const quint64 id = ChannelIdOfRow(row);
             ChannelInfo record = station->channels.value(id);
@@ -228,7 +229,7 @@ void ServerDialog::ShiftProfileCombos(int k)
         if (row != a.TuningRow)
             NotifyChannelProfileChanged(row, box->currentText().toLatin1(),
                                         k == 0 ? 0 : box->currentIndex() - 1);
-        box->setToolTip(box->currentText());
+        box->setToolTip(PlainText::Shown(box->currentText()));
     }
 }
 

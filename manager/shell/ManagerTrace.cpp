@@ -2,6 +2,7 @@
 
 #include "MessageKind.h"
 #include "Paths.h"
+#include "PlainText.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -35,7 +36,7 @@ void open()
 void handle(QtMsgType type, const QMessageLogContext &, const QString &text)
 {
     const QByteArray line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")).toLatin1()
-                            + ' ' + MessageKind(type) + ": " + text.toLocal8Bit() + '\n';
+                            + ' ' + MessageKind(type) + ": " + PlainText::OneLine(text).toLocal8Bit() + '\n';
     bool written = false;
     {
         QMutexLocker lock(&g_lock);

@@ -4,6 +4,7 @@
 #include "CBufferStatistics.h"
 #include "ChannelArea.h"
 #include "DialogSeam.h"
+#include "PlainText.h"
 #include "ServerDialog.h"
 #include "ServerDialogWiring.h"
 #include "StartScreenUi.h"
@@ -60,8 +61,7 @@ void ServerDialog::ShowChannelDialog()
 
     const ServerInfo &station = s.serverList.at(m_selectedIndex);
     // The identifier comes from the station: shown as it is, never as rich text.
-    f.label_4->setTextFormat(Qt::PlainText);
-    f.label_4->setText(QString::fromLatin1(station.stationId) + " (" + station.address + ")");
+    PlainText::AsWritten(f.label_4)->setText(QString::fromLatin1(station.stationId) + " (" + station.address + ")");
 
     QTableWidget *t = f.channelsDetailsTable;
     t->clearContents();

@@ -4,6 +4,7 @@
 #include "StartScreenUi.h"
 
 #include "OrviThermo.h"
+#include "PlainText.h"
 #include "PlayController.h"
 #include "ServerListFile.h"
 #include "StationLists.h"
@@ -320,8 +321,7 @@ QToolButton *StartScreenUi::AddTileRow(int row, const QByteArray &stationId, con
     station->setStyleSheet(QStringLiteral("border:0 ; background-color:white;"));
     station->resize(70, 50);
     // The identifier comes from the station: shown as it is, never as rich text.
-    station->setTextFormat(Qt::PlainText);
-    station->setText(QString::fromLatin1(stationId) + '\n' + address);
+    PlainText::AsWritten(station)->setText(QString::fromLatin1(stationId) + '\n' + address);
     t->setCellWidget(row, 0, station);
 
     auto *tile = new QToolButton(t);

@@ -6,12 +6,12 @@
 #include "AfterWaits.h"
 #include "CBufferStatistics.h"
 #include "InstanceStatusText.h"
+#include "PlainText.h"
 #include "PlayController.h"
 #include "ServerDialog.h"
 #include "ServerDialogWiring.h"
 #include "StartScreenUi.h"
 #include "StationLists.h"
-#include "StationText.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -252,7 +252,7 @@ void ServerDialog::FillInstanceRow(int row, const QByteArray &statusText)
     setCentred(itemAt(t, row, 1), f.field(F::Id));
     QTableWidgetItem *name = itemAt(t, row, 2);
     setCentred(name, f.field(F::ShownName));
-    name->setToolTip(StationText::Plain(f.field(F::Name)));
+    name->setToolTip(PlainText::Shown(f.field(F::Name)));
     const int n = f.number(F::Number);
 
     QTableWidgetItem *state = itemAt(t, row, 3);
@@ -260,7 +260,7 @@ void ServerDialog::FillInstanceRow(int row, const QByteArray &statusText)
     setCentred(state, F::StateText(s));
     if (s == F::State::OnCall) {
         state->setForeground(kOnCallColour);
-        state->setToolTip(StationText::Plain(QStringLiteral("With ") + f.field(F::Partner)));
+        state->setToolTip(PlainText::Shown(QStringLiteral("With ") + f.field(F::Partner)));
     } else {
         state->setForeground(s == F::State::Offline ? kOfflineColour : kOnlineColour);
         CloseStatisticsDialog(n);

@@ -8,11 +8,11 @@
 #include "DialogSeam.h"
 #include "DiscoveryDatagram.h"
 #include "Ports.h"
+#include "PlainText.h"
 #include "ServerDialog.h"
 #include "ServiceCommand.h"
 #include "StationDialogs.h"
 #include "StationLists.h"
-#include "StationText.h"
 #include "Timings.h"
 
 #include <QAction>
@@ -178,7 +178,7 @@ void ServerDialog::SaveInstanceConfigurations()
     }
     if (text.isEmpty())
         return;
-    CMsgBox box(QStringLiteral("Information"), StationText::Plain("Saved Successfully with name as..  \n" + text));
+    CMsgBox box(QStringLiteral("Information"), "Saved Successfully with name as..  \n" + text, CMsgBox::AsWritten{});
 }
 
 void ServerDialog::DeleteALLInstancesPopup()
@@ -238,8 +238,8 @@ void ServerDialog::ShowdirPath()
         askTileStation(sender(), ServiceCommand::ShowDirPath(), ServiceCommand::DirPathReplySize);
     if (!reply.complete || reply.bytes.isEmpty())
         return;
-    CMsgBox box(QStringLiteral("Information"),
-                StationText::Plain(ServiceCommand::DirectoryInfoText(QString::fromLatin1(reply.bytes))));
+    CMsgBox box(QStringLiteral("Information"), ServiceCommand::DirectoryInfoText(QString::fromLatin1(reply.bytes)),
+                CMsgBox::AsWritten{});
 }
 
 void ServerDialog::ShowProperties()
@@ -250,6 +250,6 @@ void ServerDialog::ShowProperties()
         return;
     CMsgBox box(QStringLiteral("Information"),
                 "<center>Multi Instance ORVIServer<sup>TM</sup> Version "
-                    + StationText::Escaped(QString::fromLatin1(reply.bytes))
+                    + PlainText::Escaped(QString::fromLatin1(reply.bytes))
                     + "<br>The station service of the ORVI contribution suite<br>All rights reserved</center>");
 }

@@ -1,6 +1,6 @@
 #include "StationDialogs.h"
 
-#include "StationText.h"
+#include "PlainText.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -94,7 +94,7 @@ void CLoadConfigDetails::AddNames(const QStringList &names)
         m_table->insertRow(row);
         m_table->setRowHeight(row, 30);
         auto *item = new QTableWidgetItem(name);
-        item->setToolTip(StationText::Plain(name));
+        item->setToolTip(PlainText::Shown(name));
         m_table->setItem(row, 0, item);
     }
 }
@@ -115,7 +115,7 @@ QToolButton *CPhoneBookDetails::AddContact(const QByteArray &id, const QString &
     picture->setStyleSheet(QString::fromLatin1(kRowWidgetStyle));
     m_table->setCellWidget(row, 0, picture);
     auto *item = new QTableWidgetItem(name);
-    item->setToolTip(StationText::Plain(QString::fromLatin1(id)));
+    item->setToolTip(PlainText::Shown(QString::fromLatin1(id)));
     m_table->setItem(row, 1, item);
     auto *call = new QToolButton;
     call->setText(QStringLiteral("Call"));

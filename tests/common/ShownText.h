@@ -20,3 +20,19 @@ inline QString ShownText(const QLabel *label)
 {
     return ShownText(label->text(), label->textFormat());
 }
+
+// What a menu entry, a button or a tab shows of its text: "&&" as one "&", and
+// a lone "&" (the mark of a shortcut, which underlines the next character) not
+// at all.
+inline QString ShownWithShortcuts(const QString &text)
+{
+    QString shown;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        else if (text.at(i) == QLatin1Char('&'))
+            continue;
+        shown += text.at(i);
+    }
+    return shown;
+}

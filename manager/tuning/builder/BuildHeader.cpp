@@ -3,6 +3,7 @@
 #include "BuilderRows.h"
 
 #include "LinkLabel.h"
+#include "PlainText.h"
 #include "ZIVBrowser.h"
 #include "ZIVLabel.h"
 
@@ -31,7 +32,7 @@ void noFrame(QWidget *w, const Row &, int)
 void stationTitle(QWidget *w, const Row &row, int i)
 {
     noFrame(w, row, i);
-    static_cast<QLabel *>(w)->setTextFormat(Qt::PlainText);
+    PlainText::AsWritten(static_cast<QLabel *>(w));
 }
 
 void scaledContents(QWidget *w, const Row &, int)

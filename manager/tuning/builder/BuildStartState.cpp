@@ -5,6 +5,7 @@
 
 #include "GenrePresets.h"
 #include "OrviThermo.h"
+#include "PlainText.h"
 #include "ThumbLabel.h"
 #include "ZIVButton.h"
 #include "ZIVCheckBox.h"
@@ -43,7 +44,7 @@ void noBackground(QWidget *w, const Row &, int)
 void stationText(QWidget *w, const Row &row, int i)
 {
     noBackground(w, row, i);
-    static_cast<QLabel *>(w)->setTextFormat(Qt::PlainText);
+    PlainText::AsWritten(static_cast<QLabel *>(w));
 }
 
 

@@ -9,6 +9,7 @@
 #include "DialogSeam.h"
 #include "LinkLabel.h"
 #include "OrviThermo.h"
+#include "PlainText.h"
 #include "PlayController.h"
 #include "TuningScreenUi.h"
 #include "TuningState.h"
@@ -112,7 +113,7 @@ bool MyDialog::FileSelect()
     TuningScreenUi &ui = g_TuningScreenUi;
     if (QLabel *label = ui.inputDeviceLabel) {
         label->setText(QStringLiteral("Input Device : ") + info.fileName());
-        label->setToolTip(name);
+        label->setToolTip(PlainText::Shown(name));
     }
     if (QLabel *label = ui.sampleRateLabel)
         label->setText(QStringLiteral("Sample Rate : ") + QString::number(TuningWav::LastHeader.sampleRate));
@@ -144,7 +145,7 @@ bool MyDialog::OutputFileSelect()
         TuningState::OutputFileName = name;
         if (QLabel *label = g_TuningScreenUi.outputDeviceLabel) {
             label->setText(QStringLiteral("Output Device : ") + QFileInfo(name).fileName());
-            label->setToolTip(name);
+            label->setToolTip(PlainText::Shown(name));
         }
         return true;
     });

@@ -8,6 +8,7 @@
 #include "DialogSeam.h"
 #include "DynamicsRows.h"
 #include "OrviThermo.h"
+#include "PlainText.h"
 #include "ProcessingParameters.h"
 #include "ServerDialog.h"
 #include "ServerInfo.h"
@@ -158,7 +159,7 @@ void OpenTuningScreen()
         const QByteArray name = station->channels.value(id).name;
         if (id == 0 || name.isEmpty() || t.channelEntries.size() >= ChannelEntrySlots)
             continue;
-        auto *entry = new QAction(QString::fromLatin1(name), ui.form.frame_6);
+        auto *entry = new QAction(PlainText::NoShortcut(QString::fromLatin1(name)), ui.form.frame_6);
         entry->setCheckable(true);
         entry->setProperty("ChannelID", QVariant::fromValue<qlonglong>(qlonglong(id)));
         QObject::connect(entry, &QAction::triggered, screen, &MyDialog::OnChannelSelection);

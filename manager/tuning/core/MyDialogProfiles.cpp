@@ -113,7 +113,7 @@ void MyDialog::LoadCustomProfiles()
         const bool restricted = IsRestrictedModel(TuningScreenLink::Station());
         t.customActions.clear();
         for (const ProfileFile::Record &r : qAsConst(t.records)) {
-            auto *action = new MenuAction(QString::fromLatin1(r.Name()), ui.form.frame_6);
+            auto *action = new MenuAction(r.Name(), ui.form.frame_6);
             action->setData(t.profileEntryCounter++);
             ui.menuProfiles->addAction(action);
             t.customActions.append(action);
@@ -228,7 +228,7 @@ void MyDialog::SaveProfileDetails(std::string profileName)
             MapParametersToProfileStructure(&t, records.size() - 1);
             const int n = CustomProfileCount++;
             if (ui.menuProfiles) {
-                auto *action = new MenuAction(QString::fromLatin1(name), ui.form.frame_6);
+                auto *action = new MenuAction(name, ui.form.frame_6);
                 action->setData(t.profileEntryCounter++);
                 ui.menuProfiles->insertAction(t.saveSeparator, action);
                 connect(action, &QAction::triggered, this, &MyDialog::ShowSelectedCustomProfile);
@@ -339,11 +339,11 @@ void MyDialog::ShuffleProfileMenuItems(int deleteIndex)
 void MyDialog::ShowSelectedCustomProfile()
 {
     TuningGuarded("ShowSelectedCustomProfile", [&] {
-        auto *action = qobject_cast<QAction *>(sender());
+        auto *action = dynamic_cast<MenuAction *>(sender());
         if (!action)
             return;
         const int number = action->data().toInt();
-        const QByteArray name = action->text().toLatin1();
+        const QByteArray name = action->profileName;
         TuningCore &t = Tuning();
         // Edits not saved are offered for saving first. "No" drops them and a
         // save keeps them in the file, and the next profile replaces them on the

@@ -1,4 +1,5 @@
 #pragma once
+#include "PlainText.h"
 #include "ProfileFile.h"
 #include "TuningRequests.h"
 
@@ -50,11 +51,16 @@ struct ProfilesFromFile {
     QVector<ProfileEntry> entries;
 };
 
-// A profile's entry of the profile menu.
+// A profile's entry of the profile menu: it shows the name as the file holds it
+// ("&" marks no shortcut) and keeps the name for the requests.
 class MenuAction : public QAction
 {
 public:
-    MenuAction(const QString &text, QObject *parent) : QAction(text, parent) {}
+    MenuAction(const QByteArray &name, QObject *parent)
+        : QAction(PlainText::NoShortcut(QString::fromLatin1(name)), parent), profileName(name)
+    {
+    }
+    const QByteArray profileName;
 };
 
 // The tuning screen's own state beside the window, the custom-profile store

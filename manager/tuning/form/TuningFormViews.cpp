@@ -3,6 +3,7 @@
 #include "TuningFormRows.h"
 
 #include "OrviThermo.h"
+#include "PlainText.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -29,6 +30,12 @@ void unitLabel(QWidget *w)
 void saveProfileName(QWidget *w)
 {
     static_cast<QLineEdit *>(w)->setMaxLength(35);
+}
+
+// The question names the profile as its file holds it.
+void profileQuestion(QWidget *w)
+{
+    PlainText::AsWritten(static_cast<QLabel *>(w));
 }
 
 void confirmDialog(QWidget *w)
@@ -156,7 +163,7 @@ FormTable dialogRows()
         {make<&F::OpenNewGUITb>, in<&F::tenBandGUIOpenDialog>, "OpenNewGUITb", {320, 55, 45, 20}, Inherit, NoFont, nullptr, "Open"},
         {make<&F::cancelOpenNewGUITb>, in<&F::tenBandGUIOpenDialog>, "cancelOpenNewGUITb", {400, 55, 45, 20}, Inherit, NoFont, nullptr, "Cancel"},
         {make<&F::updateProfileScreen>, window, "updateProfileScreen", {300, 300, 250, 100}, Inherit, NoFont, nullptr, "PcTonemill"},
-        {make<&F::updateProfileLabel>, in<&F::updateProfileScreen>, nullptr, {10, 10, 250, 40}, Inherit, NoFont, nullptr, "Do you want to continue?"},
+        {make<&F::updateProfileLabel>, in<&F::updateProfileScreen>, nullptr, {10, 10, 250, 40}, Inherit, NoFont, profileQuestion, "Do you want to continue?"},
         {make<&F::yesBtn1>, in<&F::updateProfileScreen>, "yesBtn1", {60, 60, 40, 20}, Inherit, NoFont, nullptr, "Yes"},
         {make<&F::noBtn1>, in<&F::updateProfileScreen>, "noBtn1", {120, 60, 40, 20}, Inherit, NoFont, nullptr, "No"},
         {make<&F::saveConfirmDialog>, in<&F::frame_6>, nullptr, {300, 300, 200, 100}, Inherit, NoFont, confirmDialog, "PcTonemill"},

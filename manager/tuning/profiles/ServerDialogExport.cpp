@@ -5,6 +5,7 @@
 
 #include "ChannelArea.h"
 #include "DialogSeam.h"
+#include "PlainText.h"
 #include "ProfileArchive.h"
 
 #include <QComboBox>
@@ -38,8 +39,8 @@ void ServerDialog::ExportProfile()
     for (const ProfileFile::Record &r : records) {
         const QString name = QString::fromLatin1(r.Name());
         names->addItem(name);
-        names->setItemData(names->count() - 1, name, Qt::ToolTipRole);
-        names->setToolTip(name);
+        names->setItemData(names->count() - 1, PlainText::Shown(name), Qt::ToolTipRole);
+        names->setToolTip(PlainText::Shown(name));
     }
     // However the list is left, its current name is exported. The export says
     // nothing: without a profile, or when its files cannot be made, nothing is

@@ -6,6 +6,7 @@
 #include "AccountForms.h"
 #include "CallPage.h"
 #include "Paths.h"
+#include "ShownText.h"
 #include "Timings.h"
 #include "ViewState.h"
 
@@ -78,12 +79,13 @@ private slots:
         PhoneAreaView = 2;
     }
 
-    // A dropped file's offer: waiting, the path, the size, only Cancel to press;
-    // its worker holds the offer and has ended.
+    // A dropped file's offer: waiting, the path as written (a file's name may
+    // hold what a tag is made of), the size, only Cancel to press; its worker
+    // holds the offer and has ended.
     void aWaitingOffer()
     {
         QVERIFY(signIn("Local Login"));
-        const QString path = takeWav();
+        const QString path = file("<b>Take R&D<!--.wav", 1536);
         dropOnRow("Studio", {QUrl::fromLocalFile(path)});
         QCOMPARE(SelectedRow, cb->row("Studio"));
         QCOMPARE(OutgoingTransferDialogs.size(), 1);
@@ -91,7 +93,7 @@ private slots:
         QVERIFY(d->isVisible());
         QCOMPARE(d->parent(), cb->w);
         QCOMPARE(d->StatusLabel->text(), QString("Waiting for acceptance"));
-        QCOMPARE(d->FileLabel->text(), path);
+        QCOMPARE(ShownText(d->FileLabel), path);
         QCOMPARE(d->SizeLabel->text(), QString("File Size : 1536 bytes."));
         QCOMPARE(d->ProgressBar->value(), -1);
         QVERIFY(d->CancelButton->isVisible() && d->CancelButton->text() == "Cancel");

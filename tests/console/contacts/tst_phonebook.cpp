@@ -442,6 +442,34 @@ private slots:
         QVERIFY(f.addToCallApplyTb->isHidden() && f.addToCallCancelTb->isHidden());
     }
 
+    // A name from the engine that holds a line feed stays inside its trace
+    // entry: the entry is one line, the line feed written as "\n", and no line
+    // of the trace is one the name made up.
+    void engineNameKeepsItsTraceEntryOneLine()
+    {
+        const QByteArray made = "This time at 00:00:00 at line number: 1 -> in MainScreen::Forged() forged";
+        QByteArray data = pb->bench->demo.loginData();
+        QVERIFY(data.contains("alice$Alice$Archer$"));
+        data.replace("alice$Alice$Archer$", "alice$Alice\n" + made + "$Archer$");
+        pb->engine().script("43", EngineStandin::Response::accept(data));
+        QVERIFY(signInWith("alice$1$0"));
+        const QString name = "Alice\n" + QString::fromLatin1(made) + " Archer";
+        QVERIFY(pb->row(name) >= 0);
+        QFile::remove(FrontendLogPath());
+        pb->select(name);
+        QVERIFY(PhonebookBench::choose(pb->w->qMenuContacts, "Rename"));
+        QVERIFY(pb->w->RenameEditor);
+        QTest::keyClick(pb->w->RenameEditor, Qt::Key_Escape);
+        QFile log(FrontendLogPath());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QByteArray written = log.readAll();
+        QVERIFY2(written.endsWith('\n'), written.constData());
+        const QList<QByteArray> lines = written.left(written.size() - 1).split('\n');
+        for (const QByteArray &line : lines)
+            QVERIFY2(line.startsWith("This time at ") && !line.startsWith(made), line.constData());
+        QVERIFY2(written.contains(" renaming of contact Alice\\n" + made + " Archer requested\n"), written.constData());
+    }
+
     // With Help > Logging > Verbose chosen, each trace entry of the phonebook's
     // buttons is a line of its own in the trace file.
     void traceEntriesStayApart()

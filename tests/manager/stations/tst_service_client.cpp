@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -410,6 +411,10 @@ void TestServiceClient::diagnosticsGoToTheTrace_data()
                                                 << QStringList{"Waiting for ack...", "Invalid msg"};
     QTest::newRow("probe answered by another station only")
         << "probe" << QList<QByteArray>{frame('\x40', "studioB")} << QStringList{"Waiting for ack...", "spurious data"};
+    // A station's text stays on the line of its message, its line feed written as "\n".
+    QTest::newRow("another station's ID holding a line feed")
+        << "station" << QList<QByteArray>{frame('\x40', "studio\nB")}
+        << QStringList{"Station client: acknowledgement of station \"studio\\nB\" dropped"};
     QTest::newRow("processing acknowledgement cut short")
         << "processing" << QList<QByteArray>{processing.left(31)}
         << QStringList{"Waiting for ack...", "Client Error::RecvAck, recv"};
@@ -466,6 +471,10 @@ void TestServiceClient::diagnosticsGoToTheTrace()
     const QByteArray written = trace.readAll();
     for (const QString &word : words)
         QVERIFY2(written.contains(" info: " + word.toLatin1()), written.constData());
+    // Each message is one line, stamped with its date and time.
+    static const QRegularExpression stamped(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} "));
+    for (const QByteArray &line : written.split('\n'))
+        QVERIFY2(line.isEmpty() || stamped.match(QString::fromLatin1(line)).hasMatch(), line.constData());
 }
 
 QTEST_MAIN(TestServiceClient)
