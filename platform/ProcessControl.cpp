@@ -1,5 +1,6 @@
 #include "ProcessControl.h"
 
+#include "BlockingWait.h"
 #include "QuitSignals.h"
 
 #include <QElapsedTimer>
@@ -54,7 +55,8 @@ qint64 Launch(const QString &program, const QStringList &arguments, QString *err
     process->setInputChannelMode(QProcess::ForwardedInputChannel);
     QObject::connect(process, &QProcess::readyReadStandardOutput, process, [process] { passOn(process, false); });
     process->start(program, arguments);
-    if (!process->waitForStarted()) {
+    // As long as QProcess's own wait for a start.
+    if (!BlockingWait::ProcessStart(*process, 30000)) {
         if (error)
             *error = process->errorString();
         delete process;
