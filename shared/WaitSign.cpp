@@ -2,6 +2,7 @@
 
 #include "BlockingWait.h"
 #include "HostResolver.h"
+#include "ProcessEnd.h"
 #include "Timings.h"
 #include "WaitBacklog.h"
 
@@ -120,7 +121,9 @@ namespace WaitSign {
 // straight away): nothing else reaches it until the wait has returned.
 BlockingCursor::BlockingCursor()
 {
-    if (!onGuiThread())
+    // A wait as the process ends (a thread object's stop) shows nothing: the
+    // display may be gone already.
+    if (!onGuiThread() || ProcessEnd::Ending())
         return;
     m_shown = true;
     if (g_blockingDepth++ > 0)
