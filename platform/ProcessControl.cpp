@@ -1,5 +1,7 @@
 #include "ProcessControl.h"
 
+#include "BlockingWait.h"
+
 #include <QHash>
 #include <QProcess>
 #include <QVariant>
@@ -46,7 +48,8 @@ qint64 Launch(const QString &program, const QStringList &arguments, QString *err
     process->setStandardInputFile(QProcess::nullDevice());
     QObject::connect(process, &QProcess::readyReadStandardOutput, process, [process] { passOn(process, false); });
     process->start(program, arguments);
-    if (!process->waitForStarted()) {
+    // As long as QProcess's own wait for a start.
+    if (!BlockingWait::ProcessStart(*process, 30000)) {
         if (error)
             *error = process->errorString();
         delete process;

@@ -36,9 +36,9 @@ std::atomic<bool> g_ending{false};
 std::atomic<int> g_atOnceState{Idle};
 std::atomic<void (*)(int)> g_immediateEnd{nullptr};
 // Requests written into the pipe and not yet read by the GUI thread, and when
-// the last request came (monotonic milliseconds, -1: none yet).
+// the moment of the last request began (monotonic milliseconds, -1: none yet).
 std::atomic<int> g_unread{0};
-std::atomic<long long> g_lastRequestMs{-1};
+std::atomic<long long> g_momentStartMs{-1};
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<long long>::is_always_lock_free,
               "used inside the signal handler");
 
@@ -64,12 +64,16 @@ void onSignal(int number)
 {
     const int saved = errno;
     const long long now = monotonicMs();
-    const long long last = g_lastRequestMs.exchange(now);
-    // Taken or not, a request of the same moment as the one before adds nothing.
-    if (last >= 0 && now - last < QuitSignals::SameRequestMs) {
-        errno = saved;
-        return;
-    }
+    // Taken or not, a request within the moment of an earlier one adds nothing;
+    // one after it begins a moment of its own (two signals may come at once on
+    // two threads: one of them begins it).
+    long long start = g_momentStartMs.load();
+    do {
+        if (start >= 0 && now - start < QuitSignals::SameRequestMs) {
+            errno = saved;
+            return;
+        }
+    } while (!g_momentStartMs.compare_exchange_weak(start, now));
     // A request of its own while an earlier one still waits to be read finds the
     // GUI thread held where no event loop runs (a peer's answer, a database
     // statement, a thread's end): the two would be taken only once that wait has
@@ -157,7 +161,7 @@ void Install(std::function<void()> handler, std::function<void()> owedAtOnce)
     g_handler = std::move(handler);
     g_owed = std::move(owedAtOnce);
     g_unread = 0;
-    g_lastRequestMs = -1;
+    g_momentStartMs = -1;
     g_atOnceState = Idle;
     g_ending = false;
     if (g_atOncePipe[0] >= 0)
@@ -202,7 +206,7 @@ void Remove()
     g_owed = nullptr;
     g_ending = false;
     g_unread = 0;
-    g_lastRequestMs = -1;
+    g_momentStartMs = -1;
     g_atOnceState = Idle;
     closePair(g_pipe);
     closePair(g_atOncePipe);

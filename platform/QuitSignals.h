@@ -10,10 +10,12 @@
 // Install once a QCoreApplication exists; one handler at a time.
 namespace QuitSignals {
 
-// Requests that come within this many milliseconds of the one before are one
-// request, never a second, whenever the GUI thread takes them: the end of a
-// session sends SIGTERM and SIGHUP together, and that end must still be an
-// orderly one.
+// A request begins a moment of this many milliseconds, and the requests that
+// come within it are that one request, never a second, whenever the GUI thread
+// takes them: the end of a session sends SIGTERM and SIGHUP together, and that
+// end must still be an orderly one. A request after the moment is one of its
+// own and begins the next, so a key held or pressed again and again keeps
+// asking.
 constexpr int SameRequestMs = 200;
 
 // The longest an end at once takes: past it the process ends, whatever of what
@@ -36,7 +38,7 @@ void Remove();
 // handling, which would kill it.
 void Ending();
 
-// While one lives, a request (but one of the same moment as the one before)
+// While one lives, a request (but one of the moment of an earlier one)
 // ends the process at once: an end already under way whose GUI thread waits
 // where no event loop runs (an exchange with a peer that does not answer) would
 // take the request only once that wait has returned. Nests; any thread.

@@ -1,5 +1,7 @@
 #include "ConsoleWindowLink.h"
 
+#include "BlockingWait.h"
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QLocalServer>
@@ -124,7 +126,9 @@ bool ConsoleWindowServer::Listen(int instance)
     // nobody and may be replaced; one that answers belongs to a running console.
     QLocalSocket probe;
     probe.connectToServer(name);
-    if (!probe.waitForConnected(200)) {
+    BlockingWait::Until(
+        [&probe](int ms) { return probe.waitForConnected(ms) || probe.state() == QLocalSocket::UnconnectedState; }, 200);
+    if (probe.state() != QLocalSocket::ConnectedState) {
         QLocalServer::removeServer(name);
         if (m_server->listen(name))
             return true;

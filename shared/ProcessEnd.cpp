@@ -20,6 +20,8 @@ void Watch()
 
 void Returning(int status) { g_status = status; }
 
+bool Ending() { return g_ending; }
+
 void ThreadOutlastedStop()
 {
     if (!g_ending)

@@ -18,6 +18,10 @@ void Returning(int status);
 // For a thread object's destructor, when its thread still runs after its stop:
 // ends the process as above while it ends; does nothing before.
 void ThreadOutlastedStop();
+// True once the process ends through exit() (main() returned, or the toolkit
+// ended it when the X server had gone): its windows may be gone with their
+// display.
+bool Ending();
 
 }
 

@@ -1,7 +1,8 @@
 #include "WaitSign.h"
 
+#include "BlockingWait.h"
 #include "HostResolver.h"
-#include "QuitSignals.h"
+#include "ProcessEnd.h"
 #include "Timings.h"
 #include "WaitBacklog.h"
 
@@ -23,7 +24,6 @@
 #include <thread>
 
 namespace {
-
 
 // What a window showed before it was marked: its own cursor, or none (it took
 // its parent's, or the default).
@@ -83,32 +83,16 @@ std::unique_ptr<WaitSign::BlockingCursor> showCursor()
     return nullptr;
 }
 
-// A blocking wait of the GUI thread, in slices: `tryFor(ms)` waits at most ms and
-// says whether the wait is over. Between slices an end at once asked for
-// meanwhile is carried out (nothing else would look before the wait returns),
-// and once the moment has passed the windows show the wait cursor.
-template <typename TryFor>
-void waitInSlices(TryFor tryFor)
-{
-    constexpr int kSliceMs = 10;
-    QElapsedTimer since;
-    since.start();
-    const int moment = momentLeft();
+// How the GUI thread's blocking waits show themselves: the wait cursor once the
+// moment has passed (the open stretch's, when one is open).
+struct CursorShown : BlockingWait::Shown {
     std::unique_ptr<WaitSign::BlockingCursor> cursor;
-    bool shown = false;
-    for (;;) {
-        const int sliceMs = shown ? kSliceMs : int(qBound<qint64>(0, moment - since.elapsed(), kSliceMs));
-        if (tryFor(sliceMs))
-            break;
-        QuitSignals::EndAtOnceIfAsked();
-        if (!shown && since.elapsed() >= moment) {
-            cursor = showCursor();
-            shown = true;
-        }
-    }
-    // A request that came as the wait returned is carried out before the code
-    // after it acts on what the wait brought.
-    QuitSignals::EndAtOnceIfAsked();
+};
+std::unique_ptr<BlockingWait::Shown> showSign()
+{
+    auto shown = std::make_unique<CursorShown>();
+    shown->cursor = showCursor();
+    return shown;
 }
 
 template <typename Mutex>
@@ -118,10 +102,18 @@ void lockAsWait(Mutex &mutex)
         mutex.lock();
         return;
     }
-    waitInSlices([&mutex](int ms) { return mutex.tryLock(ms); });
+    BlockingWait::Until([&mutex](int ms) { return mutex.tryLock(ms); }, -1);
 }
 
 }
+
+// Named to the linker for every program that links this library (its
+// CMakeLists), so that the sign is given wherever the GUI thread may wait,
+// whatever else of this file the program uses.
+extern "C" const bool orvi_wait_sign_given = [] {
+    BlockingWait::SetSign({momentLeft, showSign});
+    return true;
+}();
 
 namespace WaitSign {
 
@@ -129,7 +121,9 @@ namespace WaitSign {
 // straight away): nothing else reaches it until the wait has returned.
 BlockingCursor::BlockingCursor()
 {
-    if (!onGuiThread())
+    // A wait as the process ends (a thread object's stop) shows nothing: the
+    // display may be gone already.
+    if (!onGuiThread() || ProcessEnd::Ending())
         return;
     m_shown = true;
     if (g_blockingDepth++ > 0)
@@ -177,9 +171,9 @@ void runBlocking(const std::function<void()> &work)
             done.set_exception(std::current_exception());
         }
     });
-    waitInSlices([&finished](int ms) {
-        return finished.wait_for(std::chrono::milliseconds(ms)) == std::future_status::ready;
-    });
+    BlockingWait::Until(
+        [&finished](int ms) { return finished.wait_for(std::chrono::milliseconds(ms)) == std::future_status::ready; },
+        -1);
     worker.join();
     finished.get();
 }

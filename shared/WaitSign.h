@@ -10,7 +10,10 @@ class QWidget;
 // Shows the user that the program waits: once a wait has held the windows for
 // more than a moment (Timings::WaitSignDelay), the pointer over them is the wait
 // cursor until the wait ends. A quick exchange shows nothing, so a slider that
-// sends a command at every step does not make the pointer flicker.
+// sends a command at every step does not make the pointer flicker. The same
+// sign shows for every blocking wait of the GUI thread (BlockingWait: a pause,
+// a thread's end, a program's start), which this file gives as the program
+// starts.
 namespace WaitSign {
 
 // Runs `work`, a wait that lets no event loop run (a socket exchange, a database

@@ -1,5 +1,6 @@
 #include "AudioObjects.h"
 
+#include "BlockingWait.h"
 #include "DialogSeam.h"
 
 #include <QThread>
@@ -51,7 +52,8 @@ void JoinAudioThread(QThread *&thread)
 {
     if (!thread)
         return;
-    thread->wait();
+    // Every pass of an audio worker is bounded, so is its end.
+    BlockingWait::ThreadEnd(*thread, -1);
     delete thread;
     thread = nullptr;
 }

@@ -1,6 +1,6 @@
 #include "AudioSettings.h"
 
-#include <QThread>
+#include "BlockingWait.h"
 
 #include <functional>
 #include <vector>
@@ -111,6 +111,6 @@ void ApplyAudioSettingsList(AudioSettings &settings, const QString &list)
         }
         // A skipped item costs the parse a millisecond.
         if (!applied)
-            QThread::msleep(1);
+            BlockingWait::Pause(1);
     }
 }

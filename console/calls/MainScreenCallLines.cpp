@@ -2,6 +2,7 @@
 // page in the phone area; adding, selecting and clearing them, the display reset
 // when the engine's call ends, the meters, and the phonebook view toggle.
 
+#include "BlockingWait.h"
 #include "ui_MainWindow.h"
 #include "MainForm.h"
 #include "MainScreen.h"
@@ -111,7 +112,7 @@ CallState::~CallState()
     for (const QPointer<QThread> &probe : PeerThreads) {
         if (!probe)
             continue;
-        probe->wait(Timings::ms(Timings::PeerConnect) + Timings::ms(Timings::ThreadStop));
+        BlockingWait::ThreadEnd(*probe, Timings::ms(Timings::PeerConnect) + Timings::ms(Timings::ThreadStop));
         if (probe->isFinished())
             delete probe.data();
     }
@@ -410,7 +411,7 @@ void MainScreen::SelectCallLine(bool force, int column)
     if (QLabel *name = CallLineMap::NameAt(table, CurrentCallColumn))
         name->setProperty("ActivityStatus", false);
     // The engine is given time to put the left line on hold.
-    QThread::msleep(ulong(Timings::ms(Timings::CallLineSwitchPause)));
+    BlockingWait::Pause(Timings::ms(Timings::CallLineSwitchPause));
     if (QLabel *name = CallLineMap::NameAt(table, c))
         name->setProperty("ActivityStatus", true);
     if (page)
@@ -453,7 +454,7 @@ void MainScreen::RemoveCallLine(int backendIndex)
     }
     if (CallVUMeterTimer && CallVUMeterTimer->isActive()) {
         CallVUMeterTimer->stop();
-        QThread::msleep(1);
+        BlockingWait::Pause(1);
     }
     QTableWidget *table = g_MainForm.callsTable;
     bool found = false;
@@ -638,7 +639,7 @@ void MainScreen::InstallCallHooks()
                 state = g_GetCurrentStatusThread.m_strCallState;
             }
             if (!CallRules::EngineCallEnded(state))
-                QThread::msleep(ulong(Timings::ms(Timings::SipAccountRestorePause)));
+                BlockingWait::Pause(Timings::ms(Timings::SipAccountRestorePause));
             RestoreSipAccount();
         }
     };

@@ -3,6 +3,7 @@
 // conference line's display and record, and a single call turned into a hosted
 // conference. Local to the console: nothing is sent.
 
+#include "BlockingWait.h"
 #include "ui_MainWindow.h"
 #include "MainForm.h"
 #include "MainScreen.h"
@@ -31,7 +32,6 @@
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTableWidget>
-#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -56,7 +56,7 @@ QString stored(const QString &identity)
 void MainScreen::PauseForConferenceJoin()
 {
     // The engine is given the time to join the participant; the window waits.
-    QThread::msleep(ulong(Timings::ms(Timings::ConferenceJoinWait)));
+    BlockingWait::Pause(Timings::ms(Timings::ConferenceJoinWait));
 }
 
 void MainScreen::FinishPendingLineRemoval(bool)

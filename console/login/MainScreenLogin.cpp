@@ -1,3 +1,4 @@
+#include "BlockingWait.h"
 #include "ui_MainWindow.h"
 #include "MainForm.h"
 #include "MainScreen.h"
@@ -26,7 +27,6 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
-#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 
@@ -298,7 +298,7 @@ void MainScreen::SwitchLoginMode()
     const QString interfaceIp = interfaces->currentText();
 
     LogOut();
-    QThread::msleep(10);
+    BlockingWait::Pause(10);
 
     g_MainForm.qUserNameCB->setEditText(user);
     g_MainForm.passwdLineEdit->setText(LoginIdentity.UserPassword);

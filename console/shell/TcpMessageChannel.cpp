@@ -1,5 +1,6 @@
 #include "TcpMessageChannel.h"
 
+#include "BlockingWait.h"
 #include "LanMessageChannel.h"
 #include "Timings.h"
 
@@ -54,8 +55,14 @@ void CTcpMessageChannel::ReleaseInstance()
     if (!g_channel)
         return;
     g_channel->CloseSocket();
-    while (g_channel->m_inside.load() > 0)
-        QThread::msleep(1);
+    // A receive under way sees the closed socket within its poll and leaves.
+    BlockingWait::Until(
+        [](int ms) {
+            if (g_channel->m_inside.load() > 0)
+                QThread::msleep(ulong(qMin(ms, 1)));
+            return g_channel->m_inside.load() == 0;
+        },
+        -1);
     delete g_channel;
     g_channel = nullptr;
 }

@@ -1,15 +1,14 @@
 #include "WorkerThreads.h"
 
+#include "BlockingWait.h"
 #include "EngineCommand.h"
 #include "EngineStatusReply.h"
 #include "LanMessageChannel.h"
 #include "MainForm.h"
 #include "MainScreen.h"
 #include "ProcessEnd.h"
-#include "QuitSignals.h"
 #include "TcpMessageChannel.h"
 #include "Timings.h"
-#include "WaitSign.h"
 
 #include <QDeadlineTimer>
 #include <QMutexLocker>
@@ -80,12 +79,7 @@ bool WorkerThread::Stop()
         return true;
     }
     RequestStop();
-    const QDeadlineTimer bound(Timings::ms(Timings::ThreadStop));
-    bool ended = false;
-    // The GUI thread waits here with no event loop: an end at once asked for
-    // meanwhile is carried out between slices (elsewhere that does nothing).
-    while (!(ended = wait(QDeadlineTimer(qMin<qint64>(10, bound.remainingTime())))) && !bound.hasExpired())
-        QuitSignals::EndAtOnceIfAsked();
+    const bool ended = BlockingWait::ThreadEnd(*this, Timings::ms(Timings::ThreadStop));
     if (ended)
         m_stop = false;
     return ended;
@@ -97,7 +91,7 @@ bool SendRecordedDataThread::Feed()
     if (m_looping)
         return false;
     // What is left of a run past its last look is its end: nothing in it waits.
-    wait();
+    BlockingWait::ThreadEnd(*this, -1);
     m_looping = true;
     start();
     return true;
@@ -153,9 +147,7 @@ bool StopStatusPoll()
     g_bStatusPollRunning = false;
     // The poll ends its exchange first, which an engine that does not answer
     // draws out: the window shows that it waits.
-    bool ended = false;
-    WaitSign::runBlocking([&ended] { ended = g_GetCurrentStatusThread.Stop(); });
-    return ended;
+    return g_GetCurrentStatusThread.Stop();
 }
 
 void WaitForPhoneBookLoadThread::run()

@@ -3,6 +3,7 @@
 // jobs (their threads are in manager/workers) and the table fill from the
 // station's channel records.
 
+#include "BlockingWait.h"
 #include "ui_StartScreenDialog.h"
 
 #include "ChannelArea.h"
@@ -25,7 +26,6 @@
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTableWidget>
-#include <QThread>
 #include <QToolButton>
 
 void ServerDialog::OpenTonemillScreen()
@@ -170,7 +170,7 @@ void ServerDialog::ShowLoadChannelStatusDialog()
         else
             m_pLoadingDialog->close();
     }
-    QThread::msleep(ulong(Timings::ms(Timings::LoadingStatusPause)));
+    BlockingWait::Pause(Timings::ms(Timings::LoadingStatusPause));
 }
 
 void ServerDialog::ShowStationChannels()

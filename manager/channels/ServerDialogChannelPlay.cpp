@@ -2,6 +2,7 @@
 // restarts a configured one with the row's settings on its processing program,
 // or stops a running one after a question.
 
+#include "BlockingWait.h"
 #include "ui_StartScreenDialog.h"
 
 #include "ChannelArea.h"
@@ -23,7 +24,6 @@
 #include <QListWidget>
 #include <QLineEdit>
 #include <QTableWidget>
-#include <QThread>
 #include <QToolButton>
 
 namespace {
@@ -366,7 +366,7 @@ void ServerDialog::UpdateConfiguredChannel(int row, ChannelRowValues &v)
                     prescale->setToolTip(shortForm(v.prescale) + QStringLiteral(" dB"));
             }
             a.stopFlag = false;
-            QThread::msleep(ulong(Timings::ms(Timings::ChannelSettle)));
+            BlockingWait::Pause(Timings::ms(Timings::ChannelSettle));
         } else if (result.outcome == ChannelRequests::Outcome::NoAcknowledgement) {
             ShowChannelMessage(QStringLiteral("No acknowledgement from the Preproc"), 250);
         } else {
@@ -414,7 +414,7 @@ void ServerDialog::UpdateConfiguredChannel(int row, ChannelRowValues &v)
             setButton(v.play, kPlay, QStringLiteral("Play"));
             record.state = ChannelInfo::Stopped;
             station->channels.insert(v.channelId, record);
-            QThread::msleep(ulong(Timings::ms(Timings::ChannelSettle)));
+            BlockingWait::Pause(Timings::ms(Timings::ChannelSettle));
         }
         // A refused or unanswered stop leaves the channel running, without a word.
     }

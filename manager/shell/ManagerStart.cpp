@@ -2,14 +2,16 @@
 
 #include "AfterWaits.h"
 #include "ApplicationStart.h"
+#include "BlockingWait.h"
 #include "ChannelJobThreads.h"
 #include "ControllerThreads.h"
 #include "HiddenWindows.h"
 #include "ManagerTrace.h"
 #include "MyDialog.h"
 #include "PlayController.h"
-#include "Program.h"
 #include "ProcessControl.h"
+#include "ProcessEnd.h"
+#include "Program.h"
 #include "QuitSignals.h"
 #include "ServerDialog.h"
 #include "StartScreenUi.h"
@@ -21,6 +23,8 @@
 #include <QStyleFactory>
 #include <QThread>
 
+#include <cstdio>
+#include <exception>
 #include <memory>
 
 namespace {
@@ -94,7 +98,7 @@ ServerDialog *BuildMainWindow()
 ServerDialog *StartManagerWindows()
 {
     BuildTuningScreen();
-    QThread::msleep(ulong(Timings::ms(Timings::TuningScreenSettle)));
+    BlockingWait::Pause(Timings::ms(Timings::TuningScreenSettle));
     StartupHook();
     return BuildMainWindow();
 }
@@ -142,4 +146,19 @@ int RunManager(int &argc, char **argv, void (*beforeShow)(ServerDialog *window))
     window->EndOfRun();
     ReleaseManager();
     return result;
+}
+
+int ManagerMain(int argc, char **argv, const std::function<int(int &argc, char **argv)> &run)
+{
+    ProcessEnd::Watch();
+    try {
+        const int status = run ? run(argc, argv) : RunManager(argc, argv);
+        ProcessEnd::Returning(status);
+        return status;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "ORVIManager: start-up failed: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "ORVIManager: start-up failed\n");
+    }
+    return 1;
 }

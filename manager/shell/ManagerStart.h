@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 
 class MyDialog;
 class ServerDialog;
@@ -35,3 +36,9 @@ void ReleaseManager();
 // A test build gives `beforeShow`, which gets the main window just before it is
 // first shown.
 int RunManager(int &argc, char **argv, void (*beforeShow)(ServerDialog *window) = nullptr);
+
+// The process as main() runs it: the end of the process-wide thread objects
+// watched (ProcessEnd) before `run`, which is RunManager unless given (a test's
+// part of the program in its place), and the status it returns handed to that
+// watch as main() returns it; a start-up that throws ends with 1.
+int ManagerMain(int argc, char **argv, const std::function<int(int &argc, char **argv)> &run = nullptr);

@@ -3,6 +3,7 @@
 
 #include "StartScreenUi.h"
 
+#include "BlockingWait.h"
 #include "OrviThermo.h"
 #include "PlainText.h"
 #include "PlayController.h"
@@ -22,7 +23,6 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -137,7 +137,7 @@ void StartScreenUi::setupUi(ServerDialog *w)
 
 void StartScreenUi::FinishSetup()
 {
-    QThread::msleep(ulong(Timings::ms(Timings::StartScreenSettle)));
+    BlockingWait::Pause(Timings::ms(Timings::StartScreenSettle));
     window->setGeometry(0, 30, NarrowWidth, Height);
     BuildMenuBar();
     ShowChannelsArea(false);

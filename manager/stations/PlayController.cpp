@@ -1,5 +1,6 @@
 #include "PlayController.h"
 
+#include "BlockingWait.h"
 #include "Config.h"
 #include "DiscoverSettingsFile.h"
 #include "Ports.h"
@@ -503,7 +504,7 @@ void PlayController::StopDiscovery()
         return;
     m_stopRequested.store(true);
     Wake();
-    if (!wait(Timings::ms(Timings::ThreadStop))) {
+    if (!BlockingWait::ThreadEnd(*this, Timings::ms(Timings::ThreadStop))) {
         qWarning("Discovery: the listener did not stop in time");
         return;
     }

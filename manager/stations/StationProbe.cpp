@@ -1,5 +1,6 @@
 #include "StationProbe.h"
 
+#include "BlockingWait.h"
 #include "ProcessEnd.h"
 #include "ServiceClient.h"
 #include "StationMessage.h"
@@ -49,7 +50,7 @@ void ServerStatusDetectionThread::Stop()
     if (!isRunning())
         return;
     requestInterruption();
-    if (!wait(Timings::ms(Timings::ThreadStop)))
+    if (!BlockingWait::ThreadEnd(*this, Timings::ms(Timings::ThreadStop)))
         qWarning("Probe: the probe thread did not stop in time");
 }
 

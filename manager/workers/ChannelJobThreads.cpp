@@ -1,5 +1,6 @@
 #include "ChannelJobThreads.h"
 
+#include "BlockingWait.h"
 #include "ChannelArea.h"
 #include "ChannelConfigFile.h"
 #include "ChannelJobFrames.h"
@@ -95,7 +96,7 @@ void ChannelJobThread::StopThread()
     if (isRunning()) {
         requestInterruption();
         wakePause();
-        if (!wait(Timings::ms(Timings::ThreadStop)))
+        if (!BlockingWait::ThreadEnd(*this, Timings::ms(Timings::ThreadStop)))
             qWarning("%s did not stop in time", metaObject()->className());
     }
     // What a stopped job found is not applied any more.

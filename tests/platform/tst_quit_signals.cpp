@@ -1,5 +1,5 @@
 // The system's requests to end a program, as the programs take them: a signal
-// of the same moment as the one before is no request of its own, also once the
+// within the moment of an earlier one is no request of its own, also once the
 // end has taken the first; and once the end has left its event loop, a request
 // of its own ends the process at once (recorded here instead), where the
 // system's default handling would kill it.
@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QThread>
 
 #include <atomic>
 #include <csignal>
@@ -88,6 +89,43 @@ private slots:
         runEvents(300);
         QCOMPARE(handled, ends);
         QCOMPARE(g_immediate.load(), -1);
+    }
+
+    // Requests `gap` ms apart while the GUI thread is held where no event loop
+    // runs, so that the first waits to be taken: a moment lasts its 200 ms from
+    // its first request, so Ctrl+C pressed again and again brings a request of
+    // its own, and with it the end at once, however closely the presses follow
+    // one another; the two signals of a session's end stay one request.
+    void requestsInQuickSuccession_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("gap");
+        QTest::addColumn<bool>("atOnce");
+        QTest::newRow("SIGINT 10 times, 150 ms apart") << 10 << 150 << true;
+        QTest::newRow("SIGINT 8 times, 190 ms apart") << 8 << 190 << true;
+        QTest::newRow("SIGINT twice at once") << 2 << 0 << false;
+    }
+    void requestsInQuickSuccession()
+    {
+        QFETCH(int, count);
+        QFETCH(int, gap);
+        QFETCH(bool, atOnce);
+        int handled = 0;
+        QuitSignals::Install([&handled] { ++handled; });
+        QElapsedTimer since;
+        since.start();
+        for (int i = 0; i < count; ++i) {
+            while (since.elapsed() < qint64(i) * gap)
+                QThread::msleep(1);
+            ::raise(SIGINT);
+        }
+        if (atOnce) {
+            QTRY_COMPARE_WITH_TIMEOUT(g_immediate.load(), 0, QuitSignals::AtOnceMs + 500);
+        } else {
+            runEvents(QuitSignals::AtOnceMs + 200);
+            QCOMPARE(g_immediate.load(), -1);
+            QCOMPARE(handled, 1);
+        }
     }
 
     // Past the event loop the end's last steps run: a signal of the same moment

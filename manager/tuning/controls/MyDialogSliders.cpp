@@ -1,6 +1,7 @@
 // Dynamics driven from sliders: thresholds, attack and release times and the
 // per-band processing levels, each with its row's link boxes.
 
+#include "BlockingWait.h"
 #include "MyDialog.h"
 
 #include "DynamicsRows.h"
@@ -13,7 +14,6 @@
 #include "ZIVSlider.h"
 
 #include <QLabel>
-#include <QThread>
 #include <QToolTip>
 
 #include <algorithm>
@@ -174,7 +174,7 @@ void LevelSlider(ZIVSlider *s, ZIVSlider *const *row, ZIVCheckBox *const *links,
     if (!s->setByProgram) {
         if (QToolTip::isVisible()) {
             QToolTip::hideText();
-            QThread::msleep(10);
+            BlockingWait::Pause(10);
         }
         ShowBeside(s, tip);
         if (row)

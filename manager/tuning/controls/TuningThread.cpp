@@ -1,5 +1,6 @@
 #include "TuningThread.h"
 
+#include "BlockingWait.h"
 #include "ProcessEnd.h"
 #include "Timings.h"
 
@@ -35,7 +36,7 @@ bool TuningThread::Stop()
         return true;
     RequestStop();
     quit();
-    return wait(QDeadlineTimer(Timings::ms(Timings::ThreadStop)));
+    return BlockingWait::ThreadEnd(*this, Timings::ms(Timings::ThreadStop));
 }
 
 bool TuningThread::Pause(int ms)

@@ -1,5 +1,6 @@
 #include "ProfileMgmtController.h"
 
+#include "BlockingWait.h"
 #include "ChannelArea.h"
 #include "DialogSeam.h"
 #include "ManageProfilesUi.h"
@@ -296,7 +297,7 @@ void ProfileMgmtController::ShowSuccessText(const QString &text)
 
 void ProfileMgmtController::WaitSeconds(int n)
 {
-    QThread::msleep(ulong(qMax(0, n)) * 1000);
+    BlockingWait::Pause(qMax(0, n) * 1000);
 }
 
 void ProfileMgmtController::closeProfileMgmtDialog()

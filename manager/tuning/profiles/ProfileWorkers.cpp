@@ -1,5 +1,6 @@
 #include "ProfileWorkers.h"
 
+#include "BlockingWait.h"
 #include "ProfileMgmtController.h"
 #include "ServiceClient.h"
 #include "StationLists.h"
@@ -12,7 +13,7 @@ namespace {
 
 void waitFor(QThread *thread)
 {
-    if (thread->isRunning() && !thread->wait(ulong(Timings::ms(Timings::ThreadStop))))
+    if (!BlockingWait::ThreadEnd(*thread, Timings::ms(Timings::ThreadStop)))
         qWarning("Profile management: a worker did not end in time");
 }
 

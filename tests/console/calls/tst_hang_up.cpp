@@ -339,19 +339,21 @@ private slots:
     }
 
     // A second request of the system while the window is held in a command's
-    // wait (the engine took the command and answers nothing) ends the console at
-    // once, within about a second, and waits for nothing: the hang-up the end
-    // owes goes all the same, before the end, to an engine that may still place
-    // or hold a call: a Call it took, a call on air. Without a call nothing goes.
+    // wait (the engine took the command and answers nothing) or in one of the
+    // console's own pauses ends the console at once, within about a second, and
+    // waits for nothing: the hang-up the end owes goes all the same, before the
+    // end, to an engine that may still place or hold a call: a Call it took, a
+    // call on air. Without a call nothing goes.
     void endAtOnceSendsTheHangUpItOwes_data()
     {
         QTest::addColumn<QString>("call");   // before the wait
-        QTest::addColumn<QByteArray>("held");   // the command the engine leaves unanswered
+        QTest::addColumn<QByteArray>("held");   // the command the engine leaves unanswered; none: a pause holds
         QTest::addColumn<int>("hangUps");
         QTest::newRow("a Call under way") << "none" << QByteArray("12") << 1;
         QTest::newRow("a row's call on air, a mute's wait") << "call button" << QByteArray("35") << 1;
         QTest::newRow("a call line on air, a mute's wait") << "connect" << QByteArray("35") << 1;
         QTest::newRow("no call, a mute's wait") << "none" << QByteArray("35") << 0;
+        QTest::newRow("a call line answered as host, the conference-join pause") << "none" << QByteArray() << 1;
     }
     void endAtOnceSendsTheHangUpItOwes()
     {
@@ -361,6 +363,8 @@ private slots:
         const int limit = 5000;
         SystemEnds ends(limit);
         QVERIFY(cb->signIn());
+        // Outlasts the requests and the end at once they bring.
+        Timings::set(Timings::ConferenceJoinWait, limit);
         ScriptedDialogs dialogs;
         ends.watch(cb->w);
         RecordedImmediateEnd recorded;
@@ -369,7 +373,8 @@ private slots:
         cb->engine().clearLog();
         EngineStandin::Response silent;
         silent.silent = true;
-        cb->engine().script(held, silent);
+        if (!held.isEmpty())
+            cb->engine().script(held, silent);
         int hangUpsAtEnd = -1;
         {
             // Once the end at once has gone, the engine closes the command's
@@ -398,8 +403,10 @@ private slots:
                 });
             if (held == "12")
                 cb->clickCall("Alice Archer");
-            else
+            else if (held == "35")
                 QTest::mouseClick(g_MainForm.outputDevSpeakerTb, Qt::LeftButton);
+            else
+                cb->answer("Bob Baker", true);
             requests.join();
             QVERIFY2(requests.secondAt() >= 0, "the command's wait did not show");
             QCOMPARE(requests.codeAfterSecond(), 0);

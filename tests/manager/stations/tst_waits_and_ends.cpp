@@ -11,8 +11,10 @@
 #include "AfterWaits.h"
 #include "Config.h"
 #include "EndRequests.h"
+#include "MyDialog.h"
 #include "ManagerStart.h"
 #include "ManagerWindow.h"
+#include "PlayController.h"
 #include "ScriptedDialogs.h"
 #include "ServerDialog.h"
 #include "StartScreenUi.h"
@@ -26,6 +28,7 @@
 #include <QEventLoop>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
@@ -248,12 +251,16 @@ void TestWaitsAndEnds::tilesRebuiltWhileTileMessageWaits()
 
 void TestWaitsAndEnds::secondRequestDuringAStationWait_data()
 {
+    QTest::addColumn<QString>("wait");
     QTest::addColumn<int>("first");
     QTest::addColumn<int>("second");
     QTest::addColumn<bool>("consoleStopped");   // kill -STOP: it takes no request to end
-    QTest::newRow("SIGTERM, then SIGTERM") << int(SIGTERM) << int(SIGTERM) << false;
-    QTest::newRow("SIGTERM, then SIGINT") << int(SIGTERM) << int(SIGINT) << false;
-    QTest::newRow("SIGTERM, then SIGTERM, the console stopped") << int(SIGTERM) << int(SIGTERM) << true;
+    QTest::newRow("Save Config: SIGTERM, then SIGTERM") << "Save Config" << int(SIGTERM) << int(SIGTERM) << false;
+    QTest::newRow("Save Config: SIGTERM, then SIGINT") << "Save Config" << int(SIGTERM) << int(SIGINT) << false;
+    QTest::newRow("Save Config: SIGTERM, then SIGTERM, the console stopped")
+        << "Save Config" << int(SIGTERM) << int(SIGTERM) << true;
+    QTest::newRow("the close button's end, the discovery listener's stop: SIGTERM, then SIGTERM")
+        << "listener's stop" << int(SIGTERM) << int(SIGTERM) << false;
 }
 
 // Two requests of the system to end the manager while Save Config waits for a
@@ -262,8 +269,12 @@ void TestWaitsAndEnds::secondRequestDuringAStationWait_data()
 // with 0, long before the wait could return, and the console it started with
 // "Config" is ended before it, at once (never asked to end), also one that is
 // stopped; without it the first ends the manager once the wait has returned.
+// So while the close button's end waits for a thread that does not stop (the
+// discovery listener, held): a request then ends the manager at once, its
+// consoles ended before it.
 void TestWaitsAndEnds::secondRequestDuringAStationWait()
 {
+    QFETCH(QString, wait);
     QFETCH(int, first);
     QFETCH(int, second);
     QFETCH(bool, consoleStopped);
@@ -272,6 +283,7 @@ void TestWaitsAndEnds::secondRequestDuringAStationWait()
     const auto reset = qScopeGuard([] { Timings::reset(); });
     Timings::set(Timings::ReceiveLimit, limit);
     Timings::set(Timings::StationReceive, limit);
+    Timings::set(Timings::ThreadStop, limit);
     InstallWaysOut(m.window());
     RecordedImmediateEnd recorded;
     auto station = m.openStation("127.0.0.2", 2);
@@ -306,13 +318,31 @@ void TestWaitsAndEnds::secondRequestDuringAStationWait()
     if (consoleStopped)
         QCOMPARE(::kill(pid_t(console), SIGSTOP), 0);
 
-    station->service()->setPaused(true);
+    // The listener started anew, held before it runs until the requests have gone.
+    QSemaphore listenerGoesOn;
+    QMetaObject::Connection hold;
+    const auto released = qScopeGuard([&] {
+        QObject::disconnect(hold);
+        listenerGoesOn.release();
+    });
+    if (wait == "Save Config") {
+        station->service()->setPaused(true);
+    } else {
+        PlayThread().StopDiscovery();
+        hold = QObject::connect(
+            &PlayThread(), &QThread::started, &PlayThread(), [&] { listenerGoesOn.acquire(); }, Qt::DirectConnection);
+        StartPlayThread();
+    }
     bool consoleRanAtEnd = true;
     {
         // Once both have gone the station goes on, and with it the process the
         // immediate end would have ended.
         TwoEndRequests requests(
-            first, second, TwoEndRequests::Apart, limit, [&] { station->service()->setPaused(false); },
+            first, second, TwoEndRequests::Apart, limit,
+            [&] {
+                station->service()->setPaused(false);
+                listenerGoesOn.release();
+            },
             [&] {
                 // A killed program is gone (or waits to be reaped) a moment later.
                 QElapsedTimer clock;
@@ -320,9 +350,9 @@ void TestWaitsAndEnds::secondRequestDuringAStationWait()
                 while ((consoleRanAtEnd = running(console)) && clock.elapsed() < 1000)
                     std::this_thread::sleep_for(std::chrono::milliseconds(5));
             });
-        QTest::mouseClick(m.ui().saveConfigTb, Qt::LeftButton);
+        QTest::mouseClick(wait == "Save Config" ? m.ui().saveConfigTb : m.ui().closeTb, Qt::LeftButton);
         requests.join();
-        QVERIFY2(requests.secondAt() >= 0, "the station's wait did not show");
+        QVERIFY2(requests.secondAt() >= 0, "the wait did not show");
         QCOMPARE(requests.codeAfterSecond(), 0);
         QVERIFY2(requests.secondAt() < limit / 2, qPrintable(QString::number(requests.secondAt())));
     }

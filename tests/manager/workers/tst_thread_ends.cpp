@@ -4,12 +4,13 @@
 // returned, once the thread has outlasted its bounded stop. Neither an abort over
 // a running thread nor a second stop from a base class, after the object's own
 // members have gone under the running thread.
-// The program part runs in a process of its own (this test started again).
+// The program part runs in a process of its own (this test started again),
+// inside the manager's own end handling (ManagerMain).
 
 #include "ChannelJobThreads.h"
 #include "ControllerThreads.h"
+#include "ManagerStart.h"
 #include "PlayController.h"
-#include "ProcessEnd.h"
 #include "StationProbe.h"
 #include "TestWaits.h"
 #include "Timings.h"
@@ -21,6 +22,7 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -52,11 +54,10 @@ QThread *threadNamed(const QByteArray &name)
     return nullptr;
 }
 
-// The program's part: the end watched as the manager's main() watches it, the
-// thread started and held before its run, then main() returns its status.
-int programPart(int argc, char **argv)
+// The program's part, run by the manager's own main(): the thread started and
+// held before its run, then the part returns its status.
+int programPart(int &argc, char **argv)
 {
-    ProcessEnd::Watch();
     QCoreApplication app(argc, argv);
     Timings::set(Timings::ThreadStop, kThreadStopMs);
     QThread *thread = argc > 2 ? threadNamed(argv[2]) : nullptr;
@@ -75,7 +76,6 @@ int programPart(int argc, char **argv)
     thread->start();
     while (!thread->isRunning())
         QThread::yieldCurrentThread();
-    ProcessEnd::Returning(kStatus);
     return kStatus;
 }
 
@@ -102,9 +102,12 @@ private slots:
     {
         QTest::addColumn<QByteArray>("name");
         QTest::addColumn<QByteArray>("stopFailure");   // what one failed stop says
-        for (const char *name : {"server information", "channel loading", "stop all channels", "delete all channels",
-                                 "station version"})
-            QTest::newRow(name) << QByteArray(name) << QByteArray("did not stop in time");
+        for (const auto &[name, job] : {std::pair{"server information", "GetServerInfoThread"},
+                                        {"channel loading", "LoadingChannelsStatusThread"},
+                                        {"stop all channels", "StopAllChannelsThread"},
+                                        {"delete all channels", "DeleteAllChannelsThread"},
+                                        {"station version", "ServerVersionThread"}})
+            QTest::newRow(name) << QByteArray(name) << QByteArray(job) + " did not stop in time";
         QTest::newRow("station probe") << QByteArray("station probe") << QByteArray();
         QTest::newRow("discovery listener") << QByteArray("discovery listener")
                                             << QByteArray("the listener did not stop in time");
@@ -125,7 +128,8 @@ private slots:
         QVERIFY2(program.exitStatus() == QProcess::NormalExit, errors.constData());   // not by abort or a fault
         QVERIFY2(program.exitCode() == kStatus, errors.constData());
         QVERIFY2(!errors.contains("Destroyed while thread"), errors.constData());
-        // Stopped once, by the object itself, before its members went.
+        // Stopped once, by the object itself, before its members went (a stop of
+        // a base class's, after them, names that class).
         if (!stopFailure.isEmpty())
             QVERIFY2(errors.count(stopFailure) == 1, errors.constData());
     }
@@ -134,7 +138,7 @@ private slots:
 int main(int argc, char **argv)
 {
     if (argc > 1 && qstrcmp(argv[1], kProgramPart) == 0)
-        return programPart(argc, argv);
+        return ManagerMain(argc, argv, programPart);
     QCoreApplication app(argc, argv);
     TstThreadEnds test;
     return QTest::qExec(&test, argc, argv);
