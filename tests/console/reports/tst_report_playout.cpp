@@ -17,10 +17,14 @@
 #include <QToolButton>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <functional>
 #include <thread>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 using Audio::Flow;
 
@@ -404,31 +408,58 @@ private slots:
     }
 
     // "File a Report" during a recording, answered with the file being
-    // recorded (the name it proposes again), records nothing over it: the
-    // operator is told, and the recording goes on whole.
+    // recorded by whatever name reaches it (the name it proposes again, a
+    // linked folder, a hard link), records nothing over it and deletes nothing:
+    // the operator is told, and the recording goes on whole.
+    void fileAReportNeverRecordsOverTheRecording_data()
+    {
+        QTest::addColumn<QString>("folderLink");   // a symbolic link to the reports folder, in the test's root
+        QTest::addColumn<QString>("hardLink");     // a hard link to the report, made once it holds audio
+        QTest::addColumn<QString>("chosen");       // the second dialog's answer, in the test's root
+        QTest::addColumn<bool>("audioFirst");      // audio recorded before the second "File a Report"
+        QTest::newRow("the name it proposes again") << "" << "" << "reports/Report.wav" << true;
+        QTest::newRow("through a linked folder") << "linked" << "" << "linked/Report.wav" << true;
+        QTest::newRow("through a linked folder, before any audio") << "linked" << "" << "linked/Report.wav" << false;
+        QTest::newRow("a hard link of it") << "" << "reports/Also.wav" << "reports/Also.wav" << true;
+    }
     void fileAReportNeverRecordsOverTheRecording()
     {
+        QFETCH(QString, folderLink);
+        QFETCH(QString, hardLink);
+        QFETCH(QString, chosen);
+        QFETCH(bool, audioFirst);
         FakeBackendScope fake;
         const int mic = fake.backend.AddEndpoint(Flow::Capture, "Microphone (Demo)", 44100, 2);
         g_MainForm.audioDeviceCb->setCurrentIndex(0);
         ScriptedDialogs dialogs;
         const QString file = reports.folder + "/Report.wav";
         QVERIFY(fileAReport(dialogs, file));
-        fake.backend.Feed(mic, QVector<float>(44100 * 2, 0.25f));
-        QTRY_COMPARE(fake.backend.PendingFrames(mic), 0);
+        const QString root = env.root() + '/';
+        if (!folderLink.isEmpty()) {
+            QFile::remove(root + folderLink);
+            QVERIFY(QFile::link(reports.folder, root + folderLink));
+        }
+        const int seconds = audioFirst ? 2 : 1;
+        if (audioFirst) {
+            fake.backend.Feed(mic, QVector<float>(44100 * 2, 0.25f));
+            QTRY_COMPARE(fake.backend.PendingFrames(mic), 0);
+        }
+        if (!hardLink.isEmpty())
+            QCOMPARE(::link(QFile::encodeName(file).constData(), QFile::encodeName(root + hardLink).constData()), 0);
 
-        dialogs.answer(file);
+        dialogs.answer(root + chosen);
         QVERIFY(ChooseMenuEntry(w->qMenuActions, "File a Report"));
         QTRY_COMPARE(dialogs.count(), 3);
         QCOMPARE(dialogs.texts().value(2),
-                 "The report " + file + " is being recorded: choose another file for the next one.");
+                 "The report " + root + chosen + " is being recorded: choose another file for the next one.");
         QVERIFY(CReportRecorder::existingInstance()->IsRecording());
         fake.backend.Feed(mic, QVector<float>(44100 * 2, 0.25f));
         QTRY_COMPARE(fake.backend.PendingFrames(mic), 0);
         auto *stop = g_MainForm.phoneAreaStackWidget->currentWidget()->findChild<QToolButton *>("m_pSaveButton");
         QVERIFY(stop);
         QTest::mouseClick(stop, Qt::LeftButton);
-        QCOMPARE(WholeReportOnDisk(file, 2 * 44100), QString());
+        QCOMPARE(WholeReportOnDisk(file, seconds * 44100), QString());
+        QCOMPARE(WholeReportOnDisk(root + chosen, seconds * 44100), QString());
     }
 
     // A report is a whole WAV file on disk all the time it is recorded: its
@@ -454,6 +485,86 @@ private slots:
         QVERIFY(stop);
         QTest::mouseClick(stop, Qt::LeftButton);
         QCOMPARE(WholeReportOnDisk(file, frames), QString());
+    }
+
+    // A report its file can take no more of (the disk refuses it, or it has
+    // reached the largest size of a WAV file) ends there as "Stop Recording"
+    // ends it: the phone buttons are back, the operator is told why, and the
+    // file holds what was recorded, whole, with sizes that count it exactly.
+    void recordingEndsWhereTheReportCannotGrow_data()
+    {
+        // Silence already in the file, counted as recorded (the recorder's test
+        // seam; the file is sparse, so it takes no room).
+        QTest::addColumn<qint64>("silenceBefore");
+        QTest::addColumn<bool>("diskRefuses");
+        QTest::addColumn<qint64>("length");   // of the file at the end
+        QTest::addColumn<QString>("told");    // %1: the file; the system's reason in its language
+        QTest::newRow("the disk refuses it")
+            << qint64(0) << true << qint64(44 + 44100 * 4)
+            << "The report recording stopped: the file %1 cannot be written (" + qt_error_string(EFBIG)
+                   + "). What was recorded is kept in it.";
+        // A second and a half below the largest size: the first second fits,
+        // the next one fills the file up to it.
+        QTest::newRow("it reaches 4 GB")
+            << qint64(4294967248 - 44100 * 4 - 44100 * 2) << false << qint64(44 + 4294967248)
+            << "The report recording stopped: the report %1 has reached 4 GB, the largest size of a WAV file. What "
+               "was recorded is kept in it.";
+    }
+    void recordingEndsWhereTheReportCannotGrow()
+    {
+        QFETCH(qint64, silenceBefore);
+        QFETCH(bool, diskRefuses);
+        QFETCH(qint64, length);
+        QFETCH(QString, told);
+        FakeBackendScope fake;
+        const int mic = fake.backend.AddEndpoint(Flow::Capture, "Microphone (Demo)", 44100, 2);
+        g_MainForm.audioDeviceCb->setCurrentIndex(0);
+        ScriptedDialogs dialogs;
+        const QString file = reports.folder + "/Interview.wav";
+        CReportRecorder::RecordedBeforeForTests = silenceBefore;
+        QVERIFY(fileAReport(dialogs, file));
+        fake.backend.Feed(mic, QVector<float>(44100 * 2, 0.25f));
+        QTRY_COMPARE(fake.backend.PendingFrames(mic), 0);
+        QTRY_COMPARE(QFileInfo(file).size(), silenceBefore + 44 + 44100 * 4);
+
+        // The file may grow no further: its writes fail (EFBIG) until the limit goes.
+        rlimit old = {};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto oldSignal = ::signal(SIGXFSZ, SIG_IGN);
+        auto lift = [&] {
+            ::setrlimit(RLIMIT_FSIZE, &old);
+            ::signal(SIGXFSZ, oldSignal);
+        };
+        const auto lifted = qScopeGuard(lift);
+        if (diskRefuses) {
+            rlimit full = old;
+            full.rlim_cur = rlim_t(QFileInfo(file).size());
+            QCOMPARE(::setrlimit(RLIMIT_FSIZE, &full), 0);
+        }
+        fake.backend.Feed(mic, QVector<float>(44100 * 2, 0.25f));
+        for (QToolButton *button : {g_MainForm.connectTb, g_MainForm.phonebookTb, g_MainForm.disconnectTb})
+            QTRY_VERIFY2(button->isVisible(), qPrintable(button->objectName()));
+        lift();
+        for (int i = 0; i < g_MainForm.phoneAreaStackWidget->count(); ++i)
+            QVERIFY(!g_MainForm.phoneAreaStackWidget->widget(i)->findChild<QToolButton *>("m_pSaveButton"));
+        QTRY_COMPARE(dialogs.lastText(), told.arg(file));
+
+        QFile report(file);
+        QVERIFY(report.open(QIODevice::ReadOnly));
+        QCOMPARE(report.size(), length);
+        const QByteArray header = "RIFF" + Wav::U32(quint32(length - 8)) + "WAVE" + "fmt " + Wav::U32(16)
+                                  + Wav::U16(1) + Wav::U16(2) + Wav::U32(44100) + Wav::U32(176400) + Wav::U16(4)
+                                  + Wav::U16(16) + "data" + Wav::U32(quint32(length - 44));
+        QCOMPARE(report.read(44), header);
+        QVERIFY(report.seek(length - 8));
+        QCOMPARE(report.read(8), Wav::Samples({8192, 8192, 8192, 8192}));   // the last frames recorded
+        // The console's own reader, and sox, read it whole.
+        PCMWAVEFORMAT format;
+        QCOMPARE(ReadWavDataSize(&report, &format), quint32(length - 44));
+        QProcess soxi;
+        soxi.start(QStandardPaths::findExecutable("soxi"), {"-s", file});
+        QVERIFY(soxi.waitForFinished(StepWaitMs));
+        QCOMPARE(soxi.readAllStandardOutput().trimmed(), QByteArray::number((length - 44) / 4));
     }
 
     // A console killed while it records (SIGKILL: nothing of it runs any more)
