@@ -121,6 +121,7 @@ bool CReportRecorder::Record(int deviceIndex, const QString &path, bool mp3)
     std::memset(m_header, 0, sizeof m_header);
     m_headerWritten = false;
     m_ended = false;
+    m_stalled = false;
     {
         QMutexLocker lock(&m_failureLock);
         m_failure.clear();
@@ -196,35 +197,52 @@ void CReportRecorder::RecordingThread()
             if (!m_stream->GetBuffer(&data, &frames))
                 break;
             const Appended appended = writing ? AppendPacket(data, frames) : Appended::Packet;
-            if (appended != Appended::Packet) {
-                // The report ends here, whole: a gap in it would go unheard
-                // until it is played, and nothing more reaches the file.
-                writing = false;
+            if (appended == Appended::Packet) {
+                if (writing)
+                    m_stalled = false;
+            } else {
                 QString text;
                 if (appended == Appended::Full) {
+                    // The header can count no more: the report ends here, whole.
+                    writing = false;
+                    m_ended = true;
                     text = QStringLiteral("The report recording stopped: the report %1 has reached 4 GB, the largest "
                                           "size of a WAV file. What was recorded is kept in it.")
                                .arg(m_path);
                 } else if (m_dataBytes == 0) {
                     // Nothing recorded yet is no report: the file goes, the operator is told.
+                    writing = false;
+                    m_ended = true;
                     CloseFile();
                     QFile::remove(m_path);
                     text = QStringLiteral("The report recording stopped: the file %1 cannot be written.").arg(m_path);
+                } else if (DropUnwrittenPacket()) {
+                    // What was recorded stays; that packet's audio is lost and the
+                    // next one tries again. The report does not grow meanwhile,
+                    // which the operator is told once for each such stretch.
+                    if (!m_stalled)
+                        text = QStringLiteral("The report %1 is not growing: its file cannot be written (%2). The "
+                                              "audio from now on is missing from it until the file takes audio "
+                                              "again; what was recorded is kept in it.")
+                                   .arg(m_path, m_writeError);
+                    m_stalled = true;
                 } else {
-                    // Whatever part of the packet reached the file goes again;
-                    // should even that fail, Stop's patch counts what the file holds.
-                    DropUnwrittenPacket();
+                    // The file cannot even be set back: it keeps what its header
+                    // counts, and the recording into it ends.
+                    writing = false;
+                    m_ended = true;
                     text = QStringLiteral("The report recording stopped: the file %1 cannot be written (%2). What "
                                           "was recorded is kept in it.")
                                .arg(m_path, m_writeError);
                 }
-                {
-                    QMutexLocker lock(&m_failureLock);
-                    m_failure = text;
+                if (!text.isEmpty()) {
+                    {
+                        QMutexLocker lock(&m_failureLock);
+                        m_failure = text;
+                    }
+                    if (QCoreApplication *app = QCoreApplication::instance())
+                        QMetaObject::invokeMethod(app, [text] { ShowAudioDeviceFailure(text); }, Qt::QueuedConnection);
                 }
-                m_ended = true;
-                if (QCoreApplication *app = QCoreApplication::instance())
-                    QMetaObject::invokeMethod(app, [text] { ShowAudioDeviceFailure(text); }, Qt::QueuedConnection);
             }
             m_stream->ReleaseBuffer(frames);
         }
@@ -314,15 +332,18 @@ bool CReportRecorder::WriteCurrentSizes()
     return ::pwrite(descriptor, riff, 4, 4) == 4 && ::pwrite(descriptor, data, 4, 40) == 4;
 }
 
-void CReportRecorder::DropUnwrittenPacket()
+bool CReportRecorder::DropUnwrittenPacket()
 {
     // Whatever part of the packet reached the file goes again: the samples
     // stay whole frames, and the header counts what the file holds.
     if (!m_file)
-        return;
+        return false;
     const qint64 kept = 44 + m_dataBytes;
-    if (::ftruncate(m_file->handle(), kept) != 0 || !m_file->seek(kept) || !WriteCurrentSizes())
+    if (::ftruncate(m_file->handle(), kept) != 0 || !m_file->seek(kept) || !WriteCurrentSizes()) {
         CloseFile();
+        return false;
+    }
+    return true;
 }
 
 void CReportRecorder::CloseFile()

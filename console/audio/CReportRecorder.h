@@ -20,10 +20,14 @@ class DurableWrites;
 //
 // A recording that cannot start, or whose file cannot be written from its first
 // packet on, is reported to the operator and leaves no file behind. A packet the
-// file does not take later (a full disk), or the report reaching the largest
-// size its header can count (WavMaxDataBytes), ends the recording there: the
-// file keeps what was recorded, whole, the operator is told, and HasEnded tells
-// the recording page, which then ends as "Stop Recording" does. The file on
+// file does not take later (a full disk) is lost and the next one tries again:
+// the file keeps what was recorded, whole; while its writes are refused the
+// report is stalled (IsStalled: the recording page's picture stands still), and
+// the operator is told at the start of each such stretch. The report reaching
+// the largest size its header can count (WavMaxDataBytes), or a file that cannot
+// even be set back after a refused packet, ends the recording there: the file
+// keeps what was recorded, whole, the operator is told, and HasEnded tells the
+// recording page, which then ends as "Stop Recording" does. The file on
 // disk is a complete report all the time it is recorded: the header's sizes are
 // rewritten after each packet's samples, and what was written is made durable
 // at least once a second (on a thread of its own, so that a slow disk never
@@ -50,6 +54,9 @@ public:
     // The recording ended by itself: its file takes nothing more (the reason is
     // LastFailure). Stop still releases the device and completes the file.
     bool HasEnded() const { return m_ended; }
+    // The file refuses the recording's audio (a full disk): the report does not
+    // grow until a packet is written again.
+    bool IsStalled() const { return m_stalled; }
 
     // Test seam: the next recording's file starts with this many bytes of
     // silence (sparse, whole frames), counted as recorded, so that a test reaches
@@ -78,8 +85,8 @@ private:
     // Closes the recording's file (recording thread, or the GUI thread once it has gone).
     void CloseFile();
     // After a packet the file did not take: the file back to what was recorded
-    // before it (closed when it cannot be set back).
-    void DropUnwrittenPacket();
+    // before it; false (the file closed) when it cannot be set back.
+    bool DropUnwrittenPacket();
     void Fail(const QString &text);
 
     QThread *m_thread = nullptr;
@@ -87,6 +94,7 @@ private:
     Audio::MixFormat m_mix;
     std::atomic<bool> m_running{true};
     std::atomic<bool> m_ended{false};
+    std::atomic<bool> m_stalled{false};
     bool m_mp3 = false;
     bool m_headerWritten = false;
     int m_deviceIndex = -1;

@@ -63,9 +63,10 @@ void MainScreen::FileReport()
     stack->setCurrentWidget(page);
     g_MainForm.phoneButtonsFrame->hide();
     if (RecordingBarTimer) {
-        // A recording the recorder ended itself (the disk refused its file, or
-        // the report reached its largest size) ends as "Stop Recording" ends it:
-        // a page left turning would claim a report that no longer grows.
+        // A recording the recorder ended itself (the report reached its largest
+        // size, or its file could not be set back after a refused write) ends as
+        // "Stop Recording" ends it: a page left turning would claim a report
+        // that no longer grows.
         connect(RecordingBarTimer, &QTimer::timeout, page, [page] {
             const CReportRecorder *recorder = CReportRecorder::existingInstance();
             if (recorder && recorder->IsRecording() && recorder->HasEnded())

@@ -256,9 +256,9 @@ private slots:
     }
 
     // Once audio is recorded, a packet the file does not take (a full disk, a
-    // size limit) ends the recording there: what was recorded stays, whole, the
-    // operator is told why, and nothing more reaches the file, also once the
-    // disk would take it again.
+    // size limit) is lost and the next one tries again: what was recorded stays,
+    // the report is whole, and the operator is told once for each stretch in
+    // which the file refuses the audio.
     void writeFailureMidRecordingKeepsWhatWasRecorded()
     {
         FakeBackendScope fake;
@@ -273,25 +273,45 @@ private slots:
         rlimit old = {};
         QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old), 0);
         const auto oldSignal = ::signal(SIGXFSZ, SIG_IGN);
-        rlimit full = old;
-        full.rlim_cur = rlim_t(recorded);
-        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &full), 0);
-        fake.backend.Feed(mic, refused);
-        QTRY_COMPARE(fake.backend.PendingFrames(mic), 0);
+        const auto lift = qScopeGuard([&] {
+            ::setrlimit(RLIMIT_FSIZE, &old);
+            ::signal(SIGXFSZ, oldSignal);
+        });
+        const auto refuseFrom = [&](qint64 size) {
+            rlimit full = old;
+            full.rlim_cur = rlim_t(size);
+            return ::setrlimit(RLIMIT_FSIZE, &full) == 0;
+        };
+        const QString stalled = "The report " + path() + " is not growing: its file cannot be written ("
+                                + qt_error_string(EFBIG)
+                                + "). The audio from now on is missing from it until the file takes audio again; "
+                                  "what was recorded is kept in it.";
+        QVERIFY(refuseFrom(recorded));
+        for (int stretch = 0; stretch < 2; ++stretch) {
+            fake.backend.Feed(mic, refused);
+            QTRY_COMPARE(fake.backend.PendingFrames(mic), 0);
+            QTRY_VERIFY(CReportRecorder::instance()->IsStalled());
+        }
         QTRY_COMPARE(dialogs.count(), 1);
-        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &old), 0);
-        ::signal(SIGXFSZ, oldSignal);
-        QCOMPARE(dialogs.lastText(), "The report recording stopped: the file " + path() + " cannot be written ("
-                                         + qt_error_string(EFBIG) + "). What was recorded is kept in it.");
+        QCOMPARE(dialogs.lastText(), stalled);
 
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &old), 0);
         fake.backend.Feed(mic, after);
-        QTRY_COMPARE(fake.backend.PendingFrames(mic), 0);
+        QTRY_COMPARE(QFileInfo(path()).size(), recorded + 8820 * 4);
+        QTRY_VERIFY(!CReportRecorder::instance()->IsStalled());
+        // A later stretch is told again.
+        QVERIFY(refuseFrom(recorded + 8820 * 4));
+        fake.backend.Feed(mic, refused);
+        QTRY_COMPARE(dialogs.count(), 2);
+        QCOMPARE(dialogs.lastText(), stalled);
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &old), 0);
+
         CReportRecorder::instance()->Stop();
         const QByteArray file = Read(path());
         QCOMPARE(U32At(file, 4), quint32(file.size() - 8));
         QCOMPARE(U32At(file, 40), quint32(file.size() - 44));
-        QCOMPARE(file.mid(44), Samples(Expected(before, 2)));
-        QCOMPARE(dialogs.count(), 1);
+        QCOMPARE(file.mid(44), Samples(Expected(before, 2)) + Samples(Expected(after, 2)));
+        QCOMPARE(dialogs.count(), 2);
     }
 
     void stoppedBeforeTheFirstPacketLeavesNoFile()

@@ -3,6 +3,7 @@
 #include "CReportRecorder.h"
 #include "CWavFileSource.h"
 #include "CallLines.h"
+#include "CallPage.h"
 #include "ConsoleStart.h"
 #include "EndRequests.h"
 #include "ConferenceParticipantWidget.h"
@@ -11,6 +12,7 @@
 #include "ReportFiles.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QScopeGuard>
@@ -487,67 +489,36 @@ private slots:
         QCOMPARE(WholeReportOnDisk(file, frames), QString());
     }
 
-    // A report its file can take no more of (the disk refuses it, or it has
-    // reached the largest size of a WAV file) ends there as "Stop Recording"
-    // ends it: the phone buttons are back, the operator is told why, and the
-    // file holds what was recorded, whole, with sizes that count it exactly.
-    void recordingEndsWhereTheReportCannotGrow_data()
+    // A report that has reached the largest size of a WAV file ends there as
+    // "Stop Recording" ends it: the phone buttons are back, the operator is told
+    // why, and the file holds what was recorded, whole, with sizes that count it
+    // exactly.
+    void recordingEndsAtTheLargestReport()
     {
-        // Silence already in the file, counted as recorded (the recorder's test
-        // seam; the file is sparse, so it takes no room).
-        QTest::addColumn<qint64>("silenceBefore");
-        QTest::addColumn<bool>("diskRefuses");
-        QTest::addColumn<qint64>("length");   // of the file at the end
-        QTest::addColumn<QString>("told");    // %1: the file; the system's reason in its language
-        QTest::newRow("the disk refuses it")
-            << qint64(0) << true << qint64(44 + 44100 * 4)
-            << "The report recording stopped: the file %1 cannot be written (" + qt_error_string(EFBIG)
-                   + "). What was recorded is kept in it.";
-        // A second and a half below the largest size: the first second fits,
-        // the next one fills the file up to it.
-        QTest::newRow("it reaches 4 GB")
-            << qint64(4294967248 - 44100 * 4 - 44100 * 2) << false << qint64(44 + 4294967248)
-            << "The report recording stopped: the report %1 has reached 4 GB, the largest size of a WAV file. What "
-               "was recorded is kept in it.";
-    }
-    void recordingEndsWhereTheReportCannotGrow()
-    {
-        QFETCH(qint64, silenceBefore);
-        QFETCH(bool, diskRefuses);
-        QFETCH(qint64, length);
-        QFETCH(QString, told);
         FakeBackendScope fake;
         const int mic = fake.backend.AddEndpoint(Flow::Capture, "Microphone (Demo)", 44100, 2);
         g_MainForm.audioDeviceCb->setCurrentIndex(0);
         ScriptedDialogs dialogs;
         const QString file = reports.folder + "/Interview.wav";
+        // Silence already in the file, counted as recorded (the recorder's test
+        // seam; the file is sparse, so it takes no room): a second and a half
+        // below the largest size, the first second fits, the next one fills the
+        // file up to it.
+        const qint64 silenceBefore = 4294967248 - 44100 * 4 - 44100 * 2, length = 44 + 4294967248;
         CReportRecorder::RecordedBeforeForTests = silenceBefore;
         QVERIFY(fileAReport(dialogs, file));
         fake.backend.Feed(mic, QVector<float>(44100 * 2, 0.25f));
         QTRY_COMPARE(fake.backend.PendingFrames(mic), 0);
         QTRY_COMPARE(QFileInfo(file).size(), silenceBefore + 44 + 44100 * 4);
 
-        // The file may grow no further: its writes fail (EFBIG) until the limit goes.
-        rlimit old = {};
-        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old), 0);
-        const auto oldSignal = ::signal(SIGXFSZ, SIG_IGN);
-        auto lift = [&] {
-            ::setrlimit(RLIMIT_FSIZE, &old);
-            ::signal(SIGXFSZ, oldSignal);
-        };
-        const auto lifted = qScopeGuard(lift);
-        if (diskRefuses) {
-            rlimit full = old;
-            full.rlim_cur = rlim_t(QFileInfo(file).size());
-            QCOMPARE(::setrlimit(RLIMIT_FSIZE, &full), 0);
-        }
         fake.backend.Feed(mic, QVector<float>(44100 * 2, 0.25f));
         for (QToolButton *button : {g_MainForm.connectTb, g_MainForm.phonebookTb, g_MainForm.disconnectTb})
             QTRY_VERIFY2(button->isVisible(), qPrintable(button->objectName()));
-        lift();
         for (int i = 0; i < g_MainForm.phoneAreaStackWidget->count(); ++i)
             QVERIFY(!g_MainForm.phoneAreaStackWidget->widget(i)->findChild<QToolButton *>("m_pSaveButton"));
-        QTRY_COMPARE(dialogs.lastText(), told.arg(file));
+        QTRY_COMPARE(dialogs.lastText(), "The report recording stopped: the report " + file
+                                             + " has reached 4 GB, the largest size of a WAV file. What was "
+                                               "recorded is kept in it.");
 
         QFile report(file);
         QVERIFY(report.open(QIODevice::ReadOnly));
@@ -565,6 +536,85 @@ private slots:
         soxi.start(QStandardPaths::findExecutable("soxi"), {"-s", file});
         QVERIFY(soxi.waitForFinished(StepWaitMs));
         QCOMPARE(soxi.readAllStandardOutput().trimmed(), QByteArray::number((length - 44) / 4));
+    }
+
+    // While the disk refuses a report's audio (a full disk) the recording page
+    // stays, but its picture stands still: the report is not growing, and the
+    // operator is told so once. When the disk takes audio again the picture
+    // turns again and the report grows on, what was recorded before kept.
+    void refusedWritesHoldTheRecordingPicture()
+    {
+        FakeBackendScope fake;
+        const int mic = fake.backend.AddEndpoint(Flow::Capture, "Microphone (Demo)", 44100, 2);
+        g_MainForm.audioDeviceCb->setCurrentIndex(0);
+        ScriptedDialogs dialogs;
+        const QString file = reports.folder + "/Interview.wav";
+        QVERIFY(fileAReport(dialogs, file));
+        const int opened = dialogs.count();
+        QVERIFY(w->RecordingBarTimer);
+        QLabel *picture = nullptr;
+        for (int i = 0; i < g_MainForm.phoneAreaStackWidget->count() && !picture; ++i) {
+            if (g_MainForm.phoneAreaStackWidget->widget(i)->property("Recorder").isValid())
+                picture = static_cast<CallPage *>(g_MainForm.phoneAreaStackWidget->widget(i))->m_pRecordingLabel;
+        }
+        QVERIFY(picture);
+        // Whether the picture turns over the next few ticks of the page's timer:
+        // 1 it turns, 0 it stands still, -1 the page's timer does not tick.
+        const auto turns = [&] {
+            const QImage before = picture->grab().toImage();
+            QSignalSpy ticks(w->RecordingBarTimer.data(), &QTimer::timeout);
+            while (ticks.count() < 3)
+                if (!ticks.wait(StepWaitMs))
+                    return -1;
+            return picture->grab().toImage() != before ? 1 : 0;
+        };
+        fake.backend.Feed(mic, QVector<float>(44100 * 2, 0.25f));
+        QTRY_COMPARE(QFileInfo(file).size(), qint64(44 + 44100 * 4));
+        QCOMPARE(turns(), 1);
+
+        // The file may grow no further: its writes fail (EFBIG) until the limit goes.
+        rlimit old = {};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto oldSignal = ::signal(SIGXFSZ, SIG_IGN);
+        const auto lift = [&] {
+            ::setrlimit(RLIMIT_FSIZE, &old);
+            ::signal(SIGXFSZ, oldSignal);
+        };
+        const auto lifted = qScopeGuard(lift);
+        rlimit full = old;
+        full.rlim_cur = rlim_t(QFileInfo(file).size());
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &full), 0);
+        fake.backend.Feed(mic, QVector<float>(44100 * 2, -0.25f));
+        QTRY_COMPARE(fake.backend.PendingFrames(mic), 0);
+        QTRY_COMPARE(dialogs.count(), opened + 1);
+        QCOMPARE(dialogs.lastText(), "The report " + file + " is not growing: its file cannot be written ("
+                                         + qt_error_string(EFBIG)
+                                         + "). The audio from now on is missing from it until the file takes audio "
+                                           "again; what was recorded is kept in it.");
+        QCOMPARE(turns(), 0);
+        fake.backend.Feed(mic, QVector<float>(44100 * 2, -0.25f));   // still refused: told once
+        QTRY_COMPARE(fake.backend.PendingFrames(mic), 0);
+        QCOMPARE(turns(), 0);
+        QCOMPARE(dialogs.count(), opened + 1);
+        QVERIFY(g_MainForm.phoneAreaStackWidget->currentWidget()->findChild<QToolButton *>("m_pSaveButton")->isVisible());
+
+        lift();
+        fake.backend.Feed(mic, QVector<float>(44100 * 2, 0.5f));
+        QTRY_COMPARE(QFileInfo(file).size(), qint64(44 + 44100 * 4 * 2));
+        QCOMPARE(turns(), 1);
+        QCOMPARE(dialogs.count(), opened + 1);
+        QTest::mouseClick(g_MainForm.phoneAreaStackWidget->currentWidget()->findChild<QToolButton *>("m_pSaveButton"),
+                          Qt::LeftButton);
+        QTRY_VERIFY(!CReportRecorder::instance()->IsRecording());
+
+        QFile report(file);
+        QVERIFY(report.open(QIODevice::ReadOnly));
+        const QByteArray bytes = report.readAll();
+        QCOMPARE(bytes.size(), 44 + 44100 * 4 * 2);
+        QCOMPARE(bytes.mid(4, 4), Wav::U32(quint32(bytes.size() - 8)));
+        QCOMPARE(bytes.mid(40, 4), Wav::U32(quint32(bytes.size() - 44)));
+        QCOMPARE(bytes.mid(44, 8), Wav::Samples({8192, 8192, 8192, 8192}));
+        QCOMPARE(bytes.right(8), Wav::Samples({16384, 16384, 16384, 16384}));
     }
 
     // A console killed while it records (SIGKILL: nothing of it runs any more)
