@@ -9,6 +9,8 @@
 #include <QThread>
 #include <QtEndian>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -118,6 +120,8 @@ bool CReportRecorder::Record(int deviceIndex, const QString &path, bool mp3)
     m_path = path;
     std::memset(m_header, 0, sizeof m_header);
     m_headerWritten = false;
+    m_ended = false;
+    m_stalled = false;
     {
         QMutexLocker lock(&m_failureLock);
         m_failure.clear();
@@ -186,34 +190,50 @@ void CReportRecorder::Stop()
 void CReportRecorder::RecordingThread()
 {
     bool writing = true;
-    bool packetLost = false;
     while (m_running) {
         quint32 frames = 0;
         while ((frames = m_stream->NextPacketFrames()) > 0) {
             const float *data = nullptr;
             if (!m_stream->GetBuffer(&data, &frames))
                 break;
-            if (writing && !AppendPacket(data, frames)) {
+            const Appended appended = writing ? AppendPacket(data, frames) : Appended::Packet;
+            if (appended == Appended::Packet) {
+                if (writing)
+                    m_stalled = false;
+            } else {
                 QString text;
-                if (m_dataBytes == 0) {
+                if (appended == Appended::Full) {
+                    // The header can count no more: the report ends here, whole.
                     writing = false;
+                    m_ended = true;
+                    text = QStringLiteral("The report recording stopped: the report %1 has reached 4 GB, the largest "
+                                          "size of a WAV file. What was recorded is kept in it.")
+                               .arg(m_path);
+                } else if (m_dataBytes == 0) {
                     // Nothing recorded yet is no report: the file goes, the operator is told.
+                    writing = false;
+                    m_ended = true;
                     CloseFile();
                     QFile::remove(m_path);
                     text = QStringLiteral("The report recording stopped: the file %1 cannot be written.").arg(m_path);
                 } else if (DropUnwrittenPacket()) {
-                    // What was recorded stays; that packet's audio is lost and
-                    // the next one tries again. Told once.
-                    if (!packetLost)
-                        text = QStringLiteral("Part of the report could not be written to %1: the audio of that "
-                                              "moment is missing from it.")
-                                   .arg(m_path);
-                    packetLost = true;
+                    // What was recorded stays; that packet's audio is lost and the
+                    // next one tries again. The report does not grow meanwhile,
+                    // which the operator is told once for each such stretch.
+                    if (!m_stalled)
+                        text = QStringLiteral("The report %1 is not growing: its file cannot be written (%2). The "
+                                              "audio from now on is missing from it until the file takes audio "
+                                              "again; what was recorded is kept in it.")
+                                   .arg(m_path, m_writeError);
+                    m_stalled = true;
                 } else {
-                    // The file cannot even be set back: it keeps what its
-                    // header counts, and the recording into it ends.
+                    // The file cannot even be set back: it keeps what its header
+                    // counts, and the recording into it ends.
                     writing = false;
-                    text = QStringLiteral("The report recording stopped: the file %1 cannot be written.").arg(m_path);
+                    m_ended = true;
+                    text = QStringLiteral("The report recording stopped: the file %1 cannot be written (%2). What "
+                                          "was recorded is kept in it.")
+                               .arg(m_path, m_writeError);
                 }
                 if (!text.isEmpty()) {
                     {
@@ -231,7 +251,7 @@ void CReportRecorder::RecordingThread()
     QThread::msleep(1);
 }
 
-bool CReportRecorder::AppendPacket(const float *data, quint32 frames)
+CReportRecorder::Appended CReportRecorder::AppendPacket(const float *data, quint32 frames)
 {
     const int channels = m_mix.Channels;
     const int count = int(frames) * channels;
@@ -252,8 +272,9 @@ bool CReportRecorder::AppendPacket(const float *data, quint32 frames)
         const auto mode = m_mp3 ? QIODevice::WriteOnly | QIODevice::Append
                                 : QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered;
         if (!file->open(mode)) {
+            m_writeError = qt_error_string(errno);
             delete file;
-            return false;
+            return Appended::Refused;
         }
         m_file = file;
         m_dataBytes = 0;
@@ -264,21 +285,40 @@ bool CReportRecorder::AppendPacket(const float *data, quint32 frames)
         m_mp3Ring.Write(stereo.data(), unsigned(stereo.size() * 2));
         qint16 frame[kMp3FrameSamples];
         m_mp3Ring.Read(frame, kMp3FrameSamples);
-        return true;
+        return Appended::Packet;
     }
     if (!m_headerWritten) {
         WriteWavHeader(m_mix.SampleRate);
-        if (m_file->write(reinterpret_cast<const char *>(m_header), 44) != 44)
-            return false;
+        if (m_file->write(reinterpret_cast<const char *>(m_header), 44) != 44) {
+            m_writeError = qt_error_string(errno);
+            return Appended::Refused;
+        }
         m_headerWritten = true;
+        if (const qint64 before = RecordedBeforeForTests.exchange(0); before > 0) {
+            if (!m_file->resize(44 + before) || !m_file->seek(44 + before)) {
+                m_writeError = qt_error_string(errno);
+                return Appended::Refused;
+            }
+            m_dataBytes = before;
+        }
     }
     for (qint16 &s : stereo)
         s = qToLittleEndian(s);
-    const qint64 bytes = qint64(stereo.size()) * 2;
-    if (m_file->write(reinterpret_cast<const char *>(stereo.data()), bytes) != bytes || !m_file->flush())
-        return false;
+    // The report takes what fits below the largest size its header can count.
+    const qint64 room = WavMaxDataBytes - m_dataBytes;
+    const qint64 bytes = std::min<qint64>(qint64(stereo.size()) * 2, room);
+    // A write cut short leaves its reason in errno (QFile names only a write
+    // that took nothing).
+    if (m_file->write(reinterpret_cast<const char *>(stereo.data()), bytes) != bytes || !m_file->flush()) {
+        m_writeError = qt_error_string(errno);
+        return Appended::Refused;
+    }
     m_dataBytes += bytes;
-    return WriteCurrentSizes();
+    if (!WriteCurrentSizes()) {
+        m_writeError = qt_error_string(errno);
+        return Appended::Refused;
+    }
+    return m_dataBytes == WavMaxDataBytes ? Appended::Full : Appended::Packet;
 }
 
 bool CReportRecorder::WriteCurrentSizes()

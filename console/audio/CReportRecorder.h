@@ -20,13 +20,20 @@ class DurableWrites;
 //
 // A recording that cannot start, or whose file cannot be written from its first
 // packet on, is reported to the operator and leaves no file behind. A packet the
-// file does not take later is lost and the next one tries again: what was
-// recorded stays, and the operator is told once. The file on disk is a complete report
-// all the time it is recorded: the header's sizes are rewritten after each
-// packet's samples, and what was written is made durable at least once a second
-// (on a thread of its own, so that a slow disk never holds the capture), so an
-// abrupt end (a crash, a kill, a power cut) leaves what was recorded playable.
-// Stop, and DestroyInstance during a recording, patch the sizes once more.
+// file does not take later (a full disk) is lost and the next one tries again:
+// the file keeps what was recorded, whole; while its writes are refused the
+// report is stalled (IsStalled: the recording page's picture stands still), and
+// the operator is told at the start of each such stretch. The report reaching
+// the largest size its header can count (WavMaxDataBytes), or a file that cannot
+// even be set back after a refused packet, ends the recording there: the file
+// keeps what was recorded, whole, the operator is told, and HasEnded tells the
+// recording page, which then ends as "Stop Recording" does. The file on
+// disk is a complete report all the time it is recorded: the header's sizes are
+// rewritten after each packet's samples, and what was written is made durable
+// at least once a second (on a thread of its own, so that a slow disk never
+// holds the capture), so an abrupt end (a crash, a kill, a power cut) leaves
+// what was recorded playable. Stop, and DestroyInstance during a recording,
+// patch the sizes once more.
 //
 // Threads: the GUI thread runs Record, Stop and DestroyInstance; the recording
 // thread runs the loop. Path, file, header and ring are touched by the GUI thread
@@ -44,6 +51,17 @@ public:
     QString RecordingPath() const { return m_path; }
     // The text of the last failure the operator was shown; empty when none.
     QString LastFailure() const;
+    // The recording ended by itself: its file takes nothing more (the reason is
+    // LastFailure). Stop still releases the device and completes the file.
+    bool HasEnded() const { return m_ended; }
+    // The file refuses the recording's audio (a full disk): the report does not
+    // grow until a packet is written again.
+    bool IsStalled() const { return m_stalled; }
+
+    // Test seam: the next recording's file starts with this many bytes of
+    // silence (sparse, whole frames), counted as recorded, so that a test reaches
+    // the largest size of a report without writing it. Taken by that recording.
+    static inline std::atomic<qint64> RecordedBeforeForTests{0};
 
     // The 44-byte header of a recording at `samplesPerSecond` (RIFF 36, data 0).
     void WriteWavHeader(int samplesPerSecond);
@@ -57,14 +75,17 @@ private:
 
     void EndThread();
     void RecordingThread();
-    // Appends one packet's samples; false when the file cannot be written.
-    bool AppendPacket(const float *data, quint32 frames);
+    enum class Appended { Packet, Refused, Full };
+    // Appends one packet's samples: Refused when the file cannot be written
+    // (m_writeError says why), Full when the report has reached its largest size
+    // (what fitted of the packet is in it).
+    Appended AppendPacket(const float *data, quint32 frames);
     // Writes the RIFF and data sizes of what the file holds into its header.
     bool WriteCurrentSizes();
     // Closes the recording's file (recording thread, or the GUI thread once it has gone).
     void CloseFile();
     // After a packet the file did not take: the file back to what was recorded
-    // before it. False when the file could not be set back (it is closed then).
+    // before it; false (the file closed) when it cannot be set back.
     bool DropUnwrittenPacket();
     void Fail(const QString &text);
 
@@ -72,6 +93,8 @@ private:
     std::unique_ptr<Audio::CaptureStream> m_stream;
     Audio::MixFormat m_mix;
     std::atomic<bool> m_running{true};
+    std::atomic<bool> m_ended{false};
+    std::atomic<bool> m_stalled{false};
     bool m_mp3 = false;
     bool m_headerWritten = false;
     int m_deviceIndex = -1;
@@ -80,6 +103,7 @@ private:
     unsigned char m_header[44] = {};
     QFile *m_file = nullptr;              // recording thread while it runs
     qint64 m_dataBytes = 0;               // sample bytes in m_file, alike
+    QString m_writeError;                 // alike: why the file refused the last write
     std::unique_ptr<DurableWrites> m_durable;   // alike: makes m_file's writes durable
     CPcmRingBuffer m_mp3Ring;
     mutable QMutex m_failureLock;

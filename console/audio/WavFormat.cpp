@@ -36,8 +36,8 @@ int WalkWavChunks(QIODevice *file, WavWalk *walk, bool refuseZeroChannels)
     if (walk->FormType != FourCC("WAVE"))
         return WavNotWave;
 
-    // The RIFF size is compared as a signed number, as it always has been.
-    const qint64 riffSize = qint32(walk->RiffSize);
+    // The sizes are unsigned: a report past 2 GiB is walked like any other.
+    const qint64 riffSize = walk->RiffSize;
     walk->Position = 4;
     while (walk->Position < riffSize) {
         uchar chunk[8];

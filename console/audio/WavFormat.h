@@ -12,10 +12,15 @@ class QIODevice;
 //   28 u32 rate × 4 | 32 u16 4 (block align) | 34 u16 16 bits
 //   36 "data" | 40 u32 data size (file length − 44) | 44 samples
 // The two sizes follow the file as the recording grows, written after the
-// samples they count, and once more at its stop.
+// samples they count, and once more at its stop. Both are unsigned: a report
+// holds up to WavMaxDataBytes of samples.
 // Readers accept any RIFF/WAVE file with a PCM "fmt " chunk before a "data"
 // chunk, other chunks anywhere, odd chunks followed by a pad byte, "fmt "
 // chunks longer than 16 bytes (the first 16 are used).
+
+// The most sample bytes a report holds: whole frames whose file stays below
+// 4 GiB, so that both sizes of its header, and every offset into it, fit 32 bits.
+constexpr qint64 WavMaxDataBytes = (0xFFFFFFFFll - 44) / 4 * 4;
 
 // The 16 bytes at the start of a "fmt " chunk.
 struct PCMWAVEFORMAT {

@@ -32,10 +32,10 @@ void MainScreen::FileReport()
         DialogSeam::saveFileName(this, "Save Recording File", proposed, "Wave Files (*.wav);;MP3 files (*.mp3)");
     if (name.isEmpty())
         return;
-    // The report being recorded is not recorded over: what it holds would go.
+    // The report being recorded is not recorded over, by whatever name the
+    // chosen file is reached: what it holds would go.
     if (CReportRecorder *recorder = CReportRecorder::existingInstance();
-        recorder && recorder->IsRecording()
-        && QFileInfo(recorder->RecordingPath()).absoluteFilePath() == QFileInfo(name).absoluteFilePath()) {
+        recorder && recorder->IsRecording() && ReportFiles::SameFile(recorder->RecordingPath(), name)) {
         CMsgBox box("Information",
                     QStringLiteral("The report %1 is being recorded: choose another file for the next one.").arg(name),
                     CMsgBox::AsWritten{});
@@ -62,8 +62,18 @@ void MainScreen::FileReport()
     stack->insertWidget(1, page);
     stack->setCurrentWidget(page);
     g_MainForm.phoneButtonsFrame->hide();
-    if (RecordingBarTimer)
+    if (RecordingBarTimer) {
+        // A recording the recorder ended itself (the report reached its largest
+        // size, or its file could not be set back after a refused write) ends as
+        // "Stop Recording" ends it: a page left turning would claim a report
+        // that no longer grows.
+        connect(RecordingBarTimer, &QTimer::timeout, page, [page] {
+            const CReportRecorder *recorder = CReportRecorder::existingInstance();
+            if (recorder && recorder->IsRecording() && recorder->HasEnded())
+                page->CloseCallPage();
+        });
         RecordingBarTimer->start(80);
+    }
 }
 
 void MainScreen::CloseRecorderPage()

@@ -1,6 +1,10 @@
 #include "ReportFiles.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace ReportFiles {
 
@@ -36,6 +40,22 @@ QString FolderOf(const QString &path)
 {
     const int cut = qMax(path.lastIndexOf('/'), path.lastIndexOf('\\'));
     return cut < 0 ? QString() : path.left(cut);
+}
+
+bool SameFile(const QString &a, const QString &b)
+{
+    struct stat atA {}, atB {};
+    const bool hasA = ::stat(QFile::encodeName(a).constData(), &atA) == 0;
+    const bool hasB = ::stat(QFile::encodeName(b).constData(), &atB) == 0;
+    if (hasA || hasB)
+        return hasA && hasB && atA.st_dev == atB.st_dev && atA.st_ino == atB.st_ino;
+    // Neither is there yet: the name each would be made under.
+    auto made = [](const QString &path) {
+        const QFileInfo info(path);
+        const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+        return (folder.isEmpty() ? info.absolutePath() : folder) + '/' + info.fileName();
+    };
+    return made(a) == made(b);
 }
 
 QByteArray EncodeFolders(const QStringList &folders)

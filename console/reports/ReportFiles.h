@@ -19,6 +19,10 @@ bool HasReportSuffix(const QString &path);
 QString ConvertedWavPath(const QString &reportPath, const QString &suffix, const QString &tempFolder);
 // The folder part of a path (up to its last "/" or "\"), empty without one.
 QString FolderOf(const QString &path);
+// Whether two paths name the same file, however each reaches it (symbolic
+// links, "..", a hard link): the same file on the same device where both exist,
+// otherwise the same name in the same folder.
+bool SameFile(const QString &a, const QString &b);
 
 // "ORVIFilePaths.orvi": the six last-used folders, each in the local 8-bit
 // encoding followed by a single line feed.

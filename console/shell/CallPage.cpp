@@ -1,5 +1,6 @@
 #include "CallPage.h"
 
+#include "CReportRecorder.h"
 #include "ShellHooks.h"
 
 #include <QDialog>
@@ -46,6 +47,10 @@ void CallPage::Retire()
 void CallPage::ShowRecording()
 {
     if (!m_pRecordingLabel)
+        return;
+    // A report its file does not take stands still: it is not being recorded.
+    if (const CReportRecorder *recorder = CReportRecorder::existingInstance();
+        recorder && recorder->IsRecording() && recorder->IsStalled())
         return;
     const QPixmap picture = m_pRecordingLabel->pixmap(Qt::ReturnByValue);
     if (picture.isNull())

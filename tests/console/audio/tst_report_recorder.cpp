@@ -12,6 +12,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -44,15 +46,31 @@ QVector<qint16> Expected(const QVector<float> &signal, int channels)
     return out;
 }
 
-// The files the program made durable (fdatasync), in order: every fdatasync of
-// this test program passes here before it goes to the system.
+// The files the program made durable (fdatasync), in order, each with the
+// moments its sync began and ended: every fdatasync of this test program passes
+// here before it goes to the system.
+struct Sync {
+    QString file;
+    qint64 beganMs;
+    qint64 endedMs;
+};
 QMutex syncedLock;
-QStringList synced;   // guarded by syncedLock
+QVector<Sync> synced;   // guarded by syncedLock
 
-QStringList Synced()
+qint64 NowMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+QVector<Sync> Synced(const QString &file)
 {
     QMutexLocker lock(&syncedLock);
-    return synced;
+    QVector<Sync> of;
+    for (const Sync &sync : synced)
+        if (sync.file == file)
+            of << sync;
+    return of;
 }
 
 QString Soxi(const QString &option, const QString &path)
@@ -69,11 +87,11 @@ extern "C" int fdatasync(int descriptor)
     char target[4096];
     const QByteArray link = "/proc/self/fd/" + QByteArray::number(descriptor);
     const ssize_t size = ::readlink(link.constData(), target, sizeof target - 1);
-    {
-        QMutexLocker lock(&syncedLock);
-        synced << QString::fromLocal8Bit(target, size < 0 ? 0 : int(size));
-    }
-    return int(::syscall(SYS_fdatasync, descriptor));
+    const qint64 began = NowMs();
+    const int result = int(::syscall(SYS_fdatasync, descriptor));
+    QMutexLocker lock(&syncedLock);
+    synced << Sync{QString::fromLocal8Bit(target, size < 0 ? 0 : int(size)), began, NowMs()};
+    return result;
 }
 
 // Recording a report through the fake back-end: the file's bytes, its sizes, what
@@ -141,21 +159,29 @@ private slots:
 
     // What was recorded is made durable (synced to the disk) about once a
     // second while the recording runs, so that a power cut loses at most about a
-    // second of it; nothing of the file is synced once it has stopped.
+    // second of it; nothing of the file is synced once it has stopped. The
+    // waits between syncs are timed without the syncs themselves, which a busy
+    // disk may make long.
     void recordingIsMadeDurableEverySecond()
     {
         FakeBackendScope fake;
         const int mic = fake.backend.AddEndpoint(Flow::Capture, "Mic", 44100, 2);
-        QElapsedTimer clock;
-        clock.start();
         recordAll(fake, mic, Signal(4410, 2), path());
         const QString file = QFileInfo(path()).canonicalFilePath();   // as the system names it
-        // Three syncs take three seconds: a loaded machine gets room beyond them.
-        QTRY_VERIFY2_WITH_TIMEOUT(Synced().count(file) >= 3, qPrintable(Synced().join('|')), 10000);
-        QVERIFY2(clock.elapsed() >= 2000, qPrintable(QString::number(clock.elapsed())));   // not at every packet
+        // Four syncs at about a second apart; a loaded machine gets room beyond them.
+        QTRY_VERIFY_WITH_TIMEOUT(Synced(file).size() >= 4, 15000);
+        const QVector<Sync> syncs = Synced(file);
+        qint64 waited = 0;
+        QStringList waits;
+        for (int i = 1; i < 4; ++i) {
+            waited += syncs[i].beganMs - syncs[i - 1].endedMs;
+            waits << QString::number(syncs[i].beganMs - syncs[i - 1].endedMs);
+        }
+        // Three waits of a second: not at every packet, and not every few seconds.
+        QVERIFY2(waited >= 2000 && waited < 6000, qPrintable(waits.join(" ms, ") + " ms between syncs"));
         CReportRecorder::instance()->Stop();
-        const int syncs = Synced().count(file);
-        QVERIFY(!QTest::qWaitFor([&] { return Synced().count(file) > syncs; }, 2500));
+        const int count = Synced(file).size();
+        QVERIFY(!QTest::qWaitFor([&] { return Synced(file).size() > count; }, 2500));
     }
 
     void refusedStarts_data()
@@ -230,8 +256,9 @@ private slots:
     }
 
     // Once audio is recorded, a packet the file does not take (a full disk, a
-    // size limit) is lost and the next one tries again: what was recorded
-    // stays, the report is whole and the operator is told once.
+    // size limit) is lost and the next one tries again: what was recorded stays,
+    // the report is whole, and the operator is told once for each stretch in
+    // which the file refuses the audio.
     void writeFailureMidRecordingKeepsWhatWasRecorded()
     {
         FakeBackendScope fake;
@@ -246,25 +273,45 @@ private slots:
         rlimit old = {};
         QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old), 0);
         const auto oldSignal = ::signal(SIGXFSZ, SIG_IGN);
-        rlimit full = old;
-        full.rlim_cur = rlim_t(recorded);
-        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &full), 0);
-        fake.backend.Feed(mic, refused);
-        QTRY_COMPARE(fake.backend.PendingFrames(mic), 0);
+        const auto lift = qScopeGuard([&] {
+            ::setrlimit(RLIMIT_FSIZE, &old);
+            ::signal(SIGXFSZ, oldSignal);
+        });
+        const auto refuseFrom = [&](qint64 size) {
+            rlimit full = old;
+            full.rlim_cur = rlim_t(size);
+            return ::setrlimit(RLIMIT_FSIZE, &full) == 0;
+        };
+        const QString stalled = "The report " + path() + " is not growing: its file cannot be written ("
+                                + qt_error_string(EFBIG)
+                                + "). The audio from now on is missing from it until the file takes audio again; "
+                                  "what was recorded is kept in it.";
+        QVERIFY(refuseFrom(recorded));
+        for (int stretch = 0; stretch < 2; ++stretch) {
+            fake.backend.Feed(mic, refused);
+            QTRY_COMPARE(fake.backend.PendingFrames(mic), 0);
+            QTRY_VERIFY(CReportRecorder::instance()->IsStalled());
+        }
         QTRY_COMPARE(dialogs.count(), 1);
-        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &old), 0);
-        ::signal(SIGXFSZ, oldSignal);
-        QVERIFY2(dialogs.lastText().startsWith("Part of the report could not be written to "),
-                 qPrintable(dialogs.lastText()));
+        QCOMPARE(dialogs.lastText(), stalled);
 
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &old), 0);
         fake.backend.Feed(mic, after);
-        QTRY_COMPARE(fake.backend.PendingFrames(mic), 0);
+        QTRY_COMPARE(QFileInfo(path()).size(), recorded + 8820 * 4);
+        QTRY_VERIFY(!CReportRecorder::instance()->IsStalled());
+        // A later stretch is told again.
+        QVERIFY(refuseFrom(recorded + 8820 * 4));
+        fake.backend.Feed(mic, refused);
+        QTRY_COMPARE(dialogs.count(), 2);
+        QCOMPARE(dialogs.lastText(), stalled);
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &old), 0);
+
         CReportRecorder::instance()->Stop();
         const QByteArray file = Read(path());
         QCOMPARE(U32At(file, 4), quint32(file.size() - 8));
         QCOMPARE(U32At(file, 40), quint32(file.size() - 44));
         QCOMPARE(file.mid(44), Samples(Expected(before, 2)) + Samples(Expected(after, 2)));
-        QCOMPARE(dialogs.count(), 1);
+        QCOMPARE(dialogs.count(), 2);
     }
 
     void stoppedBeforeTheFirstPacketLeavesNoFile()

@@ -69,8 +69,8 @@ private slots:
         QTest::newRow("data before fmt") << Riff(Chunk("data", eight) + stereo) << 6u << 0 << 0 << -1;
         QTest::newRow("fmt without data") << Riff(stereo) << 7u << 2 << 44100 << -1;
         QTest::newRow("RIFF size 4") << Riff(stereo + Chunk("data", eight), "WAVE", 4) << 7u << 0 << 0 << -1;
-        QTest::newRow("RIFF size beyond 2 GB") << Riff(stereo + Chunk("data", eight), "WAVE", 0xFFFFFFFF) << 7u << 0
-                                               << 0 << -1;
+        QTest::newRow("RIFF size beyond what the file holds")
+            << Riff(stereo + Chunk("data", eight), "WAVE", 0xFFFFFFFF) << 1u << 2 << 44100 << -1;
         QTest::newRow("chunk size that would wrap the walk")
             << Riff(stereo + Chunk("junk", "abcd", 0xFFFFFFF8) + Chunk("data", eight)) << 7u << 2 << 44100 << -1;
         QTest::newRow("chunk size that would turn the walk back")
@@ -93,6 +93,28 @@ private slots:
             QCOMPARE(f.read(2), Samples({qint16(first)}));
         else
             QVERIFY(!WavResultText(int(result)).isEmpty());
+    }
+
+    // Reports past 2 GiB, up to the largest a recording makes, are walked whole
+    // to their samples. The files are sparse: their silence takes no room.
+    void longReportsAreWalkedWhole_data()
+    {
+        QTest::addColumn<qint64>("data");
+        QTest::newRow("2 GiB and a frame") << qint64(0x80000004);
+        QTest::newRow("the largest recording") << qint64(4294967248);
+    }
+    void longReportsAreWalkedWhole()
+    {
+        QFETCH(qint64, data);
+        const QString path = fixture(Riff(Fmt(1, 2, 44100, 16) + "data" + U32(quint32(data)), "WAVE", 36 + data));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.resize(44 + data));
+        PCMWAVEFORMAT format;
+        QCOMPARE(ReadWavDataSize(&f, &format), quint32(data));
+        QCOMPARE(f.pos(), qint64(44));
+        QCOMPARE(int(format.nSamplesPerSec), 44100);
+        f.remove();
     }
 
     // Whatever a file is cut to, or whichever byte of it is damaged, the walk ends

@@ -168,6 +168,79 @@ private slots:
         QTRY_VERIFY(dialogs.count() >= 1);
     }
 
+    // A report past 2 GiB (3 GB here, four and a half hours at the report
+    // rate) plays whole: the thumb reaches its far part, which is heard as the
+    // file holds it. The file is sparse: its silence takes no room.
+    void longReportPlaysWhole()
+    {
+        FakeBackendScope fake;
+        const int speakers = fake.backend.AddEndpoint(Flow::Render, "Speakers (Demo)", 44100, 2);
+        g_MainForm.outputDeviceCb->setCurrentIndex(0);
+        const qint64 data = 3000000000;
+        const QVector<qint16> marker = Wav::Ramp(8820, 1);   // a tenth of a second, four fifths into the report
+        QDir().mkpath(reports.folder);
+        const QString report = reports.folder + "/long.wav";
+        {
+            QFile file(report);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(Wav::Riff(Wav::Fmt(1, 2, 44100, 16) + "data" + Wav::U32(quint32(data)), "WAVE", 36 + data));
+            QVERIFY(file.seek(44 + 2400000000));
+            file.write(Wav::Samples(marker));
+            QVERIFY(file.resize(44 + data));
+        }
+        const auto removeReport = qScopeGuard([&] { QFile::remove(report); });
+        ScriptedDialogs dialogs;
+        QVector<float> heard;
+        bool closed = false;
+        dialogs.onExec([&](QDialog *dialog) {
+            if (dialog != op()->Dialog)
+                return;
+            // Closed however the checks end, so that a failure waits for nothing.
+            const auto close = qScopeGuard([&] {
+                QTest::mouseClick(op()->m_pStopPreviewButton, Qt::LeftButton);
+                QTest::mouseClick(op()->m_pClosePreviewDailogButton, Qt::LeftButton);
+                closed = true;
+            });
+            dialogs.answer(report);
+            QTest::mouseClick(op()->m_pOpenReportButton, Qt::LeftButton);
+            const int asked = dialogs.count();
+            QTest::mouseClick(op()->m_pStartPreviewButton, Qt::LeftButton);
+            QCOMPARE(dialogs.texts().mid(asked), QStringList());
+            QVERIFY(op()->m_pStopPreviewButton->isEnabled());
+
+            // x 330 is four fifths of the track.
+            QTest::mousePress(op()->Thumb, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+            QMouseEvent move(QEvent::MouseMove, QPoint(330 - op()->Thumb->x(), 2), Qt::LeftButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(op()->Thumb, &move);
+            QTest::mouseRelease(op()->Thumb, Qt::LeftButton);
+            QTRY_COMPARE(op()->Thumb->toolTip(), QString("13605 secs"));
+            QCOMPARE(op()->m_pPreviewprogressBar->value(), 800);
+
+            // The device plays until the marker has gone through it: before it,
+            // the silence of the track.
+            QElapsedTimer limit;
+            limit.start();
+            while (limit.elapsed() < 10000) {
+                fake.backend.Play(speakers, 441);
+                const QVector<float> played = fake.backend.Played(speakers);
+                const int first = int(std::find_if(played.begin(), played.end(), [](float v) { return v != 0.0f; })
+                                      - played.begin());
+                if (played.size() - first >= marker.size()) {
+                    heard = played.mid(first, marker.size());
+                    break;
+                }
+                QThread::usleep(200);
+            }
+        });
+        QVERIFY(ChooseMenuEntry(w->qMenuActions, "Preview offline Report"));
+        QTRY_VERIFY(closed);
+        QVector<float> expected;
+        for (qint16 sample : marker)
+            expected << float(sample) / 32768.0f;
+        QCOMPARE(heard, expected);
+    }
+
     // Escape and a close request of the window system (the title bar's X,
     // Alt+F4) leave the preview as its Close buttons do: the report stops
     // playing, paused or not, and is let go.

@@ -3,6 +3,7 @@
 #include "CReportRecorder.h"
 #include "CWavFileSource.h"
 #include "CallLines.h"
+#include "CallPage.h"
 #include "ConsoleStart.h"
 #include "EndRequests.h"
 #include "ConferenceParticipantWidget.h"
@@ -11,16 +12,21 @@
 #include "ReportFiles.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QScopeGuard>
 #include <QToolButton>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <functional>
 #include <thread>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 using Audio::Flow;
 
@@ -404,31 +410,58 @@ private slots:
     }
 
     // "File a Report" during a recording, answered with the file being
-    // recorded (the name it proposes again), records nothing over it: the
-    // operator is told, and the recording goes on whole.
+    // recorded by whatever name reaches it (the name it proposes again, a
+    // linked folder, a hard link), records nothing over it and deletes nothing:
+    // the operator is told, and the recording goes on whole.
+    void fileAReportNeverRecordsOverTheRecording_data()
+    {
+        QTest::addColumn<QString>("folderLink");   // a symbolic link to the reports folder, in the test's root
+        QTest::addColumn<QString>("hardLink");     // a hard link to the report, made once it holds audio
+        QTest::addColumn<QString>("chosen");       // the second dialog's answer, in the test's root
+        QTest::addColumn<bool>("audioFirst");      // audio recorded before the second "File a Report"
+        QTest::newRow("the name it proposes again") << "" << "" << "reports/Report.wav" << true;
+        QTest::newRow("through a linked folder") << "linked" << "" << "linked/Report.wav" << true;
+        QTest::newRow("through a linked folder, before any audio") << "linked" << "" << "linked/Report.wav" << false;
+        QTest::newRow("a hard link of it") << "" << "reports/Also.wav" << "reports/Also.wav" << true;
+    }
     void fileAReportNeverRecordsOverTheRecording()
     {
+        QFETCH(QString, folderLink);
+        QFETCH(QString, hardLink);
+        QFETCH(QString, chosen);
+        QFETCH(bool, audioFirst);
         FakeBackendScope fake;
         const int mic = fake.backend.AddEndpoint(Flow::Capture, "Microphone (Demo)", 44100, 2);
         g_MainForm.audioDeviceCb->setCurrentIndex(0);
         ScriptedDialogs dialogs;
         const QString file = reports.folder + "/Report.wav";
         QVERIFY(fileAReport(dialogs, file));
-        fake.backend.Feed(mic, QVector<float>(44100 * 2, 0.25f));
-        QTRY_COMPARE(fake.backend.PendingFrames(mic), 0);
+        const QString root = env.root() + '/';
+        if (!folderLink.isEmpty()) {
+            QFile::remove(root + folderLink);
+            QVERIFY(QFile::link(reports.folder, root + folderLink));
+        }
+        const int seconds = audioFirst ? 2 : 1;
+        if (audioFirst) {
+            fake.backend.Feed(mic, QVector<float>(44100 * 2, 0.25f));
+            QTRY_COMPARE(fake.backend.PendingFrames(mic), 0);
+        }
+        if (!hardLink.isEmpty())
+            QCOMPARE(::link(QFile::encodeName(file).constData(), QFile::encodeName(root + hardLink).constData()), 0);
 
-        dialogs.answer(file);
+        dialogs.answer(root + chosen);
         QVERIFY(ChooseMenuEntry(w->qMenuActions, "File a Report"));
         QTRY_COMPARE(dialogs.count(), 3);
         QCOMPARE(dialogs.texts().value(2),
-                 "The report " + file + " is being recorded: choose another file for the next one.");
+                 "The report " + root + chosen + " is being recorded: choose another file for the next one.");
         QVERIFY(CReportRecorder::existingInstance()->IsRecording());
         fake.backend.Feed(mic, QVector<float>(44100 * 2, 0.25f));
         QTRY_COMPARE(fake.backend.PendingFrames(mic), 0);
         auto *stop = g_MainForm.phoneAreaStackWidget->currentWidget()->findChild<QToolButton *>("m_pSaveButton");
         QVERIFY(stop);
         QTest::mouseClick(stop, Qt::LeftButton);
-        QCOMPARE(WholeReportOnDisk(file, 2 * 44100), QString());
+        QCOMPARE(WholeReportOnDisk(file, seconds * 44100), QString());
+        QCOMPARE(WholeReportOnDisk(root + chosen, seconds * 44100), QString());
     }
 
     // A report is a whole WAV file on disk all the time it is recorded: its
@@ -454,6 +487,134 @@ private slots:
         QVERIFY(stop);
         QTest::mouseClick(stop, Qt::LeftButton);
         QCOMPARE(WholeReportOnDisk(file, frames), QString());
+    }
+
+    // A report that has reached the largest size of a WAV file ends there as
+    // "Stop Recording" ends it: the phone buttons are back, the operator is told
+    // why, and the file holds what was recorded, whole, with sizes that count it
+    // exactly.
+    void recordingEndsAtTheLargestReport()
+    {
+        FakeBackendScope fake;
+        const int mic = fake.backend.AddEndpoint(Flow::Capture, "Microphone (Demo)", 44100, 2);
+        g_MainForm.audioDeviceCb->setCurrentIndex(0);
+        ScriptedDialogs dialogs;
+        const QString file = reports.folder + "/Interview.wav";
+        // Silence already in the file, counted as recorded (the recorder's test
+        // seam; the file is sparse, so it takes no room): a second and a half
+        // below the largest size, the first second fits, the next one fills the
+        // file up to it.
+        const qint64 silenceBefore = 4294967248 - 44100 * 4 - 44100 * 2, length = 44 + 4294967248;
+        CReportRecorder::RecordedBeforeForTests = silenceBefore;
+        QVERIFY(fileAReport(dialogs, file));
+        fake.backend.Feed(mic, QVector<float>(44100 * 2, 0.25f));
+        QTRY_COMPARE(fake.backend.PendingFrames(mic), 0);
+        QTRY_COMPARE(QFileInfo(file).size(), silenceBefore + 44 + 44100 * 4);
+
+        fake.backend.Feed(mic, QVector<float>(44100 * 2, 0.25f));
+        for (QToolButton *button : {g_MainForm.connectTb, g_MainForm.phonebookTb, g_MainForm.disconnectTb})
+            QTRY_VERIFY2(button->isVisible(), qPrintable(button->objectName()));
+        for (int i = 0; i < g_MainForm.phoneAreaStackWidget->count(); ++i)
+            QVERIFY(!g_MainForm.phoneAreaStackWidget->widget(i)->findChild<QToolButton *>("m_pSaveButton"));
+        QTRY_COMPARE(dialogs.lastText(), "The report recording stopped: the report " + file
+                                             + " has reached 4 GB, the largest size of a WAV file. What was "
+                                               "recorded is kept in it.");
+
+        QFile report(file);
+        QVERIFY(report.open(QIODevice::ReadOnly));
+        QCOMPARE(report.size(), length);
+        const QByteArray header = "RIFF" + Wav::U32(quint32(length - 8)) + "WAVE" + "fmt " + Wav::U32(16)
+                                  + Wav::U16(1) + Wav::U16(2) + Wav::U32(44100) + Wav::U32(176400) + Wav::U16(4)
+                                  + Wav::U16(16) + "data" + Wav::U32(quint32(length - 44));
+        QCOMPARE(report.read(44), header);
+        QVERIFY(report.seek(length - 8));
+        QCOMPARE(report.read(8), Wav::Samples({8192, 8192, 8192, 8192}));   // the last frames recorded
+        // The console's own reader, and sox, read it whole.
+        PCMWAVEFORMAT format;
+        QCOMPARE(ReadWavDataSize(&report, &format), quint32(length - 44));
+        QProcess soxi;
+        soxi.start(QStandardPaths::findExecutable("soxi"), {"-s", file});
+        QVERIFY(soxi.waitForFinished(StepWaitMs));
+        QCOMPARE(soxi.readAllStandardOutput().trimmed(), QByteArray::number((length - 44) / 4));
+    }
+
+    // While the disk refuses a report's audio (a full disk) the recording page
+    // stays, but its picture stands still: the report is not growing, and the
+    // operator is told so once. When the disk takes audio again the picture
+    // turns again and the report grows on, what was recorded before kept.
+    void refusedWritesHoldTheRecordingPicture()
+    {
+        FakeBackendScope fake;
+        const int mic = fake.backend.AddEndpoint(Flow::Capture, "Microphone (Demo)", 44100, 2);
+        g_MainForm.audioDeviceCb->setCurrentIndex(0);
+        ScriptedDialogs dialogs;
+        const QString file = reports.folder + "/Interview.wav";
+        QVERIFY(fileAReport(dialogs, file));
+        const int opened = dialogs.count();
+        QVERIFY(w->RecordingBarTimer);
+        QLabel *picture = nullptr;
+        for (int i = 0; i < g_MainForm.phoneAreaStackWidget->count() && !picture; ++i) {
+            if (g_MainForm.phoneAreaStackWidget->widget(i)->property("Recorder").isValid())
+                picture = static_cast<CallPage *>(g_MainForm.phoneAreaStackWidget->widget(i))->m_pRecordingLabel;
+        }
+        QVERIFY(picture);
+        // Whether the picture turns over the next few ticks of the page's timer:
+        // 1 it turns, 0 it stands still, -1 the page's timer does not tick.
+        const auto turns = [&] {
+            const QImage before = picture->grab().toImage();
+            QSignalSpy ticks(w->RecordingBarTimer.data(), &QTimer::timeout);
+            while (ticks.count() < 3)
+                if (!ticks.wait(StepWaitMs))
+                    return -1;
+            return picture->grab().toImage() != before ? 1 : 0;
+        };
+        fake.backend.Feed(mic, QVector<float>(44100 * 2, 0.25f));
+        QTRY_COMPARE(QFileInfo(file).size(), qint64(44 + 44100 * 4));
+        QCOMPARE(turns(), 1);
+
+        // The file may grow no further: its writes fail (EFBIG) until the limit goes.
+        rlimit old = {};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto oldSignal = ::signal(SIGXFSZ, SIG_IGN);
+        const auto lift = [&] {
+            ::setrlimit(RLIMIT_FSIZE, &old);
+            ::signal(SIGXFSZ, oldSignal);
+        };
+        const auto lifted = qScopeGuard(lift);
+        rlimit full = old;
+        full.rlim_cur = rlim_t(QFileInfo(file).size());
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &full), 0);
+        fake.backend.Feed(mic, QVector<float>(44100 * 2, -0.25f));
+        QTRY_COMPARE(fake.backend.PendingFrames(mic), 0);
+        QTRY_COMPARE(dialogs.count(), opened + 1);
+        QCOMPARE(dialogs.lastText(), "The report " + file + " is not growing: its file cannot be written ("
+                                         + qt_error_string(EFBIG)
+                                         + "). The audio from now on is missing from it until the file takes audio "
+                                           "again; what was recorded is kept in it.");
+        QCOMPARE(turns(), 0);
+        fake.backend.Feed(mic, QVector<float>(44100 * 2, -0.25f));   // still refused: told once
+        QTRY_COMPARE(fake.backend.PendingFrames(mic), 0);
+        QCOMPARE(turns(), 0);
+        QCOMPARE(dialogs.count(), opened + 1);
+        QVERIFY(g_MainForm.phoneAreaStackWidget->currentWidget()->findChild<QToolButton *>("m_pSaveButton")->isVisible());
+
+        lift();
+        fake.backend.Feed(mic, QVector<float>(44100 * 2, 0.5f));
+        QTRY_COMPARE(QFileInfo(file).size(), qint64(44 + 44100 * 4 * 2));
+        QCOMPARE(turns(), 1);
+        QCOMPARE(dialogs.count(), opened + 1);
+        QTest::mouseClick(g_MainForm.phoneAreaStackWidget->currentWidget()->findChild<QToolButton *>("m_pSaveButton"),
+                          Qt::LeftButton);
+        QTRY_VERIFY(!CReportRecorder::instance()->IsRecording());
+
+        QFile report(file);
+        QVERIFY(report.open(QIODevice::ReadOnly));
+        const QByteArray bytes = report.readAll();
+        QCOMPARE(bytes.size(), 44 + 44100 * 4 * 2);
+        QCOMPARE(bytes.mid(4, 4), Wav::U32(quint32(bytes.size() - 8)));
+        QCOMPARE(bytes.mid(40, 4), Wav::U32(quint32(bytes.size() - 44)));
+        QCOMPARE(bytes.mid(44, 8), Wav::Samples({8192, 8192, 8192, 8192}));
+        QCOMPARE(bytes.right(8), Wav::Samples({16384, 16384, 16384, 16384}));
     }
 
     // A console killed while it records (SIGKILL: nothing of it runs any more)
