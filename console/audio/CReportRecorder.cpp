@@ -1,6 +1,8 @@
 #include "CReportRecorder.h"
 
 #include "AudioObjects.h"
+#include "BlockingWait.h"
+#include "Timings.h"
 #include "WavFormat.h"
 
 #include <QCoreApplication>
@@ -14,6 +16,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -28,46 +32,60 @@ constexpr int kDurableEveryMs = 1000;
 
 // Makes what was written to a file durable (fdatasync) every kDurableEveryMs
 // on a thread of its own, until it is destroyed. It holds a descriptor of its
-// own for the file, so the file may be closed before it goes.
+// own for the file, so the file may be closed before it goes. Its end is waited
+// for as a blocking wait with the worker threads' bound: a sync the disk holds
+// longer finishes on its own, the thread then closes its descriptor and goes.
 class DurableWrites
 {
 public:
-    explicit DurableWrites(int descriptor) : m_descriptor(::dup(descriptor))
+    explicit DurableWrites(int descriptor) : m_state(std::make_shared<State>())
     {
-        if (m_descriptor >= 0)
-            m_thread = std::thread([this] { run(); });
+        m_state->descriptor = ::dup(descriptor);
+        if (m_state->descriptor < 0)
+            return;
+        m_ended = m_state->ended.get_future();
+        std::thread([state = m_state] {
+            run(*state);
+            ::close(state->descriptor);
+            state->ended.set_value();
+        }).detach();
     }
     ~DurableWrites()
     {
         {
-            std::lock_guard<std::mutex> lock(m_lock);
-            m_ending = true;
+            std::lock_guard<std::mutex> lock(m_state->lock);
+            m_state->ending = true;
         }
-        m_wake.notify_all();
-        if (m_thread.joinable())
-            m_thread.join();
-        if (m_descriptor >= 0)
-            ::close(m_descriptor);
+        m_state->wake.notify_all();
+        if (m_ended.valid())
+            BlockingWait::Until(
+                [this](int ms) { return m_ended.wait_for(std::chrono::milliseconds(ms)) == std::future_status::ready; },
+                Timings::ms(Timings::ThreadStop));
     }
     DurableWrites(const DurableWrites &) = delete;
     DurableWrites &operator=(const DurableWrites &) = delete;
 
 private:
-    void run()
+    // Shared with the thread, which may outlast its owner.
+    struct State {
+        int descriptor = -1;
+        std::mutex lock;
+        std::condition_variable wake;
+        bool ending = false;   // guarded by lock
+        std::promise<void> ended;
+    };
+    static void run(State &state)
     {
-        std::unique_lock<std::mutex> lock(m_lock);
-        while (!m_wake.wait_for(lock, std::chrono::milliseconds(kDurableEveryMs), [this] { return m_ending; })) {
+        std::unique_lock<std::mutex> lock(state.lock);
+        while (!state.wake.wait_for(lock, std::chrono::milliseconds(kDurableEveryMs), [&state] { return state.ending; })) {
             lock.unlock();
-            ::fdatasync(m_descriptor);
+            ::fdatasync(state.descriptor);
             lock.lock();
         }
     }
 
-    const int m_descriptor;
-    std::mutex m_lock;
-    std::condition_variable m_wake;
-    bool m_ending = false;   // guarded by m_lock
-    std::thread m_thread;
+    std::shared_ptr<State> m_state;
+    std::future<void> m_ended;
 };
 
 CReportRecorder::CReportRecorder()

@@ -6,15 +6,18 @@
 #include "CReportRecorder.h"
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
+#include "Timings.h"
 #include "WavFormat.h"
 
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <thread>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -82,8 +85,18 @@ QString Soxi(const QString &option, const QString &path)
 }
 }
 
+// While set, a sync holds until it is cleared, as a disk that takes long to
+// confirm the writes.
+std::atomic<bool> syncHeld{false};
+std::atomic<int> syncsHeld{0};
+
 extern "C" int fdatasync(int descriptor)
 {
+    if (syncHeld) {
+        ++syncsHeld;
+        while (syncHeld)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     char target[4096];
     const QByteArray link = "/proc/self/fd/" + QByteArray::number(descriptor);
     const ssize_t size = ::readlink(link.constData(), target, sizeof target - 1);
@@ -182,6 +195,38 @@ private slots:
         CReportRecorder::instance()->Stop();
         const int count = Synced(file).size();
         QVERIFY(!QTest::qWaitFor([&] { return Synced(file).size() > count; }, 2500));
+    }
+
+    // A sync the disk holds does not hold Stop beyond a worker thread's bound:
+    // the recording ends, its file complete, and the sync finishes on its own.
+    void stopDoesNotWaitOutAHeldSync()
+    {
+        Timings::set(Timings::ThreadStop, 300);
+        const auto reset = qScopeGuard([] {
+            syncHeld = false;
+            Timings::reset();
+        });
+        FakeBackendScope fake;
+        const int mic = fake.backend.AddEndpoint(Flow::Capture, "Mic", 44100, 2);
+        recordAll(fake, mic, Signal(4410, 2), path());
+        const QString file = QFileInfo(path()).canonicalFilePath();
+        syncsHeld = 0;
+        syncHeld = true;
+        QTRY_VERIFY(syncsHeld > 0);
+        // A stop that waited for the sync would wait five seconds here.
+        std::thread disk([] {
+            for (int i = 0; i < 1000 && syncHeld; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            syncHeld = false;
+        });
+        const auto joined = qScopeGuard([&] { disk.join(); });
+        QElapsedTimer stopping;
+        stopping.start();
+        CReportRecorder::instance()->Stop();
+        QVERIFY2(stopping.elapsed() < 3000, qPrintable(QString::number(stopping.elapsed())));
+        QCOMPARE(Read(path()).size(), 44 + 4410 * 4);
+        QCOMPARE(U32At(Read(path()), 40), quint32(4410 * 4));
+        syncHeld = false;
     }
 
     void refusedStarts_data()
