@@ -6,11 +6,14 @@
 #include "FuzzSupport.h"
 
 #include "AdminInfoRecord.h"
+#include "ChannelConfigFile.h"
 #include "DiscoveryDatagram.h"
 #include "InstanceStatusText.h"
 #include "ServerInfo.h"
 #include "ServerListFile.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -27,12 +30,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_EXPECT(!a);
     } else if (a) {
         FUZZ_EXPECT(a->stationId == fields.at(0));
-        // An accepted identifier is one token of "Servers.ini", read back as it
-        // was written, and names a file inside the channel configurations' folder.
-        const QList<ServerListFile::Entry> back =
-            ServerListFile::Parse(ServerListFile::Format({{a->stationId, QStringLiteral("10.0.0.5")}}, true));
-        FUZZ_EXPECT(back.size() == 1 && back.first().stationId == a->stationId);
-        FUZZ_EXPECT(!a->stationId.contains('/') && !a->stationId.contains('\\') && !a->stationId.contains(".."));
+        // An accepted identifier is one record of "Servers.ini" among others, read
+        // back as it was written, and names a file inside the channel
+        // configurations' folder.
+        const QList<ServerListFile::Entry> written{{a->stationId, QStringLiteral("10.0.0.5")},
+                                                   {"next", QStringLiteral("10.0.0.6")}};
+        FUZZ_EXPECT(ServerListFile::Parse(ServerListFile::Format(written, true)) == written);
+        FUZZ_EXPECT(ServerListFile::Parse(ServerListFile::Format(written, false)) == written);
+        const QString folder = QStringLiteral("/data/ORVIManager");
+        const QString name = ChannelConfigFile::DefaultFileName(a->stationId);
+        const QFileInfo file(QDir::cleanPath(folder + '/' + name));
+        FUZZ_EXPECT(file.path() == folder && file.fileName() == name && !name.contains(QChar(0)));
         for (int n = 0; n < ServerInfo::InstanceCount; ++n) {
             const QByteArray &field = fields.at(1 + n);
             FUZZ_EXPECT(a->instanceStatus[size_t(n)] == (field == "EmptyStatus" ? QByteArray() : field));

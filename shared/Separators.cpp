@@ -10,6 +10,11 @@ QString refusalText(const QString &field, const QString &separator)
     return QStringLiteral("%1 must not contain \"%2\".").arg(field, separator);
 }
 
+QString lengthRefusalText(const QString &field, int limit)
+{
+    return QStringLiteral("%1 must not be longer than %2 characters.").arg(field).arg(limit);
+}
+
 QString firstBeyondLatin1(const QString &value)
 {
     for (const uint c : value.toUcs4())

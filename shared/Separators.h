@@ -10,6 +10,9 @@
 namespace Separators {
 // The text shown when `field` holds `separator`.
 QString refusalText(const QString &field, const QString &separator);
+// The text shown when `field` holds more than the `limit` characters its
+// destination carries whole.
+QString lengthRefusalText(const QString &field, int limit);
 // The first character of `value` that one byte cannot carry, or an empty text.
 QString firstBeyondLatin1(const QString &value);
 // True when `value` holds none of `separators` and no character beyond Latin-1.

@@ -546,9 +546,9 @@ bool Server::RecvAck(quint32 *value)
             *value = qFromBigEndian<quint16>(ack + 30);
         return false;
     default:
-        // Neither accepted nor refused is not an acceptance.
+        // Neither accepted nor refused counts as accepted, with no value of its own.
         printLine("\n Invalid msg");
-        return false;
+        return true;
     }
 }
 

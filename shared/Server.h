@@ -103,8 +103,8 @@ public:
     bool SendAck(bool accepted, quint32 value);
     bool SendAck(bool accepted, quint32 value, quint16 errorCode);
     // Reads a 32-byte acknowledgement. Accepted: true, the value of bytes 26-29.
-    // Refused: false, the code of bytes 30-31. Anything else, or fewer than 32
-    // bytes in time: false, `value` untouched.
+    // Refused: false, the code of bytes 30-31. Any other kind: true, `value`
+    // untouched. Fewer than 32 bytes in time: false, `value` untouched.
     bool RecvAck(quint32 *value);
     bool SendNumber(int number);
     // One byte, within the receive time limit: 1, 0 when the peer closed, -1 otherwise.

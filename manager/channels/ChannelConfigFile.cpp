@@ -66,11 +66,16 @@ std::optional<QList<ChannelInfo>> Read(const QString &path, QString *error)
     return Decode(file.readAll(), error);
 }
 
+QString DefaultFileName(const QByteArray &stationId)
+{
+    return QString::fromLatin1(stationId) + "_ChannelConfig.tmc";
+}
+
 QString DefaultPath(const QByteArray &stationId)
 {
     const QString folder = Paths::documents() + "/ORVIManager";
     Paths::ensureFolder(folder);
-    return folder + '/' + QString::fromLatin1(stationId) + "_ChannelConfig.tmc";
+    return folder + '/' + DefaultFileName(stationId);
 }
 
 }

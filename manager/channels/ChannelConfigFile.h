@@ -26,6 +26,9 @@ bool Write(const QString &path, const QList<QByteArray> &records, QString *error
 std::optional<QList<ChannelInfo>> Decode(const QByteArray &file, QString *error = nullptr);
 std::optional<QList<ChannelInfo>> Read(const QString &path, QString *error = nullptr);
 
+// "<station id>_ChannelConfig.tmc", the file name a station's configuration is
+// offered under.
+QString DefaultFileName(const QByteArray &stationId);
 // "<documents>/ORVIManager/<station id>_ChannelConfig.tmc" (the folder is made).
 QString DefaultPath(const QByteArray &stationId);
 

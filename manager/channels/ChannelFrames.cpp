@@ -128,7 +128,7 @@ QByteArray StartPayload(const ChannelSettings &s)
     out.append(field(FormatCut(s.prescale, 6), 6));
     out.append(field(s.profile, 64));
     out.append(char(s.customProfile));
-    out.append(streamValues(s, 20));
+    out.append(streamValues(s, StartStreamNameSize));
     return out;
 }
 

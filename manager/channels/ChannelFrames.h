@@ -62,6 +62,11 @@ struct ChannelSettings {
 //   299 bit rate  300 stream port (BE)  304 protocol  305 backup  306 host[16]
 //   322 stream name[20]  342 tag[80]
 enum { StartPayloadSize = 422, StartRequestSize = 444 };
+// The start's stream name field: a name of this many bytes fills it without a
+// terminator. The record and the restart carry 50 bytes, the HLS settings 50 on
+// the wire and 49 in the record, so a stream name goes out whole everywhere only
+// up to this.
+enum { StartStreamNameSize = 20 };
 QByteArray StartPayload(const ChannelSettings &s);
 
 // Restart payload of processing request 0 (431 bytes; 461 with the header):

@@ -146,6 +146,17 @@ void ServerDialog::CloseStreamingPanel()
             return;
         }
     }
+    // One name for the stream: the start carries 20 bytes of it, the record and
+    // the restart the whole. A longer name typed here would start under another
+    // name than it restarts under. (A name the station reported, left as it is,
+    // goes back as it came: only restarts carry it.)
+    if (form->StreamNameEdit->isModified()
+        && form->StreamNameEdit->text().size() > ChannelFrames::StartStreamNameSize) {
+        information(this, Separators::lengthRefusalText(QStringLiteral("AAC/MP3 Stream Name"),
+                                                        ChannelFrames::StartStreamNameSize));
+        form->StreamNameEdit->setFocus();
+        return;
+    }
     // A number that names no port would reach the station as typed.
     if (PortText::NoPort(form->portlineEdit->text())) {
         information(this, QStringLiteral("Please enter a valid Port Number"));

@@ -33,12 +33,19 @@ int LeadingNumber(const QByteArray &field)
 
 namespace {
 
-bool fail(QString *error, const QString &reason)
-{
-    if (error)
-        *error = reason;
-    return false;
-}
+// Says why a datagram is refused, and which kind of reason that is, to the
+// caller that asked.
+struct Refuse {
+    QString *error;
+    Refusal *kind;
+    void operator()(Refusal k, const QString &reason) const
+    {
+        if (error)
+            *error = reason;
+        if (kind)
+            *kind = k;
+    }
+};
 
 // A field of the datagram, pointing into the received bytes.
 struct Field {
@@ -53,21 +60,20 @@ struct Field {
 };
 
 // Why the identifier cannot name the station where the manager keeps it, or
-// null. "Servers.ini" reads it as a token between white space (a Latin-1 blank
-// counts too: the identifier is shown as Latin-1), and the channel
-// configuration's default file is named after it inside its own folder.
-const char *identifierUnfit(const Field &id)
+// None. "Servers.ini" is read as tokens between the blanks, tabs and line ends of
+// ASCII (ServerListFile::Parse), and the channel configuration's default file is
+// the identifier followed by "_ChannelConfig.tmc" in its own folder: only a
+// slash leads that name elsewhere ("." and ".." become part of a file name).
+Refusal identifierUnfit(const Field &id)
 {
     for (int i = 0; i < id.size; ++i) {
         const char c = id.data[i];
-        if (QChar::fromLatin1(c).isSpace())
-            return "holds white space";
-        if (c == '/' || c == '\\')
-            return "holds a path separator";
-        if (c == '.' && i + 1 < id.size && id.data[i + 1] == '.')
-            return "holds \"..\"";
+        if (c == ' ' || (c >= '\t' && c <= '\r'))
+            return Refusal::IdentifierSpace;
+        if (c == '/')
+            return Refusal::IdentifierSlash;
     }
-    return nullptr;
+    return Refusal::None;
 }
 
 // The instance number that begins a status text: 1 or 2 decimal digits before
@@ -96,7 +102,7 @@ std::optional<StationAnnouncement> Parse(const QByteArray &datagram, QString *er
 
 std::optional<StationAnnouncement> Parse(const char *datagram, int size, QString *error)
 {
-    const std::optional<Layout> layout = Check(datagram, size, error);
+    const std::optional<Layout> layout = Check(datagram, size, error, nullptr);
     if (!layout)
         return std::nullopt;
     return layout->Announcement(datagram);
@@ -104,10 +110,11 @@ std::optional<StationAnnouncement> Parse(const char *datagram, int size, QString
 
 // A hundred stations announce every second: the fields are found in place,
 // without copies.
-std::optional<Layout> Check(const char *datagram, int size, QString *error)
+std::optional<Layout> Check(const char *datagram, int size, QString *error, Refusal *refusal)
 {
+    const Refuse refuse{error, refusal};
     if (size > MaxSize) {
-        fail(error, QStringLiteral("datagram of %1 bytes, more than %2").arg(size).arg(int(MaxSize)));
+        refuse(Refusal::Size, QStringLiteral("datagram of %1 bytes, more than %2").arg(size).arg(int(MaxSize)));
         return std::nullopt;
     }
     std::array<Field, FieldCount> fields;
@@ -124,16 +131,17 @@ std::optional<Layout> Check(const char *datagram, int size, QString *error)
         p = separator ? separator + 1 : end;
     }
     if (count != FieldCount) {
-        fail(error, QStringLiteral("%1 fields instead of %2").arg(count).arg(int(FieldCount)));
+        refuse(Refusal::Fields, QStringLiteral("%1 fields instead of %2").arg(count).arg(int(FieldCount)));
         return std::nullopt;
     }
     const Field &id = fields[0];
     if (id.size > ServerInfo::MaxIdentifierLength || id.holdsNul()) {
-        fail(error, QStringLiteral("station identifier longer than %1 characters").arg(int(ServerInfo::MaxIdentifierLength)));
+        refuse(Refusal::IdentifierLength, QStringLiteral("station identifier longer than %1 characters").arg(int(ServerInfo::MaxIdentifierLength)));
         return std::nullopt;
     }
-    if (const char *why = identifierUnfit(id)) {
-        fail(error, QStringLiteral("station identifier ") + QLatin1String(why));
+    if (const Refusal why = identifierUnfit(id); why != Refusal::None) {
+        refuse(why, why == Refusal::IdentifierSpace ? QStringLiteral("station identifier holds white space")
+                                                    : QStringLiteral("station identifier holds a slash"));
         return std::nullopt;
     }
     Layout layout;
@@ -143,11 +151,11 @@ std::optional<Layout> Check(const char *datagram, int size, QString *error)
         if (status.is("EmptyStatus"))
             continue;
         if (status.size > ServerInfo::MaxStatusLength || status.holdsNul()) {
-            fail(error, QStringLiteral("status text of position %1 too long").arg(n + 1));
+            refuse(Refusal::StatusLength, QStringLiteral("status text of position %1 too long").arg(n + 1));
             return std::nullopt;
         }
         if (!hasInstanceNumber(status)) {
-            fail(error, QStringLiteral("status text of position %1 has no instance number 1..16").arg(n + 1));
+            refuse(Refusal::InstanceNumber, QStringLiteral("status text of position %1 has no instance number 1..16").arg(n + 1));
             return std::nullopt;
         }
         layout.texts[size_t(1 + n)] = {int(status.data - datagram), status.size};
@@ -157,7 +165,7 @@ std::optional<Layout> Check(const char *datagram, int size, QString *error)
     layout.thirdCount = LeadingNumber(fields[19].data, fields[19].size);
     for (int count : {layout.firstCount, layout.secondCount}) {
         if (count < 0 || count > ServerInfo::InstanceCount) {
-            fail(error, QStringLiteral("instance count %1 outside 0..16").arg(count));
+            refuse(Refusal::Count, QStringLiteral("instance count %1 outside 0..16").arg(count));
             return std::nullopt;
         }
     }

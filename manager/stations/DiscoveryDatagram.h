@@ -11,8 +11,8 @@
 //
 // The datagram is ASCII, fields separated by "$" (runs of "$" count as one, a
 // leading "$" is skipped):
-//   1      station identifier (at most 15 characters, without white space, a
-//          slash or backslash, or ".."; see Check)
+//   1      station identifier (at most 15 characters, without ASCII white space
+//          or a slash; see Check)
 //   2..17  the status text of instance positions 1..16, or "EmptyStatus"
 //   18     engine instances running (decimal)
 //   19     instances on a call
@@ -47,17 +47,24 @@ struct Layout {
     StationAnnouncement Announcement(const char *datagram) const;
 };
 
-// The layout of `datagram` when Parse accepts it; nothing copied. The identifier
-// names the station in "Servers.ini", a token between white space, and the
-// channel configuration's default file in its own folder: one that either would
-// not hold whole is refused here, where the station enters.
-std::optional<Layout> Check(const char *datagram, int size, QString *error = nullptr);
+// The kinds of reason a datagram is refused for.
+enum class Refusal { None, Size, Fields, IdentifierLength, IdentifierSpace, IdentifierSlash, StatusLength,
+                     InstanceNumber, Count };
+
+// The layout of `datagram` when Parse accepts it; nothing copied; otherwise the
+// reason in `error` and its kind in `refusal`. The identifier names the station
+// in "Servers.ini", a token between ASCII white space, and is the start of the
+// channel configuration's default file name in its own folder: one that would
+// split its record, or lead the file out of its folder, is refused here, where
+// the station enters.
+std::optional<Layout> Check(const char *datagram, int size, QString *error = nullptr, Refusal *refusal = nullptr);
 
 // The announcement of `datagram`, or nothing (with the reason in `error`) when the
 // datagram does not have exactly the fields above, a field is too long, the
-// identifier holds white space, a slash, a backslash or "..", an instance number
-// is not 1..16 or a count is outside 0..16. Numbers are read as
-// C's atoi reads them: leading digits, 0 when there are none.
+// identifier holds ASCII white space (blank, tab, line feed, vertical tab, form
+// feed, carriage return) or a slash, an instance number is not 1..16 or a count
+// is outside 0..16. Numbers are read as C's atoi reads them: leading digits, 0
+// when there are none.
 std::optional<StationAnnouncement> Parse(const QByteArray &datagram, QString *error = nullptr);
 std::optional<StationAnnouncement> Parse(const char *datagram, int size, QString *error = nullptr);
 

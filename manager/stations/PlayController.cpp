@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <QHostAddress>
+#include <QSet>
 #include <QtDebug>
 
 #include <array>
@@ -231,10 +232,15 @@ private:
                 const char *bytes = m_buffer.data() + size_t(i) * Slot;
                 const int size = int(messages[size_t(i)].msg_len);
                 QString error;
-                const std::optional<DiscoveryDatagram::Layout> layout = DiscoveryDatagram::Check(bytes, size, &error);
+                DiscoveryDatagram::Refusal refusal = DiscoveryDatagram::Refusal::None;
+                const std::optional<DiscoveryDatagram::Layout> layout =
+                    DiscoveryDatagram::Check(bytes, size, &error, &refusal);
                 const QString &sender = senderText(ntohl(from.sin_addr.s_addr));
                 if (!layout) {
-                    qWarning("Discovery: datagram from %s dropped: %s", qPrintable(sender), qPrintable(error));
+                    if (firstTelling(ntohl(from.sin_addr.s_addr), refusal))
+                        qWarning("Discovery: datagram from %s dropped: %s (further ones from %s dropped for this "
+                                 "reason are not traced)",
+                                 qPrintable(sender), qPrintable(error), qPrintable(sender));
                     continue;
                 }
                 keptSlots[size_t(m_kept.size() - first)] = i;
@@ -268,6 +274,20 @@ private:
         return kept;
     }
 
+    // True the first time a sender's datagram is refused for a reason: a station
+    // that announces wrongly does so every second, and the trace says it once.
+    // Bounded, whatever senders a network shows.
+    bool firstTelling(quint32 address, DiscoveryDatagram::Refusal refusal)
+    {
+        const quint64 key = (quint64(address) << 8) | quint64(refusal);
+        if (m_told.contains(key))
+            return false;
+        if (m_told.size() >= 4096)
+            m_told.clear();
+        m_told.insert(key);
+        return true;
+    }
+
     // The dotted text of a sender, made once per address: the same stations
     // announce again and again. Bounded, whatever senders a network shows.
     const QString &senderText(quint32 address)
@@ -294,6 +314,7 @@ private:
     std::vector<char> m_buffer;                 // ReceiveBatch slots of Slot bytes
     QVector<PlayController::HeardDatagram> m_kept;   // read, not yet queued
     QHash<quint32, QString> m_senders;
+    QSet<quint64> m_told;                        // sender address and refusal, each traced once
 };
 
 }

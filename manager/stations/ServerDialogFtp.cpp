@@ -46,8 +46,7 @@ bool acceptable(const QString &value, const QString &field)
     if (!Separators::checkField(value, field, {QStringLiteral(",")}))
         return false;
     if (value.size() > FtpPanelSettings::MaxText) {
-        CMsgBox box(QStringLiteral("Information"),
-                    QStringLiteral("%1 must not be longer than %2 characters.").arg(field).arg(int(FtpPanelSettings::MaxText)));
+        CMsgBox box(QStringLiteral("Information"), Separators::lengthRefusalText(field, FtpPanelSettings::MaxText));
         return false;
     }
     return true;

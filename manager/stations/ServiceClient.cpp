@@ -253,7 +253,7 @@ bool ServiceClient::RecvChannelAck(quint32 *value)
         *value = ack.code;
     else
         qInfo("Invalid msg (processing acknowledgement of no kind from %s)", qPrintable(m_address));
-    return ack.kind != AckFrame::Refused;
+    return ack.TakenByProcessing();
 }
 
 bool ServiceClient::SendAck(int code)

@@ -62,7 +62,8 @@ QByteArray BuildStop(const QByteArray &stationId, quint64 channelId);
 //   18-21  value (accepted); the short form carries a 16-bit value in 18-19
 //   22-23  code (refused)
 // A processing program's (32 bytes): the request header with the kind in byte 0,
-// the value in 26-29 and the code in 30-31; kinds other than 01 and 10 are invalid.
+// the value in 26-29 and the code in 30-31; kinds other than 01 and 10 are invalid,
+// and the manager takes them as accepted with no value (TakenByProcessing).
 // The value of an accepted acknowledgement is the length of the reply that follows
 // on the same connection (0: none).
 struct AckFrame {
@@ -77,6 +78,11 @@ struct AckFrame {
     // `frame` must hold exactly StationSize or ProcessingSize bytes.
     static AckFrame FromStation(const QByteArray &frame);
     static AckFrame FromProcessing(const QByteArray &frame);
+
+    // How every reader of a processing program's acknowledgement takes it: all
+    // but a refusal count as accepted. An invalid kind (00, 11) carries no value,
+    // so the reader's own value stands (no reply follows).
+    bool TakenByProcessing() const { return kind != Refused; }
 
     // The manager's own 24-byte acknowledgement, built on top of `last` (the
     // frame last received; bytes it lacks count as zero): bit 0x40 of byte 0 set,

@@ -1,5 +1,6 @@
 #include "HlsFrames.h"
 
+#include "ChannelFrames.h"
 #include "StationMessage.h"
 
 #include <QtEndian>
@@ -82,6 +83,17 @@ bool CheckBlock(const HlsSettingsBlock &block, QString *error)
                             .arg(i + 1)
                             .arg(block.numbers[size_t(i)]));
     return true;
+}
+
+bool CheckStreamValues(const HlsStreamValues &v, QString *error)
+{
+    if (v.streamName.size() <= ChannelFrames::StartStreamNameSize)
+        return true;
+    if (error)
+        *error = QStringLiteral("the stream name has %1 characters, at most %2")
+                     .arg(v.streamName.size())
+                     .arg(int(ChannelFrames::StartStreamNameSize));
+    return false;
 }
 
 QByteArray ServiceSettings(const QByteArray &stationId, quint64 channelId, const std::array<HlsSettingsBlock, 2> &b)

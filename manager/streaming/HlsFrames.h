@@ -57,6 +57,11 @@ QByteArray EncodeBlock(const HlsSettingsBlock &block);
 // with its terminator, numbers 2 and 3 fit 16 bits unsigned. False with the reason.
 bool CheckBlock(const HlsSettingsBlock &block, QString *error);
 
+// Stream values the manager can send and store as they are: the stream name goes
+// out whole only up to what a channel's start carries (one name for the stream),
+// which the record holds with its terminator too. False with the reason.
+bool CheckStreamValues(const HlsStreamValues &v, QString *error);
+
 // Station message 29: header, channel id, both blocks (2494 bytes).
 QByteArray ServiceSettings(const QByteArray &stationId, quint64 channelId, const std::array<HlsSettingsBlock, 2> &b);
 // Processing request 26: header with the channel id, both blocks (2494 bytes).

@@ -189,14 +189,15 @@ void ServerDialog::CloseStreamingPanelHLS()
         SaveAACSettings();
         SaveMP3Settings();
         SaveOtherDistSettings();
-        // A block that cannot travel whole is sent nowhere and stored nowhere, so
-        // the station and the record never disagree.
-        for (const HlsSettingsBlock &block : s.hlsBlocks) {
-            QString error;
-            if (!HlsFrames::CheckBlock(block, &error)) {
-                information(this, QStringLiteral("The HLS settings were not sent: ") + error);
-                return;
-            }
+        // A block or stream values that cannot travel whole are sent nowhere and
+        // stored nowhere, so the station and the record never disagree.
+        QString error;
+        bool fit = HlsFrames::CheckStreamValues(s.hlsValues, &error);
+        for (const HlsSettingsBlock &block : s.hlsBlocks)
+            fit = fit && HlsFrames::CheckBlock(block, &error);
+        if (!fit) {
+            information(this, QStringLiteral("The HLS settings were not sent: ") + error);
+            return;
         }
         const int sent = UpdateStreamingInfoHLS(row);
         UpdateStreamingInfoAtRTPPHLS(row);

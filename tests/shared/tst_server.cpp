@@ -469,9 +469,10 @@ private slots:
                                   << QStringList{waiting};
         QTest::newRow("refused") << hex("80") + middle + hex("00010203 0102") << false << 0x0102u
                                  << QStringList{waiting};
-        QTest::newRow("both bits") << hex("c0") + middle + hex("00010203 0102") << false << 0xdeadu
+        // Neither kind counts as accepted, with the caller's value left as it was.
+        QTest::newRow("both bits") << hex("c0") + middle + hex("00010203 0102") << true << 0xdeadu
                                    << QStringList{waiting, "Invalid msg"};
-        QTest::newRow("neither bit") << hex("3f") + middle + hex("00010203 0102") << false << 0xdeadu
+        QTest::newRow("neither bit") << hex("3f") + middle + hex("00010203 0102") << true << 0xdeadu
                                      << QStringList{waiting, "Invalid msg"};
         QTest::newRow("short") << hex("40") + QByteArray(20, '\0') << false << 0xdeadu << QStringList{waiting};
     }

@@ -67,6 +67,15 @@ void ProcessingStandin::setReply(int code, const QByteArray &reply, qint64 annou
     m_replies.insert(code, {reply, announced < 0 ? reply.size() : announced});
 }
 
+void ProcessingStandin::setAcknowledgement(int code, const QByteArray &bytes)
+{
+    QMutexLocker lock(&m_lock);
+    if (bytes.isEmpty())
+        m_acknowledgements.remove(code);
+    else
+        m_acknowledgements.insert(code, bytes);
+}
+
 QList<ProcessingStandin::LogEntry> ProcessingStandin::log() const
 {
     QMutexLocker lock(&m_lock);
@@ -127,13 +136,19 @@ void ProcessingStandin::onData(QTcpSocket *s)
         e.decoded = Describe(frame);
         std::pair<Answer, quint16> answer{Answer::Accept, 0};
         std::pair<QByteArray, qint64> reply;
+        QByteArray written;
         {
             QMutexLocker lock(&m_lock);
             m_log.append(e);
             answer = m_answers.value(code, answer);
             reply = m_replies.value(code);
+            written = m_acknowledgements.value(code);
         }
         emit requestReceived(code, e.decoded);
+        if (!written.isEmpty()) {
+            s->write(written + reply.first);
+            continue;
+        }
         QByteArray ack = frame.left(StopSize);
         ack.append(QByteArray(AckSize - StopSize, '\0'));
         switch (answer.first) {

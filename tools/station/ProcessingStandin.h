@@ -52,6 +52,10 @@ public:
     // Reply data sent after an accepted acknowledgement of `code`, whose value
     // announces `announced` bytes (-1: the reply's length).
     void setReply(int code, const QByteArray &reply, qint64 announced = -1);
+    // Requests of `code` are answered with `bytes` as they are, then the reply
+    // data of the code, in place of the answer set by setAnswer (empty: that
+    // answer again).
+    void setAcknowledgement(int code, const QByteArray &bytes);
     QList<LogEntry> log() const;
     // The logged requests of one code, in order.
     QList<LogEntry> requestsOfCode(int code) const;
@@ -74,4 +78,5 @@ private:
     QHash<int, std::pair<Answer, quint16>> m_answers;
     QList<LogEntry> m_log;
     QHash<int, std::pair<QByteArray, qint64>> m_replies;
+    QHash<int, QByteArray> m_acknowledgements;
 };

@@ -100,14 +100,15 @@ Outcome exchange(const QString &address, int port, const QByteArray &stationId, 
     if (frame.size() != AckFrame::ProcessingSize)
         return o;
     const AckFrame ack = AckFrame::FromProcessing(frame);
-    if (ack.kind == AckFrame::Refused) {
+    if (!ack.TakenByProcessing()) {
         o.kind = Outcome::Refused;
         o.code = ack.code;
-    } else if (ack.kind == AckFrame::Accepted) {
+    } else {
         o.kind = Outcome::Accepted;
         // Only the input settings have reply data, and no more than their 12 bytes
-        // are read, whatever length is announced.
-        if (code == InputSettings && ack.value > 0)
+        // are read, whatever length is announced. An acknowledgement of neither
+        // kind announces nothing: its value bytes are not a length.
+        if (code == InputSettings && ack.kind == AckFrame::Accepted && ack.value > 0)
             o.reply = client.Receive(int(qMin<quint32>(ack.value, InputSettingsSize)));
     }
     client.Close();

@@ -51,8 +51,8 @@ struct Outcome {
 };
 
 // One exchange with the processing program at address:port. An acknowledgement
-// that never came whole, or whose kind is neither accepted nor refused, is
-// NoAcknowledgement.
+// that never came whole is NoAcknowledgement; one whose kind is neither accepted
+// nor refused is Accepted with no reply.
 Outcome Exchange(const QString &address, int port, const QByteArray &stationId, quint64 channelId, Code code,
                  const QByteArray &payload = QByteArray());
 

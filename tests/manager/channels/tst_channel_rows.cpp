@@ -66,6 +66,7 @@ private slots:
     void streamSettingsTakenAsTyped();
     void streamSettingsRefused_data();
     void streamSettingsRefused();
+    void streamNameWholeAtItsLimit();
     void streamPortToldAsEditingEnds_data();
     void streamPortToldAsEditingEnds();
     void streamSettingsKeptByEveryWayOut_data();
@@ -821,6 +822,11 @@ void TestChannelRows::streamSettingsRefused_data()
                                         << QString::fromUtf8("Organisation Tag must not contain \"\u03a9\".");
     QTest::newRow("server beyond Latin-1") << "IpaddresslineEdit" << QString::fromUtf8("\u03a9")
                                            << QString::fromUtf8("IpAddress must not contain \"\u03a9\".");
+    // A start carries 20 bytes of the name, the record and the restart 50.
+    const QString nameTooLong = QStringLiteral("AAC/MP3 Stream Name must not be longer than 20 characters.");
+    QTest::newRow("stream name of 21 characters") << "StreamNameEdit" << "Morning-Drive-Weekly1" << nameTooLong;
+    QTest::newRow("stream name of 27 characters") << "StreamNameEdit" << "Morning-Drive-Show-Weekdays" << nameTooLong;
+    QTest::newRow("stream name of 21 Latin-1 letters") << "StreamNameEdit" << QString(21, QChar(0xe9)) << nameTooLong;
     const QString noPort = QStringLiteral("Please enter a valid Port Number");
     QTest::newRow("port 70000") << "portlineEdit" << "70000" << noPort;
     QTest::newRow("port 65536") << "portlineEdit" << "65536" << noPort;
@@ -861,6 +867,60 @@ void TestChannelRows::streamSettingsRefused()
     QCOMPARE(openAfter, (QStringList{"1", "1", "1", "1"}));
     QCOMPARE(d.dialogs.texts(), (QStringList{"Streaming Panel", message, message, message}));
     QVERIFY(!Channels().rowStreams.contains(0));
+}
+
+// A stream name of the 20 bytes a start carries goes out whole and alike in the
+// start, the record (as a saved configuration holds it) and the restart, and the
+// dialog of the running channel shows it whole and keeps it.
+void TestChannelRows::streamNameWholeAtItsLimit()
+{
+    Desk d;
+    writeProfiles({"Talk"});
+    QCOMPARE(d.addRow("One"), 0);
+    const QByteArray name = "Morning-Drive-Weekly";
+    QCOMPARE(name.size(), 20);
+    QString shown;
+    d.dialogs.onExec([&](QDialog *dialog) {
+        dialog->show();
+        if (auto *form = qobject_cast<StreamSettingsForm *>(dialog)) {
+            shown = form->StreamNameEdit->text();
+            if (shown != QString::fromLatin1(name))
+                retypeText(form->StreamNameEdit, QString::fromLatin1(name));
+            QTest::mouseClick(form->qOkStreamingButton, Qt::LeftButton);
+        } else if (dialog->windowTitle() == QLatin1String("Select Sample Rate")) {
+            QTest::mouseClick(dialog->findChild<QToolButton *>(), Qt::LeftButton);
+        } else {
+            for (QToolButton *b : dialog->findChildren<QToolButton *>())
+                if (b->text() == QLatin1String("Yes"))
+                    QTest::mouseClick(b, Qt::LeftButton);
+        }
+    });
+    QTest::mouseClick(d.cell<QToolButton>(0, ServerDialog::StreamColumn), Qt::LeftButton);
+    QTest::mouseClick(d.play(0), Qt::LeftButton);
+    const auto starts = d.messages(StationMessage::StartChannel);
+    QCOMPARE(starts.size(), 1);
+    // The name fills its field; the tag's field follows.
+    QCOMPARE(starts.at(0).frame.mid(344, 20), name);
+    QCOMPARE(starts.at(0).frame.mid(364, 15), QByteArray("JUX Labs Radio\0", 15));
+
+    d.dialogs.clear();
+    QTest::mouseClick(d.cell<QToolButton>(0, ServerDialog::StreamColumn), Qt::LeftButton);
+    QCOMPARE(shown, QString::fromLatin1(name));
+    QCOMPARE(d.dialogs.texts(), QStringList{"Streaming Panel"});
+
+    const QString path = d.manager.env().documents() + "/saved.tmc";
+    d.dialogs.answer(path);
+    d.w()->SaveChannelsConfig();
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray nameField = name + QByteArray(30, '\0');
+    QCOMPARE(saved.readAll().mid(74 + 376, 50).toHex(), nameField.toHex());
+
+    QTest::mouseClick(d.play(0), Qt::LeftButton);   // stopped, after "Yes"
+    QCOMPARE(d.play(0)->text(), QString("4"));
+    QTest::mouseClick(d.play(0), Qt::LeftButton);
+    QCOMPARE(d.requests(0).size(), 1);
+    QCOMPARE(d.requests(0).first().frame.mid(331, 50).toHex(), nameField.toHex());
 }
 
 void TestChannelRows::streamPortToldAsEditingEnds_data()

@@ -143,10 +143,12 @@ StartScreenUi &ManagerWindow::ui() const
     return g_StartScreenUi;
 }
 
-std::unique_ptr<StationStandin> ManagerWindow::station(const char *address, int instances)
+std::unique_ptr<StationStandin> ManagerWindow::station(const char *address, int instances,
+                                                      const QByteArray &stationId)
 {
     StationStandin::Options o;
     o.address = QHostAddress(QString::fromLatin1(address));
+    o.stationId = stationId;
     o.instances = instances;
     o.discoveryPort = m_discoveryPort;
     o.intervalMs = 50;

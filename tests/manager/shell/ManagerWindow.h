@@ -44,7 +44,9 @@ public:
     // A stand-in station on `address` that announces to this manager and
     // answers on its message port, its service port and its engine ports; started.
     // Null, with the reason on the test's output, when it could not be started.
-    std::unique_ptr<StationStandin> station(const char *address, int instances = 0);
+    // `stationId` empty: the stand-in's own identifier.
+    std::unique_ptr<StationStandin> station(const char *address, int instances = 0,
+                                            const QByteArray &stationId = QByteArray());
     // The same, waited for until the manager lists it, and its tile clicked.
     std::unique_ptr<StationStandin> openStation(const char *address, int instances);
     // A station without engines at 127.0.0.2, opened and its instance table's

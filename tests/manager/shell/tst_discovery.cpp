@@ -1,10 +1,15 @@
 // Stations heard on the network become tiles that follow their liveness.
 
+#include "ManagerTrace.h"
 #include "ManagerWindow.h"
 #include "ServerDialog.h"
+#include "ServerListFile.h"
 #include "StartScreenUi.h"
 #include "StationLists.h"
 
+#include <QFile>
+#include <QLabel>
+#include <QScopeGuard>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -23,6 +28,9 @@ private slots:
     void newStationsInTileOrder();
     void datagramsIgnored_data();
     void datagramsIgnored();
+    void namesTheFileHolds_data();
+    void namesTheFileHolds();
+    void refusalsTracedOncePerSenderAndReason();
     void burstKeepsEveryText();
     void heardWhenWindowStopsRefreshing();
     void simultaneousStationsAllHeard();
@@ -147,6 +155,85 @@ void TestDiscovery::datagramsIgnored()
     QTRY_COMPARE(m.tileCount(), 3);
     QCOMPARE(Stations().addressList, QStringList({"10.0.0.1", "10.0.0.2", "127.0.0.4"}));
     QCOMPARE(ManagerWindow::serversIni(), QByteArray("A 10.0.0.1\nB 10.0.0.2\norviStation004 127.0.0.4\n"));
+}
+
+void TestDiscovery::namesTheFileHolds_data()
+{
+    QTest::addColumn<QByteArray>("id");
+    for (const QByteArray &id : {QByteArray("st..1"), QByteArray(".."), QByteArray("."), QByteArray("a\\b"),
+                                 QByteArray("nbsp\xa0id"), QByteArray("nel\x85id")})
+        QTest::newRow(id.toPercentEncoding().constData()) << id;
+}
+
+// A station listed in "Servers.ini" under a name the file holds as it is comes
+// alive when it announces itself under that name; a station first heard under
+// such a name joins the file, which reads back as written.
+void TestDiscovery::namesTheFileHolds()
+{
+    QFETCH(QByteArray, id);
+    ManagerWindow m(id + " 127.0.0.5\n");
+    QCOMPARE(m.tileCount(), 1);
+    const QString listed = QString::fromLatin1(id) + "\n127.0.0.5";
+    QCOMPARE(qobject_cast<QLabel *>(m.ui().serversTable->cellWidget(0, 0))->text(), listed);
+    QVERIFY(ManagerWindow::shows(m.tile(0), TileLook::Dead));
+    auto station = m.station("127.0.0.5", 1, id);
+    QVERIFY(station);
+    QTRY_VERIFY(ManagerWindow::shows(m.tile(0), TileLook::Healthy));
+    QCOMPARE(m.tile(0)->toolTip(), QString());
+    QTRY_COMPARE(m.counts(0), QStringLiteral("1\nRunning Instances\n0\n On Call"));
+
+    auto heard = m.station("127.0.0.6", 0, id);
+    QVERIFY(heard);
+    QTRY_COMPARE(m.tileCount(), 2);
+    QCOMPARE(ManagerWindow::serversIni(), id + " 127.0.0.5\n" + id + " 127.0.0.6\n");
+    QList<ServerListFile::Entry> back;
+    QVERIFY(ServerListFile::Read(&back));
+    QCOMPARE(back, (QList<ServerListFile::Entry>{{id, "127.0.0.5"}, {id, "127.0.0.6"}}));
+}
+
+// A sender whose datagrams are refused is traced once for each reason, however
+// many it sends: another reason, or another sender, is traced once more.
+void TestDiscovery::refusalsTracedOncePerSenderAndReason()
+{
+    ManagerWindow m;
+    const QtMessageHandler testHandler = qInstallMessageHandler(nullptr);
+    const auto restore = qScopeGuard([testHandler] { qInstallMessageHandler(testHandler); });
+    ManagerTrace::Install();
+    QFile trace(ManagerTrace::Path());
+    const qint64 before = trace.exists() ? trace.size() : 0;
+
+    const QByteArray empty16 = QByteArray("EmptyStatus$").repeated(16);
+    const QByteArray spaced = "bad id$" + empty16 + "0$0$1";
+    const QByteArray shortOne = "short$" + empty16 + "0$0";
+    QUdpSocket five, six;
+    QVERIFY(five.bind(QHostAddress("127.0.0.5"), 0));
+    QVERIFY(six.bind(QHostAddress("127.0.0.6"), 0));
+    for (int i = 0; i < 30; ++i) {
+        five.writeDatagram(spaced, QHostAddress::LocalHost, m.discoveryPort());
+        five.writeDatagram(shortOne, QHostAddress::LocalHost, m.discoveryPort());
+        six.writeDatagram(spaced, QHostAddress::LocalHost, m.discoveryPort());
+    }
+    // A station heard after them: by then they have all been read.
+    auto marker = m.station("127.0.0.4");
+    QVERIFY(marker);
+    QTRY_COMPARE(m.tileCount(), 1);
+
+    QVERIFY(trace.open(QIODevice::ReadOnly));
+    trace.seek(before);
+    QStringList told;
+    for (const QByteArray &line : trace.readAll().split('\n')) {
+        const int at = line.indexOf("Discovery: datagram from");
+        if (at >= 0)
+            told << QString::fromLatin1(line.mid(at));
+    }
+    const QString rest = QStringLiteral(" dropped for this reason are not traced)");
+    QCOMPARE(told, (QStringList{
+                       "Discovery: datagram from 127.0.0.5 dropped: station identifier holds white space (further "
+                       "ones from 127.0.0.5" + rest,
+                       "Discovery: datagram from 127.0.0.5 dropped: 19 fields instead of 20 (further ones from "
+                       "127.0.0.5" + rest,
+                       "Discovery: datagram from 127.0.0.6 dropped: station identifier holds white space (further "
+                       "ones from 127.0.0.6" + rest}));
 }
 
 // Forty stations announcing at one instant (more than one receive takes) are all

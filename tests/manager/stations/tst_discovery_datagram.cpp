@@ -56,15 +56,19 @@ void TestDiscoveryDatagram::parse_data()
     QTest::newRow("larger than 15000 bytes") << "A$1," + QByteArray(15000, 'x') + "$" + empties(15) + "1$0$1" << false
                                              << no << none << none;
     QTest::newRow("empty") << QByteArray() << false << no << none << none;
-    // What "Servers.ini" cannot hold as one token, or what would take the
-    // channel configuration's default file out of its folder.
+    // What would split a record of "Servers.ini", or take the channel
+    // configuration's default file out of its folder.
     for (const QByteArray &id : {QByteArray("bad id"), QByteArray("tab\tid"), QByteArray("line\nid"),
                                  QByteArray("cr\rid"), QByteArray("ff\fid"), QByteArray("vt\vid"),
-                                 QByteArray("nbsp\xa0id"), QByteArray(" lead"), QByteArray("trail\t"),
-                                 QByteArray("a/b"), QByteArray("../../../tmp/x"), QByteArray("a\\b"),
-                                 QByteArray(".."), QByteArray("x..y")})
+                                 QByteArray(" lead"), QByteArray("trail\t"), QByteArray("a/b"),
+                                 QByteArray("../../../tmp/x"), QByteArray("/")})
         QTest::newRow(("identifier " + id.toPercentEncoding()).constData())
             << id + "$" + empties(16) + "0$0$1" << false << no << none << none;
+    // What both hold as it is.
+    for (const QByteArray &id : {QByteArray("st..1"), QByteArray(".."), QByteArray("."), QByteArray("a\\b"),
+                                 QByteArray("nbsp\xa0id"), QByteArray("nel\x85id"), QByteArray("\x01\x7f")})
+        QTest::newRow(("identifier " + id.toPercentEncoding()).constData())
+            << id + "$" + empties(16) + "0$0$1" << true << id << QList<int>{0, 0, 1} << none;
     QTest::newRow("identifier with dots and signs") << "st.1-a_b,c+d$" + empties(16) + "0$0$1" << true
                                                     << QByteArray("st.1-a_b,c+d") << QList<int>{0, 0, 1} << none;
     QTest::newRow("identifier of Latin-1 letters") << "Radio\xe9\xdf$" + empties(16) + "0$0$1" << true

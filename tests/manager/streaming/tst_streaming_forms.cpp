@@ -310,6 +310,8 @@ void TestStreamingForms::hlsSettingsGoOut()
     writePassword("Str3am!pw\r\n");
     StreamingArea &s = Streaming();
     fillHls(s);
+    // A stream name of the 20 bytes a channel's start carries goes out whole.
+    s.hlsValues.streamName = "Morning-Drive-Weekly";
     StreamSettingHLSForm *form = d.hlsForm();
     form->dialog->show();
     retype(form->StreamNameEdit, "Morning HLS");
@@ -326,6 +328,7 @@ void TestStreamingForms::hlsSettingsGoOut()
     QCOMPARE(v.left(30).toHex(), (b("\x00\x0c", 2) + d.id16() + b("\x00\x00\x00\xe1", 4) + idBytes).toHex());
     QCOMPARE(v.mid(33, 8).toHex(), QByteArray("0100000000000003"));   // AAC-HE 64, C1-C6, MP3 128
     QCOMPARE(v.mid(247 - 192, 16), QByteArray("hls.example.net."));
+    QCOMPARE(v.mid(247 - 192 + 16, 50), text("Morning-Drive-Weekly", 50));
     QCOMPARE(v.mid(247 - 192 + 66, 30), text("Str3am!pw", 30));
     QVERIFY(values.first().decoded.contains("password=(hidden)"));
     QVERIFY(!values.first().decoded.contains("Str3am"));
@@ -348,7 +351,7 @@ void TestStreamingForms::hlsSettingsGoOut()
     // The record holds what went out.
     const ChannelInfo r = d.record().channels.value(id);
     QCOMPARE(r.streamHost, QByteArray("hls.example.net"));
-    QCOMPARE(r.streamName, QByteArray("JUXRadio1"));
+    QCOMPARE(r.Encode().mid(376, 50), text("Morning-Drive-Weekly", 50));
     QCOMPARE(r.aacBitRates, (std::array<qint32, 3>{1, 9, 9}));
     QCOMPARE(r.hls[0].numbers[1], 258);
     QCOMPARE(r.hls[1].shortTexts[1], QByteArray("backup"));
@@ -366,6 +369,9 @@ void TestStreamingForms::hlsSettingsRefused_data()
     QTest::newRow("block number out of range")
         << 1 << QStringList{"The HLS settings were not sent: number 3 of an HLS settings block is 70000, outside 0 to 65535"}
         << 0 << 0 << false << false;
+    QTest::newRow("stream name longer than a start carries")
+        << 6 << QStringList{"The HLS settings were not sent: the stream name has 21 characters, at most 20"} << 0 << 0
+        << false << false;
     QTest::newRow("unterminated block text")
         << 2 << QStringList{"The HLS settings were not sent: text 2 of an HLS settings block has no room for its terminator (256 bytes, at most 255)"}
         << 0 << 0 << false << false;
@@ -411,6 +417,9 @@ void TestStreamingForms::hlsSettingsRefused()
         break;
     case 5:
         d.record().channels.clear();
+        break;
+    case 6:
+        s.hlsValues.streamName = "Morning-Drive-Weekly1";
         break;
     }
     const ChannelInfo before = d.record().channels.value(42);

@@ -508,6 +508,69 @@ private slots:
         }
     }
 
+    // A processing program's acknowledgement is a refusal only with kind bits 10
+    // in its first byte. Kinds 00 and 11 are taken as accepted with no value: a
+    // save or a removal says nothing, and input settings announced after one are
+    // not read, so the screen shows what it showed. Only an acknowledgement that
+    // never came whole is told as missing.
+    void acknowledgementKinds_data()
+    {
+        QTest::addColumn<int>("code");           // 7 save, 8 removal, 9 input settings
+        QTest::addColumn<QByteArray>("ack");     // 32 bytes: kind, 25 not examined, value, code
+        QTest::addColumn<bool>("toldMissing");
+        QTest::addColumn<bool>("applied");       // input settings: pre-emphasis and prescale shown
+        const QByteArray notExamined = QByteArray::fromHex("0f") + QByteArray(24, '\x55');
+        // Value 12 announces the input settings that follow.
+        auto ack = [&](const char *kind, const char *tail = "0000000c" "0006") {
+            return QByteArray::fromHex(kind) + notExamined + QByteArray::fromHex(tail);
+        };
+        const std::pair<int, const char *> routes[] = {{7, "save"}, {8, "removal"}, {9, "input settings"}};
+        for (const auto &[code, route] : routes) {
+            // Kinds 00 and 11, whatever the six low bits hold.
+            for (const char *kind : {"3f", "c0"})
+                QTest::newRow(qPrintable(QString("%1, kind byte %2").arg(route, kind)))
+                    << code << ack(kind) << false << false;
+            QTest::newRow(qPrintable(QString("%1, 31 bytes").arg(route)))
+                << code << ack("40").left(31) << (code != 9) << false;
+        }
+        QTest::newRow("input settings, accepted") << 9 << ack("40") << false << true;
+    }
+    void acknowledgementKinds()
+    {
+        QFETCH(int, code);
+        QFETCH(QByteArray, ack);
+        QFETCH(bool, applied);
+        Desk d;
+        const QList<QByteArray> records{record("Custom-10-Talk"), record("Custom-10-Music"), record("Custom-10-Spare")};
+        writeFile(fileOf(records));
+        d.processing()->setAcknowledgement(code, ack);
+        // Pre-emphasis 50 us, volume 3, prescale code 33 (1 dB).
+        d.processing()->setReply(9, QByteArray::fromHex("0000803f" "00004040" "00000442"));
+        ProcessingParameters[248] = 0;
+        // Stations of this kind ask for the input settings as the screen opens.
+        d.openScreen(0, [&] {
+            d.record().modelText = code == 9 ? "7305" : "";
+            d.record().stationType = 2;
+        });
+        const int before = d.dialogs.count();
+        if (code == 7)
+            d.save("Drive");
+        else if (code == 8)
+            QVERIFY(QMetaObject::invokeMethod(g_pTuningScreen, "ShuffleProfileMenuItems", Q_ARG(int, 2)));
+        QTRY_COMPARE(d.requests(code).size(), 1);
+        QFETCH(bool, toldMissing);
+        QCOMPARE(d.dialogs.texts().mid(before),
+                 toldMissing ? QStringList{"The processing program did not acknowledge the request."} : QStringList());
+        if (code == 9) {
+            QCOMPARE(ui.preEmphasisCombo->currentText(), applied ? QString::fromUtf8("50 \u00b5s") : QString("OFF"));
+            QCOMPARE(ui.preEmphasisCombo->isEnabled(), !applied);
+        } else if (code == 7)
+            QCOMPARE(ProfileFile::Decode(readFile(CustomProfilesPath())).records.last().Name(),
+                     QByteArray("Custom-10-Drive"));
+        else if (code == 8)
+            QCOMPARE(readFile(CustomProfilesPath()), fileOf(records.mid(0, 2)));
+    }
+
     // The band and edge labels in kHz, at the tuned channel's own sample rate, for
     // every layout: bands spread evenly on a logarithmic scale from 20 Hz to half
     // the rate, each band at the geometric middle of its edges.
