@@ -591,18 +591,25 @@ EngineStandin::Response StationStandin::engineResponse(int n, const QByteArray &
     if (!i)
         return EngineStandin::Response::refuse();
     const QByteArray code = EngineStandin::codeOf(command);
+    DemoStation *console = m_consoleEngines[size_t(n - 1)].get();
     if (code == "31") {
         i->onCall = false;
         i->partner.clear();
+        // The console's own engine ends its calls too, as the engine of an
+        // instance does.
+        if (console)
+            return console->respond(command);
     } else if (code == "49") {
         *i = {n, false, false, QByteArray(), i->stlMode};
+        if (console)
+            return console->respond(command);
     } else if (code == "53") {
         return EngineStandin::Response::accept(PhoneBook);
     } else if (code == "54") {
         i->onCall = true;
         i->partner = command.mid(command.indexOf('$') + 1);
     } else if (code != "50" && code != "51" && code != "52") {
-        if (DemoStation *console = m_consoleEngines[size_t(n - 1)].get())
+        if (console)
             return console->respond(command);
         return EngineStandin::Response::refuse();
     }

@@ -20,6 +20,7 @@ private slots:
     void demoMoves();
     void enginesServeAConsoleInTheDemo_data();
     void enginesServeAConsoleInTheDemo();
+    void demoConsoleCallEndsWithItsHangUp();
     void answersMessages_data();
     void answersMessages();
     void portTakenSaysWhich();
@@ -110,6 +111,44 @@ void TestStationStandin::enginesServeAConsoleInTheDemo()
     engine.write("57");
     QVERIFY(QTest::qWaitFor([&engine] { return engine.bytesAvailable() >= 2; }, StepWaitMs));
     QCOMPARE(engine.read(2), ack);
+}
+
+// The console of a demo instance ends its call with "31" and signs out with
+// "49" as on the demo engine: its engine's status shows it.
+void TestStationStandin::demoConsoleCallEndsWithItsHangUp()
+{
+    Receiver r;
+    StationStandin::Options o = options(r.socket.localPort(), 1, true);
+    o.engineBase = TestEnv::freePortBlock(17);
+    QVERIFY2(o.engineBase, "no 17 consecutive free ports for the engines");
+    StationStandin station(o);
+    QVERIFY2(station.start(), qPrintable(station.errorString()));
+    // One command, one connection: the acknowledgement and the reply until the engine closes.
+    const auto exchange = [&](const QByteArray &command) {
+        QTcpSocket engine;
+        engine.connectToHost(o.address, quint16(o.engineBase + 1));
+        if (!engine.waitForConnected(StepWaitMs))
+            return QByteArray("(no connection)");
+        engine.write(command);
+        QByteArray got;
+        QTest::qWaitFor(
+            [&] {
+                got += engine.readAll();
+                return engine.state() == QAbstractSocket::UnconnectedState;
+            },
+            StepWaitMs);
+        return got + engine.readAll();
+    };
+    const auto state = [&] { return exchange("42").split('+').contains("On Call"); };
+    QVERIFY(exchange("0$walker$secret").startsWith("01"));
+    QCOMPARE(exchange("12$2$alice"), QByteArray("01Call Success"));
+    QVERIFY(state());
+    QVERIFY(exchange("31").startsWith("01"));
+    QVERIFY(!state());
+    QCOMPARE(exchange("12$2$alice"), QByteArray("01Call Success"));
+    QVERIFY(state());
+    QVERIFY(exchange("49").startsWith("01"));
+    QVERIFY(!state());
 }
 
 void TestStationStandin::answersMessages_data()
