@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QProcess>
+#include <QSet>
 #include <QVariant>
 
 #include <unistd.h>
@@ -15,6 +16,14 @@ QHash<qint64, QProcess *> &launched()
 {
     static QHash<qint64, QProcess *> table;
     return table;
+}
+
+// Programs ended (killed) and not yet collected: their objects go once the event
+// loop has seen them end.
+QSet<QProcess *> &ending()
+{
+    static QSet<QProcess *> set;
+    return set;
 }
 
 // A program of a session of its own: it has no terminal, and what is sent to
@@ -62,6 +71,7 @@ qint64 Launch(const QString &program, const QStringList &arguments, QString *err
         passOn(process, true);
         if (launched().value(pid) == process)
             launched().remove(pid);
+        ending().remove(process);
         process->deleteLater();
     });
     return pid;
@@ -81,6 +91,7 @@ bool EndLaunched(qint64 pid)
     // hangs up its calls), or not at all while it is stopped. Nothing waits for
     // it; the event loop collects it, and its id is not ours to end any more.
     QProcess *process = launched().take(pid);
+    ending().insert(process);
     process->kill();
     return true;
 }
