@@ -11,19 +11,21 @@
 
 namespace {
 
-// Programs started and not yet ended or seen to end, by process id.
+// Programs started and not yet ended or seen to end, by process id. Made once
+// and kept to the end of the process: a program still running or not yet
+// collected then stays one of this program's objects.
 QHash<qint64, QProcess *> &launched()
 {
-    static QHash<qint64, QProcess *> table;
-    return table;
+    static auto *table = new QHash<qint64, QProcess *>;
+    return *table;
 }
 
 // Programs ended (killed) and not yet collected: their objects go once the event
 // loop has seen them end.
 QSet<QProcess *> &ending()
 {
-    static QSet<QProcess *> set;
-    return set;
+    static auto *set = new QSet<QProcess *>;
+    return *set;
 }
 
 // A program of a session of its own: it has no terminal, and what is sent to
