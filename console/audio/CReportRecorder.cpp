@@ -228,12 +228,17 @@ void CReportRecorder::RecordingThread()
                                           "size of a WAV file. What was recorded is kept in it.")
                                .arg(m_path);
                 } else if (m_dataBytes == 0) {
-                    // Nothing recorded yet is no report: the file goes, the operator is told.
-                    writing = false;
-                    m_ended = true;
+                    // Nothing recorded yet: no file is left behind meanwhile, and
+                    // the next packet tries again from the header on. Told once
+                    // for each such stretch, as below.
                     CloseFile();
                     QFile::remove(m_path);
-                    text = QStringLiteral("The report recording stopped: the file %1 cannot be written.").arg(m_path);
+                    m_headerWritten = false;
+                    if (!m_stalled)
+                        text = QStringLiteral("The report %1 is not being recorded: its file cannot be written (%2). "
+                                              "The recording begins as soon as the file takes audio.")
+                                   .arg(m_path, m_writeError);
+                    m_stalled = true;
                 } else if (DropUnwrittenPacket()) {
                     // What was recorded stays; that packet's audio is lost and the
                     // next one tries again. The report does not grow meanwhile,

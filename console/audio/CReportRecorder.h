@@ -18,12 +18,12 @@ class DurableWrites;
 // mode the audio passes through a PCM ring in 2304-sample frames and the file
 // stays empty (no encoder is part of the system).
 //
-// A recording that cannot start, or whose file cannot be written from its first
-// packet on, is reported to the operator and leaves no file behind. A packet the
-// file does not take later (a full disk) is lost and the next one tries again:
-// the file keeps what was recorded, whole; while its writes are refused the
-// report is stalled (IsStalled: the recording page's picture stands still), and
-// the operator is told at the start of each such stretch. The report reaching
+// A recording that cannot start is reported to the operator. A packet the file
+// does not take (a full disk, a folder gone) is lost and the next one tries
+// again: the file keeps what was recorded, whole (none is left behind while
+// nothing is); while its writes are refused the report is stalled (IsStalled:
+// the recording page's picture stands still), and the operator is told at the
+// start of each such stretch. The report reaching
 // the largest size its header can count (WavMaxDataBytes), or a file that cannot
 // even be set back after a refused packet, ends the recording there: the file
 // keeps what was recorded, whole, the operator is told, and HasEnded tells the

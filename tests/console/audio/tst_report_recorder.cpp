@@ -284,7 +284,10 @@ private slots:
         QVERIFY(!fake.backend.IsStarted(Flow::Capture, 0));
     }
 
-    void writeFailureRemovesTheFileAndTells()
+    // A file that cannot be written from the first packet on leaves nothing
+    // behind; the operator is told once, and the recording begins once the file
+    // takes audio.
+    void writeFailureFromTheStartLeavesNoFileUntilItTakesAudio()
     {
         FakeBackendScope fake;
         const int mic = fake.backend.AddEndpoint(Flow::Capture, "Mic", 44100, 2);
@@ -293,11 +296,25 @@ private slots:
         const QString file = path("gone/report.wav");
         QVERIFY(CReportRecorder::instance()->Record(mic, file, false));
         QVERIFY(QDir(env.root() + "/gone").removeRecursively());
-        fake.backend.Feed(mic, Signal(4410, 2));
+        for (int packet = 0; packet < 2; ++packet) {
+            fake.backend.Feed(mic, Signal(4410, 2));
+            QTRY_COMPARE(fake.backend.PendingFrames(mic), 0);
+        }
         QTRY_COMPARE(dialogs.count(), 1);
-        QVERIFY(dialogs.lastText().contains("cannot be written"));
-        CReportRecorder::instance()->Stop();
+        QCOMPARE(dialogs.lastText(), "The report " + file + " is not being recorded: its file cannot be written ("
+                                         + qt_error_string(ENOENT)
+                                         + "). The recording begins as soon as the file takes audio.");
         QVERIFY(!QFile::exists(file));
+
+        QVERIFY(QDir(env.root()).mkdir("gone"));
+        const QVector<float> taken = Signal(8820, 2);
+        fake.backend.Feed(mic, taken);
+        QTRY_COMPARE(QFileInfo(file).size(), qint64(44 + 8820 * 4));
+        CReportRecorder::instance()->Stop();
+        const QByteArray bytes = Read(file);
+        QCOMPARE(U32At(bytes, 40), quint32(8820 * 4));
+        QCOMPARE(bytes.mid(44), Samples(Expected(taken, 2)));
+        QCOMPARE(dialogs.count(), 1);
     }
 
     // Once audio is recorded, a packet the file does not take (a full disk, a
