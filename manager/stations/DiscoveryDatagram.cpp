@@ -135,8 +135,12 @@ std::optional<Layout> Check(const char *datagram, int size, QString *error, Refu
         return std::nullopt;
     }
     const Field &id = fields[0];
-    if (id.size > ServerInfo::MaxIdentifierLength || id.holdsNul()) {
+    if (id.size > ServerInfo::MaxIdentifierLength) {
         refuse(Refusal::IdentifierLength, QStringLiteral("station identifier longer than %1 characters").arg(int(ServerInfo::MaxIdentifierLength)));
+        return std::nullopt;
+    }
+    if (id.holdsNul()) {
+        refuse(Refusal::IdentifierNul, QStringLiteral("station identifier holds a zero byte"));
         return std::nullopt;
     }
     if (const Refusal why = identifierUnfit(id); why != Refusal::None) {
@@ -150,8 +154,12 @@ std::optional<Layout> Check(const char *datagram, int size, QString *error, Refu
         const Field &status = fields[size_t(1 + n)];
         if (status.is("EmptyStatus"))
             continue;
-        if (status.size > ServerInfo::MaxStatusLength || status.holdsNul()) {
+        if (status.size > ServerInfo::MaxStatusLength) {
             refuse(Refusal::StatusLength, QStringLiteral("status text of position %1 too long").arg(n + 1));
+            return std::nullopt;
+        }
+        if (status.holdsNul()) {
+            refuse(Refusal::StatusNul, QStringLiteral("status text of position %1 holds a zero byte").arg(n + 1));
             return std::nullopt;
         }
         if (!hasInstanceNumber(status)) {

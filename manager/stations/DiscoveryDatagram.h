@@ -48,8 +48,8 @@ struct Layout {
 };
 
 // The kinds of reason a datagram is refused for.
-enum class Refusal { None, Size, Fields, IdentifierLength, IdentifierSpace, IdentifierSlash, StatusLength,
-                     InstanceNumber, Count };
+enum class Refusal { None, Size, Fields, IdentifierLength, IdentifierNul, IdentifierSpace, IdentifierSlash,
+                     StatusLength, StatusNul, InstanceNumber, Count };
 
 // The layout of `datagram` when Parse accepts it; nothing copied; otherwise the
 // reason in `error` and its kind in `refusal`. The identifier names the station

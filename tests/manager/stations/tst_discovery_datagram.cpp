@@ -9,6 +9,8 @@ class TestDiscoveryDatagram : public QObject
     Q_OBJECT
 private slots:
     void parse_data();
+    void refusalNamesItsReason_data();
+    void refusalNamesItsReason();
     void parse();
 };
 
@@ -98,6 +100,39 @@ void TestDiscoveryDatagram::parse()
     QCOMPARE(filled, positions);
     if (positions.contains(1) && id == "st")
         QCOMPARE(a->instanceStatus[0], kStatus1);
+}
+
+// A refused announcement names what is wrong with it: the trace says so once
+// for each sender and reason.
+void TestDiscoveryDatagram::refusalNamesItsReason_data()
+{
+    QTest::addColumn<QByteArray>("datagram");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("too large") << "A$1," + QByteArray(15000, 'x') + "$" + empties(15) + "1$0$1"
+                               << "datagram of 15190 bytes, more than 15000";
+    QTest::newRow("a field missing") << "ABC$" + empties(16) + "2$0" << "19 fields instead of 20";
+    QTest::newRow("identifier of 16") << "ABCDEFGHIJKLMNOP$" + empties(16) + "0$0$1"
+                                      << "station identifier longer than 15 characters";
+    QTest::newRow("identifier with a zero byte") << QByteArray("ab\0cd$", 6) + empties(16) + "0$0$1"
+                                                 << "station identifier holds a zero byte";
+    QTest::newRow("identifier with a tab") << "a\tb$" + empties(16) + "0$0$1" << "station identifier holds white space";
+    QTest::newRow("identifier with a slash") << "a/b$" + empties(16) + "0$0$1" << "station identifier holds a slash";
+    QTest::newRow("status text of 500") << "A$1," + QByteArray(498, 'x') + "$" + empties(15) + "1$0$1"
+                                        << "status text of position 1 too long";
+    QTest::newRow("status text with a zero byte") << "A$EmptyStatus$" + QByteArray("2,\0,x", 5) + "$" + empties(14) + "1$0$1"
+                                                  << "status text of position 2 holds a zero byte";
+    QTest::newRow("instance number 17") << "A$17,,,2$" + empties(15) + "1$0$1"
+                                        << "status text of position 1 has no instance number 1..16";
+    QTest::newRow("count above 16") << "ABC$" + empties(16) + "17$0$1" << "instance count 17 outside 0..16";
+}
+
+void TestDiscoveryDatagram::refusalNamesItsReason()
+{
+    QFETCH(QByteArray, datagram);
+    QFETCH(QString, reason);
+    QString error;
+    QVERIFY(!DiscoveryDatagram::Parse(datagram, &error));
+    QCOMPARE(error, reason);
 }
 
 QTEST_MAIN(TestDiscoveryDatagram)
