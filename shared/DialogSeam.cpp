@@ -4,8 +4,10 @@
 #include "PlainText.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QPointer>
@@ -75,6 +77,38 @@ private:
     QMetaObject::Connection gone;
 };
 
+// A chooser for a file to save. Its question about a file that exists names the
+// file as it is written: Qt's own asks in a box that reads a name beginning with
+// a tag as rich text, and such a name could hide the question that guards it.
+class SaveChooser : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+protected:
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        const QFileInfo info(files.value(0));
+        if (acceptMode() != AcceptSave || testOption(DontConfirmOverwrite) || files.isEmpty() || !info.exists()
+            || info.isDir()) {
+            QFileDialog::accept();
+            return;
+        }
+        QMessageBox box(QMessageBox::Warning, windowTitle(),
+                        QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?")
+                            .arg(info.fileName()),
+                        QMessageBox::Yes | QMessageBox::No, this);
+        box.setTextFormat(Qt::PlainText);
+        box.setDefaultButton(QMessageBox::No);
+        if (box.exec() != QMessageBox::Yes)
+            return;
+        setOption(DontConfirmOverwrite, true);
+        QFileDialog::accept();
+        setOption(DontConfirmOverwrite, false);
+    }
+};
+
 // The real dialogs are made on the heap and watched while they run: a parent
 // deleted meanwhile takes its dialog with it, and the caller is answered as if
 // the dialog had been closed (a dialog on the caller's stack would be deleted
@@ -83,7 +117,8 @@ QStringList runFileDialog(QWidget *parent, const QString &caption, const QString
                           QFileDialog::FileMode mode, QFileDialog::AcceptMode accept,
                           QFileDialog::Options options = QFileDialog::Options())
 {
-    QPointer<QFileDialog> dialog = new QFileDialog(parent, caption, dir, filter);
+    QPointer<QFileDialog> dialog = accept == QFileDialog::AcceptSave ? new SaveChooser(parent, caption, dir, filter)
+                                                                      : new QFileDialog(parent, caption, dir, filter);
     dialog->setFileMode(mode);
     dialog->setAcceptMode(accept);
     dialog->setOptions(options);

@@ -1,9 +1,13 @@
 #include <QtTest>
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include "CMsgBox.h"
+#include "DialogSeam.h"
 #include "Program.h"
 #include "ScriptedDialogs.h"
 #include "Separators.h"
@@ -144,6 +148,60 @@ private slots:
             CMsgBox box("Information", text);
         QVERIFY(driver.seen);
         QCOMPARE(seen, shown);
+    }
+
+    // The question a save chooser asks about a file that exists names the file
+    // as it is written, whatever its name holds; No keeps the chooser open, Yes
+    // takes the file.
+    void replaceQuestionNamesTheFileAsWritten()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString name = "<b>Take R&D<!--.wav";
+        QFile existing(dir.filePath(name));
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        existing.close();
+        QStringList questions;
+        int answered = 0;
+        QTimer poll;
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                if (answered != 2 * questions.size() + 1)
+                    return;
+                questions << ShownText(box->findChild<QLabel *>("qt_msgbox_label"));
+                ++answered;
+                QTest::mouseClick(box->button(questions.size() == 1 ? QMessageBox::No : QMessageBox::Yes),
+                                  Qt::LeftButton);
+            } else if (auto *chooser = qobject_cast<QFileDialog *>(modal)) {
+                // Typed and pressed again only once the question it brought was answered.
+                if (answered != 2 * questions.size() || questions.size() > 1)
+                    return;
+                auto *field = chooser->findChild<QLineEdit *>("fileNameEdit");
+                if (!field || !chooser->isVisible())
+                    return;
+                field->setText(name);
+                // Pressed once this slot has returned: the question runs an event
+                // loop of its own, in which this timer would not fire again.
+                QMetaObject::invokeMethod(
+                    field, [field] { QTest::keyClick(field, Qt::Key_Return); }, Qt::QueuedConnection);
+                ++answered;
+            }
+        });
+        poll.start();
+        QTimer limit;
+        limit.setSingleShot(true);
+        connect(&limit, &QTimer::timeout, [] {
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        limit.start(20000);
+        const QString chosen = DialogSeam::saveFileName(nullptr, "Save Recording File", dir.path() + "/Report.wav");
+        QVERIFY(limit.isActive());
+        const QString question = name + " already exists.\nDo you want to replace it?";
+        QCOMPARE(questions, (QStringList{question, question}));
+        QCOMPARE(QFileInfo(chosen).canonicalFilePath(), QFileInfo(existing).canonicalFilePath());
     }
 
     // A field refused for holding a separator: the box names the separator as
