@@ -7,6 +7,7 @@
 
 #include "AfterWaits.h"
 #include "DialogSeam.h"
+#include "ModalLimit.h"
 #include "SetupDownload.h"
 #include "UserInputHold.h"
 
@@ -230,14 +231,7 @@ private slots:
             delete parent.data();
         });
         poll.start();
-        // A dialog left open would hang the test: it is closed after a while.
-        QTimer limit;
-        limit.setSingleShot(true);
-        connect(&limit, &QTimer::timeout, [] {
-            if (QWidget *modal = QApplication::activeModalWidget())
-                modal->close();
-        });
-        limit.start(10000);
+        const ModalLimit limit(10000);
         const QString folder = QDir::tempPath();
         QVariant answer;
         if (kind == "box")
@@ -252,7 +246,7 @@ private slots:
         else
             answer = DialogSeam::existingDirectory(parent, "Folder", folder);
         QVERIFY(deleted);
-        QVERIFY(limit.isActive());
+        QVERIFY(!limit.Expired());
         QVERIFY(parent.isNull());
         if (kind == "box")
             QCOMPARE(answer.toInt(), int(QMessageBox::NoButton));

@@ -9,6 +9,7 @@
 #include "CMsgBox.h"
 #include "DialogSeam.h"
 #include "Program.h"
+#include "ModalLimit.h"
 #include "ScriptedDialogs.h"
 #include "Separators.h"
 #include "ShownPictures.h"
@@ -190,15 +191,9 @@ private slots:
             }
         });
         poll.start();
-        QTimer limit;
-        limit.setSingleShot(true);
-        connect(&limit, &QTimer::timeout, [] {
-            if (QWidget *modal = QApplication::activeModalWidget())
-                modal->close();
-        });
-        limit.start(20000);
+        const ModalLimit limit(20000);
         const QString chosen = DialogSeam::saveFileName(nullptr, "Save Recording File", dir.path() + "/Report.wav");
-        QVERIFY(limit.isActive());
+        QVERIFY(!limit.Expired());
         const QString question = name + " already exists.\nDo you want to replace it?";
         QCOMPARE(questions, (QStringList{question, question}));
         QCOMPARE(QFileInfo(chosen).canonicalFilePath(), QFileInfo(existing).canonicalFilePath());
