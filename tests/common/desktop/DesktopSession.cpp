@@ -52,6 +52,51 @@ bool Managed()
     return owned;
 }
 
+// Whether a window mapped now is managed (marked with WM_STATE) within `ms`.
+bool ManagedWithin(xcb_connection_t *c, xcb_atom_t wmState, int ms)
+{
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_window_t probe = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, screen->root, 0, 0, 10, 10, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, 0, nullptr);
+    xcb_map_window(c, probe);
+    xcb_flush(c);
+    const bool managed = QTest::qWaitFor(
+        [&] {
+            xcb_get_property_reply_t *state
+                = xcb_get_property_reply(c, xcb_get_property(c, 0, probe, wmState, XCB_ATOM_ANY, 0, 2), nullptr);
+            const bool marked = state && state->type != XCB_NONE;
+            free(state);
+            return marked;
+        },
+        ms);
+    xcb_destroy_window(c, probe);
+    xcb_flush(c);
+    return managed;
+}
+
+// Whether the window manager manages the windows mapped from now on. It takes
+// the screen's selection early in its start, and a window mapped before it has
+// begun to read its requests stays unmanaged, never shown: a window is mapped
+// and given a moment, and another one after it, until one is managed.
+bool ManagesNewWindows()
+{
+    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    bool managed = false;
+    if (!xcb_connection_has_error(c)) {
+        const char *name = "WM_STATE";
+        xcb_intern_atom_reply_t *atom
+            = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+        QElapsedTimer t;
+        t.start();
+        while (atom && !managed && t.elapsed() < StartLimitMs)
+            managed = ManagedWithin(c, atom->atom, 500);
+        free(atom);
+    }
+    xcb_disconnect(c);
+    return managed;
+}
+
 }
 
 DesktopSession::DesktopSession()
@@ -80,7 +125,8 @@ DesktopSession::DesktopSession()
     m_windowManager.setStandardOutputFile(QProcess::nullDevice());
     m_windowManager.setStandardErrorFile(QProcess::nullDevice());
     m_windowManager.start(QStringLiteral("openbox"), {"--sm-disable"});
-    if (!m_windowManager.waitForStarted(StartLimitMs) || !QTest::qWaitFor(Managed, StartLimitMs))
+    if (!m_windowManager.waitForStarted(StartLimitMs) || !QTest::qWaitFor(Managed, StartLimitMs)
+        || !ManagesNewWindows())
         return;
     qputenv("QT_QPA_PLATFORM", "xcb");
     StartedWindowManager = m_windowManager.processId();
