@@ -212,10 +212,7 @@ QString resolvedOrAsTyped(const QString &name)
 
 void TestChannelRows::init()
 {
-    Timings::set(Timings::ChannelSettle, 0);
-    Timings::set(Timings::LoadingStatusPause, 0);
-    Timings::set(Timings::StationAck, 1500);
-    Timings::set(Timings::StationReceive, 700);
+    ShortChannelWaits();
     Config::setOverride(QStringLiteral("Streaming/FormHost"), QStringLiteral("10.1.2.4"));
     Config::setOverride(QStringLiteral("Streaming/NewChannelHost"), QStringLiteral("10.1.2.3"));
     Config::setOverride(QStringLiteral("Streaming/ServerAddress"), QStringLiteral("192.0.2.10"));

@@ -278,3 +278,11 @@ QByteArray ManagerWindow::serversIni()
     f.open(QIODevice::ReadOnly);
     return f.readAll();
 }
+
+void ShortChannelWaits()
+{
+    Timings::set(Timings::ChannelSettle, 0);
+    Timings::set(Timings::LoadingStatusPause, 0);
+    Timings::set(Timings::StationAck, 1500);
+    Timings::set(Timings::StationReceive, 700);
+}

@@ -12,6 +12,10 @@ class QToolButton;
 class ServerDialog;
 struct StartScreenUi;
 
+// The waits of a channel row's exchanges with a stand-in station, short: no
+// settling pauses, and each answer bounded near what a loopback peer needs.
+void ShortChannelWaits();
+
 // The manager's windows built as start-up builds them (the hidden tuning screen
 // whole, then the main window), in a test folder of their own, with short
 // timings, and a discovery port, message port, service port and engine ports of

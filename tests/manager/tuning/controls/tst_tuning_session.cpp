@@ -127,10 +127,7 @@ class TstTuningSession : public QObject
 private slots:
     void init()
     {
-        Timings::set(Timings::ChannelSettle, 0);
-        Timings::set(Timings::LoadingStatusPause, 0);
-        Timings::set(Timings::StationAck, 1500);
-        Timings::set(Timings::StationReceive, 700);
+        ShortChannelWaits();
         qRegisterMetaType<std::string>("std::string");
         TuningServices::table().PlayLimitSound = [] {};
     }

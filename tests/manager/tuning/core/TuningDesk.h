@@ -188,9 +188,6 @@ Q_DECLARE_METATYPE(std::string)
 // The waits a desk's exchanges use, short.
 inline void InitTuningDeskTimings()
 {
-    Timings::set(Timings::ChannelSettle, 0);
-    Timings::set(Timings::LoadingStatusPause, 0);
-    Timings::set(Timings::StationAck, 1500);
-    Timings::set(Timings::StationReceive, 700);
+    ShortChannelWaits();
     qRegisterMetaType<std::string>("std::string");
 }

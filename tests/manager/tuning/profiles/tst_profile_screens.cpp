@@ -191,10 +191,7 @@ class TstProfileScreens : public QObject
 private slots:
     void init()
     {
-        Timings::set(Timings::ChannelSettle, 0);
-        Timings::set(Timings::LoadingStatusPause, 0);
-        Timings::set(Timings::StationAck, 1500);
-        Timings::set(Timings::StationReceive, 700);
+        ShortChannelWaits();
     }
     void cleanup() { ResetChannelArea(); }
 
