@@ -7,5 +7,7 @@ class QApplication;
 // either program draws through OpenGL, so the start neither loads nor sets up
 // the GL libraries for them), drawn within the X server's requests; then the C
 // numeric conventions, the forms' fonts and the placing of frameless windows.
+// A file-size limit fails the write that passes it rather than ending the
+// program.
 // The desktop tests make theirs here too, so their windows are the programs'.
 QApplication *StartApplication(int &argc, char **argv);

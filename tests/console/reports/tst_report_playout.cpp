@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "ApplicationStart.h"
 #include "CReportRecorder.h"
 #include "CWavFileSource.h"
 #include "CallLines.h"
@@ -23,6 +24,7 @@
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include <sys/resource.h>
@@ -92,14 +94,17 @@ QString WholeReportOnDisk(const QString &path, qint64 frames)
 }
 
 const char *const kRecordingPart = "--recording-part";
+const char *const kLimitedRecordingPart = "--recording-part-limited";
 constexpr int kKilledFrames = 44100 + 441;
 
-// The console's part of a recording ended by a kill: signed in, it files a
-// report from Actions as the operator does, records what the fake back-end is
-// fed, says where, and waits to be killed.
-int RecordingPart(int argc, char **argv)
+// The console's part of a recording, in a process of its own made as the
+// program's start makes it: signed in, it files a report from Actions as the
+// operator does, records what the fake back-end is fed, says where, and waits
+// to be killed. Limited: after a second of audio the file may grow no further
+// (a file-size limit, as "ulimit -f" sets it), then a second more is fed.
+int RecordingPart(int argc, char **argv, bool limited)
 {
-    QApplication app(argc, argv);
+    const std::unique_ptr<QApplication> app(StartApplication(argc, argv));
     TestEnv env;
     AudioBench bench;
     if (!bench.start() || !bench.signIn())
@@ -115,14 +120,28 @@ int RecordingPart(int argc, char **argv)
                                         && CReportRecorder::existingInstance()->IsRecording(); },
                             StepWaitMs))
         return 3;
-    fake.backend.Feed(mic, QVector<float>(kKilledFrames * 2, 0.25f));
+    const int opened = dialogs.count();
+    fake.backend.Feed(mic, QVector<float>((limited ? 44100 : kKilledFrames) * 2, 0.25f));
     if (!QTest::qWaitFor([&] { return fake.backend.PendingFrames(mic) == 0; }, StepWaitMs))
         return 4;
+    if (limited) {
+        if (!QTest::qWaitFor([&] { return QFileInfo(file).size() == 44 + 44100 * 4; }, StepWaitMs))
+            return 5;
+        rlimit limit = {};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = rlim_t(QFileInfo(file).size());
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return 6;
+        fake.backend.Feed(mic, QVector<float>(44100 * 2, -0.25f));
+        if (!QTest::qWaitFor([&] { return fake.backend.PendingFrames(mic) == 0 && dialogs.count() > opened; },
+                             StepWaitMs))
+            return 7;
+        std::printf("told %s\n", qPrintable(dialogs.lastText().section(':', 0, 0)));
+    }
     std::printf("root %s\nrecorded %s\n", qPrintable(env.root()), qPrintable(file));
     std::fflush(stdout);
-    return app.exec();
+    return app->exec();
 }
-
 
 // Reports on a call line: filing one through the fake back-end, listing it in
 // the Report Manager, playing it out with pause, stop and repeat, and playing a
@@ -618,13 +637,26 @@ private slots:
     }
 
     // A console killed while it records (SIGKILL: nothing of it runs any more)
-    // leaves the report recorded so far, whole and playable.
+    // leaves the report recorded so far, whole and playable; so does one whose
+    // file reached a file-size limit before, which went on recording as on a
+    // full disk and said so.
+    void killedRecordingLeavesAPlayableReport_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<int>("frames");
+        QTest::addColumn<bool>("limited");
+        QTest::newRow("recording") << QString::fromLatin1(kRecordingPart) << kKilledFrames << false;
+        QTest::newRow("past a file-size limit") << QString::fromLatin1(kLimitedRecordingPart) << 44100 << true;
+    }
     void killedRecordingLeavesAPlayableReport()
     {
+        QFETCH(QString, part);
+        QFETCH(int, frames);
+        QFETCH(bool, limited);
         QProcess console;
-        console.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kRecordingPart)});
+        console.start(QCoreApplication::applicationFilePath(), {part});
         QVERIFY(console.waitForStarted(StepWaitMs));
-        QString root, file;
+        QString root, file, told;
         auto removeRoot = qScopeGuard([&] {
             if (console.state() != QProcess::NotRunning) {
                 console.kill();
@@ -637,21 +669,31 @@ private slots:
         QVERIFY2(QTest::qWaitFor(
                      [&] {
                          out += console.readAllStandardOutput();
-                         return out.contains("recorded ") && out.endsWith('\n');
+                         return (out.contains("recorded ") && out.endsWith('\n'))
+                             || console.state() == QProcess::NotRunning;
                      },
                      StepWaitMs),
                  qPrintable(QString::fromLocal8Bit(out + console.readAllStandardError())));
+        QVERIFY2(console.state() == QProcess::Running,
+                 qPrintable(QStringLiteral("the console ended (status %1, %2) before it was killed: %3")
+                                .arg(console.exitCode())
+                                .arg(console.exitStatus() == QProcess::CrashExit ? "by a signal" : "by itself")
+                                .arg(QString::fromLocal8Bit(out + console.readAllStandardError()))));
         for (const QByteArray &line : out.split('\n')) {
             if (line.startsWith("root "))
                 root = QString::fromLocal8Bit(line.mid(5));
             if (line.startsWith("recorded "))
                 file = QString::fromLocal8Bit(line.mid(9));
+            if (line.startsWith("told "))
+                told = QString::fromLocal8Bit(line.mid(5));
         }
         QVERIFY(!file.isEmpty());
+        if (limited)
+            QCOMPARE(told, "The report " + file + " is not growing");
         ::kill(pid_t(console.processId()), SIGKILL);
         QVERIFY(console.waitForFinished(StepWaitMs));
         QCOMPARE(console.exitStatus(), QProcess::CrashExit);
-        QCOMPARE(WholeReportOnDisk(file, kKilledFrames), QString());
+        QCOMPARE(WholeReportOnDisk(file, frames), QString());
     }
 
     // Before any report was filed, "File a Report" proposes "Report.wav" in the
@@ -1013,7 +1055,9 @@ private slots:
 int main(int argc, char *argv[])
 {
     if (argc > 1 && qstrcmp(argv[1], kRecordingPart) == 0)
-        return RecordingPart(argc, argv);
+        return RecordingPart(argc, argv, false);
+    if (argc > 1 && qstrcmp(argv[1], kLimitedRecordingPart) == 0)
+        return RecordingPart(argc, argv, true);
     QTEST_MAIN_IMPL(TstReportPlayout)
 }
 #include "tst_report_playout.moc"
