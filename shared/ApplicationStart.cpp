@@ -13,8 +13,14 @@ QApplication *StartApplication(int &argc, char **argv)
 {
     // A file-size limit set on the program (ulimit -f) makes a write past it
     // fail, as a full disk does, which the writers tell and go on from; left
-    // to its signal, it would end the program there, calls and all.
-    std::signal(SIGXFSZ, SIG_IGN);
+    // to its signal, it would end the program there, calls and all. Taken by a
+    // handler that does nothing rather than ignored, so that the programs
+    // started from here (a console, the update's setup) begin with the default.
+    struct sigaction taken = {};
+    taken.sa_handler = [](int) {};
+    sigemptyset(&taken.sa_mask);
+    taken.sa_flags = SA_RESTART;
+    sigaction(SIGXFSZ, &taken, nullptr);
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     const bool drawingChosen = DrawThroughRequests();
     auto *application = new QApplication(argc, argv);

@@ -1,15 +1,19 @@
-// Programs started by this process, and only those, can be ended by it.
+// Programs started by this process, and only those, can be ended by it. The
+// test's application is made as the manager's start makes it.
 
+#include "ApplicationStart.h"
 #include "ProcessControl.h"
 
 #include "ProgramEnd.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
 
 #include <csignal>
+#include <memory>
 
 class TestProcessControl : public QObject
 {
@@ -21,6 +25,7 @@ private slots:
     void leavesOtherProcesses();
     void programThatCannotStart();
     void outputBecomesMessages();
+    void startedProgramsTakeTheFileSizeSignalAsUsual();
 };
 
 namespace {
@@ -126,5 +131,28 @@ void TestProcessControl::outputBecomesMessages()
     QCOMPARE(g_infos, QStringList({p + "one", p + "two", p + "three"}));
 }
 
-QTEST_MAIN(TestProcessControl)
+// The manager takes a file-size limit as a full disk; a program it starts (a
+// console, which takes it so itself) begins with the system's usual handling of
+// that signal, as when started from a shell, not with one this program chose.
+void TestProcessControl::startedProgramsTakeTheFileSizeSignalAsUsual()
+{
+    g_infos.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepInfos);
+    const qint64 pid = ProcessControl::Launch(QStringLiteral("grep"), {"^SigIgn:", "/proc/self/status"});
+    QVERIFY(pid > 0);
+    QTRY_VERIFY(!ProcessControl::IsLaunchedAndRunning(pid));
+    qInstallMessageHandler(previous);
+    QCOMPARE(g_infos.size(), 1);
+    bool read = false;
+    const qulonglong ignored = g_infos.at(0).section(QLatin1Char('\t'), 1).trimmed().toULongLong(&read, 16);
+    QVERIFY2(read, qPrintable(g_infos.at(0)));
+    QVERIFY2(!(ignored & (1ULL << (SIGXFSZ - 1))), qPrintable(g_infos.at(0)));
+}
+
+int main(int argc, char **argv)
+{
+    const std::unique_ptr<QApplication> app(StartApplication(argc, argv));
+    TestProcessControl test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_process_control.moc"
