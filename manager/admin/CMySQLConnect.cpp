@@ -47,6 +47,9 @@ ServerSettings g_firstSettings;
 
 const char *const kCipher = "ECDHE-RSA-AES128-GCM-SHA256";
 
+// Every connect the manager made, numbered.
+std::atomic<quint64> g_connects{0};
+
 // The server closed the connection or can no longer be reached over it. A server
 // that ends a connection (shut down, or the connection killed) may first say so
 // with an error of its own; over TLS the cut shows as a broken TLS stream.
@@ -56,6 +59,13 @@ bool isGone(unsigned error)
     constexpr unsigned connectionKilled = 1927;
     return error == CR_SERVER_GONE_ERROR || error == CR_SERVER_LOST || error == CR_SSL_CONNECTION_ERROR
            || error == serverShutdown || error == connectionKilled;
+}
+
+// An error the server itself answered with, the connection still standing.
+bool serverAnswered(unsigned error)
+{
+    const bool client = (error >= 2000 && error < 3000) || (error >= 5000 && error < 6000);
+    return error != 0 && !client && !isGone(error);
 }
 
 QString fieldText(const char *data, unsigned long length)
@@ -116,10 +126,16 @@ struct Call {
     std::condition_variable wake;
     bool done = false;
     int socket = -1;       // the socket the call uses now; -1 before a connect and once closed
+    quint64 pinned = 0;    // the caller's open transaction's connection; 0: none
+    bool sent = false;     // the statement went out to the server, or may have
+    bool answered = false; // the server's answer to it came
 };
 
 // The public operation that runs on this thread now (the statement's own thread).
 thread_local Call *t_call = nullptr;
+
+// The connection the transaction open on this thread (the caller's) is pinned to; 0: none.
+thread_local quint64 t_pinned = 0;
 
 qint64 callDeadline()
 {
@@ -184,6 +200,8 @@ void CMySQLConnect::CloseDB()
         mysql_close(m_handle);
         m_handle = nullptr;
     }
+    m_serial = 0;
+    m_sessionLock.clear();
 }
 
 bool CMySQLConnect::OpenDB()
@@ -245,8 +263,10 @@ bool CMySQLConnect::openNow()
             // A server that answered without TLS is not the one the files vouch for.
             failure = QStringLiteral("the server did not secure the connection");
     }
-    if (failure.isEmpty())
+    if (failure.isEmpty()) {
+        m_serial = ++g_connects;
         return true;
+    }
     m_lastError = prefix + failure;
     // Nothing is left open, so the next statement connects again.
     showSocket(nullptr);
@@ -321,6 +341,15 @@ void CMySQLConnect::drive(qint64 deadline, Start start, Continue resume)
     }
 }
 
+bool CMySQLConnect::outsideTransaction()
+{
+    if (!t_call || !t_call->pinned || (m_handle && m_serial == t_call->pinned))
+        return false;
+    m_lastError = QStringLiteral("DBError for instance %1 Error Code: the connection of the transaction was lost")
+                      .arg(m_instanceNumber);
+    return true;
+}
+
 bool CMySQLConnect::ensureOpen()
 {
     return m_handle || openNow();
@@ -339,6 +368,7 @@ CMySQLConnect::Outcome CMySQLConnect::waited(CMySQLConnect *connection,
     }
     Call call;
     call.deadline = nowMs() + left;
+    call.pinned = t_pinned;
     Outcome outcome = Outcome::Failed;
     auto job = [&] {
         Call *outer = t_call;
@@ -400,12 +430,16 @@ void CMySQLConnect::dropAfterFailure()
 CMySQLConnect::Outcome CMySQLConnect::run(const QString &statement, const QVariantList &values, QStringList *list,
                                           int columns, const char *what)
 {
-    if (!m_enabled || !ensureOpen())
+    if (!m_enabled || outsideTransaction() || !ensureOpen())
         return Outcome::Failed;
     const QByteArray text = statement.toLatin1();
     m_lock.lock();
     m_lastErrno = 0;
+    if (t_call)
+        t_call->sent = true;
     const Outcome outcome = values.isEmpty() ? runText(text, list, columns) : runPrepared(text, values, list, columns);
+    if (t_call)
+        t_call->answered = outcome != Outcome::Failed || serverAnswered(m_lastErrno);
     if (outcome == Outcome::Failed)
         m_lastError = QStringLiteral("DBError in %1 for instance %2 Error Code: %3 Query: %4")
                           .arg(QLatin1String(what))
@@ -416,6 +450,20 @@ CMySQLConnect::Outcome CMySQLConnect::run(const QString &statement, const QVaria
     if (outcome == Outcome::Failed && (isGone(m_lastErrno) || (t_call && t_call->ranOut)))
         dropAfterFailure();   // may have deleted this object
     return outcome;
+}
+
+CMySQLConnect::Ending CMySQLConnect::commit()
+{
+    Ending ending = Ending::NotSent;
+    waited(this, [&](CMySQLConnect *c) {
+        const Outcome outcome = c->run(QStringLiteral("COMMIT"), QVariantList(), nullptr, 0, "Query");
+        if (outcome != Outcome::Failed)
+            ending = Ending::Done;
+        else if (t_call->sent)
+            ending = t_call->answered ? Ending::Refused : Ending::AnswerLost;
+        return outcome;
+    });
+    return ending;
 }
 
 CMySQLConnect::Outcome CMySQLConnect::runText(const QByteArray &text, QStringList *list, int columns)
@@ -601,7 +649,7 @@ bool CMySQLConnect::StoreUserImage(const QString &path, const QString &table, co
 CMySQLConnect::Outcome CMySQLConnect::storeImage(const QString &path, const QString &table, const QString &column,
                                                  const QString &key, const QString &mode)
 {
-    if (!m_enabled || !ensureOpen())
+    if (!m_enabled || outsideTransaction() || !ensureOpen())
         return Outcome::Failed;
     QByteArray bytes;
     std::time_t modified = 0;
@@ -668,6 +716,99 @@ QString CMySQLConnect::GetCertificateFolder()
     Registry::readText(Registry::Hive::LocalMachine, QStringLiteral("SOFTWARE\\ORVIServer"),
                        QStringLiteral("appLocation"), &folder);
     return folder + QLatin1Char('/');
+}
+
+DatabaseTransaction::~DatabaseTransaction()
+{
+    Rollback();
+}
+
+bool DatabaseTransaction::Begin()
+{
+    if (!GetDBConnection()->Query(QStringLiteral("START TRANSACTION")))
+        return false;
+    m_serial = GetDBConnection()->m_serial;
+    t_pinned = m_serial;
+    // The session holds a lock of its own name, which the server lets go only as
+    // the session ends: a COMMIT whose answer was lost is settled once another
+    // session can take it. A server without such locks leaves that unsettled.
+    QStringList taken;
+    if (GetDBConnection()->m_sessionLock.isEmpty()
+        && GetDBConnection()->SelectQuery(QStringLiteral("SELECT CONCAT('orvi.session.', CONNECTION_ID()), "
+                                                         "GET_LOCK(CONCAT('orvi.session.', CONNECTION_ID()), 0)"),
+                                          taken, 2)
+        && taken.value(1) == QLatin1String("1"))
+        GetDBConnection()->m_sessionLock = taken.value(0);
+    m_sessionLock = GetDBConnection()->m_sessionLock;
+    if (pinned())
+        return true;
+    end();
+    return false;
+}
+
+DatabaseTransaction::Outcome DatabaseTransaction::Commit(const std::function<std::optional<bool>()> &inDatabase)
+{
+    if (!pinned()) {
+        end();
+        return Outcome::Failed;
+    }
+    switch (GetDBConnection()->commit()) {
+    case CMySQLConnect::Ending::Done:
+        end();
+        return Outcome::Done;
+    case CMySQLConnect::Ending::NotSent:
+    case CMySQLConnect::Ending::Refused:
+        Rollback();
+        return Outcome::Failed;
+    case CMySQLConnect::Ending::AnswerLost:
+        break;
+    }
+    // A connection that lost an answer is not used again: its session ends, and
+    // with it whatever it left unfinished.
+    if (pinned())
+        GetDBConnection()->CloseDB();
+    end();
+    if (!sessionOver())
+        return Outcome::Unknown;
+    const std::optional<bool> found = inDatabase();
+    if (!found)
+        return Outcome::Unknown;
+    return *found ? Outcome::Done : Outcome::Failed;
+}
+
+void DatabaseTransaction::Rollback()
+{
+    // Left open on a live connection, the change would be committed by the next
+    // statement there that ends a transaction implicitly; the server takes it back
+    // as the session ends.
+    if (pinned() && !GetDBConnection()->Query(QStringLiteral("ROLLBACK")) && pinned())
+        GetDBConnection()->CloseDB();
+    end();
+}
+
+bool DatabaseTransaction::pinned() const
+{
+    return m_serial && g_first && g_first->m_handle && g_first->m_serial == m_serial;
+}
+
+void DatabaseTransaction::end()
+{
+    if (m_serial && t_pinned == m_serial)
+        t_pinned = 0;
+    m_serial = 0;
+}
+
+bool DatabaseTransaction::sessionOver()
+{
+    if (m_sessionLock.isEmpty())
+        return false;
+    QStringList taken;
+    if (!GetDBConnection()->SelectQuery(
+            QStringLiteral("SELECT GET_LOCK(?, %1)").arg(seconds(Timings::DatabaseReply)), taken, 1, {m_sessionLock})
+        || taken.value(0) != QLatin1String("1"))
+        return false;
+    GetDBConnection()->Query(QStringLiteral("DO RELEASE_LOCK(?)"), {m_sessionLock});
+    return true;
 }
 
 CMySQLConnect *GetDBConnection()

@@ -6,6 +6,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <optional>
 
 typedef struct st_mysql MYSQL;
 
@@ -37,6 +38,48 @@ private:
     bool m_ranOut = false;
 };
 
+// The statements of one change that stand or fall together: a transaction of the
+// first connection (GetDBConnection()), made on the thread that runs them, inside
+// the action that runs them. Begin opens it on the connection the first instance
+// has, connecting if need be; from then until it ends, every statement made on
+// this thread runs on that very connection or fails at once, without the network:
+// once that connection is lost (the server gone, the connection killed, or cut at
+// its deadline) nothing of the change goes on elsewhere in autocommit mode. What
+// it ends without committing is rolled back, on its connection or by the server
+// as that connection goes.
+class DatabaseTransaction
+{
+public:
+    DatabaseTransaction() = default;
+    ~DatabaseTransaction();
+    DatabaseTransaction(const DatabaseTransaction &) = delete;
+    DatabaseTransaction &operator=(const DatabaseTransaction &) = delete;
+
+    bool Begin();
+    enum class Outcome {
+        Done,      // the change is in the database
+        Failed,    // nothing of it is
+        Unknown    // the COMMIT went out, its answer was lost, and no read could tell
+    };
+    // Commits. A COMMIT whose answer was lost may have been carried out: once the
+    // session that sent it is over, `inDatabase` reads whether the change is in the
+    // database (true or false; empty when the read failed), all within the action's
+    // time. A COMMIT refused or never sent rolls the change back.
+    Outcome Commit(const std::function<std::optional<bool>()> &inDatabase);
+    void Rollback();
+
+private:
+    // Whether the first instance still has the connection the transaction began on.
+    bool pinned() const;
+    void end();
+    // Whether the server has ended the session the transaction ran in: what it
+    // left unfinished is then over, committed or rolled back.
+    bool sessionOver();
+
+    quint64 m_serial = 0;     // the connection it is pinned to; 0 once it ended
+    QString m_sessionLock;    // the lock of the session it runs in; empty: none
+};
+
 // The manager's client of the central database. The connection opens on the first
 // statement; on the global server (index 0) it is TLS with the files of the
 // certificate folder. Statements are the program's own text with "?" markers;
@@ -55,7 +98,7 @@ private:
 // connection is then cut), releases the first process-wide instance, whichever
 // object met it: the caller must take GetDBConnection() afresh for every statement.
 // The instance made next keeps the released one's server settings and connects
-// again at its first statement.
+// again at its first statement, unless a transaction is open (DatabaseTransaction).
 class CMySQLConnect
 {
 public:
@@ -95,6 +138,7 @@ public:
     QString LastError() const { return m_lastError; }
 
 private:
+    friend class DatabaseTransaction;
     enum class Outcome { Rows, NoRows, Failed };
     // Runs `work` for `connection` within the time its action has left; `work`
     // may delete the object.
@@ -105,6 +149,12 @@ private:
     Outcome runPrepared(const QByteArray &text, const QVariantList &values, QStringList *list, int columns);
     Outcome storeImage(const QString &path, const QString &table, const QString &column, const QString &key,
                        const QString &mode);
+    // True, with the reason kept, when a transaction is open on this thread and this
+    // object no longer has the connection it began on.
+    bool outsideTransaction();
+    // How a COMMIT of this connection ended.
+    enum class Ending { Done, NotSent, Refused, AnswerLost };
+    Ending commit();
     bool ensureOpen();
     bool openNow();
     // One step of the client library: started, then continued whenever its socket
@@ -116,6 +166,8 @@ private:
     void dropAfterFailure();
 
     MYSQL *m_handle = nullptr;
+    quint64 m_serial = 0;   // tells this connect of the handle from every other; 0 without one
+    QString m_sessionLock;  // the lock its session holds for its whole life; empty: none yet
     QByteArray m_image;
     QMutex m_lock;
     QString m_database;

@@ -36,6 +36,7 @@ private slots:
     void refusedWhenServerSkipsTls();
     void unresolvedHostIsNoLocalConnect();
     void goneAwayReleasesFirstInstance();
+    void transactionStaysOnItsConnection();
     void pictureStoredByteForByte_data();
     void pictureStoredByteForByte();
     void escapeBlob();
@@ -285,6 +286,35 @@ void TestMySQLConnect::goneAwayReleasesFirstInstance()
     list.clear();
     QVERIFY(second->SelectQuery("SELECT 2", list));                // the second connects again
     QCOMPARE(list, QStringList({"2"}));
+}
+
+// The connection of an open transaction is killed between two of its statements:
+// the statements after it fail, where a fresh connection would have carried them
+// out on their own, and none of the change stays. Once the transaction has ended
+// the next statement connects afresh.
+void TestMySQLConnect::transactionStaysOnItsConnection()
+{
+    TestEnv env;
+    CentralTestDatabase db;
+    QVERIFY(db.isReady());
+    connected();
+    {
+        DatabaseTransaction change;
+        QVERIFY(change.Begin());
+        QVERIFY(GetDBConnection()->Query("INSERT INTO Station VALUES ('s1', 'alice')"));
+        db.killManagerConnections();
+        QVERIFY(!GetDBConnection()->Query("INSERT INTO Station VALUES ('s2', 'bob')"));
+        QVERIFY(!GetDBConnection()->Query("INSERT INTO Station VALUES ('s3', 'carol')"));
+        QVERIFY(!GetDBConnection()->StoreUserImage(QString(), "userImage", "image", "s3", "INSERT"));
+        bool read = false;
+        QCOMPARE(change.Commit([&] { read = true; return std::optional<bool>(true); }),
+                 DatabaseTransaction::Outcome::Failed);
+        QVERIFY(!read);
+    }
+    QCOMPARE(db.count("Station"), 0);
+    QCOMPARE(db.count("userImage"), 0);
+    QVERIFY(GetDBConnection()->Query("INSERT INTO Station VALUES ('s4', 'dave')"));
+    QCOMPARE(db.value("SELECT station_id FROM Station"), QStringLiteral("s4"));
 }
 
 void TestMySQLConnect::pictureStoredByteForByte_data()
