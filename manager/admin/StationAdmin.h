@@ -12,6 +12,7 @@ class AdminPanelDialog;
 class CAdminDetails;
 class CStationAlertEmailDetails;
 class CreateUserDialog;
+class DatabaseTransaction;
 class EditPhonebookDialog;
 class EditProfileDialog;
 class QWidget;
@@ -77,13 +78,19 @@ public slots:
     void CloseStationEmailPanel();
 
 private:
-    enum class Creation { Stopped, Failed, Created };
+    // What became of a creation: stopped before its writes, failed (nothing of it
+    // in the database), created, or not known (its COMMIT's answer was lost).
+    enum class Creation { Stopped, Failed, Created, Unknown };
     // The fields of the create-account form as typed.
     struct NewUser {
         QString id, password, email, stationId, firstName, lastName;
     };
     Creation CreateGlobalUser(const NewUser &user);
     Creation CreateNorthAmericaUser(const NewUser &user);
+    // Commits a creation's rows. A COMMIT whose answer was lost counts as done when
+    // the database holds the user's row as this creation wrote it (`ha1b` is its
+    // own random piece), as failed when it surely does not.
+    static Creation CommitCreation(DatabaseTransaction &rows, const QString &id, const QString &ha1b);
     // The administrator's check on the chosen server; true with the panel's
     // administrator and station when it passed.
     bool SignInChecked(const QString &id, const QString &password, const QString &label, QString *admin,

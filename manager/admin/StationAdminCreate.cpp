@@ -120,6 +120,11 @@ void StationAdmin::CreateStationUser()
         Inform(QStringLiteral("User not created. Please try again."));
         return;
     }
+    if (outcome == Creation::Unknown) {
+        Inform(QStringLiteral("No answer from the database: it is not known whether ") + user.id
+               + QStringLiteral(" was created."));
+        return;
+    }
     form->createdUser[0] = user.id;
     form->createdUser[1] = user.stationId;
     form->createdUser[2] = user.firstName;
@@ -130,7 +135,8 @@ void StationAdmin::CreateStationUser()
 
 // Global server: the password as typed in `subscriber`, a salted digest in `usrsec`,
 // and a phonebook table of the user's own. The rows go in as one transaction; the
-// table, which the server cannot take back with them, is dropped again when they fail.
+// table, which the server cannot take back with them, is dropped again when they
+// surely are not in, and kept when they may be.
 StationAdmin::Creation StationAdmin::CreateGlobalUser(const NewUser &user)
 {
     QStringList found;
@@ -159,25 +165,25 @@ StationAdmin::Creation StationAdmin::CreateGlobalUser(const NewUser &user)
              + QStringLiteral("(identity varchar(64), first_name varchar(40), last_name varchar(40), addedstatus "
                               "varchar(2), presence varchar(4), datetimemodified varchar(26), PRIMARY KEY(identity))")))
         return Creation::Failed;
-    bool written = run(QStringLiteral("START TRANSACTION"));
-    written = written
-              && run(QString::fromLatin1(kSubscriberInsert),
-                     {user.id, CentralDatabase::ServiceAddress(0), user.password, user.email, ha1, ha1b, user.stationId,
-                      user.firstName, user.lastName, date});
-    if (written)
-        run(QString::fromLatin1(kMonitorInsert), {user.stationId, user.id, date});
-    written = written
-              && run(QStringLiteral("INSERT INTO usrsec (username, pass, salt, authenticated) VALUES (?, ?, ?, 0)"),
-                     {user.id, pass, salt});
-    written = written
-              && GetDBConnection()->StoreUserImage(QString(), QStringLiteral("userImage"), QStringLiteral("image"),
-                                                   user.id, QStringLiteral("INSERT"));
-    written = written && run(QString::fromLatin1(kStatusInsert), {user.id, time});
-    if (written && run(QStringLiteral("COMMIT")))
-        return Creation::Created;
-    run(QStringLiteral("ROLLBACK"));
-    run(QStringLiteral("DROP TABLE ") + table);
-    return Creation::Failed;
+    DatabaseTransaction rows;
+    const bool written =
+        rows.Begin()
+        && run(QString::fromLatin1(kSubscriberInsert),
+               {user.id, CentralDatabase::ServiceAddress(0), user.password, user.email, ha1, ha1b, user.stationId,
+                user.firstName, user.lastName, date})
+        && run(QString::fromLatin1(kMonitorInsert), {user.stationId, user.id, date})
+        && run(QStringLiteral("INSERT INTO usrsec (username, pass, salt, authenticated) VALUES (?, ?, ?, 0)"),
+               {user.id, pass, salt})
+        && GetDBConnection()->StoreUserImage(QString(), QStringLiteral("userImage"), QStringLiteral("image"), user.id,
+                                             QStringLiteral("INSERT"))
+        && run(QString::fromLatin1(kStatusInsert), {user.id, time});
+    const Creation outcome = written ? CommitCreation(rows, user.id, ha1b) : Creation::Failed;
+    if (outcome == Creation::Failed) {
+        // Taken back first: the DROP would commit what is still open.
+        rows.Rollback();
+        run(QStringLiteral("DROP TABLE ") + table);
+    }
+    return outcome;
 }
 
 // North America server: the salted digest in `subscriber` with its salt in `ha1`;
@@ -208,21 +214,40 @@ StationAdmin::Creation StationAdmin::CreateNorthAmericaUser(const NewUser &user)
     if (digest.size() != 1 || digest.first().isEmpty() || created.isEmpty() || salt.isEmpty() || time.isEmpty())
         return Creation::Failed;
 
-    bool written = run(QStringLiteral("START TRANSACTION"));
-    written = written
-              && run(QString::fromLatin1(kSubscriberInsert),
-                     {user.id, CentralDatabase::ServiceAddress(1), digest.first(), user.email, salt, ha1b,
-                      user.stationId, user.firstName, user.lastName, created});
-    if (written)
-        run(QString::fromLatin1(kMonitorInsert), {user.stationId, user.id, created});
-    written = written
-              && GetDBConnection()->StoreUserImage(QString(), QStringLiteral("userImage"), QStringLiteral("image"),
-                                                   user.id, QStringLiteral("INSERT"));
-    written = written && run(QString::fromLatin1(kStatusInsert), {user.id, time});
-    if (!written || !run(QStringLiteral("COMMIT"))) {
-        run(QStringLiteral("ROLLBACK"));
-        return Creation::Failed;
-    }
+    DatabaseTransaction rows;
+    const bool written =
+        rows.Begin()
+        && run(QString::fromLatin1(kSubscriberInsert),
+               {user.id, CentralDatabase::ServiceAddress(1), digest.first(), user.email, salt, ha1b, user.stationId,
+                user.firstName, user.lastName, created})
+        && run(QString::fromLatin1(kMonitorInsert), {user.stationId, user.id, created})
+        && GetDBConnection()->StoreUserImage(QString(), QStringLiteral("userImage"), QStringLiteral("image"), user.id,
+                                             QStringLiteral("INSERT"))
+        && run(QString::fromLatin1(kStatusInsert), {user.id, time});
+    const Creation outcome = written ? CommitCreation(rows, user.id, ha1b) : Creation::Failed;
+    if (outcome != Creation::Created)
+        return outcome;
     AdminWebRequests::Send(m_window, AdminWebRequests::NewUserCreate(user.id), Timings::ms(Timings::WebRequestWait));
     return Creation::Created;
+}
+
+StationAdmin::Creation StationAdmin::CommitCreation(DatabaseTransaction &rows, const QString &id, const QString &ha1b)
+{
+    const DatabaseTransaction::Outcome outcome = rows.Commit([&]() -> std::optional<bool> {
+        QStringList found;
+        if (!GetDBConnection()->SelectQuery(
+                QStringLiteral("SELECT COUNT(*) FROM subscriber WHERE username = ? AND ha1b = ?"), found, 1, {id, ha1b})
+            || found.size() != 1)
+            return std::nullopt;
+        return found.first() != QLatin1String("0");
+    });
+    switch (outcome) {
+    case DatabaseTransaction::Outcome::Done:
+        return Creation::Created;
+    case DatabaseTransaction::Outcome::Unknown:
+        return Creation::Unknown;
+    case DatabaseTransaction::Outcome::Failed:
+        break;
+    }
+    return Creation::Failed;
 }

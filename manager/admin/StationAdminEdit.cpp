@@ -259,19 +259,44 @@ void StationAdmin::OnEditPhonebookSaveChanges()
     const QString table = m_phonebookTable;
     // The writes are one wait; a refused or unanswered one keeps the form.
     const DatabaseAction action;
-    const QString where = QStringLiteral(" WHERE ") + CentralDatabase::UserColumn(DatabaseServerIndex)
-                          + QStringLiteral(" = ?");
-    bool saved = !table.isEmpty() && GetDBConnection()->Query(QStringLiteral("START TRANSACTION"));
+    const QString column = CentralDatabase::UserColumn(DatabaseServerIndex);
+    const QString where = QStringLiteral(" WHERE ") + column + QStringLiteral(" = ?");
+    // The status Save gives each contact it changes: "1" taken out, "Y" back in.
+    QList<QPair<QString, QString>> statuses;
     const QListWidget *removed = m_editPhonebook->ui.qRemovePhList;
-    for (int i = 0; saved && i < removed->count(); ++i)
-        saved = GetDBConnection()->Query(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET addedstatus = 1") + where,
-                                         {idOf(removed->item(i))});
-    for (int i = 0; saved && i < m_restoredContacts.size(); ++i)
-        saved = GetDBConnection()->Query(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET addedstatus = 'Y'") + where,
-                                         {m_restoredContacts.at(i)});
-    if (!saved || !GetDBConnection()->Query(QStringLiteral("COMMIT"))) {
-        GetDBConnection()->Query(QStringLiteral("ROLLBACK"));
+    for (int i = 0; i < removed->count(); ++i)
+        statuses.append({idOf(removed->item(i)), QStringLiteral("1")});
+    for (const QString &id : qAsConst(m_restoredContacts))
+        statuses.append({id, QStringLiteral("Y")});
+    const QString update = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET addedstatus = ?") + where;
+    DatabaseTransaction change;
+    bool saved = !table.isEmpty() && change.Begin();
+    for (int i = 0; saved && i < statuses.size(); ++i)
+        saved = GetDBConnection()->Query(update, {statuses.at(i).second, statuses.at(i).first});
+    // A COMMIT whose answer was lost is done when the table holds every status
+    // Save gave (a row that is gone holds none to tell).
+    const DatabaseTransaction::Outcome outcome =
+        !saved ? DatabaseTransaction::Outcome::Failed : change.Commit([&]() -> std::optional<bool> {
+            QStringList rows;
+            if (!GetDBConnection()->SelectQuery(QStringLiteral("SELECT ") + column
+                                                    + QStringLiteral(", addedstatus FROM ") + table,
+                                                rows, 2))
+                return std::nullopt;
+            QHash<QString, QString> held;
+            for (int i = 0; i + 1 < rows.size(); i += 2)
+                held.insert(rows.at(i), rows.at(i + 1));
+            for (const auto &status : qAsConst(statuses))
+                if (held.contains(status.first) && held.value(status.first) != status.second)
+                    return false;
+            return true;
+        });
+    if (outcome == DatabaseTransaction::Outcome::Failed) {
+        change.Rollback();
         Inform(QStringLiteral("Phonebook not updated. Please try again."));
+        return;
+    }
+    if (outcome == DatabaseTransaction::Outcome::Unknown) {
+        Inform(QStringLiteral("No answer from the database: it is not known whether the phonebook was updated."));
         return;
     }
     m_editPhonebook->dialog->close();

@@ -15,8 +15,10 @@ namespace {
 class Pipe : public QObject
 {
 public:
-    Pipe(QTcpSocket *client, QObject *context, int serverPort, std::atomic<int> *mode, std::atomic<int> *trickleMs)
-        : QObject(context), m_client(client), m_server(new QTcpSocket(this)), m_mode(mode), m_trickleMs(trickleMs)
+    Pipe(QTcpSocket *client, QObject *context, int serverPort, std::atomic<int> *mode, std::atomic<int> *trickleMs,
+         std::atomic<int> *commitLoss)
+        : QObject(context), m_client(client), m_server(new QTcpSocket(this)), m_mode(mode), m_trickleMs(trickleMs),
+          m_commitLoss(commitLoss)
     {
         connect(client, &QTcpSocket::readyRead, this, [this] {
             m_toServer += m_client->readAll();
@@ -41,16 +43,57 @@ public:
     }
 
 private:
+    using Loss = DatabaseRelay::CommitLoss;
+
+    // Where the manager's COMMIT starts in `bytes`, or -1. In the clear it is its
+    // own query packet; over the TLS of the global server (1.2 with AES-128-GCM,
+    // as the manager asks for) it is the one record of application data that
+    // holds 11 bytes: the record's nonce (8) and tag (16) around the packet make
+    // 35. No other packet the manager sends is 11 bytes long.
+    static int commitAt(const QByteArray &bytes)
+    {
+        static const QByteArray plain("\x07\x00\x00\x00\x03"
+                                      "COMMIT",
+                                      11);
+        static const QByteArray sealed("\x17\x03\x03\x00\x23", 5);
+        const int at = bytes.indexOf(plain);
+        return at >= 0 ? at : bytes.indexOf(sealed);
+    }
+
+    // Ends both connections; nothing more goes either way.
+    void cut()
+    {
+        m_cut = true;
+        if (m_client)
+            m_client->abort();
+        m_server->disconnectFromHost();
+    }
+
     void pump()
     {
         const auto mode = DatabaseRelay::Mode(m_mode->load());
-        if (mode == DatabaseRelay::Mode::Stopped)
+        if (mode == DatabaseRelay::Mode::Stopped || m_cut)
             return;
+        // The server answered the COMMIT whose answer is to be lost.
+        if (m_loss == Loss::Answer && !m_toClient.isEmpty()) {
+            m_toClient.clear();
+            cut();
+            return;
+        }
+        const int commit = m_loss == Loss::None ? commitAt(m_toServer) : -1;
+        if (commit >= 0)
+            m_loss = Loss(m_commitLoss->exchange(int(Loss::None)));
+        if (m_loss == Loss::Statement) {
+            m_server->write(m_toServer.left(commit));
+            cut();
+            return;
+        }
         if (m_server->state() == QAbstractSocket::ConnectedState && !m_toServer.isEmpty()) {
             m_server->write(m_toServer);
             m_toServer.clear();
         }
-        if (m_client && m_client->state() == QAbstractSocket::ConnectedState && !m_toClient.isEmpty()) {
+        if (m_client && m_client->state() == QAbstractSocket::ConnectedState && !m_toClient.isEmpty()
+            && m_loss != Loss::HeldAnswer) {
             const qint64 now = QDateTime::currentMSecsSinceEpoch();
             if (mode == DatabaseRelay::Mode::Running) {
                 m_client->write(m_toClient);
@@ -76,6 +119,9 @@ private:
     QTcpSocket *m_server;
     std::atomic<int> *m_mode;
     std::atomic<int> *m_trickleMs;
+    std::atomic<int> *m_commitLoss;
+    Loss m_loss = Loss::None;   // what this connection does to the COMMIT it met
+    bool m_cut = false;
     QByteArray m_toServer;
     QByteArray m_toClient;
     qint64 m_lastByte = 0;
@@ -88,7 +134,7 @@ private:
 DatabaseRelay::DatabaseRelay(int serverPort)
     : m_serverPort(serverPort)
     , m_server("database-relay", [this](QTcpSocket *client, QObject *context) {
-          new Pipe(client, context, m_serverPort, &m_mode, &m_trickleMs);
+          new Pipe(client, context, m_serverPort, &m_mode, &m_trickleMs, &m_commitLoss);
       })
 {
 }

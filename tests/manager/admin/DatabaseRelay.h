@@ -9,11 +9,18 @@
 // every byte both ways. Stopped, it is a server stopped by a signal: connections
 // are taken and what is sent is kept, but nothing goes either way; once it runs
 // again what was kept goes on, what the manager sent before it gave up included.
-// Trickling, the server's answers come a byte at a time.
+// Trickling, the server's answers come a byte at a time. The first COMMIT the
+// manager sends once a loss is set may lose its answer (see CommitLoss).
 class DatabaseRelay
 {
 public:
     enum class Mode { Running, Stopped, Trickling };
+    enum class CommitLoss {
+        None,
+        Answer,        // the server gets it; the connection is cut both ways as it answers
+        Statement,     // the connection is cut both ways before the server gets it
+        HeldAnswer     // the server gets it; its answer, and all that follows, is kept back
+    };
 
     explicit DatabaseRelay(int serverPort);
     ~DatabaseRelay();
@@ -25,10 +32,12 @@ public:
     void setMode(Mode mode);
     // The pause before each byte of the server's answers while trickling.
     void setTrickleInterval(int ms) { m_trickleMs = ms; }
+    void loseCommit(CommitLoss loss) { m_commitLoss = int(loss); }
 
 private:
     int m_serverPort;
     std::atomic<int> m_mode{int(Mode::Running)};
     std::atomic<int> m_trickleMs{400};
+    std::atomic<int> m_commitLoss{int(CommitLoss::None)};   // taken by the connection that meets it
     StandinServer m_server;
 };

@@ -36,6 +36,7 @@
 namespace {
 
 const char *const kGlobal = "JUX Labs Global Server";
+const QStringList kServers{kGlobal, "JUX Labs North America Server"};
 // A connect ends at this limit, an action's statements together at the next; the
 // second lies past the first's slack, so that each row tells which one ended its
 // wait.
@@ -50,12 +51,13 @@ const int kSlack = 1000;
 
 // The manager's window against the private server behind a relay.
 struct Setup {
-    Setup()
+    explicit Setup(int serverIndex = 0)
         : manager(adminStart())
+        , db(serverIndex)
         , relay(db.port())
         , admin(managerAdmin())
     {
-        fillStations(db);
+        fillStations(db, serverIndex);
         QVERIFY(db.exec("INSERT INTO stationmon VALUES ('RadioOne', 'station123', 'old@radio.example', 1, 0)"));
         QVERIFY(relay.start());
         // Several bytes within the shortest limit: a limit that counted only
@@ -199,6 +201,8 @@ private slots:
     void hostLookupBounded();
     void secondRequestDuringAStatement_data();
     void secondRequestDuringAStatement();
+    void lostCommitAnswerSettledByReading_data();
+    void lostCommitAnswerSettledByReading();
 };
 
 void TestDatabaseWaits::boundedWaits_data()
@@ -609,6 +613,115 @@ void TestDatabaseWaits::secondRequestDuringAStatement()
     QTRY_VERIFY2(!s.manager.window()->isVisible(), "the first request did not end the manager");
     // What start-up does once the event loop is left.
     s.manager.window()->EndOfRun();
+}
+
+void TestDatabaseWaits::lostCommitAnswerSettledByReading_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("serverIndex");
+    QTest::addColumn<int>("loss");          // DatabaseRelay::CommitLoss
+    QTest::addColumn<bool>("carriedOut");   // what the database holds afterwards
+    QTest::addColumn<QString>("message");   // empty: none, the form closes
+
+    const int answer = int(DatabaseRelay::CommitLoss::Answer);
+    const int statement = int(DatabaseRelay::CommitLoss::Statement);
+    const int held = int(DatabaseRelay::CommitLoss::HeldAnswer);
+    const QString created = "User successfully created.";
+    const QString notCreated = "User not created. Please try again.";
+    const QString createUnknown = "No answer from the database: it is not known whether dora2024 was created.";
+    QTest::newRow("create, global, answer lost") << "create" << 0 << answer << true << created;
+    QTest::newRow("create, global, COMMIT lost") << "create" << 0 << statement << false << notCreated;
+    QTest::newRow("create, global, answer held") << "create" << 0 << held << true << createUnknown;
+    QTest::newRow("create, North America, answer lost") << "create" << 1 << answer << true << created;
+    QTest::newRow("create, North America, COMMIT lost") << "create" << 1 << statement << false << notCreated;
+    QTest::newRow("phonebook, answer lost") << "phonebook" << 0 << answer << true << "";
+    QTest::newRow("phonebook, COMMIT lost") << "phonebook" << 0 << statement << false
+                                            << "Phonebook not updated. Please try again.";
+    QTest::newRow("phonebook, answer held")
+        << "phonebook" << 0 << held << true
+        << "No answer from the database: it is not known whether the phonebook was updated.";
+}
+
+// The connection goes, or goes silent, around the COMMIT of a new user or of a
+// phonebook Save. What the database holds once the session that sent it is over
+// tells the outcome; a press that could not read it in its time says that it is
+// not known, and takes nothing back: a user the database may hold keeps his
+// phonebook table, and only one that is surely not there is reported as not made.
+void TestDatabaseWaits::lostCommitAnswerSettledByReading()
+{
+    QFETCH(QString, action);
+    QFETCH(int, serverIndex);
+    QFETCH(int, loss);
+    QFETCH(bool, carriedOut);
+    QFETCH(QString, message);
+    Setup s(serverIndex);
+    QVERIFY(s.db.isReady());
+    WebStandin web;
+    QVERIFY(web.start());
+    for (const char *key : {"Web/GlobalAccountHost", "Web/NorthAmericaAccountHost", "Web/AlertHost"})
+        Config::setOverride(key, web.baseUrl());
+    const QStringList said = message.isEmpty() ? QStringList() : QStringList{message};
+    Press press;
+    QStringList afterPress, listed;
+
+    s.dialogs.on("qCreateUserDialog", [&](QDialog *dialog) {
+        Ui_qCreateUserDialog &ui = s.admin.CreateUser()->ui;
+        fillNewUser(ui);
+        s.relay.loseCommit(DatabaseRelay::CommitLoss(loss));
+        press = timedClick(ui.qCreateAccountButton);
+        press.formKept = dialog->isVisible() && ui.qORVIIDEdit->text() == "dora2024";
+        afterPress = s.dialogs.messages();
+        if (dialog->isVisible())
+            click(ui.qCancelButton);
+    });
+    s.dialogs.on("qEditProfileDialog", [&](QDialog *) {
+        click(s.admin.EditProfile()->ui.qManagePhonebook);
+        click(s.admin.EditProfile()->ui.qCancelChanges);
+    });
+    s.dialogs.on("qEditPhonebookDialog", [&](QDialog *dialog) {
+        // Ben out of Anna's phonebook.
+        QListWidget *inBook = dialog->findChild<QListWidget *>("qPhonebookList");
+        QVERIFY(inBook && inBook->count() == 2 && inBook->item(0)->toolTip() == "benny");
+        QTest::mouseClick(inBook->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          inBook->visualItemRect(inBook->item(0)).center());
+        click(dialog->findChild<QAbstractButton *>("qInsertPB"));
+        s.relay.loseCommit(DatabaseRelay::CommitLoss(loss));
+        press = timedClick(dialog->findChild<QAbstractButton *>("qSaveChanges"));
+        press.formKept = dialog->isVisible() && inBook->count() == 1;
+        afterPress = s.dialogs.messages();
+        if (dialog->isVisible())
+            click(dialog->findChild<QAbstractButton *>("qCancelChanges"));
+    });
+    signInAs(s.dialogs, kServers.at(serverIndex), "chief", "chiefpass1", false, [&](Ui_qAdminPanelDialog &ui) {
+        if (action == "create") {
+            click(ui.qAddUserToolButton);
+        } else {
+            selectItems(ui.qStationMemberListWidget, {"anna"});
+            click(ui.qModifyUserToolButton);
+        }
+        listed = itemTexts(ui.qStationMemberListWidget);
+    });
+
+    // Settled within the press's one bound, whatever became of the COMMIT.
+    QVERIFY2(press.ms >= 0 && press.ms < kActionLimit + kSlack, qPrintable(QString("held %1 ms").arg(press.ms)));
+    QCOMPARE(afterPress, said);
+    const bool reported = message == "User successfully created.";
+    QCOMPARE(press.formKept, !message.isEmpty() && !reported);
+    if (action == "phonebook") {
+        QCOMPARE(s.db.value("SELECT addedstatus FROM anna WHERE identity = 'benny'"),
+                 carriedOut ? QStringLiteral("1") : QStringLiteral("Y"));
+        return;
+    }
+    QCOMPARE(listed.contains("dora2024"), reported);
+    // Neither the account service nor the alert service hears of a user not reported.
+    if (!reported)
+        QVERIFY(web.requests().isEmpty());
+    const QString one = carriedOut ? QStringLiteral("1") : QStringLiteral("0");
+    QCOMPARE(s.db.value("SELECT COUNT(*) FROM subscriber WHERE username = 'dora2024'"), one);
+    QCOMPARE(s.db.value("SELECT COUNT(*) FROM orvimon WHERE orviid = 'dora2024'"), one);
+    QCOMPARE(s.db.value("SELECT COUNT(*) FROM userstatus WHERE username = 'dora2024'"), one);
+    if (serverIndex == 0)
+        QCOMPARE(s.db.tableExists("dora2024"), carriedOut);
 }
 
 QTEST_MAIN(TestDatabaseWaits)

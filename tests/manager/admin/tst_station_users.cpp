@@ -379,7 +379,19 @@ void TestStationUsers::creationLeavesNothingHalfMade_data()
     const QString status = "INSERT INTO userstatus VALUES ('dora2024', 0, '0900')";
     const QString refusing = "CREATE TRIGGER refuse BEFORE INSERT ON subscriber FOR EACH ROW "
                              "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'";
+    // The server refuses the station monitor's row, or drops the connection while
+    // it writes it: what the creation wrote before goes too, and nothing after it
+    // is written elsewhere.
+    const QString monitorRefused = "CREATE TRIGGER refuse BEFORE INSERT ON orvimon FOR EACH ROW "
+                                   "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'";
+    const QString monitorCut = "CREATE TRIGGER cut BEFORE INSERT ON orvimon FOR EACH ROW "
+                               "KILL CONNECTION CONNECTION_ID()";
     QTest::newRow("global, first write fails") << 0 << "Dora" << "dora2024" << failed << refusing;
+    QTest::newRow("global, monitor row refused") << 0 << "Dora" << "dora2024" << failed << monitorRefused;
+    QTest::newRow("North America, monitor row refused") << 1 << "Dora" << "dora2024" << failed << monitorRefused;
+    QTest::newRow("global, connection lost at the monitor row") << 0 << "Dora" << "dora2024" << failed << monitorCut;
+    QTest::newRow("North America, connection lost at the monitor row")
+        << 1 << "Dora" << "dora2024" << failed << monitorCut;
     QTest::newRow("North America, first write fails") << 1 << "Dora" << "dora2024" << failed << refusing;
     QTest::newRow("global, last write fails") << 0 << "Dora" << "dora2024" << failed << status;
     QTest::newRow("North America, last write fails") << 1 << "Dora" << "dora2024" << failed << status;
