@@ -1,15 +1,20 @@
-// Programs started by this process, and only those, can be ended by it. The
-// test's application is made as the manager's start makes it.
+// Programs started by this process, and only those, can be ended by it, also
+// while they start. The test's application is made as the manager's start
+// makes it.
 
 #include "ApplicationStart.h"
 #include "ProcessControl.h"
+#include "QuitSignals.h"
 
+#include "EndRequests.h"
 #include "ProgramEnd.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <csignal>
@@ -26,6 +31,7 @@ private slots:
     void programThatCannotStart();
     void outputBecomesMessages();
     void startedProgramsTakeTheFileSizeSignalAsUsual();
+    void endAtOnceDuringAStart();
 };
 
 namespace {
@@ -46,6 +52,29 @@ void keepInfos(QtMsgType type, const QMessageLogContext &, const QString &text)
 {
     if (type == QtInfoMsg)
         g_infos << text;
+}
+
+// The ids of the running processes whose command line is `command`, its
+// program named with or without its folder.
+QList<qint64> processesRunning(const QStringList &command)
+{
+    QList<qint64> found;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (!number || !cmdline.open(QIODevice::ReadOnly))
+            continue;
+        QStringList words;
+        for (const QByteArray &word : cmdline.readAll().split('\0'))
+            words << QString::fromLocal8Bit(word);
+        words.removeLast();
+        if (!words.isEmpty())
+            words.first() = words.first().section(QLatin1Char('/'), -1);
+        if (words == command && ProcessState(pid) != 'Z')
+            found << pid;
+    }
+    return found;
 }
 }
 
@@ -147,6 +176,31 @@ void TestProcessControl::startedProgramsTakeTheFileSizeSignalAsUsual()
     const qulonglong ignored = g_infos.at(0).section(QLatin1Char('\t'), 1).trimmed().toULongLong(&read, 16);
     QVERIFY2(read, qPrintable(g_infos.at(0)));
     QVERIFY2(!(ignored & (1ULL << (SIGXFSZ - 1))), qPrintable(g_infos.at(0)));
+}
+
+// An end at once of this program that the wait for a program's start carries
+// out (a second request while an end already waits, there as the start
+// begins) ends that program too, whatever moment of its start it meets: none
+// is left running after this one.
+void TestProcessControl::endAtOnceDuringAStart()
+{
+    RecordedImmediateEnd recorded;
+    // As the manager's ways out: at once, the programs it started end with it.
+    QuitSignals::Install([] {}, [] { ProcessControl::EndAllLaunched(); });
+    const auto removed = qScopeGuard([] { QuitSignals::Remove(); });
+    const QStringList command{"sleep", QStringLiteral("600.%1").arg(QCoreApplication::applicationPid())};
+    const auto cleared = qScopeGuard([&command] {
+        for (qint64 pid : processesRunning(command))
+            ::kill(pid_t(pid), SIGKILL);
+    });
+    {
+        QuitSignals::AtOnce endUnderWay;
+        ::raise(SIGTERM);
+        ProcessControl::Launch(command.first(), command.mid(1));
+    }
+    QCOMPARE(RecordedImmediateEnd::code().load(), 0);
+    // Killed, and collected by the event loop.
+    QTRY_VERIFY_WITH_TIMEOUT(processesRunning(command).isEmpty(), 5000);
 }
 
 int main(int argc, char **argv)
