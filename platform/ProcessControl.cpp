@@ -59,16 +59,13 @@ qint64 Launch(const QString &program, const QStringList &arguments, QString *err
     process->setStandardInputFile(QProcess::nullDevice());
     QObject::connect(process, &QProcess::readyReadStandardOutput, process, [process] { passOn(process, false); });
     process->start(program, arguments);
-    // As long as QProcess's own wait for a start.
-    if (!BlockingWait::ProcessStart(*process, 30000)) {
-        if (error)
-            *error = process->errorString();
-        delete process;
-        return 0;
-    }
+    // Ours from its fork on: an end at once that the wait for its start carries
+    // out ends it with the others, whatever moment of its start it meets.
     const qint64 pid = process->processId();
-    process->setProperty("pid", pid);
-    launched().insert(pid, process);
+    if (pid > 0) {
+        process->setProperty("pid", pid);
+        launched().insert(pid, process);
+    }
     QObject::connect(process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), process, [pid, process] {
         passOn(process, true);
         if (launched().value(pid) == process)
@@ -76,7 +73,25 @@ qint64 Launch(const QString &program, const QStringList &arguments, QString *err
         ending().remove(process);
         process->deleteLater();
     });
-    return pid;
+    // As long as QProcess's own wait for a start.
+    const bool started = BlockingWait::ProcessStart(*process, 30000);
+    if (started && launched().value(pid) == process)
+        return pid;
+    if (error)
+        *error = started ? QStringLiteral("ended as it started")
+                         : process->state() == QProcess::NotRunning ? process->errorString()
+                                                                    : QStringLiteral("not started in time");
+    if (process->state() == QProcess::NotRunning) {
+        if (launched().value(pid) == process)
+            launched().remove(pid);
+        ending().remove(process);
+        delete process;
+    } else {
+        // Killed and not waited for (deleting it would wait): the event loop
+        // collects it once it has gone.
+        EndLaunched(pid);
+    }
+    return 0;
 }
 
 bool IsLaunchedAndRunning(qint64 pid)
@@ -87,12 +102,14 @@ bool IsLaunchedAndRunning(qint64 pid)
 
 bool EndLaunched(qint64 pid)
 {
-    if (!IsLaunchedAndRunning(pid))
+    // Also one still starting: it is ours from its fork on.
+    QProcess *process = launched().value(pid);
+    if (!process || process->state() == QProcess::NotRunning)
         return false;
     // Killed, not asked: a program asked to end would end its own way (a console
     // hangs up its calls), or not at all while it is stopped. Nothing waits for
     // it; the event loop collects it, and its id is not ours to end any more.
-    QProcess *process = launched().take(pid);
+    launched().remove(pid);
     ending().insert(process);
     process->kill();
     return true;

@@ -13,14 +13,18 @@ QApplication *StartApplication(int &argc, char **argv)
 {
     // A file-size limit set on the program (ulimit -f) makes a write past it
     // fail, as a full disk does, which the writers tell and go on from; left
-    // to its signal, it would end the program there, calls and all. Taken by a
-    // handler that does nothing rather than ignored, so that the programs
-    // started from here (a console, the update's setup) begin with the default.
+    // to its signal, it would end the program there, calls and all. So would
+    // a write to a pipe nobody reads any more: a console's output once the
+    // manager that read it has gone. Taken by a handler that does nothing
+    // rather than ignored, so that the programs started from here begin with
+    // the default: a console both, the update's setup the file-size limit's
+    // (Qt's detached start has it ignore the pipe's, whatever is chosen here).
     struct sigaction taken = {};
     taken.sa_handler = [](int) {};
     sigemptyset(&taken.sa_mask);
     taken.sa_flags = SA_RESTART;
-    sigaction(SIGXFSZ, &taken, nullptr);
+    for (int number : {SIGXFSZ, SIGPIPE})
+        sigaction(number, &taken, nullptr);
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     const bool drawingChosen = DrawThroughRequests();
     auto *application = new QApplication(argc, argv);

@@ -109,7 +109,7 @@ void InstallWaysOut(ServerDialog *window)
     // screen never does, and the system's request to end takes the same steps.
     QApplication::setQuitOnLastWindowClosed(false);
     // At once, the consoles this manager started end with it all the same.
-    QuitSignals::Install([window] { window->CloseStartScreen(); }, [] { ProcessControl::EndAllLaunched(); });
+    QuitSignals::Install([window] { window->EndAsAsked(); }, [] { ProcessControl::EndAllLaunched(); });
 }
 
 void ReleaseManager()

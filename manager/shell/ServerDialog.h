@@ -152,6 +152,7 @@ public:
     bool m_dragging = false;
     bool m_closing = false;                      // the close steps have begun
     bool m_endHeld = false;                      // an end waits for a wait of the tuning screen
+    bool m_endAsking = false;                    // an end asks the tuning screen's question
 
     // After the event loop: what the close steps held back until every wait had
     // returned (the station lists), and, when the loop ended some other way than
@@ -165,6 +166,9 @@ public:
     // edits not saved and its question keeps it, or a wait is open meanwhile (the
     // end is then taken again once it has returned).
     bool TuningScreenLetsEnd();
+    // The system's request to end the manager: the close button's steps, or an
+    // end at once when an end is under way already.
+    void EndAsAsked();
 
     // --- Selected station ---------------------------------------------------------
     QString m_selectedAddress;

@@ -1,7 +1,8 @@
 // The manager ends only through the close button of its main window. Every other
 // way out (a close request of the window system, a termination signal, an event
 // loop left by an error) ends the same consoles and threads. The tuning screen
-// shown with edits not saved is asked about first, by all but the error.
+// shown with edits not saved is asked about first, by all but the error; a
+// request of the system while an end is under way ends the manager at once.
 
 #include "AfterWaits.h"
 #include "MyDialog.h"
@@ -59,8 +60,27 @@ bool ServerDialog::TuningScreenLetsEnd()
         return false;
     }
     QPointer<ServerDialog> alive(this);
+    m_endAsking = true;
     CloseTuningScreen();
-    return alive && !TuningScreenHoldsEdits();
+    if (!alive)
+        return false;
+    m_endAsking = false;
+    return !TuningScreenHoldsEdits();
+}
+
+void ServerDialog::EndAsAsked()
+{
+    // Asked again while the end waits for an answer (its own question about the
+    // edit, or a question, save frame or request of the tuning screen it is held
+    // for) or runs its close steps: the manager ends at once, as when asked again
+    // during any other wait, its consoles killed and the edit not saved.
+    if (m_endAsking || m_endHeld || m_closing) {
+        QuitSignals::EndAtOnceNow();
+        // (Reached only when that end is recorded instead.) The end under way
+        // goes on as it was.
+        return;
+    }
+    CloseStartScreen();
 }
 
 void ServerDialog::CloseStartScreen()

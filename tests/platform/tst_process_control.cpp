@@ -1,18 +1,29 @@
-// Programs started by this process, and only those, can be ended by it. The
-// test's application is made as the manager's start makes it.
+// Programs started by this process, and only those, can be ended by it, also
+// while they start; one it started outlives it when it goes without ending
+// them. The test's application is made as the manager's start makes it; the
+// manager that goes and its console are this test started again.
 
 #include "ApplicationStart.h"
 #include "ProcessControl.h"
+#include "QuitSignals.h"
 
+#include "EndRequests.h"
 #include "ProgramEnd.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <csignal>
+#include <cstdio>
 #include <memory>
 
 class TestProcessControl : public QObject
@@ -25,7 +36,10 @@ private slots:
     void leavesOtherProcesses();
     void programThatCannotStart();
     void outputBecomesMessages();
-    void startedProgramsTakeTheFileSizeSignalAsUsual();
+    void startedProgramsTakeSignalsAsUsual_data();
+    void startedProgramsTakeSignalsAsUsual();
+    void endAtOnceDuringAStart();
+    void startedProgramOutlivesThisOne();
 };
 
 namespace {
@@ -46,6 +60,68 @@ void keepInfos(QtMsgType type, const QMessageLogContext &, const QString &text)
 {
     if (type == QtInfoMsg)
         g_infos << text;
+}
+
+// The ids of the running processes whose command line is `command`, its
+// program named with or without its folder.
+QList<qint64> processesRunning(const QStringList &command)
+{
+    QList<qint64> found;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (!number || !cmdline.open(QIODevice::ReadOnly))
+            continue;
+        QStringList words;
+        for (const QByteArray &word : cmdline.readAll().split('\0'))
+            words << QString::fromLocal8Bit(word);
+        words.removeLast();
+        if (!words.isEmpty())
+            words.first() = words.first().section(QLatin1Char('/'), -1);
+        if (words == command && ProcessState(pid) != 'Z')
+            found << pid;
+    }
+    return found;
+}
+
+// This test started again as a manager: it starts the console part with its
+// folder (the next argument), whose output it passes on to its own.
+const char *const kManagerPart = "--manager-part";
+// The console part: says it started, and once a file "print" shows in its
+// folder prints a line to its output as a library's warning does, then notes
+// "printed" there, and runs on.
+const char *const kConsolePart = "--console-part";
+
+int managerPart(int &argc, char **argv)
+{
+    const std::unique_ptr<QApplication> app(StartApplication(argc, argv));
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+        std::printf("%s\n", qPrintable(text));
+        std::fflush(stdout);
+    });
+    if (ProcessControl::Launch(QCoreApplication::applicationFilePath(), {kConsolePart, argv[2]}) == 0)
+        return 2;
+    return app->exec();
+}
+
+int consolePart(int &argc, char **argv)
+{
+    const std::unique_ptr<QApplication> app(StartApplication(argc, argv));
+    const QString folder = QString::fromLocal8Bit(argv[2]);
+    std::puts("started");
+    std::fflush(stdout);
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (!QFile::exists(folder + "/print"))
+            return;
+        look.stop();
+        std::fputs("a library's warning\n", stderr);
+        QFile note(folder + "/printed");
+        note.open(QIODevice::WriteOnly);
+    });
+    look.start(5);
+    return app->exec();
 }
 }
 
@@ -131,11 +207,30 @@ void TestProcessControl::outputBecomesMessages()
     QCOMPARE(g_infos, QStringList({p + "one", p + "two", p + "three"}));
 }
 
-// The manager takes a file-size limit as a full disk; a program it starts (a
-// console, which takes it so itself) begins with the system's usual handling of
-// that signal, as when started from a shell, not with one this program chose.
-void TestProcessControl::startedProgramsTakeTheFileSizeSignalAsUsual()
+void TestProcessControl::startedProgramsTakeSignalsAsUsual_data()
 {
+    QTest::addColumn<int>("number");
+    QTest::newRow("a file-size limit (SIGXFSZ)") << int(SIGXFSZ);
+    QTest::newRow("a pipe nobody reads (SIGPIPE)") << int(SIGPIPE);
+}
+
+// The manager takes a file-size limit as a full disk and a pipe nobody reads
+// as a failed write; a console it starts (which takes them so itself) begins
+// with the system's usual handling of those signals, as when started from a
+// shell, not with one this program (or Qt, since its first write to a socket,
+// as the update check's) chose.
+void TestProcessControl::startedProgramsTakeSignalsAsUsual()
+{
+    QFETCH(int, number);
+    // A request written through the network first.
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    QTcpSocket request;
+    request.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    QVERIFY(request.waitForConnected(StepWaitMs));
+    request.write("GET");
+    QVERIFY(request.waitForBytesWritten(StepWaitMs));
+
     g_infos.clear();
     const QtMessageHandler previous = qInstallMessageHandler(keepInfos);
     const qint64 pid = ProcessControl::Launch(QStringLiteral("grep"), {"^SigIgn:", "/proc/self/status"});
@@ -146,11 +241,74 @@ void TestProcessControl::startedProgramsTakeTheFileSizeSignalAsUsual()
     bool read = false;
     const qulonglong ignored = g_infos.at(0).section(QLatin1Char('\t'), 1).trimmed().toULongLong(&read, 16);
     QVERIFY2(read, qPrintable(g_infos.at(0)));
-    QVERIFY2(!(ignored & (1ULL << (SIGXFSZ - 1))), qPrintable(g_infos.at(0)));
+    QVERIFY2(!(ignored & (1ULL << (number - 1))), qPrintable(g_infos.at(0)));
+}
+
+// An end at once of this program that the wait for a program's start carries
+// out (a second request while an end already waits, there as the start
+// begins) ends that program too, whatever moment of its start it meets: none
+// is left running after this one.
+void TestProcessControl::endAtOnceDuringAStart()
+{
+    RecordedImmediateEnd recorded;
+    // As the manager's ways out: at once, the programs it started end with it.
+    QuitSignals::Install([] {}, [] { ProcessControl::EndAllLaunched(); });
+    const auto removed = qScopeGuard([] { QuitSignals::Remove(); });
+    const QStringList command{"sleep", QStringLiteral("600.%1").arg(QCoreApplication::applicationPid())};
+    const auto cleared = qScopeGuard([&command] {
+        for (qint64 pid : processesRunning(command))
+            ::kill(pid_t(pid), SIGKILL);
+    });
+    {
+        QuitSignals::AtOnce endUnderWay;
+        ::raise(SIGTERM);
+        ProcessControl::Launch(command.first(), command.mid(1));
+    }
+    QCOMPARE(RecordedImmediateEnd::code().load(), 0);
+    // Killed, and collected by the event loop.
+    QTRY_VERIFY_WITH_TIMEOUT(processesRunning(command).isEmpty(), 5000);
+}
+
+// A console the manager started lives on once the manager has gone (killed,
+// so that nothing ended the console), whatever it prints then; what it printed
+// while the manager ran reached the manager's messages.
+void TestProcessControl::startedProgramOutlivesThisOne()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QProcess manager;
+    manager.start(QCoreApplication::applicationFilePath(), {kManagerPart, folder.path()});
+    QVERIFY(manager.waitForStarted(StepWaitMs));
+    qint64 console = 0;
+    const auto ended = qScopeGuard([&] {
+        EndProgram(manager);
+        if (console > 0)
+            ::kill(pid_t(console), SIGKILL);
+    });
+    // "Process <id>: started", passed on by the manager.
+    QByteArray said;
+    QTRY_VERIFY2((said += manager.readAllStandardOutput()).contains(": started\n"), said.constData());
+    const QByteArray line = said.left(said.indexOf(": started\n"));
+    console = line.mid(line.lastIndexOf(' ') + 1).toLongLong();
+    QVERIFY2(line.startsWith("Process ") && console > 0, said.constData());
+    manager.kill();
+    QVERIFY(manager.waitForFinished(StepWaitMs));
+
+    QFile print(folder.path() + "/print");
+    QVERIFY(print.open(QIODevice::WriteOnly));
+    print.close();
+    const auto gone = [console] { return ProcessState(console) == 0 || ProcessState(console) == 'Z'; };
+    QTRY_VERIFY(QFile::exists(folder.path() + "/printed") || gone());
+    QVERIFY2(QFile::exists(folder.path() + "/printed"), "the console ended as it printed");
+    QVERIFY(!gone());
 }
 
 int main(int argc, char **argv)
 {
+    if (argc > 2 && qstrcmp(argv[1], kManagerPart) == 0)
+        return managerPart(argc, argv);
+    if (argc > 2 && qstrcmp(argv[1], kConsolePart) == 0)
+        return consolePart(argc, argv);
     const std::unique_ptr<QApplication> app(StartApplication(argc, argv));
     TestProcessControl test;
     return QTest::qExec(&test, argc, argv);

@@ -4,15 +4,19 @@
 // The rows with a second signal run the manager in a process of its own (this
 // test started again), held as its end runs until the test lets it go on.
 
+#include "EndRequests.h"
 #include "ManagerStart.h"
 #include "ProcessEnd.h"
+#include "ProgramEnd.h"
 #include "ServerDialog.h"
 #include "TestEnv.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <csignal>
@@ -56,20 +60,25 @@ private slots:
     void terminationEndsAsTheCloseButton();
 };
 
-// A second signal that comes as the end runs (SIGHUP right behind SIGTERM, as a
-// session's end sends them, or a request of its own) changes nothing: the
-// manager ends with 0 all the same.
+// A second signal that comes with the first (SIGHUP right behind SIGTERM, as a
+// session's end sends them) is that one request: the end runs its course, held
+// or not, and the manager ends with 0. One of its own, half a second later as
+// the end runs (here held once it has left the event loop), ends the manager
+// at once, with 0, within about a second, without waiting for the held end.
 void TestManagerRun::terminationEndsAsTheCloseButton_data()
 {
-    QTest::addColumn<int>("then");   // sent once the end has left the event loop; 0: none
-    QTest::newRow("SIGTERM") << 0;
-    QTest::newRow("SIGTERM, SIGHUP as the end runs") << int(SIGHUP);
-    QTest::newRow("SIGTERM, SIGTERM as the end runs") << int(SIGTERM);
+    QTest::addColumn<int>("then");        // the second signal; 0: none
+    QTest::addColumn<bool>("ofItsOwn");   // sent as the end runs, half a second after the first
+    QTest::newRow("SIGTERM") << 0 << false;
+    QTest::newRow("SIGTERM with SIGHUP, as a session's end sends them") << int(SIGHUP) << false;
+    QTest::newRow("SIGTERM, SIGHUP of its own as the end runs") << int(SIGHUP) << true;
+    QTest::newRow("SIGTERM, SIGTERM of its own as the end runs") << int(SIGTERM) << true;
 }
 
 void TestManagerRun::terminationEndsAsTheCloseButton()
 {
     QFETCH(int, then);
+    QFETCH(bool, ofItsOwn);
     TestEnv env;
     QProcess manager;
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
@@ -82,6 +91,10 @@ void TestManagerRun::terminationEndsAsTheCloseButton()
     else
         manager.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kHeldManager)});
     QVERIFY(manager.waitForStarted());
+    const auto ended = qScopeGuard([&manager] {
+        manager.closeWriteChannel();
+        EndProgram(manager);
+    });
 
     QFile trace(env.commonData() + "/JUXLabs/ORVIManager/ORVIManager.log");
     auto traced = [&trace] {
@@ -92,16 +105,34 @@ void TestManagerRun::terminationEndsAsTheCloseButton()
         return text;
     };
     QTRY_VERIFY(traced().contains("info: ORVIManager " ORVI_VERSION " started"));
-    manager.terminate();
+    const pid_t pid = pid_t(manager.processId());
+    QElapsedTimer sinceSecond;
+    QCOMPARE(::kill(pid, SIGTERM), 0);
+    if (then != 0 && !ofItsOwn) {
+        QCOMPARE(::kill(pid, then), 0);
+        sinceSecond.start();
+    }
     if (then != 0) {
         QByteArray said;
         QTRY_VERIFY2((said += manager.readAllStandardOutput()).contains("held\n"),
                      "the end did not reach the main window's deletion");
         QVERIFY(traced().contains("info: ORVIManager ends"));
-        QCOMPARE(::kill(pid_t(manager.processId()), then), 0);
-        manager.closeWriteChannel();
     }
-    QVERIFY(manager.waitForFinished(10000));
+    if (ofItsOwn) {
+        QTest::qWait(TwoEndRequests::Apart);
+        QCOMPARE(::kill(pid, then), 0);
+        sinceSecond.start();
+        QVERIFY2(manager.waitForFinished(StepWaitMs), "the second request did not end the held manager");
+        QVERIFY2(sinceSecond.elapsed() < TwoEndRequests::EndBound, qPrintable(QString::number(sinceSecond.elapsed())));
+    } else {
+        if (then != 0) {
+            // Past the bound of an end at once, the end is still held.
+            QTest::qWait(int(qMax<qint64>(0, TwoEndRequests::EndBound - sinceSecond.elapsed())));
+            QCOMPARE(manager.state(), QProcess::Running);
+            manager.closeWriteChannel();
+        }
+        QVERIFY(manager.waitForFinished(10000));
+    }
     QCOMPARE(manager.exitStatus(), QProcess::NormalExit);
     QCOMPARE(manager.exitCode(), 0);
     QVERIFY(traced().contains("info: ORVIManager ends"));

@@ -7,6 +7,8 @@
 #include "ChannelConfigFile.h"
 #include "ChannelJobThreads.h"
 #include "Config.h"
+#include "EndRequests.h"
+#include "ManagerStart.h"
 #include "ManagerWindow.h"
 #include "ScriptedDialogs.h"
 #include "ServerDialog.h"
@@ -17,6 +19,8 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -40,6 +44,7 @@ private slots:
     void stationVersion();
     void progressTexts();
     void stopEndsAWaitingJob();
+    void endAtOnceDuringTheJobsStop();
 };
 
 namespace {
@@ -541,6 +546,41 @@ void TestChannelJobs::stopEndsAWaitingJob()
     ServerInfoThread().StopThread();
     QVERIFY(!ServerInfoThread().isRunning());
     QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+}
+
+// The manager's end, once its event loop has been left, stops the channel
+// jobs: a job whose thread takes no stop (held before it runs) holds the
+// windows with the wait shown, and a request of the system meanwhile ends the
+// manager at once, long before the stop's bound.
+void TestChannelJobs::endAtOnceDuringTheJobsStop()
+{
+    const int limit = 20000;
+    Desk d;
+    Timings::set(Timings::ThreadStop, limit);
+    InstallWaysOut(d.w());
+    const auto removed = qScopeGuard([] { QuitSignals::Remove(); });
+    RecordedImmediateEnd recorded;
+    QSemaphore jobGoesOn;
+    const QMetaObject::Connection hold = connect(
+        &ServerInfoThread(), &QThread::started, &ServerInfoThread(), [&] { jobGoesOn.acquire(); },
+        Qt::DirectConnection);
+    const auto released = qScopeGuard([&] {
+        disconnect(hold);
+        jobGoesOn.release();
+    });
+    const JobTarget t = d.target();
+    ServerInfoThread().SetTarget(t.stationId, t.address, t.port, t.serverIndex);
+    ServerInfoThread().start();
+    QTRY_VERIFY(ServerInfoThread().isRunning());
+    // The first request ended the event loop already: any from now on ends the
+    // manager at once.
+    TwoEndRequests requests(SIGTERM, SIGTERM, TwoEndRequests::Apart, limit, [&] { jobGoesOn.release(); });
+    ReleaseManager();
+    requests.join();
+    QVERIFY2(requests.secondAt() >= 0, "the wait did not show");
+    QCOMPARE(requests.codeAfterSecond(), 0);
+    QVERIFY2(requests.secondAt() < limit / 2, qPrintable(QString::number(requests.secondAt())));
+    QVERIFY(!ServerInfoThread().isRunning());
 }
 
 QTEST_MAIN(TestChannelJobs)

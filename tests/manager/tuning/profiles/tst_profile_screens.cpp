@@ -9,10 +9,13 @@
 #include "TuningState.h"
 #include "AfterWaits.h"
 #include "ChannelArea.h"
+#include "EndRequests.h"
 #include "ManagerStart.h"
 #include "ManagerWindow.h"
 #include "MyDialog.h"
+#include "ProcessControl.h"
 #include "ProcessingParameters.h"
+#include "ProgramEnd.h"
 #include "ProfileBytes.h"
 #include "ProfileFile.h"
 #include "ProfileScreens.h"
@@ -832,35 +835,45 @@ private slots:
     // asks "Do you want to save this profile?" as the screen's own close does:
     // "Yes" and a save, or "No", leave the screen and the manager ends; a question
     // closed without an answer keeps the screen, its edit and the manager. A
-    // signal that comes while one of the screen's questions is up answers nothing:
-    // the end waits until the question has returned and follows its answer.
+    // signal that comes while one of the screen's own questions is up answers
+    // nothing: the end waits until the question has returned and follows its
+    // answer. A second request while the end asks, or waits for the screen's
+    // question, ends the manager at once, killing the consoles it started: the
+    // edit is not saved, the profile file stays as it was.
     void endAsksAboutEdits_data()
     {
         QTest::addColumn<QString>("way");
         QTest::addColumn<QString>("answer");
-        QTest::addColumn<QString>("during");      // what comes while the question is up
+        QTest::addColumn<QString>("during");      // the signals that come while the question is up
+        QTest::addColumn<bool>("atOnce");         // the last of them ends the manager at once
         QTest::addColumn<bool>("ends");
         QTest::addColumn<QByteArray>("saved");    // the profile written, none when the file stays
-        QTest::newRow("SIGTERM, Yes") << "SIGTERM" << "Yes" << "" << true << QByteArray("Custom-10-Kept");
-        QTest::newRow("SIGTERM, No") << "SIGTERM" << "No" << "" << true << QByteArray();
-        QTest::newRow("SIGTERM, question closed") << "SIGTERM" << "question closed" << "" << false << QByteArray();
-        QTest::newRow("SIGTERM, no edit") << "SIGTERM" << "no edit" << "" << true << QByteArray();
-        QTest::newRow("SIGINT, No") << "SIGINT" << "No" << "" << true << QByteArray();
-        QTest::newRow("close request, No") << "close request" << "No" << "" << true << QByteArray();
+        QTest::newRow("SIGTERM, Yes") << "SIGTERM" << "Yes" << "" << false << true << QByteArray("Custom-10-Kept");
+        QTest::newRow("SIGTERM, No") << "SIGTERM" << "No" << "" << false << true << QByteArray();
+        QTest::newRow("SIGTERM, question closed")
+            << "SIGTERM" << "question closed" << "" << false << false << QByteArray();
+        QTest::newRow("SIGTERM, no edit") << "SIGTERM" << "no edit" << "" << false << true << QByteArray();
+        QTest::newRow("SIGINT, No") << "SIGINT" << "No" << "" << false << true << QByteArray();
+        QTest::newRow("close request, No") << "close request" << "No" << "" << false << true << QByteArray();
         QTest::newRow("close request, question closed")
-            << "close request" << "question closed" << "" << false << QByteArray();
-        QTest::newRow("SIGTERM again during its question, No")
-            << "SIGTERM" << "No" << "SIGTERM" << true << QByteArray();
+            << "close request" << "question closed" << "" << false << false << QByteArray();
+        QTest::newRow("SIGTERM again during its question")
+            << "SIGTERM" << "No" << "SIGTERM" << true << true << QByteArray();
+        QTest::newRow("SIGINT during the question of a close request")
+            << "close request" << "No" << "SIGINT" << true << true << QByteArray();
         QTest::newRow("SIGTERM during the screen's own question, No")
-            << "screen's close button" << "No" << "SIGTERM" << true << QByteArray();
+            << "screen's close button" << "No" << "SIGTERM" << false << true << QByteArray();
         QTest::newRow("SIGTERM during the screen's own question, Yes")
-            << "screen's close button" << "Yes" << "SIGTERM" << true << QByteArray("Custom-10-Kept");
+            << "screen's close button" << "Yes" << "SIGTERM" << false << true << QByteArray("Custom-10-Kept");
+        QTest::newRow("SIGTERM during the screen's own question, then SIGTERM")
+            << "screen's close button" << "No" << "SIGTERM, SIGTERM" << true << true << QByteArray();
     }
     void endAsksAboutEdits()
     {
         QFETCH(QString, way);
         QFETCH(QString, answer);
         QFETCH(QString, during);
+        QFETCH(bool, atOnce);
         QFETCH(bool, ends);
         QFETCH(QByteArray, saved);
         Desk d;
@@ -882,21 +895,42 @@ private slots:
             QuitSignals::Remove();
             QApplication::setQuitOnLastWindowClosed(true);
         });
+        RecordedImmediateEnd recorded;
+        // A console the manager started.
+        const qint64 console = ProcessControl::Launch(QStringLiteral("sleep"), {QStringLiteral("600")});
+        QVERIFY(console > 0);
+        const auto consoleEnded = qScopeGuard([console] { ProcessControl::EndLaunched(console); });
 
         QStringList ran;
         bool heldWhileAsked = false;
-        QElapsedTimer firstSignal;
+        bool endedAtOnceWhileAsked = false;
+        QElapsedTimer lastSignal;
         d.onDialog = [&](QDialog *dlg) {
             if (dlg == ui.form.saveConfirmDialog) {
                 ran << "save question";
-                if (!during.isEmpty()) {
-                    // Half a second after a first signal: a request of its own.
-                    while (firstSignal.isValid() && firstSignal.elapsed() < 500)
+                const QStringList signalNames = during.split(", ", Qt::SkipEmptyParts);
+                bool held = true;
+                for (int i = 0; i < signalNames.size(); ++i) {
+                    // Half a second after the signal before: a request of its own.
+                    while (lastSignal.isValid() && lastSignal.elapsed() < TwoEndRequests::Apart)
                         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-                    ::raise(during == "SIGTERM" ? SIGTERM : SIGINT);
+                    lastSignal.start();
+                    ::raise(signalNames.at(i) == "SIGTERM" ? SIGTERM : SIGINT);
                     // Taken, and held back until the question has returned.
-                    QTRY_VERIFY(AfterWaits::Pending());
-                    heldWhileAsked = dlg->isVisible() && !w->m_closing && g_pTuningScreen->isVisible();
+                    if (i + 1 < signalNames.size() || !atOnce)
+                        held = WaitForStep([] { return AfterWaits::Pending(); }) && held;
+                }
+                if (atOnce) {
+                    const auto consoleGone = [console] {
+                        return ProcessState(console) == 0 || ProcessState(console) == 'Z';
+                    };
+                    endedAtOnceWhileAsked =
+                        QTest::qWaitFor([] { return RecordedImmediateEnd::code().load() == 0; },
+                                        TwoEndRequests::EndBound)
+                        && QTest::qWaitFor(consoleGone, TwoEndRequests::EndBound) && held && dlg->isVisible()
+                        && g_pTuningScreen->isVisible() && readFile(CustomProfilesPath()) == before;
+                } else if (!during.isEmpty()) {
+                    heldWhileAsked = held && dlg->isVisible() && !w->m_closing && g_pTuningScreen->isVisible();
                 }
                 if (answer == "No") {
                     QTest::mouseClick(ui.form.saveConfirmNoTb, Qt::LeftButton);
@@ -925,10 +959,10 @@ private slots:
         guard.start(30000);
         QTimer::singleShot(0, w, [&] {
             if (way == "SIGTERM") {
-                firstSignal.start();
+                lastSignal.start();
                 ::raise(SIGTERM);
             } else if (way == "SIGINT") {
-                firstSignal.start();
+                lastSignal.start();
                 ::raise(SIGINT);
             } else if (way == "close request") {
                 QCloseEvent request;
@@ -945,7 +979,11 @@ private slots:
         if (answer == "Yes")
             pages << "save frame";
         QCOMPARE(ran, pages);
-        if (!during.isEmpty())
+        // The end at once recorded, the program went on with the question.
+        QCOMPARE(RecordedImmediateEnd::code().load(), atOnce ? 0 : -1);
+        if (atOnce)
+            QVERIFY(endedAtOnceWhileAsked);
+        else if (!during.isEmpty())
             QVERIFY(heldWhileAsked);
         QCOMPARE(w->m_closing, ends);
         const QByteArray after = readFile(CustomProfilesPath());
