@@ -10,7 +10,7 @@
 // The console's places that show a text from outside, each reached as the
 // operator reaches it, show it as written: the names and paths of reports and
 // playlists, whose file names may hold anything a tag or an "&" is made of, and
-// the operator's own name from the engine on the user-name button.
+// the operator's own name and the Save button's caption from the engine.
 using Reach = std::function<QString()>;
 Q_DECLARE_METATYPE(Reach)
 
@@ -105,6 +105,9 @@ private slots:
         QByteArray data = bench.demo.loginData();
         QVERIFY(data.contains("$Demo$Operator$"));
         data.replace("$Demo$Operator$", "$<b>R&D</b>$Operator$");
+        // The caption of the Save button as the engine has it.
+        QVERIFY(data.contains("?*JUX*?Save$"));
+        data.replace("?*JUX*?Save$", "?*JUX*?Save & Go$");
         bench.engine.script("43", EngineStandin::Response::accept(data));
     }
     void init()
@@ -181,6 +184,9 @@ private slots:
         QTest::newRow("user-name button") << Reach([] {
             return ShownWithShortcuts(g_MainForm.UserNameToolButton->text());
         }) << "<b>R&D</b> Operator (DEMO-STATION)";
+        QTest::newRow("Save button") << Reach([] {
+            return ShownWithShortcuts(g_MainForm.qSaveChangesTb->text());
+        }) << "Save & Go";
     }
     void shownAsWritten()
     {
