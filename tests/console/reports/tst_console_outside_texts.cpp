@@ -151,7 +151,9 @@ private slots:
             playedOnALine(true);
             return QTest::qWaitFor([&] { return !said.isEmpty(); }, StepWaitMs) ? said : QString();
         }) << "The report " + path + " cannot be opened.";
-        static QTemporaryDir shortFolder(QDir::tempPath() + "/<b>R&D-XXXXXX");
+        // The label cuts a path of over 30 characters: the folder's path is short
+        // wherever the temp folder of the run lies.
+        static QTemporaryDir shortFolder("/tmp/<b>R&D-XXXXXX");
         QTest::newRow("Report Manager: the folder") << Reach([this] {
             if (!ChooseMenuEntry(w->qMenuActions, "Open Report Manager"))
                 return QString();
@@ -159,6 +161,25 @@ private slots:
             QTest::mouseClick(rm()->m_pBrowseReportBtn, Qt::LeftButton);
             return ShownText(rm()->m_pReportPathLabel);
         }) << shortFolder.path();
+        QTest::newRow("playlist on a line: its tool tip") << Reach([this] {
+            const QString list = ReportFolder::playlist(kTake, {ReportFolder::item(take(), 0, 2)});
+            line.build(w);
+            line.tile->GetStatusLabel()->setText("Connected");
+            dialogs->answer(list);
+            line.page->m_pInputSource2Combo->setCurrentIndex(2);
+            // No control of the line calls the choice yet: its slot is called as one would.
+            w->AudioCaptureDeviceSelection2("Playlist");
+            QLabel *label = line.page->m_pReportTimeLabel;
+            QString tip;
+            const bool named = QTest::qWaitFor(
+                [&] {
+                    if (label->text().startsWith(kTake + ".pla:"))
+                        tip = ShownText(label->toolTip());
+                    return !tip.isNull();
+                },
+                StepWaitMs);
+            return named ? tip : QString();
+        }) << kTake + ".pla:" + kTake + ".wav";
         QTest::newRow("Playlist Manager: a playlist's tool tip") << Reach([this] {
             return inPlaylist([this] { return ShownText(pm()->m_pPlaylistTable->item(0, 0)->toolTip()); });
         }) << kTake + ".pla";

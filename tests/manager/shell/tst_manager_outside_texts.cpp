@@ -222,6 +222,23 @@ private slots:
             Desk d({kProfile});
             return d.addRow("News") ? d.selectorTips(ServerDialog::ProfileColumn) : QString();
         }) << kProfileName + '|' + kProfileName;
+        // A device chosen by the operator: the selector's tool tip follows it.
+        QTest::newRow("channel row: an input device chosen") << Reach([] {
+            Desk d({"Talk"}, {{0, "Mic A"}, {0, kDevice.toLatin1()}});
+            if (!d.addRow("News"))
+                return QString();
+            auto *box = d.cell<QComboBox>(ServerDialog::InputColumn);
+            QTest::keyClick(box, Qt::Key_Down);
+            return box->currentText() == kDevice ? ShownText(box->toolTip()) : QString();
+        }) << kDevice;
+        QTest::newRow("channel row: an output device chosen") << Reach([] {
+            Desk d({"Talk"}, {{0, "Mic A"}}, {{0, "Out A"}, {0, kDevice.toLatin1()}});
+            if (!d.addRow("News"))
+                return QString();
+            auto *box = d.cell<QComboBox>(ServerDialog::OutputColumn);
+            QTest::keyClick(box, Qt::Key_Down);
+            return box->currentText() == kDevice ? ShownText(box->toolTip()) : QString();
+        }) << kDevice;
         QTest::newRow("channel row: the channel's name") << Reach([] {
             Desk d;
             return d.addRow(kChannel, true) ? ShownText(d.cell<QLineEdit>(ServerDialog::NameColumn)->toolTip())
@@ -300,6 +317,18 @@ private slots:
                 return QString();
             return d.inDocuments(ShownText(ui.inputDeviceLabel->toolTip())) + '|' + ShownText(ui.inputDeviceLabel);
         }) << QStringLiteral("<documents>/<b>Take R&D<!--.wav|Input Device : <b>Take R&D<!--.wav");
+        QTest::newRow("tuning screen: the file it writes") << Reach([] {
+            Desk d;
+            if (!d.addRow("News", true) || !d.openTuningScreen())
+                return QString();
+            d.dialogs.answer(d.window->env().documents() + "/<b>Take R&D<!--.wav");
+            // No control of the screen calls the file choice yet: its slot is called as one would.
+            bool chosen = false;
+            QMetaObject::invokeMethod(g_pTuningScreen, "OutputFileSelect", Q_RETURN_ARG(bool, chosen));
+            if (!chosen)
+                return QString();
+            return d.inDocuments(ShownText(ui.outputDeviceLabel->toolTip())) + '|' + ShownText(ui.outputDeviceLabel);
+        }) << QStringLiteral("<documents>/<b>Take R&D<!--.wav|Output Device : <b>Take R&D<!--.wav");
         QTest::newRow("profile export: the profiles") << Reach([] {
             Desk d({kProfile});
             QString shown;
@@ -321,6 +350,15 @@ private slots:
                      [&shown](Ui_qAdminPanelDialog &panel) { shown = ShownText(panel.qStationIDLabel); });
             return shown;
         }) << "Station ID: <b>Radio</b> One<!--";
+        QTest::newRow("station administration: the administrator's ID") << Reach([] {
+            const QString id = "<b>chief</b><!--";
+            Administration a({"UPDATE subscriber SET username = '" + id + "' WHERE username = 'chief'",
+                              "UPDATE Station SET station_host = '" + id + "' WHERE station_host = 'chief'"});
+            QString shown;
+            signInAs(a.dialogs, "JUX Labs Global Server", id, "chiefpass1", false,
+                     [&shown](Ui_qAdminPanelDialog &panel) { shown = ShownText(panel.qAdminName); });
+            return shown;
+        }) << "(<b>chief</b><!--)";
         QTest::newRow("station administration: a contact's ID") << Reach([] {
             Administration a({"INSERT INTO anna VALUES ('" + kDevice + "', 'Mic', 'A', 'Y', '0', '0900')"});
             QString shown;
