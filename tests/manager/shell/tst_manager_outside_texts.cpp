@@ -128,6 +128,26 @@ struct Desk {
         return box ? ShownText(box->toolTip()) + '|' + ShownText(box->itemData(0, Qt::ToolTipRole).toString())
                    : QString();
     }
+    // The file `path` chosen through the tuning screen's slot `choice`: what
+    // `label`'s tool tip and text then show.
+    QString fileChosen(const char *choice, const QString &path, QLabel *label)
+    {
+        dialogs.answer(path);
+        // No control of the screen calls the file choice yet: its slot is called as one would.
+        bool chosen = false;
+        QMetaObject::invokeMethod(g_pTuningScreen, choice, Q_RETURN_ARG(bool, chosen));
+        return chosen ? inDocuments(ShownText(label->toolTip())) + '|' + ShownText(label) : QString();
+    }
+    // What a selector's tool tip shows once the operator has chosen its second
+    // entry with the keyboard.
+    QString chosenTip(int column) const
+    {
+        auto *box = cell<QComboBox>(column);
+        if (!box)
+            return QString();
+        QTest::keyClick(box, Qt::Key_Down);
+        return box->currentIndex() == 1 ? ShownText(box->toolTip()) : QString();
+    }
     // What the question a click on the row's button `column` asks shows.
     QString question(int column)
     {
@@ -225,19 +245,11 @@ private slots:
         // A device chosen by the operator: the selector's tool tip follows it.
         QTest::newRow("channel row: an input device chosen") << Reach([] {
             Desk d({"Talk"}, {{0, "Mic A"}, {0, kDevice.toLatin1()}});
-            if (!d.addRow("News"))
-                return QString();
-            auto *box = d.cell<QComboBox>(ServerDialog::InputColumn);
-            QTest::keyClick(box, Qt::Key_Down);
-            return box->currentText() == kDevice ? ShownText(box->toolTip()) : QString();
+            return d.addRow("News") ? d.chosenTip(ServerDialog::InputColumn) : QString();
         }) << kDevice;
         QTest::newRow("channel row: an output device chosen") << Reach([] {
             Desk d({"Talk"}, {{0, "Mic A"}}, {{0, "Out A"}, {0, kDevice.toLatin1()}});
-            if (!d.addRow("News"))
-                return QString();
-            auto *box = d.cell<QComboBox>(ServerDialog::OutputColumn);
-            QTest::keyClick(box, Qt::Key_Down);
-            return box->currentText() == kDevice ? ShownText(box->toolTip()) : QString();
+            return d.addRow("News") ? d.chosenTip(ServerDialog::OutputColumn) : QString();
         }) << kDevice;
         QTest::newRow("channel row: the channel's name") << Reach([] {
             Desk d;
@@ -309,25 +321,14 @@ private slots:
             if (!file.open(QIODevice::WriteOnly) || file.write(wav) != wav.size())
                 return QString();
             file.close();
-            d.dialogs.answer(path);
-            // No control of the screen calls the file choice yet: its slot is called as one would.
-            bool chosen = false;
-            QMetaObject::invokeMethod(g_pTuningScreen, "FileSelect", Q_RETURN_ARG(bool, chosen));
-            if (!chosen)
-                return QString();
-            return d.inDocuments(ShownText(ui.inputDeviceLabel->toolTip())) + '|' + ShownText(ui.inputDeviceLabel);
+            return d.fileChosen("FileSelect", path, ui.inputDeviceLabel);
         }) << QStringLiteral("<documents>/<b>Take R&D<!--.wav|Input Device : <b>Take R&D<!--.wav");
         QTest::newRow("tuning screen: the file it writes") << Reach([] {
             Desk d;
             if (!d.addRow("News", true) || !d.openTuningScreen())
                 return QString();
-            d.dialogs.answer(d.window->env().documents() + "/<b>Take R&D<!--.wav");
-            // No control of the screen calls the file choice yet: its slot is called as one would.
-            bool chosen = false;
-            QMetaObject::invokeMethod(g_pTuningScreen, "OutputFileSelect", Q_RETURN_ARG(bool, chosen));
-            if (!chosen)
-                return QString();
-            return d.inDocuments(ShownText(ui.outputDeviceLabel->toolTip())) + '|' + ShownText(ui.outputDeviceLabel);
+            return d.fileChosen("OutputFileSelect", d.window->env().documents() + "/<b>Take R&D<!--.wav",
+                                ui.outputDeviceLabel);
         }) << QStringLiteral("<documents>/<b>Take R&D<!--.wav|Output Device : <b>Take R&D<!--.wav");
         QTest::newRow("profile export: the profiles") << Reach([] {
             Desk d({kProfile});
