@@ -91,6 +91,20 @@ private slots:
         }
     }
 
+    // A critical message reaches the terminal as well, as one line that steers
+    // it no more than the trace's copy does.
+    void criticalMessageToTheTerminalEscaped()
+    {
+        static QString terminal;
+        const QtMessageHandler before = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &text) { terminal += text + '\n'; });
+        RouteQtMessagesToTrace();
+        qCritical("engine said ok\x1b[1A\x1b[2K\vforged");
+        qInstallMessageHandler(before);
+        QCOMPARE(terminal, QString("engine said ok\\x1b[1A\\x1b[2K\\vforged\n"));
+        QVERIFY2(readLog().endsWith(": engine said ok\\x1b[1A\\x1b[2K\\vforged\n"), readLog().constData());
+    }
+
     void eightBitOneBytePerCharacter()
     {
         const QString line = QString::fromUtf8("Zoë ✓\n");
