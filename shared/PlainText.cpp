@@ -28,9 +28,28 @@ QString NoShortcut(const QString &text)
 
 QString OneLine(const QString &text)
 {
-    return QString(text)
-        .replace(QLatin1Char('\n'), QLatin1String("\\n"))
-        .replace(QLatin1Char('\r'), QLatin1String("\\r"));
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        const bool control = u < 0x20 || (u >= 0x7f && u <= 0x9f);
+        if (!control && u != 0x2028 && u != 0x2029) {
+            out += c;
+            continue;
+        }
+        // The escapes a reader knows from C where there is one; a number otherwise.
+        switch (u) {
+        case '\n': out += QLatin1String("\\n"); break;
+        case '\r': out += QLatin1String("\\r"); break;
+        case '\t': out += QLatin1String("\\t"); break;
+        case '\v': out += QLatin1String("\\v"); break;
+        case '\f': out += QLatin1String("\\f"); break;
+        default:
+            out += control ? QStringLiteral("\\x%1").arg(u, 2, 16, QLatin1Char('0'))
+                           : QStringLiteral("\\u%1").arg(u, 4, 16, QLatin1Char('0'));
+        }
+    }
+    return out;
 }
 
 }

@@ -226,7 +226,7 @@ void MainScreen::ApplyMirroredCall(CallPage *page, const ConferenceRules::CallSt
     }
 
     PhoneAreaView = 1;
-    f.qSaveChangesTb->setText(call.caption);
+    f.qSaveChangesTb->setText(PlainText::NoShortcut(call.caption));
     if (CallVUMeterTimer)
         CallVUMeterTimer->start(Timings::ms(Timings::CallMeter));
 }

@@ -86,8 +86,11 @@ QLabel *MakeParticipantTile(MainScreen *window, const QString &participant, bool
         drop->setFixedSize(10, 10);
         drop->setStyleSheet(QStringLiteral("border:0;background:transparent;"));
         drop->setIcon(QIcon(QStringLiteral(":/ORVI/Images/closeBtn.png")));
-        drop->setText(bareId);
+        // The ID is kept beside what the button shows: an "&" in it would make a
+        // key that drops the member from anywhere in the window.
+        drop->setText(PlainText::NoShortcut(bareId));
         drop->setToolTip(PlainText::Shown(bareId));
+        drop->setProperty("SIPID", bareId);
         drop->setObjectName(QStringLiteral("DropParticipantButton"));
         if (window)
             QObject::connect(drop, &QToolButton::clicked, window, &MainScreen::DropConfChatParticipant,

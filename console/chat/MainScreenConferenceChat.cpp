@@ -192,7 +192,7 @@ void MainScreen::DropConfChatParticipant()
     const auto *button = qobject_cast<const QToolButton *>(sender());
     if (!button)
         return;
-    const QString participant = button->text();
+    const QString participant = button->property("SIPID").toString();
     QToolButton *tab = TabAt(CurrentChatIndex);
     if (!tab)
         return;

@@ -218,7 +218,8 @@ void MainScreen::ApplyDeviceState(const LoginData::DeviceState &state)
 
     g_MainForm.codecCb->setCurrentIndex(state.outgoingCodecIndex);
     g_MainForm.incomingCodecCb->setCurrentIndex(state.incomingCodecIndex);
-    g_MainForm.qSaveChangesTb->setText(state.saveCaption);
+    // The engine's caption as written: an "&" in it is no mark of a shortcut.
+    g_MainForm.qSaveChangesTb->setText(PlainText::NoShortcut(state.saveCaption));
 }
 
 void MainScreen::PhonebookUpdateSlot()

@@ -95,8 +95,10 @@ void traceQtMessage(QtMsgType type, const QMessageLogContext &context, const QSt
         lock.unlock();
         writing = false;
     }
+    // The terminal's copy is one line as well, and steers the terminal no more
+    // than the trace's.
     if (severe && g_terminalHandler)
-        g_terminalHandler(type, context, text);
+        g_terminalHandler(type, context, PlainText::OneLine(text));
 }
 
 }

@@ -3,6 +3,7 @@
 #include "CAdminDetails.h"
 #include "CMySQLConnect.h"
 #include "CentralDatabase.h"
+#include "Separators.h"
 
 namespace {
 const char *const kConnectionError = "Connection Error..";
@@ -30,6 +31,15 @@ void StationAdmin::CheckAdminDetails()
     if (id.isEmpty() || password.isEmpty()) {
         Inform(QStringLiteral("Please Fill Username and password.."));
         return;
+    }
+    // The details file keeps one byte a character: a character beyond Latin-1
+    // would be kept, and shown the next time, as "?". The form stays with what
+    // was typed, and the file as it was.
+    for (const auto &[text, field] : {std::pair{&id, "Admin ID"}, std::pair{&password, "Password"}}) {
+        if (const QString beyond = Separators::firstBeyondLatin1(*text); !beyond.isEmpty()) {
+            Inform(Separators::refusalText(QString::fromLatin1(field), beyond));
+            return;
+        }
     }
 
     // Every attempt is written down; the flag decides whether the next opening of

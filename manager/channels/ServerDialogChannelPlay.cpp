@@ -11,6 +11,7 @@
 #include "ChannelRowWidgets.h"
 #include "DialogSeam.h"
 #include "ServerDialog.h"
+#include "Separators.h"
 #include "ServiceClient.h"
 #include "WaitSign.h"
 #include "StartScreenUi.h"
@@ -111,12 +112,29 @@ void ServerDialog::Play()
     v.channelId = ChannelIdOfRow(row);
 
     QString name = ChannelNameOf(v.nameField);
-    if (name.isEmpty()) {
+    const bool typedName = name.isEmpty();
+    if (typedName)
         name = v.nameField->text();
-        SetChannelName(v.nameField, name);
-    }
-    name = name.trimmed();
+    // A typed name, the delay and the prescale travel one byte a character: one
+    // beyond Latin-1 would reach the station, and the channel's record, as "?".
+    // Such a text is refused before it is taken, the row left as it was.
     const QString glyph = v.play->text();
+    if (glyph == kConfigure || glyph == kPlay) {
+        const std::pair<QLineEdit *, const char *> typed[] = {
+            {typedName ? v.nameField : nullptr, "Channel Name"}, {delay, "Delay"}, {prescale, "Prescale"}};
+        for (const auto &[field, label] : typed) {
+            if (!field)
+                continue;
+            if (const QString beyond = Separators::firstBeyondLatin1(field->text()); !beyond.isEmpty()) {
+                ShowChannelMessage(Separators::refusalText(QString::fromLatin1(label), beyond), 250);
+                field->setFocus();
+                return;
+            }
+        }
+    }
+    if (typedName)
+        SetChannelName(v.nameField, name);
+    name = name.trimmed();
     if (glyph == kConfigure
         && (name.isEmpty() || v.outputDevice.isEmpty() || v.inputDevice.isEmpty() || v.profile.isEmpty())) {
         ShowChannelMessage(QStringLiteral("Incomplete information, channel can't be configured."), 290);

@@ -125,7 +125,7 @@ private slots:
 
     // The engine's texts and other users' names on the mirrored page show as
     // written, tags and all: the tiles' names, tool tips and states, the
-    // incoming codec and the devices' tool tips.
+    // incoming codec, the devices' tool tips and the Save button's caption.
     void engineTextsShownAsWritten()
     {
         const QString name = "<b>Alice</b> Archer<!--";
@@ -137,6 +137,7 @@ private slots:
         ScriptedDialogs dialogs;
         QStringList f = description();
         f[4] = "<b>Line</b> In";
+        f[0] = "Save & Go";   // an "&" marks no shortcut of the Save button
         f[14] = "<i>Phones</i>";
         f[40] = "a+65+b+<b>Connected</b>+c+d*JUX*x+<i>AAC64</i>+Hold<!--";
         mirror(f.join('$').toLatin1());
@@ -150,6 +151,7 @@ private slots:
         QCOMPARE(ShownText(page->m_pIncomingCodecLabel), QString("<i>AAC64</i>"));
         QCOMPARE(ShownText(g_MainForm.audioDeviceCb->toolTip()), QString("<b>Line</b> In"));
         QCOMPARE(ShownText(page->m_pOnAirDeviceCombo->toolTip()), QString("<i>Phones</i>"));
+        QCOMPARE(ShownWithShortcuts(g_MainForm.qSaveChangesTb->text()), QString("Save & Go"));
     }
 
     void descriptionsRefusedWhole_data()

@@ -5,6 +5,7 @@
 #include "ChatPage.h"
 #include "ContactRowWidgets.h"
 #include "FileTransferDialog.h"
+#include "ShownText.h"
 #include "TransferWorkers.h"
 
 #include <QCheckBox>
@@ -56,10 +57,11 @@ struct ChatBench : PhonebookBench {
         }
         return names;
     }
+    // The drop button whose tool tip names the participant.
     static QToolButton *dropButtonOf(ChatPage *p, const QString &participant)
     {
         for (QToolButton *b : p->findChildren<QToolButton *>("DropParticipantButton")) {
-            if (b->text() == participant)
+            if (ShownText(b->toolTip()) == participant)
                 return b;
         }
         return nullptr;

@@ -56,7 +56,8 @@ private slots:
         QTest::addColumn<int>("calls");
         QTest::addColumn<QByteArray>("payload");
         QTest::newRow("logged in") << true << 0 << QByteArray("3,ann,10.0.0.5:9143,Logged In");
-        QTest::newRow("on call") << true << 2 << QByteArray("3,ann,10.0.0.5:9143,On Call");
+        QTest::newRow("on one call") << true << 1 << QByteArray("3,ann,10.0.0.5:9143,On Call");
+        QTest::newRow("on two calls") << true << 2 << QByteArray("3,ann,10.0.0.5:9143,On Call");
         QTest::newRow("not logged in") << false << 2 << QByteArray("3,--,--,Not Logged In");
     }
     void statusPayload()

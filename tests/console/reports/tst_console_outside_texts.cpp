@@ -10,7 +10,7 @@
 // The console's places that show a text from outside, each reached as the
 // operator reaches it, show it as written: the names and paths of reports and
 // playlists, whose file names may hold anything a tag or an "&" is made of, and
-// the operator's own name from the engine on the user-name button.
+// the operator's own name and the Save button's caption from the engine.
 using Reach = std::function<QString()>;
 Q_DECLARE_METATYPE(Reach)
 
@@ -105,6 +105,9 @@ private slots:
         QByteArray data = bench.demo.loginData();
         QVERIFY(data.contains("$Demo$Operator$"));
         data.replace("$Demo$Operator$", "$<b>R&D</b>$Operator$");
+        // The caption of the Save button as the engine has it.
+        QVERIFY(data.contains("?*JUX*?Save$"));
+        data.replace("?*JUX*?Save$", "?*JUX*?Save & Go$");
         bench.engine.script("43", EngineStandin::Response::accept(data));
     }
     void init()
@@ -148,7 +151,9 @@ private slots:
             playedOnALine(true);
             return QTest::qWaitFor([&] { return !said.isEmpty(); }, StepWaitMs) ? said : QString();
         }) << "The report " + path + " cannot be opened.";
-        static QTemporaryDir shortFolder(QDir::tempPath() + "/<b>R&D-XXXXXX");
+        // The label cuts a path of over 30 characters: the folder's path is short
+        // wherever the temp folder of the run lies.
+        static QTemporaryDir shortFolder("/tmp/<b>R&D-XXXXXX");
         QTest::newRow("Report Manager: the folder") << Reach([this] {
             if (!ChooseMenuEntry(w->qMenuActions, "Open Report Manager"))
                 return QString();
@@ -156,6 +161,25 @@ private slots:
             QTest::mouseClick(rm()->m_pBrowseReportBtn, Qt::LeftButton);
             return ShownText(rm()->m_pReportPathLabel);
         }) << shortFolder.path();
+        QTest::newRow("playlist on a line: its tool tip") << Reach([this] {
+            const QString list = ReportFolder::playlist(kTake, {ReportFolder::item(take(), 0, 2)});
+            line.build(w);
+            line.tile->GetStatusLabel()->setText("Connected");
+            dialogs->answer(list);
+            line.page->m_pInputSource2Combo->setCurrentIndex(2);
+            // No control of the line calls the choice yet: its slot is called as one would.
+            w->AudioCaptureDeviceSelection2("Playlist");
+            QLabel *label = line.page->m_pReportTimeLabel;
+            QString tip;
+            const bool named = QTest::qWaitFor(
+                [&] {
+                    if (label->text().startsWith(kTake + ".pla:"))
+                        tip = ShownText(label->toolTip());
+                    return !tip.isNull();
+                },
+                StepWaitMs);
+            return named ? tip : QString();
+        }) << kTake + ".pla:" + kTake + ".wav";
         QTest::newRow("Playlist Manager: a playlist's tool tip") << Reach([this] {
             return inPlaylist([this] { return ShownText(pm()->m_pPlaylistTable->item(0, 0)->toolTip()); });
         }) << kTake + ".pla";
@@ -181,6 +205,9 @@ private slots:
         QTest::newRow("user-name button") << Reach([] {
             return ShownWithShortcuts(g_MainForm.UserNameToolButton->text());
         }) << "<b>R&D</b> Operator (DEMO-STATION)";
+        QTest::newRow("Save button") << Reach([] {
+            return ShownWithShortcuts(g_MainForm.qSaveChangesTb->text());
+        }) << "Save & Go";
     }
     void shownAsWritten()
     {

@@ -120,8 +120,15 @@ private slots:
     // The parts go in member order; the frame holding the list and the view goes
     // after them, so nothing is released twice. A page without the add button
     // skips that part.
+    void chatPageReleasesItsParts_data()
+    {
+        QTest::addColumn<bool>("addButton");
+        QTest::newRow("conference chat, with the add button") << true;
+        QTest::newRow("chat without the add button") << false;
+    }
     void chatPageReleasesItsParts()
     {
+        QFETCH(bool, addButton);
         QWidget window;
         auto* page = new ChatPage(&window);
         page->InputBox = new QTextEdit(&window);
@@ -130,9 +137,13 @@ private slots:
         page->MessageView = new QTextBrowser;
         page->MessageFrame->setCellWidget(0, 0, page->MessageView);
         page->ParticipantsTable = new QTableWidget;
+        if (addButton)
+            page->AddParticipantButton = new QToolButton(&window);
         page->m_pPopupMenu = new QMenu(page);
-        const QList<QPointer<QObject>> parts{page->InputBox, page->MessageView, page->MessageListTable,
-                                             page->MessageFrame, page->ParticipantsTable, page->m_pPopupMenu};
+        QList<QPointer<QObject>> parts{page->InputBox, page->MessageView, page->MessageListTable,
+                                       page->MessageFrame, page->ParticipantsTable, page->m_pPopupMenu};
+        if (addButton)
+            parts << page->AddParticipantButton;
         QPointer<QWidget> other = new QLabel(page);
         delete page;
         for (const auto& p : parts)

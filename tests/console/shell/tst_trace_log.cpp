@@ -59,6 +59,52 @@ private slots:
         QVERIFY(log.endsWith(expected));
     }
 
+    // A text inside an entry neither ends its line nor steers the terminal that
+    // shows the trace: every control character is written as an escape, and
+    // the entry stays one line of printable bytes.
+    void controlCharactersEscaped_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("line feed and carriage return") << QString(" a\nb\rc") << QByteArray(" a\\nb\\rc");
+        QTest::newRow("tab, vertical tab, form feed") << QString(" a\tb\vc\fd") << QByteArray(" a\\tb\\vc\\fd");
+        QTest::newRow("escape sequences") << QString(" ok\x1b[2K\x1b[1A forged") << QByteArray(" ok\\x1b[2K\\x1b[1A forged");
+        QTest::newRow("NUL, bell, DEL") << QString::fromLatin1(" a\0b\ac\x7f" "d", 8) << QByteArray(" a\\x00b\\x07c\\x7fd");
+        QTest::newRow("next line and other C1") << QString(" a") + QChar(0x85) + "b" + QChar(0x9b) + "c"
+                                                << QByteArray(" a\\x85b\\x9bc");
+        QTest::newRow("line and paragraph separators")
+            << QString(" a") + QChar(0x2028) + "b" + QChar(0x2029) + "c" << QByteArray(" a\\u2028b\\u2029c");
+        QTest::newRow("Latin-1 letters as they are") << QString::fromUtf8(" Zo\u00eb \u00bd\u00a0x")
+                                                     << QByteArray(" Zo\xeb \xbd\xa0x");
+    }
+    void controlCharactersEscaped()
+    {
+        QFETCH(QString, message);
+        QFETCH(QByteArray, written);
+        TraceCritical(7, " -> in A::B()", message + '\n');
+        const QByteArray log = readLog();
+        QVERIFY2(log.endsWith(" -> in A::B()" + written + '\n'), log.constData());
+        QCOMPARE(log.count('\n'), 1);
+        for (const char c : log.chopped(1)) {
+            const uchar b = uchar(c);
+            QVERIFY2(b >= 0x20 && (b < 0x7f || b > 0x9f), log.constData());
+        }
+    }
+
+    // A critical message reaches the terminal as well, as one line that steers
+    // it no more than the trace's copy does.
+    void criticalMessageToTheTerminalEscaped()
+    {
+        static QString terminal;
+        const QtMessageHandler before = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &text) { terminal += text + '\n'; });
+        RouteQtMessagesToTrace();
+        qCritical("engine said ok\x1b[1A\x1b[2K\vforged");
+        qInstallMessageHandler(before);
+        QCOMPARE(terminal, QString("engine said ok\\x1b[1A\\x1b[2K\\vforged\n"));
+        QVERIFY2(readLog().endsWith(": engine said ok\\x1b[1A\\x1b[2K\\vforged\n"), readLog().constData());
+    }
+
     void eightBitOneBytePerCharacter()
     {
         const QString line = QString::fromUtf8("Zoë ✓\n");

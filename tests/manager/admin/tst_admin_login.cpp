@@ -118,8 +118,13 @@ void TestAdminLogin::signIn_data()
             << "chiefpass1" << "Admin ID does not exist." << QStringList();
         QTest::newRow(qPrintable(s + "ID that closes its quote")) << server << "chief' OR '1'='1" << "chiefpass1"
                                                                    << "Admin ID does not exist." << QStringList();
+        // The details file keeps one byte a character: refused before anything is asked.
         QTest::newRow(qPrintable(s + "ID outside Latin-1")) << server << QString::fromUtf8("chief€") << "chiefpass1"
-                                                             << "Admin ID does not exist." << QStringList();
+                                                             << QString::fromUtf8("Admin ID must not contain \"€\".")
+                                                             << QStringList();
+        QTest::newRow(qPrintable(s + "password outside Latin-1"))
+            << server << "chief" << QString::fromUtf8("chief\u03a9pass1")
+            << QString::fromUtf8("Password must not contain \"\u03a9\".") << QStringList();
     }
 }
 
@@ -150,8 +155,9 @@ void TestAdminLogin::signIn()
         QCOMPARE(DatabaseServerIndex, CentralDatabase::ServerIndexOfLabel(server));
     }
     // The dialog goes once the database has answered, whatever it said; only an
-    // empty ID or password keeps it. Its fields keep what was typed.
-    QCOMPARE(admin.AdminDetails()->isVisible(), id.isEmpty() || password.isEmpty());
+    // empty ID or password, or one refused, keeps it. Its fields keep what was typed.
+    QCOMPARE(admin.AdminDetails()->isVisible(),
+             id.isEmpty() || password.isEmpty() || message.contains(QLatin1String(" must not contain ")));
     QCOMPARE(admin.AdminDetails()->ui.adminIDlineEdit->text(), id.left(80));   // the field's length
     QCOMPARE(admin.AdminDetails()->ui.adminPasswordlineEdit->text(), password);
     QCOMPARE(db.checksum("subscriber, Station"), before);
@@ -188,7 +194,7 @@ void TestAdminLogin::unreachableServer()
     QCOMPARE(admin.AdminDetails()->ui.adminPasswordlineEdit->text(), QStringLiteral("chiefpass1"));
 }
 
-// Every sign-in past the empty check writes "AdminInfo.txt" owner-only; the
+// Every sign-in past the empty and Latin-1 checks writes "AdminInfo.txt" owner-only; the
 // password goes in only with "Save Details", which also decides whether the next
 // opening shows the details. A new start reads the file; CLEAR keeps the server
 // label.
@@ -251,6 +257,16 @@ void TestAdminLogin::storedDetails()
     QCOMPARE(dialogs.messages().last(), QStringLiteral("Please Fill Username and password.."));
     QCOMPARE(fileBytes(path), before);
     QVERIFY(admin.AdminDetails()->isVisible());
+
+    // So does a password the file would keep changed, and the dialog keeps it.
+    const QString password = QString::fromUtf8("chief\u20acpass1");
+    enterText(admin.AdminDetails()->ui.adminIDlineEdit, "chief");
+    enterText(admin.AdminDetails()->ui.adminPasswordlineEdit, password);
+    click(admin.AdminDetails()->ui.qOkBtn);
+    QCOMPARE(dialogs.messages().last(), QString::fromUtf8("Password must not contain \"\u20ac\"."));
+    QCOMPARE(fileBytes(path), before);
+    QVERIFY(admin.AdminDetails()->isVisible());
+    QCOMPARE(admin.AdminDetails()->ui.adminPasswordlineEdit->text(), password);
 }
 
 void TestAdminLogin::storedDetailsRead_data()

@@ -55,6 +55,8 @@ private slots:
     void restartAnswers_data();
     void restartAnswers();
     void stopNeedsYesAndAnAcknowledgement();
+    void rowTextsBeyondLatin1Refused_data();
+    void rowTextsBeyondLatin1Refused();
     void silentPeersShowTheWait_data();
     void silentPeersShowTheWait();
     void stopQuestionLeftWithoutYes_data();
@@ -525,6 +527,84 @@ void TestChannelRows::stopNeedsYesAndAnAcknowledgement()
     QCOMPARE(d.requests(3).size(), 2);
     QCOMPARE(d.dialogs.count(), 1);          // the question only
     QCOMPARE(d.play(0)->text(), QString("<"));
+}
+
+void TestChannelRows::rowTextsBeyondLatin1Refused_data()
+{
+    QTest::addColumn<bool>("stopped");   // a channel started and stopped first, or a new row
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("latin1");  // typed then, as it goes out
+    QTest::addColumn<QString>("sent");
+    const int name = ServerDialog::NameColumn, delay = ServerDialog::DelayColumn;
+    const int prescale = ServerDialog::PrescaleColumn;
+    const QString cyrillic = QString::fromUtf8("\u041d\u043e\u0432\u043e\u0441\u0442\u0438");
+    QTest::newRow("new channel's name") << false << name << cyrillic
+                                        << QString::fromUtf8("Channel Name must not contain \"\u041d\".")
+                                        << QString::fromUtf8("Nachrichten\u00fcbersicht")
+                                        << QString::fromUtf8("name=\"Nachrichten\u00fcbersicht\"\n");
+    QTest::newRow("new channel's name, the last letter") << false << name << QString::fromUtf8("News\u20ac")
+                                                         << QString::fromUtf8("Channel Name must not contain \"\u20ac\".")
+                                                         << "News" << "name=\"News\"\n";
+    QTest::newRow("new channel's delay") << false << delay << QString::fromUtf8("1\u20ac")
+                                         << QString::fromUtf8("Delay must not contain \"\u20ac\".") << "1.5"
+                                         << "delay=\"1.500\"\n";
+    QTest::newRow("new channel's prescale") << false << prescale << QString::fromUtf8("2\u03a9")
+                                            << QString::fromUtf8("Prescale must not contain \"\u03a9\".") << "2.0"
+                                            << "prescale=\"2.0000\"\n";
+    QTest::newRow("stopped channel's delay") << true << delay << QString::fromUtf8("3\u20ac")
+                                             << QString::fromUtf8("Delay must not contain \"\u20ac\".") << "3.5"
+                                             << "delay=\"3.5\\0\"\n";
+}
+
+// The name typed for a new channel, the delay and the prescale travel one byte a
+// character: a text beyond Latin-1 is refused as the row is played, with the
+// field's message, and nothing of it is sent or kept. The field keeps the focus;
+// a Latin-1 text typed then goes out byte for byte.
+void TestChannelRows::rowTextsBeyondLatin1Refused()
+{
+    QFETCH(bool, stopped);
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(QString, latin1);
+    QFETCH(QString, sent);
+    Desk d;
+    writeProfiles({"Talk"});
+    QCOMPARE(d.addRow("News"), 0);
+    quint64 id = 0;
+    if (stopped) {
+        QTest::mouseClick(d.play(0), Qt::LeftButton);
+        QTest::mouseClick(d.play(0), Qt::LeftButton);
+        QCOMPARE(d.play(0)->text(), QString("4"));
+        id = d.idOf(0);
+    }
+    auto *field = d.cell<QLineEdit>(0, column);
+    retypeText(field, typed);
+    QCOMPARE(field->text(), typed);
+    d.dialogs.clear();
+    QTest::mouseClick(d.play(0), Qt::LeftButton);
+    QCOMPARE(d.dialogs.texts(), QStringList{message});
+    QCOMPARE(field->window()->focusWidget(), field);
+    QCOMPARE(d.messages(StationMessage::StartChannel).size(), stopped ? 1 : 0);
+    QVERIFY(d.requests(0).isEmpty());
+    QCOMPARE(d.play(0)->text(), QString(stopped ? "4" : "@"));
+    QCOMPARE(d.idOf(0), id);
+    QCOMPARE(d.record().channels.size(), stopped ? 1 : 0);
+    QCOMPARE(d.record().channels.value(id).state, stopped ? 2 : 0);
+
+    retypeText(field, latin1);
+    QTest::mouseClick(d.play(0), Qt::LeftButton);
+    QCOMPARE(d.play(0)->text(), QString("<"));
+    if (stopped) {
+        QCOMPARE(d.requests(0).size(), 1);
+        QVERIFY2(d.requests(0).first().decoded.contains(sent), qPrintable(d.requests(0).first().decoded));
+    } else {
+        QCOMPARE(d.messages(StationMessage::StartChannel).size(), 1);
+        const QString start = d.messages(StationMessage::StartChannel).first().decoded;
+        QVERIFY2(start.contains(sent), qPrintable(start));
+    }
 }
 
 void TestChannelRows::silentPeersShowTheWait_data()

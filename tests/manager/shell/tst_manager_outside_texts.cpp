@@ -128,6 +128,26 @@ struct Desk {
         return box ? ShownText(box->toolTip()) + '|' + ShownText(box->itemData(0, Qt::ToolTipRole).toString())
                    : QString();
     }
+    // The file `path` chosen through the tuning screen's slot `choice`: what
+    // `label`'s tool tip and text then show.
+    QString fileChosen(const char *choice, const QString &path, QLabel *label)
+    {
+        dialogs.answer(path);
+        // No control of the screen calls the file choice yet: its slot is called as one would.
+        bool chosen = false;
+        QMetaObject::invokeMethod(g_pTuningScreen, choice, Q_RETURN_ARG(bool, chosen));
+        return chosen ? inDocuments(ShownText(label->toolTip())) + '|' + ShownText(label) : QString();
+    }
+    // What a selector's tool tip shows once the operator has chosen its second
+    // entry with the keyboard.
+    QString chosenTip(int column) const
+    {
+        auto *box = cell<QComboBox>(column);
+        if (!box)
+            return QString();
+        QTest::keyClick(box, Qt::Key_Down);
+        return box->currentIndex() == 1 ? ShownText(box->toolTip()) : QString();
+    }
     // What the question a click on the row's button `column` asks shows.
     QString question(int column)
     {
@@ -222,6 +242,15 @@ private slots:
             Desk d({kProfile});
             return d.addRow("News") ? d.selectorTips(ServerDialog::ProfileColumn) : QString();
         }) << kProfileName + '|' + kProfileName;
+        // A device chosen by the operator: the selector's tool tip follows it.
+        QTest::newRow("channel row: an input device chosen") << Reach([] {
+            Desk d({"Talk"}, {{0, "Mic A"}, {0, kDevice.toLatin1()}});
+            return d.addRow("News") ? d.chosenTip(ServerDialog::InputColumn) : QString();
+        }) << kDevice;
+        QTest::newRow("channel row: an output device chosen") << Reach([] {
+            Desk d({"Talk"}, {{0, "Mic A"}}, {{0, "Out A"}, {0, kDevice.toLatin1()}});
+            return d.addRow("News") ? d.chosenTip(ServerDialog::OutputColumn) : QString();
+        }) << kDevice;
         QTest::newRow("channel row: the channel's name") << Reach([] {
             Desk d;
             return d.addRow(kChannel, true) ? ShownText(d.cell<QLineEdit>(ServerDialog::NameColumn)->toolTip())
@@ -292,14 +321,15 @@ private slots:
             if (!file.open(QIODevice::WriteOnly) || file.write(wav) != wav.size())
                 return QString();
             file.close();
-            d.dialogs.answer(path);
-            // No control of the screen calls the file choice yet: its slot is called as one would.
-            bool chosen = false;
-            QMetaObject::invokeMethod(g_pTuningScreen, "FileSelect", Q_RETURN_ARG(bool, chosen));
-            if (!chosen)
-                return QString();
-            return d.inDocuments(ShownText(ui.inputDeviceLabel->toolTip())) + '|' + ShownText(ui.inputDeviceLabel);
+            return d.fileChosen("FileSelect", path, ui.inputDeviceLabel);
         }) << QStringLiteral("<documents>/<b>Take R&D<!--.wav|Input Device : <b>Take R&D<!--.wav");
+        QTest::newRow("tuning screen: the file it writes") << Reach([] {
+            Desk d;
+            if (!d.addRow("News", true) || !d.openTuningScreen())
+                return QString();
+            return d.fileChosen("OutputFileSelect", d.window->env().documents() + "/<b>Take R&D<!--.wav",
+                                ui.outputDeviceLabel);
+        }) << QStringLiteral("<documents>/<b>Take R&D<!--.wav|Output Device : <b>Take R&D<!--.wav");
         QTest::newRow("profile export: the profiles") << Reach([] {
             Desk d({kProfile});
             QString shown;
@@ -321,6 +351,15 @@ private slots:
                      [&shown](Ui_qAdminPanelDialog &panel) { shown = ShownText(panel.qStationIDLabel); });
             return shown;
         }) << "Station ID: <b>Radio</b> One<!--";
+        QTest::newRow("station administration: the administrator's ID") << Reach([] {
+            const QString id = "<b>chief</b><!--";
+            Administration a({"UPDATE subscriber SET username = '" + id + "' WHERE username = 'chief'",
+                              "UPDATE Station SET station_host = '" + id + "' WHERE station_host = 'chief'"});
+            QString shown;
+            signInAs(a.dialogs, "JUX Labs Global Server", id, "chiefpass1", false,
+                     [&shown](Ui_qAdminPanelDialog &panel) { shown = ShownText(panel.qAdminName); });
+            return shown;
+        }) << "(<b>chief</b><!--)";
         QTest::newRow("station administration: a contact's ID") << Reach([] {
             Administration a({"INSERT INTO anna VALUES ('" + kDevice + "', 'Mic', 'A', 'Y', '0', '0900')"});
             QString shown;

@@ -415,6 +415,11 @@ void TestServiceClient::diagnosticsGoToTheTrace_data()
     QTest::newRow("another station's ID holding a line feed")
         << "station" << QList<QByteArray>{frame('\x40', "studio\nB")}
         << QStringList{"Station client: acknowledgement of station \"studio\\nB\" dropped"};
+    // Nor can it steer the terminal that shows the trace: ESC, a vertical tab and
+    // a next line (as UTF-8) are written as escapes.
+    QTest::newRow("another station's ID holding terminal controls")
+        << "station" << QList<QByteArray>{frame('\x40', "st\x1b[1A\x0b\xc2\x85" "B")}
+        << QStringList{"Station client: acknowledgement of station \"st\\x1b[1A\\v\\x85B\" dropped"};
     QTest::newRow("processing acknowledgement cut short")
         << "processing" << QList<QByteArray>{processing.left(31)}
         << QStringList{"Waiting for ack...", "Client Error::RecvAck, recv"};

@@ -131,13 +131,15 @@ void TestStationStandin::demoConsoleCallEndsWithItsHangUp()
             return QByteArray("(no connection)");
         engine.write(command);
         QByteArray got;
-        QTest::qWaitFor(
+        const bool closed = QTest::qWaitFor(
             [&] {
                 got += engine.readAll();
                 return engine.state() == QAbstractSocket::UnconnectedState;
             },
             StepWaitMs);
-        return got + engine.readAll();
+        got += engine.readAll();
+        // An engine that keeps the connection open has not answered as it should.
+        return closed ? got : "(still open) " + got;
     };
     const auto state = [&] { return exchange("42").split('+').contains("On Call"); };
     QVERIFY(exchange("0$walker$secret").startsWith("01"));
