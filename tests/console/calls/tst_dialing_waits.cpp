@@ -14,6 +14,26 @@
 #include <csignal>
 #include <thread>
 
+namespace {
+// The system's requests end the window as they end the program, each end
+// recorded instead of carried out; undone with the object.
+struct RecordedEnds {
+    QList<int> exits;
+    explicit RecordedEnds(MainScreen *w)
+    {
+        MainScreen::EndProcess = [this](int code) { exits << code; };
+        EndOnSystemRequests(w);
+    }
+    ~RecordedEnds()
+    {
+        StopEndingOnSystemRequests();
+        MainScreen::EndProcess = nullptr;
+    }
+    RecordedEnds(const RecordedEnds &) = delete;
+    RecordedEnds &operator=(const RecordedEnds &) = delete;
+};
+}
+
 // Dialing while a call runs and while the engine waits: a second call beside a
 // row's call, a call the engine took and answered late (or refused late), an
 // end on a held line, and the logout and the end during the hold question that
@@ -373,13 +393,8 @@ private slots:
         QFETCH(QString, way);
         QFETCH(QString, end);
         QVERIFY(cb->signIn());
-        QList<int> exits;
-        MainScreen::EndProcess = [&exits](int code) { exits << code; };
-        EndOnSystemRequests(cb->w);
-        const auto unhook = qScopeGuard([] {
-            StopEndingOnSystemRequests();
-            MainScreen::EndProcess = nullptr;
-        });
+        RecordedEnds ends(cb->w);
+        const QList<int> &exits = ends.exits;
         ScriptedDialogs dialogs;
         cb->connectTo({"Bob Baker"});
         QCOMPARE(cb->w->Calls.CallLineCount, 1);
@@ -433,13 +448,8 @@ private slots:
         QFETCH(QString, way);
         QFETCH(int, signal);
         QVERIFY(cb->signIn());
-        QList<int> exits;
-        MainScreen::EndProcess = [&exits](int code) { exits << code; };
-        EndOnSystemRequests(cb->w);
-        const auto unhook = qScopeGuard([] {
-            StopEndingOnSystemRequests();
-            MainScreen::EndProcess = nullptr;
-        });
+        RecordedEnds ends(cb->w);
+        const QList<int> &exits = ends.exits;
         ScriptedDialogs dialogs;
         QVERIFY(cb->followEngineCall());
         CallTypeSelectionForm *form = g_MainForm.pCallTypeSelectionForm;
