@@ -34,12 +34,16 @@ std::function<void()> g_owed;   // GUI thread only
 std::atomic<int> g_atOnce{0};
 std::atomic<bool> g_ending{false};
 std::atomic<int> g_atOnceState{Idle};
+// Set by the first request and kept: what the program does after it is done
+// under an end asked for, taken or not.
+std::atomic<bool> g_asked{false};
 std::atomic<void (*)(int)> g_immediateEnd{nullptr};
 // Requests written into the pipe and not yet read by the GUI thread, and when
 // the moment of the last request began (monotonic milliseconds, -1: none yet).
 std::atomic<int> g_unread{0};
 std::atomic<long long> g_momentStartMs{-1};
-static_assert(std::atomic<int>::is_always_lock_free && std::atomic<long long>::is_always_lock_free,
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<long long>::is_always_lock_free
+                  && std::atomic<bool>::is_always_lock_free,
               "used inside the signal handler");
 
 long long monotonicMs()
@@ -74,6 +78,7 @@ void onSignal(int number)
             return;
         }
     } while (!g_momentStartMs.compare_exchange_weak(start, now));
+    g_asked = true;
     // A request of its own while an earlier one still waits to be read finds the
     // GUI thread held where no event loop runs (a peer's answer, a database
     // statement, a thread's end): the two would be taken only once that wait has
@@ -164,6 +169,7 @@ void Install(std::function<void()> handler, std::function<void()> owedAtOnce)
     g_momentStartMs = -1;
     g_atOnceState = Idle;
     g_ending = false;
+    g_asked = false;
     if (g_atOncePipe[0] >= 0)
         g_atOnceThread = new std::thread(atOnceThread, g_atOncePipe[0]);
     g_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read);
@@ -208,6 +214,7 @@ void Remove()
     g_unread = 0;
     g_momentStartMs = -1;
     g_atOnceState = Idle;
+    g_asked = false;
     closePair(g_pipe);
     closePair(g_atOncePipe);
 }
@@ -248,6 +255,8 @@ void EndAtOnceNow()
     if (g_atOnceState.compare_exchange_strong(idle, Asked))
         EndAtOnceIfAsked();
 }
+
+bool EndAsked() { return g_asked.load(); }
 
 void SetImmediateEnd(void (*end)(int code)) { g_immediateEnd = end; }
 

@@ -58,6 +58,13 @@ public:
 // was asked for.
 void EndAtOnceIfAsked();
 
+// Whether the system has asked the program to end since Install: true from the
+// moment the first request comes, whether the GUI thread has taken it yet or
+// not (it may be held in a wait where no event loop runs), until Remove or the
+// next Install. The programs send their engines no command after it that the
+// end does not owe, whatever the command waited for meanwhile. Any thread.
+bool EndAsked();
+
 // A request the program takes itself as one to end at once (the system asks
 // again while the end's own question waits in its event loop): what the end
 // owes, then the end. GUI thread.

@@ -2,6 +2,7 @@
 
 #include "Ports.h"
 #include "Program.h"
+#include "QuitSignals.h"
 #include "Server.h"
 #include "Timings.h"
 #include "WaitSign.h"
@@ -173,7 +174,8 @@ void ResetEngineStatistics(const QString &stationAddress, int instance)
         Server server;
         server.SetReceiveLimit(Timings::StationReceive);
         server.Open(port, stationAddress.toLatin1().constData(), Server::TcpClient);
-        if (server.Connect()) {
+        // Not once the end has been asked for, also while the connect lasted.
+        if (server.Connect() && !QuitSignals::EndAsked()) {
             static const char command[] = "52";
             server.Send(command, 2);
             server.ReceiveAck();

@@ -261,6 +261,8 @@ void MainScreen::Shutdown(bool throughCloseMessage)
         // exchange more with an engine that does not answer.
         g_bStatusPollRunning = false;
         if (CallMayBeUp()) {
+            // The hang-up the end owes goes though the end was asked for.
+            const EngineCommand::OwedByEnd owed;
             OnDisconnectPressed(0);
             EndHangUpSent = true;
         }

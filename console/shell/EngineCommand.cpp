@@ -1,6 +1,7 @@
 #include "EngineCommand.h"
 
 #include "CMsgBox.h"
+#include "QuitSignals.h"
 #include "Server.h"
 #include "TcpConnect.h"
 #include "ValueRecords.h"
@@ -8,10 +9,12 @@
 
 #include <QCoreApplication>
 #include <QMutexLocker>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <atomic>
 #include <memory>
+#include <utility>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -44,6 +47,7 @@ std::atomic<bool> g_linkEnded{false};
 // GUI thread only.
 bool g_failuresToTrace = false;
 QByteArray g_underWay;
+int g_owedByEnd = 0;
 // Written under EngineCommandLock, read anywhere.
 std::atomic<quint64> g_exchanges{0};
 std::atomic<quint64> g_lastAnswered{0};
@@ -154,16 +158,36 @@ void OpenLink()
 
 void ReportFailuresToTrace() { g_failuresToTrace = true; }
 
+OwedByEnd::OwedByEnd() { ++g_owedByEnd; }
+
+OwedByEnd::~OwedByEnd() { --g_owedByEnd; }
+
 namespace {
+
+// Whether a command not yet sent may still go: not once the link has ended,
+// nor once the system has asked for the end, whatever wait the command was in
+// when the request came (the engine lock, the connect attempts, a pause before
+// it), unless the end owes it. Any thread.
+bool mayGo(bool owedByEnd)
+{
+    return !g_linkEnded && (owedByEnd || !QuitSignals::EndAsked());
+}
 
 // The socket work of one exchange: no widget, no message, no lock (the caller
 // holds it), so that it can run beside the GUI thread.
-Result exchange(const QByteArray &command, int replySize)
+Result exchange(const QByteArray &command, int replySize, bool owedByEnd)
 {
     Result result;
     Server server;
     server.Open(EnginePort, EngineAddress.toLatin1().constData(), Server::TcpClient);
     if (EnginePort <= 0 || EnginePort > 65535 || !server.Connect()) {
+        server.Close();
+        result.outcome = Outcome::NoConnection;
+        return result;
+    }
+    // The connect attempts may have lasted: the end may have been asked for
+    // meanwhile. The engine then reads a connection closed without a request.
+    if (!mayGo(owedByEnd)) {
         server.Close();
         result.outcome = Outcome::NoConnection;
         return result;
@@ -234,27 +258,46 @@ Result sendAndTell(const QByteArray &command, int replySize, const QString &refu
                    const BeforeMessage &beforeMessage)
 {
     Result result;
-    if (g_linkEnded) {
+    const bool gui = onGuiThread();
+    // The status poll (the silent command) only asks: it goes on until the end
+    // stops it, so that the end finds the engine's call as it stands.
+    const bool owedByEnd = (gui && g_owedByEnd > 0) || silent;
+    // A command of a timer that runs in this one's failure message is not one
+    // the end owes.
+    const int owedDepth = gui ? std::exchange(g_owedByEnd, 0) : 0;
+    const auto owedBack = qScopeGuard([&] {
+        if (gui)
+            g_owedByEnd = owedDepth;
+    });
+    // Neither sent nor told: an end stopped it.
+    const auto notSent = [&] {
         if (beforeMessage)
             beforeMessage(result);
         return result;
-    }
+    };
+    if (!mayGo(owedByEnd))
+        return notSent();
     // The status poll may hold the lock through an exchange of its own with an
     // engine that does not answer: the wait for it and this exchange are one
     // wait of the windows.
     std::unique_ptr<WaitSign::Span> span = std::make_unique<WaitSign::Span>();
     EngineLock lock;
+    // The end may have been asked for while the lock was waited for.
+    if (!mayGo(owedByEnd))
+        return notSent();
     {
         // A failure box shown under the lock may run a command of its own.
-        const bool gui = onGuiThread();
         const QByteArray outer = gui ? g_underWay : QByteArray();
         if (gui)
             g_underWay = command;
-        WaitSign::runBlocking([&] { result = exchange(command, replySize); });
+        WaitSign::runBlocking([&] { result = exchange(command, replySize, owedByEnd); });
         if (gui)
             g_underWay = outer;
     }
     span.reset();
+    // Dropped after its connect, the end having been asked for meanwhile.
+    if (result.outcome == Outcome::NoConnection && !mayGo(owedByEnd))
+        return notSent();
     if (beforeMessage)
         beforeMessage(result);
     if (silent)

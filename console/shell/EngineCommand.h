@@ -72,6 +72,21 @@ quint64 LastAnsweredExchange();
 void EndLink();
 void OpenLink();
 
+// Once the system has asked for the end (QuitSignals::EndAsked), a command not yet
+// sent is not sent, whatever wait it was in (the engine lock, the connect
+// attempts, a pause before it): it is told NoConnection without a message. The
+// status poll, which only asks, goes on until the end stops it. While one of
+// these lives on the GUI thread, the commands it sends are the ones the end
+// owes (its hang-up) and go all the same. Nests.
+class OwedByEnd
+{
+public:
+    OwedByEnd();
+    ~OwedByEnd();
+    OwedByEnd(const OwedByEnd &) = delete;
+    OwedByEnd &operator=(const OwedByEnd &) = delete;
+};
+
 // An end nobody is there to answer (the system's request): a failure of its
 // commands shows no message box, which would hold the end until someone closes
 // it; it goes to the trace instead. Until OpenLink.

@@ -1,6 +1,7 @@
 #include "InstanceEngine.h"
 
 #include "Ports.h"
+#include "QuitSignals.h"
 #include "Server.h"
 #include "Timings.h"
 #include "WaitSign.h"
@@ -39,6 +40,14 @@ Result Send(const QString &address, int instance, Code code, const QByteArray &a
         if (!server.Connect()) {
             server.Close();
             qInfo("Engine of instance %d on %s: no connection", instance, qPrintable(address));
+            return;
+        }
+        // Once the end has been asked for (also while the connect attempts
+        // lasted), no command goes: the manager's end owes the engines none.
+        if (QuitSignals::EndAsked()) {
+            server.Close();
+            qInfo("Engine of instance %d on %s: command %d not sent, the manager ends", instance,
+                  qPrintable(address), int(code));
             return;
         }
         result.connected = true;

@@ -38,7 +38,10 @@ public:
 // signal 0 raises the first alone. Once both have gone and an immediate end has
 // been recorded (or its bound has passed), `atEnd` runs there, then `then` (it
 // lets the wait return: the immediate end was recorded, and the program goes
-// on). Joined with the object.
+// on). A wait that has not shown itself by `bound` gets no requests, unless
+// `unseenToo`: then they come at the bound all the same (for a test of what they
+// bring from inside a wait whose sign may be what is missing). Joined with the
+// object.
 class TwoEndRequests
 {
 public:
@@ -50,13 +53,12 @@ public:
     static constexpr int EndBound = 1500;
 
     TwoEndRequests(int first, int second, int gap, int bound, std::function<void()> then,
-                   std::function<void()> atEnd = std::function<void()>())
+                   std::function<void()> atEnd = std::function<void()>(), bool unseenToo = false)
     {
         m_clock.start();
         m_thread = std::thread([=] {
-            while (!WaitCursorWatch::waitCursorShown() && m_clock.elapsed() < bound)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            if (WaitCursorWatch::waitCursorShown()) {
+            m_waitShown = WaitCursorWatch::waitUntilShown(bound);
+            if (m_waitShown || unseenToo) {
                 ::raise(first);
                 const qint64 firstAt = m_clock.elapsed();
                 while (second != 0 && m_clock.elapsed() - firstAt < gap)
@@ -86,15 +88,17 @@ public:
             m_thread.join();
     }
     // When the second request (or the first alone) had gone, from the making
-    // (-1: the wait never showed), and the immediate end's code as it stood then
-    // (-1: none).
+    // (-1: none went, the wait never showed).
     qint64 secondAt() const { return m_secondAt; }
     // The immediate end's code once it came after the second request, at most
     // EndBound later (-1: none came).
     int codeAfterSecond() const { return m_codeAfterSecond; }
+    // Whether the wait showed itself before the requests came.
+    bool waitShown() const { return m_waitShown; }
 
 private:
     QElapsedTimer m_clock;
+    std::atomic<bool> m_waitShown{false};
     std::atomic<qint64> m_secondAt{-1};
     std::atomic<int> m_codeAfterSecond{-1};
     std::thread m_thread;

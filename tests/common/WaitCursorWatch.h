@@ -60,6 +60,17 @@ public:
         return cursor && cursor->shape() == Qt::WaitCursor;
     }
 
+    // Waits on the calling thread (one beside the GUI thread held in the wait)
+    // until the windows show the wait cursor, at most `boundMs`: whether they did.
+    static bool waitUntilShown(int boundMs = StepWaitMs)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!waitCursorShown() && clock.elapsed() < boundMs)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return waitCursorShown();
+    }
+
 private:
     QElapsedTimer m_clock;
     std::atomic<bool> m_stop{false};

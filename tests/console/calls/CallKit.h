@@ -16,6 +16,9 @@
 #include <QTcpSocket>
 #include <QToolButton>
 
+#include <chrono>
+#include <thread>
+
 // A signed-in main window against the demo station with everyone online, the
 // call question off (reporter calls) and the call timings shortened; each test
 // gets a new one. The row check boxes are enabled, as the selection modes do.
@@ -76,6 +79,21 @@ struct CallBench {
                 pages << page;
         }
         return pages;
+    }
+    // Whether what the console has sent has reached the engine: it has once a
+    // request sent after it, on a connection of its own, has been logged. Any
+    // thread.
+    bool engineTookWhatWasSent()
+    {
+        QTcpSocket marker;
+        marker.connectToHost(QHostAddress::LocalHost, engine().port());
+        if (!marker.waitForConnected(StepWaitMs) || marker.write("marker") != 6 || !marker.waitForBytesWritten(StepWaitMs))
+            return false;
+        QElapsedTimer clock;
+        clock.start();
+        while (!engine().commands().contains("marker") && clock.elapsed() < StepWaitMs)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return engine().commands().contains("marker");
     }
     QList<QByteArray> sent(const QByteArray &code) const
     {

@@ -12,6 +12,27 @@
 #include <QPointer>
 
 #include <csignal>
+#include <thread>
+
+namespace {
+// The system's requests end the window as they end the program, each end
+// recorded instead of carried out; undone with the object.
+struct RecordedEnds {
+    QList<int> exits;
+    explicit RecordedEnds(MainScreen *w)
+    {
+        MainScreen::EndProcess = [this](int code) { exits << code; };
+        EndOnSystemRequests(w);
+    }
+    ~RecordedEnds()
+    {
+        StopEndingOnSystemRequests();
+        MainScreen::EndProcess = nullptr;
+    }
+    RecordedEnds(const RecordedEnds &) = delete;
+    RecordedEnds &operator=(const RecordedEnds &) = delete;
+};
+}
 
 // Dialing while a call runs and while the engine waits: a second call beside a
 // row's call, a call the engine took and answered late (or refused late), an
@@ -372,13 +393,8 @@ private slots:
         QFETCH(QString, way);
         QFETCH(QString, end);
         QVERIFY(cb->signIn());
-        QList<int> exits;
-        MainScreen::EndProcess = [&exits](int code) { exits << code; };
-        EndOnSystemRequests(cb->w);
-        const auto unhook = qScopeGuard([] {
-            StopEndingOnSystemRequests();
-            MainScreen::EndProcess = nullptr;
-        });
+        RecordedEnds ends(cb->w);
+        const QList<int> &exits = ends.exits;
         ScriptedDialogs dialogs;
         cb->connectTo({"Bob Baker"});
         QCOMPARE(cb->w->Calls.CallLineCount, 1);
@@ -411,6 +427,62 @@ private slots:
         QCOMPARE(cb->calls()->columnCount(), 1);
         QCOMPARE(cb->sent("31").size(), 1);   // the open call, hung up by the end
         QVERIFY(cb->sent("12").isEmpty());
+    }
+
+    // The engine stopped (kill -STOP), so the status poll holds the engine's turn
+    // through its own exchange: a Call pressed then waits for that turn, with the
+    // wait cursor over the window, and the system asks the console to end
+    // meanwhile. Once the engine goes on, the Call is not sent, nor anything
+    // after it: no phone rings for a console that is gone, and the end has no
+    // call to hang up.
+    void callAfterTheEndWasAskedIsNotSent_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("signal");
+        QTest::newRow("START, the call type answered, SIGTERM") << "START" << int(SIGTERM);
+        QTest::newRow("START, the call type answered, SIGHUP") << "START" << int(SIGHUP);
+        QTest::newRow("row's call button, SIGINT") << "call button" << int(SIGINT);
+    }
+    void callAfterTheEndWasAskedIsNotSent()
+    {
+        QFETCH(QString, way);
+        QFETCH(int, signal);
+        QVERIFY(cb->signIn());
+        RecordedEnds ends(cb->w);
+        const QList<int> &exits = ends.exits;
+        ScriptedDialogs dialogs;
+        QVERIFY(cb->followEngineCall());
+        CallTypeSelectionForm *form = g_MainForm.pCallTypeSelectionForm;
+        if (way == "START") {
+            cb->w->m_nCallTypeDialog = 1;
+            dialogs.onExec([form](QDialog *d) {
+                QCOMPARE(d, form->qCallTypeSelectionDialog);
+                QTest::mouseClick(form->qFieldReporterRadio, Qt::LeftButton);
+                QTest::mouseClick(form->qCallTypeSelectionOKButton, Qt::LeftButton);
+            });
+        }
+        cb->engine().clearLog();
+        cb->engine().setPaused(true);
+        QTRY_VERIFY(cb->engine().heldCommands().contains("42"));
+        bool waitShown = false;
+        std::thread system([&] {
+            waitShown = WaitCursorWatch::waitUntilShown();
+            ::raise(signal);
+            cb->engine().setPaused(false);
+        });
+        if (way == "START")
+            cb->connectTo({"Alice Archer"});
+        else
+            cb->clickCall("Alice Archer");
+        system.join();
+        QVERIFY(waitShown);
+        QTRY_COMPARE(exits, QList<int>{0});
+        QVERIFY(cb->engineTookWhatWasSent());
+        QCOMPARE(cb->sent("12"), QList<QByteArray>());
+        QCOMPARE(cb->sent("31"), QList<QByteArray>());
+        // No message: the call type asked, and nothing after it.
+        QCOMPARE(dialogs.count(), way == "START" ? 1 : 0);
+        QCOMPARE(cb->calls()->columnCount(), 0);
     }
 };
 

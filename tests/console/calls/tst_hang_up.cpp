@@ -354,6 +354,8 @@ private slots:
         QTest::newRow("a call line on air, a mute's wait") << "connect" << QByteArray("35") << 1;
         QTest::newRow("no call, a mute's wait") << "none" << QByteArray("35") << 0;
         QTest::newRow("a call line answered as host, the conference-join pause") << "none" << QByteArray() << 1;
+        QTest::newRow("two call lines, the other one's tab: the pause between call lines")
+            << "two lines" << QByteArray() << 1;
     }
     void endAtOnceSendsTheHangUpItOwes()
     {
@@ -363,13 +365,15 @@ private slots:
         const int limit = 5000;
         SystemEnds ends(limit);
         QVERIFY(cb->signIn());
-        // Outlasts the requests and the end at once they bring.
-        Timings::set(Timings::ConferenceJoinWait, limit);
         ScriptedDialogs dialogs;
         ends.watch(cb->w);
         RecordedImmediateEnd recorded;
         QVERIFY(cb->followEngineCall());
-        QVERIFY(openCall(call));
+        QVERIFY(openCall(call, &dialogs));
+        // The pauses outlast the requests and the end at once they bring, which
+        // come halfway through them at the latest.
+        Timings::set(Timings::ConferenceJoinWait, limit);
+        Timings::set(Timings::CallLineSwitchPause, limit);
         cb->engine().clearLog();
         EngineStandin::Response silent;
         silent.silent = true;
@@ -386,33 +390,30 @@ private slots:
                 cb->engine().scriptOnce(held, closed);
                 cb->engine().endSilence();
             };
+            // They come once the wait shows, or halfway through it all the same:
+            // the hang-up is what they must bring, from inside the wait.
             TwoEndRequests requests(
-                SIGTERM, SIGTERM, TwoEndRequests::Apart, limit, closeHeld,
+                SIGTERM, SIGTERM, TwoEndRequests::Apart, limit / 2, closeHeld,
                 [&] {
-                    // What the end sent before it ended has reached the engine
-                    // once a request sent after it has.
-                    QTcpSocket marker;
-                    marker.connectToHost(QHostAddress::LocalHost, cb->engine().port());
-                    if (marker.waitForConnected(StepWaitMs) && marker.write("marker") == 6 && marker.waitForBytesWritten(StepWaitMs)) {
-                        QElapsedTimer clock;
-                        clock.start();
-                        while (!cb->engine().commands().contains("marker") && clock.elapsed() < 5000)
-                            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                    }
-                    hangUpsAtEnd = cb->sent("31").size();
-                });
+                    // What the end sent before it ended.
+                    if (cb->engineTookWhatWasSent())
+                        hangUpsAtEnd = cb->sent("31").size();
+                },
+                true);
             if (held == "12")
                 cb->clickCall("Alice Archer");
             else if (held == "35")
                 QTest::mouseClick(g_MainForm.outputDevSpeakerTb, Qt::LeftButton);
+            else if (call == "two lines")
+                QTest::mouseClick(cb->tab(0), Qt::LeftButton);
             else
                 cb->answer("Bob Baker", true);
             requests.join();
-            QVERIFY2(requests.secondAt() >= 0, "the command's wait did not show");
             QCOMPARE(requests.codeAfterSecond(), 0);
+            QCOMPARE(hangUpsAtEnd, hangUps);
+            QVERIFY2(requests.waitShown(), "the wait did not show");
         }
         QVERIFY(cb->engine().commands().contains("marker"));
-        QCOMPARE(hangUpsAtEnd, hangUps);
         // The end recorded instead, the first request's end goes on once the wait is over.
         QTRY_COMPARE(ends.exits, QList<int>{0});
     }
@@ -545,8 +546,10 @@ private slots:
 
 private:
     // A call the engine has taken, shown as the operator made it: a row's call
-    // button (a page of its own) or connect (a call line); "none" makes none.
-    bool openCall(const QString &way)
+    // button (a page of its own), connect (a call line), or "two lines" (Alice's
+    // line held by Bob's, `dialogs` answering the hold question); "none" makes
+    // none.
+    bool openCall(const QString &way, ScriptedDialogs *dialogs = nullptr)
     {
         if (way == "none")
             return cb->w->Calls.CallLineCount == 0 && !cb->w->Calls.MirroredPage;
@@ -556,9 +559,20 @@ private:
             cb->clickCall("Alice Archer");
         else
             cb->connectTo({"Alice Archer"});
-        return WaitForStep([this] { return cb->w->LastEngineCallState == QLatin1String("On Call")
-                                               && cb->w->Calls.MirroredPage; })
-               && cb->w->Calls.CallLineCount == (way == "connect" ? 1 : 0);
+        if (!WaitForStep([this] { return cb->w->LastEngineCallState == QLatin1String("On Call")
+                                         && cb->w->Calls.MirroredPage; }))
+            return false;
+        if (way != "two lines")
+            return cb->w->Calls.CallLineCount == (way == "connect" ? 1 : 0);
+        // A second line, Bob's, holds Alice's and is the one shown.
+        if (!dialogs)
+            return false;
+        QTest::mouseClick(g_MainForm.phonebookTb, Qt::LeftButton);
+        dialogs->answer(1);
+        QPointer<CallPage> alice = cb->w->Calls.MirroredPage;
+        cb->connectTo({"Bob Baker"});
+        return WaitForStep([this, alice] { return cb->w->Calls.MirroredPage && cb->w->Calls.MirroredPage != alice; })
+               && cb->w->Calls.CallLineCount == 2 && !cb->name(0)->property("ActivityStatus").toBool();
     }
 };
 

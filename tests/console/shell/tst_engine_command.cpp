@@ -8,7 +8,19 @@
 #include "Timings.h"
 #include "ValueRecords.h"
 
+#include "BlockingWait.h"
+#include "HeldListener.h"
+#include "QuitSignals.h"
+#include "WaitCursorWatch.h"
+
+#include <QMutexLocker>
+#include <QScopeGuard>
+
+#include <atomic>
 #include <cctype>
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 using EngineCommand::Command;
 Q_DECLARE_METATYPE(EngineCommand::Command)
@@ -214,6 +226,88 @@ private slots:
         QCOMPARE(int(result.outcome), int(EngineCommand::Outcome::Refused));
         QCOMPARE(engine.commands(), QList<QByteArray>{text});
         QCOMPARE(dialogs.texts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+    }
+
+    // Once the system has asked for the end, a command not yet sent is not
+    // sent, whatever it waited for when the request came: the engine's turn
+    // (held by another thread, as the status poll holds it through its own
+    // exchange), the connect attempts to an engine that takes no connection, a
+    // pause before it. It comes back as no connection, with no message; the end
+    // follows from the event loop. The hang-up the end owes goes all the same.
+    void commandNotSentOnceTheEndIsAsked_data()
+    {
+        QTest::addColumn<QString>("wait");
+        QTest::addColumn<bool>("owedByEnd");
+        QTest::newRow("the engine's turn") << "turn" << false;
+        QTest::newRow("the connect attempts") << "connect" << false;
+        QTest::newRow("a pause before it") << "pause" << false;
+        QTest::newRow("the end's hang-up, the engine's turn") << "turn" << true;
+    }
+    void commandNotSentOnceTheEndIsAsked()
+    {
+        QFETCH(QString, wait);
+        QFETCH(bool, owedByEnd);
+        int ends = 0;
+        QuitSignals::Install([&ends] { ++ends; });
+        HeldListener held;
+        const auto undone = qScopeGuard([this] {
+            QuitSignals::Remove();
+            EnginePort = engine.port();
+        });
+        if (wait == "connect") {
+            QVERIFY2(held.open("127.0.0.1"), qPrintable(held.error()));
+            EnginePort = held.port();
+            // Apart from the system's resends of a connection request (1 s, 3 s
+            // on): an attempt that ends as a resend gets through would leave a
+            // connection of its own behind.
+            Timings::set(Timings::ConnectAttempt, 1500);
+        }
+        std::atomic<bool> turnHeld{false};
+        std::atomic<bool> turnGiven{false};
+        std::thread other;
+        if (wait == "turn") {
+            other = std::thread([&] {
+                const QMutexLocker turn(&EngineCommandLock);
+                turnHeld = true;
+                while (!turnGiven)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            });
+            QTRY_VERIFY(turnHeld);
+        }
+        // The request comes once the window shows that it waits; then what the
+        // command waited for comes.
+        bool waitShown = false;
+        std::thread system([&] {
+            waitShown = WaitCursorWatch::waitUntilShown();
+            ::raise(SIGTERM);
+            turnGiven = true;
+            held.letGo();
+        });
+        ScriptedDialogs dialogs;
+        EngineCommand::Result result;
+        if (wait == "pause")
+            BlockingWait::Pause(3000);
+        if (owedByEnd) {
+            const EngineCommand::OwedByEnd owed;
+            result = EngineCommand::Send(EngineCommand::Disconnect());
+        } else {
+            result = EngineCommand::Send(EngineCommand::PlaceCall(false, "alice"));
+        }
+        system.join();
+        if (other.joinable())
+            other.join();
+        QVERIFY(waitShown);
+        if (wait == "connect") {
+            // The connection got through once the engine took connections
+            // again, and closed with nothing sent.
+            QTRY_COMPARE(held.requests(), QList<QByteArray>{QByteArray()});
+        } else {
+            QCOMPARE(engine.commands(), owedByEnd ? QList<QByteArray>{"31"} : QList<QByteArray>());
+        }
+        QCOMPARE(dialogs.texts(), QStringList());
+        QCOMPARE(int(result.outcome),
+                 int(owedByEnd ? EngineCommand::Outcome::Accepted : EngineCommand::Outcome::NoConnection));
+        QTRY_COMPARE(ends, 1);
     }
 
     void loginDataOnlyForOnlineOrOnCall()

@@ -454,30 +454,52 @@ void TestChannelRows::startAbandonedOrRefused()
     QVERIFY(d.record().channels.isEmpty());
 }
 
+// A processing program's acknowledgement by hand: kind byte, 25 bytes not
+// examined, value 9 (which would announce a reply), then `code`.
+static QByteArray processingAck(char kind, quint16 code)
+{
+    QByteArray ack = QByteArray(1, kind) + QByteArray(25, '\x55') + QByteArray::fromHex("00000009");
+    ack.append(char(code >> 8)).append(char(code & 0xff));
+    return ack;
+}
+
 void TestChannelRows::restartAnswers_data()
 {
     QTest::addColumn<ProcessingStandin::Answer>("answer");
+    QTest::addColumn<QByteArray>("ack");     // written as it is in place of the answer; empty: none
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("message");    // empty: none
     QTest::addColumn<int>("state");
     QTest::addColumn<QString>("glyph");
+    QTest::addColumn<QString>("delayTip");
     using A = ProcessingStandin::Answer;
-    QTest::newRow("accepted") << A::Accept << 0 << "" << 1 << "<";
-    QTest::newRow("refused with code 0") << A::Refuse << 0 << "" << 1 << "<";
-    QTest::newRow("rate") << A::Refuse << 1 << "Sampling rate not supported" << 2 << "4";
-    QTest::newRow("device missing") << A::Refuse << 3 << "Selected Device not found at the station" << 2 << "4";
-    QTest::newRow("profile missing") << A::Refuse << 6 << "Selected Profile not found" << 2 << "4";
-    QTest::newRow("no acknowledgement") << A::Silent << 0 << "No acknowledgement from the Preproc" << 2 << "4";
-    QTest::newRow("closed unanswered") << A::Close << 0 << "No acknowledgement from the Preproc" << 2 << "4";
+    const QString stopped = QStringLiteral("Enter additional I/O delay values in the range 0.0-15.0 secs");
+    QTest::newRow("accepted") << A::Accept << QByteArray() << 0 << "" << 1 << "<" << stopped;
+    QTest::newRow("refused with code 0") << A::Refuse << QByteArray() << 0 << "" << 1 << "<" << "0 secs";
+    QTest::newRow("rate") << A::Refuse << QByteArray() << 1 << "Sampling rate not supported" << 2 << "4" << stopped;
+    QTest::newRow("device missing") << A::Refuse << QByteArray() << 3 << "Selected Device not found at the station"
+                                    << 2 << "4" << stopped;
+    QTest::newRow("profile missing") << A::Refuse << QByteArray() << 6 << "Selected Profile not found" << 2 << "4"
+                                     << stopped;
+    QTest::newRow("no acknowledgement") << A::Silent << QByteArray() << 0 << "No acknowledgement from the Preproc" << 2
+                                        << "4" << stopped;
+    QTest::newRow("closed unanswered") << A::Close << QByteArray() << 0 << "No acknowledgement from the Preproc" << 2
+                                       << "4" << stopped;
+    // Kinds 00 and 11 are taken as accepted: their code is no refusal's, be it
+    // 0 or the missing profile's.
+    QTest::newRow("kind 00, code 0") << A::Accept << processingAck('\x00', 0) << 0 << "" << 1 << "<" << stopped;
+    QTest::newRow("kind 11, code 6") << A::Accept << processingAck('\xc0', 6) << 0 << "" << 1 << "<" << stopped;
 }
 
 void TestChannelRows::restartAnswers()
 {
     QFETCH(ProcessingStandin::Answer, answer);
+    QFETCH(QByteArray, ack);
     QFETCH(int, code);
     QFETCH(QString, message);
     QFETCH(int, state);
     QFETCH(QString, glyph);
+    QFETCH(QString, delayTip);
     Desk d;
     writeProfiles({"Talk"});
     QCOMPARE(d.addRow("News"), 0);
@@ -485,6 +507,7 @@ void TestChannelRows::restartAnswers()
     QTest::mouseClick(d.play(0), Qt::LeftButton);
     QCOMPARE(d.play(0)->text(), QString("4"));
     d.processing()->setAnswer(0, answer, quint16(code));
+    d.processing()->setAcknowledgement(0, ack);
     d.dialogs.clear();
 
     QTest::mouseClick(d.play(0), Qt::LeftButton);
@@ -492,8 +515,7 @@ void TestChannelRows::restartAnswers()
     QCOMPARE(d.dialogs.lastText(), message);
     QCOMPARE(d.record().channels.value(d.idOf(0)).state, state);
     QCOMPARE(d.play(0)->text(), glyph);
-    if (QTest::currentDataTag() == QByteArray("refused with code 0"))
-        QCOMPARE(d.cell<QLineEdit>(0, ServerDialog::DelayColumn)->toolTip(), QString("0 secs"));
+    QCOMPARE(d.cell<QLineEdit>(0, ServerDialog::DelayColumn)->toolTip(), delayTip);
 }
 
 void TestChannelRows::stopNeedsYesAndAnAcknowledgement()
@@ -527,6 +549,15 @@ void TestChannelRows::stopNeedsYesAndAnAcknowledgement()
     QCOMPARE(d.requests(3).size(), 2);
     QCOMPARE(d.dialogs.count(), 1);          // the question only
     QCOMPARE(d.play(0)->text(), QString("<"));
+
+    // An acknowledgement of kind 11 takes the stop, whatever code it carries.
+    d.processing()->setAcknowledgement(3, processingAck('\xc0', 4));
+    d.dialogs.clear();
+    QTest::mouseClick(d.play(0), Qt::LeftButton);
+    QCOMPARE(d.requests(3).size(), 3);
+    QCOMPARE(d.dialogs.count(), 1);          // the question only
+    QCOMPARE(d.record().channels.value(id).state, int(ChannelInfo::Stopped));
+    QCOMPARE(d.play(0)->text(), QString("4"));
 }
 
 void TestChannelRows::rowTextsBeyondLatin1Refused_data()
@@ -1125,6 +1156,15 @@ void TestChannelRows::profileSelection()
     QCOMPARE(d.record().channels.value(id).profile, QByteArray("Music"));
     QCOMPARE(d.dialogs.texts().size(), shown);
     d.processing()->setAnswer(1, ProcessingStandin::Answer::Accept);
+    // Kind 11 carrying the missing profile's code is no refusal.
+    d.processing()->setAcknowledgement(1, processingAck('\xc0', 6));
+    choose(2);
+    QCOMPARE(box->currentText(), QString("Night"));
+    QCOMPARE(d.record().channels.value(id).profile, QByteArray("Night"));
+    QCOMPARE(d.dialogs.texts().size(), shown);
+    d.processing()->setAcknowledgement(1, QByteArray());
+    choose(1);
+    QCOMPARE(d.record().channels.value(id).profile, QByteArray("Music"));
 
     // A processing program that cannot be reached: the message carries the
     // system's number of the refused connection; the choice is not recorded.

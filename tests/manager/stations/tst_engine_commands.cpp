@@ -17,6 +17,10 @@
 #include "WaitCursorWatch.h"
 
 #include "ProgramEnd.h"
+#include "HeldListener.h"
+#include "QuitSignals.h"
+
+#include <thread>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -44,6 +48,8 @@ private slots:
     void silentEngine_data();
     void silentEngine();
     void stoppedEngineCarriesThePressesOutLater();
+    void commandNotSentOnceTheEndIsAsked_data();
+    void commandNotSentOnceTheEndIsAsked();
     void callStateRefused_data();
     void callStateRefused();
     void consoleLaunch_data();
@@ -375,6 +381,85 @@ void TestEngineCommands::stoppedEngineCarriesThePressesOutLater()
     QTRY_COMPARE(commandsOf(*station, 1), (QByteArrayList{"50", "50", "51"}));
     for (int n = 2; n <= 3; ++n)
         QVERIFY(commandsOf(*station, n).isEmpty());
+}
+
+void TestEngineCommands::commandNotSentOnceTheEndIsAsked_data()
+{
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<int>("instance");
+    QTest::newRow("T") << "T" << 1;
+    QTest::newRow("a contact of the phone book called") << "phone book" << 3;
+    QTest::newRow("S, Reset") << "Reset" << 2;
+}
+
+// An engine that takes no connection (its queue of connections full, as a hung
+// engine leaves it) holds a row's command in its connect attempts, with the
+// wait cursor over the window; the system asks the manager to end meanwhile.
+// Once the engine takes connections again, the command does not go: no tone,
+// no phone ringing for a manager that is gone.
+void TestEngineCommands::commandNotSentOnceTheEndIsAsked()
+{
+    QFETCH(QString, press);
+    QFETCH(int, instance);
+    ManagerWindow m;
+    auto station = openThree(m);
+    QVERIFY(station);
+    auto resetTimings = qScopeGuard([] { Timings::reset(); });
+    // Long enough that the engine takes connections again within the attempts,
+    // and apart from the system's resends of a connection request (1 s, 3 s
+    // on): an attempt that ends as a resend gets through would leave a
+    // connection of its own behind.
+    Timings::set(Timings::ConnectAttempt, 1500);
+    int ends = 0;
+    QuitSignals::Install([&ends] { ++ends; });
+    auto removed = qScopeGuard([] { QuitSignals::Remove(); });
+    HeldListener held;
+    // The engine hangs: another program in its place takes no connection.
+    auto hang = [&] {
+        EngineStandin *engine = station->engine(instance);
+        QVERIFY(engine && engine->setListening(false));
+        QVERIFY2(held.open(QStringLiteral("127.0.0.2"), quint16(m.engineBase() + instance)), qPrintable(held.error()));
+    };
+    bool waitShown = false;
+    std::thread system;
+    auto askTheEnd = [&] {
+        system = std::thread([&] {
+            waitShown = WaitCursorWatch::waitUntilShown();
+            ::raise(SIGTERM);
+            held.letGo();
+        });
+    };
+    ScriptedDialogs dialogs;
+    if (press == "phone book") {
+        dialogs.onExec([&](QDialog *dialog) {
+            auto *book = qobject_cast<CPhoneBookDetails *>(dialog);
+            if (!book)
+                return;
+            hang();
+            askTheEnd();
+            QTest::mouseClick(qobject_cast<QToolButton *>(book->table()->cellWidget(1, 2)), Qt::LeftButton);
+        });
+        QTest::mouseClick(m.window()->m_instanceRows[size_t(instance - 1)].call, Qt::LeftButton);
+    } else if (press == "Reset") {
+        QTest::mouseClick(m.window()->m_instanceRows[size_t(instance - 1)].statistics, Qt::LeftButton);
+        CBufferStatistics *statistics = m.window()->m_bufferStatistics[size_t(instance - 1)];
+        QVERIFY(statistics && statistics->isVisible());
+        hang();
+        askTheEnd();
+        QTest::mouseClick(statistics->ui.qResetButton, Qt::LeftButton);
+        statistics->close();
+    } else {
+        hang();
+        askTheEnd();
+        QTest::mouseClick(m.window()->m_instanceRows[size_t(instance - 1)].tone, Qt::LeftButton);
+    }
+    QVERIFY(system.joinable());
+    system.join();
+    QVERIFY(waitShown);
+    // The connection got through and closed with nothing sent.
+    QTRY_COMPARE(held.requests(), QList<QByteArray>{QByteArray()});
+    QTRY_COMPARE(ends, 1);
+    QCOMPARE(commandsOf(*station, instance), press == "phone book" ? QByteArrayList{"53"} : QByteArrayList());
 }
 
 void TestEngineCommands::callStateRefused_data()

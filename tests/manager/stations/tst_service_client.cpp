@@ -190,6 +190,12 @@ void TestServiceClient::processingAcknowledgement_data()
     QTest::newRow("accepted") << QList<QByteArray>{ack('\x40', QByteArray("\0\0\0\x09\0\0", 6))} << true << quint32(9);
     QTest::newRow("profile not found") << QList<QByteArray>{ack('\x80', QByteArray("\0\0\0\0\0\x06", 6))} << false
                                        << quint32(6);
+    // Kinds 00 and 11 (whatever the six low bits hold) are taken as accepted
+    // with no value: neither their value bytes nor their code count.
+    QTest::newRow("kind 00") << QList<QByteArray>{ack('\x3f', QByteArray("\0\0\0\x09\0\x06", 6))} << true
+                             << quint32(77);
+    QTest::newRow("kind 11") << QList<QByteArray>{ack('\xc0', QByteArray("\0\0\0\x09\0\x06", 6))} << true
+                             << quint32(77);
     QTest::newRow("31 bytes") << QList<QByteArray>{ack('\x40', QByteArray("\0\0\0\x09\0", 5))} << false << quint32(77);
 }
 

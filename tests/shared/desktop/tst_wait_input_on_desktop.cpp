@@ -1,11 +1,13 @@
 // What the user does to a window while a blocking wait holds it (the GUI thread
-// in an exchange with a peer that does not answer), on a desktop with a window
+// in an exchange with a peer that does not answer, or in a wait of its own, as
+// a pause waits), on a desktop with a window
 // manager (Xvfb and openbox): clicks, keys, a wheel turn, the window manager's
 // close and a file another program drops on the window, given once the wait
 // cursor shows, do nothing, neither during the wait nor once it is over (the
 // dragging program is told the drop was refused); what is given after the wait
 // acts as usual. All input is the X server's own.
 
+#include "BlockingWait.h"
 #include "DesktopSession.h"
 #include "InputDuringWait.h"
 #include "TestEnv.h"
@@ -60,8 +62,17 @@ public:
     void sendNow()
     {
         ++sends;
+        // Bounded: a test that never lets it go is not held.
+        if (ownWait) {
+            BlockingWait::Until(
+                [this](int ms) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+                    return bool(peerGoesOn);
+                },
+                120000);
+            return;
+        }
         WaitSign::runBlocking([this] {
-            // Bounded: a test that never lets it go is not held.
             for (int i = 0; i < 120000 && !peerGoesOn; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
         });
@@ -74,6 +85,8 @@ public:
     int drops = 0;
     int dragsIn = 0;   // the drags it took in and has not been told have left or dropped
     std::atomic<bool> peerGoesOn{false};
+    // Waits itself (a pause, a lock) rather than for an exchange beside it.
+    bool ownWait = false;
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override
@@ -121,17 +134,23 @@ private slots:
     void inputDuringTheWaitDoesNothing_data()
     {
         QTest::addColumn<Given>("given");
-        QTest::newRow("Send clicked twice") << Given::Clicks;
-        QTest::newRow("a letter and Return typed") << Given::Keys;
-        QTest::newRow("the wheel turned over a number") << Given::Wheel;
-        QTest::newRow("Alt+F4") << Given::Close;
-        QTest::newRow("a file dropped on the window") << Given::Drop;
-        QTest::newRow("a file dragged in before the wait, dropped during it") << Given::DropOfADragTakenIn;
+        QTest::addColumn<bool>("ownWait");
+        QTest::newRow("Send clicked twice") << Given::Clicks << false;
+        QTest::newRow("a letter and Return typed") << Given::Keys << false;
+        QTest::newRow("the wheel turned over a number") << Given::Wheel << false;
+        QTest::newRow("Alt+F4") << Given::Close << false;
+        QTest::newRow("a file dropped on the window") << Given::Drop << false;
+        QTest::newRow("a file dragged in before the wait, dropped during it") << Given::DropOfADragTakenIn << false;
+        // The GUI thread's own wait (as a pause waits) holds the input alike.
+        QTest::newRow("a wait of the window's own, Send clicked twice") << Given::Clicks << true;
+        QTest::newRow("a wait of the window's own, Alt+F4") << Given::Close << true;
     }
     void inputDuringTheWaitDoesNothing()
     {
         QFETCH(Given, given);
+        QFETCH(bool, ownWait);
         Sender sender;
+        sender.ownWait = ownWait;
         sender.setGeometry(40, 60, 420, 80);
         AfterTheWait after;
         sender.show();

@@ -143,25 +143,36 @@ private slots:
     {
         QTest::addColumn<ProcessingStandin::Answer>("answer");
         QTest::addColumn<quint16>("refusal");
+        QTest::addColumn<QByteArray>("ack");   // written as it is in place of the answer; empty: none
         QTest::addColumn<TuningRequests::Outcome::Kind>("kind");
         QTest::addColumn<QString>("text");
         using A = ProcessingStandin::Answer;
         using K = TuningRequests::Outcome;
-        QTest::newRow("accepted") << A::Accept << quint16(0) << K::Accepted << QString();
-        QTest::newRow("not found") << A::Refuse << quint16(6) << K::Refused << QString("Profile not found");
-        QTest::newRow("other refusal") << A::Refuse << quint16(5) << K::Refused << QString();
-        QTest::newRow("silent") << A::Silent << quint16(0) << K::NoAcknowledgement
+        QTest::newRow("accepted") << A::Accept << quint16(0) << QByteArray() << K::Accepted << QString();
+        QTest::newRow("not found") << A::Refuse << quint16(6) << QByteArray() << K::Refused << QString("Profile not found");
+        QTest::newRow("other refusal") << A::Refuse << quint16(5) << QByteArray() << K::Refused << QString();
+        QTest::newRow("silent") << A::Silent << quint16(0) << QByteArray() << K::NoAcknowledgement
                                 << QString("The processing program did not acknowledge the request.");
-        QTest::newRow("closed") << A::Close << quint16(0) << K::NoAcknowledgement
+        QTest::newRow("closed") << A::Close << quint16(0) << QByteArray() << K::NoAcknowledgement
                                 << QString("The processing program did not acknowledge the request.");
+        // Kinds 00 and 11 are taken, though they carry the code of "not found".
+        const QByteArray notExamined(25, '\x55');
+        QTest::newRow("kind 00 with code 6") << A::Accept << quint16(0)
+                                             << QByteArray::fromHex("00") + notExamined + QByteArray::fromHex("000000000006")
+                                             << K::Accepted << QString();
+        QTest::newRow("kind 11 with code 6") << A::Accept << quint16(0)
+                                             << QByteArray::fromHex("c0") + notExamined + QByteArray::fromHex("000000000006")
+                                             << K::Accepted << QString();
     }
     void exchangeWithTheStandin()
     {
         QFETCH(ProcessingStandin::Answer, answer);
         QFETCH(quint16, refusal);
+        QFETCH(QByteArray, ack);
         ProcessingStandin standin;
         QVERIFY(standin.start(0, QHostAddress::LocalHost));
         standin.setAnswer(1, answer, refusal);
+        standin.setAcknowledgement(1, ack);
         if (answer == ProcessingStandin::Answer::Silent)
             Timings::set(Timings::StationReceive, 600);
         const TuningRequests::Outcome o =
