@@ -129,32 +129,19 @@ bool CReportRecorder::Record(int deviceIndex, const QString &path, bool mp3)
 {
     if (deviceIndex == -1)
         return false;
-    // A recording still running is completed like any other before the next starts.
-    if (m_thread)
-        Stop();
-    m_stream.reset();
-    m_deviceIndex = deviceIndex;
-    m_mp3 = mp3;
-    m_path = path;
-    std::memset(m_header, 0, sizeof m_header);
-    m_headerWritten = false;
-    m_ended = false;
-    m_stalled = false;
+    // What can be known before the report starts, its file and its device, is
+    // checked while a recording still running goes on: a report that cannot
+    // start costs it nothing.
+    const bool fileExisted = QFile::exists(path);
     {
-        QMutexLocker lock(&m_failureLock);
-        m_failure.clear();
-    }
-
-    // The file is created by the first packet; whether it can be is known now.
-    m_fileExisted = QFile::exists(path);
-    {
+        // The file is created by the first packet; whether it can be is known now.
         QFile probe(path);
         if (!probe.open(QIODevice::WriteOnly | QIODevice::Append)) {
             Fail(QStringLiteral("The report cannot be recorded: the file %1 cannot be written.").arg(path));
             return false;
         }
     }
-    if (!m_fileExisted)
+    if (!fileExisted)
         QFile::remove(path);
 
     std::unique_ptr<Audio::CaptureStream> stream = Audio::Backend()->OpenCapture(deviceIndex);
@@ -166,22 +153,44 @@ bool CReportRecorder::Record(int deviceIndex, const QString &path, bool mp3)
         Fail(QStringLiteral("This Input Device Cannot Be Used. As it failed to open !"));
         return false;
     }
-    m_mix = stream->Format();
-    if (m_mix.SampleRate != SampleRate || m_mix.Channels < 1) {
+    const Audio::MixFormat mix = stream->Format();
+    if (mix.SampleRate != SampleRate || mix.Channels < 1) {
         Fail(QStringLiteral("The report cannot be recorded: the input device delivers %1 Hz, reports are %2 Hz.")
-                 .arg(m_mix.SampleRate)
+                 .arg(mix.SampleRate)
                  .arg(SampleRate.load()));
         return false;
     }
+
+    // A recording still running is completed like any other before the next
+    // starts: the device may take one stream at a time.
+    const QString stopped = m_thread ? m_path : QString();
+    Stop();
+    m_deviceIndex = deviceIndex;
+    m_mp3 = mp3;
+    m_path = path;
+    m_mix = mix;
+    std::memset(m_header, 0, sizeof m_header);
+    m_headerWritten = false;
+    m_ended = false;
+    m_stalled = false;
+    {
+        QMutexLocker lock(&m_failureLock);
+        m_failure.clear();
+    }
+    if (!stream->Start()) {
+        QString text = QStringLiteral("The report cannot be recorded: the input device could not be started.");
+        if (!stopped.isEmpty())
+            text += QStringLiteral(" The report %1 was stopped for it; what was recorded is kept in it.").arg(stopped);
+        Fail(text);
+        return false;
+    }
+    // An older file of that name goes only now that the report records: one
+    // that could not start leaves it as it was.
+    if (fileExisted)
+        QFile::remove(path);
     m_stream = std::move(stream);
     m_running = true;
     m_thread = StartAudioThread([this] { RecordingThread(); });
-    if (!m_stream->Start()) {
-        EndThread();
-        m_stream.reset();
-        Fail(QStringLiteral("The report cannot be recorded: the input device could not be started."));
-        return false;
-    }
     return true;
 }
 
@@ -193,6 +202,9 @@ void CReportRecorder::EndThread()
 
 void CReportRecorder::Stop()
 {
+    // Nothing records: no file of a report that did not start is touched.
+    if (!m_thread)
+        return;
     EndThread();
     if (m_stream)
         m_stream->Stop();

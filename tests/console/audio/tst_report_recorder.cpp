@@ -233,26 +233,34 @@ private slots:
     {
         QTest::addColumn<int>("endpointRate");
         QTest::addColumn<bool>("initializeFails");
+        QTest::addColumn<bool>("startFails");
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("message");
         const QString report = "report.wav";
-        QTest::newRow("no such endpoint") << 44100 << false << 3 << report << "the input device is not available";
+        QTest::newRow("no such endpoint") << 44100 << false << false << 3 << report
+                                          << "the input device is not available";
         QTest::newRow("device refuses to open")
-            << 44100 << true << 0 << report << "This Input Device Cannot Be Used. As it failed to open !";
-        QTest::newRow("48 kHz device for 44.1 kHz reports") << 48000 << false << 0 << report << "delivers 48000 Hz";
-        QTest::newRow("folder missing") << 44100 << false << 0 << "missing/report.wav" << "cannot be written";
+            << 44100 << true << false << 0 << report << "This Input Device Cannot Be Used. As it failed to open !";
+        QTest::newRow("48 kHz device for 44.1 kHz reports")
+            << 48000 << false << false << 0 << report << "delivers 48000 Hz";
+        QTest::newRow("device will not start")
+            << 44100 << false << true << 0 << report
+            << "The report cannot be recorded: the input device could not be started.";
+        QTest::newRow("folder missing") << 44100 << false << false << 0 << "missing/report.wav" << "cannot be written";
     }
     void refusedStarts()
     {
         QFETCH(int, endpointRate);
         QFETCH(bool, initializeFails);
+        QFETCH(bool, startFails);
         QFETCH(int, index);
         QFETCH(QString, file);
         QFETCH(QString, message);
         FakeBackendScope fake;
         fake.backend.AddEndpoint(Flow::Capture, "Mic", endpointRate, 2);
         fake.backend.SetInitializeFails(Flow::Capture, 0, initializeFails);
+        fake.backend.SetStartFails(Flow::Capture, 0, startFails);
         ScriptedDialogs dialogs;
         QVERIFY(!CReportRecorder::instance()->Record(index, path(file), false));
         QCOMPARE(dialogs.count(), 1);
