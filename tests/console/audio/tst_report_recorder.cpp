@@ -126,6 +126,12 @@ class TstReportRecorder : public QObject
     }
 
 private slots:
+    void init()
+    {
+        // Every test records the same file: the syncs of one are not another's.
+        QMutexLocker lock(&syncedLock);
+        synced.clear();
+    }
     void cleanup()
     {
         CReportRecorder::DestroyInstance();
@@ -172,8 +178,8 @@ private slots:
 
     // What was recorded is made durable (synced to the disk) about once a
     // second while the recording runs, so that a power cut loses at most about a
-    // second of it; nothing of the file is synced once it has stopped. The
-    // waits between syncs are timed without the syncs themselves, which a busy
+    // second of it; nothing of the file is synced once it has stopped. Each
+    // wait between syncs is timed without the syncs themselves, which a busy
     // disk may make long.
     void recordingIsMadeDurableEverySecond()
     {
@@ -184,14 +190,16 @@ private slots:
         // Four syncs at about a second apart; a loaded machine gets room beyond them.
         QTRY_VERIFY_WITH_TIMEOUT(Synced(file).size() >= 4, 15000);
         const QVector<Sync> syncs = Synced(file);
-        qint64 waited = 0;
         QStringList waits;
+        bool eachASecond = true;
         for (int i = 1; i < 4; ++i) {
-            waited += syncs[i].beganMs - syncs[i - 1].endedMs;
-            waits << QString::number(syncs[i].beganMs - syncs[i - 1].endedMs);
+            const qint64 waited = syncs[i].beganMs - syncs[i - 1].endedMs;
+            waits << QString::number(waited);
+            // Not at every packet, and not every other second.
+            eachASecond = eachASecond && waited >= 900 && waited < 1500;
         }
-        // Three waits of a second: not at every packet, and not every few seconds.
-        QVERIFY2(waited >= 2000 && waited < 6000, qPrintable(waits.join(" ms, ") + " ms between syncs"));
+        QVERIFY2(eachASecond, qPrintable(waits.join(" ms, ") + " ms between syncs"));
+
         CReportRecorder::instance()->Stop();
         const int count = Synced(file).size();
         QVERIFY(!QTest::qWaitFor([&] { return Synced(file).size() > count; }, 2500));
