@@ -31,10 +31,11 @@ constexpr int kDurableEveryMs = 1000;
 }
 
 // Makes what was written to a file durable (fdatasync) every kDurableEveryMs
-// on a thread of its own, until it is destroyed. It holds a descriptor of its
-// own for the file, so the file may be closed before it goes. Its end is waited
-// for as a blocking wait with the worker threads' bound: a sync the disk holds
-// longer finishes on its own, the thread then closes its descriptor and goes.
+// on a thread of its own, and once more as it is destroyed, for what was
+// written since. It holds a descriptor of its own for the file, so the file may
+// be closed before it goes. Its end is waited for as a blocking wait with the
+// worker threads' bound: a sync the disk holds longer finishes on its own, the
+// thread then closes its descriptor and goes.
 class DurableWrites
 {
 public:
@@ -82,6 +83,8 @@ private:
             ::fdatasync(state.descriptor);
             lock.lock();
         }
+        lock.unlock();
+        ::fdatasync(state.descriptor);
     }
 
     std::shared_ptr<State> m_state;
@@ -209,12 +212,13 @@ void CReportRecorder::Stop()
     if (m_stream)
         m_stream->Stop();
     m_stream.reset();
-    CloseFile();
-    if (m_mp3)
-        return;
-    if (!m_path.isEmpty())
+    // Patched while the file is still open: the sync that closes it takes the
+    // sizes along with the last packets.
+    if (!m_mp3 && !m_path.isEmpty())
         PatchWavSizes(m_path);
-    m_headerWritten = false;
+    CloseFile();
+    if (!m_mp3)
+        m_headerWritten = false;
 }
 
 void CReportRecorder::RecordingThread()

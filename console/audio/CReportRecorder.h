@@ -36,7 +36,7 @@ class DurableWrites;
 // at least once a second (on a thread of its own, so that a slow disk never
 // holds the capture), so an abrupt end (a crash, a kill, a power cut) leaves
 // what was recorded playable. Stop, and DestroyInstance during a recording,
-// patch the sizes once more.
+// patch the sizes once more and make the file durable as it closes.
 //
 // Threads: the GUI thread runs Record, Stop and DestroyInstance; the recording
 // thread runs the loop. Path, file, header and ring are touched by the GUI thread

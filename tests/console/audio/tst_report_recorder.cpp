@@ -178,9 +178,10 @@ private slots:
 
     // What was recorded is made durable (synced to the disk) about once a
     // second while the recording runs, so that a power cut loses at most about a
-    // second of it; nothing of the file is synced once it has stopped. Each
-    // wait between syncs is timed without the syncs themselves, which a busy
-    // disk may make long.
+    // second of it, and once more as it stops, for what was written last and the
+    // sizes patched then; nothing of the file is synced once it has stopped.
+    // Each wait between syncs is timed without the syncs themselves, which a
+    // busy disk may make long.
     void recordingIsMadeDurableEverySecond()
     {
         FakeBackendScope fake;
@@ -200,9 +201,20 @@ private slots:
         }
         QVERIFY2(eachASecond, qPrintable(waits.join(" ms, ") + " ms between syncs"));
 
+        // Just after a sync, the next one is a second away: one while Stop runs
+        // is Stop's own.
+        const int periodic = Synced(file).size();
+        QTRY_VERIFY_WITH_TIMEOUT(Synced(file).size() > periodic, 5000);
+        fake.backend.Feed(mic, Signal(441, 2));
+        QTRY_COMPARE(QFileInfo(file).size(), qint64(44 + (4410 + 441) * 4));
+        const int before = Synced(file).size();
+        const qint64 stopping = NowMs();
         CReportRecorder::instance()->Stop();
-        const int count = Synced(file).size();
-        QVERIFY(!QTest::qWaitFor([&] { return Synced(file).size() > count; }, 2500));
+        const qint64 stopped = NowMs();
+        const QVector<Sync> atStop = Synced(file).mid(before);
+        QCOMPARE(atStop.size(), 1);
+        QVERIFY(atStop.first().beganMs >= stopping && atStop.first().endedMs <= stopped);
+        QVERIFY(!QTest::qWaitFor([&] { return Synced(file).size() > before + 1; }, 2500));
     }
 
     // A sync the disk holds does not hold Stop beyond a worker thread's bound:
