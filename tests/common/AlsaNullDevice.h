@@ -24,13 +24,15 @@ private:
 };
 
 // ALSA's null device under the name "orvi_null": a real device for the Qt
-// Multimedia back-end on any machine, sound card or not.
+// Multimedia back-end on any machine, sound card or not. `more` adds PCM
+// definitions of the test's own.
 class AlsaNullDevice
 {
 public:
-    bool install()
+    bool install(const QByteArray &more = QByteArray())
     {
-        return m_config.install("pcm.orvi_null { type null hint { show on description \"ORVI null device\" } }\n");
+        return m_config.install("pcm.orvi_null { type null hint { show on description \"ORVI null device\" } }\n"
+                                + more);
     }
     static constexpr const char *Name = "orvi_null";
     // Its position in a list of endpoints (anything with a FriendlyName); -1 when absent.
