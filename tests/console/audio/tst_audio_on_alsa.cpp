@@ -12,84 +12,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
-namespace {
-// The reading end of a pipe, opened by a thread of its own as a writer opens
-// the pipe and read only once told (or once `laterMs` has passed), then to its
-// end: the close of every writer. Until then, a writer that has filled the
-// pipe waits in its write.
-class PipeReader
-{
-public:
-    PipeReader(const QString &path, int laterMs)
-        : m_path(path), m_thread([this, name = QFile::encodeName(path), laterMs] {
-              m_fd = ::open(name.constData(), O_RDONLY);
-              {
-                  std::unique_lock<std::mutex> lock(m_lock);
-                  m_wake.wait_for(lock, std::chrono::milliseconds(laterMs), [this] { return m_read; });
-              }
-              char bytes[4096];
-              while (m_fd >= 0 && ::read(m_fd, bytes, sizeof bytes) > 0) {
-              }
-              m_ended = true;
-          })
-    {
-    }
-    ~PipeReader()
-    {
-        readNow();
-        m_thread.join();
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    // Whether a thread of this process waits in a write to the pipe.
-    bool writerWaits() const
-    {
-        const QString pipe = QFileInfo(m_path).canonicalFilePath();
-        for (const QString &task : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            QFile call("/proc/self/task/" + task + "/syscall");
-            if (!call.open(QIODevice::ReadOnly))
-                continue;
-            const QList<QByteArray> fields = call.readAll().split(' ');
-            bool number = false, descriptor = false;
-            const long syscall = fields.value(0).toLong(&number);
-            const int fd = fields.value(1).toInt(&descriptor, 16);
-            if (number && descriptor && syscall == SYS_write
-                && QFileInfo(QString("/proc/self/fd/%1").arg(fd)).canonicalFilePath() == pipe)
-                return true;
-        }
-        return false;
-    }
-    void readNow()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_lock);
-            m_read = true;
-        }
-        m_wake.notify_all();
-    }
-    bool ended() const { return m_ended; }
-
-private:
-    const QString m_path;
-    std::mutex m_lock;
-    std::condition_variable m_wake;
-    bool m_read = false;   // guarded by m_lock
-    std::atomic<int> m_fd{-1};
-    std::atomic<bool> m_ended{false};
-    std::thread m_thread;
-};
-}
-
 using Audio::Flow;
 using namespace Wav;
 
@@ -99,7 +21,7 @@ class TstAudioOnAlsa : public QObject
 {
     Q_OBJECT
     TestEnv env;
-    QTemporaryDir pipes;
+    AlsaHeldDevice heldDevice;
     AlsaNullDevice alsa;
     int capture = -1, render = -1, held = -1;
 
@@ -108,17 +30,10 @@ class TstAudioOnAlsa : public QObject
 private slots:
     void initTestCase()
     {
-        // "orvi_held" plays into a pipe (ALSA's file plug-in writes what it
-        // plays there): its writes wait for the pipe's reader.
-        QVERIFY(::mkfifo(QFile::encodeName(pipes.filePath("held")).constData(), 0600) == 0);
-        const QByteArray heldDevice = "pcm.orvi_held { type file slave.pcm \"null\" file \""
-                                      + QFile::encodeName(pipes.filePath("held"))
-                                      + "\" format \"raw\" hint { show on description \"ORVI held device\" } }\n";
-        if (!alsa.install(heldDevice) || (capture = find(Flow::Capture)) < 0 || (render = find(Flow::Render)) < 0)
+        QVERIFY(heldDevice.make());
+        if (!alsa.install(heldDevice.definition()) || (capture = find(Flow::Capture)) < 0 || (render = find(Flow::Render)) < 0)
             QSKIP("Qt's ALSA plug-in or ALSA's configuration is missing");
-        for (int i = 0; i < Audio::Backend()->Endpoints(Flow::Render).size(); ++i)
-            if (Audio::Backend()->Endpoints(Flow::Render).at(i).FriendlyName == "orvi_held")
-                held = i;
+        held = AlsaNullDevice::IndexIn(Audio::Backend()->Endpoints(Flow::Render), AlsaHeldDevice::Name);
         QVERIFY(held >= 0);
     }
 
@@ -170,7 +85,7 @@ private slots:
         const auto reset = qScopeGuard([] { Timings::reset(); });
         const QString path = env.root() + "/held.wav";
         QVERIFY(Write(path, Pcm16(Ramp(44100 * 2 * 10))));
-        PipeReader reader(pipes.filePath("held"), 60000);
+        PipeReader reader(heldDevice.pipe(), 60000);
         ScriptedDialogs dialogs;
         CWavFilePlayer *player = CWavFilePlayer::instance();
         player->PlayPosition = 0;
