@@ -165,6 +165,16 @@ struct Session {
     QAudioOutput *output = nullptr;
     QByteArray partial;             // captured bytes short of a whole frame
 
+    // On the thread: the audio object stops and goes.
+    template<class AudioObject>
+    static bool drop(AudioObject *&object)
+    {
+        if (object)
+            object->stop();
+        delete object;
+        object = nullptr;
+        return true;
+    }
     // On the thread: what lives there goes, and the thread ends.
     void end()
     {
@@ -365,14 +375,7 @@ private:
         }
         return true;
     }
-    static bool close(Session &s)
-    {
-        if (s.input)
-            s.input->stop();
-        delete s.input;
-        s.input = nullptr;
-        return true;
-    }
+    static bool close(Session &s) { return Session::drop(s.input); }
     // Session thread: whole frames of what the device captured join the buffer,
     // a second of audio at most; what does not fit is dropped, as a full device
     // buffer would drop it.
@@ -446,14 +449,7 @@ private:
         timer->start(2);
         return true;
     }
-    static bool close(Session &s)
-    {
-        if (s.output)
-            s.output->stop();
-        delete s.output;
-        s.output = nullptr;
-        return true;
-    }
+    static bool close(Session &s) { return Session::drop(s.output); }
     // Session thread: moves what the device has room for from the buffer to it.
     static void push(Session &s, QIODevice *io)
     {

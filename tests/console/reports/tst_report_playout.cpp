@@ -192,6 +192,18 @@ private:
                 return -1;
         return picture->grab().toImage() != before ? 1 : 0;
     }
+    // The fake back-end's microphone chosen in the main window, a report filed
+    // into `file` and a second of audio recorded into it: the microphone's
+    // place, -1 when the report did not record.
+    int recordASecond(FakeBackendScope &fake, ScriptedDialogs &dialogs, const QString &file)
+    {
+        const int mic = fake.backend.AddEndpoint(Flow::Capture, "Microphone (Demo)", 44100, 2);
+        g_MainForm.audioDeviceCb->setCurrentIndex(0);
+        if (!fileAReport(dialogs, file))
+            return -1;
+        fake.backend.Feed(mic, QVector<float>(44100 * 2, 0.25f));
+        return QTest::qWaitFor([&] { return fake.backend.PendingFrames(mic) == 0; }, StepWaitMs) ? mic : -1;
+    }
     // "File a Report" from the Actions menu, its save dialog answered with
     // `file`: true once the recording runs.
     bool fileAReport(ScriptedDialogs &dialogs, const QString &file)
@@ -345,15 +357,11 @@ private slots:
     void quitKeepsTheRecording()
     {
         FakeBackendScope fake;
-        const int mic = fake.backend.AddEndpoint(Flow::Capture, "Microphone (Demo)", 44100, 2);
-        g_MainForm.audioDeviceCb->setCurrentIndex(0);
         QList<int> exits;
         MainScreen::EndProcess = [&exits](int code) { exits << code; };
         ScriptedDialogs dialogs;
         const QString file = reports.folder + "/Interview.wav";
-        QVERIFY(fileAReport(dialogs, file));
-        fake.backend.Feed(mic, QVector<float>(44100 * 2, 0.25f));
-        QTRY_COMPARE(fake.backend.PendingFrames(mic), 0);
+        QVERIFY(recordASecond(fake, dialogs, file) >= 0);
         QTest::mouseClick(g_MainForm.closeAppTb, Qt::LeftButton);
         QCOMPARE(exits, QList<int>{0});
         const QByteArray written = Wav::Read(file);
@@ -369,43 +377,20 @@ private slots:
     void endAtOnceCompletesTheRecording()
     {
         FakeBackendScope fake;
-        const int mic = fake.backend.AddEndpoint(Flow::Capture, "Microphone (Demo)", 44100, 2);
-        g_MainForm.audioDeviceCb->setCurrentIndex(0);
-        QList<int> exits;
-        MainScreen::EndProcess = [&exits](int code) { exits << code; };
-        EndOnSystemRequests(w);
-        const auto unhook = qScopeGuard([] { StopEndingOnSystemRequests(); });
-        RecordedImmediateEnd recorded;
         ScriptedDialogs dialogs;
         const QString file = reports.folder + "/Interview.wav";
-        QVERIFY(fileAReport(dialogs, file));
-        fake.backend.Feed(mic, QVector<float>(44100 * 2, 0.25f));
-        QTRY_COMPARE(fake.backend.PendingFrames(mic), 0);
+        QVERIFY(recordASecond(fake, dialogs, file) >= 0);
         const QString folders = GetTempFolderPath() + "ORVIFilePaths.orvi";
         QFile::remove(folders);
 
-        EngineStandin::Response silent;
-        silent.silent = true;
-        bench.engine.script("35", silent);
         QByteArray report, written;
-        {
-            TwoEndRequests requests(
-                SIGTERM, SIGTERM, TwoEndRequests::Apart, 5000, [this] { bench.engine.clearScripts(); },
-                [&] {
-                    report = Wav::Read(file);
-                    QFile f(folders);
-                    if (f.open(QIODevice::ReadOnly))
-                        written = f.readAll();
-                });
-            QTest::mouseClick(g_MainForm.outputDevSpeakerTb, Qt::LeftButton);
-            requests.join();
-            QVERIFY2(requests.secondAt() >= 0, "the mute's wait did not show");
-            QCOMPARE(requests.codeAfterSecond(), 0);
-        }
+        endAtOnceDuringACommand([&] {
+            report = Wav::Read(file);
+            written = Wav::Read(folders);
+        });
         QCOMPARE(Wav::U32At(report, 40), quint32(44100 * 4));
         QCOMPARE(Wav::U32At(report, 4), quint32(report.size() - 8));
         QCOMPARE(ReportFiles::DecodeFolders(written).value(3), reports.folder);
-        QTRY_COMPARE(exits, QList<int>{0});
     }
 
     // "File a Report" chosen again while a report is recorded starts the next
@@ -676,13 +661,10 @@ private slots:
         QFETCH(QString, message);
         QFETCH(bool, firstGoesOn);
         FakeBackendScope fake;
-        const int mic = fake.backend.AddEndpoint(Flow::Capture, "Microphone (Demo)", 44100, 2);
-        g_MainForm.audioDeviceCb->setCurrentIndex(0);
         ScriptedDialogs dialogs;
         const QString first = reports.folder + "/First.wav";
-        QVERIFY(fileAReport(dialogs, first));
-        fake.backend.Feed(mic, QVector<float>(44100 * 2, 0.25f));
-        QTRY_COMPARE(fake.backend.PendingFrames(mic), 0);
+        const int mic = recordASecond(fake, dialogs, first);
+        QVERIFY(mic >= 0);
         QLabel *picture = recordingPicture();
         QVERIFY(picture);
 

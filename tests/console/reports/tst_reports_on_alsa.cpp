@@ -4,13 +4,9 @@
 
 #include "CReportRecorder.h"
 #include "CWavFilePlayer.h"
-#include "ConsoleStart.h"
-#include "EndRequests.h"
 #include "ReportFiles.h"
 #include "ReportsKit.h"
 #include "TraceLog.h"
-
-#include <csignal>
 
 using Audio::Flow;
 
@@ -105,11 +101,6 @@ private slots:
         PipeReader reader(alsa.held.pipe(), 60000);
         // Gone on the way out, before the pipe's reader, which reads to its end.
         const auto released = qScopeGuard([] { CReportRecorder::DestroyInstance(); });
-        QList<int> exits;
-        MainScreen::EndProcess = [&exits](int code) { exits << code; };
-        EndOnSystemRequests(w);
-        const auto unhook = qScopeGuard([] { StopEndingOnSystemRequests(); });
-        RecordedImmediateEnd recorded;
         ScriptedDialogs dialogs;
         QDir().mkpath(reports.folder);
         dialogs.answer(reports.folder + "/Interview.wav");
@@ -119,27 +110,11 @@ private slots:
         const QString folders = GetTempFolderPath() + "ORVIFilePaths.orvi";
         QFile::remove(folders);
 
-        EngineStandin::Response silent;
-        silent.silent = true;
-        bench.engine.script("35", silent);
         QByteArray written;
-        {
-            TwoEndRequests requests(
-                SIGTERM, SIGTERM, TwoEndRequests::Apart, 5000, [this] { bench.engine.clearScripts(); },
-                [&] {
-                    QFile f(folders);
-                    if (f.open(QIODevice::ReadOnly))
-                        written = f.readAll();
-                });
-            QTest::mouseClick(g_MainForm.outputDevSpeakerTb, Qt::LeftButton);
-            requests.join();
-            QVERIFY2(requests.secondAt() >= 0, "the mute's wait did not show");
-            QCOMPARE(requests.codeAfterSecond(), 0);
-        }
+        endAtOnceDuringACommand([&] { written = Wav::Read(folders); });
         QCOMPARE(ReportFiles::DecodeFolders(written).value(3), reports.folder);
         reader.readNow();
         QTRY_VERIFY_WITH_TIMEOUT(reader.ended(), 30000);
-        QTRY_COMPARE(exits, QList<int>{0});
     }
 };
 
