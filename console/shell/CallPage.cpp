@@ -52,7 +52,7 @@ void CallPage::ShowRecording()
     // so does one no longer recorded (its page ends once the message saying
     // so has been read).
     if (const CReportRecorder *recorder = CReportRecorder::existingInstance();
-        !recorder || !recorder->IsRecording() || recorder->IsStalled())
+        recorder && (!recorder->IsRecording() || recorder->IsStalled()))
         return;
     const QPixmap picture = m_pRecordingLabel->pixmap(Qt::ReturnByValue);
     if (picture.isNull())
