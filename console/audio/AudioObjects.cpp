@@ -2,6 +2,8 @@
 
 #include "BlockingWait.h"
 #include "DialogSeam.h"
+#include "QtAudioBackend.h"
+#include "Timings.h"
 
 #include <QThread>
 
@@ -9,6 +11,14 @@
 #include <cmath>
 
 std::atomic<int> SampleRate{44100};
+
+namespace {
+// A device's start or stop is waited for as long as a worker thread's end.
+const bool deviceWaitBound = [] {
+    Audio::QtAudioBackend::SetDeviceWaitBound([] { return Timings::ms(Timings::ThreadStop); });
+    return true;
+}();
+}
 
 void FloatToPcm16(const float *in, int count, qint16 *out)
 {

@@ -31,10 +31,11 @@ constexpr int kDurableEveryMs = 1000;
 }
 
 // Makes what was written to a file durable (fdatasync) every kDurableEveryMs
-// on a thread of its own, until it is destroyed. It holds a descriptor of its
-// own for the file, so the file may be closed before it goes. Its end is waited
-// for as a blocking wait with the worker threads' bound: a sync the disk holds
-// longer finishes on its own, the thread then closes its descriptor and goes.
+// on a thread of its own, and once more as it is destroyed, for what was
+// written since. It holds a descriptor of its own for the file, so the file may
+// be closed before it goes. Its end is waited for as a blocking wait with the
+// worker threads' bound: a sync the disk holds longer finishes on its own, the
+// thread then closes its descriptor and goes.
 class DurableWrites
 {
 public:
@@ -82,6 +83,8 @@ private:
             ::fdatasync(state.descriptor);
             lock.lock();
         }
+        lock.unlock();
+        ::fdatasync(state.descriptor);
     }
 
     std::shared_ptr<State> m_state;
@@ -129,32 +132,19 @@ bool CReportRecorder::Record(int deviceIndex, const QString &path, bool mp3)
 {
     if (deviceIndex == -1)
         return false;
-    // A recording still running is completed like any other before the next starts.
-    if (m_thread)
-        Stop();
-    m_stream.reset();
-    m_deviceIndex = deviceIndex;
-    m_mp3 = mp3;
-    m_path = path;
-    std::memset(m_header, 0, sizeof m_header);
-    m_headerWritten = false;
-    m_ended = false;
-    m_stalled = false;
+    // What can be known before the report starts, its file and its device, is
+    // checked while a recording still running goes on: a report that cannot
+    // start costs it nothing.
+    const bool fileExisted = QFile::exists(path);
     {
-        QMutexLocker lock(&m_failureLock);
-        m_failure.clear();
-    }
-
-    // The file is created by the first packet; whether it can be is known now.
-    m_fileExisted = QFile::exists(path);
-    {
+        // The file is created by the first packet; whether it can be is known now.
         QFile probe(path);
         if (!probe.open(QIODevice::WriteOnly | QIODevice::Append)) {
             Fail(QStringLiteral("The report cannot be recorded: the file %1 cannot be written.").arg(path));
             return false;
         }
     }
-    if (!m_fileExisted)
+    if (!fileExisted)
         QFile::remove(path);
 
     std::unique_ptr<Audio::CaptureStream> stream = Audio::Backend()->OpenCapture(deviceIndex);
@@ -166,22 +156,44 @@ bool CReportRecorder::Record(int deviceIndex, const QString &path, bool mp3)
         Fail(QStringLiteral("This Input Device Cannot Be Used. As it failed to open !"));
         return false;
     }
-    m_mix = stream->Format();
-    if (m_mix.SampleRate != SampleRate || m_mix.Channels < 1) {
+    const Audio::MixFormat mix = stream->Format();
+    if (mix.SampleRate != SampleRate || mix.Channels < 1) {
         Fail(QStringLiteral("The report cannot be recorded: the input device delivers %1 Hz, reports are %2 Hz.")
-                 .arg(m_mix.SampleRate)
+                 .arg(mix.SampleRate)
                  .arg(SampleRate.load()));
         return false;
     }
+
+    // A recording still running is completed like any other before the next
+    // starts: the device may take one stream at a time.
+    const QString stopped = m_thread ? m_path : QString();
+    Stop();
+    m_deviceIndex = deviceIndex;
+    m_mp3 = mp3;
+    m_path = path;
+    m_mix = mix;
+    std::memset(m_header, 0, sizeof m_header);
+    m_headerWritten = false;
+    m_ended = false;
+    m_stalled = false;
+    {
+        QMutexLocker lock(&m_failureLock);
+        m_failure.clear();
+    }
+    if (!stream->Start()) {
+        QString text = QStringLiteral("The report cannot be recorded: the input device could not be started.");
+        if (!stopped.isEmpty())
+            text += QStringLiteral(" The report %1 was stopped for it; what was recorded is kept in it.").arg(stopped);
+        Fail(text);
+        return false;
+    }
+    // An older file of that name goes only now that the report records: one
+    // that could not start leaves it as it was.
+    if (fileExisted)
+        QFile::remove(path);
     m_stream = std::move(stream);
     m_running = true;
     m_thread = StartAudioThread([this] { RecordingThread(); });
-    if (!m_stream->Start()) {
-        EndThread();
-        m_stream.reset();
-        Fail(QStringLiteral("The report cannot be recorded: the input device could not be started."));
-        return false;
-    }
     return true;
 }
 
@@ -193,16 +205,20 @@ void CReportRecorder::EndThread()
 
 void CReportRecorder::Stop()
 {
+    // Nothing records: no file of a report that did not start is touched.
+    if (!m_thread)
+        return;
     EndThread();
     if (m_stream)
         m_stream->Stop();
     m_stream.reset();
-    CloseFile();
-    if (m_mp3)
-        return;
-    if (!m_path.isEmpty())
+    // Patched while the file is still open: the sync that closes it takes the
+    // sizes along with the last packets.
+    if (!m_mp3 && !m_path.isEmpty())
         PatchWavSizes(m_path);
-    m_headerWritten = false;
+    CloseFile();
+    if (!m_mp3)
+        m_headerWritten = false;
 }
 
 void CReportRecorder::RecordingThread()

@@ -18,7 +18,10 @@ class DurableWrites;
 // mode the audio passes through a PCM ring in 2304-sample frames and the file
 // stays empty (no encoder is part of the system).
 //
-// A recording that cannot start is reported to the operator. A packet the file
+// A recording that cannot start is reported to the operator; what can be known
+// before it starts (its file, its device and the device's format) is checked
+// while a recording still running goes on, and an older file of its name goes
+// only once it records. A packet the file
 // does not take (a full disk, a folder gone) is lost and the next one tries
 // again: the file keeps what was recorded, whole (none is left behind while
 // nothing is); while its writes are refused the report is stalled (IsStalled:
@@ -33,7 +36,7 @@ class DurableWrites;
 // at least once a second (on a thread of its own, so that a slow disk never
 // holds the capture), so an abrupt end (a crash, a kill, a power cut) leaves
 // what was recorded playable. Stop, and DestroyInstance during a recording,
-// patch the sizes once more.
+// patch the sizes once more and make the file durable as it closes.
 //
 // Threads: the GUI thread runs Record, Stop and DestroyInstance; the recording
 // thread runs the loop. Path, file, header and ring are touched by the GUI thread
@@ -42,9 +45,13 @@ class CReportRecorder : public AudioSingleton<CReportRecorder>
 {
 public:
     // Starts recording the capture endpoint at `deviceIndex` into `path`
-    // (-1: nothing changes). False when it did not start (already reported).
+    // (-1: nothing changes), after the recording still running, if any, has
+    // been completed. False when it did not start (already reported): the
+    // recording running goes on, unless the device would not start only once
+    // it had been stopped for it (the text then says so).
     bool Record(int deviceIndex, const QString &path, bool mp3);
-    // Ends the recording, releases the endpoint and, in WAV mode, patches the sizes.
+    // Ends the recording, releases the endpoint and, in WAV mode, patches the
+    // sizes; nothing when no recording runs.
     void Stop();
     bool IsRecording() const { return m_thread != nullptr; }
     // The file of the recording under way (or of the last one).
@@ -99,7 +106,6 @@ private:
     bool m_headerWritten = false;
     int m_deviceIndex = -1;
     QString m_path;
-    bool m_fileExisted = false;
     unsigned char m_header[44] = {};
     QFile *m_file = nullptr;              // recording thread while it runs
     qint64 m_dataBytes = 0;               // sample bytes in m_file, alike

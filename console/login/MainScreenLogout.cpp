@@ -349,12 +349,14 @@ void MainScreen::EndAtOnce()
     const bool hangUpGoing = EndHangUpSent || underWay == EngineCommand::Disconnect().text;
     if (!hangUpGoing && (CallMayBeUp() || underWay.startsWith("12$")))
         EngineCommand::SendWithoutAnswer(EngineCommand::Disconnect());
-    // The report being recorded is completed as its Stop Recording completes it.
-    if (CReportRecorder *recorder = CReportRecorder::existingInstance(); recorder && recorder->IsRecording())
-        recorder->Stop();
     // What the shutdown writes: a request of the system (the only kind that
     // ends at once before a shutdown has begun) is the close-message one.
     if (!ShutdownStarted || EndThroughCloseMessage)
         SetAutoLoginValue(SipIdentity, QStringLiteral("Input Device"), g_MainForm.audioDeviceCb->currentText());
     SaveFilePaths();
+    // The report being recorded is completed as its Stop Recording completes
+    // it, last: its device's stop may wait for the sound system, which the end
+    // does not outwait (the file is whole on disk all the same).
+    if (CReportRecorder *recorder = CReportRecorder::existingInstance(); recorder && recorder->IsRecording())
+        recorder->Stop();
 }

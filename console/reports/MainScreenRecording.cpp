@@ -12,9 +12,19 @@
 #include "TraceLog.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QTimer>
+
+namespace {
+// A recording page of the phone area; null when none shows.
+CallPage *RecordingPage()
+{
+    QStackedWidget *stack = g_MainForm.phoneAreaStackWidget;
+    for (int i = 0; i < stack->count(); ++i)
+        if (stack->widget(i)->property("Recorder").toInt() == 1)
+            return static_cast<CallPage *>(stack->widget(i));
+    return nullptr;
+}
+}
 
 void MainScreen::FileReport()
 {
@@ -44,15 +54,20 @@ void MainScreen::FileReport()
     RecordingFolder = ReportFiles::FolderOf(name);
     const int device = g_MainForm.audioDeviceCb->currentIndex();
     TraceVerbose(32173, " -> in MainScreen::FileReport()", " file recording of file " + name + "requested\n");
-    if (QFileInfo::exists(name))
-        QFile::remove(name);
     const int dot = name.lastIndexOf('.');
     const bool mp3 = dot >= 0 && name.mid(dot + 1) == QLatin1String("mp3");
     // A recording that did not start (no device chosen, a device or file the
     // recorder refused and named) leaves the phone buttons and the phonebook as
     // they were: a recording page would claim a recording that is not running.
-    if (!CReportRecorder::instance()->Record(device, name, mp3))
+    // The recording under way goes on, but where its device would not start
+    // the next report once it had been stopped for it: its page then ends as
+    // "Stop Recording" ends it.
+    CReportRecorder *recorder = CReportRecorder::instance();
+    if (!recorder->Record(device, name, mp3)) {
+        if (CallPage *page = RecordingPage(); page && !recorder->IsRecording())
+            page->CloseCallPage();
         return;
+    }
 
     // The recording page brings the turning picture, "Stop Recording" (which ends
     // the recording and removes the page) and the picture's timer.

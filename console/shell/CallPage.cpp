@@ -48,9 +48,11 @@ void CallPage::ShowRecording()
 {
     if (!m_pRecordingLabel)
         return;
-    // A report its file does not take stands still: it is not being recorded.
+    // A report its file does not take stands still: it is not being recorded;
+    // so does one no longer recorded (its page ends once the message saying
+    // so has been read).
     if (const CReportRecorder *recorder = CReportRecorder::existingInstance();
-        recorder && recorder->IsRecording() && recorder->IsStalled())
+        recorder && (!recorder->IsRecording() || recorder->IsStalled()))
         return;
     const QPixmap picture = m_pRecordingLabel->pixmap(Qt::ReturnByValue);
     if (picture.isNull())

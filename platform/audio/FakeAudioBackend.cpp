@@ -40,9 +40,10 @@ struct FakeAudioBackend::Device {
     mutable QMutex mutex;
     QWaitCondition fed;
     bool initializeFails = false;
+    bool startFails = false;
     bool grantsWantedRate = false;
     int openStreams = 0;
-    bool started = false;
+    int startedStreams = 0;
     SampleQueue queue;       // capture: fed, not yet taken; render: written, not yet played
     QVector<float> played;   // render only
 };
@@ -66,7 +67,7 @@ public:
     {
         QMutexLocker lock(&m_device->mutex);
         --m_device->openStreams;
-        m_device->started = false;
+        stopLocked();
     }
     bool Initialize(int bufferMs, int wantedRate) override
     {
@@ -84,23 +85,33 @@ public:
     bool Start() override
     {
         QMutexLocker lock(&m_device->mutex);
-        if (m_bufferFrames == 0)
+        if (m_bufferFrames == 0 || m_device->startFails)
             return false;
-        m_device->started = true;
+        if (!m_started)
+            ++m_device->startedStreams;
+        m_started = true;
         m_device->fed.wakeAll();
         return true;
     }
     void Stop() override
     {
         QMutexLocker lock(&m_device->mutex);
-        m_device->started = false;
+        stopLocked();
     }
 
 protected:
+    // A stream that goes stops only itself: another one of the endpoint runs on.
+    void stopLocked()
+    {
+        if (m_started)
+            --m_device->startedStreams;
+        m_started = false;
+    }
     int channels() const { return m_device->format.Channels; }
     std::shared_ptr<Device> m_device;
     MixFormat m_format;   // written before the stream's worker starts
     quint32 m_bufferFrames = 0;
+    bool m_started = false;   // guarded by the device's mutex
     QVector<float> m_scratch;
 };
 
@@ -139,7 +150,7 @@ public:
     }
 
 private:
-    bool ready() const { return m_device->started && !m_device->queue.isEmpty(); }
+    bool ready() const { return m_started && !m_device->queue.isEmpty(); }
     quint32 packetFrames() const
     {
         return std::min<quint32>(m_bufferFrames, quint32(m_device->queue.size() / channels()));
@@ -214,6 +225,14 @@ void FakeAudioBackend::SetInitializeFails(Flow flow, int index, bool fails)
     }
 }
 
+void FakeAudioBackend::SetStartFails(Flow flow, int index, bool fails)
+{
+    if (auto d = device(flow, index)) {
+        QMutexLocker lock(&d->mutex);
+        d->startFails = fails;
+    }
+}
+
 void FakeAudioBackend::SetGrantsWantedRate(Flow flow, int index, bool grants)
 {
     if (auto d = device(flow, index)) {
@@ -274,7 +293,7 @@ bool FakeAudioBackend::IsStarted(Flow flow, int index) const
     if (!d)
         return false;
     QMutexLocker lock(&d->mutex);
-    return d->started;
+    return d->startedStreams > 0;
 }
 
 int FakeAudioBackend::OpenStreams(Flow flow, int index) const

@@ -24,6 +24,8 @@ public:
     int AddEndpoint(Flow flow, const QString &name, int sampleRate, int channels);
     // Initialize of a stream on that endpoint fails.
     void SetInitializeFails(Flow flow, int index, bool fails);
+    // Start of a stream on that endpoint fails (a device taken meanwhile).
+    void SetStartFails(Flow flow, int index, bool fails);
     // Initialize grants the rate a stream asks for, as a back-end that converts
     // does; what the test feeds or plays is then taken at that rate.
     void SetGrantsWantedRate(Flow flow, int index, bool grants);
@@ -40,6 +42,7 @@ public:
     qint64 PlayedFrames(int index) const;
 
     // Whether a stream of the endpoint is started; how many streams are open.
+    // Each stream starts and stops on its own.
     bool IsStarted(Flow flow, int index) const;
     int OpenStreams(Flow flow, int index) const;
 

@@ -1,16 +1,28 @@
 #include "QtAudioBackend.h"
 
+#include "BlockingWait.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
+#include <atomic>
 #include <dlfcn.h>
 #include <mutex>
 
 namespace Audio {
 
 namespace {
+
+constexpr int kDeviceWaitMs = 5000;
+std::atomic<int (*)()> g_deviceWaitBound{nullptr};
+
+bool WaitForDevice(const std::function<bool(int ms)> &tryFor)
+{
+    int (*const bound)() = g_deviceWaitBound.load();
+    return BlockingWait::Until(tryFor, bound ? bound() : kDeviceWaitMs);
+}
 
 // Where the module is: beside the installed programs (lib/orvi next to bin), or
 // where the build put it.
@@ -39,9 +51,9 @@ AudioBackend *Loaded()
                 tried << QString::fromLocal8Bit(::dlerror());
                 continue;
             }
-            using Create = AudioBackend *(*)();
+            using Create = AudioBackend *(*)(DeviceWait);
             if (auto create = reinterpret_cast<Create>(::dlsym(module, "OrviCreateQtAudioBackend"))) {
-                backend = create();
+                backend = create(&WaitForDevice);
                 return;
             }
             tried << path + QStringLiteral(": no back-end in it");
@@ -70,6 +82,11 @@ std::unique_ptr<RenderStream> QtAudioBackend::OpenRender(int index)
 {
     AudioBackend *b = Loaded();
     return b ? b->OpenRender(index) : nullptr;
+}
+
+void QtAudioBackend::SetDeviceWaitBound(int (*boundMs)())
+{
+    g_deviceWaitBound = boundMs;
 }
 
 }

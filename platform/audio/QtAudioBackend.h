@@ -1,7 +1,13 @@
 #pragma once
 #include "AudioBackend.h"
 
+#include <functional>
+
 namespace Audio {
+
+// How a stream waits for its device to start or stop: `tryFor(ms)` waits at
+// most ms and says whether it has; true when it did within the wait's bound.
+using DeviceWait = bool (*)(const std::function<bool(int ms)> &tryFor);
 
 // Real devices through Qt Multimedia (PulseAudio or ALSA plug-in).
 //
@@ -12,7 +18,13 @@ namespace Audio {
 // when one is given (the sound server converts), and converts at the boundary.
 // The Qt audio object lives on a small thread of its own with an event loop; a
 // lock-guarded buffer of the stream's buffer size stands between it and the
-// audio object's worker thread.
+// audio object's worker thread. Start and Stop hand the device's start and stop
+// to that thread and wait for them as the GUI thread waits for anything
+// (BlockingWait), at most the bound the program gives (SetDeviceWaitBound): a
+// start the sound system holds longer fails, a stop goes on without it, and the
+// thread then finishes on its own, releases the device and ends. Listing the
+// devices and choosing a stream's format (Initialize) ask the sound system on
+// the caller's thread, unbounded.
 //
 // The work is done by a module of its own (liborvi_audio_qt.so) that is loaded
 // the first time a device is listed or opened, so that Qt Multimedia and the sound
@@ -24,6 +36,10 @@ public:
     QVector<Endpoint> Endpoints(Flow flow) override;
     std::unique_ptr<CaptureStream> OpenCapture(int index) override;
     std::unique_ptr<RenderStream> OpenRender(int index) override;
+
+    // The longest wait for a device's start or stop, read at each wait; 5 s
+    // until the program gives its own.
+    static void SetDeviceWaitBound(int (*boundMs)());
 };
 
 }

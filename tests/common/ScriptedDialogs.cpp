@@ -8,6 +8,8 @@ ScriptedDialogs::ScriptedDialogs()
             m_execHook(r.dialog);
         if (r.kind == DialogSeam::Kind::OpenFile && r.dialog && m_fileHook)
             m_fileHook(r.dialog);
+        if (r.kind == DialogSeam::Kind::MessageBox && m_messageHook)
+            m_messageHook();
         if (!m_answers.isEmpty())
             return m_answers.takeFirst();
         switch (r.kind) {

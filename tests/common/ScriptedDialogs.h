@@ -21,6 +21,9 @@ public:
     // Called for a file dialog its owner holds (DialogSeam::openFile) while it is
     // open, before the answer is returned: e.g. to close the owner meanwhile.
     void whileFileDialogOpen(std::function<void(QDialog *)> hook) { m_fileHook = std::move(hook); }
+    // Called for message boxes before the answer is returned: what the window
+    // does while the message shows.
+    void whileMessageShown(std::function<void()> hook) { m_messageHook = std::move(hook); }
 
     const QList<DialogSeam::Request> &requests() const { return m_requests; }
     QStringList texts() const;   // the text of every request, in order
@@ -33,4 +36,5 @@ private:
     QList<QVariant> m_answers;
     std::function<void(QDialog *)> m_execHook;
     std::function<void(QDialog *)> m_fileHook;
+    std::function<void()> m_messageHook;
 };

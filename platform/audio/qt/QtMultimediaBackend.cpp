@@ -2,10 +2,12 @@
 // the first time it needs an audio device (QtAudioBackend.h): Qt Multimedia and the
 // sound libraries behind it stay out of the start of the program.
 #include "AudioBackend.h"
+#include "QtAudioBackend.h"
 
 #include <QAudioDeviceInfo>
 #include <QAudioInput>
 #include <QAudioOutput>
+#include <QDeadlineTimer>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QThread>
@@ -18,6 +20,8 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
+#include <memory>
 
 namespace Audio {
 
@@ -108,13 +112,83 @@ QByteArray FromFloat(const float *samples, int count, const QAudioFormat &f)
     return out;
 }
 
-// The Qt audio object's thread and the buffer between it and the stream's user.
-// `mutex` guards `buffer` and `head`.
+// How a stream's user waits for its device's start and stop: the program's
+// one way to wait, with its bound (given as the module is made).
+DeviceWait g_wait = nullptr;
+
+bool AwaitDevice(const std::function<bool(int ms)> &tryFor)
+{
+    if (g_wait)
+        return g_wait(tryFor);
+    return tryFor(std::numeric_limits<int>::max());
+}
+
+// The buffer between a stream's audio object and the stream's user: `mutex`
+// guards `buffer`, `head` and `failed`. The audio object's thread writes into it
+// (a capture) or takes from it (a render).
+struct Exchange {
+    QMutex mutex;
+    QWaitCondition ready;
+    QVector<float> buffer;
+    int head = 0;
+    bool failed = false;   // a render whose device has gone
+
+    int framesQueued(int channels) const { return (buffer.size() - head) / std::max(1, channels); }
+    void dropFront(int samples)
+    {
+        head += std::min(samples, buffer.size() - head);
+        if (head == buffer.size()) {
+            buffer.clear();
+            head = 0;
+        } else if (head > 4096 && head * 2 > buffer.size()) {
+            buffer.remove(0, head);
+            head = 0;
+        }
+    }
+};
+
+// One run of a stream: the thread its Qt audio object lives on, with the
+// object's context there and what it was started with. Held by the stream
+// while it runs and by each piece of work handed to the thread, so that a
+// stream whose start or stop the sound system holds beyond the wait goes on
+// without it: the thread finishes that work on its own, releases the device
+// and ends. Past the start, its fields are the thread's.
+struct Session {
+    std::shared_ptr<Exchange> exchange;
+    QAudioDeviceInfo info;
+    QAudioFormat device;
+    MixFormat format;
+    quint32 bufferFrames = 0;
+    QThread *thread = nullptr;      // the stream's until its end is waited for, then its own
+    QObject *context = nullptr;     // lives on thread; the parent of what lives there
+    QAudioInput *input = nullptr;
+    QAudioOutput *output = nullptr;
+    QByteArray partial;             // captured bytes short of a whole frame
+
+    // On the thread: the audio object stops and goes.
+    template<class AudioObject>
+    static bool drop(AudioObject *&object)
+    {
+        if (object)
+            object->stop();
+        delete object;
+        object = nullptr;
+        return true;
+    }
+    // On the thread: what lives there goes, and the thread ends.
+    void end()
+    {
+        delete context;
+        context = nullptr;
+        QThread::currentThread()->quit();
+    }
+};
+
 template<class Base>
 class QtStream : public Base
 {
 public:
-    explicit QtStream(QAudioDeviceInfo info) : m_info(std::move(info))
+    explicit QtStream(QAudioDeviceInfo info) : m_info(std::move(info)), m_exchange(std::make_shared<Exchange>())
     {
         const QAudioFormat f = m_info.preferredFormat();
         m_format = {f.sampleRate(), f.channelCount()};
@@ -132,63 +206,91 @@ public:
     quint32 BufferFrames() const override { return m_bufferFrames; }
 
 protected:
-    // Starts the I/O thread and runs `open` on it; false when it failed.
-    bool startIo(const std::function<bool()> &open)
+    using Step = bool (*)(Session &);
+
+    // Starts a session's thread and runs `open` on it; false when it failed,
+    // or did not come within the wait: the thread then runs `close` after it
+    // and ends.
+    bool startIo(Step open, Step close)
     {
-        if (m_bufferFrames == 0 || m_context)
+        if (m_bufferFrames == 0 || m_session)
             return false;
-        m_thread.start();
-        m_context = new QObject;
-        m_context->moveToThread(&m_thread);
-        bool ok = false;
-        QMetaObject::invokeMethod(m_context, [&] { ok = open(); }, Qt::BlockingQueuedConnection);
-        if (!ok)
-            stopIo(nullptr);
-        return ok;
-    }
-    // Runs `close` on the I/O thread and ends the thread.
-    void stopIo(const std::function<void()> &close)
-    {
-        if (!m_context)
-            return;
-        // The audio object and the context's timers go on the thread they live on.
+        const auto session = std::make_shared<Session>();
+        session->exchange = m_exchange;
+        session->info = m_info;
+        session->device = m_device;
+        session->format = m_format;
+        session->bufferFrames = m_bufferFrames;
+        session->thread = new QThread;
+        QObject::connect(session->thread, &QThread::finished, session->thread, &QObject::deleteLater);
+        session->context = new QObject;
+        session->context->moveToThread(session->thread);
+        session->thread->start();
+        enum : int { Pending, Opened, Refused, Abandoned };
+        const auto outcome = std::make_shared<std::atomic<int>>(Pending);
         QMetaObject::invokeMethod(
-            m_context,
-            [this, &close] {
-                if (close)
-                    close();
-                qDeleteAll(m_context->children());
+            session->context,
+            [session, outcome, open, close] {
+                const bool opened = open(*session);
+                int pending = Pending;
+                if (outcome->compare_exchange_strong(pending, opened ? Opened : Refused) && opened)
+                    return;
+                if (opened)
+                    close(*session);
+                session->end();
             },
-            Qt::BlockingQueuedConnection);
-        m_thread.quit();
-        m_thread.wait();
-        delete m_context;
-        m_context = nullptr;
-    }
-    int framesQueued() const { return (m_buffer.size() - m_head) / std::max(1, m_format.Channels); }
-    void dropFront(int samples)
-    {
-        m_head += std::min(samples, m_buffer.size() - m_head);
-        if (m_head == m_buffer.size()) {
-            m_buffer.clear();
-            m_head = 0;
-        } else if (m_head > 4096 && m_head * 2 > m_buffer.size()) {
-            m_buffer.remove(0, m_head);
-            m_head = 0;
+            Qt::QueuedConnection);
+        AwaitDevice([&outcome](int ms) {
+            const QDeadlineTimer deadline(ms);
+            while (outcome->load() == Pending && !deadline.hasExpired())
+                QThread::msleep(1);
+            return outcome->load() != Pending;
+        });
+        int pending = Pending;
+        outcome->compare_exchange_strong(pending, Abandoned);
+        if (outcome->load() == Opened) {
+            m_session = session;
+            return true;
         }
+        if (outcome->load() == Refused)
+            release(*session);
+        return false;
     }
+    // Runs `close` on the session's thread and ends it, waited for as a start is.
+    void stopIo(Step close)
+    {
+        if (!m_session)
+            return;
+        const std::shared_ptr<Session> session = std::move(m_session);
+        QMetaObject::invokeMethod(
+            session->context,
+            [session, close] {
+                close(*session);
+                session->end();
+            },
+            Qt::QueuedConnection);
+        release(*session);
+    }
+    int framesQueued() const { return m_exchange->framesQueued(m_format.Channels); }
 
     QAudioDeviceInfo m_info;
     QAudioFormat m_device;
     MixFormat m_format;
     quint32 m_bufferFrames = 0;
-    QThread m_thread;
-    QObject *m_context = nullptr;   // lives on m_thread
-    QMutex m_mutex;
-    QVector<float> m_buffer;
-    int m_head = 0;
+    const std::shared_ptr<Exchange> m_exchange;
     QVector<float> m_scratch;
-    std::atomic<bool> m_failed{false};
+
+private:
+    // Waits for the end of a session's thread, which has been told to end, and
+    // deletes it; one that outlasts the wait deletes itself once it has ended.
+    static void release(const Session &session)
+    {
+        QThread *const thread = session.thread;
+        if (AwaitDevice([thread](int ms) { return thread->wait(QDeadlineTimer(ms)); }))
+            delete thread;
+    }
+
+    std::shared_ptr<Session> m_session;   // while started
 };
 
 // Takes what a Qt audio input captured; Qt writes into it on the I/O thread.
@@ -221,81 +323,75 @@ public:
 
     // The input writes into a device of ours ("pull mode"): the device Qt would
     // hand out instead outlives the input and can be read past its data.
-    bool Start() override
-    {
-        return startIo([this] {
-            m_partial.clear();
-            auto *sink = new CaptureSink([this](const char *data, qint64 length) { take(data, length); }, m_context);
-            m_input = new QAudioInput(m_info, m_device);
-            m_input->setBufferSize(int(m_bufferFrames) * 4 * m_device.bytesPerFrame());
-            m_input->start(sink);
-            if (m_input->error() != QAudio::NoError || m_input->state() == QAudio::StoppedState) {
-                delete m_input;
-                m_input = nullptr;
-                return false;
-            }
-            return true;
-        });
-    }
+    bool Start() override { return startIo(&open, &close); }
     void Stop() override
     {
-        stopIo([this] {
-            if (m_input)
-                m_input->stop();
-            delete m_input;
-            m_input = nullptr;
-        });
-        m_ready.wakeAll();
+        stopIo(&close);
+        m_exchange->ready.wakeAll();
     }
     bool WaitForPacket(int timeoutMs) override
     {
-        QMutexLocker lock(&m_mutex);
+        QMutexLocker lock(&m_exchange->mutex);
         if (framesQueued() == 0)
-            m_ready.wait(&m_mutex, ulong(timeoutMs));
+            m_exchange->ready.wait(&m_exchange->mutex, ulong(timeoutMs));
         return framesQueued() > 0;
     }
     quint32 NextPacketFrames() override
     {
-        QMutexLocker lock(&m_mutex);
+        QMutexLocker lock(&m_exchange->mutex);
         return std::min<quint32>(m_bufferFrames, quint32(framesQueued()));
     }
     bool GetBuffer(const float **data, quint32 *frames) override
     {
-        QMutexLocker lock(&m_mutex);
+        QMutexLocker lock(&m_exchange->mutex);
         const quint32 n = std::min<quint32>(m_bufferFrames, quint32(framesQueued()));
         if (n == 0)
             return false;
-        m_scratch = m_buffer.mid(m_head, int(n) * m_format.Channels);
+        m_scratch = m_exchange->buffer.mid(m_exchange->head, int(n) * m_format.Channels);
         *data = m_scratch.constData();
         *frames = n;
         return true;
     }
     void ReleaseBuffer(quint32 frames) override
     {
-        QMutexLocker lock(&m_mutex);
-        dropFront(int(frames) * m_format.Channels);
+        QMutexLocker lock(&m_exchange->mutex);
+        m_exchange->dropFront(int(frames) * m_format.Channels);
     }
 
 private:
-    // I/O thread: whole frames of what the device captured join the buffer, a
-    // second of audio at most; what does not fit is dropped, as a full device
-    // buffer would drop it.
-    void take(const char *data, qint64 length)
+    static bool open(Session &s)
     {
-        m_partial.append(data, int(length));
-        const int frameBytes = m_device.bytesPerFrame();
-        const int whole = m_partial.size() / frameBytes * frameBytes;
-        const QVector<float> samples = ToFloat(m_partial.left(whole), m_device);
-        m_partial.remove(0, whole);
-        QMutexLocker lock(&m_mutex);
-        if (samples.size() <= m_format.SampleRate * m_format.Channels - (m_buffer.size() - m_head))
-            m_buffer.append(samples);
-        m_ready.wakeAll();
+        s.partial.clear();
+        // The sink goes with the context, before the session it writes into.
+        auto *sink = new CaptureSink([session = &s](const char *data, qint64 length) { take(*session, data, length); },
+                                     s.context);
+        s.input = new QAudioInput(s.info, s.device);
+        s.input->setBufferSize(int(s.bufferFrames) * 4 * s.device.bytesPerFrame());
+        s.input->start(sink);
+        if (s.input->error() != QAudio::NoError || s.input->state() == QAudio::StoppedState) {
+            delete s.input;
+            s.input = nullptr;
+            return false;
+        }
+        return true;
     }
-
-    QAudioInput *m_input = nullptr;   // I/O thread only
-    QByteArray m_partial;             // I/O thread: bytes short of a whole frame
-    QWaitCondition m_ready;
+    static bool close(Session &s) { return Session::drop(s.input); }
+    // Session thread: whole frames of what the device captured join the buffer,
+    // a second of audio at most; what does not fit is dropped, as a full device
+    // buffer would drop it.
+    static void take(Session &s, const char *data, qint64 length)
+    {
+        s.partial.append(data, int(length));
+        const int frameBytes = s.device.bytesPerFrame();
+        const int whole = s.partial.size() / frameBytes * frameBytes;
+        const QVector<float> samples = ToFloat(s.partial.left(whole), s.device);
+        s.partial.remove(0, whole);
+        Exchange &x = *s.exchange;
+        QMutexLocker lock(&x.mutex);
+        if (samples.size() <= s.format.SampleRate * s.format.Channels - (x.buffer.size() - x.head))
+            x.buffer.append(samples);
+        x.ready.wakeAll();
+    }
 };
 
 class QtRender : public QtStream<RenderStream>
@@ -304,45 +400,17 @@ public:
     using QtStream::QtStream;
     ~QtRender() override { Stop(); }
 
-    bool Start() override
-    {
-        return startIo([this] {
-            m_output = new QAudioOutput(m_info, m_device);
-            m_output->setBufferSize(int(m_bufferFrames) * 4 * m_device.bytesPerFrame());
-            QIODevice *io = m_output->start();
-            if (!io || m_output->error() != QAudio::NoError) {
-                delete m_output;
-                m_output = nullptr;
-                return false;
-            }
-            QObject::connect(m_output, &QAudioOutput::stateChanged, m_context, [this] {
-                if (m_output->error() == QAudio::OpenError || m_output->error() == QAudio::FatalError)
-                    m_failed = true;
-            });
-            auto *timer = new QTimer(m_context);
-            QObject::connect(timer, &QTimer::timeout, m_context, [this, io] { push(io); });
-            timer->start(2);
-            return true;
-        });
-    }
-    void Stop() override
-    {
-        stopIo([this] {
-            if (m_output)
-                m_output->stop();
-            delete m_output;
-            m_output = nullptr;
-        });
-    }
+    bool Start() override { return startIo(&open, &close); }
+    void Stop() override { stopIo(&close); }
     bool CurrentPadding(quint32 *frames) override
     {
-        QMutexLocker lock(&m_mutex);
+        QMutexLocker lock(&m_exchange->mutex);
         *frames = quint32(framesQueued());
-        return !m_failed;
+        return !m_exchange->failed;
     }
     float *GetBuffer(quint32 frames) override
     {
-        QMutexLocker lock(&m_mutex);
+        QMutexLocker lock(&m_exchange->mutex);
         const quint32 padding = std::min(quint32(framesQueued()), m_bufferFrames);
         if (frames > m_bufferFrames - padding)
             return nullptr;
@@ -351,31 +419,52 @@ public:
     }
     void ReleaseBuffer(quint32 frames, bool silent) override
     {
-        QMutexLocker lock(&m_mutex);
+        QMutexLocker lock(&m_exchange->mutex);
         const int n = std::min(int(frames) * m_format.Channels, m_scratch.size());
         if (silent)
-            m_buffer.append(QVector<float>(n, 0.0f));
+            m_exchange->buffer.append(QVector<float>(n, 0.0f));
         else
-            m_buffer.append(m_scratch.mid(0, n));
+            m_exchange->buffer.append(m_scratch.mid(0, n));
     }
 
 private:
-    // I/O thread: moves what the device has room for from the buffer to it.
-    void push(QIODevice *io)
+    static bool open(Session &s)
     {
-        const int room = m_output->bytesFree() / std::max(1, m_device.bytesPerFrame());
+        s.output = new QAudioOutput(s.info, s.device);
+        s.output->setBufferSize(int(s.bufferFrames) * 4 * s.device.bytesPerFrame());
+        QIODevice *io = s.output->start();
+        if (!io || s.output->error() != QAudio::NoError) {
+            delete s.output;
+            s.output = nullptr;
+            return false;
+        }
+        QObject::connect(s.output, &QAudioOutput::stateChanged, s.context, [session = &s] {
+            if (session->output->error() == QAudio::OpenError || session->output->error() == QAudio::FatalError) {
+                QMutexLocker lock(&session->exchange->mutex);
+                session->exchange->failed = true;
+            }
+        });
+        auto *timer = new QTimer(s.context);
+        QObject::connect(timer, &QTimer::timeout, s.context, [session = &s, io] { push(*session, io); });
+        timer->start(2);
+        return true;
+    }
+    static bool close(Session &s) { return Session::drop(s.output); }
+    // Session thread: moves what the device has room for from the buffer to it.
+    static void push(Session &s, QIODevice *io)
+    {
+        const int room = s.output->bytesFree() / std::max(1, s.device.bytesPerFrame());
         QVector<float> samples;
         {
-            QMutexLocker lock(&m_mutex);
-            const int n = std::min(room, framesQueued()) * m_format.Channels;
-            samples = m_buffer.mid(m_head, n);
-            dropFront(n);
+            Exchange &x = *s.exchange;
+            QMutexLocker lock(&x.mutex);
+            const int n = std::min(room, x.framesQueued(s.format.Channels)) * s.format.Channels;
+            samples = x.buffer.mid(x.head, n);
+            x.dropFront(n);
         }
         if (!samples.isEmpty())
-            io->write(FromFloat(samples.constData(), samples.size(), m_device));
+            io->write(FromFloat(samples.constData(), samples.size(), s.device));
     }
-
-    QAudioOutput *m_output = nullptr;   // I/O thread only
 };
 
 }
@@ -411,8 +500,10 @@ public:
 
 }
 
-// The module's one entry: a new back-end, owned by the caller.
-extern "C" Q_DECL_EXPORT Audio::AudioBackend *OrviCreateQtAudioBackend()
+// The module's one entry: a new back-end, owned by the caller, whose streams
+// wait for their device's start and stop through `wait`.
+extern "C" Q_DECL_EXPORT Audio::AudioBackend *OrviCreateQtAudioBackend(Audio::DeviceWait wait)
 {
+    Audio::g_wait = wait;
     return new Audio::QtMultimediaBackend;
 }

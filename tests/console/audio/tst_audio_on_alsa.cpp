@@ -7,6 +7,7 @@
 #include "CWavFilePlayer.h"
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
+#include "Timings.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -20,16 +21,20 @@ class TstAudioOnAlsa : public QObject
 {
     Q_OBJECT
     TestEnv env;
+    AlsaHeldDevice heldDevice;
     AlsaNullDevice alsa;
-    int capture = -1, render = -1;
+    int capture = -1, render = -1, held = -1;
 
     static int find(Flow flow) { return AlsaNullDevice::IndexIn(Audio::Backend()->Endpoints(flow)); }
 
 private slots:
     void initTestCase()
     {
-        if (!alsa.install() || (capture = find(Flow::Capture)) < 0 || (render = find(Flow::Render)) < 0)
+        QVERIFY(heldDevice.make());
+        if (!alsa.install(heldDevice.definition()) || (capture = find(Flow::Capture)) < 0 || (render = find(Flow::Render)) < 0)
             QSKIP("Qt's ALSA plug-in or ALSA's configuration is missing");
+        held = AlsaNullDevice::IndexIn(Audio::Backend()->Endpoints(Flow::Render), AlsaHeldDevice::Name);
+        QVERIFY(held >= 0);
     }
 
     void recordsAReport()
@@ -67,6 +72,39 @@ private slots:
         QVERIFY(player->PlayPosition >= 4410 * 4);
         QCOMPARE(player->DataSize.load(), 4410u * 4);
         CWavFilePlayer::DestroyInstance();
+    }
+
+    // A device whose stop the sound system holds (here a minute, far beyond
+    // the bound: it plays into a pipe that takes nothing more) holds the
+    // console no longer than a worker thread's end: the preview stops. Once
+    // the sound system lets go, the device's thread releases the device on its
+    // own, and the next preview plays.
+    void heldDeviceStopEndsAtTheBound()
+    {
+        Timings::set(Timings::ThreadStop, 2000);
+        const auto reset = qScopeGuard([] { Timings::reset(); });
+        const QString path = env.root() + "/held.wav";
+        QVERIFY(Write(path, Pcm16(Ramp(44100 * 2 * 10))));
+        PipeReader reader(heldDevice.pipe(), 60000);
+        ScriptedDialogs dialogs;
+        CWavFilePlayer *player = CWavFilePlayer::instance();
+        player->PlayPosition = 0;
+        QVERIFY(player->Play(held, path, 44100, false));
+        // Gone on the way out, before the pipe's reader, which reads to its end.
+        const auto released = qScopeGuard([] { CWavFilePlayer::DestroyInstance(); });
+        QTRY_VERIFY_WITH_TIMEOUT(reader.writerWaits(), 30000);
+        QElapsedTimer waited;
+        waited.start();
+        player->Stop();
+        QVERIFY2(waited.elapsed() >= 2000 && waited.elapsed() < 30000, qPrintable(QString::number(waited.elapsed())));
+        QVERIFY(!player->IsPlaying());
+
+        reader.readNow();
+        QTRY_VERIFY_WITH_TIMEOUT(reader.ended(), 30000);
+        player->PlayPosition = 0;
+        QVERIFY(player->Play(render, path, 44100, false));
+        QTRY_VERIFY(player->PlayPosition > 0);
+        QCOMPARE(dialogs.count(), 0);
     }
 
     void monitorsACaptureDevice()

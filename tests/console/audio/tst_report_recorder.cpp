@@ -126,6 +126,12 @@ class TstReportRecorder : public QObject
     }
 
 private slots:
+    void init()
+    {
+        // Every test records the same file: the syncs of one are not another's.
+        QMutexLocker lock(&syncedLock);
+        synced.clear();
+    }
     void cleanup()
     {
         CReportRecorder::DestroyInstance();
@@ -172,9 +178,10 @@ private slots:
 
     // What was recorded is made durable (synced to the disk) about once a
     // second while the recording runs, so that a power cut loses at most about a
-    // second of it; nothing of the file is synced once it has stopped. The
-    // waits between syncs are timed without the syncs themselves, which a busy
-    // disk may make long.
+    // second of it, and once more as it stops, for what was written last and the
+    // sizes patched then; nothing of the file is synced once it has stopped.
+    // Each wait between syncs is timed without the syncs themselves, which a
+    // busy disk may make long.
     void recordingIsMadeDurableEverySecond()
     {
         FakeBackendScope fake;
@@ -184,17 +191,30 @@ private slots:
         // Four syncs at about a second apart; a loaded machine gets room beyond them.
         QTRY_VERIFY_WITH_TIMEOUT(Synced(file).size() >= 4, 15000);
         const QVector<Sync> syncs = Synced(file);
-        qint64 waited = 0;
         QStringList waits;
+        bool eachASecond = true;
         for (int i = 1; i < 4; ++i) {
-            waited += syncs[i].beganMs - syncs[i - 1].endedMs;
-            waits << QString::number(syncs[i].beganMs - syncs[i - 1].endedMs);
+            const qint64 waited = syncs[i].beganMs - syncs[i - 1].endedMs;
+            waits << QString::number(waited);
+            // Not at every packet, and not every other second.
+            eachASecond = eachASecond && waited >= 900 && waited < 1500;
         }
-        // Three waits of a second: not at every packet, and not every few seconds.
-        QVERIFY2(waited >= 2000 && waited < 6000, qPrintable(waits.join(" ms, ") + " ms between syncs"));
+        QVERIFY2(eachASecond, qPrintable(waits.join(" ms, ") + " ms between syncs"));
+
+        // Just after a sync, the next one is a second away: one while Stop runs
+        // is Stop's own.
+        const int periodic = Synced(file).size();
+        QTRY_VERIFY_WITH_TIMEOUT(Synced(file).size() > periodic, 5000);
+        fake.backend.Feed(mic, Signal(441, 2));
+        QTRY_COMPARE(QFileInfo(file).size(), qint64(44 + (4410 + 441) * 4));
+        const int before = Synced(file).size();
+        const qint64 stopping = NowMs();
         CReportRecorder::instance()->Stop();
-        const int count = Synced(file).size();
-        QVERIFY(!QTest::qWaitFor([&] { return Synced(file).size() > count; }, 2500));
+        const qint64 stopped = NowMs();
+        const QVector<Sync> atStop = Synced(file).mid(before);
+        QCOMPARE(atStop.size(), 1);
+        QVERIFY(atStop.first().beganMs >= stopping && atStop.first().endedMs <= stopped);
+        QVERIFY(!QTest::qWaitFor([&] { return Synced(file).size() > before + 1; }, 2500));
     }
 
     // A sync the disk holds does not hold Stop beyond a worker thread's bound:
@@ -233,26 +253,34 @@ private slots:
     {
         QTest::addColumn<int>("endpointRate");
         QTest::addColumn<bool>("initializeFails");
+        QTest::addColumn<bool>("startFails");
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("message");
         const QString report = "report.wav";
-        QTest::newRow("no such endpoint") << 44100 << false << 3 << report << "the input device is not available";
+        QTest::newRow("no such endpoint") << 44100 << false << false << 3 << report
+                                          << "the input device is not available";
         QTest::newRow("device refuses to open")
-            << 44100 << true << 0 << report << "This Input Device Cannot Be Used. As it failed to open !";
-        QTest::newRow("48 kHz device for 44.1 kHz reports") << 48000 << false << 0 << report << "delivers 48000 Hz";
-        QTest::newRow("folder missing") << 44100 << false << 0 << "missing/report.wav" << "cannot be written";
+            << 44100 << true << false << 0 << report << "This Input Device Cannot Be Used. As it failed to open !";
+        QTest::newRow("48 kHz device for 44.1 kHz reports")
+            << 48000 << false << false << 0 << report << "delivers 48000 Hz";
+        QTest::newRow("device will not start")
+            << 44100 << false << true << 0 << report
+            << "The report cannot be recorded: the input device could not be started.";
+        QTest::newRow("folder missing") << 44100 << false << false << 0 << "missing/report.wav" << "cannot be written";
     }
     void refusedStarts()
     {
         QFETCH(int, endpointRate);
         QFETCH(bool, initializeFails);
+        QFETCH(bool, startFails);
         QFETCH(int, index);
         QFETCH(QString, file);
         QFETCH(QString, message);
         FakeBackendScope fake;
         fake.backend.AddEndpoint(Flow::Capture, "Mic", endpointRate, 2);
         fake.backend.SetInitializeFails(Flow::Capture, 0, initializeFails);
+        fake.backend.SetStartFails(Flow::Capture, 0, startFails);
         ScriptedDialogs dialogs;
         QVERIFY(!CReportRecorder::instance()->Record(index, path(file), false));
         QCOMPARE(dialogs.count(), 1);

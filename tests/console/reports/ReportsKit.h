@@ -7,6 +7,8 @@
 #include "ui_m_pOfflineReportPreviewProgressDialog.h"
 #include "ui_m_pPMDialog.h"
 #include "ui_m_pReportDialog.h"
+#include "ConsoleStart.h"
+#include "EndRequests.h"
 #include "MenuChoice.h"
 #include "ReportDialogs.h"
 
@@ -15,6 +17,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+
+#include <csignal>
+#include <functional>
 
 // Reports live in their own folder; playlists in the documents folder's playlist folder.
 struct ReportFolder {
@@ -90,6 +96,32 @@ protected:
     CPlayListManagerDialog *pm() const { return g_MainForm.pPlayListManagerDialog; }
     CReportListDialog *rm() const { return g_MainForm.pReportListDialog; }
     CPreviewOfflineReportProgress *op() const { return g_MainForm.pPreviewOfflineReportProgress; }
+
+    // Two requests of the system while the window is held in a command's wait
+    // (the engine took the mute and answers nothing): the second ends the
+    // console at once, within its second, and `atEnd` looks at what that end
+    // left as it comes; then the engine answers, and the first request's end
+    // follows with exit code 0.
+    void endAtOnceDuringACommand(const std::function<void()> &atEnd)
+    {
+        QList<int> exits;
+        MainScreen::EndProcess = [&exits](int code) { exits << code; };
+        EndOnSystemRequests(w);
+        const auto unhook = qScopeGuard([] { StopEndingOnSystemRequests(); });
+        RecordedImmediateEnd recorded;
+        EngineStandin::Response silent;
+        silent.silent = true;
+        bench.engine.script("35", silent);
+        {
+            TwoEndRequests requests(SIGTERM, SIGTERM, TwoEndRequests::Apart, 5000,
+                                    [this] { bench.engine.clearScripts(); }, atEnd);
+            QTest::mouseClick(g_MainForm.outputDevSpeakerTb, Qt::LeftButton);
+            requests.join();
+            QVERIFY2(requests.secondAt() >= 0, "the mute's wait did not show");
+            QCOMPARE(requests.codeAfterSecond(), 0);
+        }
+        QTRY_COMPARE(exits, QList<int>{0});
+    }
 
 private slots:
     void initTestCase()

@@ -170,6 +170,40 @@ class TstReportPlayout : public SignedInReportsTest
     int selector() const { return line.page->m_pInputSource2Combo->currentIndex(); }
 
 private:
+    // The turning picture of the recording page; null when no page shows.
+    QLabel *recordingPicture() const
+    {
+        QStackedWidget *stack = g_MainForm.phoneAreaStackWidget;
+        for (int i = 0; i < stack->count(); ++i)
+            if (stack->widget(i)->property("Recorder").isValid())
+                return static_cast<CallPage *>(stack->widget(i))->m_pRecordingLabel;
+        return nullptr;
+    }
+    // Whether `picture` turns over the next few ticks of the page's timer:
+    // 1 it turns, 0 it stands still, -1 the page's timer does not tick.
+    int turns(QLabel *picture) const
+    {
+        if (!w->RecordingBarTimer)
+            return -1;
+        const QImage before = picture->grab().toImage();
+        QSignalSpy ticks(w->RecordingBarTimer.data(), &QTimer::timeout);
+        while (ticks.count() < 3)
+            if (!ticks.wait(StepWaitMs))
+                return -1;
+        return picture->grab().toImage() != before ? 1 : 0;
+    }
+    // The fake back-end's microphone chosen in the main window, a report filed
+    // into `file` and a second of audio recorded into it: the microphone's
+    // place, -1 when the report did not record.
+    int recordASecond(FakeBackendScope &fake, ScriptedDialogs &dialogs, const QString &file)
+    {
+        const int mic = fake.backend.AddEndpoint(Flow::Capture, "Microphone (Demo)", 44100, 2);
+        g_MainForm.audioDeviceCb->setCurrentIndex(0);
+        if (!fileAReport(dialogs, file))
+            return -1;
+        fake.backend.Feed(mic, QVector<float>(44100 * 2, 0.25f));
+        return QTest::qWaitFor([&] { return fake.backend.PendingFrames(mic) == 0; }, StepWaitMs) ? mic : -1;
+    }
     // "File a Report" from the Actions menu, its save dialog answered with
     // `file`: true once the recording runs.
     bool fileAReport(ScriptedDialogs &dialogs, const QString &file)
@@ -323,15 +357,11 @@ private slots:
     void quitKeepsTheRecording()
     {
         FakeBackendScope fake;
-        const int mic = fake.backend.AddEndpoint(Flow::Capture, "Microphone (Demo)", 44100, 2);
-        g_MainForm.audioDeviceCb->setCurrentIndex(0);
         QList<int> exits;
         MainScreen::EndProcess = [&exits](int code) { exits << code; };
         ScriptedDialogs dialogs;
         const QString file = reports.folder + "/Interview.wav";
-        QVERIFY(fileAReport(dialogs, file));
-        fake.backend.Feed(mic, QVector<float>(44100 * 2, 0.25f));
-        QTRY_COMPARE(fake.backend.PendingFrames(mic), 0);
+        QVERIFY(recordASecond(fake, dialogs, file) >= 0);
         QTest::mouseClick(g_MainForm.closeAppTb, Qt::LeftButton);
         QCOMPARE(exits, QList<int>{0});
         const QByteArray written = Wav::Read(file);
@@ -347,43 +377,20 @@ private slots:
     void endAtOnceCompletesTheRecording()
     {
         FakeBackendScope fake;
-        const int mic = fake.backend.AddEndpoint(Flow::Capture, "Microphone (Demo)", 44100, 2);
-        g_MainForm.audioDeviceCb->setCurrentIndex(0);
-        QList<int> exits;
-        MainScreen::EndProcess = [&exits](int code) { exits << code; };
-        EndOnSystemRequests(w);
-        const auto unhook = qScopeGuard([] { StopEndingOnSystemRequests(); });
-        RecordedImmediateEnd recorded;
         ScriptedDialogs dialogs;
         const QString file = reports.folder + "/Interview.wav";
-        QVERIFY(fileAReport(dialogs, file));
-        fake.backend.Feed(mic, QVector<float>(44100 * 2, 0.25f));
-        QTRY_COMPARE(fake.backend.PendingFrames(mic), 0);
+        QVERIFY(recordASecond(fake, dialogs, file) >= 0);
         const QString folders = GetTempFolderPath() + "ORVIFilePaths.orvi";
         QFile::remove(folders);
 
-        EngineStandin::Response silent;
-        silent.silent = true;
-        bench.engine.script("35", silent);
         QByteArray report, written;
-        {
-            TwoEndRequests requests(
-                SIGTERM, SIGTERM, TwoEndRequests::Apart, 5000, [this] { bench.engine.clearScripts(); },
-                [&] {
-                    report = Wav::Read(file);
-                    QFile f(folders);
-                    if (f.open(QIODevice::ReadOnly))
-                        written = f.readAll();
-                });
-            QTest::mouseClick(g_MainForm.outputDevSpeakerTb, Qt::LeftButton);
-            requests.join();
-            QVERIFY2(requests.secondAt() >= 0, "the mute's wait did not show");
-            QCOMPARE(requests.codeAfterSecond(), 0);
-        }
+        endAtOnceDuringACommand([&] {
+            report = Wav::Read(file);
+            written = Wav::Read(folders);
+        });
         QCOMPARE(Wav::U32At(report, 40), quint32(44100 * 4));
         QCOMPARE(Wav::U32At(report, 4), quint32(report.size() - 8));
         QCOMPARE(ReportFiles::DecodeFolders(written).value(3), reports.folder);
-        QTRY_COMPARE(exits, QList<int>{0});
     }
 
     // "File a Report" chosen again while a report is recorded starts the next
@@ -570,23 +577,9 @@ private slots:
         const QString file = reports.folder + "/Interview.wav";
         QVERIFY(fileAReport(dialogs, file));
         const int opened = dialogs.count();
-        QVERIFY(w->RecordingBarTimer);
-        QLabel *picture = nullptr;
-        for (int i = 0; i < g_MainForm.phoneAreaStackWidget->count() && !picture; ++i) {
-            if (g_MainForm.phoneAreaStackWidget->widget(i)->property("Recorder").isValid())
-                picture = static_cast<CallPage *>(g_MainForm.phoneAreaStackWidget->widget(i))->m_pRecordingLabel;
-        }
+        QLabel *picture = recordingPicture();
         QVERIFY(picture);
-        // Whether the picture turns over the next few ticks of the page's timer:
-        // 1 it turns, 0 it stands still, -1 the page's timer does not tick.
-        const auto turns = [&] {
-            const QImage before = picture->grab().toImage();
-            QSignalSpy ticks(w->RecordingBarTimer.data(), &QTimer::timeout);
-            while (ticks.count() < 3)
-                if (!ticks.wait(StepWaitMs))
-                    return -1;
-            return picture->grab().toImage() != before ? 1 : 0;
-        };
+        const auto turns = [&] { return this->turns(picture); };
         fake.backend.Feed(mic, QVector<float>(44100 * 2, 0.25f));
         QTRY_COMPARE(QFileInfo(file).size(), qint64(44 + 44100 * 4));
         QCOMPARE(turns(), 1);
@@ -634,6 +627,83 @@ private slots:
         QCOMPARE(bytes.mid(40, 4), Wav::U32(quint32(bytes.size() - 44)));
         QCOMPARE(bytes.mid(44, 8), Wav::Samples({8192, 8192, 8192, 8192}));
         QCOMPARE(bytes.right(8), Wav::Samples({16384, 16384, 16384, 16384}));
+    }
+
+    // "File a Report" chosen during a recording, for a report that cannot be
+    // recorded: its file and its device are found out while the report under
+    // way goes on, which it then does, its picture turning, and grows on. A
+    // device that would not start only once that report had been stopped for
+    // it leaves a complete report, its picture stands still while the message
+    // says what became of it, and its page ends as "Stop Recording" ends it.
+    // An older file of the next report's name is kept as it was.
+    void secondReportThatCannotStart_data()
+    {
+        QTest::addColumn<QString>("chosen");      // the next report's file, in the test's root
+        QTest::addColumn<QString>("device");      // what the device does for it
+        QTest::addColumn<QString>("message");     // %1 the next report's file, %2 the first's
+        QTest::addColumn<bool>("firstGoesOn");
+        QTest::newRow("a folder that does not exist")
+            << "missing/Second.wav" << "opens" << "The report cannot be recorded: the file %1 cannot be written."
+            << true;
+        QTest::newRow("a device that fails to open") << "reports/Second.wav" << "fails to open"
+                                                     << "This Input Device Cannot Be Used. As it failed to open !"
+                                                     << true;
+        QTest::newRow("a device that will not start")
+            << "reports/Second.wav" << "will not start"
+            << "The report cannot be recorded: the input device could not be started. The report %2 was stopped "
+               "for it; what was recorded is kept in it."
+            << false;
+    }
+    void secondReportThatCannotStart()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, device);
+        QFETCH(QString, message);
+        QFETCH(bool, firstGoesOn);
+        FakeBackendScope fake;
+        ScriptedDialogs dialogs;
+        const QString first = reports.folder + "/First.wav";
+        const int mic = recordASecond(fake, dialogs, first);
+        QVERIFY(mic >= 0);
+        QLabel *picture = recordingPicture();
+        QVERIFY(picture);
+
+        const QString next = env.root() + '/' + chosen;
+        const QByteArray older = "an older file of that name";
+        const bool folderThere = QFileInfo(QFileInfo(next).path()).isDir();
+        if (folderThere)
+            QVERIFY(Wav::Write(next, older));
+        fake.backend.SetInitializeFails(Flow::Capture, mic, device == "fails to open");
+        fake.backend.SetStartFails(Flow::Capture, mic, device == "will not start");
+        int turnedMeanwhile = -2;
+        dialogs.whileMessageShown([&] { turnedMeanwhile = turns(picture); });
+        const int shown = dialogs.count();
+        dialogs.answer(next);
+        QVERIFY(ChooseMenuEntry(w->qMenuActions, "File a Report"));
+        QTRY_COMPARE(dialogs.count(), shown + 2);   // the save dialog and the message
+        QCOMPARE(dialogs.lastText(), QString(message).replace("%1", next).replace("%2", first));
+        QCOMPARE(turnedMeanwhile, firstGoesOn ? 1 : 0);
+        QCOMPARE(Wav::Read(next), folderThere ? older : QByteArray());
+        QStackedWidget *stack = g_MainForm.phoneAreaStackWidget;
+
+        if (firstGoesOn) {
+            fake.backend.Feed(mic, QVector<float>(44100 * 2, -0.25f));
+            QTRY_COMPARE(QFileInfo(first).size(), qint64(44 + 44100 * 4 * 2));
+            QCOMPARE(recordingPicture(), picture);
+            QCOMPARE(turns(picture), 1);
+            auto *stop = stack->currentWidget()->findChild<QToolButton *>("m_pSaveButton");
+            QVERIFY(stop && stop->isVisible());
+            QTest::mouseClick(stop, Qt::LeftButton);
+            QCOMPARE(WholeReportOnDisk(first, 44100 * 2), QString());
+        } else {
+            QCOMPARE(WholeReportOnDisk(first, 44100), QString());
+            QVERIFY(!recordingPicture());
+            for (int i = 0; i < stack->count(); ++i)
+                QVERIFY(!stack->widget(i)->findChild<QToolButton *>("m_pSaveButton"));
+            for (QToolButton *button : {g_MainForm.connectTb, g_MainForm.phonebookTb, g_MainForm.disconnectTb})
+                QVERIFY2(button->isVisible(), qPrintable(button->objectName()));
+        }
+        QCOMPARE(dialogs.count(), shown + 2);
     }
 
     // A console killed while it records (SIGKILL: nothing of it runs any more)

@@ -4,21 +4,26 @@
 
 #include "CReportRecorder.h"
 #include "CWavFilePlayer.h"
+#include "ReportFiles.h"
 #include "ReportsKit.h"
-
+#include "TraceLog.h"
 
 using Audio::Flow;
 
 // ALSA's "default" device that cannot be opened (a sound card this machine
-// lacks), taken by the Qt Multimedia back-end as the operator's console takes it.
+// lacks), taken by the Qt Multimedia back-end as the operator's console takes
+// it, beside a device whose stop the sound system may hold (AlsaHeldDevice).
 class UnusableAlsaDefault
 {
 public:
     bool install()
     {
-        return m_config.install(
-            "pcm.!default { type hw card 31 hint { show on description \"ORVI missing card\" } }\n");
+        return held.make()
+            && m_config.install(
+                "pcm.!default { type hw card 31 hint { show on description \"ORVI missing card\" } }\n"
+                + held.definition());
     }
+    AlsaHeldDevice held;
 
 private:
     AlsaTestConfig m_config;
@@ -33,20 +38,12 @@ class TstReportsOnAlsa : public SignedInReportsTest
     UnusableAlsaDefault alsa;
     bool installed = alsa.install();
 
-    static int defaultIndex(Flow flow)
+    // The main window's selector entry at the place of the device named
+    // `name` in the list, chosen as the operator chooses it (the console's own
+    // audio takes the device at the selector's position).
+    void chooseDevice(QComboBox *selector, Flow flow, const char *name = "default")
     {
-        const QVector<Audio::Endpoint> endpoints = Audio::Backend()->Endpoints(flow);
-        for (int i = 0; i < endpoints.size(); ++i)
-            if (endpoints[i].FriendlyName == QLatin1String("default"))
-                return i;
-        return -1;
-    }
-    // The main window's selector entry at the device's place in the list, chosen
-    // as the operator chooses it (the console's own audio takes the device at the
-    // selector's position).
-    void chooseDevice(QComboBox *selector, Flow flow)
-    {
-        const int index = defaultIndex(flow);
+        const int index = AlsaNullDevice::IndexIn(Audio::Backend()->Endpoints(flow), name);
         if (!installed || index < 0 || index >= selector->count())
             QSKIP("Qt's ALSA plug-in or ALSA's configuration is missing");
         QVERIFY(Choose(selector, selector->itemText(index)));
@@ -92,6 +89,32 @@ private slots:
         });
         QVERIFY(ChooseMenuEntry(w->qMenuActions, "Preview offline Report"));
         QTRY_VERIFY(tried);
+    }
+
+    // A second request of the system while the window waits for the engine
+    // ends the console at once, within its second: the last-used folders are
+    // written then even while a report is recorded on a device whose stop the
+    // sound system holds (its pipe full), which the end leaves for last.
+    void endAtOnceWritesBeforeAHeldDeviceStops()
+    {
+        chooseDevice(g_MainForm.audioDeviceCb, Flow::Capture, AlsaHeldDevice::Name);
+        PipeReader reader(alsa.held.pipe(), 60000);
+        // Gone on the way out, before the pipe's reader, which reads to its end.
+        const auto released = qScopeGuard([] { CReportRecorder::DestroyInstance(); });
+        ScriptedDialogs dialogs;
+        QDir().mkpath(reports.folder);
+        dialogs.answer(reports.folder + "/Interview.wav");
+        QVERIFY(ChooseMenuEntry(w->qMenuActions, "File a Report"));
+        QTRY_VERIFY(CReportRecorder::existingInstance() && CReportRecorder::existingInstance()->IsRecording());
+        QTRY_VERIFY_WITH_TIMEOUT(reader.writerWaits(), 30000);
+        const QString folders = GetTempFolderPath() + "ORVIFilePaths.orvi";
+        QFile::remove(folders);
+
+        QByteArray written;
+        endAtOnceDuringACommand([&] { written = Wav::Read(folders); });
+        QCOMPARE(ReportFiles::DecodeFolders(written).value(3), reports.folder);
+        reader.readNow();
+        QTRY_VERIFY_WITH_TIMEOUT(reader.ended(), 30000);
     }
 };
 
