@@ -1,10 +1,12 @@
 // Texts a station sends that both programs read: the twelve-number buffer
-// statistics of an instance and the digest-guarded blocks of the framed protocol.
+// statistics of an instance and the digest-guarded blocks of the framed protocol;
+// and any outside text as a trace line holds it.
 // Input: a first byte giving the blocks' header size, then the text.
 
 #include "FuzzSupport.h"
 
 #include "CBufferStatistics.h"
+#include "PlainText.h"
 #include "Server.h"
 
 #include <QStringList>
@@ -29,6 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             FUZZ_EXPECT(blocks == before);   // damaged: left as it was
         else
             FUZZ_EXPECT(Server::AddChunkDigests(blocks, headerSize) == before);
+    }
+    // Whatever a peer sends, its trace entry stays one line that steers no
+    // terminal.
+    for (const QChar c : PlainText::OneLine(QString::fromUtf8(input))) {
+        const ushort u = c.unicode();
+        FUZZ_EXPECT(u >= 0x20 && (u < 0x7f || u > 0x9f) && u != 0x2028 && u != 0x2029);
     }
     return 0;
 }
