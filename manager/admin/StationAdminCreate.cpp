@@ -136,12 +136,14 @@ void StationAdmin::CreateStationUser()
 // Global server: the password as typed in `subscriber`, a salted digest in `usrsec`,
 // and a phonebook table of the user's own. The rows go in as one transaction; the
 // table, which the server cannot take back with them, is dropped again when they
-// surely are not in, and kept when they may be.
+// surely are not in, and kept when they may be. An empty phonebook table of the
+// ID that an earlier try left (it may have had no time left to drop it) is taken
+// as the user's, and left as it was when this try fails too.
 StationAdmin::Creation StationAdmin::CreateGlobalUser(const NewUser &user)
 {
     QStringList found;
-    GetDBConnection()->SelectQuery(QStringLiteral("SELECT username from subscriber WHERE username = ?"), found, 1,
-                                   {user.id});
+    const bool looked = GetDBConnection()->SelectQuery(
+        QStringLiteral("SELECT username from subscriber WHERE username = ?"), found, 1, {user.id});
     if (!found.isEmpty()) {
         // The server compares names without letter case; the message names only the
         // same name, and a name taken in another case stops the creation silently.
@@ -161,9 +163,16 @@ StationAdmin::Creation StationAdmin::CreateGlobalUser(const NewUser &user)
     if (date.isEmpty() || hashed.isEmpty() || salt.isEmpty() || pass.isEmpty() || time.isEmpty() || table.isEmpty())
         return Creation::Failed;
 
-    if (!run(QStringLiteral("CREATE TABLE ") + table
-             + QStringLiteral("(identity varchar(64), first_name varchar(40), last_name varchar(40), addedstatus "
-                              "varchar(2), presence varchar(4), datetimemodified varchar(26), PRIMARY KEY(identity))")))
+    const bool made =
+        run(QStringLiteral("CREATE TABLE ") + table
+            + QStringLiteral("(identity varchar(64), first_name varchar(40), last_name varchar(40), addedstatus "
+                             "varchar(2), presence varchar(4), datetimemodified varchar(26), PRIMARY KEY(identity))"));
+    // With no user of the ID, a phonebook of the ID that holds no contact is
+    // no one's but an earlier try's.
+    if (!made
+        && !(looked
+             && !CentralDatabase::ExistingPhonebookTable(GetDBConnection(), user.id, 0, nullptr).isEmpty()
+             && firstValue(QStringLiteral("SELECT COUNT(*) FROM ") + table) == QLatin1String("0")))
         return Creation::Failed;
     DatabaseTransaction rows;
     const bool written =
@@ -181,7 +190,8 @@ StationAdmin::Creation StationAdmin::CreateGlobalUser(const NewUser &user)
     if (outcome == Creation::Failed) {
         // Taken back first: the DROP would commit what is still open.
         rows.Rollback();
-        run(QStringLiteral("DROP TABLE ") + table);
+        if (made)
+            run(QStringLiteral("DROP TABLE ") + table);
     }
     return outcome;
 }

@@ -205,6 +205,7 @@ private slots:
     void lostCommitAnswerSettledByReading();
     void lostAnswerSettledByReading_data();
     void lostAnswerSettledByReading();
+    void createAgainAfterRunningOut();
 };
 
 void TestDatabaseWaits::boundedWaits_data()
@@ -815,6 +816,44 @@ void TestDatabaseWaits::lostAnswerSettledByReading()
     // Settled within the press's one bound, whatever became of the statement.
     QVERIFY2(press.ms >= 0 && press.ms < kActionLimit + kSlack, qPrintable(QString("held %1 ms").arg(press.ms)));
     QCOMPARE(afterPress, said);
+}
+
+// A Create that runs out part-way, once the new user's phonebook table is made,
+// has no time left to drop it: the table stays, empty. Create pressed again once
+// the server is itself again takes that table as the new user's.
+void TestDatabaseWaits::createAgainAfterRunningOut()
+{
+    Setup s;
+    QVERIFY(s.db.isReady());
+    WebStandin web;
+    QVERIFY(web.start());
+    Config::setOverride("Web/AlertHost", web.baseUrl());
+    const int sleep = (kActionLimit + kSlack + 1000) / 1000;
+    QVERIFY(s.db.exec(QString("CREATE TRIGGER slowly BEFORE INSERT ON orvimon FOR EACH ROW DO SLEEP(%1)").arg(sleep)));
+    QStringList afterFirst;
+    bool leftEmpty = false;
+    bool formClosed = false;
+    s.dialogs.on("qCreateUserDialog", [&](QDialog *dialog) {
+        Ui_qCreateUserDialog &ui = s.admin.CreateUser()->ui;
+        fillNewUser(ui);
+        click(ui.qCreateAccountButton);
+        afterFirst = s.dialogs.messages();
+        leftEmpty = s.db.tableExists("dora2024") && s.db.count("dora2024") == 0;
+        s.db.killManagerConnections();
+        QVERIFY(s.db.exec("DROP TRIGGER slowly"));
+        click(ui.qCreateAccountButton);
+        formClosed = !dialog->isVisible();
+    });
+    signInAs(s.dialogs, kGlobal, "chief", "chiefpass1", false,
+             [&](Ui_qAdminPanelDialog &ui) { click(ui.qAddUserToolButton); });
+
+    QCOMPARE(afterFirst, QStringList{"User not created. Please try again."});
+    QVERIFY(leftEmpty);
+    QCOMPARE(s.dialogs.messages(), QStringList({"User not created. Please try again.", "User successfully created."}));
+    QVERIFY(formClosed);
+    QCOMPARE(s.db.value("SELECT COUNT(*) FROM subscriber WHERE username = 'dora2024'"), QStringLiteral("1"));
+    // The station's users are the new user's contacts.
+    QCOMPARE(s.db.count("dora2024"), 3);
 }
 
 QTEST_MAIN(TestDatabaseWaits)

@@ -126,6 +126,8 @@ private slots:
     void createFormChecks();
     void creationLeavesNothingHalfMade_data();
     void creationLeavesNothingHalfMade();
+    void tableOfTheIdLeftAlone_data();
+    void tableOfTheIdLeftAlone();
     void deleteUser_data();
     void deleteUser();
     void deleteUserThroughTheAccountService_data();
@@ -434,6 +436,50 @@ void TestStationUsers::creationLeavesNothingHalfMade()
     QCOMPARE(s.db.checksum("subscriber, orvimon, usrsec, userstatus, userImage, chief, anna, bennyny"), before);
     QCOMPARE(s.db.rows("SHOW TABLES").size(), tableCount);
     QVERIFY(s.web.requests().isEmpty());
+}
+
+void TestStationUsers::tableOfTheIdLeftAlone_data()
+{
+    QTest::addColumn<QString>("table");   // the table of the new ID that is there already
+    QTest::addColumn<QString>("setup");
+
+    const QString phonebook = "CREATE TABLE dora2024(identity varchar(64), first_name varchar(40), last_name "
+                              "varchar(40), addedstatus varchar(2), presence varchar(4), datetimemodified "
+                              "varchar(26), PRIMARY KEY(identity))";
+    QTest::newRow("phonebook that holds a contact")
+        << phonebook << "INSERT INTO dora2024 VALUES ('zed', 'Zed', 'Zo', 'Y', '0', '0900')";
+    QTest::newRow("empty table of another kind") << "CREATE TABLE dora2024(id int, note text)" << "";
+    // An empty phonebook an earlier try left, taken by a try that fails too.
+    QTest::newRow("empty phonebook, creation refused")
+        << phonebook
+        << "CREATE TRIGGER refuse BEFORE INSERT ON subscriber FOR EACH ROW SIGNAL SQLSTATE '45000' "
+           "SET MESSAGE_TEXT = 'refused'";
+}
+
+// A table of the new ID is there already, but it is not surely one that an
+// earlier try left: the creation fails and leaves it as it was.
+void TestStationUsers::tableOfTheIdLeftAlone()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, setup);
+    Station s(0);
+    QVERIFY(s.db.isReady());
+    QVERIFY(s.db.exec(table));
+    if (!setup.isEmpty())
+        QVERIFY(s.db.exec(setup));
+    const QString before = s.db.checksum("dora2024");
+    s.dialogs.on("qCreateUserDialog", [&](QDialog *dialog) {
+        Ui_qCreateUserDialog &ui = s.admin.CreateUser()->ui;
+        fillCreateForm(ui, {"Dora", "Desk", "dora2024", "Secret#99", "Secret#99", "d@radio.example"});
+        click(ui.qCreateAccountButton);
+        QVERIFY(dialog->isVisible());
+        click(ui.qCancelButton);
+    });
+    s.inPanel([&](Ui_qAdminPanelDialog &ui) { click(ui.qAddUserToolButton); });
+    QCOMPARE(s.dialogs.messages(), QStringList{"User not created. Please try again."});
+    QCOMPARE(s.db.value("SELECT COUNT(*) FROM subscriber WHERE username = 'dora2024'"), QStringLiteral("0"));
+    QVERIFY(s.db.tableExists("dora2024"));
+    QCOMPARE(s.db.checksum("dora2024"), before);
 }
 
 void TestStationUsers::deleteUser_data()
