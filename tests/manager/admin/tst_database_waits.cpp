@@ -166,6 +166,15 @@ private:
     std::shared_ptr<State> m_state = std::make_shared<State>();
 };
 
+// The server takes longer over the statements of `when` ("BEFORE UPDATE ON
+// chief") than an action may wait, past its slack: a press that waited for one
+// would show.
+bool slowOver(CentralTestDatabase &db, const QString &when)
+{
+    const int sleep = (kActionLimit + kSlack + 1000) / 1000;
+    return db.exec(QString("CREATE TRIGGER slowly %1 FOR EACH ROW DO SLEEP(%2)").arg(when).arg(sleep));
+}
+
 // A new user's form filled in as an administrator types it.
 void fillNewUser(Ui_qCreateUserDialog &ui)
 {
@@ -379,9 +388,7 @@ void TestDatabaseWaits::slowStatementSaid()
     WebStandin web;
     QVERIFY(web.start());
     Config::setOverride("Web/AlertHost", web.baseUrl());
-    // Past the limit and its slack: a press that waited for the statement would show.
-    const int sleep = (kActionLimit + kSlack + 1000) / 1000;
-    QVERIFY(s.db.exec(QString("CREATE TRIGGER slowly %1 FOR EACH ROW DO SLEEP(%2)").arg(slowTrigger).arg(sleep)));
+    QVERIFY(slowOver(s.db, slowTrigger));
     // The statement the press gave up on would hold the test's database until it
     // ends.
     const auto stopStatement = qScopeGuard([&s] {
@@ -828,8 +835,7 @@ void TestDatabaseWaits::createAgainAfterRunningOut()
     WebStandin web;
     QVERIFY(web.start());
     Config::setOverride("Web/AlertHost", web.baseUrl());
-    const int sleep = (kActionLimit + kSlack + 1000) / 1000;
-    QVERIFY(s.db.exec(QString("CREATE TRIGGER slowly BEFORE INSERT ON orvimon FOR EACH ROW DO SLEEP(%1)").arg(sleep)));
+    QVERIFY(slowOver(s.db, "BEFORE INSERT ON orvimon"));
     QStringList afterFirst;
     bool leftEmpty = false;
     bool formClosed = false;
