@@ -127,7 +127,7 @@ struct Call {
     bool done = false;
     int socket = -1;       // the socket the call uses now; -1 before a connect and once closed
     quint64 pinned = 0;    // the caller's open transaction's connection; 0: none
-    bool sent = false;     // the statement went out to the server, or may have
+    bool sent = false;     // the statement was sent to be carried out, or may have been
     bool answered = false; // the server's answer to it came
 };
 
@@ -435,8 +435,6 @@ CMySQLConnect::Outcome CMySQLConnect::run(const QString &statement, const QVaria
     const QByteArray text = statement.toLatin1();
     m_lock.lock();
     m_lastErrno = 0;
-    if (t_call)
-        t_call->sent = true;
     const Outcome outcome = values.isEmpty() ? runText(text, list, columns) : runPrepared(text, values, list, columns);
     if (t_call)
         t_call->answered = outcome != Outcome::Failed || serverAnswered(m_lastErrno);
@@ -452,24 +450,90 @@ CMySQLConnect::Outcome CMySQLConnect::run(const QString &statement, const QVaria
     return outcome;
 }
 
-CMySQLConnect::Ending CMySQLConnect::commit()
+CMySQLConnect::Sent CMySQLConnect::write(const QString &statement, const QVariantList &values)
 {
-    Ending ending = Ending::NotSent;
+    Sent sent;
     waited(this, [&](CMySQLConnect *c) {
-        const Outcome outcome = c->run(QStringLiteral("COMMIT"), QVariantList(), nullptr, 0, "Query");
+        if (!c->m_enabled || c->outsideTransaction() || !c->ensureOpen())
+            return Outcome::Failed;
+        sent.serial = c->m_serial;
+        sent.sessionLock = c->m_sessionLock;
+        const Outcome outcome = c->run(statement, values, nullptr, 0, "Query");
         if (outcome != Outcome::Failed)
-            ending = Ending::Done;
+            sent.ending = Ending::Done;
         else if (t_call->sent)
-            ending = t_call->answered ? Ending::Refused : Ending::AnswerLost;
+            sent.ending = t_call->answered ? Ending::Refused : Ending::AnswerLost;
         return outcome;
     });
-    return ending;
+    return sent;
+}
+
+DatabaseOutcome CMySQLConnect::Change(CMySQLConnect *(*connection)(), const QString &statement,
+                                      const QVariantList &values,
+                                      const std::function<std::optional<bool>()> &inDatabase)
+{
+    holdSessionLock(connection);
+    const Sent sent = connection()->write(statement, values);
+    switch (sent.ending) {
+    case Ending::Done:
+        return DatabaseOutcome::Done;
+    case Ending::NotSent:
+    case Ending::Refused:
+        return DatabaseOutcome::Failed;
+    case Ending::AnswerLost:
+        break;
+    }
+    return settle(connection, sent, inDatabase);
+}
+
+void CMySQLConnect::holdSessionLock(CMySQLConnect *(*connection)())
+{
+    // The server lets the lock go only as the session ends: a statement whose
+    // answer was lost is settled once another session can take it. A server
+    // without such locks leaves that unsettled.
+    QStringList taken;
+    if (connection()->m_sessionLock.isEmpty()
+        && connection()->SelectQuery(QStringLiteral("SELECT CONCAT('orvi.session.', CONNECTION_ID()), "
+                                                    "GET_LOCK(CONCAT('orvi.session.', CONNECTION_ID()), 0)"),
+                                     taken, 2)
+        && taken.value(1) == QLatin1String("1"))
+        connection()->m_sessionLock = taken.value(0);
+}
+
+DatabaseOutcome CMySQLConnect::settle(CMySQLConnect *(*connection)(), const Sent &sent,
+                                      const std::function<std::optional<bool>()> &inDatabase)
+{
+    // A connection that lost an answer is not used again: its session ends, and
+    // with it whatever it left unfinished.
+    if (connection()->m_handle && connection()->m_serial == sent.serial)
+        connection()->CloseDB();
+    if (!sessionOver(connection, sent.sessionLock))
+        return DatabaseOutcome::Unknown;
+    const std::optional<bool> found = inDatabase();
+    if (!found)
+        return DatabaseOutcome::Unknown;
+    return *found ? DatabaseOutcome::Done : DatabaseOutcome::Failed;
+}
+
+bool CMySQLConnect::sessionOver(CMySQLConnect *(*connection)(), const QString &sessionLock)
+{
+    if (sessionLock.isEmpty())
+        return false;
+    QStringList taken;
+    if (!connection()->SelectQuery(QStringLiteral("SELECT GET_LOCK(?, %1)").arg(seconds(Timings::DatabaseReply)),
+                                   taken, 1, {sessionLock})
+        || taken.value(0) != QLatin1String("1"))
+        return false;
+    connection()->Query(QStringLiteral("DO RELEASE_LOCK(?)"), {sessionLock});
+    return true;
 }
 
 CMySQLConnect::Outcome CMySQLConnect::runText(const QByteArray &text, QStringList *list, int columns)
 {
     const qint64 deadline = callDeadline();
     int failed = 0;
+    if (t_call)
+        t_call->sent = true;
     drive(
         deadline, [&] { return mysql_real_query_start(&failed, m_handle, text.constData(), text.size()); },
         [&](int ready) { return mysql_real_query_cont(&failed, m_handle, ready); });
@@ -564,6 +628,10 @@ CMySQLConnect::Outcome CMySQLConnect::runPrepared(const QByteArray &text, const 
     }
     if (!binds.empty() && mysql_stmt_bind_param(stmt, binds.data()) != 0)
         return fail();
+    // Only the execution carries a statement out: one whose preparation went
+    // without an answer has changed nothing.
+    if (t_call)
+        t_call->sent = true;
     drive(
         deadline, [&] { return mysql_stmt_execute_start(&rc, stmt); },
         [&](int ready) { return mysql_stmt_execute_cont(&rc, stmt, ready); });
@@ -729,17 +797,7 @@ bool DatabaseTransaction::Begin()
         return false;
     m_serial = GetDBConnection()->m_serial;
     t_pinned = m_serial;
-    // The session holds a lock of its own name, which the server lets go only as
-    // the session ends: a COMMIT whose answer was lost is settled once another
-    // session can take it. A server without such locks leaves that unsettled.
-    QStringList taken;
-    if (GetDBConnection()->m_sessionLock.isEmpty()
-        && GetDBConnection()->SelectQuery(QStringLiteral("SELECT CONCAT('orvi.session.', CONNECTION_ID()), "
-                                                         "GET_LOCK(CONCAT('orvi.session.', CONNECTION_ID()), 0)"),
-                                          taken, 2)
-        && taken.value(1) == QLatin1String("1"))
-        GetDBConnection()->m_sessionLock = taken.value(0);
-    m_sessionLock = GetDBConnection()->m_sessionLock;
+    CMySQLConnect::holdSessionLock(GetDBConnection);
     if (pinned())
         return true;
     end();
@@ -752,7 +810,8 @@ DatabaseTransaction::Outcome DatabaseTransaction::Commit(const std::function<std
         end();
         return Outcome::Failed;
     }
-    switch (GetDBConnection()->commit()) {
+    const CMySQLConnect::Sent sent = GetDBConnection()->write(QStringLiteral("COMMIT"), QVariantList());
+    switch (sent.ending) {
     case CMySQLConnect::Ending::Done:
         end();
         return Outcome::Done;
@@ -763,17 +822,8 @@ DatabaseTransaction::Outcome DatabaseTransaction::Commit(const std::function<std
     case CMySQLConnect::Ending::AnswerLost:
         break;
     }
-    // A connection that lost an answer is not used again: its session ends, and
-    // with it whatever it left unfinished.
-    if (pinned())
-        GetDBConnection()->CloseDB();
     end();
-    if (!sessionOver())
-        return Outcome::Unknown;
-    const std::optional<bool> found = inDatabase();
-    if (!found)
-        return Outcome::Unknown;
-    return *found ? Outcome::Done : Outcome::Failed;
+    return CMySQLConnect::settle(GetDBConnection, sent, inDatabase);
 }
 
 void DatabaseTransaction::Rollback()
@@ -796,19 +846,6 @@ void DatabaseTransaction::end()
     if (m_serial && t_pinned == m_serial)
         t_pinned = 0;
     m_serial = 0;
-}
-
-bool DatabaseTransaction::sessionOver()
-{
-    if (m_sessionLock.isEmpty())
-        return false;
-    QStringList taken;
-    if (!GetDBConnection()->SelectQuery(
-            QStringLiteral("SELECT GET_LOCK(?, %1)").arg(seconds(Timings::DatabaseReply)), taken, 1, {m_sessionLock})
-        || taken.value(0) != QLatin1String("1"))
-        return false;
-    GetDBConnection()->Query(QStringLiteral("DO RELEASE_LOCK(?)"), {m_sessionLock});
-    return true;
 }
 
 CMySQLConnect *GetDBConnection()
@@ -846,4 +883,15 @@ void ReleaseDBConnection2()
     CMySQLConnect *gone = g_second;
     g_second = nullptr;
     delete gone;
+}
+
+std::function<std::optional<bool>()> RowHolds(CMySQLConnect *(*connection)(), const QString &select,
+                                              const QVariantList &key, const QStringList &values)
+{
+    return [=]() -> std::optional<bool> {
+        QStringList held;
+        if (!connection()->SelectQuery(select, held, int(values.size()), key))
+            return std::nullopt;
+        return held.isEmpty() || held == values;
+    };
 }

@@ -38,6 +38,13 @@ private:
     bool m_ranOut = false;
 };
 
+// What became of a change of the database.
+enum class DatabaseOutcome {
+    Done,      // the change is in the database
+    Failed,    // nothing of it is
+    Unknown    // its last statement went out, the answer was lost, and no read could tell
+};
+
 // The statements of one change that stand or fall together: a transaction of the
 // first connection (GetDBConnection()), made on the thread that runs them, inside
 // the action that runs them. Begin opens it on the connection the first instance
@@ -56,11 +63,7 @@ public:
     DatabaseTransaction &operator=(const DatabaseTransaction &) = delete;
 
     bool Begin();
-    enum class Outcome {
-        Done,      // the change is in the database
-        Failed,    // nothing of it is
-        Unknown    // the COMMIT went out, its answer was lost, and no read could tell
-    };
+    using Outcome = DatabaseOutcome;
     // Commits. A COMMIT whose answer was lost may have been carried out: once the
     // session that sent it is over, `inDatabase` reads whether the change is in the
     // database (true or false; empty when the read failed), all within the action's
@@ -72,12 +75,8 @@ private:
     // Whether the first instance still has the connection the transaction began on.
     bool pinned() const;
     void end();
-    // Whether the server has ended the session the transaction ran in: what it
-    // left unfinished is then over, committed or rolled back.
-    bool sessionOver();
 
     quint64 m_serial = 0;     // the connection it is pinned to; 0 once it ended
-    QString m_sessionLock;    // the lock of the session it runs in; empty: none
 };
 
 // The manager's client of the central database. The connection opens on the first
@@ -120,6 +119,14 @@ public:
                      const QVariantList &values = QVariantList());
     // A statement without a result set (INSERT, UPDATE, CREATE TABLE).
     bool Query(const QString &statement, const QVariantList &values = QVariantList());
+    // A change the statement makes on its own (UPDATE, INSERT), on the connection
+    // `connection` gives (GetDBConnection or GetDBConnection2), inside the action
+    // that runs it. A statement refused or never sent has changed nothing. One
+    // whose answer was lost may have been carried out: once the session that sent
+    // it is over, `inDatabase` reads whether the database holds the change (true or
+    // false; empty when the read failed), all within the action's time.
+    static DatabaseOutcome Change(CMySQLConnect *(*connection)(), const QString &statement, const QVariantList &values,
+                                  const std::function<std::optional<bool>()> &inDatabase);
 
     // Writes the `userImage` row of a picture file (an empty path: no picture, size 0)
     // and then its bytes into `table`.`column` of the row whose user column is `key`.
@@ -152,9 +159,23 @@ private:
     // True, with the reason kept, when a transaction is open on this thread and this
     // object no longer has the connection it began on.
     bool outsideTransaction();
-    // How a COMMIT of this connection ended.
+    // How a statement that changes the database ended on this connection, and the
+    // session it went out in (the serial of the connect and the lock it holds).
     enum class Ending { Done, NotSent, Refused, AnswerLost };
-    Ending commit();
+    struct Sent {
+        Ending ending = Ending::NotSent;
+        quint64 serial = 0;
+        QString sessionLock;
+    };
+    Sent write(const QString &statement, const QVariantList &values);
+    // Has the session of `connection()` hold a lock of its own name, once a session.
+    static void holdSessionLock(CMySQLConnect *(*connection)());
+    // Settles a statement whose answer was lost: its session, where this side
+    // still has it, ends; once the server has ended it (its lock is free), what it
+    // left unfinished is over, carried out or not, and `inDatabase` tells which.
+    static DatabaseOutcome settle(CMySQLConnect *(*connection)(), const Sent &sent,
+                                  const std::function<std::optional<bool>()> &inDatabase);
+    static bool sessionOver(CMySQLConnect *(*connection)(), const QString &sessionLock);
     bool ensureOpen();
     bool openNow();
     // One step of the client library: started, then continued whenever its socket
@@ -191,3 +212,9 @@ CMySQLConnect *GetDBConnection();
 CMySQLConnect *GetDBConnection2();
 void ReleaseDBConnection();
 void ReleaseDBConnection2();
+
+// A read for CMySQLConnect::Change: whether the row that `select` finds by `key`
+// holds `values`, column for column. A row that is gone holds none to tell and
+// counts as holding them: the statement would have changed nothing there either.
+std::function<std::optional<bool>()> RowHolds(CMySQLConnect *(*connection)(), const QString &select,
+                                              const QVariantList &key, const QStringList &values);

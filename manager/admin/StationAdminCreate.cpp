@@ -11,6 +11,8 @@
 #include <QDialog>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace {
 
 const char *const kGreyHint = "border: 0px solid #380202; font: 10px; color: rgb(179, 179, 179)";
@@ -30,6 +32,39 @@ bool run(const QString &statement, const QVariantList &values = QVariantList())
 {
     return GetDBConnection()->Query(statement, values);
 }
+
+// Creations of one ID on the server take turns, each from its existence check
+// to its end, those of other administrators' managers too: a phonebook table of
+// the ID found in a turn is no running creation's, and every earlier one is over,
+// its rows in or surely not. The server lets a turn go as the session that took
+// it ends, also one cut off.
+class CreationTurn
+{
+public:
+    explicit CreationTurn(const QString &id)
+        : m_id(id)
+        , m_taken(firstValue(QStringLiteral("SELECT GET_LOCK(%1, %2)")
+                                 .arg(QLatin1String(kName))
+                                 .arg(std::max(1, (Timings::ms(Timings::DatabaseReply) + 999) / 1000)),
+                             {id})
+                  == QLatin1String("1"))
+    {
+    }
+    ~CreationTurn()
+    {
+        if (m_taken)
+            run(QStringLiteral("DO RELEASE_LOCK(%1)").arg(QLatin1String(kName)), {m_id});
+    }
+    CreationTurn(const CreationTurn &) = delete;
+    CreationTurn &operator=(const CreationTurn &) = delete;
+    bool Taken() const { return m_taken; }
+
+private:
+    // The lock of the ID's turn, one for the database whatever the letter case.
+    static constexpr const char *kName = "CONCAT('orvi.create.', SHA1(CONCAT(DATABASE(), '/', LOWER(?))))";
+    QString m_id;
+    bool m_taken;
+};
 
 // 32 lower-case hexadecimal digits of a fresh random UUID.
 QString uuidText()
@@ -136,12 +171,17 @@ void StationAdmin::CreateStationUser()
 // Global server: the password as typed in `subscriber`, a salted digest in `usrsec`,
 // and a phonebook table of the user's own. The rows go in as one transaction; the
 // table, which the server cannot take back with them, is dropped again when they
-// surely are not in, and kept when they may be.
+// surely are not in, and kept when they may be. An empty phonebook table of the
+// ID that an earlier try left (it may have had no time left to drop it) is taken
+// as the user's, and left as it was when this try fails too.
 StationAdmin::Creation StationAdmin::CreateGlobalUser(const NewUser &user)
 {
+    const CreationTurn turn(user.id);
+    if (!turn.Taken())
+        return Creation::Failed;
     QStringList found;
-    GetDBConnection()->SelectQuery(QStringLiteral("SELECT username from subscriber WHERE username = ?"), found, 1,
-                                   {user.id});
+    const bool looked = GetDBConnection()->SelectQuery(
+        QStringLiteral("SELECT username from subscriber WHERE username = ?"), found, 1, {user.id});
     if (!found.isEmpty()) {
         // The server compares names without letter case; the message names only the
         // same name, and a name taken in another case stops the creation silently.
@@ -161,9 +201,16 @@ StationAdmin::Creation StationAdmin::CreateGlobalUser(const NewUser &user)
     if (date.isEmpty() || hashed.isEmpty() || salt.isEmpty() || pass.isEmpty() || time.isEmpty() || table.isEmpty())
         return Creation::Failed;
 
-    if (!run(QStringLiteral("CREATE TABLE ") + table
-             + QStringLiteral("(identity varchar(64), first_name varchar(40), last_name varchar(40), addedstatus "
-                              "varchar(2), presence varchar(4), datetimemodified varchar(26), PRIMARY KEY(identity))")))
+    const bool made =
+        run(QStringLiteral("CREATE TABLE ") + table
+            + QStringLiteral("(identity varchar(64), first_name varchar(40), last_name varchar(40), addedstatus "
+                             "varchar(2), presence varchar(4), datetimemodified varchar(26), PRIMARY KEY(identity))"));
+    // With no user of the ID, a phonebook of the ID that holds no contact is,
+    // in this turn, no one's but an earlier try's.
+    if (!made
+        && !(looked
+             && !CentralDatabase::ExistingPhonebookTable(GetDBConnection(), user.id, 0, nullptr).isEmpty()
+             && firstValue(QStringLiteral("SELECT COUNT(*) FROM ") + table) == QLatin1String("0")))
         return Creation::Failed;
     DatabaseTransaction rows;
     const bool written =
@@ -181,7 +228,8 @@ StationAdmin::Creation StationAdmin::CreateGlobalUser(const NewUser &user)
     if (outcome == Creation::Failed) {
         // Taken back first: the DROP would commit what is still open.
         rows.Rollback();
-        run(QStringLiteral("DROP TABLE ") + table);
+        if (made)
+            run(QStringLiteral("DROP TABLE ") + table);
     }
     return outcome;
 }

@@ -137,19 +137,32 @@ void StationAdmin::OnEditProfileDialogCheckValues()
     m_profileChanged = true;
     const QString username = m_editedUser;
     // The writes are one wait; a refused or unanswered one keeps the form with
+    // what was typed. One whose answer was lost is done when the user's row holds
     // what was typed.
     const DatabaseAction action;
-    if (!GetDBConnection()->Query(QStringLiteral("UPDATE subscriber SET first_name = ?, last_name = ?, "
-                                                 "email_address = ? WHERE username = ?"),
-                                  {m_editedFirstName, m_editedLastName, m_editedEmail, username})) {
+    const DatabaseOutcome profile = CMySQLConnect::Change(
+        GetDBConnection,
+        QStringLiteral("UPDATE subscriber SET first_name = ?, last_name = ?, email_address = ? WHERE username = ?"),
+        {m_editedFirstName, m_editedLastName, m_editedEmail, username},
+        RowHolds(GetDBConnection,
+                 QStringLiteral("SELECT first_name, last_name, email_address FROM subscriber WHERE username = ?"),
+                 {username}, {m_editedFirstName, m_editedLastName, m_editedEmail}));
+    if (profile == DatabaseOutcome::Failed) {
         Inform(QStringLiteral("Profile not updated. Please try again."));
+        return;
+    }
+    if (profile == DatabaseOutcome::Unknown) {
+        Inform(QStringLiteral("No answer from the database: it is not known whether the profile was updated."));
         return;
     }
     // The new names follow into every listed user's phonebook.
     if (m_adminPanel) {
-        const QString update = QStringLiteral("UPDATE %1 SET first_name = ?, last_name = ? WHERE ")
-                               + CentralDatabase::UserColumn(DatabaseServerIndex) + QStringLiteral(" = ?");
-        QStringList notWritten;
+        const QString column = CentralDatabase::UserColumn(DatabaseServerIndex);
+        const QString update = QStringLiteral("UPDATE %1 SET first_name = ?, last_name = ? WHERE ") + column
+                               + QStringLiteral(" = ?");
+        const QString select = QStringLiteral("SELECT first_name, last_name FROM %1 WHERE ") + column
+                               + QStringLiteral(" = ?");
+        QStringList notWritten, unknown;
         for (const StationUserEntry &entry : m_adminPanel->entries) {
             QString problem;
             const QString table = CentralDatabase::ExistingPhonebookTable(GetDBConnection(), entry.username,
@@ -163,12 +176,23 @@ void StationAdmin::OnEditProfileDialogCheckValues()
                     notWritten << unanswered;
                 continue;
             }
-            if (!GetDBConnection()->Query(update.arg(table), {m_editedFirstName, m_editedLastName, username})
-                && action.RanOut())
+            const DatabaseOutcome names = CMySQLConnect::Change(
+                GetDBConnection, update.arg(table), {m_editedFirstName, m_editedLastName, username},
+                RowHolds(GetDBConnection, select.arg(table), {username}, {m_editedFirstName, m_editedLastName}));
+            if (names == DatabaseOutcome::Unknown)
+                unknown << entry.username;
+            else if (names == DatabaseOutcome::Failed && action.RanOut())
                 notWritten << unanswered;
         }
+        QStringList said;
         if (!notWritten.isEmpty())
-            Inform(QStringLiteral("The new names were not written into these phonebooks:\n") + notWritten.join('\n'));
+            said << QStringLiteral("The new names were not written into these phonebooks:\n") + notWritten.join('\n');
+        if (!unknown.isEmpty())
+            said << QStringLiteral("No answer from the database: it is not known whether the new names were written "
+                                   "into these phonebooks:\n")
+                        + unknown.join('\n');
+        if (!said.isEmpty())
+            Inform(said.join(QStringLiteral("\n\n")));
     }
     m_editProfile->dialog->close();
 }

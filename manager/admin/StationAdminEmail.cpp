@@ -40,18 +40,27 @@ void StationAdmin::ChangeStationEmail()
         return;
     }
     // A refused update says nothing, as the station's monitor keeps what it had;
-    // one the database left without an answer is said, as at the check.
-    auto unanswered = [&action] {
-        if (action.RanOut())
+    // one the database left without an answer is said, as at the check. One whose
+    // answer was lost is done when the station's row holds what was applied.
+    auto said = [&action](DatabaseOutcome outcome, const QString &done, const QString &unknown) {
+        if (outcome == DatabaseOutcome::Done)
+            Inform(done);
+        else if (outcome == DatabaseOutcome::Unknown)
+            Inform(unknown);
+        else if (action.RanOut())
             Inform(QStringLiteral("Connection Error.."));
     };
     if (address.isEmpty()) {
-        if (GetDBConnection2()->Query(
-                QStringLiteral("UPDATE stationmon SET email_choice = ?, alert_mode  = ? WHERE stationid = ?"),
-                {choice, mode, station}))
-            Inform(QStringLiteral("Email Alert Choice updated successfully.."));
-        else
-            unanswered();
+        said(CMySQLConnect::Change(
+                 GetDBConnection2,
+                 QStringLiteral("UPDATE stationmon SET email_choice = ?, alert_mode  = ? WHERE stationid = ?"),
+                 {choice, mode, station},
+                 RowHolds(GetDBConnection2,
+                          QStringLiteral("SELECT email_choice, alert_mode FROM stationmon WHERE stationid = ?"),
+                          {station}, {choice, mode})),
+             QStringLiteral("Email Alert Choice updated successfully.."),
+             QStringLiteral("No answer from the database: it is not known whether the Email Alert Choice was "
+                            "updated."));
         return;
     }
     // The address is taken as typed, but only in the database's Latin-1 text: any
@@ -60,12 +69,16 @@ void StationAdmin::ChangeStationEmail()
         Inform(QStringLiteral("Fill Email correctly."));
         return;
     }
-    if (GetDBConnection2()->Query(QStringLiteral("UPDATE stationmon SET email = ?, email_choice  = ?, alert_mode  = ? "
-                                                 "WHERE stationid = ?"),
-                                  {address, choice, mode, station}))
-        Inform(QStringLiteral("Your Email Id and Email Alert Choice is \n updated successfully.."));
-    else
-        unanswered();
+    said(CMySQLConnect::Change(
+             GetDBConnection2,
+             QStringLiteral("UPDATE stationmon SET email = ?, email_choice  = ?, alert_mode  = ? WHERE stationid = ?"),
+             {address, choice, mode, station},
+             RowHolds(GetDBConnection2,
+                      QStringLiteral("SELECT email, email_choice, alert_mode FROM stationmon WHERE stationid = ?"),
+                      {station}, {address, choice, mode})),
+         QStringLiteral("Your Email Id and Email Alert Choice is \n updated successfully.."),
+         QStringLiteral("No answer from the database: it is not known whether your Email Id and Email Alert Choice "
+                        "were updated."));
 }
 
 void StationAdmin::CloseStationEmailPanel()

@@ -16,9 +16,9 @@ class Pipe : public QObject
 {
 public:
     Pipe(QTcpSocket *client, QObject *context, int serverPort, std::atomic<int> *mode, std::atomic<int> *trickleMs,
-         std::atomic<int> *commitLoss)
+         DatabaseRelay::LossToCome *lossToCome)
         : QObject(context), m_client(client), m_server(new QTcpSocket(this)), m_mode(mode), m_trickleMs(trickleMs),
-          m_commitLoss(commitLoss)
+          m_lossToCome(lossToCome)
     {
         connect(client, &QTcpSocket::readyRead, this, [this] {
             m_toServer += m_client->readAll();
@@ -45,21 +45,6 @@ public:
 private:
     using Loss = DatabaseRelay::CommitLoss;
 
-    // Where the manager's COMMIT starts in `bytes`, or -1. In the clear it is its
-    // own query packet; over the TLS of the global server (1.2 with AES-128-GCM,
-    // as the manager asks for) it is the one record of application data that
-    // holds 11 bytes: the record's nonce (8) and tag (16) around the packet make
-    // 35. No other packet the manager sends is 11 bytes long.
-    static int commitAt(const QByteArray &bytes)
-    {
-        static const QByteArray plain("\x07\x00\x00\x00\x03"
-                                      "COMMIT",
-                                      11);
-        static const QByteArray sealed("\x17\x03\x03\x00\x23", 5);
-        const int at = bytes.indexOf(plain);
-        return at >= 0 ? at : bytes.indexOf(sealed);
-    }
-
     // Ends both connections; nothing more goes either way.
     void cut()
     {
@@ -80,11 +65,9 @@ private:
             cut();
             return;
         }
-        const int commit = m_loss == Loss::None ? commitAt(m_toServer) : -1;
-        if (commit >= 0)
-            m_loss = Loss(m_commitLoss->exchange(int(Loss::None)));
+        const int statement = m_loss == Loss::None ? m_lossToCome->take(m_toServer, &m_loss) : -1;
         if (m_loss == Loss::Statement) {
-            m_server->write(m_toServer.left(commit));
+            m_server->write(m_toServer.left(statement));
             cut();
             return;
         }
@@ -119,8 +102,8 @@ private:
     QTcpSocket *m_server;
     std::atomic<int> *m_mode;
     std::atomic<int> *m_trickleMs;
-    std::atomic<int> *m_commitLoss;
-    Loss m_loss = Loss::None;   // what this connection does to the COMMIT it met
+    DatabaseRelay::LossToCome *m_lossToCome;
+    Loss m_loss = Loss::None;   // what this connection does to the statement it met
     bool m_cut = false;
     QByteArray m_toServer;
     QByteArray m_toClient;
@@ -134,7 +117,7 @@ private:
 DatabaseRelay::DatabaseRelay(int serverPort)
     : m_serverPort(serverPort)
     , m_server("database-relay", [this](QTcpSocket *client, QObject *context) {
-          new Pipe(client, context, m_serverPort, &m_mode, &m_trickleMs, &m_commitLoss);
+          new Pipe(client, context, m_serverPort, &m_mode, &m_trickleMs, &m_loss);
       })
 {
 }
@@ -156,4 +139,55 @@ bool DatabaseRelay::start()
 void DatabaseRelay::setMode(Mode mode)
 {
     m_mode = int(mode);
+}
+
+void DatabaseRelay::loseAnswer(CommitLoss loss, const QByteArray &marker)
+{
+    const QMutexLocker locker(&m_loss.lock);
+    m_loss.loss = loss;
+    m_loss.marker = marker;
+}
+
+bool DatabaseRelay::lossPending()
+{
+    const QMutexLocker locker(&m_loss.lock);
+    return m_loss.loss != CommitLoss::None;
+}
+
+int DatabaseRelay::LossToCome::take(const QByteArray &bytes, CommitLoss *taken)
+{
+    const QMutexLocker locker(&lock);
+    if (loss == CommitLoss::None)
+        return -1;
+    int at = -1;
+    if (marker.isEmpty()) {
+        // In the clear the COMMIT is its own query packet; over the TLS of the
+        // global server (1.2 with AES-128-GCM, as the manager asks for) it is the
+        // one record of application data that holds 11 bytes: the record's nonce
+        // (8) and tag (16) around the packet make 35. No other packet the manager
+        // sends is 11 bytes long.
+        static const QByteArray plain("\x07\x00\x00\x00\x03"
+                                      "COMMIT",
+                                      11);
+        static const QByteArray sealed("\x17\x03\x03\x00\x23", 5);
+        at = bytes.indexOf(plain);
+        if (at < 0)
+            at = bytes.indexOf(sealed);
+    } else if (const int found = bytes.indexOf(marker); found >= 0) {
+        // The start of the packet that holds it: each begins with its length in
+        // three bytes and a sequence number.
+        at = 0;
+        for (int next = 0; next + 4 <= found;) {
+            const int length = quint8(bytes[next]) | quint8(bytes[next + 1]) << 8 | quint8(bytes[next + 2]) << 16;
+            if (next + 4 + length > found)
+                break;
+            next += 4 + length;
+            at = next;
+        }
+    }
+    if (at >= 0) {
+        *taken = loss;
+        loss = CommitLoss::None;
+    }
+    return at;
 }

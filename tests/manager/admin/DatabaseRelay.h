@@ -1,6 +1,8 @@
 #pragma once
 #include "StandinServer.h"
 
+#include <QByteArray>
+#include <QMutex>
 #include <QtGlobal>
 #include <atomic>
 
@@ -10,7 +12,9 @@
 // are taken and what is sent is kept, but nothing goes either way; once it runs
 // again what was kept goes on, what the manager sent before it gave up included.
 // Trickling, the server's answers come a byte at a time. The first COMMIT the
-// manager sends once a loss is set may lose its answer (see CommitLoss).
+// manager sends once a loss is set may lose its answer (see CommitLoss), or the
+// first statement whose packet holds given bytes: only in the clear, where a
+// statement's values travel as they are (the North America server).
 class DatabaseRelay
 {
 public:
@@ -32,12 +36,27 @@ public:
     void setMode(Mode mode);
     // The pause before each byte of the server's answers while trickling.
     void setTrickleInterval(int ms) { m_trickleMs = ms; }
-    void loseCommit(CommitLoss loss) { m_commitLoss = int(loss); }
+    void loseCommit(CommitLoss loss) { loseAnswer(loss, QByteArray()); }
+    // The loss for the first packet the manager sends that holds `marker` (empty:
+    // its COMMIT).
+    void loseAnswer(CommitLoss loss, const QByteArray &marker);
+    // Whether the loss set has not met its statement yet.
+    bool lossPending();
+
+    // The loss to come, taken by the connection that meets its statement.
+    struct LossToCome {
+        QMutex lock;
+        CommitLoss loss = CommitLoss::None;
+        QByteArray marker;
+        // Where the statement of the loss to come starts in `bytes`, the loss then
+        // taken into `taken`; -1 when they hold none.
+        int take(const QByteArray &bytes, CommitLoss *taken);
+    };
 
 private:
     int m_serverPort;
     std::atomic<int> m_mode{int(Mode::Running)};
     std::atomic<int> m_trickleMs{400};
-    std::atomic<int> m_commitLoss{int(CommitLoss::None)};   // taken by the connection that meets it
+    LossToCome m_loss;
     StandinServer m_server;
 };

@@ -166,6 +166,15 @@ private:
     std::shared_ptr<State> m_state = std::make_shared<State>();
 };
 
+// The server takes longer over the statements of `when` ("BEFORE UPDATE ON
+// chief") than an action may wait, past its slack: a press that waited for one
+// would show.
+bool slowOver(CentralTestDatabase &db, const QString &when)
+{
+    const int sleep = (kActionLimit + kSlack + 1000) / 1000;
+    return db.exec(QString("CREATE TRIGGER slowly %1 FOR EACH ROW DO SLEEP(%2)").arg(when).arg(sleep));
+}
+
 // A new user's form filled in as an administrator types it.
 void fillNewUser(Ui_qCreateUserDialog &ui)
 {
@@ -203,6 +212,9 @@ private slots:
     void secondRequestDuringAStatement();
     void lostCommitAnswerSettledByReading_data();
     void lostCommitAnswerSettledByReading();
+    void lostAnswerSettledByReading_data();
+    void lostAnswerSettledByReading();
+    void createAgainAfterRunningOut();
 };
 
 void TestDatabaseWaits::boundedWaits_data()
@@ -347,12 +359,16 @@ void TestDatabaseWaits::slowStatementSaid_data()
     QTest::addColumn<QString>("slowTrigger");   // what the server takes long over
     QTest::addColumn<QStringList>("messages");
 
-    QTest::newRow("station e-mail update") << "e-mail" << "BEFORE UPDATE ON stationmon"
-                                           << QStringList{"Connection Error.."};
+    QTest::newRow("station e-mail update")
+        << "e-mail" << "BEFORE UPDATE ON stationmon"
+        << QStringList{"No answer from the database: it is not known whether the Email Alert Choice was updated."};
+    // The first phonebook's update may still be carried out; the two after it
+    // were never sent.
     QTest::newRow("new names into the phonebooks")
         << "profile" << "BEFORE UPDATE ON chief"
-        << QStringList{"The new names were not written into these phonebooks:\nchief: the database did not answer\n"
-                       "anna: the database did not answer\nbenny: the database did not answer"};
+        << QStringList{"The new names were not written into these phonebooks:\nanna: the database did not answer\n"
+                       "benny: the database did not answer\n\nNo answer from the database: it is not known whether "
+                       "the new names were written into these phonebooks:\nchief"};
     QTest::newRow("new user's phonebook rows") << "create" << "BEFORE INSERT ON chief"
                                                << QStringList{"User successfully created.", "Connection Error.."};
 }
@@ -360,7 +376,8 @@ void TestDatabaseWaits::slowStatementSaid_data()
 // One statement of an action, one whose failure the action would pass over in
 // silence, takes the server longer than the action may wait: the action ends at
 // its limit with the wait cursor shown, and says that the database did not
-// answer. (The server goes on with the statement, which may still be carried out.)
+// answer. The server goes on with the statement, which may still be carried out:
+// a change the action waited for is said to be not known.
 void TestDatabaseWaits::slowStatementSaid()
 {
     QFETCH(QString, action);
@@ -371,9 +388,7 @@ void TestDatabaseWaits::slowStatementSaid()
     WebStandin web;
     QVERIFY(web.start());
     Config::setOverride("Web/AlertHost", web.baseUrl());
-    // Past the limit and its slack: a press that waited for the statement would show.
-    const int sleep = (kActionLimit + kSlack + 1000) / 1000;
-    QVERIFY(s.db.exec(QString("CREATE TRIGGER slowly %1 FOR EACH ROW DO SLEEP(%2)").arg(slowTrigger).arg(sleep)));
+    QVERIFY(slowOver(s.db, slowTrigger));
     // The statement the press gave up on would hold the test's database until it
     // ends.
     const auto stopStatement = qScopeGuard([&s] {
@@ -722,6 +737,129 @@ void TestDatabaseWaits::lostCommitAnswerSettledByReading()
     QCOMPARE(s.db.value("SELECT COUNT(*) FROM userstatus WHERE username = 'dora2024'"), one);
     if (serverIndex == 0)
         QCOMPARE(s.db.tableExists("dora2024"), carriedOut);
+}
+
+void TestDatabaseWaits::lostAnswerSettledByReading_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("loss");          // DatabaseRelay::CommitLoss
+    QTest::addColumn<bool>("carriedOut");   // what the database holds afterwards
+    QTest::addColumn<QString>("message");   // empty: none
+
+    const int answer = int(DatabaseRelay::CommitLoss::Answer);
+    const int statement = int(DatabaseRelay::CommitLoss::Statement);
+    const int held = int(DatabaseRelay::CommitLoss::HeldAnswer);
+    QTest::newRow("profile, answer lost") << "profile" << answer << true << "";
+    QTest::newRow("profile, statement lost") << "profile" << statement << false
+                                             << "Profile not updated. Please try again.";
+    QTest::newRow("profile, answer held")
+        << "profile" << held << true
+        << "No answer from the database: it is not known whether the profile was updated.";
+    QTest::newRow("e-mail, answer lost") << "e-mail" << answer << true
+                                         << "Your Email Id and Email Alert Choice is \n updated successfully..";
+    // A refused update says nothing; one surely not carried out is no other.
+    QTest::newRow("e-mail, statement lost") << "e-mail" << statement << false << "";
+    QTest::newRow("e-mail, answer held")
+        << "e-mail" << held << true
+        << "No answer from the database: it is not known whether your Email Id and Email Alert Choice were updated.";
+}
+
+// The connection goes, or goes silent, around Update's write of a profile or
+// Station Email Alert's Apply. What the database holds once the session that
+// sent it is over tells the outcome: a change it holds is done, with what
+// follows it; one it surely does not hold is the failure it was; a press that
+// could not read in its time says that it is not known, and keeps its form.
+void TestDatabaseWaits::lostAnswerSettledByReading()
+{
+    QFETCH(QString, action);
+    QFETCH(int, loss);
+    QFETCH(bool, carriedOut);
+    QFETCH(QString, message);
+    // The relay finds the statement by a value it carries, which only the North
+    // America server's connections show in the clear.
+    Setup s(1);
+    QVERIFY(s.db.isReady());
+    const QString address = "annie.rose@radio.example";
+    const QStringList said = message.isEmpty() ? QStringList() : QStringList{message};
+    Press press;
+    QStringList afterPress;
+
+    if (action == "e-mail") {
+        CStationAlertEmailDetails *form = emailPanelForRadioOne(s);
+        QVERIFY(form);
+        chooseItem(form->ui.ServerInAlertcomboBox, kServers.at(1));
+        enterText(form->ui.qAlertEmailLineEdit, address);
+        s.relay.loseAnswer(DatabaseRelay::CommitLoss(loss), address.toLatin1());
+        press = timedClick(form->ui.qApplyBtn);
+        afterPress = s.dialogs.messages();
+        QCOMPARE(s.db.value("SELECT email FROM stationmon WHERE stationid = 'RadioOne'"),
+                 carriedOut ? address : QStringLiteral("old@radio.example"));
+    } else {
+        s.dialogs.on("qEditProfileDialog", [&](QDialog *dialog) {
+            Ui_qEditProfileDialog &ui = s.admin.EditProfile()->ui;
+            enterText(ui.qFirstNameEdit, "Annie");
+            enterText(ui.qEmailEdit, address);
+            s.relay.loseAnswer(DatabaseRelay::CommitLoss(loss), address.toLatin1());
+            press = timedClick(ui.qUpdateChanges);
+            press.formKept = dialog->isVisible() && ui.qFirstNameEdit->text() == "Annie"
+                             && ui.qEmailEdit->text() == address;
+            afterPress = s.dialogs.messages();
+            if (dialog->isVisible())
+                click(ui.qCancelChanges);
+        });
+        signInAs(s.dialogs, kServers.at(1), "chief", "chiefpass1", false, [&](Ui_qAdminPanelDialog &ui) {
+            selectItems(ui.qStationMemberListWidget, {"anna"});
+            click(ui.qModifyUserToolButton);
+        });
+        QCOMPARE(press.formKept, !message.isEmpty());
+        QCOMPARE(s.db.rows("SELECT first_name, email_address FROM subscriber WHERE username = 'anna'").value(0),
+                 carriedOut ? QStringList({"Annie", address}) : QStringList({"Anna", "anna@radio.example"}));
+        // The new name follows into the phonebooks only with an update that is done.
+        QCOMPARE(s.db.value("SELECT first_name FROM chief WHERE username = 'anna'"),
+                 message.isEmpty() ? QStringLiteral("Annie") : QStringLiteral("Anna"));
+    }
+
+    QVERIFY2(!s.relay.lossPending(), "the statement never went through the relay");
+    // Settled within the press's one bound, whatever became of the statement.
+    QVERIFY2(press.ms >= 0 && press.ms < kActionLimit + kSlack, qPrintable(QString("held %1 ms").arg(press.ms)));
+    QCOMPARE(afterPress, said);
+}
+
+// A Create that runs out part-way, once the new user's phonebook table is made,
+// has no time left to drop it: the table stays, empty. Create pressed again once
+// the server is itself again takes that table as the new user's.
+void TestDatabaseWaits::createAgainAfterRunningOut()
+{
+    Setup s;
+    QVERIFY(s.db.isReady());
+    WebStandin web;
+    QVERIFY(web.start());
+    Config::setOverride("Web/AlertHost", web.baseUrl());
+    QVERIFY(slowOver(s.db, "BEFORE INSERT ON orvimon"));
+    QStringList afterFirst;
+    bool leftEmpty = false;
+    bool formClosed = false;
+    s.dialogs.on("qCreateUserDialog", [&](QDialog *dialog) {
+        Ui_qCreateUserDialog &ui = s.admin.CreateUser()->ui;
+        fillNewUser(ui);
+        click(ui.qCreateAccountButton);
+        afterFirst = s.dialogs.messages();
+        leftEmpty = s.db.tableExists("dora2024") && s.db.count("dora2024") == 0;
+        s.db.killManagerConnections();
+        QVERIFY(s.db.exec("DROP TRIGGER slowly"));
+        click(ui.qCreateAccountButton);
+        formClosed = !dialog->isVisible();
+    });
+    signInAs(s.dialogs, kGlobal, "chief", "chiefpass1", false,
+             [&](Ui_qAdminPanelDialog &ui) { click(ui.qAddUserToolButton); });
+
+    QCOMPARE(afterFirst, QStringList{"User not created. Please try again."});
+    QVERIFY(leftEmpty);
+    QCOMPARE(s.dialogs.messages(), QStringList({"User not created. Please try again.", "User successfully created."}));
+    QVERIFY(formClosed);
+    QCOMPARE(s.db.value("SELECT COUNT(*) FROM subscriber WHERE username = 'dora2024'"), QStringLiteral("1"));
+    // The station's users are the new user's contacts.
+    QCOMPARE(s.db.count("dora2024"), 3);
 }
 
 QTEST_MAIN(TestDatabaseWaits)

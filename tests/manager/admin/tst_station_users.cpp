@@ -27,6 +27,9 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <atomic>
+#include <mysql.h>
+#include <thread>
 
 namespace {
 
@@ -98,6 +101,101 @@ struct Station {
     WebStandin web;
 };
 
+// Another administrator's manager half-way through creating `id` on the same
+// server, as every manager creates a user: its turn for the ID taken, the ID's
+// phonebook table made, the user's row written but not yet committed. Once a
+// session of this test's manager waits on the server (for the turn, or for that
+// row), the other creation fails as a manager's does: its row taken back, the
+// table it made dropped, its turn let go.
+class OtherCreation
+{
+public:
+    OtherCreation(CentralTestDatabase &db, const QString &id)
+        : m_handle(mysql_init(nullptr))
+        , m_id(id)
+    {
+        const QByteArray user = db.adminUser().toLatin1();
+        const QByteArray password = db.adminPassword().toLatin1();
+        const QByteArray name = db.name().toLatin1();
+        m_started = mysql_real_connect(m_handle, "127.0.0.1", user.constData(), password.constData(), name.constData(),
+                                       unsigned(db.port()), nullptr, 0)
+                    && value(QString("SELECT GET_LOCK(%1, 0)").arg(turn())) == "1"
+                    && value(QString("CREATE TABLE %1(identity varchar(64), first_name varchar(40), last_name "
+                                     "varchar(40), addedstatus varchar(2), presence varchar(4), datetimemodified "
+                                     "varchar(26), PRIMARY KEY(identity))")
+                                 .arg(id))
+                           .isNull()
+                    && value("START TRANSACTION").isNull()
+                    && value(QString("INSERT INTO subscriber (username, rpid) VALUES ('%1', 'RadioTwo')").arg(id))
+                           .isNull()
+                    && !m_failed;
+        if (m_started)
+            m_thread = std::thread([this] { failOnceWaitedFor(); });
+    }
+    ~OtherCreation()
+    {
+        join();
+        mysql_close(m_handle);
+    }
+    bool started() const { return m_started; }
+    void join()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    // Whether a session of the manager waited for it.
+    bool waitedFor() const { return m_waitedFor; }
+
+private:
+    QString turn() const
+    {
+        return QString("CONCAT('orvi.create.', SHA1(CONCAT(DATABASE(), '/', LOWER('%1'))))").arg(m_id);
+    }
+
+    // The first value of the statement's result; a null text when it has none.
+    QString value(const QString &sql)
+    {
+        const QByteArray text = sql.toLatin1();
+        if (mysql_real_query(m_handle, text.constData(), text.size()) != 0) {
+            qWarning("The other creation's statement failed: %s", mysql_error(m_handle));
+            m_failed = true;
+            return QString();
+        }
+        MYSQL_RES *result = mysql_store_result(m_handle);
+        if (!result)
+            return QString();
+        const MYSQL_ROW row = mysql_fetch_row(result);
+        const QString first = row && row[0] ? QString::fromLatin1(row[0]) : QString("");
+        mysql_free_result(result);
+        return first;
+    }
+
+    void failOnceWaitedFor()
+    {
+        QElapsedTimer since;
+        since.start();
+        while (!m_waitedFor && since.elapsed() < 20000) {
+            // A row the other creation holds keeps a write waiting in "Update".
+            m_waitedFor = value("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = DATABASE() "
+                                "AND ID <> CONNECTION_ID() AND STATE IN ('User lock', 'Update')")
+                              .toInt()
+                          > 0;
+            if (!m_waitedFor)
+                QThread::msleep(20);
+        }
+        value("ROLLBACK");
+        value("DROP TABLE " + m_id);
+        value(QString("DO RELEASE_LOCK(%1)").arg(turn()));
+    }
+
+    MYSQL *m_handle;
+    QString m_id;
+    bool m_started = false;
+    bool m_failed = false;
+    std::atomic<bool> m_waitedFor{false};
+    std::thread m_thread;
+};
+
 // Clicks the contact with this ID, alone.
 void clickContact(QListWidget *list, const QString &id)
 {
@@ -126,6 +224,9 @@ private slots:
     void createFormChecks();
     void creationLeavesNothingHalfMade_data();
     void creationLeavesNothingHalfMade();
+    void tableOfTheIdLeftAlone_data();
+    void tableOfTheIdLeftAlone();
+    void creationOfTheIdUnderWayElsewhere();
     void deleteUser_data();
     void deleteUser();
     void deleteUserThroughTheAccountService_data();
@@ -434,6 +535,74 @@ void TestStationUsers::creationLeavesNothingHalfMade()
     QCOMPARE(s.db.checksum("subscriber, orvimon, usrsec, userstatus, userImage, chief, anna, bennyny"), before);
     QCOMPARE(s.db.rows("SHOW TABLES").size(), tableCount);
     QVERIFY(s.web.requests().isEmpty());
+}
+
+void TestStationUsers::tableOfTheIdLeftAlone_data()
+{
+    QTest::addColumn<QString>("table");   // the table of the new ID that is there already
+    QTest::addColumn<QString>("setup");
+
+    const QString phonebook = "CREATE TABLE dora2024(identity varchar(64), first_name varchar(40), last_name "
+                              "varchar(40), addedstatus varchar(2), presence varchar(4), datetimemodified "
+                              "varchar(26), PRIMARY KEY(identity))";
+    QTest::newRow("phonebook that holds a contact")
+        << phonebook << "INSERT INTO dora2024 VALUES ('zed', 'Zed', 'Zo', 'Y', '0', '0900')";
+    QTest::newRow("empty table of another kind") << "CREATE TABLE dora2024(id int, note text)" << "";
+    // An empty phonebook an earlier try left, taken by a try that fails too.
+    QTest::newRow("empty phonebook, creation refused")
+        << phonebook
+        << "CREATE TRIGGER refuse BEFORE INSERT ON subscriber FOR EACH ROW SIGNAL SQLSTATE '45000' "
+           "SET MESSAGE_TEXT = 'refused'";
+}
+
+// A table of the new ID is there already, but it is not surely one that an
+// earlier try left: the creation fails and leaves it as it was.
+void TestStationUsers::tableOfTheIdLeftAlone()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, setup);
+    Station s(0);
+    QVERIFY(s.db.isReady());
+    QVERIFY(s.db.exec(table));
+    if (!setup.isEmpty())
+        QVERIFY(s.db.exec(setup));
+    const QString before = s.db.checksum("dora2024");
+    s.dialogs.on("qCreateUserDialog", [&](QDialog *dialog) {
+        Ui_qCreateUserDialog &ui = s.admin.CreateUser()->ui;
+        fillCreateForm(ui, {"Dora", "Desk", "dora2024", "Secret#99", "Secret#99", "d@radio.example"});
+        click(ui.qCreateAccountButton);
+        QVERIFY(dialog->isVisible());
+        click(ui.qCancelButton);
+    });
+    s.inPanel([&](Ui_qAdminPanelDialog &ui) { click(ui.qAddUserToolButton); });
+    QCOMPARE(s.dialogs.messages(), QStringList{"User not created. Please try again."});
+    QCOMPARE(s.db.value("SELECT COUNT(*) FROM subscriber WHERE username = 'dora2024'"), QStringLiteral("0"));
+    QVERIFY(s.db.tableExists("dora2024"));
+    QCOMPARE(s.db.checksum("dora2024"), before);
+}
+
+// Another administrator's manager is half-way through creating the same ID: its
+// phonebook table is there, empty, and its user row not yet committed. Create
+// waits for it to end; once it has failed and dropped its table, the user is
+// created with a phonebook table of its own, which holds the station's users.
+void TestStationUsers::creationOfTheIdUnderWayElsewhere()
+{
+    Station s(0);
+    QVERIFY(s.db.isReady());
+    OtherCreation other(s.db, "dora2024");
+    QVERIFY(other.started());
+    s.dialogs.on("qCreateUserDialog", [&](QDialog *) {
+        Ui_qCreateUserDialog &ui = s.admin.CreateUser()->ui;
+        fillCreateForm(ui, {"Dora", "Desk", "dora2024", "Secret#99", "Secret#99", "d@radio.example"});
+        click(ui.qCreateAccountButton);
+    });
+    s.inPanel([&](Ui_qAdminPanelDialog &ui) { click(ui.qAddUserToolButton); });
+    other.join();
+    QVERIFY(other.waitedFor());
+    QCOMPARE(s.dialogs.messages(), QStringList{"User successfully created."});
+    QCOMPARE(s.db.value("SELECT rpid FROM subscriber WHERE username = 'dora2024'"), QStringLiteral("RadioOne"));
+    QVERIFY(s.db.tableExists("dora2024"));
+    QCOMPARE(s.db.count("dora2024"), 3);
 }
 
 void TestStationUsers::deleteUser_data()
