@@ -1,14 +1,21 @@
 #include "ConsoleWindowLink.h"
 
-#include "BlockingWait.h"
-
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QWidget>
 #include <QtDebug>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 constexpr int MaxRequest = 64;
@@ -62,7 +69,6 @@ bool Raise(int instance, qint64 pid, int timeoutMs)
 ConsoleWindowServer::ConsoleWindowServer(QWidget *window, bool windowShown)
     : QObject(window), m_window(window), m_server(new QLocalServer(this)), m_windowShown(windowShown)
 {
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *s = m_server->nextPendingConnection()) {
             connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
@@ -85,7 +91,16 @@ ConsoleWindowServer::ConsoleWindowServer(QWidget *window, bool windowShown)
     });
 }
 
-ConsoleWindowServer::~ConsoleWindowServer() = default;
+ConsoleWindowServer::~ConsoleWindowServer()
+{
+    // Only the socket this console made goes: a console of the instance that
+    // started after it (the next manager's, beside this one whose manager had
+    // gone) may hold the name now, and its socket stays.
+    struct stat file;
+    if (!m_path.isEmpty() && ::lstat(m_path.constData(), &file) == 0 && quint64(file.st_dev) == m_device
+        && quint64(file.st_ino) == m_inode)
+        ::unlink(m_path.constData());
+}
 
 void ConsoleWindowServer::BringToFront()
 {
@@ -120,19 +135,46 @@ bool ConsoleWindowServer::Listen(int instance)
         qWarning("Console: no runtime folder for the socket of instance %d", instance);
         return false;
     }
-    if (m_server->listen(name))
-        return true;
-    // A socket left behind by a console that ended without closing it answers
-    // nobody and may be replaced; one that answers belongs to a running console.
-    QLocalSocket probe;
-    probe.connectToServer(name);
-    BlockingWait::Until(
-        [&probe](int ms) { return probe.waitForConnected(ms) || probe.state() == QLocalSocket::UnconnectedState; }, 200);
-    if (probe.state() != QLocalSocket::ConnectedState) {
-        QLocalServer::removeServer(name);
-        if (m_server->listen(name))
-            return true;
+    // The socket is made under a name of this process and then moved onto the
+    // instance's name in one step, which replaces whatever held it: the manager
+    // asks the console it started by its process id, and the console that
+    // started last is the one a running manager started. The server is handed
+    // the socket alone, so that nothing but this console's own end, and only
+    // while the name is still this socket, removes the name.
+    const QByteArray path = QFile::encodeName(name);
+    const QByteArray own = QFile::encodeName(name + QStringLiteral(".%1").arg(QCoreApplication::applicationPid()));
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    if (size_t(own.size()) >= sizeof(address.sun_path)) {
+        qWarning("Console: cannot serve %s: the path is too long", qPrintable(name));
+        return false;
     }
-    qWarning("Console: cannot serve %s: %s", qPrintable(name), qPrintable(m_server->errorString()));
-    return false;
+    std::memcpy(address.sun_path, own.constData(), size_t(own.size()) + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        qWarning("Console: cannot serve %s: %s", qPrintable(name), std::strerror(errno));
+        return false;
+    }
+    // A name of this process left by an earlier process of the same id.
+    ::unlink(own.constData());
+    struct stat file;
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0;
+    const bool served = bound && ::chmod(own.constData(), S_IRWXU) == 0 && ::listen(fd, SOMAXCONN) == 0
+                        && ::lstat(own.constData(), &file) == 0 && ::rename(own.constData(), path.constData()) == 0;
+    if (!served) {
+        const int error = errno;
+        if (bound)
+            ::unlink(own.constData());
+        ::close(fd);
+        qWarning("Console: cannot serve %s: %s", qPrintable(name), std::strerror(error));
+        return false;
+    }
+    m_path = path;
+    m_device = quint64(file.st_dev);
+    m_inode = quint64(file.st_ino);
+    if (!m_server->listen(qintptr(fd))) {
+        qWarning("Console: cannot serve %s: %s", qPrintable(name), qPrintable(m_server->errorString()));
+        return false;
+    }
+    return true;
 }

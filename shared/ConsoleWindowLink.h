@@ -8,8 +8,9 @@ class QWidget;
 // How the manager brings a console it started to the front. Every console of an
 // instance serves the local socket "orvi-console-<instance>" in the user's runtime
 // folder (QStandardPaths::RuntimeLocation, $XDG_RUNTIME_DIR), for the current
-// user only. A peer that connects is sent the console's process id as decimal text and
-// a line feed; if it then writes "raise" and a line feed, the console shows its
+// user only; the console of the instance that started last holds the name. A
+// peer that connects is sent the console's process id as decimal text and a
+// line feed; if it then writes "raise" and a line feed, the console shows its
 // window normally and activates it.
 namespace ConsoleWindowLink {
 
@@ -38,8 +39,10 @@ public:
     // From now on a request shows the main window too.
     void WindowShown() { m_windowShown = true; }
 
-    // False (with a trace) when the socket cannot be served, e.g. because another
-    // console of the same instance already serves it.
+    // Serves the socket of `instance`, taking the name over from a console of the
+    // instance that holds it (one left by a manager that has gone: the manager that
+    // runs asks for the console it started). False, with a trace, when the socket
+    // cannot be served.
     bool Listen(int instance);
 
 signals:
@@ -52,4 +55,9 @@ private:
     QWidget *m_window;
     QLocalServer *m_server;
     bool m_windowShown;
+    // The socket's path and its file while this console serves it: at the end the
+    // name is removed only while it is still that file.
+    QByteArray m_path;
+    quint64 m_device = 0;
+    quint64 m_inode = 0;
 };

@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTableWidget>
@@ -54,6 +55,7 @@ private slots:
     void callStateRefused();
     void consoleLaunch_data();
     void consoleLaunch();
+    void consoleOfAnEarlierManagerEnds();
     void consoleEndedAtOnce_data();
     void consoleEndedAtOnce();
     void terminalInterruptReachesTheManagerAlone();
@@ -564,6 +566,40 @@ void TestEngineCommands::consoleLaunch()
     QVERIFY(m.window()->KillConsoleProcess(pid.toLongLong()));
     QTRY_COMPARE(ProcessState(pid.toLongLong()), char(0));
     QVERIFY2(!lines().contains("asked to end " + pid), qPrintable(lines().join('\n')));
+}
+
+// A console of the instance that an earlier manager left running (killed with
+// -9) holds the socket's name when "Config" starts this manager's console; the
+// old one ends afterwards. "Config" still brings this manager's console to the
+// front: the old console's end leaves the name of the one that took it over.
+void TestEngineCommands::consoleOfAnEarlierManagerEnds()
+{
+    ManagerWindow m;
+    LaunchedConsoles consoles(m.env());
+    auto station = openThree(m);
+    QVERIFY(station);
+    const int row = 2, n = row + 1;
+    qint64 earlier = 0;
+    QVERIFY(QProcess::startDetached(QString::fromLocal8Bit(ORVI_CONSOLE_STANDIN),
+                                    {"-i", QString::number(n), "-ip", "127.0.0.2", "-port",
+                                     QString::number(m.engineBase() + n), "-status", "Online"},
+                                    QString(), &earlier));
+    auto endEarlier = qScopeGuard([earlier] { ::kill(pid_t(earlier), SIGKILL); });
+    QTRY_VERIFY(consoles.notes().contains("serving " + QString::number(earlier)));
+
+    QTest::mouseClick(m.window()->m_instanceRows[size_t(row)].config, Qt::LeftButton);
+    const QString pid = QString::number(LaunchedConsoles::inSlot(m, n));
+    QVERIFY(pid != "0");
+    QTRY_VERIFY(consoles.notes().contains("serving " + pid));
+
+    QCOMPARE(::kill(pid_t(earlier), SIGTERM), 0);
+    QTRY_COMPARE(ProcessState(earlier), char(0));
+    QVERIFY(consoles.notes().contains("asked to end " + QString::number(earlier)));
+
+    QTest::mouseClick(m.window()->m_instanceRows[size_t(row)].config, Qt::LeftButton);
+    QTRY_VERIFY2(consoles.notes().contains("raised " + pid), qPrintable(consoles.notes().join('\n')));
+    QCOMPARE(consoles.notes().filter("started").size(), 2);
+    QVERIFY(m.window()->KillConsoleProcess(pid.toLongLong()));
 }
 
 void TestEngineCommands::consoleEndedAtOnce_data()
