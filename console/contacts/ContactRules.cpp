@@ -97,10 +97,11 @@ QString FixedIpEntryError(const QString &address, const QString &port, const QSt
             return Separators::refusalText(QStringLiteral("Interface Name"), separator);
     }
     // The command carries one byte per character.
-    if (const QString beyond = Separators::firstBeyondLatin1(name); !beyond.isEmpty())
-        return Separators::refusalText(QStringLiteral("Name"), beyond);
-    if (const QString beyond = Separators::firstBeyondLatin1(interfaceName); !beyond.isEmpty())
-        return Separators::refusalText(QStringLiteral("Interface Name"), beyond);
+    if (const QString refusal = Separators::beyondLatin1RefusalText(QStringLiteral("Name"), name); !refusal.isEmpty())
+        return refusal;
+    if (const QString refusal = Separators::beyondLatin1RefusalText(QStringLiteral("Interface Name"), interfaceName);
+        !refusal.isEmpty())
+        return refusal;
     for (const FixedIpContact &c : existing) {
         if (c.Address == address && c.Port == port)
             return QStringLiteral("Contact already exists");

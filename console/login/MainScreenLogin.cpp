@@ -59,7 +59,7 @@ void MainScreen::LogIn()
     // A "$" inside a value would shift every later field of the sign-in command.
     const QStringList separator{QStringLiteral("$")};
     if (!Separators::checkField(user, QStringLiteral("ORVI ID"), separator)
-        || !Separators::checkField(password, QStringLiteral("Password"), separator)
+        || !Separators::checkField(password, QStringLiteral("Password"), separator, Separators::Field::Secret)
         || !Separators::checkField(server, QStringLiteral("Server"), separator)
         || !Separators::checkField(interfaceIp, QStringLiteral("Interface IP"), separator))
         return;

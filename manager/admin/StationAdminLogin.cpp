@@ -5,6 +5,8 @@
 #include "CentralDatabase.h"
 #include "Separators.h"
 
+#include <tuple>
+
 namespace {
 const char *const kConnectionError = "Connection Error..";
 const char *const kNoSuchAdmin = "Admin ID does not exist.";
@@ -35,9 +37,12 @@ void StationAdmin::CheckAdminDetails()
     // The details file keeps one byte a character: a character beyond Latin-1
     // would be kept, and shown the next time, as "?". The form stays with what
     // was typed, and the file as it was.
-    for (const auto &[text, field] : {std::pair{&id, "Admin ID"}, std::pair{&password, "Password"}}) {
-        if (const QString beyond = Separators::firstBeyondLatin1(*text); !beyond.isEmpty()) {
-            Inform(Separators::refusalText(QString::fromLatin1(field), beyond));
+    using Separators::Field;
+    for (const auto &[text, field, kind] : {std::tuple{&id, "Admin ID", Field::Plain},
+                                            std::tuple{&password, "Password", Field::Secret}}) {
+        if (const QString refusal = Separators::beyondLatin1RefusalText(QString::fromLatin1(field), *text, kind);
+            !refusal.isEmpty()) {
+            Inform(refusal);
             return;
         }
     }

@@ -125,8 +125,9 @@ void ServerDialog::Play()
         for (const auto &[field, label] : typed) {
             if (!field)
                 continue;
-            if (const QString beyond = Separators::firstBeyondLatin1(field->text()); !beyond.isEmpty()) {
-                ShowChannelMessage(Separators::refusalText(QString::fromLatin1(label), beyond), 250);
+            if (const QString refusal = Separators::beyondLatin1RefusalText(QString::fromLatin1(label), field->text());
+                !refusal.isEmpty()) {
+                ShowChannelMessage(refusal, 250);
                 field->setFocus();
                 return;
             }

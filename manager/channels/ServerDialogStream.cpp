@@ -140,8 +140,9 @@ void ServerDialog::CloseStreamingPanel()
         {form->IpaddresslineEdit, "IpAddress"}, {form->StreamNameEdit, "AAC/MP3 Stream Name"},
         {form->StreamTag, "Organisation Tag"}};
     for (const auto &[edit, field] : texts) {
-        if (const QString beyond = Separators::firstBeyondLatin1(edit->text()); !beyond.isEmpty()) {
-            information(this, Separators::refusalText(QString::fromLatin1(field), beyond));
+        if (const QString refusal = Separators::beyondLatin1RefusalText(QString::fromLatin1(field), edit->text());
+            !refusal.isEmpty()) {
+            information(this, refusal);
             edit->setFocus();
             return;
         }

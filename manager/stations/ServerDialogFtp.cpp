@@ -20,6 +20,8 @@
 #include <QRegularExpression>
 #include <QToolButton>
 
+#include <tuple>
+
 namespace {
 
 FtpPanelSettings &record()
@@ -41,9 +43,9 @@ QString cleanHost(QString host)
 }
 
 // A field goes into a ","-separated command and a 256-byte text of the record.
-bool acceptable(const QString &value, const QString &field)
+bool acceptable(const QString &value, const QString &field, Separators::Field kind)
 {
-    if (!Separators::checkField(value, field, {QStringLiteral(",")}))
+    if (!Separators::checkField(value, field, {QStringLiteral(",")}, kind))
         return false;
     if (value.size() > FtpPanelSettings::MaxText) {
         CMsgBox box(QStringLiteral("Information"), Separators::lengthRefusalText(field, FtpPanelSettings::MaxText));
@@ -125,11 +127,14 @@ void ServerDialog::SaveSettings()
         if (!d->archiveRadio->isChecked() && !d->clearRadio->isChecked())
             archive = true;
     }
-    const std::pair<const QString &, const char *> fields[] = {
-        {host, "FTP Host"}, {user, "FTP User ID"}, {password, "FTP Password"}, {port, "Port"}, {directory, "Directory"},
+    using Separators::Field;
+    const std::tuple<const QString &, const char *, Field> fields[] = {
+        {host, "FTP Host", Field::Plain}, {user, "FTP User ID", Field::Plain},
+        {password, "FTP Password", Field::Secret}, {port, "Port", Field::Plain},
+        {directory, "Directory", Field::Plain},
     };
-    for (const auto &field : fields)
-        if (!acceptable(field.first, QString::fromLatin1(field.second)))
+    for (const auto &[value, field, kind] : fields)
+        if (!acceptable(value, QString::fromLatin1(field), kind))
             return;
     // The stations are sent the port as typed and the file keeps its number: a
     // port that is no port would be stored as another number (or 0) without a word.

@@ -222,6 +222,38 @@ private slots:
         QCOMPARE(seen, shown);
     }
 
+    // A character one byte cannot carry is named with its code, as several such
+    // letters look like Latin ones in the dialog's font; a secret's refusal
+    // names no character of it, but the separator it must not hold.
+    void refusalNamesWhatWasTyped_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("secret");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Cyrillic Er") << QString::fromUtf8("\u0420adio") << false
+                                     << QString::fromUtf8("Field must not contain \"\u0420\" (U+0420).");
+        QTest::newRow("beyond the basic plane") << QString::fromUtf8("Night \U0001F319") << false
+                                                << QString::fromUtf8("Field must not contain \"\U0001F319\" (U+1F319).");
+        QTest::newRow("secret, Cyrillic es") << QString::fromUtf8("pa\u0441s") << true
+                                             << "Field must not contain a character beyond Latin-1.";
+        QTest::newRow("secret, separator") << QString::fromUtf8("p$\u0441s") << true << "Field must not contain \"$\".";
+    }
+    void refusalNamesWhatWasTyped()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, secret);
+        QFETCH(QString, shown);
+        QString seen;
+        BoxDriver driver([&](CMsgBox *box) {
+            seen = ShownText(box->textLabel());
+            box->setResultToZero();
+        });
+        QVERIFY(!Separators::checkField(value, "Field", {"$"},
+                                        secret ? Separators::Field::Secret : Separators::Field::Plain));
+        QVERIFY(driver.seen);
+        QCOMPARE(seen, shown);
+    }
+
     void autoClose_data()
     {
         QTest::addColumn<QString>("kind");

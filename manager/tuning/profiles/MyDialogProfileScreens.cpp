@@ -139,7 +139,7 @@ void MyDialog::SaveNewProfile()
         if (typed.trimmed().isEmpty())
             refusal = QStringLiteral("* Please provide a profile name");
         else if (const QString beyond = Separators::firstBeyondLatin1(typed); !beyond.isEmpty())
-            refusal = QStringLiteral("* Profile name must not contain \"%1\"").arg(beyond);
+            refusal = QStringLiteral("* Profile name must not contain %1").arg(Separators::namedBeyondLatin1(beyond));
         else if (typed.contains(QChar(0)))
             refusal = QStringLiteral("* Profile name must not contain NUL");
         if (!refusal.isEmpty()) {

@@ -227,7 +227,7 @@ private slots:
         QTest::newRow("dollar") << "10.0.0.9" << "9141" << "a$b" << "Name must not contain \"$\".";
         QTest::newRow("hash") << "10.0.0.9" << "9141" << "a#b" << "Name must not contain \"#\".";
         QTest::newRow("beyond Latin-1") << "10.0.0.9" << "9141" << QString::fromUtf8("J\u00fcrgen \u65e5\u672c")
-                                        << QString::fromUtf8("Name must not contain \"\u65e5\".");
+                                        << QString::fromUtf8("Name must not contain \"\u65e5\" (U+65E5).");
         QTest::newRow("existing") << "10.0.0.5" << "9141" << "Other" << "Contact already exists";
     }
     void addRefusedByItsChecks()

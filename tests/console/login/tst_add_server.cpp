@@ -86,10 +86,10 @@ private slots:
                                       << QByteArrayList{"61$Studio \xc5$a.fm$b.fm$0"} << QStringList() << true;
         QTest::newRow("name beyond Latin-1")
             << QString::fromUtf8("Studio \u03a9") << "a.fm" << "b.fm" << 0 << "accept" << QByteArrayList()
-            << QStringList{Separators::refusalText("Server Name", QString::fromUtf8("\u03a9"))} << false;
+            << QStringList{QString::fromUtf8("Server Name must not contain \"\u03a9\" (U+03A9).")} << false;
         QTest::newRow("address beyond Latin-1")
             << "Studio I" << "a.fm" << QString::fromUtf8("\u65e5.fm") << 0 << "accept" << QByteArrayList()
-            << QStringList{Separators::refusalText("Server Secondary URL", QString::fromUtf8("\u65e5"))} << false;
+            << QStringList{QString::fromUtf8("Server Secondary URL must not contain \"\u65e5\" (U+65E5).")} << false;
     }
     void addServer()
     {

@@ -3,7 +3,6 @@
 #include "LoginTestKit.h"
 #include "AudioSettings.h"
 #include "ScriptedDialogs.h"
-#include "Separators.h"
 #include "TypedText.h"
 #include "TestEnv.h"
 #include "WaitCursorWatch.h"
@@ -215,23 +214,23 @@ private slots:
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("server");
-        QTest::addColumn<QString>("field");
-        QTest::addColumn<QString>("refused");
-        QTest::newRow("user name") << "de$mo" << "pw" << "Demo Server" << "ORVI ID" << "$";
-        QTest::newRow("password") << "demo" << "p$w" << "Demo Server" << "Password" << "$";
-        QTest::newRow("server name") << "demo" << "pw" << "Own$Server" << "Server" << "$";
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("user name") << "de$mo" << "pw" << "Demo Server" << "ORVI ID must not contain \"$\".";
+        // The separator is the command's, not a letter of the password.
+        QTest::newRow("password") << "demo" << "p$w" << "Demo Server" << "Password must not contain \"$\".";
+        QTest::newRow("server name") << "demo" << "pw" << "Own$Server" << "Server must not contain \"$\".";
         QTest::newRow("user name beyond Latin-1") << QString::fromUtf8("J\u00fcrgen\u03a9") << "pw" << "Demo Server"
-                                                  << "ORVI ID" << QString::fromUtf8("\u03a9");
-        QTest::newRow("password beyond Latin-1") << "demo" << QString::fromUtf8("p\u20acw") << "Demo Server"
-                                                 << "Password" << QString::fromUtf8("\u20ac");
+                                                  << QString::fromUtf8("ORVI ID must not contain \"\u03a9\" (U+03A9).");
+        // The password's letters stay hidden: a Cyrillic "с" among Latin ones.
+        QTest::newRow("password beyond Latin-1") << "demo" << QString::fromUtf8("pa\u0441s") << "Demo Server"
+                                                 << "Password must not contain a character beyond Latin-1.";
     }
     void separatorRefusedBeforeSending()
     {
         QFETCH(QString, user);
         QFETCH(QString, password);
         QFETCH(QString, server);
-        QFETCH(QString, field);
-        QFETCH(QString, refused);
+        QFETCH(QString, shown);
         ScriptedDialogs dialogs;
         bench.build();
         g_MainForm.serverLocationCb->addItem("Own$Server");
@@ -239,7 +238,7 @@ private slots:
         retypeText(g_MainForm.qUserNameCB->lineEdit(), user);
         retypeText(g_MainForm.passwdLineEdit, password);
         QTest::mouseClick(g_MainForm.loginTb, Qt::LeftButton);
-        QCOMPARE(dialogs.texts(), QStringList{Separators::refusalText(field, refused)});
+        QCOMPARE(dialogs.texts(), QStringList{shown});
         QCOMPARE(bench.engine.commands(), QList<QByteArray>{"57"});
         QCOMPARE(LoginState.load(), 0);
     }

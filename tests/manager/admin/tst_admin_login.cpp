@@ -120,11 +120,11 @@ void TestAdminLogin::signIn_data()
                                                                    << "Admin ID does not exist." << QStringList();
         // The details file keeps one byte a character: refused before anything is asked.
         QTest::newRow(qPrintable(s + "ID outside Latin-1")) << server << QString::fromUtf8("chief€") << "chiefpass1"
-                                                             << QString::fromUtf8("Admin ID must not contain \"€\".")
+                                                             << QString::fromUtf8("Admin ID must not contain \"€\" (U+20AC).")
                                                              << QStringList();
         QTest::newRow(qPrintable(s + "password outside Latin-1"))
             << server << "chief" << QString::fromUtf8("chief\u03a9pass1")
-            << QString::fromUtf8("Password must not contain \"\u03a9\".") << QStringList();
+            << QStringLiteral("Password must not contain a character beyond Latin-1.") << QStringList();
     }
 }
 
@@ -263,7 +263,7 @@ void TestAdminLogin::storedDetails()
     enterText(admin.AdminDetails()->ui.adminIDlineEdit, "chief");
     enterText(admin.AdminDetails()->ui.adminPasswordlineEdit, password);
     click(admin.AdminDetails()->ui.qOkBtn);
-    QCOMPARE(dialogs.messages().last(), QString::fromUtf8("Password must not contain \"\u20ac\"."));
+    QCOMPARE(dialogs.messages().last(), QStringLiteral("Password must not contain a character beyond Latin-1."));
     QCOMPARE(fileBytes(path), before);
     QVERIFY(admin.AdminDetails()->isVisible());
     QCOMPARE(admin.AdminDetails()->ui.adminPasswordlineEdit->text(), password);

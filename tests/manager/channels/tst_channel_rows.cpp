@@ -572,20 +572,20 @@ void TestChannelRows::rowTextsBeyondLatin1Refused_data()
     const int prescale = ServerDialog::PrescaleColumn;
     const QString cyrillic = QString::fromUtf8("\u041d\u043e\u0432\u043e\u0441\u0442\u0438");
     QTest::newRow("new channel's name") << false << name << cyrillic
-                                        << QString::fromUtf8("Channel Name must not contain \"\u041d\".")
+                                        << QString::fromUtf8("Channel Name must not contain \"\u041d\" (U+041D).")
                                         << QString::fromUtf8("Nachrichten\u00fcbersicht")
                                         << QString::fromUtf8("name=\"Nachrichten\u00fcbersicht\"\n");
     QTest::newRow("new channel's name, the last letter") << false << name << QString::fromUtf8("News\u20ac")
-                                                         << QString::fromUtf8("Channel Name must not contain \"\u20ac\".")
+                                                         << QString::fromUtf8("Channel Name must not contain \"\u20ac\" (U+20AC).")
                                                          << "News" << "name=\"News\"\n";
     QTest::newRow("new channel's delay") << false << delay << QString::fromUtf8("1\u20ac")
-                                         << QString::fromUtf8("Delay must not contain \"\u20ac\".") << "1.5"
+                                         << QString::fromUtf8("Delay must not contain \"\u20ac\" (U+20AC).") << "1.5"
                                          << "delay=\"1.500\"\n";
     QTest::newRow("new channel's prescale") << false << prescale << QString::fromUtf8("2\u03a9")
-                                            << QString::fromUtf8("Prescale must not contain \"\u03a9\".") << "2.0"
+                                            << QString::fromUtf8("Prescale must not contain \"\u03a9\" (U+03A9).") << "2.0"
                                             << "prescale=\"2.0000\"\n";
     QTest::newRow("stopped channel's delay") << true << delay << QString::fromUtf8("3\u20ac")
-                                             << QString::fromUtf8("Delay must not contain \"\u20ac\".") << "3.5"
+                                             << QString::fromUtf8("Delay must not contain \"\u20ac\" (U+20AC).") << "3.5"
                                              << "delay=\"3.5\\0\"\n";
 }
 
@@ -925,11 +925,11 @@ void TestChannelRows::streamSettingsRefused_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
     QTest::newRow("stream name beyond Latin-1") << "StreamNameEdit" << QString::fromUtf8("Nachrichten \u65e5")
-                                                << QString::fromUtf8("AAC/MP3 Stream Name must not contain \"\u65e5\".");
+                                                << QString::fromUtf8("AAC/MP3 Stream Name must not contain \"\u65e5\" (U+65E5).");
     QTest::newRow("tag beyond Latin-1") << "StreamTag" << QString::fromUtf8("Radio \u03a9")
-                                        << QString::fromUtf8("Organisation Tag must not contain \"\u03a9\".");
+                                        << QString::fromUtf8("Organisation Tag must not contain \"\u03a9\" (U+03A9).");
     QTest::newRow("server beyond Latin-1") << "IpaddresslineEdit" << QString::fromUtf8("\u03a9")
-                                           << QString::fromUtf8("IpAddress must not contain \"\u03a9\".");
+                                           << QString::fromUtf8("IpAddress must not contain \"\u03a9\" (U+03A9).");
     // A start carries 20 bytes of the name, the record and the restart 50.
     const QString nameTooLong = QStringLiteral("AAC/MP3 Stream Name must not be longer than 20 characters.");
     QTest::newRow("stream name of 21 characters") << "StreamNameEdit" << "Morning-Drive-Weekly1" << nameTooLong;

@@ -187,7 +187,7 @@ void TestStationFiles::discoverDialogRefuses_data()
     QTest::newRow("port beyond any number") << 0 << "" << "999999999999999" << port;
     QTest::newRow("signed port") << 0 << "" << "+40000" << port;
     QTest::newRow("group beyond one byte a character")
-        << 1 << QString::fromUtf8("239.1.2.3\u03a9") << "40000" << QString::fromUtf8("Ip Address must not contain \"\u03a9\".");
+        << 1 << QString::fromUtf8("239.1.2.3\u03a9") << "40000" << QString::fromUtf8("Ip Address must not contain \"\u03a9\" (U+03A9).");
 }
 
 // APPLY with a port that is no port, or a group the file cannot hold as typed, is
@@ -354,7 +354,7 @@ void TestStationFiles::ftpSave_data()
                                                  << QByteArray() << QByteArray();
     QTest::newRow("password beyond one byte a character")
         << true << QStringList{"files", "logs", QString::fromUtf8("s3cr\u00e9t\u20ac"), "21", "/"}
-        << QString::fromUtf8("FTP Password must not contain \"\u20ac\".") << QByteArray() << QByteArray();
+        << QStringLiteral("FTP Password must not contain a character beyond Latin-1.") << QByteArray() << QByteArray();
 }
 
 // "Save" stores the record and sends the settings to the stations alive now, in

@@ -289,9 +289,9 @@ private slots:
         QTest::newRow("empty") << "" << "* Please provide a profile name";
         QTest::newRow("blanks") << "   " << "* Please provide a profile name";
         QTest::newRow("Greek and Japanese")
-            << QString::fromUtf8("J\u00fcrgen \u03a9mega \u65e5\u672c") << QString::fromUtf8("* Profile name must not contain \"\u03a9\"");
+            << QString::fromUtf8("J\u00fcrgen \u03a9mega \u65e5\u672c") << QString::fromUtf8("* Profile name must not contain \"\u03a9\" (U+03A9)");
         QTest::newRow("beyond the basic plane")
-            << QString::fromUtf8("Night \U0001F319") << QString::fromUtf8("* Profile name must not contain \"\U0001F319\"");
+            << QString::fromUtf8("Night \U0001F319") << QString::fromUtf8("* Profile name must not contain \"\U0001F319\" (U+1F319)");
     }
     void namesRefusedInTheFrame()
     {
