@@ -200,45 +200,27 @@ private slots:
     }
 
     // A field refused for holding a separator: the box names the separator as
-    // it was typed.
-    void separatorRefusalShownAsTyped_data()
-    {
-        QTest::addColumn<QString>("value");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("%&") << "Studio%&Font" << "Chat Font must not contain \"%&\".";
-        QTest::newRow("$") << "Studio$Font" << "Chat Font must not contain \"$\".";
-    }
-    void separatorRefusalShownAsTyped()
-    {
-        QFETCH(QString, value);
-        QFETCH(QString, shown);
-        QString seen;
-        BoxDriver driver([&](CMsgBox *box) {
-            seen = ShownText(box->textLabel());
-            box->setResultToZero();
-        });
-        QVERIFY(!Separators::checkField(value, "Chat Font", {"$", "%&", "?*JUX*?"}));
-        QVERIFY(driver.seen);
-        QCOMPARE(seen, shown);
-    }
-
-    // A character one byte cannot carry is named with its code, as several such
-    // letters look like Latin ones in the dialog's font; a secret's refusal
-    // names no character of it, but the separator it must not hold.
-    void refusalNamesWhatWasTyped_data()
+    // it was typed. A character one byte cannot carry is named with its code,
+    // as several such letters look like Latin ones in the dialog's font; the
+    // refusal of a secret names no character of it, but the separator.
+    void refusalShownAsTyped_data()
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<bool>("secret");
         QTest::addColumn<QString>("shown");
+        QTest::newRow("%&") << "Studio%&Font" << false << "Chat Font must not contain \"%&\".";
+        QTest::newRow("$") << "Studio$Font" << false << "Chat Font must not contain \"$\".";
         QTest::newRow("Cyrillic Er") << QString::fromUtf8("\u0420adio") << false
-                                     << QString::fromUtf8("Field must not contain \"\u0420\" (U+0420).");
-        QTest::newRow("beyond the basic plane") << QString::fromUtf8("Night \U0001F319") << false
-                                                << QString::fromUtf8("Field must not contain \"\U0001F319\" (U+1F319).");
+                                     << QString::fromUtf8("Chat Font must not contain \"\u0420\" (U+0420).");
+        QTest::newRow("beyond the basic plane")
+            << QString::fromUtf8("Night \U0001F319") << false
+            << QString::fromUtf8("Chat Font must not contain \"\U0001F319\" (U+1F319).");
         QTest::newRow("secret, Cyrillic es") << QString::fromUtf8("pa\u0441s") << true
-                                             << "Field must not contain a character beyond Latin-1.";
-        QTest::newRow("secret, separator") << QString::fromUtf8("p$\u0441s") << true << "Field must not contain \"$\".";
+                                             << "Chat Font must not contain a character beyond Latin-1.";
+        QTest::newRow("secret, separator") << QString::fromUtf8("p$\u0441s") << true
+                                           << "Chat Font must not contain \"$\".";
     }
-    void refusalNamesWhatWasTyped()
+    void refusalShownAsTyped()
     {
         QFETCH(QString, value);
         QFETCH(bool, secret);
@@ -248,7 +230,7 @@ private slots:
             seen = ShownText(box->textLabel());
             box->setResultToZero();
         });
-        QVERIFY(!Separators::checkField(value, "Field", {"$"},
+        QVERIFY(!Separators::checkField(value, "Chat Font", {"$", "%&", "?*JUX*?"},
                                         secret ? Separators::Field::Secret : Separators::Field::Plain));
         QVERIFY(driver.seen);
         QCOMPARE(seen, shown);
