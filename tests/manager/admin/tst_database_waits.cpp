@@ -3,6 +3,7 @@
 #include "CAdminDetails.h"
 #include "CMsgBox.h"
 #include "CStationAlertEmailDetails.h"
+#include "CentralDatabase.h"
 #include "CentralTestDatabase.h"
 #include "CreateUserDialog.h"
 #include "DatabaseRelay.h"
@@ -215,6 +216,8 @@ private slots:
     void lostAnswerSettledByReading_data();
     void lostAnswerSettledByReading();
     void createAgainAfterRunningOut();
+    void lostConnectionSaid_data();
+    void lostConnectionSaid();
 };
 
 void TestDatabaseWaits::boundedWaits_data()
@@ -757,8 +760,9 @@ void TestDatabaseWaits::lostAnswerSettledByReading_data()
         << "No answer from the database: it is not known whether the profile was updated.";
     QTest::newRow("e-mail, answer lost") << "e-mail" << answer << true
                                          << "Your Email Id and Email Alert Choice is \n updated successfully..";
-    // A refused update says nothing; one surely not carried out is no other.
-    QTest::newRow("e-mail, statement lost") << "e-mail" << statement << false << "";
+    // An update surely not carried out because its connection was lost is one
+    // the database did not answer.
+    QTest::newRow("e-mail, statement lost") << "e-mail" << statement << false << "Connection Error..";
     QTest::newRow("e-mail, answer held")
         << "e-mail" << held << true
         << "No answer from the database: it is not known whether your Email Id and Email Alert Choice were updated.";
@@ -860,6 +864,130 @@ void TestDatabaseWaits::createAgainAfterRunningOut()
     QCOMPARE(s.db.value("SELECT COUNT(*) FROM subscriber WHERE username = 'dora2024'"), QStringLiteral("1"));
     // The station's users are the new user's contacts.
     QCOMPARE(s.db.count("dora2024"), 3);
+}
+
+void TestDatabaseWaits::lostConnectionSaid_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("serverIndex");
+    QTest::addColumn<QString>("trigger");     // a trigger of the server's that kills or refuses
+    QTest::addColumn<QString>("marker");      // or the statement whose connection the relay cuts
+    QTest::addColumn<QStringList>("messages");
+
+    const QString kill = "KILL CONNECTION CONNECTION_ID()";
+    const QString refuse = "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'";
+    const QString connectionError = "Connection Error..";
+    const QStringList chiefNotWritten{
+        "The new names were not written into these phonebooks:\nchief: the database did not answer"};
+    QTest::newRow("new names, connection killed in a phonebook's update")
+        << "profile" << 0 << "BEFORE UPDATE ON chief FOR EACH ROW " + kill << "" << chiefNotWritten;
+    QTest::newRow("new names, connection lost looking for a phonebook")
+        << "profile" << 1 << "" << "information_schema.COLUMNS" << chiefNotWritten;
+    QTest::newRow("new names, a phonebook's update refused")
+        << "profile" << 0 << "BEFORE UPDATE ON chief FOR EACH ROW " + refuse << "" << QStringList();
+    QTest::newRow("profile, connection lost reading it")
+        << "open profile" << 1 << "" << "email_address from subscriber" << QStringList{connectionError};
+    QTest::newRow("phonebook, connection lost reading it")
+        << "open phonebook" << 1 << "" << "where addedstatus = 'Y'" << QStringList{connectionError};
+    QTest::newRow("station e-mail, connection killed in the update")
+        << "e-mail" << 0 << "BEFORE UPDATE ON stationmon FOR EACH ROW " + kill << "" << QStringList{connectionError};
+    QTest::newRow("new user's phonebook rows, connection killed")
+        << "create" << 0 << "BEFORE INSERT ON chief FOR EACH ROW " + kill << ""
+        << QStringList({"User successfully created.", connectionError});
+    QTest::newRow("new user's phonebook rows, one refused")
+        << "create" << 0 << "BEFORE INSERT ON chief FOR EACH ROW " + refuse << ""
+        << QStringList{"User successfully created."};
+}
+
+// A statement whose failure the action would pass over in silence loses its
+// connection: the server kills it, or it is cut on the way. The action says so
+// as it says a statement that got no answer in time, and names the phonebook
+// that keeps the old names; a statement the server refused stays unsaid. The
+// statements after it run on a fresh connection.
+void TestDatabaseWaits::lostConnectionSaid()
+{
+    QFETCH(QString, action);
+    QFETCH(int, serverIndex);
+    QFETCH(QString, trigger);
+    QFETCH(QString, marker);
+    QFETCH(QStringList, messages);
+    Setup s(serverIndex);
+    QVERIFY(s.db.isReady());
+    WebStandin web;
+    QVERIFY(web.start());
+    for (const char *key : {"Web/GlobalAccountHost", "Web/NorthAmericaAccountHost", "Web/AlertHost"})
+        Config::setOverride(key, web.baseUrl());
+    if (!trigger.isEmpty())
+        QVERIFY(s.db.exec("CREATE TRIGGER t " + trigger));
+    auto loseConnection = [&] {
+        if (!marker.isEmpty())
+            s.relay.loseAnswer(DatabaseRelay::CommitLoss::Statement, marker.toLatin1());
+    };
+    bool closed = false;
+    bool phonebookShown = false;
+
+    if (action == "e-mail") {
+        CStationAlertEmailDetails *form = emailPanelForRadioOne(s);
+        QVERIFY(form);
+        enterText(form->ui.qAlertEmailLineEdit, "new@radio.example");
+        click(form->ui.qApplyBtn);
+        QCOMPARE(s.db.value("SELECT email FROM stationmon WHERE stationid = 'RadioOne'"),
+                 QStringLiteral("old@radio.example"));
+    } else {
+        s.dialogs.on("qCreateUserDialog", [&](QDialog *) {
+            fillNewUser(s.admin.CreateUser()->ui);
+            click(s.admin.CreateUser()->ui.qCreateAccountButton);
+        });
+        s.dialogs.on("qEditProfileDialog", [&](QDialog *dialog) {
+            Ui_qEditProfileDialog &ui = s.admin.EditProfile()->ui;
+            if (action == "open phonebook") {
+                loseConnection();
+                click(ui.qManagePhonebook);
+                click(ui.qCancelChanges);
+                return;
+            }
+            if (action == "open profile") {
+                click(ui.qCancelChanges);
+                return;
+            }
+            enterText(ui.qFirstNameEdit, "Annie");
+            loseConnection();
+            click(ui.qUpdateChanges);
+            closed = !dialog->isVisible();
+        });
+        s.dialogs.on("qEditPhonebookDialog", [&](QDialog *dialog) {
+            phonebookShown = true;
+            click(dialog->findChild<QAbstractButton *>("qCancelChanges"));
+        });
+        signInAs(s.dialogs, kServers.at(serverIndex), "chief", "chiefpass1", false, [&](Ui_qAdminPanelDialog &ui) {
+            if (action == "create") {
+                click(ui.qAddUserToolButton);
+                return;
+            }
+            selectItems(ui.qStationMemberListWidget, {"anna"});
+            if (action == "open profile")
+                loseConnection();
+            click(ui.qModifyUserToolButton);
+        });
+    }
+
+    QVERIFY2(!s.relay.lossPending(), "the statement never went through the relay");
+    QCOMPARE(s.dialogs.messages(), messages);
+    const QString column = CentralDatabase::UserColumn(serverIndex);
+    auto nameIn = [&](const char *owner, const char *contact) {
+        return s.db.value(QString("SELECT first_name FROM %1 WHERE %2 = '%3'").arg(owner, column, contact));
+    };
+    if (action == "profile") {
+        // Update is done, the phonebook that was not written keeps the old name.
+        QVERIFY(closed);
+        QCOMPARE(nameIn("chief", "anna"), QStringLiteral("Anna"));
+        QCOMPARE(nameIn("benny", "anna"), QStringLiteral("Annie"));
+    } else if (action == "open phonebook") {
+        QVERIFY(!phonebookShown);
+    } else if (action == "create") {
+        QCOMPARE(nameIn("chief", "dora2024"), QString());
+        QCOMPARE(nameIn("benny", "dora2024"), QStringLiteral("Dora"));
+    }
 }
 
 QTEST_MAIN(TestDatabaseWaits)
