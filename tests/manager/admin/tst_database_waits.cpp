@@ -27,6 +27,7 @@
 #include <QHostInfo>
 #include <QListWidget>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QWaitCondition>
 #include <csignal>
 #include <QtTest>
@@ -613,6 +614,14 @@ void TestDatabaseWaits::secondRequestDuringAStatement()
     Timings::set(Timings::DatabaseConnect, limit);
     Timings::set(Timings::DatabaseReply, limit);
     InstallWaysOut(s.manager.window());
+    // The later tests of this process are asked to end by nobody, and their waits
+    // run: the window's close leaves the application's event loop, which start-up
+    // would be running, so it runs here for a moment to take that exit.
+    const auto removed = qScopeGuard([] {
+        QuitSignals::Remove();
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QApplication::exec();
+    });
     RecordedImmediateEnd recorded;
     CStationAlertEmailDetails *form = emailPanelForRadioOne(s);
     QVERIFY(form);
