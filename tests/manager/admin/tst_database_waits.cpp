@@ -217,6 +217,8 @@ private slots:
     void lostAnswerSettledByReading_data();
     void lostAnswerSettledByReading();
     void createAgainAfterRunningOut();
+    void createAgainAfterNotKnown_data();
+    void createAgainAfterNotKnown();
     void lostConnectionSaid_data();
     void lostConnectionSaid();
 };
@@ -873,6 +875,76 @@ void TestDatabaseWaits::createAgainAfterRunningOut()
     QCOMPARE(s.db.value("SELECT COUNT(*) FROM subscriber WHERE username = 'dora2024'"), QStringLiteral("1"));
     // The station's users are the new user's contacts.
     QCOMPARE(s.db.count("dora2024"), 3);
+}
+
+void TestDatabaseWaits::createAgainAfterNotKnown_data()
+{
+    QTest::addColumn<int>("serverIndex");
+    QTest::addColumn<bool>("anothers");   // the user's row is found as another creation wrote it
+    QTest::addColumn<QString>("second");  // what the second press says
+
+    const QString created = "User successfully created.";
+    const QString exists = "This userid already exists. Please try with a different userid.";
+    QTest::newRow("global") << 0 << false << created;
+    QTest::newRow("North America") << 1 << false << created;
+    QTest::newRow("global, another's user") << 0 << true << exists;
+    QTest::newRow("North America, another's user") << 1 << true << exists;
+}
+
+// The answer to a new user's COMMIT is held back for the whole of the press,
+// which says that it is not known whether the user was created. Create pressed
+// again finds the user: the one that press wrote is created, with all that
+// follows a creation (the panel, the phonebooks, the account service's request,
+// the ID-created alert); a user of that ID that any other creation wrote exists.
+void TestDatabaseWaits::createAgainAfterNotKnown()
+{
+    QFETCH(int, serverIndex);
+    QFETCH(bool, anothers);
+    QFETCH(QString, second);
+    Setup s(serverIndex);
+    QVERIFY(s.db.isReady());
+    WebStandin web;
+    QVERIFY(web.start());
+    for (const char *key : {"Web/GlobalAccountHost", "Web/NorthAmericaAccountHost", "Web/AlertHost"})
+        Config::setOverride(key, web.baseUrl());
+    QStringList afterFirst, listed;
+    bool formClosed = false;
+    s.dialogs.on("qCreateUserDialog", [&](QDialog *dialog) {
+        Ui_qCreateUserDialog &ui = s.admin.CreateUser()->ui;
+        fillNewUser(ui);
+        s.relay.loseCommit(DatabaseRelay::CommitLoss::HeldAnswer);
+        click(ui.qCreateAccountButton);
+        afterFirst = s.dialogs.messages();
+        if (anothers)
+            QVERIFY(s.db.exec("UPDATE subscriber SET ha1b = 'another' WHERE username = 'dora2024'"));
+        click(ui.qCreateAccountButton);
+        formClosed = !dialog->isVisible();
+        if (!formClosed)
+            click(ui.qCancelButton);
+    });
+    signInAs(s.dialogs, kServers.at(serverIndex), "chief", "chiefpass1", false, [&](Ui_qAdminPanelDialog &ui) {
+        click(ui.qAddUserToolButton);
+        listed = itemTexts(ui.qStationMemberListWidget);
+    });
+
+    QCOMPARE(afterFirst, QStringList{"No answer from the database: it is not known whether dora2024 was created."});
+    QCOMPARE(s.dialogs.messages(), afterFirst + QStringList{second});
+    const bool made = !anothers;
+    QCOMPARE(formClosed, made);
+    QCOMPARE(listed, QStringList({"chief", "anna", "benny"}) + (made ? QStringList{"dora2024"} : QStringList()));
+    QCOMPARE(s.db.value("SELECT COUNT(*) FROM subscriber WHERE username = 'dora2024'"), QStringLiteral("1"));
+    const QString column = CentralDatabase::UserColumn(serverIndex);
+    for (const char *owner : {"chief", "anna", "benny"})
+        QCOMPARE(s.db.value(QString("SELECT COUNT(*) FROM %1 WHERE %2 = 'dora2024'").arg(owner, column)),
+                 made ? QStringLiteral("1") : QStringLiteral("0"));
+    // The phonebook table the first press made is the user's, with the station's users in it.
+    if (serverIndex == 0)
+        QCOMPARE(s.db.count("dora2024"), made ? 3 : 0);
+    QCOMPARE(web.requestsFor("/newusercreate.php").size(), made && serverIndex == 1 ? 1 : 0);
+    const auto alerts = web.requestsFor("/phpnew/use/mailsend/orviidalert.php");
+    QCOMPARE(alerts.size(), made ? 1 : 0);
+    if (made)
+        QCOMPARE(alerts.first().query, QStringLiteral("MsgID=0&&AdminID=%28chief%29&&StationID=RadioOne&&OrviID=dora2024"));
 }
 
 void TestDatabaseWaits::lostConnectionSaid_data()
