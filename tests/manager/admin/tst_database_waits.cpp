@@ -81,6 +81,16 @@ struct Setup {
     AdminDialogs dialogs;
 };
 
+// The account and alert services, all on `web`.
+bool servesWebHosts(WebStandin &web)
+{
+    if (!web.start())
+        return false;
+    for (const char *key : {"Web/GlobalAccountHost", "Web/NorthAmericaAccountHost", "Web/AlertHost"})
+        Config::setOverride(key, web.baseUrl());
+    return true;
+}
+
 // What one press that waited on the database left.
 struct Press {
     qint64 ms = -1;
@@ -686,9 +696,7 @@ void TestDatabaseWaits::lostCommitAnswerSettledByReading()
     Setup s(serverIndex);
     QVERIFY(s.db.isReady());
     WebStandin web;
-    QVERIFY(web.start());
-    for (const char *key : {"Web/GlobalAccountHost", "Web/NorthAmericaAccountHost", "Web/AlertHost"})
-        Config::setOverride(key, web.baseUrl());
+    QVERIFY(servesWebHosts(web));
     const QStringList said = message.isEmpty() ? QStringList() : QStringList{message};
     Press press;
     QStringList afterPress, listed;
@@ -904,9 +912,7 @@ void TestDatabaseWaits::createAgainAfterNotKnown()
     Setup s(serverIndex);
     QVERIFY(s.db.isReady());
     WebStandin web;
-    QVERIFY(web.start());
-    for (const char *key : {"Web/GlobalAccountHost", "Web/NorthAmericaAccountHost", "Web/AlertHost"})
-        Config::setOverride(key, web.baseUrl());
+    QVERIFY(servesWebHosts(web));
     QStringList afterFirst, listed;
     bool formClosed = false;
     s.dialogs.on("qCreateUserDialog", [&](QDialog *dialog) {
@@ -995,9 +1001,7 @@ void TestDatabaseWaits::lostConnectionSaid()
     Setup s(serverIndex);
     QVERIFY(s.db.isReady());
     WebStandin web;
-    QVERIFY(web.start());
-    for (const char *key : {"Web/GlobalAccountHost", "Web/NorthAmericaAccountHost", "Web/AlertHost"})
-        Config::setOverride(key, web.baseUrl());
+    QVERIFY(servesWebHosts(web));
     if (!trigger.isEmpty())
         QVERIFY(s.db.exec("CREATE TRIGGER t " + trigger));
     auto loseConnection = [&] {
