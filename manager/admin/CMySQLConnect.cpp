@@ -364,6 +364,8 @@ CMySQLConnect::Outcome CMySQLConnect::waited(CMySQLConnect *connection,
     if (left <= 0) {
         connection->m_lastError = QStringLiteral("DBError for instance %1 Error Code: the database did not answer in time")
                                       .arg(connection->m_instanceNumber);
+        if (action)
+            ++action->m_unanswered;
         return Outcome::Failed;
     }
     Call call;
@@ -392,6 +394,8 @@ CMySQLConnect::Outcome CMySQLConnect::waited(CMySQLConnect *connection,
     if (action) {
         action->m_spentMs += nowMs() - started;
         action->m_ranOut = action->m_ranOut || call.ranOut;
+        if (call.ranOut || (outcome == Outcome::Failed && !call.answered))
+            ++action->m_unanswered;
     }
     return outcome;
 }
@@ -736,6 +740,7 @@ CMySQLConnect::Outcome CMySQLConnect::storeImage(const QString &path, const QStr
     Outcome outcome = Outcome::Failed;
     {
         QMutexLocker lock(&m_lock);
+        m_lastErrno = 0;
         const Outcome row = mode.contains(QLatin1String("INSERT"))
                                 ? runPrepared("INSERT INTO userImage VALUES (?, ?, ?, '')", {key, size, date}, nullptr, 0)
                                 : runPrepared(QStringLiteral("UPDATE userImage SET imagesize = ?, datetimemodified = ? "
@@ -747,6 +752,8 @@ CMySQLConnect::Outcome CMySQLConnect::storeImage(const QString &path, const QStr
                 QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(table, column, userColumn).toLatin1();
             outcome = runPrepared(update, {QVariant(m_image), key}, nullptr, 0);
         }
+        if (t_call)
+            t_call->answered = outcome != Outcome::Failed || serverAnswered(m_lastErrno);
     }
     // A connection cut at its deadline is not used again.
     if (outcome == Outcome::Failed && t_call && t_call->ranOut)

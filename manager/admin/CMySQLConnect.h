@@ -27,8 +27,10 @@ public:
     DatabaseAction(const DatabaseAction &) = delete;
     DatabaseAction &operator=(const DatabaseAction &) = delete;
 
-    // Whether a statement of this action went without an answer in time.
-    bool RanOut() const { return m_ranOut; }
+    // How many of its statements so far got no answer from the database: it could
+    // not be reached, their connection was lost (the server gone, the connection
+    // killed) or cut, or the action's time ran out. A refusal is an answer.
+    int Unanswered() const { return m_unanswered; }
 
 private:
     friend class CMySQLConnect;
@@ -36,6 +38,7 @@ private:
     DatabaseAction *m_outer = nullptr;
     qint64 m_spentMs = 0;
     bool m_ranOut = false;
+    int m_unanswered = 0;
 };
 
 // What became of a change of the database.

@@ -80,6 +80,20 @@ const char *const kMonitorInsert =
     "VALUES (?, ?, 0, ?, 0, 0, 0, 0, 0)";
 const char *const kStatusInsert = "INSERT INTO userstatus (username, status, datetimemodified) VALUES (?, '0', ?)";
 
+// Whether the database holds the user `id` as the creation whose random piece is
+// `ha1b` wrote him; empty when the read failed.
+std::optional<bool> holdsUserAsWritten(const QString &id, const QString &ha1b)
+{
+    QStringList found;
+    if (!GetDBConnection()->SelectQuery(QStringLiteral("SELECT COUNT(*) FROM subscriber WHERE username = ? AND ha1b = ?"),
+                                        found, 1, {id, ha1b})
+        || found.size() != 1)
+        return std::nullopt;
+    return found.first() != QLatin1String("0");
+}
+
+const char *const kExists = "This userid already exists. Please try with a different userid.";
+
 }
 
 void StationAdmin::OnLoginDialogOK()
@@ -145,9 +159,10 @@ void StationAdmin::CreateStationUser()
     // The creation's statements are one wait; the form stays open with what was
     // typed whatever became of them, for another try.
     Creation outcome = Creation::Failed;
+    const int serverIndex = DatabaseServerIndex;
     {
         const DatabaseAction action;
-        outcome = DatabaseServerIndex == 1 ? CreateNorthAmericaUser(user) : CreateGlobalUser(user);
+        outcome = serverIndex == 1 ? CreateNorthAmericaUser(user) : CreateGlobalUser(user);
     }
     if (outcome == Creation::Stopped)
         return;
@@ -156,10 +171,19 @@ void StationAdmin::CreateStationUser()
         return;
     }
     if (outcome == Creation::Unknown) {
+        // The database may hold the user: the next Create of the ID looks for the
+        // row this creation wrote.
+        user.password.clear();
+        m_unsettledCreations.insert(user.id, {serverIndex, user});
         Inform(QStringLiteral("No answer from the database: it is not known whether ") + user.id
                + QStringLiteral(" was created."));
         return;
     }
+    if (UnsettledCreationOf(user))
+        m_unsettledCreations.remove(user.id);
+    // On this server the account service makes the new user's phonebook table.
+    if (serverIndex == 1)
+        AdminWebRequests::Send(m_window, AdminWebRequests::NewUserCreate(user.id), Timings::ms(Timings::WebRequestWait));
     form->createdUser[0] = user.id;
     form->createdUser[1] = user.stationId;
     form->createdUser[2] = user.firstName;
@@ -174,7 +198,7 @@ void StationAdmin::CreateStationUser()
 // surely are not in, and kept when they may be. An empty phonebook table of the
 // ID that an earlier try left (it may have had no time left to drop it) is taken
 // as the user's, and left as it was when this try fails too.
-StationAdmin::Creation StationAdmin::CreateGlobalUser(const NewUser &user)
+StationAdmin::Creation StationAdmin::CreateGlobalUser(NewUser &user)
 {
     const CreationTurn turn(user.id);
     if (!turn.Taken())
@@ -185,13 +209,11 @@ StationAdmin::Creation StationAdmin::CreateGlobalUser(const NewUser &user)
     if (!found.isEmpty()) {
         // The server compares names without letter case; the message names only the
         // same name, and a name taken in another case stops the creation silently.
-        if (found.first() == user.id)
-            Inform(QStringLiteral("This userid already exists. Please try with a different userid."));
-        return Creation::Stopped;
+        return found.first() == user.id ? SettleEarlierCreation(user) : Creation::Stopped;
     }
     const QString uuid = uuidText();
     const QString ha1 = uuid.left(8);
-    const QString ha1b = uuid.left(9);
+    user.ha1b = uuid.left(9);
     const QString date = firstValue(QStringLiteral("SELECT CURRENT_DATE"));
     const QString hashed = firstValue(QStringLiteral("SELECT SHA2(?, 256)"), {user.password}).toUpper();
     const QString salt = firstValue(QStringLiteral("SELECT HEX(RANDOM_BYTES(16))"));
@@ -216,15 +238,15 @@ StationAdmin::Creation StationAdmin::CreateGlobalUser(const NewUser &user)
     const bool written =
         rows.Begin()
         && run(QString::fromLatin1(kSubscriberInsert),
-               {user.id, CentralDatabase::ServiceAddress(0), user.password, user.email, ha1, ha1b, user.stationId,
-                user.firstName, user.lastName, date})
+               {user.id, CentralDatabase::ServiceAddress(0), user.password, user.email, ha1, user.ha1b,
+                user.stationId, user.firstName, user.lastName, date})
         && run(QString::fromLatin1(kMonitorInsert), {user.stationId, user.id, date})
         && run(QStringLiteral("INSERT INTO usrsec (username, pass, salt, authenticated) VALUES (?, ?, ?, 0)"),
                {user.id, pass, salt})
         && GetDBConnection()->StoreUserImage(QString(), QStringLiteral("userImage"), QStringLiteral("image"), user.id,
                                              QStringLiteral("INSERT"))
         && run(QString::fromLatin1(kStatusInsert), {user.id, time});
-    const Creation outcome = written ? CommitCreation(rows, user.id, ha1b) : Creation::Failed;
+    const Creation outcome = written ? CommitCreation(rows, user.id, user.ha1b) : Creation::Failed;
     if (outcome == Creation::Failed) {
         // Taken back first: the DROP would commit what is still open.
         rows.Rollback();
@@ -236,18 +258,16 @@ StationAdmin::Creation StationAdmin::CreateGlobalUser(const NewUser &user)
 
 // North America server: the salted digest in `subscriber` with its salt in `ha1`;
 // the account service makes the user's phonebook table once the rows are in.
-StationAdmin::Creation StationAdmin::CreateNorthAmericaUser(const NewUser &user)
+StationAdmin::Creation StationAdmin::CreateNorthAmericaUser(NewUser &user)
 {
     QStringList exists;
     GetDBConnection()->SelectQuery(QStringLiteral("SELECT EXISTS(SELECT username from subscriber WHERE username = ?)"),
                                    exists, 1, {user.id});
     if (exists.isEmpty())
         return Creation::Stopped;
-    if (exists.first() != QLatin1String("0")) {
-        Inform(QStringLiteral("This userid already exists. Please try with a different userid."));
-        return Creation::Stopped;
-    }
-    const QString ha1b = uuidText().left(9);
+    if (exists.first() != QLatin1String("0"))
+        return SettleEarlierCreation(user);
+    user.ha1b = uuidText().left(9);
     QStringList made;
     GetDBConnection()->SelectQuery(QStringLiteral("SELECT (SELECT NOW()) AS cd, (SELECT SHA2(?, 256)) AS hp, "
                                                   "(SELECT LOWER(HEX(RANDOM_BYTES(32)))) AS s"),
@@ -266,29 +286,18 @@ StationAdmin::Creation StationAdmin::CreateNorthAmericaUser(const NewUser &user)
     const bool written =
         rows.Begin()
         && run(QString::fromLatin1(kSubscriberInsert),
-               {user.id, CentralDatabase::ServiceAddress(1), digest.first(), user.email, salt, ha1b, user.stationId,
-                user.firstName, user.lastName, created})
+               {user.id, CentralDatabase::ServiceAddress(1), digest.first(), user.email, salt, user.ha1b,
+                user.stationId, user.firstName, user.lastName, created})
         && run(QString::fromLatin1(kMonitorInsert), {user.stationId, user.id, created})
         && GetDBConnection()->StoreUserImage(QString(), QStringLiteral("userImage"), QStringLiteral("image"), user.id,
                                              QStringLiteral("INSERT"))
         && run(QString::fromLatin1(kStatusInsert), {user.id, time});
-    const Creation outcome = written ? CommitCreation(rows, user.id, ha1b) : Creation::Failed;
-    if (outcome != Creation::Created)
-        return outcome;
-    AdminWebRequests::Send(m_window, AdminWebRequests::NewUserCreate(user.id), Timings::ms(Timings::WebRequestWait));
-    return Creation::Created;
+    return written ? CommitCreation(rows, user.id, user.ha1b) : Creation::Failed;
 }
 
 StationAdmin::Creation StationAdmin::CommitCreation(DatabaseTransaction &rows, const QString &id, const QString &ha1b)
 {
-    const DatabaseTransaction::Outcome outcome = rows.Commit([&]() -> std::optional<bool> {
-        QStringList found;
-        if (!GetDBConnection()->SelectQuery(
-                QStringLiteral("SELECT COUNT(*) FROM subscriber WHERE username = ? AND ha1b = ?"), found, 1, {id, ha1b})
-            || found.size() != 1)
-            return std::nullopt;
-        return found.first() != QLatin1String("0");
-    });
+    const DatabaseTransaction::Outcome outcome = rows.Commit([&] { return holdsUserAsWritten(id, ha1b); });
     switch (outcome) {
     case DatabaseTransaction::Outcome::Done:
         return Creation::Created;
@@ -298,4 +307,29 @@ StationAdmin::Creation StationAdmin::CommitCreation(DatabaseTransaction &rows, c
         break;
     }
     return Creation::Failed;
+}
+
+StationAdmin::Creation StationAdmin::SettleEarlierCreation(NewUser &user)
+{
+    if (const UnsettledCreation *earlier = UnsettledCreationOf(user)) {
+        const std::optional<bool> written = holdsUserAsWritten(user.id, earlier->user.ha1b);
+        if (!written || *written) {
+            user = earlier->user;
+            return written ? Creation::Created : Creation::Unknown;
+        }
+        // The ID is one user's at a time: with another's row there, the earlier
+        // creation's rows are surely not.
+        m_unsettledCreations.remove(user.id);
+    }
+    Inform(QString::fromLatin1(kExists));
+    return Creation::Stopped;
+}
+
+const StationAdmin::UnsettledCreation *StationAdmin::UnsettledCreationOf(const NewUser &user) const
+{
+    const auto earlier = m_unsettledCreations.constFind(user.id);
+    if (earlier == m_unsettledCreations.cend() || earlier->serverIndex != DatabaseServerIndex
+        || earlier->user.stationId != user.stationId)
+        return nullptr;
+    return &*earlier;
 }

@@ -93,9 +93,9 @@ void StationAdmin::ShowEditProfileDialog(const QString &username)
         read = GetDBConnection()->SelectQuery(
             QStringLiteral("SELECT first_name, last_name, email_address from subscriber WHERE username = ?"), profile,
             3, {username});
-        // A profile the database left without an answer is said; the form opens
-        // empty, as after any failed read.
-        if (action.RanOut())
+        // A profile the database left without an answer (no time left, or the
+        // connection lost) is said; the form opens empty, as after any failed read.
+        if (action.Unanswered() != 0)
             Inform(QStringLiteral("Connection Error.."));
     }
     // The message may have let anything happen meanwhile.
@@ -164,15 +164,17 @@ void StationAdmin::OnEditProfileDialogCheckValues()
                                + QStringLiteral(" = ?");
         QStringList notWritten, unknown;
         for (const StationUserEntry &entry : m_adminPanel->entries) {
+            // A phonebook the database left without an answer (no time left, or the
+            // connection lost) is named too; one whose write it refused is not.
+            const int unansweredBefore = action.Unanswered();
+            const QString unanswered = entry.username + QStringLiteral(": the database did not answer");
             QString problem;
             const QString table = CentralDatabase::ExistingPhonebookTable(GetDBConnection(), entry.username,
                                                                           DatabaseServerIndex, &problem);
-            // A phonebook the database left without an answer is named too.
-            const QString unanswered = entry.username + QStringLiteral(": the database did not answer");
             if (table.isEmpty()) {
                 if (!problem.isEmpty())
                     notWritten << entry.username + QStringLiteral(": ") + problem;
-                else if (action.RanOut())
+                else if (action.Unanswered() != unansweredBefore)
                     notWritten << unanswered;
                 continue;
             }
@@ -181,7 +183,7 @@ void StationAdmin::OnEditProfileDialogCheckValues()
                 RowHolds(GetDBConnection, select.arg(table), {username}, {m_editedFirstName, m_editedLastName}));
             if (names == DatabaseOutcome::Unknown)
                 unknown << entry.username;
-            else if (names == DatabaseOutcome::Failed && action.RanOut())
+            else if (names == DatabaseOutcome::Failed && action.Unanswered() != unansweredBefore)
                 notWritten << unanswered;
         }
         QStringList said;
@@ -226,7 +228,7 @@ void StationAdmin::OnManagePhonebook()
     // The reads are one wait; the form opens once they answered.
     const DatabaseAction action;
     auto unanswered = [&action] {
-        if (action.RanOut())
+        if (action.Unanswered() != 0)
             Inform(QStringLiteral("Connection Error.."));
     };
     QString problem;

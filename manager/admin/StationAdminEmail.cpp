@@ -40,14 +40,15 @@ void StationAdmin::ChangeStationEmail()
         return;
     }
     // A refused update says nothing, as the station's monitor keeps what it had;
-    // one the database left without an answer is said, as at the check. One whose
-    // answer was lost is done when the station's row holds what was applied.
+    // one the database left without an answer (no time left, or the connection
+    // lost) is said, as at the check. One whose answer was lost is done when the
+    // station's row holds what was applied.
     auto said = [&action](DatabaseOutcome outcome, const QString &done, const QString &unknown) {
         if (outcome == DatabaseOutcome::Done)
             Inform(done);
         else if (outcome == DatabaseOutcome::Unknown)
             Inform(unknown);
-        else if (action.RanOut())
+        else if (action.Unanswered() != 0)
             Inform(QStringLiteral("Connection Error.."));
     };
     if (address.isEmpty()) {

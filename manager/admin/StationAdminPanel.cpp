@@ -97,7 +97,8 @@ void StationAdmin::OnHostAddUser()
 
 // The new user and every listed one become each other's contacts, and the count
 // follows: one wait on the database. The rows' own results change nothing else;
-// rows the database left without an answer are said.
+// rows the database left without an answer (no time left, or the connection
+// lost) are said.
 void StationAdmin::AddedToPhonebooks(const QString &newId, const QString &firstName, const QString &lastName)
 {
     const DatabaseAction action;
@@ -122,7 +123,7 @@ void StationAdmin::AddedToPhonebooks(const QString &newId, const QString &firstN
     }
     m_adminPanel->entries.append({newId, firstName, lastName});
     ShowUserCount();
-    if (action.RanOut())
+    if (action.Unanswered() != 0)
         Inform(QStringLiteral("Connection Error.."));
 }
 

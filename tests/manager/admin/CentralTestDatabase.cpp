@@ -158,8 +158,13 @@ int CentralTestDatabase::count(const QString &table)
 QString CentralTestDatabase::checksum(const QString &tables)
 {
     QStringList out;
-    for (const QStringList &row : rows("CHECKSUM TABLE " + tables))
+    for (const QStringList &row : rows("CHECKSUM TABLE " + tables)) {
+        // A table that is not there has no checksum: it would compare equal
+        // whatever was written where it was meant to look.
+        QTest::qVerify(!row.value(1).isEmpty(), "CHECKSUM TABLE", qPrintable("no table " + row.value(0)), __FILE__,
+                       __LINE__);
         out << row.join(':');
+    }
     return out.join(' ');
 }
 

@@ -31,7 +31,8 @@ public:
     QList<QStringList> rows(const QString &sql);
     QString value(const QString &sql);   // first column of the first row
     int count(const QString &table);
-    // The checksums of these tables ("a, b"), to tell whether anything changed.
+    // The checksums of these tables ("a, b"), to tell whether anything changed;
+    // a table that is not there fails the running test.
     QString checksum(const QString &tables);
     bool tableExists(const QString &table);
 

@@ -10,8 +10,9 @@
 #include <QtTest>
 
 // The central server restarts while the administrator's panel is open: the
-// statement that meets the dropped connection fails and lets the connection go;
-// the panel's next press connects afresh, and so does the next sign-in.
+// statement that meets the dropped connection fails, says so and lets the
+// connection go; the panel's next press connects afresh, and so does the next
+// sign-in.
 class TestDatabaseRestart : public QObject
 {
     Q_OBJECT
@@ -51,7 +52,7 @@ void TestDatabaseRestart::reconnectsAfterRestart()
         after = itemTexts(ui.qStationMemberListWidget);
     });
     QCOMPARE(after, before);
-    QVERIFY(dialogs.messages().isEmpty());
+    QCOMPARE(dialogs.messages(), QStringList{"Connection Error.."});
 }
 
 QTEST_MAIN(TestDatabaseRestart)

@@ -3,6 +3,7 @@
 #include "CAdminDetails.h"
 #include "CMsgBox.h"
 #include "CStationAlertEmailDetails.h"
+#include "CentralDatabase.h"
 #include "CentralTestDatabase.h"
 #include "CreateUserDialog.h"
 #include "DatabaseRelay.h"
@@ -26,6 +27,7 @@
 #include <QHostInfo>
 #include <QListWidget>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QWaitCondition>
 #include <csignal>
 #include <QtTest>
@@ -78,6 +80,16 @@ struct Setup {
     StationAdmin &admin;
     AdminDialogs dialogs;
 };
+
+// The account and alert services, all on `web`.
+bool servesWebHosts(WebStandin &web)
+{
+    if (!web.start())
+        return false;
+    for (const char *key : {"Web/GlobalAccountHost", "Web/NorthAmericaAccountHost", "Web/AlertHost"})
+        Config::setOverride(key, web.baseUrl());
+    return true;
+}
 
 // What one press that waited on the database left.
 struct Press {
@@ -215,6 +227,10 @@ private slots:
     void lostAnswerSettledByReading_data();
     void lostAnswerSettledByReading();
     void createAgainAfterRunningOut();
+    void createAgainAfterNotKnown_data();
+    void createAgainAfterNotKnown();
+    void lostConnectionSaid_data();
+    void lostConnectionSaid();
 };
 
 void TestDatabaseWaits::boundedWaits_data()
@@ -610,6 +626,14 @@ void TestDatabaseWaits::secondRequestDuringAStatement()
     Timings::set(Timings::DatabaseConnect, limit);
     Timings::set(Timings::DatabaseReply, limit);
     InstallWaysOut(s.manager.window());
+    // The later tests of this process are asked to end by nobody, and their waits
+    // run: the window's close leaves the application's event loop, which start-up
+    // would be running, so it runs here for a moment to take that exit.
+    const auto removed = qScopeGuard([] {
+        QuitSignals::Remove();
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QApplication::exec();
+    });
     RecordedImmediateEnd recorded;
     CStationAlertEmailDetails *form = emailPanelForRadioOne(s);
     QVERIFY(form);
@@ -672,9 +696,7 @@ void TestDatabaseWaits::lostCommitAnswerSettledByReading()
     Setup s(serverIndex);
     QVERIFY(s.db.isReady());
     WebStandin web;
-    QVERIFY(web.start());
-    for (const char *key : {"Web/GlobalAccountHost", "Web/NorthAmericaAccountHost", "Web/AlertHost"})
-        Config::setOverride(key, web.baseUrl());
+    QVERIFY(servesWebHosts(web));
     const QStringList said = message.isEmpty() ? QStringList() : QStringList{message};
     Press press;
     QStringList afterPress, listed;
@@ -757,8 +779,9 @@ void TestDatabaseWaits::lostAnswerSettledByReading_data()
         << "No answer from the database: it is not known whether the profile was updated.";
     QTest::newRow("e-mail, answer lost") << "e-mail" << answer << true
                                          << "Your Email Id and Email Alert Choice is \n updated successfully..";
-    // A refused update says nothing; one surely not carried out is no other.
-    QTest::newRow("e-mail, statement lost") << "e-mail" << statement << false << "";
+    // An update surely not carried out because its connection was lost is one
+    // the database did not answer.
+    QTest::newRow("e-mail, statement lost") << "e-mail" << statement << false << "Connection Error..";
     QTest::newRow("e-mail, answer held")
         << "e-mail" << held << true
         << "No answer from the database: it is not known whether your Email Id and Email Alert Choice were updated.";
@@ -860,6 +883,196 @@ void TestDatabaseWaits::createAgainAfterRunningOut()
     QCOMPARE(s.db.value("SELECT COUNT(*) FROM subscriber WHERE username = 'dora2024'"), QStringLiteral("1"));
     // The station's users are the new user's contacts.
     QCOMPARE(s.db.count("dora2024"), 3);
+}
+
+void TestDatabaseWaits::createAgainAfterNotKnown_data()
+{
+    QTest::addColumn<int>("serverIndex");
+    QTest::addColumn<bool>("anothers");   // the user's row is found as another creation wrote it
+    QTest::addColumn<QString>("second");  // what the second press says
+
+    const QString created = "User successfully created.";
+    const QString exists = "This userid already exists. Please try with a different userid.";
+    QTest::newRow("global") << 0 << false << created;
+    QTest::newRow("North America") << 1 << false << created;
+    QTest::newRow("global, another's user") << 0 << true << exists;
+    QTest::newRow("North America, another's user") << 1 << true << exists;
+}
+
+// The answer to a new user's COMMIT is held back for the whole of the press,
+// which says that it is not known whether the user was created. Create pressed
+// again finds the user: the one that press wrote is created, with all that
+// follows a creation (the panel, the phonebooks, the account service's request,
+// the ID-created alert); a user of that ID that any other creation wrote exists.
+void TestDatabaseWaits::createAgainAfterNotKnown()
+{
+    QFETCH(int, serverIndex);
+    QFETCH(bool, anothers);
+    QFETCH(QString, second);
+    Setup s(serverIndex);
+    QVERIFY(s.db.isReady());
+    WebStandin web;
+    QVERIFY(servesWebHosts(web));
+    QStringList afterFirst, listed;
+    bool formClosed = false;
+    s.dialogs.on("qCreateUserDialog", [&](QDialog *dialog) {
+        Ui_qCreateUserDialog &ui = s.admin.CreateUser()->ui;
+        fillNewUser(ui);
+        s.relay.loseCommit(DatabaseRelay::CommitLoss::HeldAnswer);
+        click(ui.qCreateAccountButton);
+        afterFirst = s.dialogs.messages();
+        if (anothers)
+            QVERIFY(s.db.exec("UPDATE subscriber SET ha1b = 'another' WHERE username = 'dora2024'"));
+        click(ui.qCreateAccountButton);
+        formClosed = !dialog->isVisible();
+        if (!formClosed)
+            click(ui.qCancelButton);
+    });
+    signInAs(s.dialogs, kServers.at(serverIndex), "chief", "chiefpass1", false, [&](Ui_qAdminPanelDialog &ui) {
+        click(ui.qAddUserToolButton);
+        listed = itemTexts(ui.qStationMemberListWidget);
+    });
+
+    QCOMPARE(afterFirst, QStringList{"No answer from the database: it is not known whether dora2024 was created."});
+    QCOMPARE(s.dialogs.messages(), afterFirst + QStringList{second});
+    const bool made = !anothers;
+    QCOMPARE(formClosed, made);
+    QCOMPARE(listed, QStringList({"chief", "anna", "benny"}) + (made ? QStringList{"dora2024"} : QStringList()));
+    QCOMPARE(s.db.value("SELECT COUNT(*) FROM subscriber WHERE username = 'dora2024'"), QStringLiteral("1"));
+    const QString column = CentralDatabase::UserColumn(serverIndex);
+    for (const char *owner : {"chief", "anna", "benny"})
+        QCOMPARE(s.db.value(QString("SELECT COUNT(*) FROM %1 WHERE %2 = 'dora2024'").arg(owner, column)),
+                 made ? QStringLiteral("1") : QStringLiteral("0"));
+    // The phonebook table the first press made is the user's, with the station's users in it.
+    if (serverIndex == 0)
+        QCOMPARE(s.db.count("dora2024"), made ? 3 : 0);
+    QCOMPARE(web.requestsFor("/newusercreate.php").size(), made && serverIndex == 1 ? 1 : 0);
+    const auto alerts = web.requestsFor("/phpnew/use/mailsend/orviidalert.php");
+    QCOMPARE(alerts.size(), made ? 1 : 0);
+    if (made)
+        QCOMPARE(alerts.first().query, QStringLiteral("MsgID=0&&AdminID=%28chief%29&&StationID=RadioOne&&OrviID=dora2024"));
+}
+
+void TestDatabaseWaits::lostConnectionSaid_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("serverIndex");
+    QTest::addColumn<QString>("trigger");     // a trigger of the server's that kills or refuses
+    QTest::addColumn<QString>("marker");      // or the statement whose connection the relay cuts
+    QTest::addColumn<QStringList>("messages");
+
+    const QString kill = "KILL CONNECTION CONNECTION_ID()";
+    const QString refuse = "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'";
+    const QString connectionError = "Connection Error..";
+    const QStringList chiefNotWritten{
+        "The new names were not written into these phonebooks:\nchief: the database did not answer"};
+    QTest::newRow("new names, connection killed in a phonebook's update")
+        << "profile" << 0 << "BEFORE UPDATE ON chief FOR EACH ROW " + kill << "" << chiefNotWritten;
+    QTest::newRow("new names, connection lost looking for a phonebook")
+        << "profile" << 1 << "" << "information_schema.COLUMNS" << chiefNotWritten;
+    QTest::newRow("new names, a phonebook's update refused")
+        << "profile" << 0 << "BEFORE UPDATE ON chief FOR EACH ROW " + refuse << "" << QStringList();
+    QTest::newRow("profile, connection lost reading it")
+        << "open profile" << 1 << "" << "email_address from subscriber" << QStringList{connectionError};
+    QTest::newRow("phonebook, connection lost reading it")
+        << "open phonebook" << 1 << "" << "where addedstatus = 'Y'" << QStringList{connectionError};
+    QTest::newRow("station e-mail, connection killed in the update")
+        << "e-mail" << 0 << "BEFORE UPDATE ON stationmon FOR EACH ROW " + kill << "" << QStringList{connectionError};
+    QTest::newRow("new user's phonebook rows, connection killed")
+        << "create" << 0 << "BEFORE INSERT ON chief FOR EACH ROW " + kill << ""
+        << QStringList({"User successfully created.", connectionError});
+    QTest::newRow("new user's phonebook rows, one refused")
+        << "create" << 0 << "BEFORE INSERT ON chief FOR EACH ROW " + refuse << ""
+        << QStringList{"User successfully created."};
+}
+
+// A statement whose failure the action would pass over in silence loses its
+// connection: the server kills it, or it is cut on the way. The action says so
+// as it says a statement that got no answer in time, and names the phonebook
+// that keeps the old names; a statement the server refused stays unsaid. The
+// statements after it run on a fresh connection.
+void TestDatabaseWaits::lostConnectionSaid()
+{
+    QFETCH(QString, action);
+    QFETCH(int, serverIndex);
+    QFETCH(QString, trigger);
+    QFETCH(QString, marker);
+    QFETCH(QStringList, messages);
+    Setup s(serverIndex);
+    QVERIFY(s.db.isReady());
+    WebStandin web;
+    QVERIFY(servesWebHosts(web));
+    if (!trigger.isEmpty())
+        QVERIFY(s.db.exec("CREATE TRIGGER t " + trigger));
+    auto loseConnection = [&] {
+        if (!marker.isEmpty())
+            s.relay.loseAnswer(DatabaseRelay::CommitLoss::Statement, marker.toLatin1());
+    };
+    bool closed = false;
+    bool phonebookShown = false;
+
+    if (action == "e-mail") {
+        CStationAlertEmailDetails *form = emailPanelForRadioOne(s);
+        QVERIFY(form);
+        enterText(form->ui.qAlertEmailLineEdit, "new@radio.example");
+        click(form->ui.qApplyBtn);
+        QCOMPARE(s.db.value("SELECT email FROM stationmon WHERE stationid = 'RadioOne'"),
+                 QStringLiteral("old@radio.example"));
+    } else {
+        s.dialogs.on("qCreateUserDialog", [&](QDialog *) {
+            fillNewUser(s.admin.CreateUser()->ui);
+            click(s.admin.CreateUser()->ui.qCreateAccountButton);
+        });
+        s.dialogs.on("qEditProfileDialog", [&](QDialog *dialog) {
+            Ui_qEditProfileDialog &ui = s.admin.EditProfile()->ui;
+            if (action == "open phonebook") {
+                loseConnection();
+                click(ui.qManagePhonebook);
+                click(ui.qCancelChanges);
+                return;
+            }
+            if (action == "open profile") {
+                click(ui.qCancelChanges);
+                return;
+            }
+            enterText(ui.qFirstNameEdit, "Annie");
+            loseConnection();
+            click(ui.qUpdateChanges);
+            closed = !dialog->isVisible();
+        });
+        s.dialogs.on("qEditPhonebookDialog", [&](QDialog *dialog) {
+            phonebookShown = true;
+            click(dialog->findChild<QAbstractButton *>("qCancelChanges"));
+        });
+        signInAs(s.dialogs, kServers.at(serverIndex), "chief", "chiefpass1", false, [&](Ui_qAdminPanelDialog &ui) {
+            if (action == "create") {
+                click(ui.qAddUserToolButton);
+                return;
+            }
+            selectItems(ui.qStationMemberListWidget, {"anna"});
+            if (action == "open profile")
+                loseConnection();
+            click(ui.qModifyUserToolButton);
+        });
+    }
+
+    QVERIFY2(!s.relay.lossPending(), "the statement never went through the relay");
+    QCOMPARE(s.dialogs.messages(), messages);
+    const QString column = CentralDatabase::UserColumn(serverIndex);
+    auto nameIn = [&](const char *owner, const char *contact) {
+        return s.db.value(QString("SELECT first_name FROM %1 WHERE %2 = '%3'").arg(owner, column, contact));
+    };
+    if (action == "profile") {
+        // Update is done, the phonebook that was not written keeps the old name.
+        QVERIFY(closed);
+        QCOMPARE(nameIn("chief", "anna"), QStringLiteral("Anna"));
+        QCOMPARE(nameIn("benny", "anna"), QStringLiteral("Annie"));
+    } else if (action == "open phonebook") {
+        QVERIFY(!phonebookShown);
+    } else if (action == "create") {
+        QCOMPARE(nameIn("chief", "dora2024"), QString());
+        QCOMPARE(nameIn("benny", "dora2024"), QStringLiteral("Dora"));
+    }
 }
 
 QTEST_MAIN(TestDatabaseWaits)

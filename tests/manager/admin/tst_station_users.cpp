@@ -516,7 +516,7 @@ void TestStationUsers::creationLeavesNothingHalfMade()
     QVERIFY(s.db.isReady());
     if (!leftover.isEmpty())
         QVERIFY(s.db.exec(leftover));
-    const QString before = s.db.checksum("subscriber, orvimon, usrsec, userstatus, userImage, chief, anna, bennyny");
+    const QString before = s.db.checksum("subscriber, orvimon, usrsec, userstatus, userImage, chief, anna, benny");
     const int tableCount = s.db.rows("SHOW TABLES").size();
     QStringList listed;
     s.dialogs.on("qCreateUserDialog", [&](QDialog *dialog) {
@@ -532,7 +532,7 @@ void TestStationUsers::creationLeavesNothingHalfMade()
     });
     QCOMPARE(s.dialogs.messages(), message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(listed, QStringList({"chief", "anna", "benny"}));
-    QCOMPARE(s.db.checksum("subscriber, orvimon, usrsec, userstatus, userImage, chief, anna, bennyny"), before);
+    QCOMPARE(s.db.checksum("subscriber, orvimon, usrsec, userstatus, userImage, chief, anna, benny"), before);
     QCOMPARE(s.db.rows("SHOW TABLES").size(), tableCount);
     QVERIFY(s.web.requests().isEmpty());
 }
@@ -1226,7 +1226,7 @@ void TestStationUsers::editProfile()
     QVERIFY(s.db.isReady());
     if (!setup.isEmpty())
         QVERIFY(s.db.exec(setup));
-    const QString before = s.db.checksum("subscriber, chief, anna, bennyny");
+    const QString before = s.db.checksum("subscriber, chief, anna, benny");
     s.dialogs.on("qEditProfileDialog", [&](QDialog *dialog) {
         Ui_qEditProfileDialog &ui = s.admin.EditProfile()->ui;
         QCOMPARE(ui.qFirstNameEdit->text(), QStringLiteral("Anna"));
@@ -1265,7 +1265,7 @@ void TestStationUsers::editProfile()
     QCOMPARE(s.dialogs.dialogsRun(), QStringList({"qAdminPanelDialog", "qEditProfileDialog"}));
     QCOMPARE(s.dialogs.messages(), message.isEmpty() ? QStringList() : QStringList{message});
     if (!written) {
-        QCOMPARE(s.db.checksum("subscriber, chief, anna, bennyny"), before);
+        QCOMPARE(s.db.checksum("subscriber, chief, anna, benny"), before);
         return;
     }
     QCOMPARE(s.db.rows("SELECT first_name, last_name, email_address, rpid FROM subscriber WHERE username = 'anna'").value(0),
