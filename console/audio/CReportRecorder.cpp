@@ -140,7 +140,8 @@ bool CReportRecorder::Record(int deviceIndex, const QString &path, bool mp3)
         // The file is created by the first packet; whether it can be is known now.
         QFile probe(path);
         if (!probe.open(QIODevice::WriteOnly | QIODevice::Append)) {
-            Fail(QStringLiteral("The report cannot be recorded: the file %1 cannot be written.").arg(path));
+            Fail(QStringLiteral("The report cannot be recorded: the file %1 cannot be written (%2).")
+                     .arg(path, probe.errorString()));
             return false;
         }
     }

@@ -643,7 +643,7 @@ private slots:
         QTest::addColumn<QString>("message");     // %1 the next report's file, %2 the first's
         QTest::addColumn<bool>("firstGoesOn");
         QTest::newRow("a folder that does not exist")
-            << "missing/Second.wav" << "opens" << "The report cannot be recorded: the file %1 cannot be written."
+            << "missing/Second.wav" << "opens" << "The report cannot be recorded: the file %1 cannot be written (No such file or directory)."
             << true;
         QTest::newRow("a device that fails to open") << "reports/Second.wav" << "fails to open"
                                                      << "This Input Device Cannot Be Used. As it failed to open !"
