@@ -291,7 +291,7 @@ private slots:
     // the first still waits to be taken, ends the console at once with 0, long
     // before the wait could return. The first alone (and the two signals a
     // session's end sends together are one request) ends it in order once the
-    // wait has returned: the call the engine took meanwhile is hung up, before
+    // wait has returned: a call the engine took meanwhile is hung up, before
     // the status display has shown it.
     void endRequestsDuringACommandsWait_data()
     {
@@ -334,7 +334,14 @@ private slots:
         QTRY_COMPARE(ends.exits, QList<int>{0});
         if (!atOnce) {
             QCOMPARE(RecordedImmediateEnd::code().load(), -1);
-            QTRY_COMPARE(cb->sent("31").size(), 1);
+            // The request meets the call in the wait for the lock, where the call
+            // then never goes, or in its own exchange, once the engine has it
+            // (which of them is the machine's pace): a call the engine took is
+            // hung up, once, and none goes for one it never had.
+            QVERIFY(cb->engineTookWhatWasSent());
+            const int calls = cb->sent("12").size();
+            QVERIFY2(calls <= 1, qPrintable(QString::number(calls)));
+            QTRY_COMPARE(cb->sent("31").size(), calls);
         }
     }
 
