@@ -258,6 +258,8 @@ void EndAtOnceNow()
 
 bool EndAsked() { return g_asked.load(); }
 
+void EndDeclined() { g_asked = false; }
+
 void SetImmediateEnd(void (*end)(int code)) { g_immediateEnd = end; }
 
 }

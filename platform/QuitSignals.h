@@ -60,10 +60,17 @@ void EndAtOnceIfAsked();
 
 // Whether the system has asked the program to end since Install: true from the
 // moment the first request comes, whether the GUI thread has taken it yet or
-// not (it may be held in a wait where no event loop runs), until Remove or the
-// next Install. The programs send their engines no command after it that the
-// end does not owe, whatever the command waited for meanwhile. Any thread.
+// not (it may be held in a wait where no event loop runs), until EndDeclined,
+// Remove or the next Install. The programs send their engines no command after
+// it that the end does not owe, whatever the command waited for meanwhile. Any
+// thread.
 bool EndAsked();
+
+// The program has taken the requests so far and does not end: its question
+// about what the user changed was left without an answer. It runs on as before
+// and its commands go again (EndAsked is false); a request within the moment of
+// those adds nothing. GUI thread.
+void EndDeclined();
 
 // A request the program takes itself as one to end at once (the system asks
 // again while the end's own question waits in its event loop): what the end

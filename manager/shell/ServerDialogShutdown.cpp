@@ -65,7 +65,13 @@ bool ServerDialog::TuningScreenLetsEnd()
     if (!alive)
         return false;
     m_endAsking = false;
-    return !TuningScreenHoldsEdits();
+    if (TuningScreenHoldsEdits()) {
+        // Kept running: nothing of the request that asked is left behind, and
+        // the commands of the instance rows go again.
+        QuitSignals::EndDeclined();
+        return false;
+    }
+    return true;
 }
 
 void ServerDialog::EndAsAsked()

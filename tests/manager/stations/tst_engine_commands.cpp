@@ -6,7 +6,10 @@
 #include "Config.h"
 #include "DemoStation.h"
 #include "KernelSockets.h"
+#include "ManagerStart.h"
 #include "ManagerWindow.h"
+#include "MyDialog.h"
+#include "ProcessingParameters.h"
 #include "ProcessControl.h"
 #include "ScriptedDialogs.h"
 #include "ServerDialog.h"
@@ -22,6 +25,7 @@
 
 #include <thread>
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -50,6 +54,8 @@ private slots:
     void stoppedEngineCarriesThePressesOutLater();
     void commandNotSentOnceTheEndIsAsked_data();
     void commandNotSentOnceTheEndIsAsked();
+    void commandsGoAfterAnEndKeptBack_data();
+    void commandsGoAfterAnEndKeptBack();
     void callStateRefused_data();
     void callStateRefused();
     void consoleLaunch_data();
@@ -460,6 +466,65 @@ void TestEngineCommands::commandNotSentOnceTheEndIsAsked()
     QTRY_COMPARE(held.requests(), QList<QByteArray>{QByteArray()});
     QTRY_COMPARE(ends, 1);
     QCOMPARE(commandsOf(*station, instance), press == "phone book" ? QByteArrayList{"53"} : QByteArrayList());
+}
+
+void TestEngineCommands::commandsGoAfterAnEndKeptBack_data()
+{
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<int>("instance");
+    QTest::addColumn<QByteArrayList>("commands");
+    QTest::newRow("T") << "T" << 1 << QByteArrayList{"50"};
+    QTest::newRow("M") << "M" << 1 << QByteArrayList{"51"};
+    QTest::newRow("C: the phone book and its call") << "phone book" << 3 << QByteArrayList{"53", "54$reporter02"};
+    QTest::newRow("S, Reset") << "Reset" << 2 << QByteArrayList{"52"};
+}
+
+// The system asks the manager to end while the tuning screen holds an edit not
+// saved, and its question is closed without an answer: the manager runs on,
+// and the row commands go as they did before the request.
+void TestEngineCommands::commandsGoAfterAnEndKeptBack()
+{
+    QFETCH(QString, press);
+    QFETCH(int, instance);
+    QFETCH(QByteArrayList, commands);
+    ManagerWindow m;
+    auto station = openThree(m);
+    QVERIFY(station);
+    ScriptedDialogs dialogs;   // a question is closed without an answer
+    InstallWaysOut(m.window());
+    const auto restore = qScopeGuard([] {
+        QuitSignals::Remove();
+        QApplication::setQuitOnLastWindowClosed(true);
+    });
+    g_pTuningScreen->show();
+    g_ModifiedMarkShown = true;
+    const auto unmark = qScopeGuard([] {
+        g_ModifiedMarkShown = false;
+        g_pTuningScreen->hide();
+    });
+    ::raise(SIGTERM);
+    QTRY_COMPARE(dialogs.texts(), QStringList{"Do you want to save this profile?"});
+    QVERIFY(m.window()->isVisible());
+    g_ModifiedMarkShown = false;
+    g_pTuningScreen->hide();
+    if (press == "phone book") {
+        dialogs.onExec([](QDialog *dialog) {
+            if (auto *book = qobject_cast<CPhoneBookDetails *>(dialog))
+                QTest::mouseClick(qobject_cast<QToolButton *>(book->table()->cellWidget(1, 2)), Qt::LeftButton);
+        });
+        QTest::mouseClick(m.window()->m_instanceRows[size_t(instance - 1)].call, Qt::LeftButton);
+    } else if (press == "Reset") {
+        QTest::mouseClick(m.window()->m_instanceRows[size_t(instance - 1)].statistics, Qt::LeftButton);
+        CBufferStatistics *statistics = m.window()->m_bufferStatistics[size_t(instance - 1)];
+        QVERIFY(statistics && statistics->isVisible());
+        QTest::mouseClick(statistics->ui.qResetButton, Qt::LeftButton);
+        statistics->close();
+    } else {
+        QTest::mouseClick(press == "T" ? m.window()->m_instanceRows[size_t(instance - 1)].tone
+                                       : m.window()->m_instanceRows[size_t(instance - 1)].message,
+                          Qt::LeftButton);
+    }
+    QTRY_COMPARE(commandsOf(*station, instance), commands);
 }
 
 void TestEngineCommands::callStateRefused_data()
