@@ -104,6 +104,35 @@ QByteArrayList commandsOf(StationStandin &station, int n)
     return {"(no engine for instance " + QByteArray::number(n) + ")"};
 }
 
+// Presses a row's command as the operator does: "T", "M", the second contact
+// of the phone book " C " shows, or the Reset of the row's statistics dialog;
+// `justBefore` runs just before the press that sends it.
+void pressOfRow(ManagerWindow &m, ScriptedDialogs &dialogs, const QString &press, int instance,
+                const std::function<void()> &justBefore)
+{
+    const InstanceRowWidgets &row = m.window()->m_instanceRows[size_t(instance - 1)];
+    if (press == "phone book") {
+        dialogs.onExec([justBefore](QDialog *dialog) {
+            auto *book = qobject_cast<CPhoneBookDetails *>(dialog);
+            if (!book)
+                return;
+            justBefore();
+            QTest::mouseClick(qobject_cast<QToolButton *>(book->table()->cellWidget(1, 2)), Qt::LeftButton);
+        });
+        QTest::mouseClick(row.call, Qt::LeftButton);
+    } else if (press == "Reset") {
+        QTest::mouseClick(row.statistics, Qt::LeftButton);
+        CBufferStatistics *statistics = m.window()->m_bufferStatistics[size_t(instance - 1)];
+        QVERIFY(statistics && statistics->isVisible());
+        justBefore();
+        QTest::mouseClick(statistics->ui.qResetButton, Qt::LeftButton);
+        statistics->close();
+    } else {
+        justBefore();
+        QTest::mouseClick(press == "M" ? row.message : row.tone, Qt::LeftButton);
+    }
+}
+
 // The consoles "Config" starts in a test: `program` (the console stand-in
 // unless told), their local sockets in the test's own runtime folder and its
 // own temporary folder (shared by every user otherwise), the stand-in's notes
@@ -436,29 +465,10 @@ void TestEngineCommands::commandNotSentOnceTheEndIsAsked()
         });
     };
     ScriptedDialogs dialogs;
-    if (press == "phone book") {
-        dialogs.onExec([&](QDialog *dialog) {
-            auto *book = qobject_cast<CPhoneBookDetails *>(dialog);
-            if (!book)
-                return;
-            hang();
-            askTheEnd();
-            QTest::mouseClick(qobject_cast<QToolButton *>(book->table()->cellWidget(1, 2)), Qt::LeftButton);
-        });
-        QTest::mouseClick(m.window()->m_instanceRows[size_t(instance - 1)].call, Qt::LeftButton);
-    } else if (press == "Reset") {
-        QTest::mouseClick(m.window()->m_instanceRows[size_t(instance - 1)].statistics, Qt::LeftButton);
-        CBufferStatistics *statistics = m.window()->m_bufferStatistics[size_t(instance - 1)];
-        QVERIFY(statistics && statistics->isVisible());
+    pressOfRow(m, dialogs, press, instance, [&] {
         hang();
         askTheEnd();
-        QTest::mouseClick(statistics->ui.qResetButton, Qt::LeftButton);
-        statistics->close();
-    } else {
-        hang();
-        askTheEnd();
-        QTest::mouseClick(m.window()->m_instanceRows[size_t(instance - 1)].tone, Qt::LeftButton);
-    }
+    });
     QVERIFY(system.joinable());
     system.join();
     QVERIFY(waitShown);
@@ -507,23 +517,7 @@ void TestEngineCommands::commandsGoAfterAnEndKeptBack()
     QVERIFY(m.window()->isVisible());
     g_ModifiedMarkShown = false;
     g_pTuningScreen->hide();
-    if (press == "phone book") {
-        dialogs.onExec([](QDialog *dialog) {
-            if (auto *book = qobject_cast<CPhoneBookDetails *>(dialog))
-                QTest::mouseClick(qobject_cast<QToolButton *>(book->table()->cellWidget(1, 2)), Qt::LeftButton);
-        });
-        QTest::mouseClick(m.window()->m_instanceRows[size_t(instance - 1)].call, Qt::LeftButton);
-    } else if (press == "Reset") {
-        QTest::mouseClick(m.window()->m_instanceRows[size_t(instance - 1)].statistics, Qt::LeftButton);
-        CBufferStatistics *statistics = m.window()->m_bufferStatistics[size_t(instance - 1)];
-        QVERIFY(statistics && statistics->isVisible());
-        QTest::mouseClick(statistics->ui.qResetButton, Qt::LeftButton);
-        statistics->close();
-    } else {
-        QTest::mouseClick(press == "T" ? m.window()->m_instanceRows[size_t(instance - 1)].tone
-                                       : m.window()->m_instanceRows[size_t(instance - 1)].message,
-                          Qt::LeftButton);
-    }
+    pressOfRow(m, dialogs, press, instance, [] {});
     QTRY_COMPARE(commandsOf(*station, instance), commands);
 }
 
