@@ -37,6 +37,8 @@ std::atomic<int> g_atOnceState{Idle};
 // Set by the first request and kept: what the program does after it is done
 // under an end asked for, taken or not.
 std::atomic<bool> g_asked{false};
+// Set once the program's end has begun its steps, and kept.
+std::atomic<bool> g_begun{false};
 std::atomic<void (*)(int)> g_immediateEnd{nullptr};
 // Requests written into the pipe and not yet read by the GUI thread, and when
 // the moment of the last request began (monotonic milliseconds, -1: none yet).
@@ -83,7 +85,7 @@ void onSignal(int number)
     // GUI thread held where no event loop runs (a peer's answer, a database
     // statement, a thread's end): the two would be taken only once that wait has
     // returned.
-    if (g_ending.load() || g_atOnce.load() > 0 || g_unread.load() > 0) {
+    if (g_ending.load() || g_begun.load() || g_atOnce.load() > 0 || g_unread.load() > 0) {
         int idle = Idle;
         if (g_atOnceState.compare_exchange_strong(idle, Asked)) {
             const char wake = 'e';
@@ -170,6 +172,7 @@ void Install(std::function<void()> handler, std::function<void()> owedAtOnce)
     g_atOnceState = Idle;
     g_ending = false;
     g_asked = false;
+    g_begun = false;
     if (g_atOncePipe[0] >= 0)
         g_atOnceThread = new std::thread(atOnceThread, g_atOncePipe[0]);
     g_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read);
@@ -215,6 +218,7 @@ void Remove()
     g_momentStartMs = -1;
     g_atOnceState = Idle;
     g_asked = false;
+    g_begun = false;
     closePair(g_pipe);
     closePair(g_atOncePipe);
 }
@@ -256,7 +260,17 @@ void EndAtOnceNow()
         EndAtOnceIfAsked();
 }
 
-bool EndAsked() { return g_asked.load(); }
+bool EndAsked() { return g_asked.load() || g_begun.load(); }
+
+void EndDeclined() { g_asked = false; }
+
+void BeginEnd()
+{
+    if (g_notifier)
+        g_begun = true;
+}
+
+bool EndBegun() { return g_begun.load(); }
 
 void SetImmediateEnd(void (*end)(int code)) { g_immediateEnd = end; }
 

@@ -60,10 +60,27 @@ void EndAtOnceIfAsked();
 
 // Whether the system has asked the program to end since Install: true from the
 // moment the first request comes, whether the GUI thread has taken it yet or
-// not (it may be held in a wait where no event loop runs), until Remove or the
-// next Install. The programs send their engines no command after it that the
-// end does not owe, whatever the command waited for meanwhile. Any thread.
+// not (it may be held in a wait where no event loop runs), until EndDeclined,
+// Remove or the next Install, and from BeginEnd on. The programs send their
+// engines no command after it that the end does not owe, whatever the command
+// waited for meanwhile. Any thread.
 bool EndAsked();
+
+// The program has taken the requests so far and does not end: its question
+// about what the user changed was left without an answer. It runs on as before
+// and its commands go again (EndAsked is false); a request within the moment of
+// those adds nothing. GUI thread.
+void EndDeclined();
+
+// The program's end has begun its steps (whichever way out began them): from
+// here on EndAsked and EndBegun are true, and any further request (but one of
+// the moment of an earlier one) ends the process at once, wherever its GUI
+// thread waits, with what the end owes done first. Until Remove or the next
+// Install.
+void BeginEnd();
+// Whether BeginEnd came. The programs send their peers no command after it
+// that they had not sent, whatever the command waited for. Any thread.
+bool EndBegun();
 
 // A request the program takes itself as one to end at once (the system asks
 // again while the end's own question waits in its event loop): what the end

@@ -2,6 +2,7 @@
 
 #include "AfterWaits.h"
 #include "PlainText.h"
+#include "QuitSignals.h"
 
 #include <QColorDialog>
 #include <QCoreApplication>
@@ -142,6 +143,12 @@ bool hasAnswerer() { return bool(answerer()); }
 
 int exec(QDialog *dialog, const QString &text)
 {
+    // Code that runs on after a wait the end came during asks and tells nothing
+    // more: the question returns as closed without an answer.
+    if (QuitSignals::EndBegun()) {
+        dialog->setResult(QDialog::Rejected);
+        return QDialog::Rejected;
+    }
     AfterWaits::Scope wait;
     if (!hasAnswerer())
         return dialog->exec();
@@ -155,6 +162,8 @@ int exec(QDialog *dialog, const QString &text)
 QMessageBox::StandardButton messageBox(QMessageBox::Icon icon, QWidget *parent, const QString &title,
                                        const QString &text, QMessageBox::StandardButtons buttons)
 {
+    if (QuitSignals::EndBegun())
+        return QMessageBox::NoButton;
     AfterWaits::Scope wait;
     // None of the programs' message boxes is formatted, and many name a station,
     // a profile, a file or a database entry: their texts show as written.

@@ -32,6 +32,8 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <optional>
+
 std::function<void(int)> MainScreen::EndProcess;
 
 namespace {
@@ -53,6 +55,12 @@ void MainScreen::LogOut()
     // the engine reports nowhere: the console says so then (SettleLateCommands).
     // Marked before "LogOut Command Failed!!!" shows: the engine may answer
     // again while it is on screen.
+    // Chosen before the system asked for the end, it is owed as the hang-up
+    // is: it goes once whatever it waits for lets it, and the end finds the
+    // sign-in as the engine was told.
+    std::optional<EngineCommand::OwedByEnd> owed;
+    if (!QuitSignals::EndAsked())
+        owed.emplace();
     const EngineCommand::Result result =
         EngineCommand::Send(EngineCommand::LogOut(), [this](const EngineCommand::Result &r) {
             if (r.unanswered && LoginState == 1 && !ShutdownStarted)

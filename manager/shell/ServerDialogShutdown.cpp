@@ -65,7 +65,13 @@ bool ServerDialog::TuningScreenLetsEnd()
     if (!alive)
         return false;
     m_endAsking = false;
-    return !TuningScreenHoldsEdits();
+    if (TuningScreenHoldsEdits()) {
+        // Kept running: nothing of the request that asked is left behind, and
+        // the commands of the instance rows go again.
+        QuitSignals::EndDeclined();
+        return false;
+    }
+    return true;
 }
 
 void ServerDialog::EndAsAsked()
@@ -101,9 +107,10 @@ void ServerDialog::RunCloseSteps()
     if (m_closing)
         return;
     m_closing = true;
-    // A second request while these steps wait (a thread's stop) ends the
-    // manager at once.
-    QuitSignals::AtOnce atOnce;
+    // From here on no station, service or processing command goes that had not
+    // gone, and a request while these steps or anything after them waits (a
+    // thread's stop, an exchange the end came during) ends the manager at once.
+    QuitSignals::BeginEnd();
     // A window that was never wired has no timers yet.
     if (m_pStatusTimer)
         m_pStatusTimer->stop();
@@ -121,6 +128,7 @@ void ServerDialog::EndOfRun()
     if (m_closing)
         return;
     m_closing = true;
+    QuitSignals::BeginEnd();
     if (m_pStatusTimer)
         m_pStatusTimer->stop();
     if (m_pHideEmptyTimer)

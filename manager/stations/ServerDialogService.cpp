@@ -157,6 +157,10 @@ void ServerDialog::DeleteSelectedConfig()
     {
         CMsgBox box(QStringLiteral("Information"), QStringLiteral("Deleted Successfully"));
     }
+    // The manager's end ran while the message was shown: the list is not asked
+    // for again.
+    if (m_closing)
+        return;
     LoadInstanceConfigurations();
 }
 

@@ -1,5 +1,6 @@
 #include "ServiceClient.h"
 
+#include "QuitSignals.h"
 #include "Server.h"
 #include "StationLists.h"
 #include "TcpConnect.h"
@@ -69,10 +70,18 @@ bool ServiceClient::Connect(int attempts)
         return false;
     // The system's connect, so that a failure keeps its own error number.
     m_lastError = EINTR;   // stopped before the first attempt
-    for (int attempt = 0; attempt < attempts && !stopped(); ++attempt) {
+    for (int attempt = 0; attempt < attempts && !stopped() && !QuitSignals::EndBegun(); ++attempt) {
         CloseSocket();
         int error = 0;
         const int descriptor = TcpConnect::Open(m_address, m_port, Timings::ms(Timings::ConnectAttempt), m_stop, &error);
+        // The manager's end may have begun while the attempts lasted: nothing
+        // goes that had not gone, and the station reads a connection closed
+        // without a word.
+        if (descriptor >= 0 && QuitSignals::EndBegun()) {
+            ::close(descriptor);
+            qInfo("Station client: nothing sent to %s:%d, the manager ends", qPrintable(m_address), m_port);
+            break;
+        }
         if (descriptor >= 0) {
             m_socket = descriptor;
             m_lastError = 0;

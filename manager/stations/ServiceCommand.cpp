@@ -1,6 +1,7 @@
 #include "ServiceCommand.h"
 
 #include "Ports.h"
+#include "QuitSignals.h"
 #include "Server.h"
 #include "ServiceClient.h"
 #include "Timings.h"
@@ -117,6 +118,12 @@ int ExchangeAck(const QString &address, const QByteArray &command)
         if (!server.Connect()) {
             server.Close();
             qInfo("Service of %s: no connection for %s", qPrintable(address), command.left(40).constData());
+            return;
+        }
+        // Not once the manager's end has begun, also while the connect lasted.
+        if (QuitSignals::EndBegun()) {
+            server.Close();
+            qInfo("Service of %s: %s not sent, the manager ends", qPrintable(address), command.left(40).constData());
             return;
         }
         server.Send(command.constData(), command.size());

@@ -11,6 +11,7 @@
 #include "TestEnv.h"
 #include "TraceLog.h"
 #include "WaitCursorWatch.h"
+#include "LocalFiles.h"
 
 #include <QFile>
 #include <QMenu>
@@ -20,6 +21,7 @@
 #include <QToolButton>
 
 #include <csignal>
+#include <thread>
 
 // Logout through the engine and the ways out of the console, on the real main
 // window against the stand-in engine.
@@ -395,6 +397,34 @@ private slots:
         QTest::mouseClick(g_MainForm.addContactTb, Qt::LeftButton);
         QVERIFY(ended);
         QTRY_VERIFY(!g_MainForm.ActiveSearchIdForm);
+    }
+
+    // A LogOut chosen while the status poll holds the engine's turn (the engine
+    // stopped) is under way when the system asks for the end: it is owed, goes
+    // once the engine goes on, and the end writes no signed-in user's file.
+    void logOutUnderWayWhenTheEndComes()
+    {
+        MainScreen *w = signedIn();
+        QVERIFY(w);
+        const QString userFile = Paths::tempFolder() + "demo-user.autologin";
+        QVERIFY(LocalFiles::WriteLines(userFile, {"Input Device:Old Mic"}, true));
+        EndOnSystemRequests(w);
+        const auto unhook = qScopeGuard([] { StopEndingOnSystemRequests(); });
+        ScriptedDialogs dialogs;
+        bench.engine.clearLog();
+        bench.engine.setPaused(true);
+        QTRY_VERIFY(bench.engine.heldCommands().contains("42"));
+        std::thread system([this] {
+            WaitCursorWatch::waitUntilShown();
+            ::raise(SIGTERM);
+            bench.engine.setPaused(false);
+        });
+        QVERIFY(ChooseMenuEntry(w->qMenuORVI, "LogOut"));
+        system.join();
+        QTRY_COMPARE(exits, QList<int>{0});
+        QCOMPARE(bench.engine.commands().count("49"), 1);
+        QCOMPARE(readFile(userFile), QByteArray("Input Device:Old Mic\r\n"));
+        QFile::remove(Paths::tempFolder() + ".autologin");
     }
 
     // The close button quits at once, without the question and without touching

@@ -4,6 +4,8 @@
 #include "ManagerStart.h"
 #include "MyDialog.h"
 #include "PlayController.h"
+#include "ProcessControl.h"
+#include "QuitSignals.h"
 #include "Program.h"
 #include "ServerDialog.h"
 #include "ShownPictures.h"
@@ -72,6 +74,10 @@ ManagerWindow::ManagerWindow(const Start &start)
 ManagerWindow::~ManagerWindow()
 {
     ReleaseManager();
+    // The requests to end this window took (InstallWaysOut) go with it: the
+    // next test's questions and station commands are not those of a manager
+    // whose end has begun.
+    QuitSignals::Remove();
     // An announcement heard just before discovery stopped must not reach the
     // next test's lists.
     QCoreApplication::removePostedEvents(&PlayThread());
@@ -285,4 +291,18 @@ void ShortChannelWaits()
     Timings::set(Timings::LoadingStatusPause, 0);
     Timings::set(Timings::StationAck, 1500);
     Timings::set(Timings::StationReceive, 700);
+}
+
+ManagerEndWatch::ManagerEndWatch(ServerDialog *window)
+    : console(ProcessControl::Launch(QStringLiteral("sleep"), {QStringLiteral("600")}))
+{
+    InstallWaysOut(window);
+}
+
+ManagerEndWatch::~ManagerEndWatch()
+{
+    QuitSignals::Remove();
+    QApplication::setQuitOnLastWindowClosed(true);
+    if (console > 0)
+        ProcessControl::EndLaunched(console);
 }

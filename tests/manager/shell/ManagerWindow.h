@@ -1,4 +1,5 @@
 #pragma once
+#include "EndRequests.h"
 #include "StationStandin.h"
 #include "TestEnv.h"
 
@@ -94,4 +95,22 @@ private:
     int m_engineBase = 0;
     bool m_stationStarted = false;   // a station runs on the ports chosen
     ServerDialog *m_window = nullptr;
+};
+
+// The system's requests to end taken as the program takes them (InstallWaysOut),
+// an end at once recorded instead of carried out, and a console the manager
+// started (a `sleep`, greater than 0 once it runs): as they were again once the
+// object goes.
+class ManagerEndWatch
+{
+public:
+    explicit ManagerEndWatch(ServerDialog *window);
+    ~ManagerEndWatch();
+    ManagerEndWatch(const ManagerEndWatch &) = delete;
+    ManagerEndWatch &operator=(const ManagerEndWatch &) = delete;
+
+    const qint64 console;
+
+private:
+    RecordedImmediateEnd m_recorded;
 };

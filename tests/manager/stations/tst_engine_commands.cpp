@@ -6,7 +6,10 @@
 #include "Config.h"
 #include "DemoStation.h"
 #include "KernelSockets.h"
+#include "ManagerStart.h"
 #include "ManagerWindow.h"
+#include "MyDialog.h"
+#include "ProcessingParameters.h"
 #include "ProcessControl.h"
 #include "ScriptedDialogs.h"
 #include "ServerDialog.h"
@@ -22,6 +25,7 @@
 
 #include <thread>
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -51,6 +55,8 @@ private slots:
     void stoppedEngineCarriesThePressesOutLater();
     void commandNotSentOnceTheEndIsAsked_data();
     void commandNotSentOnceTheEndIsAsked();
+    void commandsGoAfterAnEndKeptBack_data();
+    void commandsGoAfterAnEndKeptBack();
     void callStateRefused_data();
     void callStateRefused();
     void consoleLaunch_data();
@@ -98,6 +104,35 @@ QByteArrayList commandsOf(StationStandin &station, int n)
     if (EngineStandin *engine = station.engine(n))
         return engine->commands();
     return {"(no engine for instance " + QByteArray::number(n) + ")"};
+}
+
+// Presses a row's command as the operator does: "T", "M", the second contact
+// of the phone book " C " shows, or the Reset of the row's statistics dialog;
+// `justBefore` runs just before the press that sends it.
+void pressOfRow(ManagerWindow &m, ScriptedDialogs &dialogs, const QString &press, int instance,
+                const std::function<void()> &justBefore)
+{
+    const InstanceRowWidgets &row = m.window()->m_instanceRows[size_t(instance - 1)];
+    if (press == "phone book") {
+        dialogs.onExec([justBefore](QDialog *dialog) {
+            auto *book = qobject_cast<CPhoneBookDetails *>(dialog);
+            if (!book)
+                return;
+            justBefore();
+            QTest::mouseClick(qobject_cast<QToolButton *>(book->table()->cellWidget(1, 2)), Qt::LeftButton);
+        });
+        QTest::mouseClick(row.call, Qt::LeftButton);
+    } else if (press == "Reset") {
+        QTest::mouseClick(row.statistics, Qt::LeftButton);
+        CBufferStatistics *statistics = m.window()->m_bufferStatistics[size_t(instance - 1)];
+        QVERIFY(statistics && statistics->isVisible());
+        justBefore();
+        QTest::mouseClick(statistics->ui.qResetButton, Qt::LeftButton);
+        statistics->close();
+    } else {
+        justBefore();
+        QTest::mouseClick(press == "M" ? row.message : row.tone, Qt::LeftButton);
+    }
 }
 
 // The consoles "Config" starts in a test: `program` (the console stand-in
@@ -432,29 +467,10 @@ void TestEngineCommands::commandNotSentOnceTheEndIsAsked()
         });
     };
     ScriptedDialogs dialogs;
-    if (press == "phone book") {
-        dialogs.onExec([&](QDialog *dialog) {
-            auto *book = qobject_cast<CPhoneBookDetails *>(dialog);
-            if (!book)
-                return;
-            hang();
-            askTheEnd();
-            QTest::mouseClick(qobject_cast<QToolButton *>(book->table()->cellWidget(1, 2)), Qt::LeftButton);
-        });
-        QTest::mouseClick(m.window()->m_instanceRows[size_t(instance - 1)].call, Qt::LeftButton);
-    } else if (press == "Reset") {
-        QTest::mouseClick(m.window()->m_instanceRows[size_t(instance - 1)].statistics, Qt::LeftButton);
-        CBufferStatistics *statistics = m.window()->m_bufferStatistics[size_t(instance - 1)];
-        QVERIFY(statistics && statistics->isVisible());
+    pressOfRow(m, dialogs, press, instance, [&] {
         hang();
         askTheEnd();
-        QTest::mouseClick(statistics->ui.qResetButton, Qt::LeftButton);
-        statistics->close();
-    } else {
-        hang();
-        askTheEnd();
-        QTest::mouseClick(m.window()->m_instanceRows[size_t(instance - 1)].tone, Qt::LeftButton);
-    }
+    });
     QVERIFY(system.joinable());
     system.join();
     QVERIFY(waitShown);
@@ -462,6 +478,49 @@ void TestEngineCommands::commandNotSentOnceTheEndIsAsked()
     QTRY_COMPARE(held.requests(), QList<QByteArray>{QByteArray()});
     QTRY_COMPARE(ends, 1);
     QCOMPARE(commandsOf(*station, instance), press == "phone book" ? QByteArrayList{"53"} : QByteArrayList());
+}
+
+void TestEngineCommands::commandsGoAfterAnEndKeptBack_data()
+{
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<int>("instance");
+    QTest::addColumn<QByteArrayList>("commands");
+    QTest::newRow("T") << "T" << 1 << QByteArrayList{"50"};
+    QTest::newRow("M") << "M" << 1 << QByteArrayList{"51"};
+    QTest::newRow("C: the phone book and its call") << "phone book" << 3 << QByteArrayList{"53", "54$reporter02"};
+    QTest::newRow("S, Reset") << "Reset" << 2 << QByteArrayList{"52"};
+}
+
+// The system asks the manager to end while the tuning screen holds an edit not
+// saved, and its question is closed without an answer: the manager runs on,
+// and the row commands go as they did before the request.
+void TestEngineCommands::commandsGoAfterAnEndKeptBack()
+{
+    QFETCH(QString, press);
+    QFETCH(int, instance);
+    QFETCH(QByteArrayList, commands);
+    ManagerWindow m;
+    auto station = openThree(m);
+    QVERIFY(station);
+    ScriptedDialogs dialogs;   // a question is closed without an answer
+    InstallWaysOut(m.window());
+    const auto restore = qScopeGuard([] {
+        QuitSignals::Remove();
+        QApplication::setQuitOnLastWindowClosed(true);
+    });
+    g_pTuningScreen->show();
+    g_ModifiedMarkShown = true;
+    const auto unmark = qScopeGuard([] {
+        g_ModifiedMarkShown = false;
+        g_pTuningScreen->hide();
+    });
+    ::raise(SIGTERM);
+    QTRY_COMPARE(dialogs.texts(), QStringList{"Do you want to save this profile?"});
+    QVERIFY(m.window()->isVisible());
+    g_ModifiedMarkShown = false;
+    g_pTuningScreen->hide();
+    pressOfRow(m, dialogs, press, instance, [] {});
+    QTRY_COMPARE(commandsOf(*station, instance), commands);
 }
 
 void TestEngineCommands::callStateRefused_data()

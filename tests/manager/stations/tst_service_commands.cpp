@@ -2,7 +2,10 @@
 // buttons above the instance table, the row buttons, the "Profiles" dialog and
 // the tile's menu, against the stand-in station's service port.
 
+#include "BlockingWait.h"
+#include "CMsgBox.h"
 #include "ManagerWindow.h"
+#include "ProgramEnd.h"
 #include "ScriptedDialogs.h"
 #include "ServerDialog.h"
 #include "StartScreenUi.h"
@@ -17,6 +20,9 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+
+#include <csignal>
+#include <thread>
 
 class TestServiceCommands : public QObject
 {
@@ -34,6 +40,7 @@ private slots:
     void stationNotReached();
     void silentService_data();
     void silentService();
+    void endDuringAMessage();
 };
 
 namespace {
@@ -443,6 +450,66 @@ void TestServiceCommands::silentService()
     QVERIFY(watch.seen());
     QVERIFY2(watch.firstShownMs() < limit, qPrintable(QString::number(watch.firstShownMs())));
     station->service()->setPaused(false);
+}
+
+// The system asks the manager to end while "Deleted Successfully" is shown:
+// the end runs inside that message's wait, and once the message has returned
+// the list is not fetched again, no "Profiles" dialog or message shows, and
+// nothing more reaches the station. From the end's steps on, a request of its
+// own ends the manager at once wherever its window waits, killing the consoles
+// it started.
+void TestServiceCommands::endDuringAMessage()
+{
+    ManagerWindow m;
+    auto station = openTwo(m);
+    QVERIFY(station);
+    EngineStandin *service = station->service();
+    ScriptedDialogs dialogs;
+    QTest::mouseClick(m.ui().saveConfigTb, Qt::LeftButton);
+    QTest::mouseClick(m.ui().saveConfigTb, Qt::LeftButton);
+    QCOMPARE(station->configurations(), (QList<QByteArray>{"Config1", "Config2"}));
+    dialogs.clear();
+    m.window()->show();
+    const ManagerEndWatch ends(m.window());
+    const qint64 console = ends.console;
+    QVERIFY(console > 0);
+    int lists = 0;
+    bool closedDuringMessage = false;
+    int codeInTheWait = -1;
+    dialogs.onExec([&](QDialog *d) {
+        if (auto *profiles = qobject_cast<CLoadConfigDetails *>(d)) {
+            if (++lists == 1)
+                choose(profiles, "Config1", &CLoadConfigDetails::deleteButton);
+            return;
+        }
+        auto *box = qobject_cast<CMsgBox *>(d);
+        if (!box || box->textLabel()->text() != QLatin1String("Deleted Successfully") || closedDuringMessage)
+            return;
+        ::raise(SIGTERM);
+        closedDuringMessage = QTest::qWaitFor([&m] { return !m.window()->isVisible(); }, StepWaitMs);
+        service->clearLog();
+        // A request of its own while the window waits where no event loop runs.
+        std::thread second([] {
+            WaitCursorWatch::waitUntilShown();
+            std::this_thread::sleep_for(std::chrono::milliseconds(TwoEndRequests::Apart));
+            ::raise(SIGTERM);
+        });
+        QElapsedTimer held;
+        held.start();
+        BlockingWait::Until([](int ms) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            return RecordedImmediateEnd::code().load() != -1;
+        }, 4 * TwoEndRequests::EndBound);
+        second.join();
+        codeInTheWait = RecordedImmediateEnd::code().load();
+    });
+    QTest::mouseClick(m.ui().loadConfigTb, Qt::LeftButton);
+    QVERIFY(closedDuringMessage);
+    QCOMPARE(codeInTheWait, 0);
+    QTRY_VERIFY(ProcessState(console) == 0 || ProcessState(console) == 'Z');
+    QCOMPARE(lists, 1);
+    QCOMPARE(dialogs.texts().constLast(), QStringLiteral("Deleted Successfully"));
+    QCOMPARE(service->commands(), QByteArrayList());
 }
 
 QTEST_MAIN(TestServiceCommands)

@@ -104,9 +104,10 @@ void TestWaitsAndEnds::endWhileQuestionWaits_data()
 }
 
 // " R " of instance 1 asks before it relaunches; the end comes while it asks. YES
-// then relaunches instance 1 of the station asked about (its record read whole);
-// the manager's end, the other station or the new rows follow once the question
-// has returned, and a manager that ends exits with 0.
+// then relaunches instance 1 of the station asked about (its record read whole),
+// unless the manager's end began meanwhile: then nothing goes to the station. The
+// other station or the new rows follow once the question has returned, and a
+// manager that ends exits with 0.
 void TestWaitsAndEnds::endWhileQuestionWaits()
 {
     QFETCH(QString, way);
@@ -181,8 +182,12 @@ void TestWaitsAndEnds::endWhileQuestionWaits()
     guard.stop();
     QVERIFY(ended);
     QCOMPARE(dialogs.texts(), QStringList{kRelaunch});
-    // The relaunch went to the station that was asked about, whatever came meanwhile.
-    QTRY_COMPARE(station->service()->commands(), QByteArrayList{"SERVICE_RESTART_ORVI,1"});
+    // The relaunch went to the station that was asked about, whatever came
+    // meanwhile but the end.
+    if (managerEnds)
+        QCOMPARE(station->service()->commands(), QByteArrayList());
+    else
+        QTRY_COMPARE(station->service()->commands(), QByteArrayList{"SERVICE_RESTART_ORVI,1"});
     if (other)
         QCOMPARE(other->service()->commands(), QByteArrayList());
 

@@ -13,7 +13,6 @@
 #include "ManagerStart.h"
 #include "ManagerWindow.h"
 #include "MyDialog.h"
-#include "ProcessControl.h"
 #include "ProcessingParameters.h"
 #include "ProgramEnd.h"
 #include "ProfileBytes.h"
@@ -890,16 +889,10 @@ private slots:
             QCOMPARE(ui.currentProfileLabel->text(), QString("Custom-10-A <font color=red> (Modified)</font>"));
         }
         // Signals take the close button's steps, as in the program.
-        InstallWaysOut(w);
-        const auto restore = qScopeGuard([] {
-            QuitSignals::Remove();
-            QApplication::setQuitOnLastWindowClosed(true);
-        });
-        RecordedImmediateEnd recorded;
+        const ManagerEndWatch watch(w);
         // A console the manager started.
-        const qint64 console = ProcessControl::Launch(QStringLiteral("sleep"), {QStringLiteral("600")});
+        const qint64 console = watch.console;
         QVERIFY(console > 0);
-        const auto consoleEnded = qScopeGuard([console] { ProcessControl::EndLaunched(console); });
 
         QStringList ran;
         bool heldWhileAsked = false;
