@@ -154,6 +154,14 @@ bool redirecting(QNetworkReply *reply)
     return status >= 300 && status < 400 && !reply->isFinished();
 }
 
+// The answer's own value of a header the reply holds: the last of the values
+// joined by ", " when a redirect's head that came late left its own before it.
+// None of the headers read here carries a comma of its own.
+QByteArray ownValue(const QByteArray &held)
+{
+    return held.mid(held.lastIndexOf(',') + 1).trimmed();
+}
+
 // A non-negative decimal number of at most 18 digits (so sums of two stay in
 // 64 bits), nothing else around it but blanks.
 bool parseCount(const QByteArray &text, qint64 *value)
@@ -309,7 +317,7 @@ SmallFetch FetchSmall(const QByteArray &url, QByteArray *body, int cap, int *sta
         *status = answered;
     // The range from byte 0 of an empty resource cannot be satisfied: the answer
     // says the resource is empty.
-    if (!overTime && answered == 416 && reply->rawHeader("Content-Range").trimmed() == "bytes */0") {
+    if (!overTime && answered == 416 && ownValue(reply->rawHeader("Content-Range")) == "bytes */0") {
         delete reply;
         body->clear();
         return SmallFetch::Read;
@@ -483,8 +491,8 @@ DownloadHead ReadDownloadHead(int status, const QByteArray &contentLength, const
 {
     DownloadHead head;
     qint64 length = 0, first = 0, last = 0, total = 0;
-    const bool hasLength = parseCount(contentLength, &length);
-    const bool hasRange = parseContentRange(contentRange, &first, &last, &total);
+    const bool hasLength = parseCount(ownValue(contentLength), &length);
+    const bool hasRange = parseContentRange(ownValue(contentRange), &first, &last, &total);
     if (resume < 0)
         return head;
     if (status == 416) {

@@ -107,10 +107,13 @@ struct DownloadHead {
     qint64 length = 0;      // bytes this answer carries
     qint64 total = 0;       // size of the whole resource
 };
-// status, the Content-Length and Content-Range values as they arrived (empty when
-// absent). 206 counts only with a range that starts at the resume offset and ends
-// the resource; 200 sends the whole resource; 416 with a range whose size is the
-// resume offset means the file is whole. Lengths that are not plain decimal
+// status, the Content-Length and Content-Range values as the reply holds them
+// (empty when absent): a redirect's head that reaches the reply only after the
+// redirect was followed, as it may on a busy machine, stays in it, and a header
+// both heads carry comes as their values joined by ", ", the answer's own last,
+// which is the one read. 206 counts only with a range that starts at the resume
+// offset and ends the resource; 200 sends the whole resource; 416 with a range
+// whose size is the resume offset means the file is whole. Lengths that are not plain decimal
 // numbers, or whose sum with the offset leaves 64 bits, make the head unusable.
 DownloadHead ReadDownloadHead(int status, const QByteArray &contentLength, const QByteArray &contentRange,
                               qint64 resume);

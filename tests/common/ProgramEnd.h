@@ -11,3 +11,8 @@ void EndProgram(QProcess &process);
 // The state letter of the process `pid` as ps shows it (R, S, T, Z...); 0 when
 // there is no such process, neither running nor waiting to be collected.
 char ProcessState(qint64 pid);
+
+// Whether the process `pid` takes `signal` with a handler of its own, as the
+// system shows its disposition: until its start-up has come that far, the
+// system's default handling ends it outright.
+bool CatchesSignal(qint64 pid, int signal);

@@ -32,8 +32,11 @@ class TstConsoleOutsideTexts : public QObject
     CReportListDialog *rm() const { return g_MainForm.pReportListDialog; }
     CPreviewOfflineReportProgress *op() const { return g_MainForm.pPreviewOfflineReportProgress; }
 
-    // A report of the odd name, in a folder whose name is odd too.
-    QString take() { return reports.write(kTake + ".wav", 2, 44100); }
+    // A report of the odd name, in a folder whose name is odd too. The line
+    // names a report only while it plays, and with the short tick set here a
+    // report plays out at a block every tick: a minute of it outlasts any
+    // stall of the window's own tick on a busy machine.
+    QString take() { return reports.write(kTake + ".wav", 60); }
 
     // The report played out on a call line from the Report Manager, once the
     // line names it; `gone` removes it between listing and playing.

@@ -9,6 +9,7 @@
 #include "MainForm.h"
 #include "MainScreen.h"
 #include "NetworkInterfaces.h"
+#include "ProgramEnd.h"
 #include "ui_m_pOfflineReportPreviewProgressDialog.h"
 #include "ui_m_pPMDialog.h"
 #include "ui_m_pReportDialog.h"
@@ -332,6 +333,10 @@ private slots:
         OnlineConsole console(engine.port());
         QVERIFY(console.waitForStarted(10000));
         QTRY_VERIFY_WITH_TIMEOUT(engine.count("43") == 1 && engine.count("42") >= 2, 20000);
+        // Its start-up signs in and polls before the program takes the system's
+        // requests: one that came that early would meet the system's default
+        // handling, which kills it, and no end of its own would be tried.
+        QTRY_VERIFY(CatchesSignal(console.processId(), SIGTERM));
         if (call) {
             demo.offerCall("alice");
             demo.answerCall();

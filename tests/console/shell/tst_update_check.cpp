@@ -896,6 +896,16 @@ private slots:
                                           << false << qint64(0);
         QTest::newRow("error status") << 500 << QByteArray("10") << QByteArray() << qint64(0) << false << false
                                       << false << qint64(0);
+        // A redirect's head that came after the redirect was followed leaves its
+        // values before the answer's own in the headers both carry.
+        QTest::newRow("whole resource, a redirect's length before it") << 200 << QByteArray("5, 51234") << QByteArray()
+                                                                       << qint64(0) << true << false << false
+                                                                       << qint64(51234);
+        QTest::newRow("the rest, a redirect's length and range before them")
+            << 206 << QByteArray("5, 31234") << QByteArray("bytes 0-4/5, bytes 20000-51233/51234") << qint64(20000)
+            << true << false << false << qint64(51234);
+        QTest::newRow("length with junk after a redirect's") << 200 << QByteArray("5, 12x") << QByteArray()
+                                                             << qint64(0) << false << false << false << qint64(0);
     }
     void downloadHead()
     {

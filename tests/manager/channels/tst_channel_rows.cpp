@@ -86,7 +86,10 @@ private slots:
 namespace {
 
 struct Desk {
-    ManagerWindow manager;
+    // The rows never open the tuning screen (its link goes to a stand-in opener):
+    // building it whole for every row took half the test's time, which a busy
+    // machine stretched past the test's bound.
+    ManagerWindow manager{ManagerWindow::Start{{}, {}, ManagerWindow::TuningScreen::MadeOnly}};
     std::unique_ptr<StationStandin> station;
     ScriptedDialogs dialogs;
     QString rate = QStringLiteral("48000");   // chosen in the sample-rate question; empty: closed

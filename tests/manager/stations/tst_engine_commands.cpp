@@ -713,8 +713,10 @@ void TestEngineCommands::consoleEndedAtOnce()
 
     ScriptedDialogs dialogs;
     dialogs.answer(1);   // Delete All's question: YES
-    QElapsedTimer took;
-    took.start();
+    // A window that waited for the console would hold itself in the one way to
+    // wait, which shows the wait cursor: the time its own rebuild takes on a
+    // busy machine says nothing of that.
+    WaitCursorWatch watch;
     if (way == "another station's tile")
         ManagerWindow::click(m.tileFor(QStringLiteral("127.0.0.3")));
     else if (way == "the same tile")
@@ -723,7 +725,8 @@ void TestEngineCommands::consoleEndedAtOnce()
         QTest::mouseClick(m.ui().saveConfigTb_2, Qt::LeftButton);
     else
         QTest::mouseClick(m.ui().deleteallTb, Qt::LeftButton);
-    QVERIFY2(took.elapsed() < 1500, qPrintable(QString::number(took.elapsed())));
+    watch.stop();
+    QVERIFY2(!watch.seen(), "the window waited");
     QTRY_COMPARE(ProcessState(console), char(0));
     QCOMPARE(engine->count("31"), 0);
 }
