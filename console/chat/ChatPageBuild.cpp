@@ -34,8 +34,13 @@ const char *const GreyScrollBar =
     "QScrollBar::sub-line:vertical {border: 0px solid grey; background: rgb(223,223,223); height: 8px; "
     "subcontrol-position: top; subcontrol-origin: margin;}";
 
+// Every rule of a tile and of the table of tiles names the widgets it is for,
+// a QLabel exactly: a tool tip is styled as a child of the widget it belongs to,
+// and a tip label is a kind of QLabel, so a looser rule would paint the
+// member's name and ID into the tile's dark brown, or onto a see-through (black)
+// tip.
 const char *const TileLook =
-    "QLabel{background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 white, stop:0.2 #ac824c, stop:1 #380202);"
+    ".QLabel{background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 white, stop:0.2 #ac824c, stop:1 #380202);"
     "border-top-left-radius: 10px; border-top-right-radius: 10px; border-bottom-left-radius: 10px; "
     "border-bottom-right-radius: 10px; border: 3px solid rgb(51,0,0);}";
 
@@ -84,7 +89,7 @@ QLabel *MakeParticipantTile(MainScreen *window, const QString &participant, bool
     if (withDropButton) {
         auto *drop = new QToolButton(tile);
         drop->setFixedSize(10, 10);
-        drop->setStyleSheet(QStringLiteral("border:0;background:transparent;"));
+        drop->setStyleSheet(QStringLiteral("QToolButton{border:0;background:transparent;}"));
         drop->setIcon(QIcon(QStringLiteral(":/ORVI/Images/closeBtn.png")));
         // The ID is kept beside what the button shows: an "&" in it would make a
         // key that drops the member from anywhere in the window.
@@ -109,7 +114,7 @@ QLabel *MakeParticipantTile(MainScreen *window, const QString &participant, bool
     } else {
         picture->setMaximumSize(60, 60);
     }
-    picture->setStyleSheet(QStringLiteral("border:0px;"));
+    picture->setStyleSheet(QStringLiteral(".QLabel{border:0px;}"));
     picture->setToolTip(PlainText::Shown(profile.name));
 
     auto *name = new QLabel(profile.name.size() > 6 ? profile.name.left(5) + QStringLiteral("..") : profile.name,
@@ -117,7 +122,7 @@ QLabel *MakeParticipantTile(MainScreen *window, const QString &participant, bool
     PlainText::AsWritten(name)->setMaximumSize(60, 10);
     name->setAlignment(Qt::AlignCenter);
     name->setToolTip(PlainText::Shown(profile.name));
-    name->setStyleSheet(QStringLiteral("border:0px;font:9px arial;color:white;background-color:none;"));
+    name->setStyleSheet(QStringLiteral(".QLabel{border:0px;font:9px arial;color:white;background-color:none;}"));
 
     layout->addWidget(picture);
     layout->addWidget(name);
@@ -232,7 +237,8 @@ ChatPage::ChatPage(QWidget *parent, const QStringList &participants, bool isConf
     ParticipantsTable->setColumnWidth(0, 50);
     ParticipantsTable->setFixedWidth(60);
     ParticipantsTable->setContentsMargins(0, 0, 0, 5);
-    ParticipantsTable->setStyleSheet(QStringLiteral("background-color:transparent; border:none;"));
+    ParticipantsTable->setStyleSheet(
+        QStringLiteral("QTableWidget, QScrollBar{background-color:transparent; border:none;}"));
 
     // 13: the operator's own entry (or an empty one before it) gets no tile.
     QStringList others = participants;

@@ -2,6 +2,7 @@
 
 #include "ChatKit.h"
 #include "ScriptedDialogs.h"
+#include "ShownTip.h"
 
 #include "AcceptanceFrame.h"
 #include "CallPage.h"
@@ -282,6 +283,29 @@ private slots:
         }
         QCOMPARE(shown, (QStringList{"Anony..", "Alice..", "Anony.."}));
         QCOMPARE(tips, (QStringList{"Anonymous", "Alice Archer", "Anonymous"}));
+    }
+
+    // The tips of a member's tile (its picture, its name, its drop button) show
+    // the member's name or ID readably: the tile's own looks stay with the tile.
+    void tileTipsReadable_data()
+    {
+        QTest::addColumn<int>("part");
+        QTest::newRow("picture") << 0;
+        QTest::newRow("name") << 1;
+        QTest::newRow("drop button") << 2;
+    }
+    void tileTipsReadable()
+    {
+        QFETCH(int, part);
+        cb->chatWith("Alice Archer");
+        ChatPage *page = ChatBench::currentPage();
+        const QList<QLabel *> labels = page->ParticipantsTable->cellWidget(0, 0)->findChildren<QLabel *>();
+        QWidget *target = part < 2 ? static_cast<QWidget *>(labels.at(part)) : ChatBench::dropButtonOf(page, "alice");
+        QTRY_VERIFY(target->isVisible());
+        QWidget *tip = ShowTipOf(target);
+        QVERIFY(tip);
+        QCOMPARE(static_cast<QLabel *>(tip)->text(), part < 2 ? QString("Alice Archer") : QString("alice"));
+        QVERIFY2(ReadablePixels(tip) >= 20, qPrintable(QString::number(ReadablePixels(tip))));
     }
 
     // Adding through the phonebook takes at most 31 others: beyond that every

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "LoginTestKit.h"
+#include "ShownTip.h"
 #include "AccountSlots.h"
 #include "AccountTestKit.h"
 #include "EngineCommand.h"
@@ -128,6 +129,28 @@ private slots:
         QCOMPARE(serverLocationCb->count(), entries + (added ? 1 : 0));
         if (added)
             QCOMPARE(serverLocationCb->currentText(), name);
+    }
+
+    // The form's tip, which shows where the pointer rests on the form itself,
+    // is readable.
+    void formTipReadable()
+    {
+        loginPage();
+        ScriptedDialogs dialogs;
+        QString text;
+        int readable = -1;
+        whenShown(dialogs, "AddServerDialog", [&](QDialog *dialog) {
+            const QPoint margin(2, 2);
+            QVERIFY(!dialog->childAt(margin));
+            if (QWidget *tip = ShowTipOf(dialog, margin)) {
+                text = static_cast<QLabel *>(tip)->text();
+                readable = ReadablePixels(tip);
+            }
+            click(g_MainForm.pAddServerForm->qCloseTB);
+        });
+        emit g_MainForm.findServersLabel->linkActivated("#");
+        QCOMPARE(text, QString("Add Own Servers"));
+        QVERIFY2(readable >= 20, qPrintable(QString::number(readable)));
     }
 
     void closeChangesNothingAndReopeningStartsEmpty()
