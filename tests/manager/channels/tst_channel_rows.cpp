@@ -6,14 +6,17 @@
 
 #include "ChannelArea.h"
 #include "ChannelConfigFile.h"
+#include "ChannelRowWidgets.h"
 #include "Config.h"
 #include "ManagerWindow.h"
 #include "ScriptedDialogs.h"
+#include "ShownText.h"
 #include "ServerDialog.h"
 #include "StartScreenUi.h"
 #include "StationLists.h"
 #include "StationMessage.h"
 #include "StreamSettingsForm.h"
+#include "TextFit.h"
 #include "Timings.h"
 #include "TypedText.h"
 #include "WaitCursorWatch.h"
@@ -24,6 +27,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
+#include <QHash>
 #include <QHostInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -85,6 +89,10 @@ private slots:
 
 namespace {
 
+// What the notices of the channel table showed cut, in every test of the rows:
+// each notice's text is read against the room its label and its window give it.
+QStringList g_noticeCuts;
+
 struct Desk {
     // The rows never open the tuning screen (its link goes to a stand-in opener):
     // building it whole for every row took half the test's time, which a busy
@@ -95,6 +103,7 @@ struct Desk {
     QString rate = QStringLiteral("48000");   // chosen in the sample-rate question; empty: closed
     bool yes = true;                           // answer to the stop question
     QString leave;                             // else left by "No", "Escape" or a "close request"; empty: not shown
+    QHash<QString, QSize> notices;             // the size of each notice shown, by its text
 
     Desk()
     {
@@ -104,6 +113,12 @@ struct Desk {
         QTRY_VERIFY(manager.window()->m_selectedIndex >= 0);
         manager.window()->m_pInstanceTableTimer->stop();
         dialogs.onExec([this](QDialog *d) {
+            if (auto *notice = qobject_cast<ChannelNotice *>(d)) {
+                notice->show();
+                g_noticeCuts += LookAt(notice);
+                notices[ShownText(notice->Label())] = notice->size();
+                notice->hide();
+            }
             if (d->windowTitle() == QLatin1String("Select Sample Rate")) {
                 if (rate.isEmpty())
                     return;
@@ -227,6 +242,9 @@ void TestChannelRows::cleanup()
 {
     SetTuningScreenOpener(nullptr);
     ResetChannelArea();
+    const QStringList cuts = g_noticeCuts;
+    g_noticeCuts.clear();
+    QVERIFY2(cuts.isEmpty(), qPrintable(cuts.join('\n')));
 }
 
 void TestChannelRows::rowBuiltFromTheDeviceQuery()
