@@ -75,7 +75,7 @@ Profile ProfileOf(const MainScreen *window, const QString &participant)
 
 }
 
-QLabel *MakeParticipantTile(MainScreen *window, const QString &participant, bool withDropButton, bool joinedLater)
+QLabel *MakeParticipantTile(MainScreen *window, const QString &participant, bool withDropButton)
 {
     const Profile profile = ProfileOf(window, participant);
     const QString bareId = ContactRules::BareId(profile.identity);
@@ -108,12 +108,10 @@ QLabel *MakeParticipantTile(MainScreen *window, const QString &participant, bool
     auto *picture = new QLabel(tile);
     picture->setPixmap(QPixmap(profile.picture).scaled(50, 50, Qt::IgnoreAspectRatio, Qt::FastTransformation));
     picture->setScaledContents(true);
-    if (joinedLater) {
-        picture->setMinimumHeight(60);
-        picture->setMaximumHeight(60);
-    } else {
-        picture->setMaximumSize(60, 60);
-    }
+    // The tile is 70 high: a picture held at 60 would leave the name no room
+    // below it, and the name would lie on the picture, white on its light
+    // ground. A later member's tile, too, keeps the name on the tile's dark band.
+    picture->setMaximumSize(60, 60);
     picture->setStyleSheet(QStringLiteral(".QLabel{border:0px;}"));
     picture->setToolTip(PlainText::Shown(profile.name));
 

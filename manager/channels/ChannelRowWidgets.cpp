@@ -45,13 +45,29 @@ ChannelNotice::ChannelNotice(QWidget *parent, const QRect &geometry, const QStri
     m_label->setText(text);
     m_label->setGeometry(labelGeometry);
     m_label->setStyleSheet(ChannelStyle::Label);
+    // Each notice was laid out for its usual text; one that names a character
+    // and its code, or a channel, can be wider than the room the notice leaves
+    // its label. Such a notice widens to its text, with the label's left margin
+    // on the right too, and keeps its buttons where they stood against its
+    // middle; a text that fits leaves the notice as laid out.
+    m_label->ensurePolished();
+    const int needed = m_label->fontMetrics().size(0, text).width();
+    const int room = qMin(labelGeometry.right() + 1, geometry.width()) - labelGeometry.left();
+    if (needed > room) {
+        m_label->resize(qMax(labelGeometry.width(), needed), labelGeometry.height());
+        const int width = labelGeometry.left() + needed + labelGeometry.left();
+        if (width > geometry.width()) {
+            m_shift = (width - geometry.width()) / 2;
+            resize(width, geometry.height());
+        }
+    }
 }
 
 QToolButton *ChannelNotice::AddButton(const QString &text, const QRect &geometry, bool keepOpen)
 {
     auto *b = new QToolButton(this);
     b->setText(text);
-    b->setGeometry(geometry);
+    b->setGeometry(geometry.translated(m_shift, 0));
     b->setStyleSheet(ChannelStyle::DialogButton);
     if (!keepOpen)
         connect(b, &QToolButton::clicked, this, &QDialog::close);

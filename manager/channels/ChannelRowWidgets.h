@@ -20,7 +20,8 @@ extern const char *const Label;       // labels of the channel dialogs
 }
 
 // The small modal notices of the channel table: "ORVI Manager" at (x, y) with
-// one label and buttons. `label` and each button's geometry are given by the caller.
+// one label and buttons. `label` and each button's geometry are given by the
+// caller; a text wider than the room they leave it widens the notice.
 class ChannelNotice : public QDialog
 {
     Q_OBJECT
@@ -35,6 +36,7 @@ public:
 
 private:
     QLabel *m_label;
+    int m_shift = 0;   // how far a notice widened for its text moves its buttons
 };
 
 // The name a row's name field stands for once a start or the station's record

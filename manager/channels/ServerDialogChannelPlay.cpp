@@ -27,15 +27,32 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <optional>
+
 namespace {
 
 const QString kPlay = QStringLiteral("4");
 const QString kStop = QStringLiteral("<");
 const QString kConfigure = QStringLiteral("@");
 
+// A delay or prescale as the row's Play takes it: empty text is 0, any other
+// text a finite number written the C way (a point, no grouping), whatever the
+// desktop's language; nothing for a text that is no such number, which would
+// otherwise go on air as 0.
+std::optional<float> typedNumber(const QString &text)
+{
+    if (text.isEmpty())
+        return 0.0f;
+    bool ok = false;
+    const float value = text.toFloat(&ok);
+    if (!ok || !qIsFinite(value))
+        return std::nullopt;
+    return value;
+}
+
 float numberOf(const QString &text)
 {
-    return text.isEmpty() ? 0.0f : text.toFloat();
+    return typedNumber(text).value_or(0.0f);
 }
 
 void setButton(QToolButton *b, const QString &glyph, const QString &tip)
@@ -115,22 +132,33 @@ void ServerDialog::Play()
     const bool typedName = name.isEmpty();
     if (typedName)
         name = v.nameField->text();
-    // A typed name, the delay and the prescale travel one byte a character: one
-    // beyond Latin-1 would reach the station, and the channel's record, as "?".
-    // Such a text is refused before it is taken, the row left as it was.
     const QString glyph = v.play->text();
+    // A stopped channel's field may hold a new name the operator typed over the
+    // old one; it becomes the channel's name below.
+    const bool retyped = glyph == kPlay && v.nameField->text() != name;
+    // What is typed travels one byte a character, and the delay and prescale as
+    // numbers: a name beyond Latin-1 would reach the record as "?", a delay or
+    // prescale that is no number would go on air as 0. Such a text is refused
+    // before anything is taken, the row left as it was.
     if (glyph == kConfigure || glyph == kPlay) {
-        const std::pair<QLineEdit *, const char *> typed[] = {
-            {typedName ? v.nameField : nullptr, "Channel Name"}, {delay, "Delay"}, {prescale, "Prescale"}};
-        for (const auto &[field, label] : typed) {
-            if (!field)
-                continue;
-            if (const QString refusal = Separators::beyondLatin1RefusalText(QString::fromLatin1(label), field->text());
-                !refusal.isEmpty()) {
-                ShowChannelMessage(refusal, 250);
-                field->setFocus();
-                return;
+        QString refusal;
+        QLineEdit *refused = nullptr;
+        if (typedName || retyped) {
+            refusal = Separators::beyondLatin1RefusalText(QStringLiteral("Channel Name"), v.nameField->text());
+            refused = v.nameField;
+        }
+        const std::pair<QLineEdit *, QString> numbers[] = {{delay, QStringLiteral("Delay")},
+                                                           {prescale, QStringLiteral("Prescale")}};
+        for (const auto &[field, label] : numbers) {
+            if (refusal.isEmpty() && field && !typedNumber(field->text())) {
+                refusal = QStringLiteral("%1 must be a number (such as 1.5).").arg(label);
+                refused = field;
             }
+        }
+        if (!refusal.isEmpty()) {
+            ShowChannelMessage(refusal, 250);
+            refused->setFocus();
+            return;
         }
     }
     if (typedName)
@@ -141,9 +169,14 @@ void ServerDialog::Play()
         ShowChannelMessage(QStringLiteral("Incomplete information, channel can't be configured."), 290);
         return;
     }
-    name.remove(' ');
-    SetChannelName(v.nameField, name);
-    v.nameField->setText(name);
+    // The name without its spaces goes into the field it came from; a field the
+    // operator typed a new name into keeps it for the step below.
+    if (typedName || name.contains(' ')) {
+        name.remove(' ');
+        SetChannelName(v.nameField, name);
+        if (!retyped)
+            v.nameField->setText(name);
+    }
     if (glyph == kConfigure) {
         for (const ChannelInfo &c : qAsConst(station->channels)) {
             if (c.name == name.toLatin1().left(ChannelInfo::NameSize)) {

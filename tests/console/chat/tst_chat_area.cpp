@@ -11,6 +11,7 @@
 #include "WidgetStyles.h"
 
 #include <QLabel>
+#include <QPainter>
 
 // The chat area of a signed-in console: a chat opened from a contact row, reused
 // for the same members, its tabs selected and closed in any order, members
@@ -19,6 +20,36 @@
 class TstChatArea : public QObject
 {
     Q_OBJECT
+
+    // A tile drawn as it shows, with or without its name on top.
+    static QImage Drawn(QWidget *tile, QWidget *name, bool withName)
+    {
+        QImage image(tile->size(), QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter p(&image);
+        tile->render(&p, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        for (QWidget *part : tile->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (part->isVisible() && (withName || part != name))
+                part->render(&p, part->pos(), QRegion(), QWidget::DrawChildren);
+        return image;
+    }
+    // The pixels of a tile's name: how many of its letters' pixels stand apart
+    // from what the tile shows under them by a third of the range of lightness
+    // at least, and how many there are.
+    static std::pair<int, int> NameContrast(QWidget *tile, QWidget *name)
+    {
+        const QImage shown = Drawn(tile, name, true), under = Drawn(tile, name, false);
+        const QRect area = name->geometry() & tile->rect();
+        int apart = 0, letters = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const int change = qAbs(qGray(shown.pixel(x, y)) - qGray(under.pixel(x, y)));
+                letters += change > 0 ? 1 : 0;
+                apart += change >= 85 ? 1 : 0;
+            }
+        }
+        return {apart, letters};
+    }
     TestEnv env;
     std::unique_ptr<ChatBench> cb;
 
@@ -306,6 +337,30 @@ private slots:
         QVERIFY(tip);
         QCOMPARE(static_cast<QLabel *>(tip)->text(), part < 2 ? QString("Alice Archer") : QString("alice"));
         QVERIFY2(ReadablePixels(tip) >= 20, qPrintable(QString::number(ReadablePixels(tip))));
+    }
+
+    // Every member's tile shows the name readably on its dark band, the first
+    // member's and those added with "+ Add to Chat" alike: the white letters of
+    // the name stand apart from what the tile shows under them.
+    void tileNamesReadable()
+    {
+        cb->chatWith("Alice Archer");
+        ChatPage *page = ChatBench::currentPage();
+        QTest::mouseClick(page->AddParticipantButton, Qt::LeftButton);
+        cb->tickChat("Bob Baker");
+        cb->tickChat("Carol Cole");
+        QTest::mouseClick(g_MainForm.addToChatApplyTb, Qt::LeftButton);
+        QCOMPARE(ChatBench::tileNames(page), (QStringList{"alice", "bob", "carol"}));
+        QStringList unreadable;
+        for (int r = 0; r < page->ParticipantsTable->rowCount(); ++r) {
+            QWidget *tile = page->ParticipantsTable->cellWidget(r, 0);
+            QTRY_VERIFY(tile->isVisible());
+            auto *name = tile->findChildren<QLabel *>().last();
+            const auto [apart, letters] = NameContrast(tile, name);
+            if (letters < 20 || apart * 3 < letters)
+                unreadable << QString("%1: %2 of %3").arg(name->text()).arg(apart).arg(letters);
+        }
+        QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(", ")));
     }
 
     // Adding through the phonebook takes at most 31 others: beyond that every

@@ -6,14 +6,17 @@
 
 #include "ChannelArea.h"
 #include "ChannelConfigFile.h"
+#include "ChannelRowWidgets.h"
 #include "Config.h"
 #include "ManagerWindow.h"
 #include "ScriptedDialogs.h"
+#include "ShownText.h"
 #include "ServerDialog.h"
 #include "StartScreenUi.h"
 #include "StationLists.h"
 #include "StationMessage.h"
 #include "StreamSettingsForm.h"
+#include "TextFit.h"
 #include "Timings.h"
 #include "TypedText.h"
 #include "WaitCursorWatch.h"
@@ -24,6 +27,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
+#include <QHash>
 #include <QHostInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -55,8 +59,10 @@ private slots:
     void restartAnswers_data();
     void restartAnswers();
     void stopNeedsYesAndAnAcknowledgement();
-    void rowTextsBeyondLatin1Refused_data();
-    void rowTextsBeyondLatin1Refused();
+    void rowTextsRefusedAsPlayed_data();
+    void rowTextsRefusedAsPlayed();
+    void stoppedChannelRenamed_data();
+    void stoppedChannelRenamed();
     void silentPeersShowTheWait_data();
     void silentPeersShowTheWait();
     void stopQuestionLeftWithoutYes_data();
@@ -85,6 +91,10 @@ private slots:
 
 namespace {
 
+// What the notices of the channel table showed cut, in every test of the rows:
+// each notice's text is read against the room its label and its window give it.
+QStringList g_noticeCuts;
+
 struct Desk {
     // The rows never open the tuning screen (its link goes to a stand-in opener):
     // building it whole for every row took half the test's time, which a busy
@@ -95,6 +105,7 @@ struct Desk {
     QString rate = QStringLiteral("48000");   // chosen in the sample-rate question; empty: closed
     bool yes = true;                           // answer to the stop question
     QString leave;                             // else left by "No", "Escape" or a "close request"; empty: not shown
+    QHash<QString, QSize> notices;             // the size of each notice shown, by its text
 
     Desk()
     {
@@ -104,6 +115,12 @@ struct Desk {
         QTRY_VERIFY(manager.window()->m_selectedIndex >= 0);
         manager.window()->m_pInstanceTableTimer->stop();
         dialogs.onExec([this](QDialog *d) {
+            if (auto *notice = qobject_cast<ChannelNotice *>(d)) {
+                notice->show();
+                g_noticeCuts += LookAt(notice);
+                notices[ShownText(notice->Label())] = notice->size();
+                notice->hide();
+            }
             if (d->windowTitle() == QLatin1String("Select Sample Rate")) {
                 if (rate.isEmpty())
                     return;
@@ -227,6 +244,9 @@ void TestChannelRows::cleanup()
 {
     SetTuningScreenOpener(nullptr);
     ResetChannelArea();
+    const QStringList cuts = g_noticeCuts;
+    g_noticeCuts.clear();
+    QVERIFY2(cuts.isEmpty(), qPrintable(cuts.join('\n')));
 }
 
 void TestChannelRows::rowBuiltFromTheDeviceQuery()
@@ -563,17 +583,19 @@ void TestChannelRows::stopNeedsYesAndAnAcknowledgement()
     QCOMPARE(d.play(0)->text(), QString("4"));
 }
 
-void TestChannelRows::rowTextsBeyondLatin1Refused_data()
+void TestChannelRows::rowTextsRefusedAsPlayed_data()
 {
     QTest::addColumn<bool>("stopped");   // a channel started and stopped first, or a new row
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("latin1");  // typed then, as it goes out
+    QTest::addColumn<QString>("retyped");  // typed then, as it goes out
     QTest::addColumn<QString>("sent");
     const int name = ServerDialog::NameColumn, delay = ServerDialog::DelayColumn;
     const int prescale = ServerDialog::PrescaleColumn;
     const QString cyrillic = QString::fromUtf8("\u041d\u043e\u0432\u043e\u0441\u0442\u0438");
+    const QString delayNoNumber = QStringLiteral("Delay must be a number (such as 1.5).");
+    const QString prescaleNoNumber = QStringLiteral("Prescale must be a number (such as 1.5).");
     QTest::newRow("new channel's name") << false << name << cyrillic
                                         << QString::fromUtf8("Channel Name must not contain \"\u041d\" (U+041D).")
                                         << QString::fromUtf8("Nachrichten\u00fcbersicht")
@@ -581,28 +603,37 @@ void TestChannelRows::rowTextsBeyondLatin1Refused_data()
     QTest::newRow("new channel's name, the last letter") << false << name << QString::fromUtf8("News\u20ac")
                                                          << QString::fromUtf8("Channel Name must not contain \"\u20ac\" (U+20AC).")
                                                          << "News" << "name=\"News\"\n";
-    QTest::newRow("new channel's delay") << false << delay << QString::fromUtf8("1\u20ac")
-                                         << QString::fromUtf8("Delay must not contain \"\u20ac\" (U+20AC).") << "1.5"
-                                         << "delay=\"1.500\"\n";
-    QTest::newRow("new channel's prescale") << false << prescale << QString::fromUtf8("2\u03a9")
-                                            << QString::fromUtf8("Prescale must not contain \"\u03a9\" (U+03A9).") << "2.0"
-                                            << "prescale=\"2.0000\"\n";
-    QTest::newRow("stopped channel's delay") << true << delay << QString::fromUtf8("3\u20ac")
-                                             << QString::fromUtf8("Delay must not contain \"\u20ac\" (U+20AC).") << "3.5"
-                                             << "delay=\"3.5\\0\"\n";
+    // A delay or prescale goes on air as a number: one written with a comma, or
+    // anything else that is no number, would go as 0.
+    QTest::newRow("new channel's delay, a comma") << false << delay << "1,5" << delayNoNumber << "1.5"
+                                                  << "delay=\"1.500\"\n";
+    QTest::newRow("new channel's delay, beyond Latin-1") << false << delay << QString::fromUtf8("1\u20ac")
+                                                         << delayNoNumber << "2" << "delay=\"2.000\"\n";
+    QTest::newRow("new channel's delay, beyond a float") << false << delay << "9e99" << delayNoNumber << "1e1"
+                                                         << "delay=\"10.00\"\n";
+    QTest::newRow("new channel's delay, not a number") << false << delay << "nan" << delayNoNumber << ""
+                                                       << "delay=\"0.000\"\n";
+    QTest::newRow("new channel's prescale, letters") << false << prescale << "abc" << prescaleNoNumber << "-3"
+                                                     << "prescale=\"-3.000\"\n";
+    QTest::newRow("new channel's prescale, beyond Latin-1") << false << prescale << QString::fromUtf8("2\u03a9")
+                                                            << prescaleNoNumber << "2.0" << "prescale=\"2.0000\"\n";
+    QTest::newRow("stopped channel's delay, a comma") << true << delay << "3,5" << delayNoNumber << "3.5"
+                                                      << "delay=\"3.5\\0\"\n";
 }
 
-// The name typed for a new channel, the delay and the prescale travel one byte a
-// character: a text beyond Latin-1 is refused as the row is played, with the
-// field's message, and nothing of it is sent or kept. The field keeps the focus;
-// a Latin-1 text typed then goes out byte for byte.
-void TestChannelRows::rowTextsBeyondLatin1Refused()
+// What is typed into a row goes out one byte a character, and a delay or
+// prescale as a number: a name beyond Latin-1, or a delay or prescale that is
+// neither empty nor a number written with a point (whatever the desktop's
+// language), is refused as the row is played, with the field's message, and
+// nothing of it is sent or kept. The field keeps the focus; a text typed then
+// goes out byte for byte.
+void TestChannelRows::rowTextsRefusedAsPlayed()
 {
     QFETCH(bool, stopped);
     QFETCH(int, column);
     QFETCH(QString, typed);
     QFETCH(QString, message);
-    QFETCH(QString, latin1);
+    QFETCH(QString, retyped);
     QFETCH(QString, sent);
     Desk d;
     writeProfiles({"Talk"});
@@ -628,7 +659,7 @@ void TestChannelRows::rowTextsBeyondLatin1Refused()
     QCOMPARE(d.record().channels.size(), stopped ? 1 : 0);
     QCOMPARE(d.record().channels.value(id).state, stopped ? 2 : 0);
 
-    retypeText(field, latin1);
+    retypeText(field, retyped);
     QTest::mouseClick(d.play(0), Qt::LeftButton);
     QCOMPARE(d.play(0)->text(), QString("<"));
     if (stopped) {
@@ -639,6 +670,77 @@ void TestChannelRows::rowTextsBeyondLatin1Refused()
         const QString start = d.messages(StationMessage::StartChannel).first().decoded;
         QVERIFY2(start.contains(sent), qPrintable(start));
     }
+}
+
+void TestChannelRows::stoppedChannelRenamed_data()
+{
+    QTest::addColumn<QString>("typed");     // over the stopped channel's name
+    QTest::addColumn<QString>("other");     // a second row's name; empty: none
+    QTest::addColumn<QString>("message");   // empty: none
+    QTest::addColumn<QString>("named");     // the record's name afterwards
+    QTest::addColumn<bool>("laidOut");      // the refusal fits its notice as laid out (250 x 100)
+    QTest::newRow("a new name, as long as the field takes") << "SportAndWeather12345" << "" << ""
+                                                            << "SportAndWeather12345" << true;
+    QTest::newRow("the same name") << "News" << "" << "" << "News" << true;
+    QTest::newRow("another row's name") << "Sport" << "Sport" << "Channel With this name is already running."
+                                        << "News" << true;
+    // The refusal naming the character and its code is wider than the notice's
+    // room: the notice widens to show it whole.
+    QTest::newRow("beyond Latin-1") << QString::fromUtf8("\u0421\u043f\u043e\u0440\u0442") << ""
+                                    << QString::fromUtf8("Channel Name must not contain \"\u0421\" (U+0421).") << "News"
+                                    << false;
+}
+
+// A stopped channel takes the name typed over its old one as it is played: the
+// row, the record and the stop question all name it so, and its processing
+// program is restarted. A name another row holds, or one beyond Latin-1, is
+// refused and nothing is sent; the channel keeps its name.
+void TestChannelRows::stoppedChannelRenamed()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, other);
+    QFETCH(QString, message);
+    QFETCH(QString, named);
+    QFETCH(bool, laidOut);
+    Desk d;
+    writeProfiles({"Talk"});
+    QCOMPARE(d.addRow("News"), 0);
+    QTest::mouseClick(d.play(0), Qt::LeftButton);
+    QTest::mouseClick(d.play(0), Qt::LeftButton);
+    QCOMPARE(d.play(0)->text(), QString("4"));
+    const quint64 id = d.idOf(0);
+    if (!other.isEmpty())
+        QCOMPARE(d.addRow(other), 1);
+
+    retypeText(d.name(0), typed);
+    d.dialogs.clear();
+    QTest::mouseClick(d.play(0), Qt::LeftButton);
+    QCOMPARE(d.dialogs.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(d.record().channels.value(id).name, named.toLatin1());
+    if (!message.isEmpty()) {
+        QVERIFY(d.requests(0).isEmpty());
+        QCOMPARE(d.play(0)->text(), QString("4"));
+        QCOMPARE(d.record().channels.value(id).state, int(ChannelInfo::Stopped));
+        QCOMPARE(d.name(0)->text(), typed);
+        const QSize notice = d.notices.value(message);
+        QVERIFY2((notice == QSize(250, 100)) == laidOut && notice.height() == 100,
+                 qPrintable(QString("%1 x %2").arg(notice.width()).arg(notice.height())));
+        return;
+    }
+    QCOMPARE(d.requests(0).size(), 1);
+    QCOMPARE(d.requests(0).first().channelId, id);
+    QCOMPARE(d.play(0)->text(), QString("<"));
+    QCOMPARE(d.name(0)->text(), named);
+    QCOMPARE(ShownText(d.name(0)->toolTip()), named);
+    QCOMPARE(d.record().channels.value(id).state, int(ChannelInfo::Running));
+    QCOMPARE(d.record().channels.size(), 1);
+
+    // The question before the next stop names the channel as it is now called,
+    // whole.
+    d.yes = false;
+    d.dialogs.clear();
+    QTest::mouseClick(d.play(0), Qt::LeftButton);
+    QCOMPARE(d.dialogs.texts(), QStringList{"This will stop \"" + named + "\"\n   Are you sure?"});
 }
 
 void TestChannelRows::silentPeersShowTheWait_data()
