@@ -75,7 +75,7 @@ Profile ProfileOf(const MainScreen *window, const QString &participant)
 
 }
 
-QLabel *MakeParticipantTile(MainScreen *window, const QString &participant, bool withDropButton)
+QLabel *MakeParticipantTile(MainScreen *window, const QString &participant, bool withDropButton, bool joinedLater)
 {
     const Profile profile = ProfileOf(window, participant);
     const QString bareId = ContactRules::BareId(profile.identity);
@@ -108,10 +108,12 @@ QLabel *MakeParticipantTile(MainScreen *window, const QString &participant, bool
     auto *picture = new QLabel(tile);
     picture->setPixmap(QPixmap(profile.picture).scaled(50, 50, Qt::IgnoreAspectRatio, Qt::FastTransformation));
     picture->setScaledContents(true);
-    // The tile is 70 high: a picture held at 60 would leave the name no room
-    // below it, and the name would lie on the picture, white on its light
-    // ground. A later member's tile, too, keeps the name on the tile's dark band.
-    picture->setMaximumSize(60, 60);
+    if (joinedLater) {
+        picture->setMinimumHeight(60);
+        picture->setMaximumHeight(60);
+    } else {
+        picture->setMaximumSize(60, 60);
+    }
     picture->setStyleSheet(QStringLiteral(".QLabel{border:0px;}"));
     picture->setToolTip(PlainText::Shown(profile.name));
 
@@ -120,7 +122,12 @@ QLabel *MakeParticipantTile(MainScreen *window, const QString &participant, bool
     PlainText::AsWritten(name)->setMaximumSize(60, 10);
     name->setAlignment(Qt::AlignCenter);
     name->setToolTip(PlainText::Shown(profile.name));
-    name->setStyleSheet(QStringLiteral(".QLabel{border:0px;font:9px arial;color:white;background-color:none;}"));
+    // A later member's picture, held 60 high in the 70-pixel tile, reaches
+    // under the name: the name keeps a band of the tile's dark ground there, so
+    // that it reads as on the first members' tiles.
+    name->setStyleSheet(joinedLater
+                            ? QStringLiteral(".QLabel{border:0px;font:9px arial;color:white;background-color:#380202;}")
+                            : QStringLiteral(".QLabel{border:0px;font:9px arial;color:white;background-color:none;}"));
 
     layout->addWidget(picture);
     layout->addWidget(name);

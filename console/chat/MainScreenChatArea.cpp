@@ -157,7 +157,7 @@ void MainScreen::UpdateChatUserInterface(QString qConfChatID, QString qNewPartic
         const int row = tiles->rowCount();
         tiles->setRowCount(row + 1);
         tiles->setRowHeight(row, 70);
-        tiles->setCellWidget(row, 0, MakeParticipantTile(this, qNewParticipant, info.IsConference));
+        tiles->setCellWidget(row, 0, MakeParticipantTile(this, qNewParticipant, info.IsConference, true));
         if (page->InputBox)
             page->InputBox->setFocus();
         info.Participants.append(qNewParticipant);

@@ -8,5 +8,6 @@ class QLabel;
 // ("Anonymous" and the default picture for an ID no contact has), and for
 // conference chats a small button that drops the participant. The tile carries
 // the participant's bare ID as "ParticipantName". A tile of someone who joined an
-// open chat is built alike.
-QLabel *MakeParticipantTile(MainScreen *window, const QString &participant, bool withDropButton);
+// open chat has a picture of fixed height 60 and no width limit.
+QLabel *MakeParticipantTile(MainScreen *window, const QString &participant, bool withDropButton,
+                            bool joinedLater = false);
