@@ -341,6 +341,13 @@ Result Send(const Command &command, const BeforeMessage &beforeMessage)
     return sendAndTell(command.text, command.replySize, command.refusal, command.name, command.silent, beforeMessage);
 }
 
+Result AskQuietly(const QByteArray &text)
+{
+    Command ask = Describe(text);
+    ask.silent = true;
+    return Send(ask);
+}
+
 Command Login(const QString &user, const QString &password, const QString &server, const QString &interfaceIp)
 {
     return make("0", {user, password, server, interfaceIp});

@@ -120,6 +120,10 @@ Command Describe(const QByteArray &text);
 
 Result Send(const Command &command, const BeforeMessage &beforeMessage = BeforeMessage());
 
+// A question the console asks for itself, to learn what the engine holds: its
+// failure is no news to the operator and shows nothing.
+Result AskQuietly(const QByteArray &text);
+
 // For an end at once: connects (within a short bound, without the lock), sends
 // the command and closes, reading no answer: an engine that is only stopped reads
 // it when it goes on. Nothing once the link has ended; no message.

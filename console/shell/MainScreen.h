@@ -478,8 +478,23 @@ public:
         OptionsSettings SettingsBefore, SettingsTaken;
     };
     LateEngineCommands LateAnswers;
+    // "61$", sent from the login page: the engine may hold a server the server
+    // box lacks. Not of a sign-in, as the server box is not: the sign-in's
+    // beginning and end leave it.
+    quint64 LateServerAdd = 0;
+    QString LateServerName;
     // Run by the status display (GetStatus): true when it has ended the sign-in.
     bool SettleLateCommands();
+    // Put the window in step with what the engine holds after an "61$" it left
+    // unanswered, read from its answer to a question ("57"): the server box
+    // gains the server; where the answer tells nothing, the console says that
+    // it is not known. Asked for by a press of the same kind (`pressed`, the
+    // name of its command), it first says so and returns false while the
+    // engine still answers nothing, and the press sends nothing.
+    bool SettleLateServer(const QString &pressed = QString());
+    // "It is not known whether the ORVI Engine has <done>: it answers again, but
+    // the <command> it did not answer in time may or may not have been carried out."
+    static QString LateNotKnownText(const char *done, const char *command);
     // Whether the settings the engine holds now (its login data, "43") are those
     // of the unanswered Save: 1 they are, 0 they are not, -1 its answer tells
     // nothing.
