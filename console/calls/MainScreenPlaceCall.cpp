@@ -49,15 +49,15 @@ bool MainScreen::SendPlaceCall(bool hostCall, const QString &target, bool holdsL
         return false;
     // Taken and left unanswered, the call is most likely placed once the engine
     // goes on: the screen follows the engine's call then (SettleLateCommands).
-    // Marked before "Call Command Failed!!!" shows, so that an end that comes
-    // while it is on screen hangs that call up too.
+    // Marked before its message shows, so that an end that comes while it is
+    // on screen hangs that call up too.
     const EngineCommand::Result result =
         EngineCommand::Send(EngineCommand::PlaceCall(hostCall, target), [&](const EngineCommand::Result &r) {
             LateAnswers.Call = r.unanswered ? r.exchange : 0;
             LateAnswers.CallHoldsLines = holdsLines && LateAnswers.Call != 0;
         });
     if (!result.accepted())
-        return false;   // the connection failure or "Call Command Failed!!!" has been shown
+        return false;   // the connection failure, "Call Command Failed!!!" or the silence has been told
     const QString text = CallRules::PlaceCallReplyText(result.reply);
     if (!text.isEmpty()) {
         CMsgBox box("Information", text);

@@ -1,6 +1,7 @@
 // Fixed-IP contacts: added through the engine ("59$") from the add-fixed-IP
 // dialog, and any contact deleted through the engine ("60$" with its row). The
-// engine changes first; the phonebook follows only what it accepted.
+// engine changes first; the phonebook follows only what it accepted, or, for a
+// command it left unanswered, what it holds once it answers again.
 
 #include "ui_MainWindow.h"
 #include "MainForm.h"
@@ -12,6 +13,7 @@
 #include "DialogSeam.h"
 #include "EngineCommand.h"
 #include "LocalFiles.h"
+#include "LoginData.h"
 #include "ViewState.h"
 
 #include <QComboBox>
@@ -20,6 +22,8 @@
 #include <QMutexLocker>
 #include <QPushButton>
 #include <QTableWidget>
+
+#include <optional>
 
 namespace {
 // The dialog goes once the slot that closes it has returned.
@@ -59,32 +63,61 @@ void MainScreen::OnAddFixedIP()
     const QString port = dialog->m_pPortEdit->text();
     const QString name = dialog->m_pNameEdit->text();
     const QString interfaceName = dialog->m_pInterfaceList->currentText();
-    const QString error = ContactRules::FixedIpEntryError(address, port, name, interfaceName, FixedIpContacts);
-    if (!error.isEmpty()) {
-        dialog->m_pErrorLine->setText(error);
-        dialog->m_pErrorLine->show();
+    const FixedIpContact typed{name, address, port, interfaceName};
+    auto entryError = [&] {
+        const QString error = ContactRules::FixedIpEntryError(address, port, name, interfaceName, FixedIpContacts);
+        if (!error.isEmpty()) {
+            dialog->m_pErrorLine->setText(error);
+            dialog->m_pErrorLine->show();
+        }
+        return !error.isEmpty();
+    };
+    if (entryError())
         return;
+    // One the engine left unanswered may have been carried out: what it holds
+    // decides before a second goes.
+    if (LateAnswers.AddFixedIp != 0) {
+        if (!SettleLateContacts(QStringLiteral("Add Fix IP Contact")) || ActiveAddFixedIpDialog != dialog)
+            return;
+        // The engine holds the contact typed: the press has what it asked for.
+        if (FixedIpContacts.contains(typed)) {
+            CloseAddDialog(ActiveAddFixedIpDialog);
+            return;
+        }
+        if (entryError())
+            return;
     }
-    if (!EngineCommand::Send(EngineCommand::AddFixedIpContact(name, address, port, interfaceName)).accepted())
+    // Taken and left unanswered, the contact may be added once the engine goes
+    // on: the phonebook follows what it holds then (SettleLateContacts).
+    const EngineCommand::Result result = EngineCommand::Send(
+        EngineCommand::AddFixedIpContact(name, address, port, interfaceName), [&](const EngineCommand::Result &r) {
+            LateAnswers.AddFixedIp = r.unanswered ? r.exchange : 0;
+            LateAnswers.FixedIpSent = typed;
+        });
+    if (!result.accepted())
         return;   // shown; the dialog stays open with its entries
+    AddFixedIpRow(typed);
+    CloseAddDialog(ActiveAddFixedIpDialog);
+}
 
-    FixedIpContacts.append({name, address, port, interfaceName});
+void MainScreen::AddFixedIpRow(const FixedIpContact &contact)
+{
+    FixedIpContacts.append(contact);
     QTableWidget *table = g_MainForm.qPhonebookTable;
     table->insertRow(table->rowCount());
     friendsProfile profile;
     profile.Picture = QStringLiteral(":/ORVI/Images/Default.png");
-    profile.Name = name;
-    profile.Identity = address;
-    profile.Port = port;
-    profile.Interface = interfaceName;
+    profile.Name = contact.Name;
+    profile.Identity = contact.Address;
+    profile.Port = contact.Port;
+    profile.Interface = contact.Interface;
     {
         QMutexLocker lock(GetPresenceLock());
-        PresenceMap[address] = ContactRules::Online;   // reached directly: online from the start
+        PresenceMap[contact.Address] = ContactRules::Online;   // reached directly: online from the start
     }
     // A row the phonebook already holds keeps the lists in step with the rows.
     if (!AddPhonebookRow(profile))
         FixedIpContacts.removeLast();
-    CloseAddDialog(ActiveAddFixedIpDialog);
 }
 
 void MainScreen::OnCancelAddFixedIP()
@@ -102,8 +135,23 @@ void MainScreen::AddFixedIPErrorResolve()
 
 void MainScreen::OnDeleteMenu()
 {
-    if (SelectedRow < 0 || SelectedRow >= PhonebookContacts.size() || SelectedRow >= PhonebookRows.size())
+    auto selected = [this] {
+        return SelectedRow >= 0 && SelectedRow < PhonebookContacts.size() && SelectedRow < PhonebookRows.size();
+    };
+    if (!selected())
         return;
+    // A Delete the engine left unanswered may have taken its row: what the
+    // engine holds decides first, as the rows it numbers may have moved. The
+    // contact chosen stays chosen, where it is still there.
+    if (LateAnswers.DeleteContact != 0) {
+        const friendsProfile chosen = PhonebookContacts[SelectedRow];
+        if (!SettleLateContacts(QStringLiteral("Delete")))
+            return;
+        if (!selected() || !ContactRules::Matches(PhonebookContacts[SelectedRow], chosen.Identity, chosen.Port))
+            HighlightPhonebookSelection(chosen.Identity, chosen.Port);
+        if (!selected())
+            return;
+    }
     const int row = SelectedRow;
     const friendsProfile contact = PhonebookContacts[row];
     CMsgBox question("Yes_No", ContactRules::DeleteQuestion(contact, ServerAddress), CMsgBox::AsWritten{});
@@ -112,10 +160,23 @@ void MainScreen::OnDeleteMenu()
     // The question's event loop runs timers: the row must still be the contact asked about.
     if (row >= PhonebookContacts.size() || !ContactRules::Matches(PhonebookContacts[row], contact.Identity, contact.Port))
         return;
-    if (!EngineCommand::Send(EngineCommand::DeleteContact(row)).accepted())
+    // Taken and left unanswered, the row may go once the engine goes on: the
+    // phonebook follows what it holds then (SettleLateContacts).
+    const EngineCommand::Result result =
+        EngineCommand::Send(EngineCommand::DeleteContact(row), [&](const EngineCommand::Result &r) {
+            LateAnswers.DeleteContact = r.unanswered ? r.exchange : 0;
+            LateAnswers.ContactDeleted = contact;
+        });
+    if (!result.accepted())
         return;
+    RemovePhonebookRow(row);
+}
 
-    const int fixedIpIndex = ContactRules::FixedIpIndexOf(FixedIpContacts, contact);
+void MainScreen::RemovePhonebookRow(int row)
+{
+    if (row < 0 || row >= PhonebookContacts.size() || row >= PhonebookRows.size())
+        return;
+    const int fixedIpIndex = ContactRules::FixedIpIndexOf(FixedIpContacts, PhonebookContacts[row]);
     {
         QMutexLocker lock(GetPresenceLock());
         PhonebookContacts.removeAt(row);
@@ -130,4 +191,70 @@ void MainScreen::OnDeleteMenu()
     CallSelection.clear();
     --PhonebookRowCount;
     HighlightPhonebookSelection(QString(), QString());
+}
+
+bool MainScreen::SettleLateContacts(const QString &pressed)
+{
+    const quint64 own = pressed == QLatin1String("Delete") ? LateAnswers.DeleteContact : LateAnswers.AddFixedIp;
+    // A LogOut read after them may have ended the sign-in whose phonebook the
+    // login data would show.
+    const bool signInKnown = LateAnswers.LogOut == 0;
+    EngineCommand::Result answer;
+    if (signInKnown || !pressed.isEmpty())
+        answer = EngineCommand::AskQuietly("43");
+    if (!pressed.isEmpty() && StillAwaitsEngine(own, pressed))
+        return false;
+    const QStringList parts = EngineCommand::SplitLoginData(answer.reply);
+    std::optional<LoginData::IdentityPart> identity;
+    if (signInKnown && answer.accepted() && EngineCommand::IsCompleteLoginData(parts))
+        identity = LoginData::ParseIdentityPart(parts.at(0));
+    const QList<FixedIpContact> fixedIp =
+        identity ? LoginData::ParseFixedIpItems(identity->fixedIpItems) : QList<FixedIpContact>();
+    const QStringList contacts = identity ? LoginData::ParseContactsPart(parts.at(1)) : QStringList();
+    auto holds = [](const QList<FixedIpContact> &records, const QString &address, const QString &port) {
+        for (const FixedIpContact &c : records) {
+            if (c.Address == address && c.Port == port)
+                return true;
+        }
+        return false;
+    };
+    const quint64 answered = EngineCommand::LastAnsweredExchange();
+    // True, and cleared, when the engine has answered an exchange after it.
+    auto settled = [answered](quint64 &exchange) {
+        if (exchange == 0 || answered <= exchange)
+            return false;
+        exchange = 0;
+        return true;
+    };
+    QStringList untold;
+    if (settled(LateAnswers.AddFixedIp)) {
+        const FixedIpContact sent = LateAnswers.FixedIpSent;
+        if (!identity)
+            untold << LateNotKnownText("added the fixed IP contact", "Add Fix IP Contact");
+        else if (fixedIp.contains(sent) && !holds(FixedIpContacts, sent.Address, sent.Port))
+            AddFixedIpRow(sent);
+    }
+    if (settled(LateAnswers.DeleteContact)) {
+        const friendsProfile gone = LateAnswers.ContactDeleted;
+        bool held = true;
+        if (!identity) {
+            untold << LateNotKnownText("deleted the contact", "Delete");
+        } else if (ContactRules::FixedIpIndexOf(FixedIpContacts, gone) >= 0) {
+            held = holds(fixedIp, gone.Identity, gone.Port);
+        } else {
+            // The phonebook names a server contact by its id and the server's address.
+            held = false;
+            for (int k = 0; k + 3 < contacts.size() && !held; k += 4)
+                held = contacts.at(k) + ServerAddress == gone.Identity;
+        }
+        for (int row = 0; !held && row < PhonebookContacts.size(); ++row) {
+            if (ContactRules::Matches(PhonebookContacts[row], gone.Identity, gone.Port)) {
+                RemovePhonebookRow(row);
+                break;
+            }
+        }
+    }
+    for (const QString &text : untold)
+        CMsgBox box("Information", text);
+    return untold.isEmpty();
 }

@@ -176,12 +176,18 @@ void OnForgotPasswordDialogOK(ForgotPasswordForm &form, const AccountContext &co
     form.dialog->close();
 }
 
-bool AddServer(AddServerForm &form, QComboBox *serverLocationCb)
+bool AddServerFieldsGiven(const AddServerForm &form)
+{
+    return !form.qServerNameEdit->text().isEmpty() && !form.qServerPrimaryIPEdit->text().isEmpty()
+           && !form.qServerSecondaryIPEdit->text().isEmpty();
+}
+
+bool AddServer(AddServerForm &form, QComboBox *serverLocationCb, const EngineCommand::BeforeMessage &beforeMessage)
 {
     const QString name = form.qServerNameEdit->text();
     const QString primary = form.qServerPrimaryIPEdit->text();
     const QString secondary = form.qServerSecondaryIPEdit->text();
-    if (name.isEmpty() || primary.isEmpty() || secondary.isEmpty())
+    if (!AddServerFieldsGiven(form))
         return false;
     if (serverLocationCb->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0) {
         CMsgBox box("Information", "Server with this name exists. Choose another name...", 5000);
@@ -192,9 +198,9 @@ bool AddServer(AddServerForm &form, QComboBox *serverLocationCb)
         || !Separators::checkField(primary, "Server Primary URL", separator)
         || !Separators::checkField(secondary, "Server Secondary URL", separator))
         return false;
-    const QByteArray command = EngineCommand::Build(
-        "61", {name, primary, secondary, QString::number(form.qServerTypeCB->currentIndex())});
-    if (!EngineCommand::Send(command, 0, "Add Server command Failed!!!").accepted())
+    const EngineCommand::Command command =
+        EngineCommand::AddServer(name, primary, secondary, form.qServerTypeCB->currentIndex());
+    if (!EngineCommand::Send(command, beforeMessage).accepted())
         return false;
     serverLocationCb->addItem(name);
     serverLocationCb->setCurrentIndex(serverLocationCb->count() - 1);

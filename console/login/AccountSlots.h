@@ -1,5 +1,6 @@
 #pragma once
 #include "AccountForms.h"
+#include "EngineCommand.h"
 
 #include <QString>
 #include <functional>
@@ -45,7 +46,11 @@ void OnLoginDialogOK(CreateAccountForm &form, const AccountContext &context);
 // "Submit" of the forgot-password form.
 void OnForgotPasswordDialogOK(ForgotPasswordForm &form, const AccountContext &context);
 // "Add Server": sends "61$" with the typed values; true when the engine accepted.
-bool AddServer(AddServerForm &form, QComboBox *serverLocationCb);
+// `beforeMessage` learns the exchange's result before any failure shows.
+bool AddServer(AddServerForm &form, QComboBox *serverLocationCb,
+               const EngineCommand::BeforeMessage &beforeMessage = EngineCommand::BeforeMessage());
+// Whether the three text fields of the form are filled (a press otherwise does nothing).
+bool AddServerFieldsGiven(const AddServerForm &form);
 void OnAuthorizeUserDialogSubmitCode(const QString &userName, const QString &code);
 void OnAuthorizeUserDialogResendCode(const QString &userName);
 void InviteUsersViaEmail(CInviteUser &dialog, const QString &stationId);

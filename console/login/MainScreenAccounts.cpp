@@ -10,6 +10,7 @@
 #include "DialogSeam.h"
 #include "EngineCommand.h"
 #include "FieldChecks.h"
+#include "NetworkInterfaces.h"
 #include "RegistryAccess.h"
 #include "RequestUserIdForm.h"
 #include "Timings.h"
@@ -97,8 +98,32 @@ void MainScreen::ServerManagement()
 
 void MainScreen::AddServer()
 {
-    if (g_MainForm.pAddServerForm)
-        AccountSlots::AddServer(*g_MainForm.pAddServerForm, g_MainForm.serverLocationCb);
+    AddServerForm *form = g_MainForm.pAddServerForm;
+    if (!form)
+        return;
+    QComboBox *servers = g_MainForm.serverLocationCb;
+    const QString name = form->qServerNameEdit->text();
+    // One the engine left unanswered may have been carried out: what it holds
+    // decides before a second goes. A press with a field empty does nothing.
+    if (LateServerAdd != 0 && AccountSlots::AddServerFieldsGiven(*form)) {
+        const QString late = LateServerName;
+        if (!SettleLateServer(QStringLiteral("Add Server")) || g_MainForm.pAddServerForm != form)
+            return;
+        // The engine holds the server this press names: the press has what it
+        // asked for, as if accepted now.
+        const int entry = servers->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (name == late && entry >= 0) {
+            servers->setCurrentIndex(entry);
+            form->dialog->close();
+            return;
+        }
+    }
+    // Taken and left unanswered, the server may be added once the engine goes
+    // on: the server box follows what it holds then (SettleLateServer).
+    AccountSlots::AddServer(*form, servers, [this, name](const EngineCommand::Result &r) {
+        LateServerAdd = r.unanswered ? r.exchange : 0;
+        LateServerName = name;
+    });
 }
 
 void MainScreen::ForgotPasswordLink()
@@ -543,4 +568,29 @@ void MainScreen::OnEditPhonebookDialogCancel()
 {
     if (EditPhonebookForm *f = g_MainForm.pEditPhonebookForm)
         AccountSlots::OnEditPhonebookDialogCancel(*f);
+}
+
+bool MainScreen::SettleLateServer(const QString &pressed)
+{
+    if (LateServerAdd == 0)
+        return true;
+    const EngineCommand::Result answer = EngineCommand::AskQuietly("57");
+    if (!pressed.isEmpty() && StillAwaitsEngine(LateServerAdd, pressed))
+        return false;
+    if (EngineCommand::LastAnsweredExchange() <= LateServerAdd)
+        return false;
+    LateServerAdd = 0;
+    // Only the servers are read: the interface lists stay as the start-up
+    // filled them.
+    const NetworkInterfaceReply held =
+        answer.accepted() ? ParseNetworkInterfaceReply(answer.reply) : NetworkInterfaceReply();
+    if (!held.wellFormed) {
+        CMsgBox box("Information", LateNotKnownText("added the server", "Add Server"));
+        return false;
+    }
+    QComboBox *servers = g_MainForm.serverLocationCb;
+    if (held.servers.contains(LateServerName)
+        && servers->findText(LateServerName, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
+        servers->addItem(QIcon(), LateServerName);
+    return true;
 }

@@ -66,7 +66,7 @@ void MainScreen::LogIn()
 
     const EngineCommand::Result result = EngineCommand::Send(EngineCommand::Login(user, password, server, interfaceIp));
     if (!result.accepted())
-        return;   // the connection failure or "Login Failed." has been shown
+        return;   // the connection failure, "Login Failed." or the silence has been told
     // Nothing left unanswered before belongs to this sign-in.
     LateAnswers = LateEngineCommands();
 

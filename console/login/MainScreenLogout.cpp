@@ -53,8 +53,8 @@ void MainScreen::LogOut()
     // The engine signs out first; without its consent nothing is torn down.
     // One it took and did not answer may be carried out once it goes on, which
     // the engine reports nowhere: the console says so then (SettleLateCommands).
-    // Marked before "LogOut Command Failed!!!" shows: the engine may answer
-    // again while it is on screen.
+    // Marked before its message shows: the engine may answer again while it is
+    // on screen.
     // Chosen before the system asked for the end, it is owed as the hang-up
     // is: it goes once whatever it waits for lets it, and the end finds the
     // sign-in as the engine was told.

@@ -373,8 +373,8 @@ void MainScreen::OnSettingsSave()
     // the save may be carried out once the engine goes on: until it shows it
     // holds them (SettleLateCommands), the settings in force are those before it
     // too. A later save stands for what the engine keeps.
-    // Marked before "Save Settings Command Failed!!!" shows: the engine may
-    // answer again while it is on screen.
+    // Marked before its message shows: the engine may answer again while it is
+    // on screen.
     auto mark = [this](const EngineCommand::Result &r) {
         LateAnswers.SettingsSave = r.unanswered && LoginState == 1 ? r.exchange : 0;
     };

@@ -56,44 +56,47 @@ struct Entry {
     const char *key;      // whole text or code
     int replySize;
     const char *refusal;
+    // What the operator knows the command by; none for the commands that only
+    // ask, whose silence leaves nothing the engine may still do.
+    const char *name;
 };
 
 // Every command the console sends. "43" has two refusal texts, chosen by the
 // start status (GetLoginData below); "42" fails silently.
 const Entry kTable[] = {
-    {"0", ShortReplySize, "Login Failed."},
-    {"12", ShortReplySize, "Call Command Failed!!!"},
-    {"14", CallStateReplySize, "Load Call Page Command Failed."},
-    {"16", 0, "Save Settings Command Failed!!!"},
-    {"18", 0, "Save Call Settings Command Failed."},
-    {"21", 0, "Set Input Device Command Failed."},
-    {"22", 0, "Set Output Device Command Failed."},
-    {"23", 0, "Set Codec Command Failed."},
-    {"24$0", 0, "Invisible Status Command Failed."},
-    {"24$1", 0, "Online Status Command Failed."},
-    {"24$2", 0, "Busy Status Command Failed."},
-    {"24$3", 0, "On Call Status Command Failed."},
-    {"28", 0, "Auto Dial List Save Command Failed!!!"},
-    {"31", 0, "Disconnect Failed."},
-    {"32", 0, "Input Device Volume Command Failed."},
-    {"33", 0, "Output Device Volume Command Failed."},
-    {"34", 0, "Input Device Mute Command Failed."},
-    {"35", 0, "Output Device Mute Command Failed."},
-    {"37", 0, "On Air Volume Command Failed!!!"},
-    {"39", 0, "On Air Mute Command Failed!!!"},
-    {"42", LongReplySize, ""},
-    {"43", LongReplySize, ""},
-    {"44", 0, "On Air Device Command Failed!!!"},
-    {"45", 0, "N/W Latency Command Failed!!!"},
-    {"46", 0, "Input AGC Command Failed!!!"},
-    {"47", 0, "Output AGC Command Failed!!!"},
-    {"48", 0, "Change Incoming Codec for Participant Command Failed!!!"},
-    {"49", 0, "LogOut Command Failed!!!"},
-    {"57", InterfaceReplySize, "Failed to get network interfaces."},
-    {"58", 0, "Call Recording command Failed!!!"},
-    {"59", 0, "Add Fix IP Contact command Failed!!!"},
-    {"60", 0, "Delete command Failed!!!"},
-    {"61", 0, "Add Server command Failed!!!"},
+    {"0", ShortReplySize, "Login Failed.", "Login"},
+    {"12", ShortReplySize, "Call Command Failed!!!", "Call"},
+    {"14", CallStateReplySize, "Load Call Page Command Failed.", nullptr},
+    {"16", 0, "Save Settings Command Failed!!!", "Save Settings"},
+    {"18", 0, "Save Call Settings Command Failed.", "Save Call Settings"},
+    {"21", 0, "Set Input Device Command Failed.", "Set Input Device"},
+    {"22", 0, "Set Output Device Command Failed.", "Set Output Device"},
+    {"23", 0, "Set Codec Command Failed.", "Set Codec"},
+    {"24$0", 0, "Invisible Status Command Failed.", "Invisible Status"},
+    {"24$1", 0, "Online Status Command Failed.", "Online Status"},
+    {"24$2", 0, "Busy Status Command Failed.", "Busy Status"},
+    {"24$3", 0, "On Call Status Command Failed.", "On Call Status"},
+    {"28", 0, "Auto Dial List Save Command Failed!!!", "Auto Dial List Save"},
+    {"31", 0, "Disconnect Failed.", "Disconnect"},
+    {"32", 0, "Input Device Volume Command Failed.", "Input Device Volume"},
+    {"33", 0, "Output Device Volume Command Failed.", "Output Device Volume"},
+    {"34", 0, "Input Device Mute Command Failed.", "Input Device Mute"},
+    {"35", 0, "Output Device Mute Command Failed.", "Output Device Mute"},
+    {"37", 0, "On Air Volume Command Failed!!!", "On Air Volume"},
+    {"39", 0, "On Air Mute Command Failed!!!", "On Air Mute"},
+    {"42", LongReplySize, "", nullptr},
+    {"43", LongReplySize, "", nullptr},
+    {"44", 0, "On Air Device Command Failed!!!", "On Air Device"},
+    {"45", 0, "N/W Latency Command Failed!!!", "N/W Latency"},
+    {"46", 0, "Input AGC Command Failed!!!", "Input AGC"},
+    {"47", 0, "Output AGC Command Failed!!!", "Output AGC"},
+    {"48", 0, "Change Incoming Codec for Participant Command Failed!!!", "Change Incoming Codec for Participant"},
+    {"49", 0, "LogOut Command Failed!!!", "LogOut"},
+    {"57", InterfaceReplySize, "Failed to get network interfaces.", nullptr},
+    {"58", 0, "Call Recording command Failed!!!", "Call Recording"},
+    {"59", 0, "Add Fix IP Contact command Failed!!!", "Add Fix IP Contact"},
+    {"60", 0, "Delete command Failed!!!", "Delete"},
+    {"61", 0, "Add Server command Failed!!!", "Add Server"},
 };
 
 const Entry *find(const QByteArray &key)
@@ -143,9 +146,16 @@ Command Describe(const QByteArray &text)
     if (e) {
         c.replySize = e->replySize;
         c.refusal = QString::fromLatin1(e->refusal);
+        c.name = QString::fromLatin1(e->name);
     }
     c.silent = text == "42";
     return c;
+}
+
+QString NotAnsweredText(const QString &name)
+{
+    return QStringLiteral("The ORVI Engine has not answered the ") + name
+           + QStringLiteral(" command in time: it may still carry it out.");
 }
 
 void EndLink() { g_linkEnded = true; }
@@ -254,8 +264,8 @@ void SendWithoutAnswer(const Command &command)
 
 namespace {
 
-Result sendAndTell(const QByteArray &command, int replySize, const QString &refusalText, bool silent,
-                   const BeforeMessage &beforeMessage)
+Result sendAndTell(const QByteArray &command, int replySize, const QString &refusalText, const QString &name,
+                   bool silent, const BeforeMessage &beforeMessage)
 {
     Result result;
     const bool gui = onGuiThread();
@@ -305,6 +315,8 @@ Result sendAndTell(const QByteArray &command, int replySize, const QString &refu
     QString failure;
     if (result.outcome == Outcome::NoConnection)
         failure = QLatin1String(ConnectFailureText);
+    else if (result.outcome == Outcome::Refused && result.unanswered && !name.isEmpty())
+        failure = NotAnsweredText(name);
     else if (result.outcome == Outcome::Refused)
         failure = refusalText;
     if (failure.isEmpty())
@@ -321,12 +333,19 @@ Result sendAndTell(const QByteArray &command, int replySize, const QString &refu
 
 Result Send(const QByteArray &command, int replySize, const QString &refusalText, bool silent)
 {
-    return sendAndTell(command, replySize, refusalText, silent, BeforeMessage());
+    return sendAndTell(command, replySize, refusalText, QString(), silent, BeforeMessage());
 }
 
 Result Send(const Command &command, const BeforeMessage &beforeMessage)
 {
-    return sendAndTell(command.text, command.replySize, command.refusal, command.silent, beforeMessage);
+    return sendAndTell(command.text, command.replySize, command.refusal, command.name, command.silent, beforeMessage);
+}
+
+Result AskQuietly(const QByteArray &text)
+{
+    Command ask = Describe(text);
+    ask.silent = true;
+    return Send(ask);
 }
 
 Command Login(const QString &user, const QString &password, const QString &server, const QString &interfaceIp)

@@ -48,9 +48,10 @@ QByteArray Build(const QString &code, const QStringList &args = QStringList());
 
 // Runs one exchange under EngineCommandLock. replySize 0: only the acknowledgement
 // is read. A connection failure shows ConnectFailureText and a refusal shows
-// refusalText, each in a CMsgBox "Information" while the lock is held; `silent`
-// shows nothing (the status poll). On the GUI thread the socket work runs beside
-// it (WaitSign::runBlocking), and the lock and the exchange show the wait cursor
+// refusalText (a silence too: a command sent so has no name), each in a CMsgBox
+// "Information" while the lock is held; `silent` shows nothing (the status
+// poll). On the GUI thread the socket work runs beside it
+// (WaitSign::runBlocking), and the lock and the exchange show the wait cursor
 // once they hold the windows more than a moment.
 Result Send(const QByteArray &command, int replySize = 0, const QString &refusalText = QString(),
             bool silent = false);
@@ -98,19 +99,30 @@ void ReportFailuresToTrace();
 QByteArray UnderWay();
 
 // A ready-to-send command: its text, the most reply bytes read after an
-// acceptance (0: none) and the text shown when the engine refuses it.
+// acceptance (0: none), the text shown when the engine refuses it, and the
+// name the operator knows it by. A named command the engine took and left
+// unanswered is not said to have failed: the engine may still carry it out,
+// and NotAnsweredText says so instead. Commands that only ask have no name.
 struct Command {
     QByteArray text;
     int replySize = 0;
     QString refusal;
+    QString name;
     bool silent = false;
 };
+
+// "The ORVI Engine has not answered the <name> command in time: it may still carry it out."
+QString NotAnsweredText(const QString &name);
 
 // The refusal text and reply cap of a command text, looked up by the whole text
 // first ("24$2") and then by its code ("12"); an unknown code has neither.
 Command Describe(const QByteArray &text);
 
 Result Send(const Command &command, const BeforeMessage &beforeMessage = BeforeMessage());
+
+// A question the console asks for itself, to learn what the engine holds: its
+// failure is no news to the operator and shows nothing.
+Result AskQuietly(const QByteArray &text);
 
 // For an end at once: connects (within a short bound, without the lock), sends
 // the command and closes, reading no answer: an engine that is only stopped reads

@@ -476,10 +476,31 @@ public:
         // The settings in force before that Save and those it took, for the
         // window to take should the engine show it carried the Save out.
         OptionsSettings SettingsBefore, SettingsTaken;
+        quint64 AddFixedIp = 0;      // "59$": the engine may hold a contact the phonebook lacks
+        FixedIpContact FixedIpSent;
+        quint64 DeleteContact = 0;   // "60$": the engine may have deleted a contact the phonebook shows
+        friendsProfile ContactDeleted;
     };
     LateEngineCommands LateAnswers;
+    // "61$", sent from the login page: the engine may hold a server the server
+    // box lacks. Not of a sign-in, as the server box is not: the sign-in's
+    // beginning and end leave it.
+    quint64 LateServerAdd = 0;
+    QString LateServerName;
     // Run by the status display (GetStatus): true when it has ended the sign-in.
     bool SettleLateCommands();
+    // Put the window in step with what the engine holds after an "61$", or a
+    // "59$" and "60$", it left unanswered, read from its answer to a question
+    // ("57", "43"): the server box gains the server, the phonebook gains the
+    // contact or loses the one deleted; where the answer tells nothing, the
+    // console says that it is not known. Asked for by a press of the same kind
+    // (`pressed`, the name of its command), it first says so and returns false
+    // while the engine still answers nothing, and the press sends nothing.
+    bool SettleLateServer(const QString &pressed = QString());
+    bool SettleLateContacts(const QString &pressed = QString());
+    // "It is not known whether the ORVI Engine has <done>: it answers again, but
+    // the <command> it did not answer in time may or may not have been carried out."
+    static QString LateNotKnownText(const char *done, const char *command);
     // Whether the settings the engine holds now (its login data, "43") are those
     // of the unanswered Save: 1 they are, 0 they are not, -1 its answer tells
     // nothing.
@@ -678,6 +699,11 @@ public:
     // Builds the widgets of the table's last row for the contact. A duplicate adds
     // nothing and takes away the empty row its producer inserted; false then.
     bool AddPhonebookRow(const friendsProfile &profile);
+    // What the engine's "59$" makes of the phonebook: the contact's row, last, online.
+    void AddFixedIpRow(const FixedIpContact &contact);
+    // What its "60$" makes of it: the row goes, and with it the contact's
+    // fixed-IP record and the selections.
+    void RemovePhonebookRow(int row);
     // Marks the row of (id, port) and makes it SelectedRow; ("", "") marks none.
     void HighlightPhonebookSelection(const QString &id, const QString &port);
     // Appends the ticked contacts to CallSelection and ChatSelection and unticks

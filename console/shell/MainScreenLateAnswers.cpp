@@ -6,8 +6,10 @@
 // answers one it has read them: the window goes by what the engine's own
 // answers show of them, says so, and sends none of them again. A call shows in
 // the status poll as any call does. The settings the engine holds come back in
-// its login data. Its sign-in it reports nowhere: whether a LogOut was carried
-// out is not known, and the console stays signed in.
+// its login data, and so do its contacts (the fixed-IP ones among them); its
+// servers come with its network interfaces. Its sign-in it reports nowhere:
+// whether a LogOut was carried out is not known, and the console stays signed
+// in.
 
 #include "MainScreen.h"
 
@@ -83,6 +85,17 @@ bool MainScreen::SettleLateCommands()
             CMsgBox box("Information", held == 1 ? SettingsCarriedOut : held == 0 ? SettingsNotHeld : SettingsNotKnown);
         });
     }
+    // Settled only while no wait is open, whose code would find the rows or
+    // the server box changed under it (a later status display settles them,
+    // or a press of the same kind first); never once the end has begun.
+    const quint64 answered = EngineCommand::LastAnsweredExchange();
+    auto due = [this, answered](quint64 exchange) {
+        return exchange != 0 && answered > exchange && !ShutdownStarted && !AfterWaits::Open();
+    };
+    if (due(LateAnswers.AddFixedIp) || due(LateAnswers.DeleteContact))
+        SettleLateContacts();
+    if (due(LateServerAdd))
+        SettleLateServer();
     if (settled(LateAnswers.LogOut)) {
         AfterWaits::Run(this, [this] {
             if (LoginState != 1 || ShutdownStarted)
@@ -91,4 +104,11 @@ bool MainScreen::SettleLateCommands()
         });
     }
     return signedIn && LoginState != 1;
+}
+
+QString MainScreen::LateNotKnownText(const char *done, const char *command)
+{
+    return QStringLiteral("It is not known whether the ORVI Engine has ") + QLatin1String(done)
+           + QStringLiteral(": it answers again, but the ") + QLatin1String(command)
+           + QStringLiteral(" it did not answer in time may or may not have been carried out.");
 }

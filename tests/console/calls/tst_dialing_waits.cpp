@@ -131,7 +131,8 @@ private slots:
         QTest::newRow("second call, hold: yes, connect again") << true << "connect";
     }
     // An engine stopped while signed in (kill -STOP): a row's call button waits,
-    // with the wait cursor over the window, and says the call failed. Bob called
+    // with the wait cursor over the window, and says that the engine has not
+    // answered and may still place the call. Bob called
     // again (his call button, or his box and connect) while the engine still
     // answers nothing is not asked for again, nor the open call held for it: the
     // console says why. The engine places the call once it goes on, and the
@@ -160,9 +161,10 @@ private slots:
         cb->clickCall("Bob Baker");
         const qint64 ms = held.elapsed();
         watch.stop();
-        const QString failed = "Call Command Failed!!!";
-        QCOMPARE(dialogs.texts(), callOpen ? QStringList({"Do you want to put current call on hold?", failed})
-                                           : QStringList{failed});
+        const QString notAnswered =
+            "The ORVI Engine has not answered the Call command in time: it may still carry it out.";
+        QCOMPARE(dialogs.texts(), callOpen ? QStringList({"Do you want to put current call on hold?", notAnswered})
+                                           : QStringList{notAnswered});
         QVERIFY2(ms >= limit - 20 && ms < 2 * limit + 2000, qPrintable(QString::number(ms)));
         QVERIFY(watch.seen());
         QCOMPARE(cb->w->Calls.MirroredPage.data(), alice.data());
@@ -220,9 +222,10 @@ private slots:
         cb->engine().clearLog();
         cb->engine().setPaused(true);
         cb->clickCall("Bob Baker");
-        const QString failed = "Call Command Failed!!!";
+        const QString notAnswered =
+            "The ORVI Engine has not answered the Call command in time: it may still carry it out.";
         const QStringList shown =
-            lineOpen ? QStringList({"Do you want to put current call on hold?", failed}) : QStringList{failed};
+            lineOpen ? QStringList({"Do you want to put current call on hold?", notAnswered}) : QStringList{notAnswered};
         QCOMPARE(dialogs.texts(), shown);
 
         // Read when the engine goes on, as a stopped process reads what waited.

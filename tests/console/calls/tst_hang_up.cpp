@@ -95,7 +95,8 @@ private slots:
     }
 
     // An engine stopped during a call (kill -STOP): the disconnect button waits,
-    // with the wait cursor over the window, and says it failed; the engine ends
+    // with the wait cursor over the window, and says that the engine may still
+    // carry it out; the engine ends
     // its calls once it goes on, and the window shows that then: the call's page
     // goes. It was asked once.
     void lateHangUpIsShownOnceTheEngineAnswers()
@@ -115,7 +116,9 @@ private slots:
         QTest::mouseClick(g_MainForm.disconnectTb, Qt::LeftButton);
         const qint64 ms = held.elapsed();
         watch.stop();
-        QCOMPARE(dialogs.texts(), QStringList{"Disconnect Failed."});
+        const QStringList notAnswered{
+            "The ORVI Engine has not answered the Disconnect command in time: it may still carry it out."};
+        QCOMPARE(dialogs.texts(), notAnswered);
         QVERIFY2(ms >= limit - 20 && ms < 2 * limit + 2000, qPrintable(QString::number(ms)));
         QVERIFY(watch.seen());
         QVERIFY(!alice.isNull());
@@ -125,7 +128,7 @@ private slots:
         QVERIFY(alice.isNull());
         QCOMPARE(cb->w->Calls.CallLineCount, 0);
         QCOMPARE(cb->sent("31"), QList<QByteArray>{"31"});
-        QCOMPARE(dialogs.texts(), QStringList{"Disconnect Failed."});
+        QCOMPARE(dialogs.texts(), notAnswered);
     }
 
     // A hosted conference of three LAN consoles: the watch finds the first one
@@ -201,7 +204,7 @@ private slots:
     // the hang-up waits for the engine within its bound, after the status poll's
     // exchange that holds the engine lock, the poll starts none more, and the
     // console ends with 0. At the system's request (SIGTERM, as it reaches the
-    // program) nobody is there to answer a message: the failure shows no box;
+    // program) nobody is there to answer a message: the silence shows no box;
     // the tray's Quit shows it. A second request during the wait ends the
     // console at once.
     void endDuringACallWithTheEngineStopped_data()
@@ -210,7 +213,10 @@ private slots:
         QTest::addColumn<QStringList>("shown");
         QTest::newRow("SIGTERM") << "SIGTERM" << QStringList();
         QTest::newRow("SIGTERM, then SIGINT during the wait") << "SIGTERM twice" << QStringList();
-        QTest::newRow("tray Quit") << "tray Quit" << QStringList{"Would you like to quit ORVI?", "Disconnect Failed."};
+        QTest::newRow("tray Quit") << "tray Quit"
+                                   << QStringList{"Would you like to quit ORVI?",
+                                                  "The ORVI Engine has not answered the Disconnect command in time: it "
+                                                  "may still carry it out."};
     }
     void endDuringACallWithTheEngineStopped()
     {
@@ -427,9 +433,9 @@ private slots:
 
     // A call the stopped engine took and left unanswered may be placed once it
     // goes on: an end meanwhile hangs it up as well, so that no call is left on
-    // air after the console has gone. The end may come after "Call Command
-    // Failed!!!" or while it is on screen (its answerer waits as the box does,
-    // in an event loop of its own).
+    // air after the console has gone. The end may come after the message that
+    // the engine has not answered, or while it is on screen (its answerer waits
+    // as the box does, in an event loop of its own).
     void endWithAnUnansweredCall_data()
     {
         QTest::addColumn<QString>("way");
@@ -440,6 +446,8 @@ private slots:
     }
     void endWithAnUnansweredCall()
     {
+        const QString notAnswered =
+            "The ORVI Engine has not answered the Call command in time: it may still carry it out.";
         QFETCH(QString, way);
         QFETCH(bool, duringMessage);
         SystemEnds ends(1500);
@@ -457,7 +465,7 @@ private slots:
         if (duringMessage) {
             dialogs.onExec([&](QDialog *dialog) {
                 auto *box = qobject_cast<CMsgBox *>(dialog);
-                if (!box || box->textLabel()->text() != "Call Command Failed!!!")
+                if (!box || box->textLabel()->text() != notAnswered)
                     return;
                 ::raise(SIGTERM);
                 endedInMessage = QTest::qWaitFor([&] { return !exits.isEmpty(); }, 30000);
@@ -467,7 +475,7 @@ private slots:
             cb->connectTo({"Alice Archer"});
         else
             cb->clickCall("Alice Archer");
-        QCOMPARE(dialogs.texts(), QStringList{"Call Command Failed!!!"});
+        QCOMPARE(dialogs.texts(), QStringList{notAnswered});
         if (duringMessage) {
             QVERIFY2(endedInMessage, "the end did not come while the message was on screen");
         } else {

@@ -250,6 +250,141 @@ private slots:
         QVERIFY(pb->aligned());
     }
 
+    // An engine stopped (kill -STOP) while a fixed-IP contact is added or a
+    // contact deleted: the press is not said to have failed, as the engine may
+    // still carry it out, and one of the same kind pressed while the engine
+    // answers nothing sends nothing and says why. Once it goes on the phonebook
+    // follows the engine's login data: at the next press of the kind (an add
+    // of the contact it holds closes the form; a contact chosen for a delete
+    // stays chosen while the rows move), or at the status display. Nothing is
+    // sent twice, and the engine numbers the rows as the console shows them.
+    void lateEditsAreSentOnce_data()
+    {
+        QTest::addColumn<QString>("edit");      // "add Studio", "delete <name>"
+        QTest::addColumn<QString>("goesOn");    // carry out, refuse
+        QTest::addColumn<QString>("then");      // press again: the same add, or "delete <name>"; empty: the status display
+        QTest::addColumn<bool>("pressedWhileStopped");
+        QTest::addColumn<QStringList>("commands");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QStringList>("finalNames");
+        const QString addNotAnswered =
+            "The ORVI Engine has not answered the Add Fix IP Contact command in time: it may still carry it out.";
+        const QString addWaits = "The ORVI Engine has not answered the last Add Fix IP Contact yet: no Add Fix IP "
+                                 "Contact is sent before it answers.";
+        const QString deleteNotAnswered =
+            "The ORVI Engine has not answered the Delete command in time: it may still carry it out.";
+        const QString deleteWaits =
+            "The ORVI Engine has not answered the last Delete yet: no Delete is sent before it answers.";
+        const QString add = "59$Studio$10.0.0.5$9141$Loopback";
+        const QStringList all{"Alice Archer", "Bob Baker", "Carol Cole", "Dave Dunn"};
+        QTest::newRow("add carried out, pressed again while stopped and after")
+            << "add Studio" << "carry out" << "add Studio" << true << QStringList{add}
+            << QStringList{addNotAnswered, addWaits} << all + QStringList{"Studio"};
+        QTest::newRow("add refused, pressed again")
+            << "add Studio" << "refuse" << "add Studio" << false << QStringList{add, add}
+            << QStringList{addNotAnswered} << all + QStringList{"Studio"};
+        QTest::newRow("add carried out, the status display")
+            << "add Studio" << "carry out" << "" << false << QStringList{add} << QStringList{addNotAnswered}
+            << all + QStringList{"Studio"};
+        QTest::newRow("delete carried out, another pressed while stopped and after")
+            << "delete Bob Baker" << "carry out" << "delete Carol Cole" << true << QStringList{"60$1", "60$1"}
+            << QStringList{deleteNotAnswered, deleteWaits} << QStringList{"Alice Archer", "Dave Dunn"};
+        QTest::newRow("delete refused, the status display")
+            << "delete Bob Baker" << "refuse" << "" << false << QStringList{"60$1"} << QStringList{deleteNotAnswered}
+            << all;
+        QTest::newRow("delete carried out, the status display")
+            << "delete Bob Baker" << "carry out" << "" << false << QStringList{"60$1"}
+            << QStringList{deleteNotAnswered} << QStringList{"Alice Archer", "Carol Cole", "Dave Dunn"};
+    }
+    void lateEditsAreSentOnce()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, goesOn);
+        QFETCH(QString, then);
+        QFETCH(bool, pressedWhileStopped);
+        QFETCH(QStringList, commands);
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, finalNames);
+        const ShortReceiveLimit shortLimit(1500);
+        QVERIFY(pb->signIn());
+        MainScreen *w = pb->w;
+        ScriptedDialogs dialogs;
+        const QByteArray code = edit.startsWith("add") ? "59" : "60";
+        auto deleteRow = [&](const QString &name) {
+            pb->select(name);
+            dialogs.answer(1);
+            QVERIFY(PhonebookBench::choose(w->qMenuContacts, "Delete"));
+        };
+        // What the engine makes of the held request, set before it goes on.
+        auto goOn = [&] {
+            if (goesOn == "refuse")
+                pb->engine().script(code, EngineStandin::Response::refuse());
+            pb->engine().setPaused(false);
+            QTRY_COMPARE(pb->engine().count(code), 1);
+            pb->engine().clearScripts();
+        };
+        const int asked = pb->engine().count("43");
+        pb->engine().setPaused(true);
+        if (edit.startsWith("add")) {
+            dialogs.onExec([&](QDialog *d) {
+                auto *dialog = dynamic_cast<CAddFixedIP *>(d);
+                if (!dialog)
+                    return;
+                dialog->show();
+                QTest::keyClicks(dialog->m_pIPEdit, "10.0.0.5");
+                QTest::keyClicks(dialog->m_pPortEdit, "9141");
+                retypeText(dialog->m_pNameEdit, "Studio");
+                QTest::mouseClick(dialog->m_pAddButton, Qt::LeftButton);
+                if (pressedWhileStopped)
+                    QTest::mouseClick(dialog->m_pAddButton, Qt::LeftButton);
+                QVERIFY(dialog->isVisible());
+                QVERIFY(dialog->m_pErrorLine->isHidden());
+                goOn();
+                if (then.isEmpty())
+                    QTest::mouseClick(dialog->m_pCancelButton, Qt::LeftButton);
+                else
+                    QTest::mouseClick(dialog->m_pAddButton, Qt::LeftButton);
+                QVERIFY(!dialog->isVisible());
+            });
+            QTest::mouseClick(g_MainForm.qAddFixedIPRadioButton, Qt::LeftButton);
+            QTest::mouseClick(g_MainForm.addContactTb, Qt::LeftButton);
+            dialogs.onExec(nullptr);
+        } else {
+            deleteRow(edit.section(' ', 1));
+            if (pressedWhileStopped)
+                QVERIFY(PhonebookBench::choose(w->qMenuContacts, "Delete"));
+            goOn();
+            if (!then.isEmpty())
+                deleteRow(then.section(' ', 1));
+        }
+        if (then.isEmpty())
+            QTRY_VERIFY2(pb->engine().count("43") > asked, "the status display read nothing");
+        QTRY_COMPARE(names(), finalNames);
+
+        QStringList sent;
+        for (const QByteArray &c : pb->engine().commands()) {
+            if (c.startsWith("59$") || c.startsWith("60$"))
+                sent << QString::fromLatin1(c);
+        }
+        QCOMPARE(sent, commands);
+        QStringList shown;
+        for (const QString &t : dialogs.texts()) {
+            if (!t.startsWith("Remove ") && !t.isEmpty())
+                shown << t;
+        }
+        QCOMPARE(shown, texts);
+        QVERIFY(pb->aligned());
+        QVERIFY(!w->ActiveAddFixedIpDialog);
+        // The engine numbers the rows as the console shows them.
+        const QStringList parts = QString::fromLatin1(pb->bench->demo.loginData()).split("?*JUX*?");
+        QStringList engineNames;
+        for (const QString &item : parts.at(1).split('#', Qt::SkipEmptyParts))
+            engineNames << (item.section('$', 1, 1) + ' ' + item.section('$', 2, 2));
+        for (const QString &item : parts.at(0).section('$', 8).split('#', Qt::SkipEmptyParts))
+            engineNames << item.section(',', 0, 0);
+        QCOMPARE(engineNames, finalNames);
+    }
+
     // Adds and deletes in any order, refusals among them: "59$" adds a last row,
     // "60$" names the row that goes, and rows, lists and the engine's numbering
     // stay in step.

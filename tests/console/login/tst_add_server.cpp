@@ -131,6 +131,117 @@ private slots:
             QCOMPARE(serverLocationCb->currentText(), name);
     }
 
+    // An engine stopped (kill -STOP) while Add Server waits: the press is not
+    // said to have failed, as the engine may still add the server. Pressed again
+    // while it still answers nothing, it sends nothing and says why. Once it goes
+    // on, the next press asks it for its servers: one it holds joins the server
+    // box, and is not sent again (the press that names it gets it selected, the
+    // form closed); one it refused is sent anew; an answer without its servers
+    // is said to leave it unknown. Without a press, a sign-in's answers settle
+    // it as well.
+    void lateAddServerIsSentOnce_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("goesOn");     // what the engine makes of it: carry out, refuse, tell nothing
+        QTest::addColumn<bool>("pressedWhileStopped");
+        QTest::addColumn<QString>("then");       // same name, other name, sign-in
+        QTest::addColumn<QStringList>("sentNames");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QStringList>("gained"); // server box entries added, in order
+        QTest::addColumn<QString>("engineHolds");
+        const QString notAnswered =
+            "The ORVI Engine has not answered the Add Server command in time: it may still carry it out.";
+        const QString stillWaits =
+            "The ORVI Engine has not answered the last Add Server yet: no Add Server is sent before it answers.";
+        const QString notKnown = "It is not known whether the ORVI Engine has added the server: it answers again, "
+                                 "but the Add Server it did not answer in time may or may not have been carried out.";
+        QTest::newRow("carried out, pressed again while stopped and after")
+            << "Late A" << "carry out" << true << "same name" << QStringList{"Late A"}
+            << QStringList{notAnswered, stillWaits} << QStringList{"Late A"} << "Late A";
+        QTest::newRow("refused, pressed again")
+            << "Late B" << "refuse" << false << "same name" << QStringList{"Late B", "Late B"}
+            << QStringList{notAnswered} << QStringList{"Late B"} << "Late B";
+        QTest::newRow("carried out, another name pressed")
+            << "Late C" << "carry out" << false << "other name" << QStringList{"Late C", "Late C2"}
+            << QStringList{notAnswered} << QStringList{"Late C", "Late C2"} << "Late C";
+        QTest::newRow("carried out, servers not given")
+            << "Late D" << "tell nothing" << false << "same name" << QStringList{"Late D"}
+            << QStringList{notAnswered, notKnown} << QStringList{} << "Late D";
+        QTest::newRow("carried out, then a sign-in")
+            << "Late E" << "carry out" << false << "sign-in" << QStringList{"Late E"} << QStringList{notAnswered}
+            << QStringList{"Late E"} << "Late E";
+    }
+    void lateAddServerIsSentOnce()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, goesOn);
+        QFETCH(bool, pressedWhileStopped);
+        QFETCH(QString, then);
+        QFETCH(QStringList, sentNames);
+        QFETCH(QStringList, messages);
+        QFETCH(QStringList, gained);
+        QFETCH(QString, engineHolds);
+        const ShortReceiveLimit shortLimit(1500);
+        loginPage();
+        QComboBox *servers = g_MainForm.serverLocationCb;
+        QStringList before;
+        for (int i = 0; i < servers->count(); ++i)
+            before << servers->itemText(i);
+        ScriptedDialogs dialogs;
+        bool open = false;
+        whenShown(dialogs, "AddServerDialog", [&](QDialog *dialog) {
+            AddServerForm *holder = g_MainForm.pAddServerForm;
+            retypeText(holder->qServerNameEdit, name);
+            retypeText(holder->qServerPrimaryIPEdit, "sip.late.fm");
+            retypeText(holder->qServerSecondaryIPEdit, "10.0.0.7");
+            bench.engine.setPaused(true);
+            click(holder->qAddServerTB);
+            if (pressedWhileStopped)
+                click(holder->qAddServerTB);
+            QVERIFY(dialog->isVisible());
+            // Read when the engine goes on, as a stopped process reads what waited.
+            if (goesOn == "refuse")
+                bench.engine.script("61", EngineStandin::Response::refuse());
+            if (goesOn == "tell nothing")
+                bench.engine.script("57", EngineStandin::Response::refuse());
+            bench.engine.setPaused(false);
+            QTRY_COMPARE(bench.engine.count("61") + bench.engine.count("57"), pressedWhileStopped ? 2 : 1);
+            if (goesOn == "refuse")
+                bench.engine.clearScripts();
+            if (then == "sign-in") {
+                click(holder->qCloseTB);
+            } else {
+                if (then == "other name")
+                    retypeText(holder->qServerNameEdit, name + "2");
+                click(holder->qAddServerTB);
+            }
+            open = dialog->isVisible();
+        });
+        emit g_MainForm.findServersLabel->linkActivated("#");
+        if (then == "sign-in") {
+            LoginBench::logIn("demo-user", "secret");
+            QTRY_VERIFY(servers->findText(name) >= 0);
+        }
+
+        QStringList sent;
+        for (const QByteArray &c : bench.engine.commands()) {
+            if (c.startsWith("61$"))
+                sent << QString::fromLatin1(c.split('$').value(1));
+        }
+        QCOMPARE(sent, sentNames);
+        QCOMPARE(shownMessages(dialogs), messages);
+        QStringList after;
+        for (int i = 0; i < servers->count(); ++i)
+            after << servers->itemText(i);
+        QCOMPARE(after, before + gained);
+        QCOMPARE(open, gained.isEmpty());
+        if (then != "sign-in" && !gained.isEmpty())
+            QCOMPARE(servers->currentText(), gained.last());
+        // The engine holds each server once.
+        const QStringList held = QString::fromLatin1(bench.demo.interfaces()).section("#@", 1).split('$');
+        QCOMPARE(held.count(engineHolds), 1);
+    }
+
     // The form's tip, which shows where the pointer rests on the form itself,
     // is readable.
     void formTipReadable()

@@ -136,7 +136,8 @@ private slots:
     }
     // An engine stopped while signed in (kill -STOP): LogOut from the menu waits
     // for the status poll's exchange and then its own, each as long as an
-    // answer's limit, with the wait cursor over the window, and says it failed.
+    // answer's limit, with the wait cursor over the window, and says that the
+    // engine may still carry it out.
     // LogOut chosen again while the engine still answers nothing sends nothing
     // and says why. Once it goes on the engine carries the logout out or refuses
     // it, answering a connection the console has closed, and reports its sign-in
@@ -158,14 +159,16 @@ private slots:
         QVERIFY(ChooseMenuEntry(w->qMenuORVI, "LogOut"));
         const qint64 ms = held.elapsed();
         watch.stop();
-        QCOMPARE(dialogs.texts(), QStringList{"LogOut Command Failed!!!"});
+        const QString notAnswered =
+            "The ORVI Engine has not answered the LogOut command in time: it may still carry it out.";
+        QCOMPARE(dialogs.texts(), QStringList{notAnswered});
         QVERIFY2(ms >= limit - 20 && ms < 2 * limit + 2000, qPrintable(QString::number(ms)));
         QVERIFY(watch.seen());
         QVERIFY2(watch.firstShownMs() < limit, qPrintable(QString::number(watch.firstShownMs())));
         QCOMPARE(bench.page(), 2);
         QCOMPARE(LoginState.load(), 1);
         QVERIFY(w->qMenuContacts);
-        QStringList shown{"LogOut Command Failed!!!"};
+        QStringList shown{notAnswered};
         if (pressedAgain) {
             QVERIFY(ChooseMenuEntry(w->qMenuORVI, "LogOut"));
             shown << "The ORVI Engine has not answered the last LogOut yet: no LogOut is sent before it answers.";

@@ -319,9 +319,10 @@ private slots:
         QTest::newRow("engine out of reach") << "" << "" << "" << false << Response()
                                              << QStringList{EngineCommand::ConnectFailureText};
         QTest::newRow("engine silent") << "" << "" << "" << true << silent
-                                       << QStringList{failed, "The ORVI Engine has not saved the settings: the "
-                                                              "settings it holds are not those of the Save it did "
-                                                              "not answer in time."};
+                                       << QStringList{"The ORVI Engine has not answered the Save Settings command in "
+                                                      "time: it may still carry it out.",
+                                                      "The ORVI Engine has not saved the settings: the settings it "
+                                                      "holds are not those of the Save it did not answer in time."};
     }
     void failedSaveLeavesTheSettingsInForce()
     {
@@ -388,8 +389,8 @@ private slots:
     }
 
     // An engine stopped while signed in (kill -STOP): Save waits, with the wait
-    // cursor over the window, and says it failed, and the window keeps what it
-    // showed. Once the engine goes on it carries the Save out or refuses it,
+    // cursor over the window, says that the engine may still carry it out, and
+    // the window keeps what it showed. Once the engine goes on it carries the Save out or refuses it,
     // answering a connection the console has closed; its next answer has the
     // console read back the settings it holds (its login data), without sending
     // the Save again. Holding the settings sent, it has the console take them
@@ -423,7 +424,8 @@ private slots:
         OptionsBench o;
         QVERIFY(o.start());
         QVERIFY(o.logIn());
-        const QString failed = "Save Settings Command Failed!!!";
+        const QString notAnswered =
+            "The ORVI Engine has not answered the Save Settings command in time: it may still carry it out.";
         // No entry left by an earlier save: the late one is the one that writes it.
         QVERIFY(Autostart::disable(RunValueName));
         qint64 ms = -1;
@@ -440,7 +442,7 @@ private slots:
             watch->stop();
         });
         QVERIFY(watch);
-        QCOMPARE(o.messages(), QStringList{failed});
+        QCOMPARE(o.messages(), QStringList{notAnswered});
         QVERIFY2(ms >= limit - 20 && ms < 2 * limit + 2000, qPrintable(QString::number(ms)));
         QVERIFY(watch->seen());
         QVERIFY(!Autostart::isEnabled(RunValueName));
@@ -457,7 +459,7 @@ private slots:
             o.engine().script("43", EngineStandin::Response::refuse());
         o.engine().setPaused(false);
         QTRY_COMPARE(o.messages().size(), 2);
-        QCOMPARE(o.messages(), QStringList({failed, shown}));
+        QCOMPARE(o.messages(), QStringList({notAnswered, shown}));
         QCOMPARE(o.saves().size(), 1);
         QCOMPARE(o.engine().count("43"), loginDataAsked + 1);
         QCOMPARE(LoginState.load(), 1);
@@ -485,14 +487,16 @@ private slots:
         OptionsBench o;
         QVERIFY(saveLeftUnanswered(o));
         QVERIFY(ChooseMenuEntry(o.w->qMenuORVI, "LogOut"));
-        const QStringList failed{"Save Settings Command Failed!!!", "LogOut Command Failed!!!"};
-        QCOMPARE(o.messages(), failed);
+        const QStringList notAnswered{
+            "The ORVI Engine has not answered the Save Settings command in time: it may still carry it out.",
+            "The ORVI Engine has not answered the LogOut command in time: it may still carry it out."};
+        QCOMPARE(o.messages(), notAnswered);
         const int loginDataAsked = o.engine().count("43");
 
         o.engine().setPaused(false);
         QTRY_COMPARE(o.messages().size(), 4);
         QCOMPARE(o.messages(),
-                 failed + QStringList({"It is not known whether the ORVI Engine has saved the settings: it answers "
+                 notAnswered + QStringList({"It is not known whether the ORVI Engine has saved the settings: it answers "
                                        "again, but the Save it did not answer in time may or may not have been "
                                        "carried out.",
                                        "It is not known whether the ORVI Engine has logged out: it answers again, "
@@ -513,8 +517,9 @@ private slots:
         const ShortReceiveLimit shortLimit(limit);
         OptionsBench o;
         QVERIFY(saveLeftUnanswered(o));
-        const QStringList failed{"Save Settings Command Failed!!!"};
-        QCOMPARE(o.messages(), failed);
+        const QStringList notAnswered{
+            "The ORVI Engine has not answered the Save Settings command in time: it may still carry it out."};
+        QCOMPARE(o.messages(), notAnswered);
         const quint16 port = o.engine().port();
         // The status poll's next request waits on the engine, as the Save did.
         QTRY_VERIFY(KernelSockets::Any(port, true, {KernelSockets::Established}));
@@ -523,7 +528,7 @@ private slots:
         QTRY_VERIFY(!KernelSockets::Any(port, true, {KernelSockets::Established, KernelSockets::CloseWait}));
         // A silence: the console would say so within a status poll or two.
         QVERIFY(!QTest::qWaitFor([&] { return o.messages().size() > 1; }, 2000));
-        QCOMPARE(o.messages(), failed);
+        QCOMPARE(o.messages(), notAnswered);
         QVERIFY(!QFile::exists(Autostart::filePath(RunValueName)));
         QCOMPARE(LoginState.load(), 1);
         QVERIFY(!shownByOptions(o).autoLaunch);

@@ -63,7 +63,10 @@ private slots:
                                      << QString(EngineCommand::ConnectFailureText);
         QTest::newRow("closed without answer") << 3 << int(EngineCommand::Outcome::Refused)
                                                << "Busy Status Command Failed.";
-        QTest::newRow("silent engine") << 4 << int(EngineCommand::Outcome::Refused) << "Busy Status Command Failed.";
+        // Taken and left unanswered: the engine may still carry it out.
+        QTest::newRow("silent engine") << 4 << int(EngineCommand::Outcome::Refused)
+                                       << "The ORVI Engine has not answered the Busy Status command in time: it may "
+                                          "still carry it out.";
     }
     void outcomes()
     {
