@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -130,10 +131,16 @@ void CReportRecorder::CopyWavHeader(unsigned char out[44]) const
 }
 
 namespace {
-// Why the recording's file cannot be made, empty when it can. The file itself
-// is left as it was.
+// Why the recording's file cannot be made, empty when it can: a new one is
+// created, an older one is replaced (removed, as its folder allows, else
+// written over from the start). The file itself is left as it was.
 QString FileRefusal(const QString &path, bool exists)
 {
+    // As the console's own rights stand (not those of the user it was started by).
+    const QFileInfo file(path);
+    if (exists && !file.isDir()
+        && ::faccessat(AT_FDCWD, QFile::encodeName(file.absolutePath()).constData(), W_OK | X_OK, AT_EACCESS) == 0)
+        return QString();
     QFile probe(path);
     if (!probe.open(QIODevice::WriteOnly | QIODevice::Append))
         return probe.errorString();

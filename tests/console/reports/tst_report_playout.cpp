@@ -11,6 +11,7 @@
 #include "ReportsKit.h"
 #include "TraceLog.h"
 #include "ReportFiles.h"
+#include "OperatorFilePermissions.h"
 #include "Timings.h"
 #include "WaitCursorWatch.h"
 
@@ -762,6 +763,34 @@ private slots:
                           Qt::LeftButton);
         QCOMPARE(WholeReportOnDisk(next, 22050), QString());
         QCOMPARE(WholeReportOnDisk(first, 44100), QString());
+    }
+
+    // "File a Report" for the name of an older file replaces it, as the
+    // operator chose: also one that is read-only, in a folder he may write.
+    void fileAReportReplacesAnOlderFile_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("writable") << false;
+        QTest::newRow("read-only, in a folder the operator may write") << true;
+    }
+    void fileAReportReplacesAnOlderFile()
+    {
+        QFETCH(bool, readOnly);
+        FakeBackendScope fake;
+        ScriptedDialogs dialogs;
+        const QString file = reports.folder + "/Interview.wav";
+        QDir().mkpath(reports.folder);
+        QVERIFY(Wav::Write(file, QByteArray(5000, 'o')));
+        if (readOnly)
+            QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        {
+            const OperatorFilePermissions asTheOperator;
+            QVERIFY2(recordASecond(fake, dialogs, file) >= 0, qPrintable(dialogs.texts().join(" | ")));
+        }
+        QCOMPARE(dialogs.count(), 1);   // the save dialog alone
+        QTest::mouseClick(g_MainForm.phoneAreaStackWidget->currentWidget()->findChild<QToolButton *>("m_pSaveButton"),
+                          Qt::LeftButton);
+        QCOMPARE(WholeReportOnDisk(file, 44100), QString());
     }
 
     // A console killed while it records (SIGKILL: nothing of it runs any more)
