@@ -324,9 +324,18 @@ private slots:
         QCOMPARE(w->ReportSentSamples.load(), heldAt);
         // Held, the window shows what is left of the report.
         QCOMPARE(rm()->qRemainingTimeInfo->text(), QString("00:%1").arg(20 - heldAt / 44100, 2, 10, QChar('0')));
-        Timings::set(Timings::ReportTick, 10);   // for the runs that follow: a quarter second each 10 ms
-        play(0);   // the same report resumes
+        // The same report resumes where it was held. Its run keeps its pace
+        // to the end, so it is stopped; the runs that follow read a quarter
+        // second each 10 ms.
+        Timings::set(Timings::ReportTick, 10);
+        play(0);
         QVERIFY(!w->ReportPaused);
+        QTRY_VERIFY(w->ReportSentSamples > heldAt);
+        QTest::mouseClick(rm()->m_pStopReportDialogBtn, Qt::LeftButton);
+        QCOMPARE(selector(), 0);
+        QTRY_VERIFY(!g_SendRecordedDataThread.isRunning());
+        play(0);
+        QCOMPARE(selector(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(selector(), 0, 60000);   // the end returns the line to "Off"
         QCOMPARE(rm()->qRemainingTimeInfo->text(), QString("00:00"));
         QCOMPARE(rm()->qTrackTimeInfo->text(), QString("00:00"));
