@@ -2,7 +2,6 @@
 
 #include "BlockingWait.h"
 #include "DialogSeam.h"
-#include "QtAudioBackend.h"
 #include "Timings.h"
 
 #include <QThread>
@@ -13,9 +12,9 @@
 std::atomic<int> SampleRate{44100};
 
 namespace {
-// A device's start or stop is waited for as long as a worker thread's end.
+// A device's answer, start or stop is waited for as long as a worker thread's end.
 const bool deviceWaitBound = [] {
-    Audio::QtAudioBackend::SetDeviceWaitBound([] { return Timings::ms(Timings::ThreadStop); });
+    Audio::SetDeviceWaitBound([] { return Timings::ms(Timings::ThreadStop); });
     return true;
 }();
 }
@@ -73,6 +72,14 @@ void ShowAudioDeviceFailure(const QString &text)
     DialogSeam::messageBox(QMessageBox::NoIcon, nullptr, QStringLiteral("ORVIProfessional"), text);
 }
 
+QString DeviceFailureText(const QString &text, const Audio::AudioStream &stream)
+{
+    if (!stream.NoAnswer())
+        return text;
+    return text + QStringLiteral(" It did not answer within %1 s: another program may be holding it.")
+                      .arg(QString::number(Audio::DeviceWaitBoundMs() / 1000.0));
+}
+
 namespace {
 constexpr int kBufferMs = 10;
 
@@ -82,7 +89,7 @@ std::unique_ptr<Stream> Initialized(std::unique_ptr<Stream> stream, int wantedRa
     if (!stream)
         return nullptr;
     if (!stream->Initialize(kBufferMs, wantedRate)) {
-        ShowAudioDeviceFailure(failure);
+        ShowAudioDeviceFailure(DeviceFailureText(failure, *stream));
         return nullptr;
     }
     return stream;

@@ -37,10 +37,15 @@ void JoinAudioThread(QThread *&thread);
 // plain box titled "ORVIProfessional" with one OK button. GUI thread only.
 void ShowAudioDeviceFailure(const QString &text);
 
+// What is said of a device that failed `stream`'s Initialize or Start: `text`,
+// and where the device did not answer within the wait for it, that another
+// program may be holding it.
+QString DeviceFailureText(const QString &text, const Audio::AudioStream &stream);
+
 // Opens the endpoint at `index` of its direction and initialises it in shared
 // mode with a 10 ms buffer. Null when the lookup or activation fails (silently)
-// or Initialize fails (after `initializeFailure` was shown). `wantedRate` above
-// 0 asks a converting back-end for that rate.
+// or Initialize fails (after `initializeFailure` was shown, as DeviceFailureText
+// gives it). `wantedRate` above 0 asks a converting back-end for that rate.
 std::unique_ptr<Audio::CaptureStream> OpenCaptureEndpoint(int index, int wantedRate,
                                                           const QString &initializeFailure);
 std::unique_ptr<Audio::RenderStream> OpenRenderEndpoint(int index, int wantedRate,

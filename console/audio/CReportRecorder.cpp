@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <QThread>
 #include <QtEndian>
@@ -22,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -128,51 +130,63 @@ void CReportRecorder::CopyWavHeader(unsigned char out[44]) const
     std::memcpy(out, m_header, 44);
 }
 
+namespace {
+// Why the recording's file cannot be made, empty when it can: a new one is
+// created, an older one is replaced (removed, as its folder allows, else
+// written over from the start). The file itself is left as it was.
+QString FileRefusal(const QString &path, bool exists)
+{
+    // As the console's own rights stand (not those of the user it was started by).
+    const QFileInfo file(path);
+    if (exists && !file.isDir()
+        && ::faccessat(AT_FDCWD, QFile::encodeName(file.absolutePath()).constData(), W_OK | X_OK, AT_EACCESS) == 0)
+        return QString();
+    QFile probe(path);
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::Append))
+        return probe.errorString();
+    probe.close();
+    if (!exists)
+        QFile::remove(path);
+    return QString();
+}
+}
+
 bool CReportRecorder::Record(int deviceIndex, const QString &path, bool mp3)
 {
     if (deviceIndex == -1)
         return false;
-    // What can be known before the report starts, its file and its device, is
-    // checked while a recording still running goes on: a report that cannot
-    // start costs it nothing.
-    const bool fileExisted = QFile::exists(path);
-    {
-        // The file is created by the first packet; whether it can be is known now.
-        QFile probe(path);
-        if (!probe.open(QIODevice::WriteOnly | QIODevice::Append)) {
-            Fail(QStringLiteral("The report cannot be recorded: the file %1 cannot be written (%2).")
-                     .arg(path, probe.errorString()));
-            return false;
-        }
+    // What can be known without opening the device is checked while a
+    // recording still running goes on: a report that cannot start for it
+    // costs that recording nothing.
+    const bool fileExisted = QFileInfo::exists(path);
+    if (const QString why = FileRefusal(path, fileExisted); !why.isEmpty()) {
+        Fail(QStringLiteral("The report cannot be recorded: the file %1 cannot be written (%2).").arg(path, why));
+        return false;
     }
-    if (!fileExisted)
-        QFile::remove(path);
-
     std::unique_ptr<Audio::CaptureStream> stream = Audio::Backend()->OpenCapture(deviceIndex);
     if (!stream) {
         Fail(QStringLiteral("The report cannot be recorded: the input device is not available."));
         return false;
     }
-    if (!stream->Initialize(10, SampleRate)) {
-        Fail(QStringLiteral("This Input Device Cannot Be Used. As it failed to open !"));
-        return false;
-    }
-    const Audio::MixFormat mix = stream->Format();
-    if (mix.SampleRate != SampleRate || mix.Channels < 1) {
-        Fail(QStringLiteral("The report cannot be recorded: the input device delivers %1 Hz, reports are %2 Hz.")
-                 .arg(mix.SampleRate)
-                 .arg(SampleRate.load()));
+    const auto delivers = [](const Audio::MixFormat &mix) {
+        return QStringLiteral("The report cannot be recorded: the input device delivers %1 Hz, reports are %2 Hz.")
+            .arg(mix.SampleRate)
+            .arg(SampleRate.load());
+    };
+    const auto fits = [](const Audio::MixFormat &mix) { return mix.SampleRate == SampleRate && mix.Channels >= 1; };
+    if (Audio::MixFormat known; stream->KnownFormat(SampleRate, &known) && !fits(known)) {
+        Fail(delivers(known));
         return false;
     }
 
-    // A recording still running is completed like any other before the next
-    // starts: the device may take one stream at a time.
+    // The device itself is opened only once a recording still running has been
+    // completed like any other: a device may take one stream at a time, and
+    // asking it for a format opens it.
     const QString stopped = m_thread ? m_path : QString();
     Stop();
     m_deviceIndex = deviceIndex;
     m_mp3 = mp3;
     m_path = path;
-    m_mix = mix;
     std::memset(m_header, 0, sizeof m_header);
     m_headerWritten = false;
     m_ended = false;
@@ -181,13 +195,20 @@ bool CReportRecorder::Record(int deviceIndex, const QString &path, bool mp3)
         QMutexLocker lock(&m_failureLock);
         m_failure.clear();
     }
-    if (!stream->Start()) {
-        QString text = QStringLiteral("The report cannot be recorded: the input device could not be started.");
-        if (!stopped.isEmpty())
-            text += QStringLiteral(" The report %1 was stopped for it; what was recorded is kept in it.").arg(stopped);
-        Fail(text);
+    const auto fail = [this, &stopped](const QString &text) {
+        Fail(stopped.isEmpty()
+                 ? text
+                 : text + QStringLiteral(" The report %1 was stopped for it; what was recorded is kept in it.").arg(stopped));
         return false;
-    }
+    };
+    if (!stream->Initialize(10, SampleRate))
+        return fail(DeviceFailureText(QStringLiteral("This Input Device Cannot Be Used. As it failed to open !"), *stream));
+    m_mix = stream->Format();
+    if (!fits(m_mix))
+        return fail(delivers(m_mix));
+    if (!stream->Start())
+        return fail(DeviceFailureText(
+            QStringLiteral("The report cannot be recorded: the input device could not be started."), *stream));
     // An older file of that name goes only now that the report records: one
     // that could not start leaves it as it was.
     if (fileExisted)

@@ -18,10 +18,12 @@ class DurableWrites;
 // mode the audio passes through a PCM ring in 2304-sample frames and the file
 // stays empty (no encoder is part of the system).
 //
-// A recording that cannot start is reported to the operator; what can be known
-// before it starts (its file, its device and the device's format) is checked
-// while a recording still running goes on, and an older file of its name goes
-// only once it records. A packet the file
+// A recording that cannot start is reported to the operator. What can be known
+// of it without opening its device (its file, whether the device is listed,
+// the device's format where the back-end knows it) is checked while a
+// recording still running goes on; the device is opened only once that
+// recording has been completed, as a device may take one stream at a time. An
+// older file of its name goes only once it records. A packet the file
 // does not take (a full disk, a folder gone) is lost and the next one tries
 // again: the file keeps what was recorded, whole (none is left behind while
 // nothing is); while its writes are refused the report is stalled (IsStalled:
@@ -47,8 +49,8 @@ public:
     // Starts recording the capture endpoint at `deviceIndex` into `path`
     // (-1: nothing changes), after the recording still running, if any, has
     // been completed. False when it did not start (already reported): the
-    // recording running goes on, unless the device would not start only once
-    // it had been stopped for it (the text then says so).
+    // recording running goes on, unless the device failed only once it had
+    // been stopped for it (the text then says so).
     bool Record(int deviceIndex, const QString &path, bool mp3);
     // Ends the recording, releases the endpoint and, in WAV mode, patches the
     // sizes; nothing when no recording runs.

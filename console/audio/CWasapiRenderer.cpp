@@ -65,7 +65,7 @@ int CWasapiRenderer::Start()
     if (!m_stream)
         return 1;
     if (!m_stream->Initialize(10, 0)) {
-        ShowAudioDeviceFailure(QStringLiteral("This Output Device Cannot Be Used!!"));
+        ShowAudioDeviceFailure(DeviceFailureText(QStringLiteral("This Output Device Cannot Be Used!!"), *m_stream));
         return 2;
     }
     m_mix = m_stream->Format();

@@ -43,7 +43,8 @@ bool CWavFilePlayer::Play(int deviceIndex, const QString &path, int fileRate, bo
         return false;
     }
     if (!stream->Initialize(10, fileRate)) {
-        ShowAudioDeviceFailure(QStringLiteral("This Output Device Cannot Be Used. As it failed to open !"));
+        ShowAudioDeviceFailure(
+            DeviceFailureText(QStringLiteral("This Output Device Cannot Be Used. As it failed to open !"), *stream));
         return false;
     }
     m_stream = std::move(stream);
@@ -56,8 +57,10 @@ bool CWavFilePlayer::Play(int deviceIndex, const QString &path, int fileRate, bo
     m_paused = false;
     m_thread = StartAudioThread([this] { RenderThread(); });
     if (!m_stream->Start()) {
+        const QString text = DeviceFailureText(
+            QStringLiteral("The report cannot be played: the output device could not be started."), *m_stream);
         Stop();
-        ShowAudioDeviceFailure(QStringLiteral("The report cannot be played: the output device could not be started."));
+        ShowAudioDeviceFailure(text);
         return false;
     }
     return true;

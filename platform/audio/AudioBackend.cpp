@@ -8,6 +8,8 @@ namespace Audio {
 
 namespace {
 std::atomic<AudioBackend *> g_installed{nullptr};
+constexpr int kDeviceWaitMs = 5000;
+std::atomic<int (*)()> g_deviceWaitBound{nullptr};
 }
 
 AudioBackend *Backend()
@@ -21,6 +23,17 @@ AudioBackend *Backend()
 void SetBackend(AudioBackend *backend)
 {
     g_installed.store(backend);
+}
+
+void SetDeviceWaitBound(int (*boundMs)())
+{
+    g_deviceWaitBound = boundMs;
+}
+
+int DeviceWaitBoundMs()
+{
+    int (*const bound)() = g_deviceWaitBound.load();
+    return bound ? bound() : kDeviceWaitMs;
 }
 
 }

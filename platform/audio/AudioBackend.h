@@ -17,6 +17,11 @@
 // the packet calls of an open stream run on the one worker thread that owns the
 // stream while it runs. A stream is destroyed on the GUI thread after its
 // worker has been joined.
+//
+// Listing the endpoints and Open* leave the device itself alone; Initialize
+// (which asks the device whether it takes a format) and Start open it. A device
+// may take one stream at a time, and its open may then wait while another
+// stream holds it: a back-end bounds that wait and says so (NoAnswer).
 namespace Audio {
 
 enum class Flow { Render, Capture };
@@ -41,8 +46,15 @@ public:
     // above 0 asks the device for that rate; a back-end that can convert grants
     // it, the others keep the device's own. False: the device refused.
     virtual bool Initialize(int bufferMs, int wantedRate) = 0;
-    // The format granted by Initialize (the device's own before it).
+    // The format granted by Initialize (before it, the device's own where the
+    // back-end knows it without opening the device, else none: 0 Hz).
     virtual MixFormat Format() const = 0;
+    // The format Initialize would grant for `wantedRate`, where the back-end
+    // knows it without opening the device; false when only the device can tell.
+    virtual bool KnownFormat(int wantedRate, MixFormat *format) const = 0;
+    // The last Initialize or Start failed because the device did not answer
+    // within the back-end's wait: another program may be holding it.
+    virtual bool NoAnswer() const = 0;
     virtual quint32 BufferFrames() const = 0;
     virtual bool Start() = 0;
     virtual void Stop() = 0;
@@ -78,8 +90,9 @@ public:
     virtual ~AudioBackend() = default;
     // The active endpoints of one direction in a stable order.
     virtual QVector<Endpoint> Endpoints(Flow flow) = 0;
-    // The endpoint at `index` of Endpoints(flow), opened but not initialised;
-    // null when there is no such endpoint or it cannot be activated.
+    // A stream on the endpoint at `index` of Endpoints(flow), not initialised
+    // (the device is not opened yet); null when there is no such endpoint or it
+    // cannot be activated.
     virtual std::unique_ptr<CaptureStream> OpenCapture(int index) = 0;
     virtual std::unique_ptr<RenderStream> OpenRender(int index) = 0;
 };
@@ -88,5 +101,10 @@ public:
 // installed. The installer keeps ownership; null restores the default.
 AudioBackend *Backend();
 void SetBackend(AudioBackend *backend);
+
+// The longest a stream waits for its device's answer, start or stop, read at
+// each wait; 5 s until the program gives its own.
+void SetDeviceWaitBound(int (*boundMs)());
+int DeviceWaitBoundMs();
 
 }

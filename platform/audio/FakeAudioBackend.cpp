@@ -1,5 +1,8 @@
 #include "FakeAudioBackend.h"
 
+#include "BlockingWait.h"
+
+#include <QDeadlineTimer>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QWaitCondition>
@@ -39,11 +42,16 @@ struct FakeAudioBackend::Device {
     MixFormat format;
     mutable QMutex mutex;
     QWaitCondition fed;
+    QWaitCondition freed;    // a stream let go of the device
     bool initializeFails = false;
     bool startFails = false;
     bool grantsWantedRate = false;
+    bool takesOneStream = false;
+    bool heldElsewhere = false;
     int openStreams = 0;
-    int startedStreams = 0;
+    int startedStreams = 0;   // the streams holding the device
+    int waitingOpens = 0;
+    int mostOpensAtOnce = 0;
     SampleQueue queue;       // capture: fed, not yet taken; render: written, not yet played
     QVector<float> played;   // render only
 };
@@ -72,7 +80,8 @@ public:
     bool Initialize(int bufferMs, int wantedRate) override
     {
         QMutexLocker lock(&m_device->mutex);
-        if (m_device->initializeFails)
+        // The check of the format opens the device for a moment.
+        if (!openLocked(lock) || m_device->initializeFails)
             return false;
         m_format = m_device->format;
         if (m_device->grantsWantedRate && wantedRate > 0)
@@ -81,14 +90,26 @@ public:
         return m_bufferFrames > 0;
     }
     MixFormat Format() const override { return m_format; }
+    bool KnownFormat(int wantedRate, MixFormat *format) const override
+    {
+        QMutexLocker lock(&m_device->mutex);
+        *format = m_device->format;
+        if (m_device->grantsWantedRate && wantedRate > 0)
+            format->SampleRate = wantedRate;
+        return true;
+    }
+    bool NoAnswer() const override { return m_noAnswer; }
     quint32 BufferFrames() const override { return m_bufferFrames; }
     bool Start() override
     {
         QMutexLocker lock(&m_device->mutex);
-        if (m_bufferFrames == 0 || m_device->startFails)
+        if (m_bufferFrames == 0)
             return false;
-        if (!m_started)
-            ++m_device->startedStreams;
+        if (m_started)
+            return true;
+        if (!openLocked(lock) || m_device->startFails)
+            return false;
+        ++m_device->startedStreams;
         m_started = true;
         m_device->fed.wakeAll();
         return true;
@@ -103,15 +124,47 @@ protected:
     // A stream that goes stops only itself: another one of the endpoint runs on.
     void stopLocked()
     {
-        if (m_started)
+        if (m_started) {
             --m_device->startedStreams;
+            m_device->freed.wakeAll();
+        }
         m_started = false;
+    }
+    bool busyLocked() const
+    {
+        return m_device->heldElsewhere || (m_device->takesOneStream && m_device->startedStreams > 0);
+    }
+    // Opens the device (its mutex held by `lock`): one held waits until it is
+    // free, at most the device wait's bound; false when it did not come.
+    bool openLocked(QMutexLocker &lock)
+    {
+        m_noAnswer = false;
+        ++m_device->waitingOpens;
+        m_device->mostOpensAtOnce = std::max(m_device->mostOpensAtOnce, m_device->startedStreams
+                                                                            + (m_device->heldElsewhere ? 1 : 0)
+                                                                            + m_device->waitingOpens);
+        if (busyLocked()) {
+            lock.unlock();
+            BlockingWait::Until(
+                [this](int ms) {
+                    QMutexLocker held(&m_device->mutex);
+                    if (busyLocked())
+                        m_device->freed.wait(&m_device->mutex, QDeadlineTimer(ms));
+                    return !busyLocked();
+                },
+                DeviceWaitBoundMs());
+            lock.relock();
+        }
+        --m_device->waitingOpens;
+        m_noAnswer = busyLocked();
+        return !m_noAnswer;
     }
     int channels() const { return m_device->format.Channels; }
     std::shared_ptr<Device> m_device;
     MixFormat m_format;   // written before the stream's worker starts
     quint32 m_bufferFrames = 0;
     bool m_started = false;   // guarded by the device's mutex
+    bool m_noAnswer = false;
     QVector<float> m_scratch;
 };
 
@@ -241,6 +294,24 @@ void FakeAudioBackend::SetGrantsWantedRate(Flow flow, int index, bool grants)
     }
 }
 
+void FakeAudioBackend::SetTakesOneStream(Flow flow, int index, bool one)
+{
+    if (auto d = device(flow, index)) {
+        QMutexLocker lock(&d->mutex);
+        d->takesOneStream = one;
+        d->freed.wakeAll();
+    }
+}
+
+void FakeAudioBackend::SetHeldElsewhere(Flow flow, int index, bool held)
+{
+    if (auto d = device(flow, index)) {
+        QMutexLocker lock(&d->mutex);
+        d->heldElsewhere = held;
+        d->freed.wakeAll();
+    }
+}
+
 void FakeAudioBackend::Feed(int index, const QVector<float> &samples)
 {
     if (auto d = device(Flow::Capture, index)) {
@@ -303,6 +374,15 @@ int FakeAudioBackend::OpenStreams(Flow flow, int index) const
         return 0;
     QMutexLocker lock(&d->mutex);
     return d->openStreams;
+}
+
+int FakeAudioBackend::MostOpensAtOnce(Flow flow, int index) const
+{
+    auto d = device(flow, index);
+    if (!d)
+        return 0;
+    QMutexLocker lock(&d->mutex);
+    return d->mostOpensAtOnce;
 }
 
 QVector<Endpoint> FakeAudioBackend::Endpoints(Flow flow)

@@ -13,6 +13,12 @@ namespace Audio {
 // - A render endpoint plays only when the test lets it (Play): the device takes
 //   frames from its buffer and keeps them (Played), so the padding a renderer
 //   sees falls only then.
+// - A stream opens its device in Initialize (for a moment, as a check of the
+//   format does) and in Start (until it stops). A device that takes one stream
+//   at a time (SetTakesOneStream), or that another program holds
+//   (SetHeldElsewhere), makes an open wait until it is free, at most the
+//   program's device wait (DeviceWaitBoundMs, shown as the program's waits
+//   are); the open then fails as a device that does not answer (NoAnswer).
 // Every call may come from the test thread while a worker thread uses a stream.
 class FakeAudioBackend : public AudioBackend
 {
@@ -29,6 +35,11 @@ public:
     // Initialize grants the rate a stream asks for, as a back-end that converts
     // does; what the test feeds or plays is then taken at that rate.
     void SetGrantsWantedRate(Flow flow, int index, bool grants);
+    // The device takes one stream at a time: an open waits while another
+    // stream is started on it.
+    void SetTakesOneStream(Flow flow, int index, bool one);
+    // Another program holds the device: every open of a stream waits.
+    void SetHeldElsewhere(Flow flow, int index, bool held);
 
     // Capture: appends interleaved samples (the endpoint's channel count each frame).
     void Feed(int index, const QVector<float> &samples);
@@ -45,6 +56,9 @@ public:
     // Each stream starts and stops on its own.
     bool IsStarted(Flow flow, int index) const;
     int OpenStreams(Flow flow, int index) const;
+    // The most opens of the device at one time: the streams holding it
+    // (another program's counts as one) and those that waited for it.
+    int MostOpensAtOnce(Flow flow, int index) const;
 
     QVector<Endpoint> Endpoints(Flow flow) override;
     std::unique_ptr<CaptureStream> OpenCapture(int index) override;

@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QStringList>
 
-#include <atomic>
 #include <dlfcn.h>
 #include <mutex>
 
@@ -15,13 +14,9 @@ namespace Audio {
 
 namespace {
 
-constexpr int kDeviceWaitMs = 5000;
-std::atomic<int (*)()> g_deviceWaitBound{nullptr};
-
 bool WaitForDevice(const std::function<bool(int ms)> &tryFor)
 {
-    int (*const bound)() = g_deviceWaitBound.load();
-    return BlockingWait::Until(tryFor, bound ? bound() : kDeviceWaitMs);
+    return BlockingWait::Until(tryFor, DeviceWaitBoundMs());
 }
 
 // Where the module is: beside the installed programs (lib/orvi next to bin), or
@@ -82,11 +77,6 @@ std::unique_ptr<RenderStream> QtAudioBackend::OpenRender(int index)
 {
     AudioBackend *b = Loaded();
     return b ? b->OpenRender(index) : nullptr;
-}
-
-void QtAudioBackend::SetDeviceWaitBound(int (*boundMs)())
-{
-    g_deviceWaitBound = boundMs;
 }
 
 }

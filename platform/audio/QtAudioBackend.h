@@ -22,9 +22,12 @@ using DeviceWait = bool (*)(const std::function<bool(int ms)> &tryFor);
 // to that thread and wait for them as the GUI thread waits for anything
 // (BlockingWait), at most the bound the program gives (SetDeviceWaitBound): a
 // start the sound system holds longer fails, a stop goes on without it, and the
-// thread then finishes on its own, releases the device and ends. Listing the
-// devices and choosing a stream's format (Initialize) ask the sound system on
-// the caller's thread, unbounded.
+// thread then finishes on its own, releases the device and ends. Choosing a
+// stream's format (Initialize) opens the device to ask it, on a thread of its
+// own waited for alike: a device that does not answer in time (one that takes
+// one stream, held by another program) fails the stream (NoAnswer), and that
+// thread ends once the device answers. Listing the devices asks the sound
+// system on the caller's thread and opens none.
 //
 // The work is done by a module of its own (liborvi_audio_qt.so) that is loaded
 // the first time a device is listed or opened, so that Qt Multimedia and the sound
@@ -36,10 +39,6 @@ public:
     QVector<Endpoint> Endpoints(Flow flow) override;
     std::unique_ptr<CaptureStream> OpenCapture(int index) override;
     std::unique_ptr<RenderStream> OpenRender(int index) override;
-
-    // The longest wait for a device's start or stop, read at each wait; 5 s
-    // until the program gives its own.
-    static void SetDeviceWaitBound(int (*boundMs)());
 };
 
 }

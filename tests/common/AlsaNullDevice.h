@@ -84,23 +84,29 @@ private:
     QTemporaryDir m_dir;
 };
 
-// The reading end of a pipe, open from the start (a writer's open does not
-// wait) and read by a thread of its own only once told (or once `laterMs` has
-// passed), then to its end: the close of every writer. Until then, a writer
-// that has filled the pipe waits in its write.
+// The reading end of a pipe, read by a thread of its own only once told (or
+// once `laterMs` has passed), then to its end: the close of every writer.
+// Opened from the start (a writer's open does not wait; until the reading, a
+// writer that has filled the pipe waits in its write), or only as the reading
+// begins (OpenWhenRead: until then a writer's open waits, as the open of a
+// device another program holds does).
 class PipeReader
 {
 public:
-    PipeReader(const QString &path, int laterMs)
-        : m_path(path), m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK)),
+    enum Opening { OpenNow, OpenWhenRead };
+    PipeReader(const QString &path, int laterMs, Opening opening = OpenNow)
+        : m_path(path),
+          m_fd(opening == OpenNow ? ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK) : -1),
           m_thread([this, laterMs] {
-              // Reads wait for what a writer sends.
-              if (m_fd >= 0)
-                  ::fcntl(m_fd, F_SETFL, 0);
               {
                   std::unique_lock<std::mutex> lock(m_lock);
                   m_wake.wait_for(lock, std::chrono::milliseconds(laterMs), [this] { return m_read; });
               }
+              if (m_fd < 0)
+                  m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_NONBLOCK);
+              // Reads wait for what a writer sends.
+              if (m_fd >= 0)
+                  ::fcntl(m_fd, F_SETFL, 0);
               char bytes[4096];
               while (m_fd >= 0 && ::read(m_fd, bytes, sizeof bytes) > 0) {
               }
@@ -145,7 +151,7 @@ public:
 
 private:
     const QString m_path;
-    const int m_fd;
+    int m_fd;   // the thread's until it has been joined
     std::mutex m_lock;
     std::condition_variable m_wake;
     bool m_read = false;   // guarded by m_lock

@@ -22,6 +22,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <thread>
 
 namespace Audio {
 
@@ -188,21 +189,46 @@ template<class Base>
 class QtStream : public Base
 {
 public:
-    explicit QtStream(QAudioDeviceInfo info) : m_info(std::move(info)), m_exchange(std::make_shared<Exchange>())
-    {
-        const QAudioFormat f = m_info.preferredFormat();
-        m_format = {f.sampleRate(), f.channelCount()};
-    }
+    explicit QtStream(QAudioDeviceInfo info) : m_info(std::move(info)), m_exchange(std::make_shared<Exchange>()) {}
 
+    // Qt asks the device itself whether it takes a format, by opening it (ALSA
+    // opens it in blocking mode: the open waits while another program holds a
+    // device that takes one stream). The question runs on a thread of its own,
+    // waited for as a start is; one the device does not answer in time is
+    // left to that thread, which ends once the device lets it.
     bool Initialize(int bufferMs, int wantedRate) override
     {
-        if (!PickFormat(m_info, wantedRate, &m_device))
+        m_noAnswer = false;
+        struct Check {
+            QAudioFormat format;   // written before `done`
+            bool picked = false;   // alike
+            std::atomic<bool> done{false};
+        };
+        const auto check = std::make_shared<Check>();
+        std::thread([check, info = m_info, wantedRate] {
+            check->picked = PickFormat(info, wantedRate, &check->format);
+            check->done = true;
+        }).detach();
+        if (!AwaitDevice([&check](int ms) {
+                const QDeadlineTimer deadline(ms);
+                while (!check->done && !deadline.hasExpired())
+                    QThread::msleep(1);
+                return check->done.load();
+            })) {
+            m_noAnswer = true;
             return false;
+        }
+        if (!check->picked)
+            return false;
+        m_device = check->format;
         m_format = {m_device.sampleRate(), m_device.channelCount()};
         m_bufferFrames = quint32(qint64(m_format.SampleRate) * bufferMs / 1000);
         return m_bufferFrames > 0;
     }
     MixFormat Format() const override { return m_format; }
+    // Only the device tells which formats it takes.
+    bool KnownFormat(int, MixFormat *) const override { return false; }
+    bool NoAnswer() const override { return m_noAnswer; }
     quint32 BufferFrames() const override { return m_bufferFrames; }
 
 protected:
@@ -213,6 +239,7 @@ protected:
     // and ends.
     bool startIo(Step open, Step close)
     {
+        m_noAnswer = false;
         if (m_bufferFrames == 0 || m_session)
             return false;
         const auto session = std::make_shared<Session>();
@@ -247,7 +274,7 @@ protected:
             return outcome->load() != Pending;
         });
         int pending = Pending;
-        outcome->compare_exchange_strong(pending, Abandoned);
+        m_noAnswer = outcome->compare_exchange_strong(pending, Abandoned);
         if (outcome->load() == Opened) {
             m_session = session;
             return true;
@@ -277,6 +304,7 @@ protected:
     QAudioFormat m_device;
     MixFormat m_format;
     quint32 m_bufferFrames = 0;
+    bool m_noAnswer = false;
     const std::shared_ptr<Exchange> m_exchange;
     QVector<float> m_scratch;
 
@@ -315,6 +343,7 @@ private:
     std::function<void(const char *, qint64)> m_take;
 };
 
+// Its format before Initialize is none: Qt finds an input's own by opening it.
 class QtCapture : public QtStream<CaptureStream>
 {
 public:
@@ -397,7 +426,12 @@ private:
 class QtRender : public QtStream<RenderStream>
 {
 public:
-    using QtStream::QtStream;
+    // An output's own format Qt names without opening it.
+    explicit QtRender(QAudioDeviceInfo info) : QtStream(std::move(info))
+    {
+        const QAudioFormat f = m_info.preferredFormat();
+        m_format = {f.sampleRate(), f.channelCount()};
+    }
     ~QtRender() override { Stop(); }
 
     bool Start() override { return startIo(&open, &close); }

@@ -9,6 +9,7 @@
 #include "TestEnv.h"
 #include "Timings.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -105,6 +106,47 @@ private slots:
         QVERIFY(player->Play(render, path, 44100, false));
         QTRY_VERIFY(player->PlayPosition > 0);
         QCOMPARE(dialogs.count(), 0);
+    }
+
+    // A report's preview and a call line's capture device, on a device that
+    // does not answer (another program holds it; here its pipe is not read
+    // yet, so that its open waits), say so once a device's bound has passed,
+    // and hold the console no longer.
+    void devicesThatDoNotAnswerAreTold_data()
+    {
+        QTest::addColumn<bool>("preview");
+        QTest::addColumn<QString>("message");
+        const QString why = " It did not answer within 0.5 s: another program may be holding it.";
+        QTest::newRow("a report's preview") << true << "This Output Device Cannot Be Used. As it failed to open !" + why;
+        QTest::newRow("a call line's capture device") << false << "This Input Device Cannot Be Used!!" + why;
+    }
+    void devicesThatDoNotAnswerAreTold()
+    {
+        QFETCH(bool, preview);
+        QFETCH(QString, message);
+        Timings::set(Timings::ThreadStop, 500);
+        const auto reset = qScopeGuard([] { Timings::reset(); });
+        const QString path = env.root() + "/held.wav";
+        QVERIFY(Write(path, Pcm16(Ramp(4410 * 2))));
+        const int device = AlsaNullDevice::IndexIn(Audio::Backend()->Endpoints(preview ? Flow::Render : Flow::Capture),
+                                                   AlsaHeldDevice::Name);
+        QVERIFY(device >= 0);
+        // Read once told, or after a while beyond the bound, for a console that
+        // would wait for the device without one.
+        PipeReader reader(heldDevice.pipe(), 20000, PipeReader::OpenWhenRead);
+        ScriptedDialogs dialogs;
+        QElapsedTimer waited;
+        waited.start();
+        if (preview) {
+            QVERIFY(!CWavFilePlayer::instance()->Play(device, path, 44100, false));
+        } else {
+            CAudioCaptureMonitor::instance()->Start(device, 0, false);
+            QVERIFY(!CAudioCaptureMonitor::instance()->IsMonitoring());
+        }
+        QVERIFY2(waited.elapsed() < 10000, qPrintable(QString::number(waited.elapsed())));
+        QCOMPARE(dialogs.texts(), QStringList{message});
+        reader.readNow();
+        QTRY_VERIFY(reader.ended());
     }
 
     void monitorsACaptureDevice()

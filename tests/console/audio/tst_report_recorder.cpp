@@ -249,6 +249,8 @@ private slots:
         syncHeld = false;
     }
 
+    // Each refusal is told; what is known without opening the device (the
+    // file, the endpoint, a format the back-end names) is refused without it.
     void refusedStarts_data()
     {
         QTest::addColumn<int>("endpointRate");
@@ -257,17 +259,19 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("deviceOpened");
         const QString report = "report.wav";
         QTest::newRow("no such endpoint") << 44100 << false << false << 3 << report
-                                          << "the input device is not available";
-        QTest::newRow("device refuses to open")
-            << 44100 << true << false << 0 << report << "This Input Device Cannot Be Used. As it failed to open !";
+                                          << "the input device is not available" << false;
+        QTest::newRow("device refuses to open") << 44100 << true << false << 0 << report
+                                                << "This Input Device Cannot Be Used. As it failed to open !" << true;
         QTest::newRow("48 kHz device for 44.1 kHz reports")
-            << 48000 << false << false << 0 << report << "delivers 48000 Hz";
+            << 48000 << false << false << 0 << report << "delivers 48000 Hz" << false;
         QTest::newRow("device will not start")
             << 44100 << false << true << 0 << report
-            << "The report cannot be recorded: the input device could not be started.";
-        QTest::newRow("folder missing") << 44100 << false << false << 0 << "missing/report.wav" << "cannot be written";
+            << "The report cannot be recorded: the input device could not be started." << true;
+        QTest::newRow("folder missing") << 44100 << false << false << 0 << "missing/report.wav" << "cannot be written"
+                                        << false;
     }
     void refusedStarts()
     {
@@ -277,6 +281,7 @@ private slots:
         QFETCH(int, index);
         QFETCH(QString, file);
         QFETCH(QString, message);
+        QFETCH(bool, deviceOpened);
         FakeBackendScope fake;
         fake.backend.AddEndpoint(Flow::Capture, "Mic", endpointRate, 2);
         fake.backend.SetInitializeFails(Flow::Capture, 0, initializeFails);
@@ -290,6 +295,7 @@ private slots:
         QVERIFY(!CReportRecorder::instance()->IsRecording());
         QVERIFY(!QFile::exists(path(file)));
         QCOMPARE(fake.backend.OpenStreams(Flow::Capture, 0), 0);
+        QCOMPARE(fake.backend.MostOpensAtOnce(Flow::Capture, 0), deviceOpened ? 1 : 0);
     }
 
     void realBackendWithoutCaptureDevicesRefusesCleanly()

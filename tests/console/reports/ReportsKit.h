@@ -114,7 +114,11 @@ protected:
         bench.engine.script("35", silent);
         {
             TwoEndRequests requests(SIGTERM, SIGTERM, TwoEndRequests::Apart, 5000,
-                                    [this] { bench.engine.clearScripts(); }, atEnd);
+                                    [this] {
+                                        bench.engine.clearScripts();
+                                        bench.engine.endSilence();
+                                    },
+                                    atEnd);
             QTest::mouseClick(g_MainForm.outputDevSpeakerTb, Qt::LeftButton);
             requests.join();
             QVERIFY2(requests.secondAt() >= 0, "the mute's wait did not show");

@@ -11,6 +11,9 @@
 #include "ReportsKit.h"
 #include "TraceLog.h"
 #include "ReportFiles.h"
+#include "OperatorFilePermissions.h"
+#include "Timings.h"
+#include "WaitCursorWatch.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -321,9 +324,18 @@ private slots:
         QCOMPARE(w->ReportSentSamples.load(), heldAt);
         // Held, the window shows what is left of the report.
         QCOMPARE(rm()->qRemainingTimeInfo->text(), QString("00:%1").arg(20 - heldAt / 44100, 2, 10, QChar('0')));
-        Timings::set(Timings::ReportTick, 10);   // for the runs that follow: a quarter second each 10 ms
-        play(0);   // the same report resumes
+        // The same report resumes where it was held. Its run keeps its pace
+        // to the end, so it is stopped; the runs that follow read a quarter
+        // second each 10 ms.
+        Timings::set(Timings::ReportTick, 10);
+        play(0);
         QVERIFY(!w->ReportPaused);
+        QTRY_VERIFY(w->ReportSentSamples > heldAt);
+        QTest::mouseClick(rm()->m_pStopReportDialogBtn, Qt::LeftButton);
+        QCOMPARE(selector(), 0);
+        QTRY_VERIFY(!g_SendRecordedDataThread.isRunning());
+        play(0);
+        QCOMPARE(selector(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(selector(), 0, 60000);   // the end returns the line to "Off"
         QCOMPARE(rm()->qRemainingTimeInfo->text(), QString("00:00"));
         QCOMPARE(rm()->qTrackTimeInfo->text(), QString("00:00"));
@@ -630,29 +642,40 @@ private slots:
     }
 
     // "File a Report" chosen during a recording, for a report that cannot be
-    // recorded: its file and its device are found out while the report under
-    // way goes on, which it then does, its picture turning, and grows on. A
-    // device that would not start only once that report had been stopped for
-    // it leaves a complete report, its picture stands still while the message
-    // says what became of it, and its page ends as "Stop Recording" ends it.
-    // An older file of the next report's name is kept as it was.
+    // recorded: what is known of it without opening its device (its file, a
+    // format the back-end names) is found out while the report under way goes
+    // on, which it then does, its picture turning, and grows on. A device that
+    // fails only once it is opened, after that report had been stopped for it
+    // (as a device that takes one stream at a time must be), leaves a complete
+    // report, its picture stands still while the message says what became of
+    // it, and its page ends as "Stop Recording" ends it; a device that does not
+    // answer (another program holds it) is waited for no longer than a device's
+    // bound, and the wait shows. An older file of the next report's name is
+    // kept as it was.
     void secondReportThatCannotStart_data()
     {
         QTest::addColumn<QString>("chosen");      // the next report's file, in the test's root
         QTest::addColumn<QString>("device");      // what the device does for it
         QTest::addColumn<QString>("message");     // %1 the next report's file, %2 the first's
         QTest::addColumn<bool>("firstGoesOn");
+        const QString stopped = " The report %2 was stopped for it; what was recorded is kept in it.";
         QTest::newRow("a folder that does not exist")
-            << "missing/Second.wav" << "opens" << "The report cannot be recorded: the file %1 cannot be written (No such file or directory)."
-            << true;
-        QTest::newRow("a device that fails to open") << "reports/Second.wav" << "fails to open"
-                                                     << "This Input Device Cannot Be Used. As it failed to open !"
-                                                     << true;
+            << "missing/Second.wav" << "opens"
+            << "The report cannot be recorded: the file %1 cannot be written (No such file or directory)." << true;
+        QTest::newRow("a device named at 48 kHz")
+            << "reports/Second.wav" << "48 kHz"
+            << "The report cannot be recorded: the input device delivers 48000 Hz, reports are 44100 Hz." << true;
+        QTest::newRow("a device that fails to open")
+            << "reports/Second.wav" << "fails to open"
+            << "This Input Device Cannot Be Used. As it failed to open !" + stopped << false;
+        QTest::newRow("a device another program holds")
+            << "reports/Second.wav" << "held elsewhere"
+            << "This Input Device Cannot Be Used. As it failed to open ! It did not answer within 1 s: another "
+               "program may be holding it." + stopped
+            << false;
         QTest::newRow("a device that will not start")
             << "reports/Second.wav" << "will not start"
-            << "The report cannot be recorded: the input device could not be started. The report %2 was stopped "
-               "for it; what was recorded is kept in it."
-            << false;
+            << "The report cannot be recorded: the input device could not be started." + stopped << false;
     }
     void secondReportThatCannotStart()
     {
@@ -673,15 +696,28 @@ private slots:
         const bool folderThere = QFileInfo(QFileInfo(next).path()).isDir();
         if (folderThere)
             QVERIFY(Wav::Write(next, older));
+        if (device == "48 kHz") {
+            fake.backend.AddEndpoint(Flow::Capture, "Line In (Demo)", 48000, 2);
+            g_MainForm.audioDeviceCb->setCurrentIndex(1);
+        }
         fake.backend.SetInitializeFails(Flow::Capture, mic, device == "fails to open");
+        fake.backend.SetHeldElsewhere(Flow::Capture, mic, device == "held elsewhere");
         fake.backend.SetStartFails(Flow::Capture, mic, device == "will not start");
+        // A device is waited for a second at most.
+        const int deviceBound = Timings::ms(Timings::ThreadStop);
+        Timings::set(Timings::ThreadStop, 1000);
+        const auto unbound = qScopeGuard([deviceBound] { Timings::set(Timings::ThreadStop, deviceBound); });
         int turnedMeanwhile = -2;
         dialogs.whileMessageShown([&] { turnedMeanwhile = turns(picture); });
         const int shown = dialogs.count();
         dialogs.answer(next);
+        WaitCursorWatch wait;
         QVERIFY(ChooseMenuEntry(w->qMenuActions, "File a Report"));
         QTRY_COMPARE(dialogs.count(), shown + 2);   // the save dialog and the message
+        wait.stop();
         QCOMPARE(dialogs.lastText(), QString(message).replace("%1", next).replace("%2", first));
+        if (device == "held elsewhere")
+            QVERIFY(wait.seen());
         QCOMPARE(turnedMeanwhile, firstGoesOn ? 1 : 0);
         QCOMPARE(Wav::Read(next), folderThere ? older : QByteArray());
         QStackedWidget *stack = g_MainForm.phoneAreaStackWidget;
@@ -704,6 +740,66 @@ private slots:
                 QVERIFY2(button->isVisible(), qPrintable(button->objectName()));
         }
         QCOMPARE(dialogs.count(), shown + 2);
+    }
+
+    // "File a Report" chosen again for the device being recorded, a device
+    // that takes one stream at a time and whose second open waits for the
+    // first to end (as an ALSA hardware device does): the device is never
+    // opened twice, so nothing waits for it, and the next report records on it
+    // once the first is complete.
+    void nextReportOnTheDeviceBeingRecorded()
+    {
+        FakeBackendScope fake;
+        ScriptedDialogs dialogs;
+        const QString first = reports.folder + "/First.wav", next = reports.folder + "/Next.wav";
+        const int mic = recordASecond(fake, dialogs, first);
+        QVERIFY(mic >= 0);
+        fake.backend.SetTakesOneStream(Flow::Capture, mic, true);
+        // A device is waited for a second at most.
+        const int deviceBound = Timings::ms(Timings::ThreadStop);
+        Timings::set(Timings::ThreadStop, 1000);
+        const auto unbound = qScopeGuard([deviceBound] { Timings::set(Timings::ThreadStop, deviceBound); });
+        const int shown = dialogs.count();
+        QVERIFY(fileAReport(dialogs, next));
+        QCOMPARE(CReportRecorder::existingInstance()->RecordingPath(), next);
+        QCOMPARE(dialogs.count(), shown + 1);   // the save dialog alone
+        QCOMPARE(fake.backend.MostOpensAtOnce(Flow::Capture, mic), 1);
+        QCOMPARE(WholeReportOnDisk(first, 44100), QString());
+
+        fake.backend.Feed(mic, QVector<float>(22050 * 2, 0.25f));
+        QTRY_COMPARE(QFileInfo(next).size(), qint64(44 + 22050 * 4));
+        QTest::mouseClick(g_MainForm.phoneAreaStackWidget->currentWidget()->findChild<QToolButton *>("m_pSaveButton"),
+                          Qt::LeftButton);
+        QCOMPARE(WholeReportOnDisk(next, 22050), QString());
+        QCOMPARE(WholeReportOnDisk(first, 44100), QString());
+    }
+
+    // "File a Report" for the name of an older file replaces it, as the
+    // operator chose: also one that is read-only, in a folder he may write.
+    void fileAReportReplacesAnOlderFile_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("writable") << false;
+        QTest::newRow("read-only, in a folder the operator may write") << true;
+    }
+    void fileAReportReplacesAnOlderFile()
+    {
+        QFETCH(bool, readOnly);
+        FakeBackendScope fake;
+        ScriptedDialogs dialogs;
+        const QString file = reports.folder + "/Interview.wav";
+        QDir().mkpath(reports.folder);
+        QVERIFY(Wav::Write(file, QByteArray(5000, 'o')));
+        if (readOnly)
+            QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        {
+            const OperatorFilePermissions asTheOperator;
+            QVERIFY2(recordASecond(fake, dialogs, file) >= 0, qPrintable(dialogs.texts().join(" | ")));
+        }
+        QCOMPARE(dialogs.count(), 1);   // the save dialog alone
+        QTest::mouseClick(g_MainForm.phoneAreaStackWidget->currentWidget()->findChild<QToolButton *>("m_pSaveButton"),
+                          Qt::LeftButton);
+        QCOMPARE(WholeReportOnDisk(file, 44100), QString());
     }
 
     // A console killed while it records (SIGKILL: nothing of it runs any more)

@@ -6,7 +6,11 @@
 #include "CWavFilePlayer.h"
 #include "ReportFiles.h"
 #include "ReportsKit.h"
+#include "Timings.h"
 #include "TraceLog.h"
+#include "WaitCursorWatch.h"
+
+#include <QElapsedTimer>
 
 using Audio::Flow;
 
@@ -66,6 +70,44 @@ private slots:
         QCOMPARE(g_MainForm.phoneAreaStackWidget->currentWidget(), before);
         QVERIFY(g_MainForm.connectTb->isVisible());
         QVERIFY(!QFileInfo::exists(file));
+    }
+
+    // A report filed on a device that does not answer (another program holds
+    // it; here its pipe is not read yet, so that its open waits) is told once
+    // a device's bound has passed, the wait showing meanwhile; nothing is
+    // recorded and the screen stays as it was. What was asked of the device
+    // ends once it answers.
+    void fileAReportOnADeviceThatDoesNotAnswer()
+    {
+        chooseDevice(g_MainForm.audioDeviceCb, Flow::Capture, AlsaHeldDevice::Name);
+        const int deviceBound = Timings::ms(Timings::ThreadStop);
+        Timings::set(Timings::ThreadStop, 1000);
+        const auto unbound = qScopeGuard([deviceBound] { Timings::set(Timings::ThreadStop, deviceBound); });
+        // Read once told, or after a while beyond the bound, for a console that
+        // would wait for the device without one.
+        PipeReader reader(alsa.held.pipe(), 20000, PipeReader::OpenWhenRead);
+        QWidget *before = g_MainForm.phoneAreaStackWidget->currentWidget();
+        ScriptedDialogs dialogs;
+        QDir().mkpath(reports.folder);
+        const QString file = reports.folder + "/Interview.wav";
+        dialogs.answer(file);
+        WaitCursorWatch wait;
+        QElapsedTimer waited;
+        waited.start();
+        QVERIFY(ChooseMenuEntry(w->qMenuActions, "File a Report"));
+        QTRY_VERIFY(dialogs.count() >= 2);   // the save dialog, then what is said
+        QVERIFY2(waited.elapsed() < 10000, qPrintable(QString::number(waited.elapsed())));
+        wait.stop();
+        QVERIFY(wait.seen());
+        QCOMPARE(dialogs.texts().mid(1).join(" | "),
+                 QString("This Input Device Cannot Be Used. As it failed to open ! It did not answer within 1 s: "
+                         "another program may be holding it."));
+        QVERIFY(!CReportRecorder::instance()->IsRecording());
+        QCOMPARE(g_MainForm.phoneAreaStackWidget->currentWidget(), before);
+        QVERIFY(g_MainForm.connectTb->isVisible());
+        QVERIFY(!QFileInfo::exists(file));
+        reader.readNow();
+        QTRY_VERIFY(reader.ended());
     }
 
     void previewAReport()

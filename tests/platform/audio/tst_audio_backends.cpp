@@ -3,6 +3,9 @@
 #include "FakeAudioBackend.h"
 #include "QtAudioBackend.h"
 
+#include <QElapsedTimer>
+#include <QScopeGuard>
+
 using namespace Audio;
 
 // The two back-ends behind the console's audio objects.
@@ -83,6 +86,44 @@ private slots:
         fake.Play(0, 1000);
         QCOMPARE(fake.PlayedFrames(0), 580);
         QCOMPARE(fake.Played(0).first(), 0.5f);
+    }
+
+    // A fake device that takes one stream at a time, as an ALSA hardware
+    // device does: a second stream's open (its Initialize, its Start) waits
+    // while the first is started on it, and fails once the device wait's bound
+    // has passed, as a device that does not answer; so does every open while
+    // another program holds it. The format is known without opening it.
+    void fakeDeviceThatTakesOneStream()
+    {
+        SetDeviceWaitBound([] { return 200; });
+        const auto unbound = qScopeGuard([] { SetDeviceWaitBound(nullptr); });
+        FakeAudioBackend fake;
+        fake.AddEndpoint(Flow::Capture, "Mic", 48000, 2);
+        fake.SetTakesOneStream(Flow::Capture, 0, true);
+        std::unique_ptr<CaptureStream> first = fake.OpenCapture(0), second = fake.OpenCapture(0);
+        MixFormat known;
+        QVERIFY(second->KnownFormat(44100, &known));
+        QCOMPARE(known.SampleRate, 48000);
+        QCOMPARE(fake.MostOpensAtOnce(Flow::Capture, 0), 0);
+        QVERIFY(first->Initialize(10, 44100) && second->Initialize(10, 44100));
+        QCOMPARE(fake.MostOpensAtOnce(Flow::Capture, 0), 1);
+        QVERIFY(first->Start());
+        QElapsedTimer waited;
+        waited.start();
+        QVERIFY(!second->Initialize(10, 44100));
+        QVERIFY(second->NoAnswer());
+        QVERIFY(waited.elapsed() >= 200);
+        QVERIFY(!second->Start());
+        QVERIFY(second->NoAnswer());
+        QCOMPARE(fake.MostOpensAtOnce(Flow::Capture, 0), 2);
+        first->Stop();
+        QVERIFY(second->Initialize(10, 44100) && second->Start());
+        QVERIFY(!second->NoAnswer());
+        second->Stop();
+
+        fake.SetHeldElsewhere(Flow::Capture, 0, true);
+        QVERIFY(!first->Initialize(10, 44100));
+        QVERIFY(first->NoAnswer());
     }
 };
 

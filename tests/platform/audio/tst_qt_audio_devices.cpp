@@ -4,6 +4,8 @@
 #include "QtAudioBackend.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QScopeGuard>
 
 #include <cmath>
 
@@ -15,16 +17,64 @@ using namespace Audio;
 class TstQtAudioDevices : public QObject
 {
     Q_OBJECT
+    AlsaHeldDevice held;
     AlsaNullDevice alsa;
     QtAudioBackend qt;
 
-    int endpoint(Flow flow) { return AlsaNullDevice::IndexIn(qt.Endpoints(flow)); }
+    int endpoint(Flow flow, const char *name = AlsaNullDevice::Name)
+    {
+        return AlsaNullDevice::IndexIn(qt.Endpoints(flow), name);
+    }
 
 private slots:
     void initTestCase()
     {
-        if (!alsa.install() || endpoint(Flow::Render) < 0)
+        QVERIFY(held.make());
+        if (!alsa.install(held.definition()) || endpoint(Flow::Render) < 0)
             QSKIP("Qt's ALSA plug-in or ALSA's configuration is missing");
+    }
+
+    // A device that does not answer (held by another program; here ALSA's file
+    // plug-in, whose pipe nobody reads, so that its open waits) is asked
+    // nothing as its stream is made, and fails the stream's Initialize once the
+    // device wait's bound has passed, saying so. Once the device answers, the
+    // question left behind ends and the device takes a stream.
+    void unansweredDeviceFailsAtTheBound_data()
+    {
+        QTest::addColumn<bool>("capture");
+        QTest::newRow("input") << true;
+        QTest::newRow("output") << false;
+    }
+    void unansweredDeviceFailsAtTheBound()
+    {
+        QFETCH(bool, capture);
+        const Flow flow = capture ? Flow::Capture : Flow::Render;
+        const int index = endpoint(flow, AlsaHeldDevice::Name);
+        QVERIFY(index >= 0);
+        SetDeviceWaitBound([] { return 500; });
+        const auto unbound = qScopeGuard([] { SetDeviceWaitBound(nullptr); });
+        // Reads only once told, or after a while beyond any bound, for a
+        // console that would wait for the device without one.
+        PipeReader reader(held.pipe(), 20000, PipeReader::OpenWhenRead);
+        QElapsedTimer waited;
+        waited.start();
+        std::unique_ptr<AudioStream> s;
+        if (capture)
+            s = qt.OpenCapture(index);
+        else
+            s = qt.OpenRender(index);
+        QVERIFY(s);
+        QVERIFY2(waited.elapsed() < 10000, qPrintable(QString::number(waited.elapsed())));
+        waited.restart();
+        QVERIFY(!s->Initialize(10, 44100));
+        QVERIFY(s->NoAnswer());
+        QVERIFY2(waited.elapsed() >= 500 && waited.elapsed() < 10000, qPrintable(QString::number(waited.elapsed())));
+
+        reader.readNow();
+        QTRY_VERIFY(reader.ended());
+        QVERIFY(s->Initialize(10, 44100));
+        QVERIFY(!s->NoAnswer());
+        QCOMPARE(s->Format().SampleRate, 44100);
     }
 
     void capturesAtTheWantedRate()
