@@ -1,6 +1,6 @@
 // The console of an instance as the operator meets it through "Config" in the
-// instance table: started, brought to the front, and ended as the manager ends
-// it.
+// instance table: started, brought to the front, found running from an earlier
+// manager, and ended as the manager ends it.
 
 #include "Config.h"
 #include "DemoStation.h"
@@ -37,7 +37,10 @@ private slots:
     void init() { SoonAnnounced(); }
     void consoleLaunch_data();
     void consoleLaunch();
-    void consoleOfAnEarlierManagerEnds();
+    void consoleOfAnEarlierManager_data();
+    void consoleOfAnEarlierManager();
+    void consoleOfAnEarlierManagerHung_data();
+    void consoleOfAnEarlierManagerHung();
     void consoleEndedAtOnce_data();
     void consoleEndedAtOnce();
     void terminalInterruptReachesTheManagerAlone();
@@ -190,14 +193,87 @@ void TestConsoleLaunch::consoleLaunch()
     QVERIFY2(!lines().contains("asked to end " + pid), qPrintable(lines().join('\n')));
 }
 
-// A console of the instance that an earlier manager left running (killed with
-// -9) holds the socket's name when "Config" starts this manager's console; the
-// old one ends afterwards. "Config" still brings this manager's console to the
-// front: the old console's end leaves the name of the one that took it over.
-void TestConsoleLaunch::consoleOfAnEarlierManagerEnds()
+void TestConsoleLaunch::consoleOfAnEarlierManager_data()
 {
+    QTest::addColumn<QString>("station");   // the one the earlier console runs for
+    QTest::newRow("this station's instance") << "127.0.0.2";
+    QTest::newRow("another station's instance of that number") << "127.0.0.3";
+}
+
+// An earlier manager (killed with -9) left a console of instance 3 running; this
+// manager's slots are empty. "Config" brings that console to the front when it
+// runs for this station's instance 3, and starts none beside it: one engine, one
+// console. One of another station's instance 3 is left alone, and this station's
+// console starts (and takes over the socket's name). Once the earlier console
+// has ended, "Config" brings this manager's console to the front, started then
+// or before: the earlier one's end leaves the name of the one that took it over.
+void TestConsoleLaunch::consoleOfAnEarlierManager()
+{
+    QFETCH(QString, station);
+    const bool same = station == "127.0.0.2";
     ManagerWindow m(NoTuningScreen);
     LaunchedConsoles consoles(m.env());
+    auto standin = openThree(m);
+    QVERIFY(standin);
+    const int row = 2, n = row + 1;
+    auto notes = [&consoles] { return consoles.notes(); };
+    auto pressConfig = [&] { QTest::mouseClick(m.window()->m_instanceRows[size_t(row)].config, Qt::LeftButton); };
+    qint64 earlier = 0;
+    QVERIFY(QProcess::startDetached(QString::fromLocal8Bit(ORVI_CONSOLE_STANDIN),
+                                    {"-i", QString::number(n), "-ip", station, "-port",
+                                     QString::number(m.engineBase() + n), "-status", "Online"},
+                                    QString(), &earlier));
+    auto endEarlier = qScopeGuard([earlier] { ::kill(pid_t(earlier), SIGKILL); });
+    const QString old = QString::number(earlier);
+    QTRY_VERIFY(notes().contains("serving " + old));
+
+    pressConfig();
+    if (same) {
+        QCOMPARE(LaunchedConsoles::inSlot(m, n), qint64(0));
+        QTRY_VERIFY2(notes().contains("raised " + old), qPrintable(notes().join('\n')));
+    } else {
+        QVERIFY(LaunchedConsoles::inSlot(m, n) != 0);
+        QTRY_VERIFY(notes().contains("serving " + QString::number(LaunchedConsoles::inSlot(m, n))));
+        QVERIFY2(!notes().contains("raised " + old), qPrintable(notes().join('\n')));
+    }
+    QCOMPARE(notes().filter("started").size(), same ? 1 : 2);
+
+    QCOMPARE(::kill(pid_t(earlier), SIGTERM), 0);
+    QTRY_COMPARE(ProcessState(earlier), char(0));
+    QVERIFY(notes().contains("asked to end " + old));
+
+    if (same) {
+        pressConfig();
+        QVERIFY(LaunchedConsoles::inSlot(m, n) != 0);
+        QTRY_VERIFY(notes().contains("serving " + QString::number(LaunchedConsoles::inSlot(m, n))));
+    }
+    const QString pid = QString::number(LaunchedConsoles::inSlot(m, n));
+    pressConfig();
+    QTRY_VERIFY2(notes().contains("raised " + pid), qPrintable(notes().join('\n')));
+    QCOMPARE(notes().filter("started").size(), 2);
+    QVERIFY(m.window()->KillConsoleProcess(pid.toLongLong()));
+}
+
+void TestConsoleLaunch::consoleOfAnEarlierManagerHung_data()
+{
+    QTest::addColumn<bool>("endAsked");   // the system asks the manager to end while it waits
+    QTest::newRow("it is waited for, then this manager's starts") << false;
+    QTest::newRow("the end asked meanwhile: none starts") << true;
+}
+
+// The instance's console left by an earlier manager takes no request (stopped,
+// kill -STOP): "Config" waits for its answer a bounded time, with the wait
+// cursor, and then starts this manager's console; asked to end meanwhile, the
+// manager starts none.
+void TestConsoleLaunch::consoleOfAnEarlierManagerHung()
+{
+    QFETCH(bool, endAsked);
+    ManagerWindow m(NoTuningScreen);
+    LaunchedConsoles consoles(m.env());
+    auto resetTimings = qScopeGuard([] { Timings::reset(); });
+    // Past the moment the wait cursor waits for.
+    const int wait = 800;
+    Timings::set(Timings::ConnectAttempt, wait);
     auto station = openThree(m);
     QVERIFY(station);
     const int row = 2, n = row + 1;
@@ -208,20 +284,37 @@ void TestConsoleLaunch::consoleOfAnEarlierManagerEnds()
                                     QString(), &earlier));
     auto endEarlier = qScopeGuard([earlier] { ::kill(pid_t(earlier), SIGKILL); });
     QTRY_VERIFY(consoles.notes().contains("serving " + QString::number(earlier)));
+    QCOMPARE(::kill(pid_t(earlier), SIGSTOP), 0);
+    QTRY_COMPARE(ProcessState(earlier), 'T');
 
+    int ends = 0;
+    QuitSignals::Install([&ends] { ++ends; });
+    auto removed = qScopeGuard([] { QuitSignals::Remove(); });
+    std::thread system;
+    if (endAsked)
+        system = std::thread([wait] {
+            if (WaitCursorWatch::waitUntilShown(10 * wait))
+                ::raise(SIGTERM);
+        });
+    WaitCursorWatch watch;
+    QElapsedTimer held;
+    held.start();
     QTest::mouseClick(m.window()->m_instanceRows[size_t(row)].config, Qt::LeftButton);
-    const QString pid = QString::number(LaunchedConsoles::inSlot(m, n));
-    QVERIFY(pid != "0");
-    QTRY_VERIFY(consoles.notes().contains("serving " + pid));
-
-    QCOMPARE(::kill(pid_t(earlier), SIGTERM), 0);
-    QTRY_COMPARE(ProcessState(earlier), char(0));
-    QVERIFY(consoles.notes().contains("asked to end " + QString::number(earlier)));
-
-    QTest::mouseClick(m.window()->m_instanceRows[size_t(row)].config, Qt::LeftButton);
-    QTRY_VERIFY2(consoles.notes().contains("raised " + pid), qPrintable(consoles.notes().join('\n')));
-    QCOMPARE(consoles.notes().filter("started").size(), 2);
-    QVERIFY(m.window()->KillConsoleProcess(pid.toLongLong()));
+    const qint64 ms = held.elapsed();
+    watch.stop();
+    if (system.joinable())
+        system.join();
+    QVERIFY(watch.seen());
+    QVERIFY2(ms >= wait - 20 && ms < wait + 1500, qPrintable(QStringLiteral("the window was held %1 ms").arg(ms)));
+    const qint64 started = LaunchedConsoles::inSlot(m, n);
+    if (endAsked) {
+        QTRY_COMPARE(ends, 1);
+        QCOMPARE(started, qint64(0));
+        QCOMPARE(consoles.notes().filter("started").size(), 1);
+    } else {
+        QVERIFY(started != 0);
+        QTRY_VERIFY(consoles.notes().contains("serving " + QString::number(started)));
+    }
 }
 
 void TestConsoleLaunch::consoleEndedAtOnce_data()
