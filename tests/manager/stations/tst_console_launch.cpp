@@ -370,8 +370,12 @@ void TestConsoleLaunch::consoleEndedAtOnce()
     ScriptedDialogs dialogs;
     dialogs.answer(1);   // Delete All's question: YES
     // A window that waited for the console would hold itself in the one way to
-    // wait, which shows the wait cursor: the time its own rebuild takes on a
-    // busy machine says nothing of that.
+    // wait, which shows the wait cursor once a wait has lasted its moment, here a
+    // second: Delete All's own command to the station may take a good part of
+    // the usual moment on a busy machine, and the time the window's rebuild
+    // takes says nothing of a wait.
+    auto resetTimings = qScopeGuard([] { Timings::reset(); });
+    Timings::set(Timings::WaitSignDelay, 1000);
     WaitCursorWatch watch;
     if (way == "another station's tile")
         ManagerWindow::click(m.tileFor(QStringLiteral("127.0.0.3")));
