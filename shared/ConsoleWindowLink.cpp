@@ -37,11 +37,11 @@ QString SocketName(int instance)
     return folder + QStringLiteral("/orvi-console-%1").arg(instance);
 }
 
-bool Raise(int instance, qint64 pid, int timeoutMs)
+qint64 RaiseAny(int instance, const std::function<bool(qint64 pid)> &wanted, int timeoutMs)
 {
     const QString name = SocketName(instance);
     if (name.isEmpty())
-        return false;
+        return 0;
     // The whole exchange within the time: a console that answers a byte at a
     // time holds the caller no longer than a silent one.
     const QDeadlineTimer deadline(timeoutMs);
@@ -49,19 +49,26 @@ bool Raise(int instance, qint64 pid, int timeoutMs)
     QLocalSocket socket;
     socket.connectToServer(name);
     if (!socket.waitForConnected(left()))
-        return false;
+        return 0;
     QByteArray answer;
     while (!answer.contains('\n') && answer.size() <= MaxRequest) {
         if (!socket.bytesAvailable() && (deadline.hasExpired() || !socket.waitForReadyRead(left())))
-            return false;
+            return 0;
         answer += socket.readAll();
     }
-    if (answer.left(answer.indexOf('\n')) != QByteArray::number(pid))
-        return false;
+    const QByteArray line = answer.left(answer.indexOf('\n'));
+    const qint64 pid = line.toLongLong();
+    if (pid <= 0 || QByteArray::number(pid) != line || !wanted(pid))
+        return 0;
     socket.write(kRaise);
     const bool sent = socket.waitForBytesWritten(left());
     socket.disconnectFromServer();
-    return sent;
+    return sent ? pid : 0;
+}
+
+bool Raise(int instance, qint64 pid, int timeoutMs)
+{
+    return RaiseAny(instance, [pid](qint64 answered) { return answered == pid; }, timeoutMs) != 0;
 }
 
 }

@@ -2,10 +2,12 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class QLocalServer;
 class QWidget;
 
-// How the manager brings a console it started to the front. Every console of an
+// How the manager brings the console of an instance to the front. Every console of an
 // instance serves the local socket "orvi-console-<instance>" in the user's runtime
 // folder (QStandardPaths::RuntimeLocation, $XDG_RUNTIME_DIR), for the current
 // user only; the console of the instance that started last holds the name. A
@@ -21,6 +23,13 @@ QString SocketName(int instance);
 // asked to come to the front, the whole exchange within `timeoutMs`. A console of the
 // same instance with another process id is left alone.
 bool Raise(int instance, qint64 pid, int timeoutMs);
+
+// Manager side: the console that serves the socket of `instance`, whatever its
+// process id, asked to come to the front when `wanted` takes that id (it runs on
+// the caller's thread, inside the exchange); the whole exchange within
+// `timeoutMs`. The id of the console asked, 0 when none answered in time or
+// `wanted` refused it.
+qint64 RaiseAny(int instance, const std::function<bool(qint64 pid)> &wanted, int timeoutMs);
 
 }
 
@@ -40,9 +49,9 @@ public:
     void WindowShown() { m_windowShown = true; }
 
     // Serves the socket of `instance`, taking the name over from a console of the
-    // instance that holds it (one left by a manager that has gone: the manager that
-    // runs asks for the console it started). False, with a trace, when the socket
-    // cannot be served.
+    // instance that holds it (one left by a manager that has gone, which the
+    // manager that runs did not find to be its instance's console: it asks for the
+    // console it started). False, with a trace, when the socket cannot be served.
     bool Listen(int instance);
 
 signals:

@@ -13,6 +13,7 @@
 #include "InstanceEngine.h"
 #include "LevelsDisplay.h"
 #include "ProcessControl.h"
+#include "QuitSignals.h"
 #include "ServerDialog.h"
 #include "StartScreenUi.h"
 #include "StationDialogs.h"
@@ -187,6 +188,26 @@ void ServerDialog::LaunchORVIReplica()
             qInfo("Console of instance %d (process %lld) did not answer", n, pid);
         return;
     }
+    // The instance may have a console that this manager did not start (an
+    // earlier manager's, left running when that one was killed): two consoles
+    // would drive one engine, and only one of them would show its call. The one
+    // that answers on the instance's socket and runs for this station's instance
+    // comes to the front instead; the slot names only consoles this manager
+    // started, and stays as it is.
+    const QString address = station->address;
+    qint64 running = 0;
+    WaitSign::runBlocking([&] {
+        running = ConsoleWindowLink::RaiseAny(
+            n, [n, address](qint64 answered) { return ConsoleLaunch::RunsConsoleOf(answered, n, address); },
+            Timings::ms(Timings::ConnectAttempt));
+    });
+    if (running != 0) {
+        qInfo("Console of instance %d (process %lld, not started here) brought to the front", n, running);
+        return;
+    }
+    // Asked to end while it looked: no console starts for a manager that goes.
+    if (QuitSignals::EndAsked())
+        return;
     // A console that cannot start leaves the slot as it was; the trace says why.
     const QString program = ConsoleLaunch::Program();
     if (program.isEmpty()) {

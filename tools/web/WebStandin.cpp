@@ -225,6 +225,8 @@ void WebStandin::answer(QTcpSocket *s, int status, const QByteArray &body, const
     if (!r.endless || headOnly)
         head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     head += "Accept-Ranges: bytes\r\n";
+    for (const QByteArray &h : r.headers)
+        head += h + "\r\n";
     for (const QByteArray &e : extra)
         head += e + "\r\n";
     head += "Connection: close\r\n\r\n";

@@ -50,6 +50,11 @@ public:
         // to a request that accepts "deflate", as a server set to compress its
         // answers does.
         bool compresses = false;
+        // Head lines sent before the answer's own, as given ("Name: value"). One
+        // that names a header the answer sends too reaches the caller's reply as
+        // the two values joined by ", ", as a redirect's head that came late
+        // leaves its values there.
+        QList<QByteArray> headers;
     };
     struct Request {
         qint64 ms = 0;              // milliseconds since start()

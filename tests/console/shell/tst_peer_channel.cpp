@@ -165,6 +165,50 @@ private slots:
         QCOMPARE(r.text, QString("partial"));
     }
 
+    void tricklingPeerIsCutOffByTheReadLimit_data()
+    {
+        QTest::addColumn<bool>("second");
+        QTest::newRow("peer channel") << false;
+        QTest::newRow("second channel") << true;
+    }
+    // A peer that sends a byte at a time, each well within the read limit of
+    // the one before, for far longer than the limit: the limit bounds the whole
+    // read, so the receive ends at it with what came so far, while the peer
+    // still sends.
+    void tricklingPeerIsCutOffByTheReadLimit()
+    {
+        QFETCH(bool, second);
+        const int limit = 1000, pace = 50, longest = 8 * limit;
+        Timings::set(Timings::PeerRead, limit);
+        const quint16 port = second ? TestEnv::freePort() : qEnvironmentVariable("ORVI_PEER_PORT").toUShort();
+        Receiver r;
+        if (second) {
+            r.start(&CTcpMessageChannel::Receive, port);
+            QTRY_VERIFY(someoneListensOn(port));
+        } else {
+            r.start();
+            QTRY_VERIFY(listening());
+        }
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, port);
+        QVERIFY(s.waitForConnected(StepWaitMs));
+        QElapsedTimer clock;
+        clock.start();
+        QByteArray sent;
+        while (!r.done && clock.elapsed() < longest && sent.size() < CLanMessageChannel::MaxText) {
+            const QByteArray byte(1, char('a' + sent.size() % 26));
+            s.write(byte);
+            QVERIFY(s.waitForBytesWritten(StepWaitMs));
+            sent += byte;
+            QTest::qWaitFor([&r] { return r.done.load(); }, pace);
+        }
+        const qint64 took = clock.elapsed();
+        QVERIFY2(r.done, qPrintable(QStringLiteral("still reading after %1 ms, %2 bytes").arg(took).arg(sent.size())));
+        QVERIFY2(took < longest / 2, qPrintable(QString::number(took)));
+        QVERIFY(!r.text.isEmpty());
+        QVERIFY(sent.startsWith(r.text.toLatin1()));
+    }
+
     void logoutStopsAWaitingReceive()
     {
         Receiver r;

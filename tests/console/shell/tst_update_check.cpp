@@ -344,7 +344,8 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<int>("hops");           // redirects before the resource; 0: a loop
         QTest::addColumn<bool>("fullAddress");   // Location names scheme and host
-        QTest::addColumn<QString>("behind");     // "resource", "wrong digest", "beyond the cap", "nothing"
+        QTest::addColumn<QString>("behind");     // "resource", "wrong digest", "beyond the cap", "nothing",
+                                                 // "empty" (its answer's range after one of the redirect's)
         QTest::addColumn<QString>("message");    // empty: none
         QTest::addColumn<bool>("started");
         QTest::newRow("version 302") << "version" << 302 << 1 << false << "resource" << "" << true;
@@ -358,6 +359,9 @@ private slots:
         QTest::newRow("digest 307, right digest") << "digest" << 307 << 1 << false << "resource" << "" << true;
         QTest::newRow("digest 302, wrong digest") << "digest" << 302 << 1 << false << "wrong digest" << kError
                                                   << false;
+        // An empty version file sends the check on to the download, also when the
+        // reply holds a range of the redirect's head before the answer's own.
+        QTest::newRow("version 302, empty") << "version" << 302 << 1 << false << "empty" << "" << true;
         QTest::newRow("version 302, beyond its cap") << "version" << 302 << 1 << false << "beyond the cap" << kError
                                                      << false;
         // A wrong digest that comes beyond the cap was never read: none published.
@@ -392,8 +396,13 @@ private slots:
             body = (moved == "digest" ? digestOf("something else") : body) + QByteArray(10240, ' ');
         for (auto it = bodies.cbegin(); it != bodies.cend(); ++it)
             web.serve(it.key(), it.value());
-        if (behind != "nothing")
+        if (behind == "empty") {
+            WebStandin::Resource empty;
+            empty.headers = {"Content-Range: bytes */5"};
+            web.serve(mirror, empty);
+        } else if (behind != "nothing") {
             web.serve(mirror, body);
+        }
         auto redirect = [&](const QString &from, const QString &to) {
             WebStandin::Resource r;
             r.status = status;

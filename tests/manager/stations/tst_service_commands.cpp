@@ -41,6 +41,8 @@ private slots:
     void silentService_data();
     void silentService();
     void endDuringAMessage();
+    void profilesPressedOnceTheEndBegan_data();
+    void profilesPressedOnceTheEndBegan();
 };
 
 namespace {
@@ -510,6 +512,46 @@ void TestServiceCommands::endDuringAMessage()
     QCOMPARE(lists, 1);
     QCOMPARE(dialogs.texts().constLast(), QStringLiteral("Deleted Successfully"));
     QCOMPARE(service->commands(), QByteArrayList());
+}
+
+void TestServiceCommands::profilesPressedOnceTheEndBegan_data()
+{
+    QTest::addColumn<QString>("press");
+    QTest::newRow("Delete") << "Delete";
+    QTest::newRow("Load") << "Load";
+}
+
+// The system asks the manager to end while the "Profiles" dialog is shown, and
+// the end's steps run; the operator's press on the dialog comes after them.
+// Nothing more reaches the station's service, and its configurations stay.
+void TestServiceCommands::profilesPressedOnceTheEndBegan()
+{
+    QFETCH(QString, press);
+    ManagerWindow m;
+    auto station = openTwo(m);
+    QVERIFY(station);
+    EngineStandin *service = station->service();
+    ScriptedDialogs dialogs;
+    QTest::mouseClick(m.ui().saveConfigTb, Qt::LeftButton);
+    QTest::mouseClick(m.ui().saveConfigTb, Qt::LeftButton);
+    QCOMPARE(station->configurations(), (QList<QByteArray>{"Config1", "Config2"}));
+    m.window()->show();
+    const ManagerEndWatch ends(m.window());
+    bool ended = false;
+    dialogs.onExec([&](QDialog *d) {
+        auto *profiles = qobject_cast<CLoadConfigDetails *>(d);
+        if (!profiles || ended)
+            return;
+        ::raise(SIGTERM);
+        ended = QTest::qWaitFor([&m] { return !m.window()->isVisible(); }, StepWaitMs);
+        service->clearLog();
+        choose(profiles, "Config1", press == "Delete" ? &CLoadConfigDetails::deleteButton
+                                                      : &CLoadConfigDetails::loadButton);
+    });
+    QTest::mouseClick(m.ui().loadConfigTb, Qt::LeftButton);
+    QVERIFY(ended);
+    QCOMPARE(service->commands(), QByteArrayList());
+    QCOMPARE(station->configurations(), (QList<QByteArray>{"Config1", "Config2"}));
 }
 
 QTEST_MAIN(TestServiceCommands)

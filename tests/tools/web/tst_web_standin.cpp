@@ -101,6 +101,18 @@ private slots:
         QVERIFY(!get(web.port(), "/file").head.contains("Location:"));
     }
 
+    // Scripted head lines come before the answer's own, a header named twice too.
+    void scriptedHeadLinesComeFirst()
+    {
+        WebStandin::Resource r;
+        r.headers = {"Content-Range: bytes */5", "X-Mirror: two"};
+        web.serve("/empty", r);
+        const Answer a = get(web.port(), "/empty", "Range: bytes=0-\r\n");
+        QCOMPARE(a.status, 416);
+        QVERIFY2(a.head.contains("\r\nContent-Range: bytes */5\r\nX-Mirror: two\r\nContent-Range: bytes */0\r\n"),
+                 a.head.constData());
+    }
+
     void silentPathLogsAndNeverAnswers()
     {
         WebStandin::Resource r;

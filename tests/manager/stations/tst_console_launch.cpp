@@ -1,0 +1,457 @@
+// The console of an instance as the operator meets it through "Config" in the
+// instance table: started, brought to the front, found running from an earlier
+// manager, and ended as the manager ends it.
+
+#include "Config.h"
+#include "DemoStation.h"
+#include "InstanceRows.h"
+#include "ManagerWindow.h"
+#include "ProcessControl.h"
+#include "ProgramEnd.h"
+#include "QuitSignals.h"
+#include "ScriptedDialogs.h"
+#include "ServerDialog.h"
+#include "StartScreenUi.h"
+#include "StationLists.h"
+#include "Timings.h"
+#include "WaitCursorWatch.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocalServer>
+#include <QProcess>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTest>
+
+#include <csignal>
+#include <thread>
+#include <unistd.h>
+
+class TestConsoleLaunch : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { SoonAnnounced(); }
+    void consoleLaunch_data();
+    void consoleLaunch();
+    void consoleOfAnEarlierManager_data();
+    void consoleOfAnEarlierManager();
+    void consoleOfAnEarlierManagerHung_data();
+    void consoleOfAnEarlierManagerHung();
+    void consoleEndedAtOnce_data();
+    void consoleEndedAtOnce();
+    void terminalInterruptReachesTheManagerAlone();
+    void consoleNotStarted_data();
+    void consoleNotStarted();
+};
+
+namespace {
+
+// The consoles "Config" starts in a test: `program` (the console stand-in
+// unless told), their local sockets in the test's own runtime folder and its
+// own temporary folder (shared by every user otherwise), the stand-in's notes
+// in a log of the test, the engine's status polled often (the console signs in
+// and shows its call soon). However the test ends, the consoles the manager
+// started end with it (closing its window does not end them), and the
+// environment is the next test's again.
+class LaunchedConsoles
+{
+public:
+    explicit LaunchedConsoles(TestEnv &env, const char *program = ORVI_CONSOLE_STANDIN)
+        : shared(env.root() + "/tmp"), m_runtime(env.root() + "/runtime"), m_log(env.root() + "/consoles.log"),
+          m_userRuntime(qgetenv("XDG_RUNTIME_DIR")), m_timings(qgetenv("ORVI_TIMINGS"))
+    {
+        QDir().mkpath(m_runtime);
+        QDir().mkpath(shared);
+        QFile(m_runtime).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime));
+        qputenv("TMPDIR", QFile::encodeName(shared));
+        qputenv("ORVI_CONSOLE_STANDIN_LOG", QFile::encodeName(m_log));
+        qputenv("ORVI_TIMINGS", m_timings + (m_timings.isEmpty() ? "" : ",") + "statusPoll=50");
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        Config::setOverride(QStringLiteral("Manager/ConsoleProgram"), QString::fromLocal8Bit(program));
+    }
+    ~LaunchedConsoles()
+    {
+        ProcessControl::EndAllLaunched();
+        Config::clearOverrides();
+        qunsetenv("ORVI_CONSOLE_STANDIN_LOG");
+        if (m_timings.isEmpty())
+            qunsetenv("ORVI_TIMINGS");
+        else
+            qputenv("ORVI_TIMINGS", m_timings);
+        qunsetenv("TMPDIR");
+        if (m_userRuntime.isEmpty())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", m_userRuntime);
+    }
+    // The stand-in's notes, without their time stamps.
+    QStringList notes() const
+    {
+        QFile f(m_log);
+        QStringList out;
+        if (!f.open(QIODevice::ReadOnly))
+            return out;
+        for (const QByteArray &line : f.readAll().split('\n'))
+            if (!line.isEmpty())
+                out << QString::fromUtf8(line).section(' ', 1);
+        return out;
+    }
+    // The console whose process id slot n of the open station holds; 0 when
+    // none.
+    static qint64 inSlot(ManagerWindow &m, int n)
+    {
+        const QString slot = Stations().serverList.value(m.window()->m_selectedIndex).consoleSlots[size_t(n)];
+        return slot.startsWith("JUX$") ? slot.mid(4).toLongLong() : 0;
+    }
+
+    const QString shared;
+
+private:
+    const QString m_runtime, m_log;
+    const QByteArray m_userRuntime, m_timings;
+};
+
+}
+
+void TestConsoleLaunch::consoleLaunch_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<bool>("stationDies");   // the station goes dead before the second press
+    // Another console of the same instance number (another user's, another run's)
+    // serves its socket in the shared temporary folder.
+    QTest::addColumn<bool>("sharedNameTaken");
+    QTest::newRow("instance 3, online") << 2 << "Online" << false << false;
+    QTest::newRow("instance 2, on a call") << 1 << "On Call" << false << false;
+    QTest::newRow("instance 3, station dead meanwhile") << 2 << "Online" << true << false;
+    QTest::newRow("instance 3, another console's socket in the temporary folder") << 2 << "Online" << false << true;
+}
+
+// "Config" starts the console with the instance's command line; pressed again it
+// brings that console to the front and starts none, also once the station went
+// dead while its console runs.
+void TestConsoleLaunch::consoleLaunch()
+{
+    QFETCH(int, row);
+    QFETCH(QString, state);
+    QFETCH(bool, stationDies);
+    QFETCH(bool, sharedNameTaken);
+    ManagerWindow m(NoTuningScreen);
+    LaunchedConsoles consoles(m.env());
+    auto station = openThree(m);
+    QVERIFY(station);
+    const int n = row + 1;
+    auto lines = [&consoles] { return consoles.notes(); };
+
+    QTest::mouseClick(m.window()->m_instanceRows[size_t(row)].config, Qt::LeftButton);
+    const QString slot = Stations().serverList.at(m.window()->m_selectedIndex).consoleSlots[size_t(n)];
+    QVERIFY(slot.startsWith("JUX$"));
+    const QString pid = slot.mid(4);
+    const QString arguments = QStringList{"-i", QString::number(n), "-ip", "127.0.0.2", "-port",
+                                          QString::number(m.engineBase() + n), "-status", state}
+                                  .join('|');
+    // The console serves its socket a moment after it started.
+    QTRY_COMPARE(lines(), (QStringList{"started " + pid + ' ' + arguments, "serving " + pid}));
+    if (stationDies) {
+        station->setAnnouncing(false);
+        QVERIFY(station->setListening(false));
+        QTRY_VERIFY(ManagerWindow::shows(m.tileFor(QStringLiteral("127.0.0.2")), TileLook::Dead));
+        QTRY_COMPARE(stateOf(row), QStringLiteral("Offline"));
+    }
+
+    // The second press, made once, reaches the running console.
+    QTest::mouseClick(m.window()->m_instanceRows[size_t(row)].config, Qt::LeftButton);
+    QTRY_COMPARE(lines().size(), 3);
+    QCOMPARE(lines().value(2), "raised " + pid);
+    QVERIFY(lines().filter("started").size() == 1);
+    QCOMPARE(Stations().serverList.at(m.window()->m_selectedIndex).consoleSlots[size_t(n)], slot);
+
+    if (sharedNameTaken) {
+        // Another console of the same instance number starts meanwhile and serves
+        // that number's socket in the temporary folder, as a console does (the
+        // name taken over from whoever held it).
+        QLocalServer other;
+        other.setSocketOptions(QLocalServer::UserAccessOption);
+        QVERIFY(other.listen(consoles.shared + "/orvi-console-" + QString::number(n)));
+        const int raised = lines().count("raised " + pid);
+        // "Config" asks this instance's own console, never the other one, and
+        // brings it forward.
+        QTest::mouseClick(m.window()->m_instanceRows[size_t(row)].config, Qt::LeftButton);
+        QVERIFY2(!other.waitForNewConnection(0), "the other console was asked");
+        QTRY_VERIFY(lines().count("raised " + pid) > raised);
+    }
+
+    // Ended at once, never asked to end: gone a moment later, collected.
+    QVERIFY(m.window()->KillConsoleProcess(pid.toLongLong()));
+    QTRY_COMPARE(ProcessState(pid.toLongLong()), char(0));
+    QVERIFY2(!lines().contains("asked to end " + pid), qPrintable(lines().join('\n')));
+}
+
+void TestConsoleLaunch::consoleOfAnEarlierManager_data()
+{
+    QTest::addColumn<QString>("station");   // the one the earlier console runs for
+    QTest::newRow("this station's instance") << "127.0.0.2";
+    QTest::newRow("another station's instance of that number") << "127.0.0.3";
+}
+
+// An earlier manager (killed with -9) left a console of instance 3 running; this
+// manager's slots are empty. "Config" brings that console to the front when it
+// runs for this station's instance 3, and starts none beside it: one engine, one
+// console. One of another station's instance 3 is left alone, and this station's
+// console starts (and takes over the socket's name). Once the earlier console
+// has ended, "Config" brings this manager's console to the front, started then
+// or before: the earlier one's end leaves the name of the one that took it over.
+void TestConsoleLaunch::consoleOfAnEarlierManager()
+{
+    QFETCH(QString, station);
+    const bool same = station == "127.0.0.2";
+    ManagerWindow m(NoTuningScreen);
+    LaunchedConsoles consoles(m.env());
+    auto standin = openThree(m);
+    QVERIFY(standin);
+    const int row = 2, n = row + 1;
+    auto notes = [&consoles] { return consoles.notes(); };
+    auto pressConfig = [&] { QTest::mouseClick(m.window()->m_instanceRows[size_t(row)].config, Qt::LeftButton); };
+    qint64 earlier = 0;
+    QVERIFY(QProcess::startDetached(QString::fromLocal8Bit(ORVI_CONSOLE_STANDIN),
+                                    {"-i", QString::number(n), "-ip", station, "-port",
+                                     QString::number(m.engineBase() + n), "-status", "Online"},
+                                    QString(), &earlier));
+    auto endEarlier = qScopeGuard([earlier] { ::kill(pid_t(earlier), SIGKILL); });
+    const QString old = QString::number(earlier);
+    QTRY_VERIFY(notes().contains("serving " + old));
+
+    pressConfig();
+    if (same) {
+        QCOMPARE(LaunchedConsoles::inSlot(m, n), qint64(0));
+        QTRY_VERIFY2(notes().contains("raised " + old), qPrintable(notes().join('\n')));
+    } else {
+        QVERIFY(LaunchedConsoles::inSlot(m, n) != 0);
+        QTRY_VERIFY(notes().contains("serving " + QString::number(LaunchedConsoles::inSlot(m, n))));
+        QVERIFY2(!notes().contains("raised " + old), qPrintable(notes().join('\n')));
+    }
+    QCOMPARE(notes().filter("started").size(), same ? 1 : 2);
+
+    QCOMPARE(::kill(pid_t(earlier), SIGTERM), 0);
+    QTRY_COMPARE(ProcessState(earlier), char(0));
+    QVERIFY(notes().contains("asked to end " + old));
+
+    if (same) {
+        pressConfig();
+        QVERIFY(LaunchedConsoles::inSlot(m, n) != 0);
+        QTRY_VERIFY(notes().contains("serving " + QString::number(LaunchedConsoles::inSlot(m, n))));
+    }
+    const QString pid = QString::number(LaunchedConsoles::inSlot(m, n));
+    pressConfig();
+    QTRY_VERIFY2(notes().contains("raised " + pid), qPrintable(notes().join('\n')));
+    QCOMPARE(notes().filter("started").size(), 2);
+    QVERIFY(m.window()->KillConsoleProcess(pid.toLongLong()));
+}
+
+void TestConsoleLaunch::consoleOfAnEarlierManagerHung_data()
+{
+    QTest::addColumn<bool>("endAsked");   // the system asks the manager to end while it waits
+    QTest::newRow("it is waited for, then this manager's starts") << false;
+    QTest::newRow("the end asked meanwhile: none starts") << true;
+}
+
+// The instance's console left by an earlier manager takes no request (stopped,
+// kill -STOP): "Config" waits for its answer a bounded time, with the wait
+// cursor, and then starts this manager's console; asked to end meanwhile, the
+// manager starts none.
+void TestConsoleLaunch::consoleOfAnEarlierManagerHung()
+{
+    QFETCH(bool, endAsked);
+    ManagerWindow m(NoTuningScreen);
+    LaunchedConsoles consoles(m.env());
+    auto resetTimings = qScopeGuard([] { Timings::reset(); });
+    // Past the moment the wait cursor waits for.
+    const int wait = 800;
+    Timings::set(Timings::ConnectAttempt, wait);
+    auto station = openThree(m);
+    QVERIFY(station);
+    const int row = 2, n = row + 1;
+    qint64 earlier = 0;
+    QVERIFY(QProcess::startDetached(QString::fromLocal8Bit(ORVI_CONSOLE_STANDIN),
+                                    {"-i", QString::number(n), "-ip", "127.0.0.2", "-port",
+                                     QString::number(m.engineBase() + n), "-status", "Online"},
+                                    QString(), &earlier));
+    auto endEarlier = qScopeGuard([earlier] { ::kill(pid_t(earlier), SIGKILL); });
+    QTRY_VERIFY(consoles.notes().contains("serving " + QString::number(earlier)));
+    QCOMPARE(::kill(pid_t(earlier), SIGSTOP), 0);
+    QTRY_COMPARE(ProcessState(earlier), 'T');
+
+    int ends = 0;
+    QuitSignals::Install([&ends] { ++ends; });
+    auto removed = qScopeGuard([] { QuitSignals::Remove(); });
+    std::thread system;
+    if (endAsked)
+        system = std::thread([wait] {
+            if (WaitCursorWatch::waitUntilShown(10 * wait))
+                ::raise(SIGTERM);
+        });
+    WaitCursorWatch watch;
+    QElapsedTimer held;
+    held.start();
+    QTest::mouseClick(m.window()->m_instanceRows[size_t(row)].config, Qt::LeftButton);
+    const qint64 ms = held.elapsed();
+    watch.stop();
+    if (system.joinable())
+        system.join();
+    QVERIFY(watch.seen());
+    QVERIFY2(ms >= wait - 20 && ms < wait + 1500, qPrintable(QStringLiteral("the window was held %1 ms").arg(ms)));
+    const qint64 started = LaunchedConsoles::inSlot(m, n);
+    if (endAsked) {
+        QTRY_COMPARE(ends, 1);
+        QCOMPARE(started, qint64(0));
+        QCOMPARE(consoles.notes().filter("started").size(), 1);
+    } else {
+        QVERIFY(started != 0);
+        QTRY_VERIFY(consoles.notes().contains("serving " + QString::number(started)));
+    }
+}
+
+void TestConsoleLaunch::consoleEndedAtOnce_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("stopped");   // the console stopped (kill -STOP): it takes no request to end
+    QTest::newRow("another station's tile") << "another station's tile" << false;
+    QTest::newRow("the same tile") << "the same tile" << false;
+    QTest::newRow("Hide") << "Hide" << false;
+    QTest::newRow("Delete All") << "Delete All" << false;
+    QTest::newRow("another station's tile, the console stopped") << "another station's tile" << true;
+    QTest::newRow("Hide, the console stopped") << "Hide" << true;
+}
+
+// The console "Config" started, signed in and showing its engine's call: the
+// manager ends it at once as another station is opened, the same one again,
+// the area hidden or every instance deleted. The window waits for nothing,
+// also with a console that takes no request; the console is gone a moment
+// later, and the call stays with the engine: it reads no hang-up.
+void TestConsoleLaunch::consoleEndedAtOnce()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, stopped);
+    ManagerWindow m(NoTuningScreen);
+    LaunchedConsoles consoles(m.env(), ORVI_CONSOLE_PROGRAM);
+    auto station = m.openStation("127.0.0.2", 1);
+    QVERIFY(station);
+    std::unique_ptr<StationStandin> other;
+    if (way == "another station's tile") {
+        other = m.station("127.0.0.3");
+        QVERIFY(other);
+        QTRY_VERIFY(m.tileFor(QStringLiteral("127.0.0.3")));
+    }
+    // The instance's engine answers the console as the demo engine does.
+    DemoStation demo;
+    EngineStandin *engine = station->engine(1);
+    engine->setResponder([&demo](const QByteArray &command) { return demo.respond(command); });
+    QTRY_COMPARE(stateOf(0), QStringLiteral("Online"));
+    QTest::mouseClick(m.window()->m_instanceRows[0].config, Qt::LeftButton);
+    const qint64 console = LaunchedConsoles::inSlot(m, 1);
+    QVERIFY(console > 0);
+    // Signed in (its login data read, its status polled), then on the call the
+    // engine reports, which the console asks for.
+    QTRY_VERIFY(engine->count("43") == 1 && engine->count("42") >= 2);
+    demo.offerCall("alice");
+    demo.answerCall();
+    QTRY_VERIFY(engine->count("14") >= 1);
+    if (stopped) {
+        QCOMPARE(::kill(pid_t(console), SIGSTOP), 0);
+        QTRY_COMPARE(ProcessState(console), 'T');
+    }
+
+    ScriptedDialogs dialogs;
+    dialogs.answer(1);   // Delete All's question: YES
+    // A window that waited for the console would hold itself in the one way to
+    // wait, which shows the wait cursor once a wait has lasted its moment, here a
+    // second: Delete All's own command to the station may take a good part of
+    // the usual moment on a busy machine, and the time the window's rebuild
+    // takes says nothing of a wait.
+    auto resetTimings = qScopeGuard([] { Timings::reset(); });
+    Timings::set(Timings::WaitSignDelay, 1000);
+    WaitCursorWatch watch;
+    if (way == "another station's tile")
+        ManagerWindow::click(m.tileFor(QStringLiteral("127.0.0.3")));
+    else if (way == "the same tile")
+        ManagerWindow::click(m.tileFor(QStringLiteral("127.0.0.2")));
+    else if (way == "Hide")
+        QTest::mouseClick(m.ui().saveConfigTb_2, Qt::LeftButton);
+    else
+        QTest::mouseClick(m.ui().deleteallTb, Qt::LeftButton);
+    watch.stop();
+    QVERIFY2(!watch.seen(), "the window waited");
+    QTRY_COMPARE(ProcessState(console), char(0));
+    QCOMPARE(engine->count("31"), 0);
+}
+
+// Ctrl+C in the manager's terminal (SIGINT to the manager's process group, the
+// job a shell runs it as) reaches the manager alone: the console it started
+// goes on and still comes to the front.
+void TestConsoleLaunch::terminalInterruptReachesTheManagerAlone()
+{
+    const pid_t group = ::getpgrp();
+    if (group != ::getpid())
+        QCOMPARE(::setpgid(0, 0), 0);
+    const auto backInItsGroup = qScopeGuard([group] { ::setpgid(0, group); });
+    ManagerWindow m(NoTuningScreen);
+    LaunchedConsoles consoles(m.env());
+    auto station = openThree(m);
+    QVERIFY(station);
+    QTest::mouseClick(m.window()->m_instanceRows[2].config, Qt::LeftButton);
+    const QString pid = QString::number(LaunchedConsoles::inSlot(m, 3));
+    QTRY_VERIFY(consoles.notes().contains("serving " + pid));
+
+    // The manager's own answer to the interrupt is not what is tried here.
+    struct sigaction ignore = {}, before = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    QCOMPARE(::sigaction(SIGINT, &ignore, &before), 0);
+    const int sent = ::kill(0, SIGINT);
+    ::sigaction(SIGINT, &before, nullptr);
+    QCOMPARE(sent, 0);
+
+    QTest::mouseClick(m.window()->m_instanceRows[2].config, Qt::LeftButton);
+    QTRY_VERIFY2(consoles.notes().contains("raised " + pid), qPrintable(consoles.notes().join('\n')));
+    QVERIFY2(!consoles.notes().contains("asked to end " + pid), qPrintable(consoles.notes().join('\n')));
+}
+
+void TestConsoleLaunch::consoleNotStarted_data()
+{
+    QTest::addColumn<QByteArray>("program");   // null: no file at all
+    QTest::newRow("no console program") << QByteArray();
+    QTest::newRow("console that cannot start") << QByteArray("#!/nonexistent/interpreter\n");
+}
+
+// "Config" that starts no console shows nothing; the slot stays empty.
+void TestConsoleLaunch::consoleNotStarted()
+{
+    QFETCH(QByteArray, program);
+    ManagerWindow m(NoTuningScreen);
+    const QString path = m.env().root() + "/bin/ORVIProGUI";
+    if (!program.isNull()) {
+        QDir().mkpath(m.env().root() + "/bin");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(program);
+        f.close();
+        QVERIFY(f.setPermissions(f.permissions() | QFile::ExeOwner));
+    }
+    Config::setOverride(QStringLiteral("Manager/ConsoleProgram"), path);
+    auto station = openThree(m);
+    QVERIFY(station);
+    ScriptedDialogs dialogs;
+    QTest::mouseClick(m.window()->m_instanceRows[2].config, Qt::LeftButton);
+    QCOMPARE(dialogs.texts(), QStringList());
+    QVERIFY(Stations().serverList.at(m.window()->m_selectedIndex).consoleSlots[3].isEmpty());
+    Config::clearOverrides();
+}
+
+QTEST_MAIN(TestConsoleLaunch)
+#include "tst_console_launch.moc"
