@@ -659,6 +659,7 @@ void TestDatabaseWaits::lostCommitAnswerSettledByReading_data()
     QTest::addColumn<QString>("action");
     QTest::addColumn<int>("serverIndex");
     QTest::addColumn<int>("loss");          // DatabaseRelay::CommitLoss
+    QTest::addColumn<bool>("serverHears");  // the server hears of the cut (DatabaseRelay::setServerHearsCuts)
     QTest::addColumn<bool>("carriedOut");   // what the database holds afterwards
     QTest::addColumn<QString>("message");   // empty: none, the form closes
 
@@ -668,33 +669,41 @@ void TestDatabaseWaits::lostCommitAnswerSettledByReading_data()
     const QString created = "User successfully created.";
     const QString notCreated = "User not created. Please try again.";
     const QString createUnknown = "No answer from the database: it is not known whether dora2024 was created.";
-    QTest::newRow("create, global, answer lost") << "create" << 0 << answer << true << created;
-    QTest::newRow("create, global, COMMIT lost") << "create" << 0 << statement << false << notCreated;
-    QTest::newRow("create, global, answer held") << "create" << 0 << held << true << createUnknown;
-    QTest::newRow("create, North America, answer lost") << "create" << 1 << answer << true << created;
-    QTest::newRow("create, North America, COMMIT lost") << "create" << 1 << statement << false << notCreated;
-    QTest::newRow("phonebook, answer lost") << "phonebook" << 0 << answer << true << "";
-    QTest::newRow("phonebook, COMMIT lost") << "phonebook" << 0 << statement << false
+    QTest::newRow("create, global, answer lost") << "create" << 0 << answer << true << true << created;
+    QTest::newRow("create, global, COMMIT lost") << "create" << 0 << statement << true << false << notCreated;
+    QTest::newRow("create, global, answer held") << "create" << 0 << held << true << true << createUnknown;
+    QTest::newRow("create, North America, answer lost") << "create" << 1 << answer << true << true << created;
+    QTest::newRow("create, North America, COMMIT lost") << "create" << 1 << statement << true << false << notCreated;
+    QTest::newRow("phonebook, answer lost") << "phonebook" << 0 << answer << true << true << "";
+    QTest::newRow("phonebook, COMMIT lost") << "phonebook" << 0 << statement << true << false
                                             << "Phonebook not updated. Please try again.";
     QTest::newRow("phonebook, answer held")
-        << "phonebook" << 0 << held << true
+        << "phonebook" << 0 << held << true << true
         << "No answer from the database: it is not known whether the phonebook was updated.";
+    // The server keeps the session that sent the COMMIT, with its locks: the
+    // manager ends it, and reads at once.
+    QTest::newRow("create, global, answer lost, session kept") << "create" << 0 << answer << false << true << created;
+    QTest::newRow("create, North America, COMMIT lost, session kept")
+        << "create" << 1 << statement << false << false << notCreated;
+    QTest::newRow("phonebook, answer lost, session kept") << "phonebook" << 0 << answer << false << true << "";
 }
 
 // The connection goes, or goes silent, around the COMMIT of a new user or of a
-// phonebook Save. What the database holds once the session that sent it is over
-// tells the outcome; a press that could not read it in its time says that it is
-// not known, and takes nothing back: a user the database may hold keeps his
+// phonebook Save. What the database holds once the session that sent it has been
+// ended tells the outcome; a press that could not read it in its time says that
+// it is not known, and takes nothing back: a user the database may hold keeps his
 // phonebook table, and only one that is surely not there is reported as not made.
 void TestDatabaseWaits::lostCommitAnswerSettledByReading()
 {
     QFETCH(QString, action);
     QFETCH(int, serverIndex);
     QFETCH(int, loss);
+    QFETCH(bool, serverHears);
     QFETCH(bool, carriedOut);
     QFETCH(QString, message);
     Setup s(serverIndex);
     QVERIFY(s.db.isReady());
+    s.relay.setServerHearsCuts(serverHears);
     WebStandin web;
     QVERIFY(servesWebHosts(web));
     const QStringList said = message.isEmpty() ? QStringList() : QStringList{message};
@@ -765,43 +774,50 @@ void TestDatabaseWaits::lostAnswerSettledByReading_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<int>("loss");          // DatabaseRelay::CommitLoss
+    QTest::addColumn<bool>("serverHears");  // the server hears of the cut (DatabaseRelay::setServerHearsCuts)
     QTest::addColumn<bool>("carriedOut");   // what the database holds afterwards
     QTest::addColumn<QString>("message");   // empty: none
 
     const int answer = int(DatabaseRelay::CommitLoss::Answer);
     const int statement = int(DatabaseRelay::CommitLoss::Statement);
     const int held = int(DatabaseRelay::CommitLoss::HeldAnswer);
-    QTest::newRow("profile, answer lost") << "profile" << answer << true << "";
-    QTest::newRow("profile, statement lost") << "profile" << statement << false
+    const QString emailDone = "Your Email Id and Email Alert Choice is \n updated successfully..";
+    QTest::newRow("profile, answer lost") << "profile" << answer << true << true << "";
+    QTest::newRow("profile, statement lost") << "profile" << statement << true << false
                                              << "Profile not updated. Please try again.";
     QTest::newRow("profile, answer held")
-        << "profile" << held << true
+        << "profile" << held << true << true
         << "No answer from the database: it is not known whether the profile was updated.";
-    QTest::newRow("e-mail, answer lost") << "e-mail" << answer << true
-                                         << "Your Email Id and Email Alert Choice is \n updated successfully..";
+    QTest::newRow("e-mail, answer lost") << "e-mail" << answer << true << true << emailDone;
     // An update surely not carried out because its connection was lost is one
     // the database did not answer.
-    QTest::newRow("e-mail, statement lost") << "e-mail" << statement << false << "Connection Error..";
+    QTest::newRow("e-mail, statement lost") << "e-mail" << statement << true << false << "Connection Error..";
     QTest::newRow("e-mail, answer held")
-        << "e-mail" << held << true
+        << "e-mail" << held << true << true
         << "No answer from the database: it is not known whether your Email Id and Email Alert Choice were updated.";
+    // The server keeps the session that sent the update: the manager ends it, and
+    // reads at once.
+    QTest::newRow("profile, answer lost, session kept") << "profile" << answer << false << true << "";
+    QTest::newRow("e-mail, answer lost, session kept") << "e-mail" << answer << false << true << emailDone;
 }
 
 // The connection goes, or goes silent, around Update's write of a profile or
 // Station Email Alert's Apply. What the database holds once the session that
-// sent it is over tells the outcome: a change it holds is done, with what
+// sent it has been ended tells the outcome: a change it holds is done, with what
 // follows it; one it surely does not hold is the failure it was; a press that
 // could not read in its time says that it is not known, and keeps its form.
 void TestDatabaseWaits::lostAnswerSettledByReading()
 {
     QFETCH(QString, action);
     QFETCH(int, loss);
+    QFETCH(bool, serverHears);
     QFETCH(bool, carriedOut);
     QFETCH(QString, message);
     // The relay finds the statement by a value it carries, which only the North
     // America server's connections show in the clear.
     Setup s(1);
     QVERIFY(s.db.isReady());
+    s.relay.setServerHearsCuts(serverHears);
     const QString address = "annie.rose@radio.example";
     const QStringList said = message.isEmpty() ? QStringList() : QStringList{message};
     Press press;
@@ -888,45 +904,44 @@ void TestDatabaseWaits::createAgainAfterRunningOut()
 void TestDatabaseWaits::createAgainAfterNotKnown_data()
 {
     QTest::addColumn<int>("serverIndex");
-    QTest::addColumn<bool>("anothers");   // the user's row is found as another creation wrote it
-    QTest::addColumn<QString>("second");  // what the second press says
+    QTest::addColumn<bool>("serverHears");   // the server hears that the first press's connection was cut
 
-    const QString created = "User successfully created.";
-    const QString exists = "This userid already exists. Please try with a different userid.";
-    QTest::newRow("global") << 0 << false << created;
-    QTest::newRow("North America") << 1 << false << created;
-    QTest::newRow("global, another's user") << 0 << true << exists;
-    QTest::newRow("North America, another's user") << 1 << true << exists;
+    QTest::newRow("global") << 0 << true;
+    QTest::newRow("North America") << 1 << true;
+    // The server keeps the session that sent the COMMIT, with the ID's turn.
+    QTest::newRow("global, session kept") << 0 << false;
 }
 
 // The answer to a new user's COMMIT is held back for the whole of the press,
 // which says that it is not known whether the user was created. Create pressed
-// again finds the user: the one that press wrote is created, with all that
-// follows a creation (the panel, the phonebooks, the account service's request,
-// the ID-created alert); a user of that ID that any other creation wrote exists.
+// again, with another password, e-mail and first name typed, finds the user that
+// press wrote: the ID exists, and nothing follows a creation (the panel, the
+// phonebooks, the account service's request, the ID-created alert). The database
+// holds the user as the first press typed him.
 void TestDatabaseWaits::createAgainAfterNotKnown()
 {
     QFETCH(int, serverIndex);
-    QFETCH(bool, anothers);
-    QFETCH(QString, second);
+    QFETCH(bool, serverHears);
     Setup s(serverIndex);
     QVERIFY(s.db.isReady());
+    s.relay.setServerHearsCuts(serverHears);
     WebStandin web;
     QVERIFY(servesWebHosts(web));
     QStringList afterFirst, listed;
-    bool formClosed = false;
+    bool formKept = false;
     s.dialogs.on("qCreateUserDialog", [&](QDialog *dialog) {
         Ui_qCreateUserDialog &ui = s.admin.CreateUser()->ui;
         fillNewUser(ui);
         s.relay.loseCommit(DatabaseRelay::CommitLoss::HeldAnswer);
         click(ui.qCreateAccountButton);
         afterFirst = s.dialogs.messages();
-        if (anothers)
-            QVERIFY(s.db.exec("UPDATE subscriber SET ha1b = 'another' WHERE username = 'dora2024'"));
+        enterText(ui.qFirstNameEdit, "Dorothy");
+        enterText(ui.qPassEdit, "Other#77");
+        enterText(ui.qRePassEdit, "Other#77");
+        enterText(ui.qEmailEdit, "dorothy@radio.example");
         click(ui.qCreateAccountButton);
-        formClosed = !dialog->isVisible();
-        if (!formClosed)
-            click(ui.qCancelButton);
+        formKept = dialog->isVisible();
+        click(ui.qCancelButton);
     });
     signInAs(s.dialogs, kServers.at(serverIndex), "chief", "chiefpass1", false, [&](Ui_qAdminPanelDialog &ui) {
         click(ui.qAddUserToolButton);
@@ -934,23 +949,21 @@ void TestDatabaseWaits::createAgainAfterNotKnown()
     });
 
     QCOMPARE(afterFirst, QStringList{"No answer from the database: it is not known whether dora2024 was created."});
-    QCOMPARE(s.dialogs.messages(), afterFirst + QStringList{second});
-    const bool made = !anothers;
-    QCOMPARE(formClosed, made);
-    QCOMPARE(listed, QStringList({"chief", "anna", "benny"}) + (made ? QStringList{"dora2024"} : QStringList()));
-    QCOMPARE(s.db.value("SELECT COUNT(*) FROM subscriber WHERE username = 'dora2024'"), QStringLiteral("1"));
+    QCOMPARE(s.dialogs.messages(),
+             afterFirst + QStringList{"This userid already exists. Please try with a different userid."});
+    QVERIFY(formKept);
+    QCOMPARE(listed, QStringList({"chief", "anna", "benny"}));
+    const QStringList row =
+        s.db.rows("SELECT first_name, email_address, password, ha1 FROM subscriber WHERE username = 'dora2024'").value(0);
+    QCOMPARE(row.mid(0, 2), QStringList({"Dora", "dora@radio.example"}));
+    QCOMPARE(row.value(2), serverIndex == 0 ? QStringLiteral("Secret#99")
+                                            : s.db.value(QString("SELECT SHA2(CONCAT(SHA2('Secret#99', 256), '%1'), 256)")
+                                                             .arg(row.value(3))));
     const QString column = CentralDatabase::UserColumn(serverIndex);
     for (const char *owner : {"chief", "anna", "benny"})
         QCOMPARE(s.db.value(QString("SELECT COUNT(*) FROM %1 WHERE %2 = 'dora2024'").arg(owner, column)),
-                 made ? QStringLiteral("1") : QStringLiteral("0"));
-    // The phonebook table the first press made is the user's, with the station's users in it.
-    if (serverIndex == 0)
-        QCOMPARE(s.db.count("dora2024"), made ? 3 : 0);
-    QCOMPARE(web.requestsFor("/newusercreate.php").size(), made && serverIndex == 1 ? 1 : 0);
-    const auto alerts = web.requestsFor("/phpnew/use/mailsend/orviidalert.php");
-    QCOMPARE(alerts.size(), made ? 1 : 0);
-    if (made)
-        QCOMPARE(alerts.first().query, QStringLiteral("MsgID=0&&AdminID=%28chief%29&&StationID=RadioOne&&OrviID=dora2024"));
+                 QStringLiteral("0"));
+    QVERIFY(web.requests().isEmpty());
 }
 
 void TestDatabaseWaits::lostConnectionSaid_data()
