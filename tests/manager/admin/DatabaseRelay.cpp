@@ -36,6 +36,10 @@ public:
             m_serverGone = true;
             pump();
         });
+        // Each packet goes on as it comes, as over the direct connection.
+        client->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        connect(m_server, &QTcpSocket::connected, this,
+                [this] { m_server->setSocketOption(QAbstractSocket::LowDelayOption, 1); });
         auto *look = new QTimer(this);
         connect(look, &QTimer::timeout, this, [this] { pump(); });
         look->start(10);
