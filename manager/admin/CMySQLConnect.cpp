@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QDateTime>
+#include <QRandomGenerator>
 #include <QThread>
 #include <mysql.h>
 #include <errmsg.h>
@@ -49,6 +50,16 @@ const char *const kCipher = "ECDHE-RSA-AES128-GCM-SHA256";
 
 // Every connect the manager made, numbered.
 std::atomic<quint64> g_connects{0};
+
+// The sessions of lost connections that the server may still keep: the lock each
+// holds, and the server it is on.
+struct LostSession {
+    QString host;
+    int port = 0;
+    QString lock;
+};
+std::mutex g_lostLock;   // guards g_lostSessions
+std::vector<LostSession> g_lostSessions;
 
 // The server closed the connection or can no longer be reached over it. A server
 // that ends a connection (shut down, or the connection killed) may first say so
@@ -265,6 +276,7 @@ bool CMySQLConnect::openNow()
     }
     if (failure.isEmpty()) {
         m_serial = ++g_connects;
+        endLostSessions();
         return true;
     }
     m_lastError = prefix + failure;
@@ -416,8 +428,7 @@ void CMySQLConnect::dropAfterFailure()
 {
     m_lastError = QStringLiteral("MySQL server has gone away: Closing the connection ");
     // The second connection stays, and connects again at its next statement.
-    if (this != g_first)
-        CloseDB();
+    loseConnection();
     ServerSettings settings;
     if (g_first) {
         settings.kept = true;
@@ -493,24 +504,72 @@ DatabaseOutcome CMySQLConnect::Change(CMySQLConnect *(*connection)(), const QStr
 void CMySQLConnect::holdSessionLock(CMySQLConnect *(*connection)())
 {
     // The server lets the lock go only as the session ends: a statement whose
-    // answer was lost is settled once another session can take it. A server
+    // answer was lost is settled once another session can take it. Its name is
+    // this session's alone (every manager signs in as the same user), so that the
+    // session holding it is surely this one when its connection is lost. A server
     // without such locks leaves that unsettled.
+    if (!connection()->m_sessionLock.isEmpty())
+        return;
+    const QString name = QStringLiteral("orvi.session.%1").arg(QRandomGenerator::system()->generate64(), 16, 16,
+                                                                QLatin1Char('0'));
     QStringList taken;
-    if (connection()->m_sessionLock.isEmpty()
-        && connection()->SelectQuery(QStringLiteral("SELECT CONCAT('orvi.session.', CONNECTION_ID()), "
-                                                    "GET_LOCK(CONCAT('orvi.session.', CONNECTION_ID()), 0)"),
-                                     taken, 2)
-        && taken.value(1) == QLatin1String("1"))
-        connection()->m_sessionLock = taken.value(0);
+    if (connection()->SelectQuery(QStringLiteral("SELECT GET_LOCK(?, 0)"), taken, 1, {name})
+        && taken.value(0) == QLatin1String("1"))
+        connection()->m_sessionLock = name;
+}
+
+void CMySQLConnect::loseConnection()
+{
+    if (m_handle && !m_sessionLock.isEmpty()) {
+        const std::lock_guard<std::mutex> lock(g_lostLock);
+        g_lostSessions.push_back({m_host, m_port, m_sessionLock});
+    }
+    CloseDB();
+}
+
+void CMySQLConnect::endLostSessions()
+{
+    // The statements here are the connect's own: what the caller's statement
+    // reports of itself stays its own.
+    const bool sent = t_call && t_call->sent;
+    for (;;) {
+        QString lock;
+        {
+            const std::lock_guard<std::mutex> guard(g_lostLock);
+            const auto on = std::find_if(g_lostSessions.begin(), g_lostSessions.end(), [this](const LostSession &l) {
+                return l.host == m_host && l.port == m_port;
+            });
+            if (on == g_lostSessions.end())
+                break;
+            lock = on->lock;
+        }
+        QStringList holder;
+        if (runPrepared("SELECT IS_USED_LOCK(?)", {lock}, &holder, 1) != Outcome::Rows || holder.size() != 1)
+            break;   // the rest wait for the next connect
+        {
+            const std::lock_guard<std::mutex> guard(g_lostLock);
+            g_lostSessions.erase(std::remove_if(g_lostSessions.begin(), g_lostSessions.end(),
+                                                [&](const LostSession &l) { return l.lock == lock; }),
+                                 g_lostSessions.end());
+        }
+        // Free: that session is over. Held: by that session, whose id the lock tells.
+        bool held = false;
+        const qulonglong id = holder.first().toULongLong(&held);
+        if (held)
+            runText(QByteArrayLiteral("KILL CONNECTION ") + QByteArray::number(id), nullptr, 0);
+    }
+    if (t_call)
+        t_call->sent = sent;
+    m_lastErrno = 0;
 }
 
 DatabaseOutcome CMySQLConnect::settle(CMySQLConnect *(*connection)(), const Sent &sent,
                                       const std::function<std::optional<bool>()> &inDatabase)
 {
-    // A connection that lost an answer is not used again: its session ends, and
-    // with it whatever it left unfinished.
+    // A connection that lost an answer is not used again: its session is ended,
+    // and with it whatever it left unfinished.
     if (connection()->m_handle && connection()->m_serial == sent.serial)
-        connection()->CloseDB();
+        connection()->loseConnection();
     if (!sessionOver(connection, sent.sessionLock))
         return DatabaseOutcome::Unknown;
     const std::optional<bool> found = inDatabase();
@@ -523,6 +582,14 @@ bool CMySQLConnect::sessionOver(CMySQLConnect *(*connection)(), const QString &s
 {
     if (sessionLock.isEmpty())
         return false;
+    // Ended now, rather than whenever the server notices that its client is gone.
+    waited(connection(), [](CMySQLConnect *c) {
+        if (!c->m_enabled || c->outsideTransaction() || !c->ensureOpen())
+            return Outcome::Failed;
+        const QMutexLocker lock(&c->m_lock);
+        c->endLostSessions();
+        return Outcome::NoRows;
+    });
     QStringList taken;
     if (!connection()->SelectQuery(QStringLiteral("SELECT GET_LOCK(?, %1)").arg(seconds(Timings::DatabaseReply)),
                                    taken, 1, {sessionLock})
@@ -793,6 +860,52 @@ QString CMySQLConnect::GetCertificateFolder()
     return folder + QLatin1Char('/');
 }
 
+DatabasePin::~DatabasePin()
+{
+    End();
+}
+
+bool DatabasePin::Begin()
+{
+    End();
+    CMySQLConnect::holdSessionLock(GetDBConnection);
+    const CMySQLConnect *connection = GetDBConnection();
+    if (!connection->m_handle || (t_pinned && connection->m_serial != t_pinned))
+        return false;
+    m_serial = connection->m_serial;
+    m_sessionLock = connection->m_sessionLock;
+    m_outer = t_pinned;
+    t_pinned = m_serial;
+    return true;
+}
+
+bool DatabasePin::Lost() const
+{
+    return m_serial && !(g_first && g_first->m_handle && g_first->m_serial == m_serial);
+}
+
+bool DatabasePin::EndSession()
+{
+    const quint64 serial = m_serial;
+    const QString lock = m_sessionLock;
+    End();
+    if (!serial)
+        return false;
+    if (g_first && g_first->m_handle && g_first->m_serial == serial)
+        g_first->loseConnection();
+    return CMySQLConnect::sessionOver(GetDBConnection, lock);
+}
+
+void DatabasePin::End()
+{
+    if (!m_serial)
+        return;
+    t_pinned = m_outer;
+    m_serial = 0;
+    m_outer = 0;
+    m_sessionLock.clear();
+}
+
 DatabaseTransaction::~DatabaseTransaction()
 {
     Rollback();
@@ -800,27 +913,22 @@ DatabaseTransaction::~DatabaseTransaction()
 
 bool DatabaseTransaction::Begin()
 {
-    if (!GetDBConnection()->Query(QStringLiteral("START TRANSACTION")))
-        return false;
-    m_serial = GetDBConnection()->m_serial;
-    t_pinned = m_serial;
-    CMySQLConnect::holdSessionLock(GetDBConnection);
-    if (pinned())
+    if (m_pin.Begin() && GetDBConnection()->Query(QStringLiteral("START TRANSACTION")) && !m_pin.Lost())
         return true;
-    end();
+    m_pin.End();
     return false;
 }
 
 DatabaseTransaction::Outcome DatabaseTransaction::Commit(const std::function<std::optional<bool>()> &inDatabase)
 {
-    if (!pinned()) {
-        end();
+    if (!m_pin.m_serial || m_pin.Lost()) {
+        m_pin.End();
         return Outcome::Failed;
     }
     const CMySQLConnect::Sent sent = GetDBConnection()->write(QStringLiteral("COMMIT"), QVariantList());
     switch (sent.ending) {
     case CMySQLConnect::Ending::Done:
-        end();
+        m_pin.End();
         return Outcome::Done;
     case CMySQLConnect::Ending::NotSent:
     case CMySQLConnect::Ending::Refused:
@@ -829,8 +937,16 @@ DatabaseTransaction::Outcome DatabaseTransaction::Commit(const std::function<std
     case CMySQLConnect::Ending::AnswerLost:
         break;
     }
-    end();
-    return CMySQLConnect::settle(GetDBConnection, sent, inDatabase);
+    if (!inDatabase) {
+        m_pin.End();
+        return Outcome::Unknown;
+    }
+    if (!m_pin.EndSession())
+        return Outcome::Unknown;
+    const std::optional<bool> found = inDatabase();
+    if (!found)
+        return Outcome::Unknown;
+    return *found ? Outcome::Done : Outcome::Failed;
 }
 
 void DatabaseTransaction::Rollback()
@@ -838,21 +954,9 @@ void DatabaseTransaction::Rollback()
     // Left open on a live connection, the change would be committed by the next
     // statement there that ends a transaction implicitly; the server takes it back
     // as the session ends.
-    if (pinned() && !GetDBConnection()->Query(QStringLiteral("ROLLBACK")) && pinned())
+    if (m_pin.m_serial && !m_pin.Lost() && !GetDBConnection()->Query(QStringLiteral("ROLLBACK")) && !m_pin.Lost())
         GetDBConnection()->CloseDB();
-    end();
-}
-
-bool DatabaseTransaction::pinned() const
-{
-    return m_serial && g_first && g_first->m_handle && g_first->m_serial == m_serial;
-}
-
-void DatabaseTransaction::end()
-{
-    if (m_serial && t_pinned == m_serial)
-        t_pinned = 0;
-    m_serial = 0;
+    m_pin.End();
 }
 
 CMySQLConnect *GetDBConnection()

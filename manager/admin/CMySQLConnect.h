@@ -41,6 +41,40 @@ private:
     int m_unanswered = 0;
 };
 
+// The statements of one piece of work that belong to one session of the first
+// connection (GetDBConnection()), made on the thread that runs them, inside the
+// action that runs them. Begin takes the connection the first instance has,
+// connecting if need be; from then until the pin ends, every statement made on
+// this thread runs on that very connection or fails at once, without the
+// network: once that connection is lost (the server gone, the connection killed,
+// or cut at its deadline) nothing of the work goes on in another session. Pins
+// nest, an inner one on the outer's connection, and end in reverse order.
+class DatabasePin
+{
+public:
+    DatabasePin() = default;
+    ~DatabasePin();
+    DatabasePin(const DatabasePin &) = delete;
+    DatabasePin &operator=(const DatabasePin &) = delete;
+
+    bool Begin();
+    // Whether it began and the first instance no longer has its connection.
+    bool Lost() const;
+    // Ends the pin and its session: the connection closed here, the session ended
+    // at the server from a new connection, and waited for until the server has
+    // ended it (its locks let go, what it left open rolled back), all within the
+    // action's time. False when the server did not tell that in time. Called on
+    // the outermost pin.
+    bool EndSession();
+    void End();
+
+private:
+    friend class DatabaseTransaction;
+    quint64 m_serial = 0;   // the connection it is pinned to; 0 before Begin and once it ended
+    quint64 m_outer = 0;    // the connection of the pin it stands in; 0: none
+    QString m_sessionLock;  // the lock its session holds for its whole life; empty: none
+};
+
 // What became of a change of the database.
 enum class DatabaseOutcome {
     Done,      // the change is in the database
@@ -49,14 +83,9 @@ enum class DatabaseOutcome {
 };
 
 // The statements of one change that stand or fall together: a transaction of the
-// first connection (GetDBConnection()), made on the thread that runs them, inside
-// the action that runs them. Begin opens it on the connection the first instance
-// has, connecting if need be; from then until it ends, every statement made on
-// this thread runs on that very connection or fails at once, without the network:
-// once that connection is lost (the server gone, the connection killed, or cut at
-// its deadline) nothing of the change goes on elsewhere in autocommit mode. What
-// it ends without committing is rolled back, on its connection or by the server
-// as that connection goes.
+// first connection, pinned to it (DatabasePin) from Begin until it ends. What it
+// ends without committing is rolled back, on its connection or by the server as
+// that connection's session ends.
 class DatabaseTransaction
 {
 public:
@@ -67,19 +96,17 @@ public:
 
     bool Begin();
     using Outcome = DatabaseOutcome;
-    // Commits. A COMMIT whose answer was lost may have been carried out: once the
-    // session that sent it is over, `inDatabase` reads whether the change is in the
-    // database (true or false; empty when the read failed), all within the action's
-    // time. A COMMIT refused or never sent rolls the change back.
+    // Commits. A COMMIT refused or never sent rolls the change back. One whose
+    // answer was lost may have been carried out: the transaction's session is ended
+    // (DatabasePin::EndSession), then `inDatabase` reads whether the change is in
+    // the database (true or false; empty when the read failed), all within the
+    // action's time. Without `inDatabase` that is left to the caller, whose own pin
+    // the transaction stands in: the outcome is then Unknown at once.
     Outcome Commit(const std::function<std::optional<bool>()> &inDatabase);
     void Rollback();
 
 private:
-    // Whether the first instance still has the connection the transaction began on.
-    bool pinned() const;
-    void end();
-
-    quint64 m_serial = 0;     // the connection it is pinned to; 0 once it ended
+    DatabasePin m_pin;
 };
 
 // The manager's client of the central database. The connection opens on the first
@@ -100,7 +127,13 @@ private:
 // connection is then cut), releases the first process-wide instance, whichever
 // object met it: the caller must take GetDBConnection() afresh for every statement.
 // The instance made next keeps the released one's server settings and connects
-// again at its first statement, unless a transaction is open (DatabaseTransaction).
+// again at its first statement, unless a pin is open (DatabasePin).
+//
+// The server may keep the session of a lost connection for a long while (it was
+// cut at its deadline, or the network dropped it), with its locks and what it
+// left open. The sessions that hold locks of the manager's own (DatabasePin,
+// Change) are ended as soon as either connection is connected to that server again:
+// a user may end his own sessions.
 class CMySQLConnect
 {
 public:
@@ -126,8 +159,8 @@ public:
     // `connection` gives (GetDBConnection or GetDBConnection2), inside the action
     // that runs it. A statement refused or never sent has changed nothing. One
     // whose answer was lost may have been carried out: once the session that sent
-    // it is over, `inDatabase` reads whether the database holds the change (true or
-    // false; empty when the read failed), all within the action's time.
+    // it has been ended, `inDatabase` reads whether the database holds the change
+    // (true or false; empty when the read failed), all within the action's time.
     static DatabaseOutcome Change(CMySQLConnect *(*connection)(), const QString &statement, const QVariantList &values,
                                   const std::function<std::optional<bool>()> &inDatabase);
 
@@ -148,6 +181,7 @@ public:
     QString LastError() const { return m_lastError; }
 
 private:
+    friend class DatabasePin;
     friend class DatabaseTransaction;
     enum class Outcome { Rows, NoRows, Failed };
     // Runs `work` for `connection` within the time its action has left; `work`
@@ -171,14 +205,23 @@ private:
         QString sessionLock;
     };
     Sent write(const QString &statement, const QVariantList &values);
-    // Has the session of `connection()` hold a lock of its own name, once a session.
+    // Has the session of `connection()` hold a lock of a name of its own, once a session.
     static void holdSessionLock(CMySQLConnect *(*connection)());
-    // Settles a statement whose answer was lost: its session, where this side
-    // still has it, ends; once the server has ended it (its lock is free), what it
-    // left unfinished is over, carried out or not, and `inDatabase` tells which.
+    // Settles a statement whose answer was lost: its session is ended; once the
+    // server has ended it (its lock is free), what it left unfinished is over,
+    // carried out or not, and `inDatabase` tells which.
     static DatabaseOutcome settle(CMySQLConnect *(*connection)(), const Sent &sent,
                                   const std::function<std::optional<bool>()> &inDatabase);
+    // Ends the sessions of lost connections to the server of `connection()`
+    // (endLostSessions), then waits, within the action's time, until the session
+    // that held `sessionLock` is over.
     static bool sessionOver(CMySQLConnect *(*connection)(), const QString &sessionLock);
+    // Closes the connection as one lost: its session, which the server may keep,
+    // is ended at the next connect to this server.
+    void loseConnection();
+    // Ends the sessions of lost connections to this object's server. Connected,
+    // under m_lock.
+    void endLostSessions();
     bool ensureOpen();
     bool openNow();
     // One step of the client library: started, then continued whenever its socket

@@ -12,6 +12,7 @@ class AdminPanelDialog;
 class CAdminDetails;
 class CStationAlertEmailDetails;
 class CreateUserDialog;
+class DatabasePin;
 class DatabaseTransaction;
 class EditPhonebookDialog;
 class EditProfileDialog;
@@ -78,37 +79,32 @@ public slots:
     void CloseStationEmailPanel();
 
 private:
-    // What became of a creation: stopped before its writes, failed (nothing of it
-    // in the database), created, or not known (its COMMIT's answer was lost).
-    enum class Creation { Stopped, Failed, Created, Unknown };
+    // What became of a creation: stopped before its writes (its ID taken by another
+    // user: Exists), failed (nothing of it in the database), created, or not known
+    // (its COMMIT went out and the server could not tell in time).
+    enum class Creation { Stopped, Exists, Failed, Created, Unknown };
     // The fields of the create-account form as typed, and the random `ha1b` piece
     // the creation writes with them, which tells its user's row from any other.
     struct NewUser {
         QString id, password, email, stationId, firstName, lastName;
         QString ha1b;
     };
-    // A creation whose outcome was not known, on server `serverIndex`.
-    struct UnsettledCreation {
-        int serverIndex = 0;
-        NewUser user;
-    };
-    // The variants write `user` on their server and make its `ha1b`; once a user of
-    // the ID is found there, `user` becomes the unsettled creation it may be
-    // (SettleEarlierCreation).
+    // The variants write `user` on their server, making its `ha1b`, in one session
+    // of the first connection.
     Creation CreateGlobalUser(NewUser &user);
     Creation CreateNorthAmericaUser(NewUser &user);
-    // Commits a creation's rows. A COMMIT whose answer was lost counts as done when
-    // the database holds the user's row as this creation wrote it (`ha1b` is its
-    // own random piece), as failed when it surely does not.
-    static Creation CommitCreation(DatabaseTransaction &rows, const QString &id, const QString &ha1b);
-    // A user of `user`'s ID is in the database. When this manager's creation of
-    // that ID on this server for this station was left not known, and the user's
-    // row is the one it wrote, that creation is made: Created, with `user` now
-    // what it wrote. Unknown when the row cannot be read, `user` the same. Any
-    // other user is said to exist (Stopped).
-    Creation SettleEarlierCreation(NewUser &user);
-    // The unsettled creation of `user`'s ID on this server for `user`'s station; null when none.
-    const UnsettledCreation *UnsettledCreationOf(const NewUser &user) const;
+    // Their steps inside that session; `made`: the creation made the user's
+    // phonebook table `table`.
+    Creation WriteGlobalUser(NewUser &user, const QString &table, bool *made);
+    Creation WriteNorthAmericaUser(NewUser &user);
+    // Commits a creation's rows; a COMMIT whose answer was lost is Unknown, for
+    // SettleLostCreation.
+    static Creation CommitCreation(DatabaseTransaction &rows);
+    // The session of a creation whose connection was lost, and which ended as
+    // `outcome`: ends it and tells what the database holds. `madeTable`: the
+    // phonebook table the creation made, if any.
+    static Creation SettleLostCreation(DatabasePin &session, const NewUser &user, Creation outcome,
+                                       const QString &madeTable);
     // The administrator's check on the chosen server; true with the panel's
     // administrator and station when it passed.
     bool SignInChecked(const QString &id, const QString &password, const QString &label, QString *admin,
@@ -161,9 +157,6 @@ private:
         bool afterUnanswered = false; // an earlier request for the user went unanswered
     };
     QHash<QString, PendingDeletion> m_deletions;
-    // Creations whose outcome was not known, by ID, as they were written (no
-    // password): a later Create of the ID settles them.
-    QHash<QString, UnsettledCreation> m_unsettledCreations;
     // Users whose deletion request went without an answer: the service may have
     // carried it out since, so the next Delete User looks first.
     QSet<QString> m_unanswered;

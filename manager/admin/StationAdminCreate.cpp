@@ -36,8 +36,9 @@ bool run(const QString &statement, const QVariantList &values = QVariantList())
 // Creations of one ID on the server take turns, each from its existence check
 // to its end, those of other administrators' managers too: a phonebook table of
 // the ID found in a turn is no running creation's, and every earlier one is over,
-// its rows in or surely not. The server lets a turn go as the session that took
-// it ends, also one cut off.
+// its rows in or surely not. The turn is its session's: the server lets it go as
+// that session ends, also one cut off, which the manager ends once it is
+// connected again. Taken and let go inside a DatabasePin.
 class CreationTurn
 {
 public:
@@ -80,6 +81,17 @@ const char *const kMonitorInsert =
     "VALUES (?, ?, 0, ?, 0, 0, 0, 0, 0)";
 const char *const kStatusInsert = "INSERT INTO userstatus (username, status, datetimemodified) VALUES (?, '0', ?)";
 
+// The station monitor's row of a new user, inside the creation's transaction. Its
+// refusal is not used: a row the monitor keeps for the ID (the account service may
+// leave it after a deletion) does not stop the creation. A lost connection still
+// does, at the next statement, and so does a refusal that took the whole
+// transaction back (a deadlock), after which the rows would go in one by one.
+bool monitorRow(const QString &stationId, const QString &id, const QString &modified)
+{
+    return run(QString::fromLatin1(kMonitorInsert), {stationId, id, modified})
+           || firstValue(QStringLiteral("SELECT @@in_transaction")) == QLatin1String("1");
+}
+
 // Whether the database holds the user `id` as the creation whose random piece is
 // `ha1b` wrote him; empty when the read failed.
 std::optional<bool> holdsUserAsWritten(const QString &id, const QString &ha1b)
@@ -90,6 +102,24 @@ std::optional<bool> holdsUserAsWritten(const QString &id, const QString &ha1b)
         || found.size() != 1)
         return std::nullopt;
     return found.first() != QLatin1String("0");
+}
+
+// In the ID's turn, a phonebook table of the ID that holds no contact, with no
+// user of the ID, is no creation's: the one a creation that is surely not in
+// made goes again.
+void dropUnusedPhonebook(const QString &id, const QString &table)
+{
+    DatabasePin session;
+    if (!session.Begin())
+        return;
+    const CreationTurn turn(id);
+    QStringList users;
+    if (turn.Taken()
+        && GetDBConnection()->SelectQuery(QStringLiteral("SELECT COUNT(*) FROM subscriber WHERE username = ?"), users,
+                                          1, {id})
+        && users == QStringList{QStringLiteral("0")}
+        && firstValue(QStringLiteral("SELECT COUNT(*) FROM ") + table) == QLatin1String("0"))
+        run(QStringLiteral("DROP TABLE ") + table);
 }
 
 const char *const kExists = "This userid already exists. Please try with a different userid.";
@@ -164,23 +194,22 @@ void StationAdmin::CreateStationUser()
         const DatabaseAction action;
         outcome = serverIndex == 1 ? CreateNorthAmericaUser(user) : CreateGlobalUser(user);
     }
-    if (outcome == Creation::Stopped)
+    switch (outcome) {
+    case Creation::Stopped:
         return;
-    if (outcome == Creation::Failed) {
+    case Creation::Exists:
+        Inform(QString::fromLatin1(kExists));
+        return;
+    case Creation::Failed:
         Inform(QStringLiteral("User not created. Please try again."));
         return;
-    }
-    if (outcome == Creation::Unknown) {
-        // The database may hold the user: the next Create of the ID looks for the
-        // row this creation wrote.
-        user.password.clear();
-        m_unsettledCreations.insert(user.id, {serverIndex, user});
+    case Creation::Unknown:
         Inform(QStringLiteral("No answer from the database: it is not known whether ") + user.id
                + QStringLiteral(" was created."));
         return;
+    case Creation::Created:
+        break;
     }
-    if (UnsettledCreationOf(user))
-        m_unsettledCreations.remove(user.id);
     // On this server the account service makes the new user's phonebook table.
     if (serverIndex == 1)
         AdminWebRequests::Send(m_window, AdminWebRequests::NewUserCreate(user.id), Timings::ms(Timings::WebRequestWait));
@@ -193,23 +222,42 @@ void StationAdmin::CreateStationUser()
 }
 
 // Global server: the password as typed in `subscriber`, a salted digest in `usrsec`,
-// and a phonebook table of the user's own. The rows go in as one transaction; the
-// table, which the server cannot take back with them, is dropped again when they
-// surely are not in, and kept when they may be. An empty phonebook table of the
-// ID that an earlier try left (it may have had no time left to drop it) is taken
-// as the user's, and left as it was when this try fails too.
+// and a phonebook table of the user's own. The creation is one session's, in the
+// ID's turn. The rows go in as one transaction; the table, which the server
+// cannot take back with them, is dropped again when they surely are not in, and
+// kept when they may be. An empty phonebook table of the ID that an earlier try
+// left (it may have had no time left to drop it) is taken as the user's, and left
+// as it was when this try fails too.
 StationAdmin::Creation StationAdmin::CreateGlobalUser(NewUser &user)
 {
-    const CreationTurn turn(user.id);
-    if (!turn.Taken())
+    const QString table = CentralDatabase::PhonebookTable(user.id);
+    DatabasePin session;
+    if (!session.Begin())
         return Creation::Failed;
+    bool made = false;
+    Creation outcome = Creation::Failed;
+    {
+        const CreationTurn turn(user.id);
+        if (turn.Taken())
+            outcome = WriteGlobalUser(user, table, &made);
+        if (!session.Lost()) {
+            if (outcome == Creation::Failed && made)
+                run(QStringLiteral("DROP TABLE ") + table);
+            return outcome;
+        }
+    }
+    return SettleLostCreation(session, user, outcome, made ? table : QString());
+}
+
+StationAdmin::Creation StationAdmin::WriteGlobalUser(NewUser &user, const QString &table, bool *made)
+{
     QStringList found;
     const bool looked = GetDBConnection()->SelectQuery(
         QStringLiteral("SELECT username from subscriber WHERE username = ?"), found, 1, {user.id});
     if (!found.isEmpty()) {
         // The server compares names without letter case; the message names only the
         // same name, and a name taken in another case stops the creation silently.
-        return found.first() == user.id ? SettleEarlierCreation(user) : Creation::Stopped;
+        return found.first() == user.id ? Creation::Exists : Creation::Stopped;
     }
     const QString uuid = uuidText();
     const QString ha1 = uuid.left(8);
@@ -219,17 +267,15 @@ StationAdmin::Creation StationAdmin::CreateGlobalUser(NewUser &user)
     const QString salt = firstValue(QStringLiteral("SELECT HEX(RANDOM_BYTES(16))"));
     const QString pass = firstValue(QStringLiteral("SELECT SHA2(?, 256)"), {hashed + salt}).toUpper();
     const QString time = CurrentTimeText();
-    const QString table = CentralDatabase::PhonebookTable(user.id);
     if (date.isEmpty() || hashed.isEmpty() || salt.isEmpty() || pass.isEmpty() || time.isEmpty() || table.isEmpty())
         return Creation::Failed;
 
-    const bool made =
-        run(QStringLiteral("CREATE TABLE ") + table
-            + QStringLiteral("(identity varchar(64), first_name varchar(40), last_name varchar(40), addedstatus "
-                             "varchar(2), presence varchar(4), datetimemodified varchar(26), PRIMARY KEY(identity))"));
+    *made = run(QStringLiteral("CREATE TABLE ") + table
+                + QStringLiteral("(identity varchar(64), first_name varchar(40), last_name varchar(40), addedstatus "
+                                 "varchar(2), presence varchar(4), datetimemodified varchar(26), PRIMARY KEY(identity))"));
     // With no user of the ID, a phonebook of the ID that holds no contact is,
     // in this turn, no one's but an earlier try's.
-    if (!made
+    if (!*made
         && !(looked
              && !CentralDatabase::ExistingPhonebookTable(GetDBConnection(), user.id, 0, nullptr).isEmpty()
              && firstValue(QStringLiteral("SELECT COUNT(*) FROM ") + table) == QLatin1String("0")))
@@ -240,25 +286,33 @@ StationAdmin::Creation StationAdmin::CreateGlobalUser(NewUser &user)
         && run(QString::fromLatin1(kSubscriberInsert),
                {user.id, CentralDatabase::ServiceAddress(0), user.password, user.email, ha1, user.ha1b,
                 user.stationId, user.firstName, user.lastName, date})
-        && run(QString::fromLatin1(kMonitorInsert), {user.stationId, user.id, date})
+        && monitorRow(user.stationId, user.id, date)
         && run(QStringLiteral("INSERT INTO usrsec (username, pass, salt, authenticated) VALUES (?, ?, ?, 0)"),
                {user.id, pass, salt})
         && GetDBConnection()->StoreUserImage(QString(), QStringLiteral("userImage"), QStringLiteral("image"), user.id,
                                              QStringLiteral("INSERT"))
         && run(QString::fromLatin1(kStatusInsert), {user.id, time});
-    const Creation outcome = written ? CommitCreation(rows, user.id, user.ha1b) : Creation::Failed;
-    if (outcome == Creation::Failed) {
-        // Taken back first: the DROP would commit what is still open.
-        rows.Rollback();
-        if (made)
-            run(QStringLiteral("DROP TABLE ") + table);
-    }
-    return outcome;
+    // What is not committed is taken back as `rows` ends, before the table may be
+    // dropped: the DROP would commit what is still open.
+    return written ? CommitCreation(rows) : Creation::Failed;
 }
 
 // North America server: the salted digest in `subscriber` with its salt in `ha1`;
-// the account service makes the user's phonebook table once the rows are in.
+// the account service makes the user's phonebook table once the rows are in. The
+// creation is one session's.
 StationAdmin::Creation StationAdmin::CreateNorthAmericaUser(NewUser &user)
+{
+    DatabasePin session;
+    // Like an existence check without an answer, it stops in silence.
+    if (!session.Begin())
+        return Creation::Stopped;
+    const Creation outcome = WriteNorthAmericaUser(user);
+    if (!session.Lost())
+        return outcome;
+    return SettleLostCreation(session, user, outcome, QString());
+}
+
+StationAdmin::Creation StationAdmin::WriteNorthAmericaUser(NewUser &user)
 {
     QStringList exists;
     GetDBConnection()->SelectQuery(QStringLiteral("SELECT EXISTS(SELECT username from subscriber WHERE username = ?)"),
@@ -266,7 +320,7 @@ StationAdmin::Creation StationAdmin::CreateNorthAmericaUser(NewUser &user)
     if (exists.isEmpty())
         return Creation::Stopped;
     if (exists.first() != QLatin1String("0"))
-        return SettleEarlierCreation(user);
+        return Creation::Exists;
     user.ha1b = uuidText().left(9);
     QStringList made;
     GetDBConnection()->SelectQuery(QStringLiteral("SELECT (SELECT NOW()) AS cd, (SELECT SHA2(?, 256)) AS hp, "
@@ -288,17 +342,17 @@ StationAdmin::Creation StationAdmin::CreateNorthAmericaUser(NewUser &user)
         && run(QString::fromLatin1(kSubscriberInsert),
                {user.id, CentralDatabase::ServiceAddress(1), digest.first(), user.email, salt, user.ha1b,
                 user.stationId, user.firstName, user.lastName, created})
-        && run(QString::fromLatin1(kMonitorInsert), {user.stationId, user.id, created})
+        && monitorRow(user.stationId, user.id, created)
         && GetDBConnection()->StoreUserImage(QString(), QStringLiteral("userImage"), QStringLiteral("image"), user.id,
                                              QStringLiteral("INSERT"))
         && run(QString::fromLatin1(kStatusInsert), {user.id, time});
-    return written ? CommitCreation(rows, user.id, user.ha1b) : Creation::Failed;
+    return written ? CommitCreation(rows) : Creation::Failed;
 }
 
-StationAdmin::Creation StationAdmin::CommitCreation(DatabaseTransaction &rows, const QString &id, const QString &ha1b)
+StationAdmin::Creation StationAdmin::CommitCreation(DatabaseTransaction &rows)
 {
-    const DatabaseTransaction::Outcome outcome = rows.Commit([&] { return holdsUserAsWritten(id, ha1b); });
-    switch (outcome) {
+    // A COMMIT whose answer was lost is settled with the creation's session.
+    switch (rows.Commit({})) {
     case DatabaseTransaction::Outcome::Done:
         return Creation::Created;
     case DatabaseTransaction::Outcome::Unknown:
@@ -309,27 +363,23 @@ StationAdmin::Creation StationAdmin::CommitCreation(DatabaseTransaction &rows, c
     return Creation::Failed;
 }
 
-StationAdmin::Creation StationAdmin::SettleEarlierCreation(NewUser &user)
+StationAdmin::Creation StationAdmin::SettleLostCreation(DatabasePin &session, const NewUser &user, Creation outcome,
+                                                        const QString &madeTable)
 {
-    if (const UnsettledCreation *earlier = UnsettledCreationOf(user)) {
-        const std::optional<bool> written = holdsUserAsWritten(user.id, earlier->user.ha1b);
-        if (!written || *written) {
-            user = earlier->user;
-            return written ? Creation::Created : Creation::Unknown;
-        }
-        // The ID is one user's at a time: with another's row there, the earlier
-        // creation's rows are surely not.
-        m_unsettledCreations.remove(user.id);
+    // Nothing of the creation ran after its connection was lost. Its session ends
+    // first, with its turn and its open transaction; a COMMIT that had gone out is
+    // then in the database or surely not, as the user's row tells.
+    if (!session.EndSession())
+        return outcome;
+    if (outcome == Creation::Unknown) {
+        const std::optional<bool> written = holdsUserAsWritten(user.id, user.ha1b);
+        if (!written)
+            return Creation::Unknown;
+        if (*written)
+            return Creation::Created;
+        outcome = Creation::Failed;
     }
-    Inform(QString::fromLatin1(kExists));
-    return Creation::Stopped;
-}
-
-const StationAdmin::UnsettledCreation *StationAdmin::UnsettledCreationOf(const NewUser &user) const
-{
-    const auto earlier = m_unsettledCreations.constFind(user.id);
-    if (earlier == m_unsettledCreations.cend() || earlier->serverIndex != DatabaseServerIndex
-        || earlier->user.stationId != user.stationId)
-        return nullptr;
-    return &*earlier;
+    if (outcome == Creation::Failed && !madeTable.isEmpty())
+        dropUnusedPhonebook(user.id, madeTable);
+    return outcome;
 }

@@ -115,27 +115,29 @@ void AdminDialogs::clear()
 
 void fillStations(CentralTestDatabase &db, int serverIndex)
 {
-    QVERIFY(db.exec("INSERT INTO Station VALUES ('RadioOne', 'chief'), ('RadioTwo', 'boss')"));
+    // One batch: the server answers it at once.
+    QStringList sql{"INSERT INTO Station VALUES ('RadioOne', 'chief'), ('RadioTwo', 'boss')"};
     const QString password = serverIndex == 1 ? "SHA2(CONCAT(SHA2('%1', 256), 'c0ffee'), 256)" : "'%1'";
     const QList<QStringList> users{{"chief", "chiefpass1", "RadioOne", "Carla", "Chief"},
                                    {"anna", "annapass1", "RadioOne", "Anna", "Field"},
                                    {"benny", "bennypass1", "RadioOne", "Ben", ""},
                                    {"boss", "bosspass1", "RadioTwo", "Bo", "Boss"}};
     for (const QStringList &u : users)
-        QVERIFY(db.exec(QString("INSERT INTO subscriber (username, password, ha1, rpid, first_name, last_name, "
-                                "email_address) VALUES ('%1', %2, 'c0ffee', '%3', '%4', '%5', '%1@radio.example')")
-                            .arg(u[0], password.arg(u[1]), u[2], u[3], u[4])));
+        sql << QString("INSERT INTO subscriber (username, password, ha1, rpid, first_name, last_name, "
+                       "email_address) VALUES ('%1', %2, 'c0ffee', '%3', '%4', '%5', '%1@radio.example')")
+                   .arg(u[0], password.arg(u[1]), u[2], u[3], u[4]);
     const QString column = CentralDatabase::UserColumn(serverIndex);
     for (int i = 0; i < 3; ++i) {
-        QVERIFY(db.exec(QString("CREATE TABLE %1(%2 varchar(64), first_name varchar(40), last_name varchar(40), "
-                                "addedstatus varchar(2), presence varchar(4), datetimemodified varchar(26), "
-                                "PRIMARY KEY(%2))")
-                            .arg(users[i][0], column)));
+        sql << QString("CREATE TABLE %1(%2 varchar(64), first_name varchar(40), last_name varchar(40), "
+                       "addedstatus varchar(2), presence varchar(4), datetimemodified varchar(26), "
+                       "PRIMARY KEY(%2))")
+                   .arg(users[i][0], column);
         for (int j = 0; j < 3; ++j)
             if (j != i)
-                QVERIFY(db.exec(QString("INSERT INTO %1 VALUES ('%2', '%3', '%4', 'Y', '0', '0900')")
-                                    .arg(users[i][0], users[j][0], users[j][3], users[j][4])));
+                sql << QString("INSERT INTO %1 VALUES ('%2', '%3', '%4', 'Y', '0', '0900')")
+                           .arg(users[i][0], users[j][0], users[j][3], users[j][4]);
     }
+    QVERIFY(db.exec(sql.join(";\n")));
 }
 
 ManagerWindow::Start adminStart(std::function<void(TestEnv &)> files)

@@ -16,9 +16,9 @@ class Pipe : public QObject
 {
 public:
     Pipe(QTcpSocket *client, QObject *context, int serverPort, std::atomic<int> *mode, std::atomic<int> *trickleMs,
-         DatabaseRelay::LossToCome *lossToCome)
+         std::atomic<bool> *serverHearsCuts, DatabaseRelay::LossToCome *lossToCome)
         : QObject(context), m_client(client), m_server(new QTcpSocket(this)), m_mode(mode), m_trickleMs(trickleMs),
-          m_lossToCome(lossToCome)
+          m_serverHearsCuts(serverHearsCuts), m_lossToCome(lossToCome)
     {
         connect(client, &QTcpSocket::readyRead, this, [this] {
             m_toServer += m_client->readAll();
@@ -36,6 +36,10 @@ public:
             m_serverGone = true;
             pump();
         });
+        // Each packet goes on as it comes, as over the direct connection.
+        client->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        connect(m_server, &QTcpSocket::connected, this,
+                [this] { m_server->setSocketOption(QAbstractSocket::LowDelayOption, 1); });
         auto *look = new QTimer(this);
         connect(look, &QTimer::timeout, this, [this] { pump(); });
         look->start(10);
@@ -45,13 +49,15 @@ public:
 private:
     using Loss = DatabaseRelay::CommitLoss;
 
-    // Ends both connections; nothing more goes either way.
+    // Ends the manager's connection, and the server's where it hears of cuts;
+    // nothing more goes either way.
     void cut()
     {
         m_cut = true;
         if (m_client)
             m_client->abort();
-        m_server->disconnectFromHost();
+        if (m_serverHearsCuts->load())
+            m_server->disconnectFromHost();
     }
 
     void pump()
@@ -90,6 +96,10 @@ private:
         // A manager that left has its last words delivered before the server
         // hears that it went.
         if (m_clientGone && m_toServer.isEmpty() && m_server->bytesToWrite() == 0) {
+            if (!m_serverHearsCuts->load()) {
+                m_cut = true;
+                return;
+            }
             m_server->disconnectFromHost();
             deleteLater();
             return;
@@ -102,6 +112,7 @@ private:
     QTcpSocket *m_server;
     std::atomic<int> *m_mode;
     std::atomic<int> *m_trickleMs;
+    std::atomic<bool> *m_serverHearsCuts;
     DatabaseRelay::LossToCome *m_lossToCome;
     Loss m_loss = Loss::None;   // what this connection does to the statement it met
     bool m_cut = false;
@@ -117,7 +128,7 @@ private:
 DatabaseRelay::DatabaseRelay(int serverPort)
     : m_serverPort(serverPort)
     , m_server("database-relay", [this](QTcpSocket *client, QObject *context) {
-          new Pipe(client, context, m_serverPort, &m_mode, &m_trickleMs, &m_loss);
+          new Pipe(client, context, m_serverPort, &m_mode, &m_trickleMs, &m_serverHearsCuts, &m_loss);
       })
 {
 }

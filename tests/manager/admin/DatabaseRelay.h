@@ -36,6 +36,10 @@ public:
     void setMode(Mode mode);
     // The pause before each byte of the server's answers while trickling.
     void setTrickleInterval(int ms) { m_trickleMs = ms; }
+    // Whether the server hears that a connection was cut or that the manager left
+    // it. When it does not (a network that dropped the connection), nothing more
+    // goes either way on it, and the server keeps its session until the relay ends.
+    void setServerHearsCuts(bool hears) { m_serverHearsCuts = hears; }
     void loseCommit(CommitLoss loss) { loseAnswer(loss, QByteArray()); }
     // The loss for the first packet the manager sends that holds `marker` (empty:
     // its COMMIT).
@@ -57,6 +61,7 @@ private:
     int m_serverPort;
     std::atomic<int> m_mode{int(Mode::Running)};
     std::atomic<int> m_trickleMs{400};
+    std::atomic<bool> m_serverHearsCuts{true};
     LossToCome m_loss;
     StandinServer m_server;
 };

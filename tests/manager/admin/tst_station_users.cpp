@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
@@ -101,63 +102,29 @@ struct Station {
     WebStandin web;
 };
 
-// Another administrator's manager half-way through creating `id` on the same
-// server, as every manager creates a user: its turn for the ID taken, the ID's
-// phonebook table made, the user's row written but not yet committed. Once a
-// session of this test's manager waits on the server (for the turn, or for that
-// row), the other creation fails as a manager's does: its row taken back, the
-// table it made dropped, its turn let go.
-class OtherCreation
+// A session of another manager on the test's database, run from a thread of the
+// test's own.
+class SideSession
 {
 public:
-    OtherCreation(CentralTestDatabase &db, const QString &id)
+    explicit SideSession(CentralTestDatabase &db)
         : m_handle(mysql_init(nullptr))
-        , m_id(id)
     {
         const QByteArray user = db.adminUser().toLatin1();
         const QByteArray password = db.adminPassword().toLatin1();
         const QByteArray name = db.name().toLatin1();
-        m_started = mysql_real_connect(m_handle, "127.0.0.1", user.constData(), password.constData(), name.constData(),
-                                       unsigned(db.port()), nullptr, 0)
-                    && value(QString("SELECT GET_LOCK(%1, 0)").arg(turn())) == "1"
-                    && value(QString("CREATE TABLE %1(identity varchar(64), first_name varchar(40), last_name "
-                                     "varchar(40), addedstatus varchar(2), presence varchar(4), datetimemodified "
-                                     "varchar(26), PRIMARY KEY(identity))")
-                                 .arg(id))
-                           .isNull()
-                    && value("START TRANSACTION").isNull()
-                    && value(QString("INSERT INTO subscriber (username, rpid) VALUES ('%1', 'RadioTwo')").arg(id))
-                           .isNull()
-                    && !m_failed;
-        if (m_started)
-            m_thread = std::thread([this] { failOnceWaitedFor(); });
+        m_connected = mysql_real_connect(m_handle, "127.0.0.1", user.constData(), password.constData(),
+                                         name.constData(), unsigned(db.port()), nullptr, 0);
     }
-    ~OtherCreation()
-    {
-        join();
-        mysql_close(m_handle);
-    }
-    bool started() const { return m_started; }
-    void join()
-    {
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-    // Whether a session of the manager waited for it.
-    bool waitedFor() const { return m_waitedFor; }
-
-private:
-    QString turn() const
-    {
-        return QString("CONCAT('orvi.create.', SHA1(CONCAT(DATABASE(), '/', LOWER('%1'))))").arg(m_id);
-    }
+    ~SideSession() { mysql_close(m_handle); }
+    bool connected() const { return m_connected && !m_failed; }
 
     // The first value of the statement's result; a null text when it has none.
     QString value(const QString &sql)
     {
         const QByteArray text = sql.toLatin1();
         if (mysql_real_query(m_handle, text.constData(), text.size()) != 0) {
-            qWarning("The other creation's statement failed: %s", mysql_error(m_handle));
+            qWarning("The other manager's statement failed: %s", mysql_error(m_handle));
             m_failed = true;
             return QString();
         }
@@ -170,28 +137,178 @@ private:
         return first;
     }
 
-    void failOnceWaitedFor()
+    // Waits up to `ms` for a session of this test's manager in one of these states.
+    bool waitForManager(const QString &states, int ms)
     {
         QElapsedTimer since;
         since.start();
-        while (!m_waitedFor && since.elapsed() < 20000) {
-            // A row the other creation holds keeps a write waiting in "Update".
-            m_waitedFor = value("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = DATABASE() "
-                                "AND ID <> CONNECTION_ID() AND STATE IN ('User lock', 'Update')")
-                              .toInt()
-                          > 0;
-            if (!m_waitedFor)
-                QThread::msleep(20);
+        while (since.elapsed() < ms) {
+            if (value(QString("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = DATABASE() "
+                              "AND ID <> CONNECTION_ID() AND STATE IN (%1)")
+                          .arg(states))
+                    .toInt()
+                > 0)
+                return true;
+            QThread::msleep(20);
         }
-        value("ROLLBACK");
-        value("DROP TABLE " + m_id);
-        value(QString("DO RELEASE_LOCK(%1)").arg(turn()));
+        return false;
     }
 
+    // The lock of a creation's turn for `id`, as every manager names it.
+    static QString turn(const QString &id)
+    {
+        return QString("CONCAT('orvi.create.', SHA1(CONCAT(DATABASE(), '/', LOWER('%1'))))").arg(id);
+    }
+
+private:
     MYSQL *m_handle;
+    bool m_connected = false;
+    bool m_failed = false;
+};
+
+// Another administrator's manager half-way through creating `id` on the same
+// server, as every manager creates a user: its turn for the ID taken, the ID's
+// phonebook table made, the user's row written but not yet committed. Once a
+// session of this test's manager waits on the server (for the turn, or for that
+// row), the other creation fails as a manager's does: its row taken back, the
+// table it made dropped, its turn let go.
+class OtherCreation
+{
+public:
+    OtherCreation(CentralTestDatabase &db, const QString &id)
+        : m_session(db)
+        , m_id(id)
+    {
+        m_started = m_session.connected()
+                    && m_session.value(QString("SELECT GET_LOCK(%1, 0)").arg(SideSession::turn(id))) == "1"
+                    && m_session
+                           .value(QString("CREATE TABLE %1(identity varchar(64), first_name varchar(40), last_name "
+                                          "varchar(40), addedstatus varchar(2), presence varchar(4), datetimemodified "
+                                          "varchar(26), PRIMARY KEY(identity))")
+                                      .arg(id))
+                           .isNull()
+                    && m_session.value("START TRANSACTION").isNull()
+                    && m_session.value(QString("INSERT INTO subscriber (username, rpid) VALUES ('%1', 'RadioTwo')").arg(id))
+                           .isNull()
+                    && m_session.connected();
+        if (m_started)
+            m_thread = std::thread([this] { failOnceWaitedFor(); });
+    }
+    ~OtherCreation() { join(); }
+    bool started() const { return m_started; }
+    void join()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    // Whether a session of the manager waited for it.
+    bool waitedFor() const { return m_waitedFor; }
+
+private:
+    void failOnceWaitedFor()
+    {
+        // A row the other creation holds keeps a write waiting in "Update".
+        m_waitedFor = m_session.waitForManager("'User lock', 'Update'", 20000);
+        m_session.value("ROLLBACK");
+        m_session.value("DROP TABLE " + m_id);
+        m_session.value(QString("DO RELEASE_LOCK(%1)").arg(SideSession::turn(m_id)));
+    }
+
+    SideSession m_session;
     QString m_id;
     bool m_started = false;
-    bool m_failed = false;
+    std::atomic<bool> m_waitedFor{false};
+    std::thread m_thread;
+};
+
+// Another administrator's manager whose creation of `id` comes next: it waits for
+// the ID's turn while a session of this test's manager holds it, held up by the
+// server, and takes it as soon as that session is gone. In its turn it takes the
+// empty phonebook table of the ID for its new user's and puts a contact into it;
+// it lets the turn go once the test's manager waits for it, or after a while.
+class NextCreation
+{
+public:
+    NextCreation(CentralTestDatabase &db, const QString &id)
+        : m_session(db)
+        , m_id(id)
+    {
+        if (m_session.connected())
+            m_thread = std::thread([this] { takeTurnNext(); });
+    }
+    ~NextCreation() { join(); }
+    void join()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    bool startedAfterTheManager() const { return m_afterManager; }
+    // Whether its contact went into the table in its turn.
+    bool tookTable() const { return m_tookTable; }
+
+private:
+    void takeTurnNext()
+    {
+        m_afterManager = m_session.waitForManager("'User sleep'", 20000);
+        if (!m_afterManager || m_session.value(QString("SELECT GET_LOCK(%1, 20)").arg(SideSession::turn(m_id))) != "1")
+            return;
+        m_tookTable = m_session.value(QString("INSERT INTO %1 VALUES ('zed', 'Zed', 'Zo', 'Y', '0', '0900')").arg(m_id))
+                          .isNull()
+                      && m_session.connected();
+        m_session.waitForManager("'User lock'", 5000);
+        m_session.value(QString("DO RELEASE_LOCK(%1)").arg(SideSession::turn(m_id)));
+    }
+
+    SideSession m_session;
+    QString m_id;
+    std::atomic<bool> m_afterManager{false};
+    std::atomic<bool> m_tookTable{false};
+    std::thread m_thread;
+};
+
+// Another administrator's manager writing rows of `id` in the other order than a
+// creation does, in a transaction heavier than a creation's: the station monitor's
+// row first, then, once a session of this test's manager waits for that row, the
+// user's row. The server ends the deadlock by taking back the lighter
+// transaction, the manager's; the other one is then taken back too.
+class CrossedWrites
+{
+public:
+    CrossedWrites(CentralTestDatabase &db, const QString &id)
+        : m_session(db)
+        , m_id(id)
+    {
+        QStringList stations;
+        for (int i = 0; i < 50; ++i)
+            stations << QString("('station%1', 'host')").arg(i);
+        m_started = m_session.connected() && m_session.value("START TRANSACTION").isNull()
+                    && m_session.value("INSERT INTO Station VALUES " + stations.join(", ")).isNull()
+                    && m_session.value(QString("INSERT INTO orvimon (stationid, orviid) VALUES ('RadioTwo', '%1')")
+                                           .arg(id))
+                           .isNull()
+                    && m_session.connected();
+        if (m_started)
+            m_thread = std::thread([this] {
+                m_waitedFor = m_session.waitForManager("'Update'", 20000);
+                if (m_waitedFor)
+                    m_session.value(QString("INSERT INTO subscriber (username, rpid) VALUES ('%1', 'RadioTwo')")
+                                        .arg(m_id));
+                m_session.value("ROLLBACK");
+            });
+    }
+    ~CrossedWrites() { join(); }
+    bool started() const { return m_started; }
+    void join()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    bool waitedFor() const { return m_waitedFor; }
+
+private:
+    SideSession m_session;
+    QString m_id;
+    bool m_started = false;
     std::atomic<bool> m_waitedFor{false};
     std::thread m_thread;
 };
@@ -227,6 +344,9 @@ private slots:
     void tableOfTheIdLeftAlone_data();
     void tableOfTheIdLeftAlone();
     void creationOfTheIdUnderWayElsewhere();
+    void lostCreationLeavesTheNextOneAlone();
+    void creationTakenBackWhole_data();
+    void creationTakenBackWhole();
     void deleteUser_data();
     void deleteUser();
     void deleteUserThroughTheAccountService_data();
@@ -253,11 +373,25 @@ void TestStationUsers::createUser_data()
 {
     QTest::addColumn<int>("serverIndex");
     QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("before");    // what the database holds besides the stations
+    QTest::addColumn<QString>("monitor");   // the station monitor's row of the ID afterwards
 
-    QTest::newRow("global") << 0 << "dora@radio.example";
-    QTest::newRow("global, e-mail that closes its quote") << 0 << "a@b.co',rpid='X'#";
-    QTest::newRow("global, e-mail with a comma") << 0 << "dora,desk@radio.example";
-    QTest::newRow("North America") << 1 << "dora@radio.example";
+    const QString mail = "dora@radio.example";
+    const QString monitorRow = "RadioOne:0";
+    // The station monitor's row is not the creation's to decide: one the account
+    // service left after deleting an earlier user of the ID stays as it is, and so
+    // does no row at all when the server refuses it.
+    const QString leftBehind = "INSERT INTO orvimon (stationid, orviid, status) VALUES ('RadioTwo', 'dora2024', 2)";
+    const QString refused = "CREATE TRIGGER refuse BEFORE INSERT ON orvimon FOR EACH ROW "
+                            "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'";
+    QTest::newRow("global") << 0 << mail << "" << monitorRow;
+    QTest::newRow("global, e-mail that closes its quote") << 0 << "a@b.co',rpid='X'#" << "" << monitorRow;
+    QTest::newRow("global, e-mail with a comma") << 0 << "dora,desk@radio.example" << "" << monitorRow;
+    QTest::newRow("North America") << 1 << mail << "" << monitorRow;
+    QTest::newRow("global, monitor row left behind") << 0 << mail << leftBehind << "RadioTwo:2";
+    QTest::newRow("North America, monitor row left behind") << 1 << mail << leftBehind << "RadioTwo:2";
+    QTest::newRow("global, monitor row refused") << 0 << mail << refused << "";
+    QTest::newRow("North America, monitor row refused") << 1 << mail << refused << "";
 }
 
 // A new user is written to every table of the server, joins the panel and the
@@ -266,8 +400,12 @@ void TestStationUsers::createUser()
 {
     QFETCH(int, serverIndex);
     QFETCH(QString, email);
+    QFETCH(QString, before);
+    QFETCH(QString, monitor);
     Station s(serverIndex);
     QVERIFY(s.db.isReady());
+    if (!before.isEmpty())
+        QVERIFY(s.db.exec(before));
     const NewUser dora{"Dora", "Desk", "dora2024", "Secret#99", "Secret#99", email};
     QStringList listed;
     QString opened, count;
@@ -297,8 +435,7 @@ void TestStationUsers::createUser()
                                 .value(0);
     QCOMPARE(row.mid(2, 5), QStringList({email, "RadioOne", "Dora", "Desk", "0"}));
     QVERIFY(!row.value(7).isEmpty());
-    QCOMPARE(s.db.value("SELECT CONCAT(stationid, ':', status) FROM orvimon WHERE orviid = 'dora2024'"),
-             QStringLiteral("RadioOne:0"));
+    QCOMPARE(s.db.value("SELECT CONCAT(stationid, ':', status) FROM orvimon WHERE orviid = 'dora2024'"), monitor);
     QVERIFY(QRegularExpression("^\\d{4}$").match(s.db.value("SELECT datetimemodified FROM userstatus WHERE "
                                                              "username = 'dora2024'")).hasMatch());
     QCOMPARE(s.db.value("SELECT CONCAT(imagesize, ':', LENGTH(image)) FROM userImage"), QStringLiteral("0:0"));
@@ -480,16 +617,12 @@ void TestStationUsers::creationLeavesNothingHalfMade_data()
     const QString status = "INSERT INTO userstatus VALUES ('dora2024', 0, '0900')";
     const QString refusing = "CREATE TRIGGER refuse BEFORE INSERT ON subscriber FOR EACH ROW "
                              "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'";
-    // The server refuses the station monitor's row, or drops the connection while
-    // it writes it: what the creation wrote before goes too, and nothing after it
-    // is written elsewhere.
-    const QString monitorRefused = "CREATE TRIGGER refuse BEFORE INSERT ON orvimon FOR EACH ROW "
-                                   "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'";
+    // The server drops the connection while it writes the station monitor's row:
+    // what the creation wrote before goes too, and nothing after it is written
+    // elsewhere.
     const QString monitorCut = "CREATE TRIGGER cut BEFORE INSERT ON orvimon FOR EACH ROW "
                                "KILL CONNECTION CONNECTION_ID()";
     QTest::newRow("global, first write fails") << 0 << "Dora" << "dora2024" << failed << refusing;
-    QTest::newRow("global, monitor row refused") << 0 << "Dora" << "dora2024" << failed << monitorRefused;
-    QTest::newRow("North America, monitor row refused") << 1 << "Dora" << "dora2024" << failed << monitorRefused;
     QTest::newRow("global, connection lost at the monitor row") << 0 << "Dora" << "dora2024" << failed << monitorCut;
     QTest::newRow("North America, connection lost at the monitor row")
         << 1 << "Dora" << "dora2024" << failed << monitorCut;
@@ -603,6 +736,71 @@ void TestStationUsers::creationOfTheIdUnderWayElsewhere()
     QCOMPARE(s.db.value("SELECT rpid FROM subscriber WHERE username = 'dora2024'"), QStringLiteral("RadioOne"));
     QVERIFY(s.db.tableExists("dora2024"));
     QCOMPARE(s.db.count("dora2024"), 3);
+}
+
+// The connection of a creation on the global server is lost as it writes the
+// user's row, once it has made the ID's phonebook table; another administrator's
+// Create of the ID, next in line, takes the turn and that empty table for its own
+// user. Nothing more of the lost creation runs: it is not created and leaves no
+// row, and the table, which holds the other creation's contact, stays.
+void TestStationUsers::lostCreationLeavesTheNextOneAlone()
+{
+    Station s(0);
+    QVERIFY(s.db.isReady());
+    QVERIFY(s.db.exec("CREATE TRIGGER cut BEFORE INSERT ON subscriber FOR EACH ROW "
+                      "BEGIN DO SLEEP(1); KILL CONNECTION CONNECTION_ID(); END"));
+    const QString before = s.db.checksum("subscriber, orvimon, usrsec, userstatus, userImage, chief, anna, benny");
+    NextCreation next(s.db, "dora2024");
+    s.dialogs.on("qCreateUserDialog", [&](QDialog *) {
+        Ui_qCreateUserDialog &ui = s.admin.CreateUser()->ui;
+        fillCreateForm(ui, {"Dora", "Desk", "dora2024", "Secret#99", "Secret#99", "d@radio.example"});
+        click(ui.qCreateAccountButton);
+        click(ui.qCancelButton);
+    });
+    s.inPanel([&](Ui_qAdminPanelDialog &ui) { click(ui.qAddUserToolButton); });
+    next.join();
+    QVERIFY(next.startedAfterTheManager());
+    QVERIFY(next.tookTable());
+    QCOMPARE(s.dialogs.messages(), QStringList{"User not created. Please try again."});
+    QCOMPARE(s.db.checksum("subscriber, orvimon, usrsec, userstatus, userImage, chief, anna, benny"), before);
+    QVERIFY(s.db.tableExists("dora2024"));
+    QCOMPARE(s.db.value("SELECT GROUP_CONCAT(identity) FROM dora2024"), QStringLiteral("zed"));
+}
+
+void TestStationUsers::creationTakenBackWhole_data()
+{
+    QTest::addColumn<int>("serverIndex");
+    QTest::newRow("global") << 0;
+    QTest::newRow("North America") << 1;
+}
+
+// The server takes the whole creation back as it writes the station monitor's
+// row (a deadlock with another manager's writes). Unlike the refusal of that row
+// alone, this is no refusal to pass over: the user is not created, and no row of
+// his is written on its own.
+void TestStationUsers::creationTakenBackWhole()
+{
+    QFETCH(int, serverIndex);
+    Station s(serverIndex);
+    QVERIFY(s.db.isReady());
+    const QString tables = "subscriber, orvimon, usrsec, userstatus, userImage, Station, chief, anna, benny";
+    const QString before = s.db.checksum(tables);
+    const int tableCount = s.db.rows("SHOW TABLES").size();
+    CrossedWrites other(s.db, "dora2024");
+    QVERIFY(other.started());
+    s.dialogs.on("qCreateUserDialog", [&](QDialog *) {
+        Ui_qCreateUserDialog &ui = s.admin.CreateUser()->ui;
+        fillCreateForm(ui, {"Dora", "Desk", "dora2024", "Secret#99", "Secret#99", "d@radio.example"});
+        click(ui.qCreateAccountButton);
+        click(ui.qCancelButton);
+    });
+    s.inPanel([&](Ui_qAdminPanelDialog &ui) { click(ui.qAddUserToolButton); });
+    other.join();
+    QVERIFY(other.waitedFor());
+    QCOMPARE(s.dialogs.messages(), QStringList{"User not created. Please try again."});
+    QCOMPARE(s.db.checksum(tables), before);
+    QCOMPARE(s.db.rows("SHOW TABLES").size(), tableCount);
+    QVERIFY(s.web.requests().isEmpty());
 }
 
 void TestStationUsers::deleteUser_data()

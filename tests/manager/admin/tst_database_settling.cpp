@@ -1,0 +1,475 @@
+#include "AdminPanelDialog.h"
+#include "CStationAlertEmailDetails.h"
+#include "CentralDatabase.h"
+#include "Config.h"
+#include "CreateUserDialog.h"
+#include "DatabaseWaitKit.h"
+#include "EditProfileDialog.h"
+#include "Program.h"
+#include "StationAdmin.h"
+#include "TestEnv.h"
+#include "WebStandin.h"
+
+#include <QDialog>
+#include <QListWidget>
+#include <QtTest>
+
+// The connection to the central database is lost, or goes silent, around a
+// change of the administration: the server kills it, or the relay cuts it or
+// holds its answer back, and the server may or may not hear that it went. The
+// manager settles what it does not know by reading, once the session that sent
+// the change has been ended; a press that cannot read in its time says that it
+// is not known. What it says matches what the database holds and what was typed.
+class TestDatabaseSettling : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Program::set(OrviProgram::Manager); }
+    void lostCommitAnswerSettledByReading_data();
+    void lostCommitAnswerSettledByReading();
+    void lostAnswerSettledByReading_data();
+    void lostAnswerSettledByReading();
+    void createAgainAfterRunningOut();
+    void createAgainAfterNotKnown_data();
+    void createAgainAfterNotKnown();
+    void lostConnectionSaid_data();
+    void lostConnectionSaid();
+};
+
+void TestDatabaseSettling::lostCommitAnswerSettledByReading_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("serverIndex");
+    QTest::addColumn<int>("loss");          // DatabaseRelay::CommitLoss
+    QTest::addColumn<bool>("serverHears");  // the server hears of the cut (DatabaseRelay::setServerHearsCuts)
+    QTest::addColumn<bool>("carriedOut");   // what the database holds afterwards
+    QTest::addColumn<QString>("message");   // empty: none, the form closes
+
+    const int answer = int(DatabaseRelay::CommitLoss::Answer);
+    const int statement = int(DatabaseRelay::CommitLoss::Statement);
+    const int held = int(DatabaseRelay::CommitLoss::HeldAnswer);
+    const QString created = "User successfully created.";
+    const QString notCreated = "User not created. Please try again.";
+    const QString createUnknown = "No answer from the database: it is not known whether dora2024 was created.";
+    QTest::newRow("create, global, answer lost") << "create" << 0 << answer << true << true << created;
+    QTest::newRow("create, global, COMMIT lost") << "create" << 0 << statement << true << false << notCreated;
+    QTest::newRow("create, global, answer held") << "create" << 0 << held << true << true << createUnknown;
+    QTest::newRow("create, North America, answer lost") << "create" << 1 << answer << true << true << created;
+    QTest::newRow("create, North America, COMMIT lost") << "create" << 1 << statement << true << false << notCreated;
+    QTest::newRow("phonebook, answer lost") << "phonebook" << 0 << answer << true << true << "";
+    QTest::newRow("phonebook, COMMIT lost") << "phonebook" << 0 << statement << true << false
+                                            << "Phonebook not updated. Please try again.";
+    QTest::newRow("phonebook, answer held")
+        << "phonebook" << 0 << held << true << true
+        << "No answer from the database: it is not known whether the phonebook was updated.";
+    // The server keeps the session that sent the COMMIT, with its locks: the
+    // manager ends it, and reads at once.
+    QTest::newRow("create, global, answer lost, session kept") << "create" << 0 << answer << false << true << created;
+    QTest::newRow("create, North America, COMMIT lost, session kept")
+        << "create" << 1 << statement << false << false << notCreated;
+    QTest::newRow("phonebook, answer lost, session kept") << "phonebook" << 0 << answer << false << true << "";
+}
+
+// The connection goes, or goes silent, around the COMMIT of a new user or of a
+// phonebook Save. What the database holds once the session that sent it has been
+// ended tells the outcome; a press that could not read it in its time says that
+// it is not known, and takes nothing back: a user the database may hold keeps his
+// phonebook table, and only one that is surely not there is reported as not made.
+void TestDatabaseSettling::lostCommitAnswerSettledByReading()
+{
+    QFETCH(QString, action);
+    QFETCH(int, serverIndex);
+    QFETCH(int, loss);
+    QFETCH(bool, serverHears);
+    QFETCH(bool, carriedOut);
+    QFETCH(QString, message);
+    Setup s(serverIndex);
+    QVERIFY(s.db.isReady());
+    s.relay.setServerHearsCuts(serverHears);
+    WebStandin web;
+    QVERIFY(servesWebHosts(web));
+    const QStringList said = message.isEmpty() ? QStringList() : QStringList{message};
+    Press press;
+    QStringList afterPress, listed;
+
+    s.dialogs.on("qCreateUserDialog", [&](QDialog *dialog) {
+        Ui_qCreateUserDialog &ui = s.admin.CreateUser()->ui;
+        fillNewUser(ui);
+        s.relay.loseCommit(DatabaseRelay::CommitLoss(loss));
+        press = timedClick(ui.qCreateAccountButton);
+        press.formKept = dialog->isVisible() && ui.qORVIIDEdit->text() == "dora2024";
+        afterPress = s.dialogs.messages();
+        if (dialog->isVisible())
+            click(ui.qCancelButton);
+    });
+    s.dialogs.on("qEditProfileDialog", [&](QDialog *) {
+        click(s.admin.EditProfile()->ui.qManagePhonebook);
+        click(s.admin.EditProfile()->ui.qCancelChanges);
+    });
+    s.dialogs.on("qEditPhonebookDialog", [&](QDialog *dialog) {
+        // Ben out of Anna's phonebook.
+        QListWidget *inBook = dialog->findChild<QListWidget *>("qPhonebookList");
+        QVERIFY(inBook && inBook->count() == 2 && inBook->item(0)->toolTip() == "benny");
+        QTest::mouseClick(inBook->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          inBook->visualItemRect(inBook->item(0)).center());
+        click(dialog->findChild<QAbstractButton *>("qInsertPB"));
+        s.relay.loseCommit(DatabaseRelay::CommitLoss(loss));
+        press = timedClick(dialog->findChild<QAbstractButton *>("qSaveChanges"));
+        press.formKept = dialog->isVisible() && inBook->count() == 1;
+        afterPress = s.dialogs.messages();
+        if (dialog->isVisible())
+            click(dialog->findChild<QAbstractButton *>("qCancelChanges"));
+    });
+    signInAs(s.dialogs, kServers.at(serverIndex), "chief", "chiefpass1", false, [&](Ui_qAdminPanelDialog &ui) {
+        if (action == "create") {
+            click(ui.qAddUserToolButton);
+        } else {
+            selectItems(ui.qStationMemberListWidget, {"anna"});
+            click(ui.qModifyUserToolButton);
+        }
+        listed = itemTexts(ui.qStationMemberListWidget);
+    });
+
+    // Settled within the press's one bound, whatever became of the COMMIT.
+    QVERIFY2(press.ms >= 0 && press.ms < kActionLimit + kSlack, qPrintable(QString("held %1 ms").arg(press.ms)));
+    QCOMPARE(afterPress, said);
+    const bool reported = message == "User successfully created.";
+    QCOMPARE(press.formKept, !message.isEmpty() && !reported);
+    if (action == "phonebook") {
+        QCOMPARE(s.db.value("SELECT addedstatus FROM anna WHERE identity = 'benny'"),
+                 carriedOut ? QStringLiteral("1") : QStringLiteral("Y"));
+        return;
+    }
+    QCOMPARE(listed.contains("dora2024"), reported);
+    // Neither the account service nor the alert service hears of a user not reported.
+    if (!reported)
+        QVERIFY(web.requests().isEmpty());
+    const QString one = carriedOut ? QStringLiteral("1") : QStringLiteral("0");
+    QCOMPARE(s.db.value("SELECT COUNT(*) FROM subscriber WHERE username = 'dora2024'"), one);
+    QCOMPARE(s.db.value("SELECT COUNT(*) FROM orvimon WHERE orviid = 'dora2024'"), one);
+    QCOMPARE(s.db.value("SELECT COUNT(*) FROM userstatus WHERE username = 'dora2024'"), one);
+    if (serverIndex == 0)
+        QCOMPARE(s.db.tableExists("dora2024"), carriedOut);
+}
+
+void TestDatabaseSettling::lostAnswerSettledByReading_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("loss");          // DatabaseRelay::CommitLoss
+    QTest::addColumn<bool>("serverHears");  // the server hears of the cut (DatabaseRelay::setServerHearsCuts)
+    QTest::addColumn<bool>("carriedOut");   // what the database holds afterwards
+    QTest::addColumn<QString>("message");   // empty: none
+
+    const int answer = int(DatabaseRelay::CommitLoss::Answer);
+    const int statement = int(DatabaseRelay::CommitLoss::Statement);
+    const int held = int(DatabaseRelay::CommitLoss::HeldAnswer);
+    const QString emailDone = "Your Email Id and Email Alert Choice is \n updated successfully..";
+    QTest::newRow("profile, answer lost") << "profile" << answer << true << true << "";
+    QTest::newRow("profile, statement lost") << "profile" << statement << true << false
+                                             << "Profile not updated. Please try again.";
+    QTest::newRow("profile, answer held")
+        << "profile" << held << true << true
+        << "No answer from the database: it is not known whether the profile was updated.";
+    QTest::newRow("e-mail, answer lost") << "e-mail" << answer << true << true << emailDone;
+    // An update surely not carried out because its connection was lost is one
+    // the database did not answer.
+    QTest::newRow("e-mail, statement lost") << "e-mail" << statement << true << false << "Connection Error..";
+    QTest::newRow("e-mail, answer held")
+        << "e-mail" << held << true << true
+        << "No answer from the database: it is not known whether your Email Id and Email Alert Choice were updated.";
+    // The server keeps the session that sent the update: the manager ends it, and
+    // reads at once.
+    QTest::newRow("profile, answer lost, session kept") << "profile" << answer << false << true << "";
+    QTest::newRow("e-mail, answer lost, session kept") << "e-mail" << answer << false << true << emailDone;
+}
+
+// The connection goes, or goes silent, around Update's write of a profile or
+// Station Email Alert's Apply. What the database holds once the session that
+// sent it has been ended tells the outcome: a change it holds is done, with what
+// follows it; one it surely does not hold is the failure it was; a press that
+// could not read in its time says that it is not known, and keeps its form.
+void TestDatabaseSettling::lostAnswerSettledByReading()
+{
+    QFETCH(QString, action);
+    QFETCH(int, loss);
+    QFETCH(bool, serverHears);
+    QFETCH(bool, carriedOut);
+    QFETCH(QString, message);
+    // The relay finds the statement by a value it carries, which only the North
+    // America server's connections show in the clear.
+    Setup s(1);
+    QVERIFY(s.db.isReady());
+    s.relay.setServerHearsCuts(serverHears);
+    const QString address = "annie.rose@radio.example";
+    const QStringList said = message.isEmpty() ? QStringList() : QStringList{message};
+    Press press;
+    QStringList afterPress;
+
+    if (action == "e-mail") {
+        CStationAlertEmailDetails *form = emailPanelForRadioOne(s);
+        QVERIFY(form);
+        chooseItem(form->ui.ServerInAlertcomboBox, kServers.at(1));
+        enterText(form->ui.qAlertEmailLineEdit, address);
+        s.relay.loseAnswer(DatabaseRelay::CommitLoss(loss), address.toLatin1());
+        press = timedClick(form->ui.qApplyBtn);
+        afterPress = s.dialogs.messages();
+        QCOMPARE(s.db.value("SELECT email FROM stationmon WHERE stationid = 'RadioOne'"),
+                 carriedOut ? address : QStringLiteral("old@radio.example"));
+    } else {
+        s.dialogs.on("qEditProfileDialog", [&](QDialog *dialog) {
+            Ui_qEditProfileDialog &ui = s.admin.EditProfile()->ui;
+            enterText(ui.qFirstNameEdit, "Annie");
+            enterText(ui.qEmailEdit, address);
+            s.relay.loseAnswer(DatabaseRelay::CommitLoss(loss), address.toLatin1());
+            press = timedClick(ui.qUpdateChanges);
+            press.formKept = dialog->isVisible() && ui.qFirstNameEdit->text() == "Annie"
+                             && ui.qEmailEdit->text() == address;
+            afterPress = s.dialogs.messages();
+            if (dialog->isVisible())
+                click(ui.qCancelChanges);
+        });
+        signInAs(s.dialogs, kServers.at(1), "chief", "chiefpass1", false, [&](Ui_qAdminPanelDialog &ui) {
+            selectItems(ui.qStationMemberListWidget, {"anna"});
+            click(ui.qModifyUserToolButton);
+        });
+        QCOMPARE(press.formKept, !message.isEmpty());
+        QCOMPARE(s.db.rows("SELECT first_name, email_address FROM subscriber WHERE username = 'anna'").value(0),
+                 carriedOut ? QStringList({"Annie", address}) : QStringList({"Anna", "anna@radio.example"}));
+        // The new name follows into the phonebooks only with an update that is done.
+        QCOMPARE(s.db.value("SELECT first_name FROM chief WHERE username = 'anna'"),
+                 message.isEmpty() ? QStringLiteral("Annie") : QStringLiteral("Anna"));
+    }
+
+    QVERIFY2(!s.relay.lossPending(), "the statement never went through the relay");
+    // Settled within the press's one bound, whatever became of the statement.
+    QVERIFY2(press.ms >= 0 && press.ms < kActionLimit + kSlack, qPrintable(QString("held %1 ms").arg(press.ms)));
+    QCOMPARE(afterPress, said);
+}
+
+// A Create that runs out part-way, once the new user's phonebook table is made,
+// has no time left to drop it: the table stays, empty. Create pressed again once
+// the server is itself again takes that table as the new user's.
+void TestDatabaseSettling::createAgainAfterRunningOut()
+{
+    Setup s;
+    QVERIFY(s.db.isReady());
+    WebStandin web;
+    QVERIFY(web.start());
+    Config::setOverride("Web/AlertHost", web.baseUrl());
+    QVERIFY(slowOver(s.db, "BEFORE INSERT ON orvimon"));
+    QStringList afterFirst;
+    bool leftEmpty = false;
+    bool formClosed = false;
+    s.dialogs.on("qCreateUserDialog", [&](QDialog *dialog) {
+        Ui_qCreateUserDialog &ui = s.admin.CreateUser()->ui;
+        fillNewUser(ui);
+        click(ui.qCreateAccountButton);
+        afterFirst = s.dialogs.messages();
+        leftEmpty = s.db.tableExists("dora2024") && s.db.count("dora2024") == 0;
+        s.db.killManagerConnections();
+        QVERIFY(s.db.exec("DROP TRIGGER slowly"));
+        click(ui.qCreateAccountButton);
+        formClosed = !dialog->isVisible();
+    });
+    signInAs(s.dialogs, kGlobal, "chief", "chiefpass1", false,
+             [&](Ui_qAdminPanelDialog &ui) { click(ui.qAddUserToolButton); });
+
+    QCOMPARE(afterFirst, QStringList{"User not created. Please try again."});
+    QVERIFY(leftEmpty);
+    QCOMPARE(s.dialogs.messages(), QStringList({"User not created. Please try again.", "User successfully created."}));
+    QVERIFY(formClosed);
+    QCOMPARE(s.db.value("SELECT COUNT(*) FROM subscriber WHERE username = 'dora2024'"), QStringLiteral("1"));
+    // The station's users are the new user's contacts.
+    QCOMPARE(s.db.count("dora2024"), 3);
+}
+
+void TestDatabaseSettling::createAgainAfterNotKnown_data()
+{
+    QTest::addColumn<int>("serverIndex");
+    QTest::addColumn<bool>("serverHears");   // the server hears that the first press's connection was cut
+
+    QTest::newRow("global") << 0 << true;
+    QTest::newRow("North America") << 1 << true;
+    // The server keeps the session that sent the COMMIT, with the ID's turn.
+    QTest::newRow("global, session kept") << 0 << false;
+}
+
+// The answer to a new user's COMMIT is held back for the whole of the press,
+// which says that it is not known whether the user was created. Create pressed
+// again, with another password, e-mail and first name typed, finds the user that
+// press wrote: the ID exists, and nothing follows a creation (the panel, the
+// phonebooks, the account service's request, the ID-created alert). The database
+// holds the user as the first press typed him.
+void TestDatabaseSettling::createAgainAfterNotKnown()
+{
+    QFETCH(int, serverIndex);
+    QFETCH(bool, serverHears);
+    Setup s(serverIndex);
+    QVERIFY(s.db.isReady());
+    s.relay.setServerHearsCuts(serverHears);
+    WebStandin web;
+    QVERIFY(servesWebHosts(web));
+    QStringList afterFirst, listed;
+    bool formKept = false;
+    s.dialogs.on("qCreateUserDialog", [&](QDialog *dialog) {
+        Ui_qCreateUserDialog &ui = s.admin.CreateUser()->ui;
+        fillNewUser(ui);
+        s.relay.loseCommit(DatabaseRelay::CommitLoss::HeldAnswer);
+        click(ui.qCreateAccountButton);
+        afterFirst = s.dialogs.messages();
+        enterText(ui.qFirstNameEdit, "Dorothy");
+        enterText(ui.qPassEdit, "Other#77");
+        enterText(ui.qRePassEdit, "Other#77");
+        enterText(ui.qEmailEdit, "dorothy@radio.example");
+        click(ui.qCreateAccountButton);
+        formKept = dialog->isVisible();
+        click(ui.qCancelButton);
+    });
+    signInAs(s.dialogs, kServers.at(serverIndex), "chief", "chiefpass1", false, [&](Ui_qAdminPanelDialog &ui) {
+        click(ui.qAddUserToolButton);
+        listed = itemTexts(ui.qStationMemberListWidget);
+    });
+
+    QCOMPARE(afterFirst, QStringList{"No answer from the database: it is not known whether dora2024 was created."});
+    QCOMPARE(s.dialogs.messages(),
+             afterFirst + QStringList{"This userid already exists. Please try with a different userid."});
+    QVERIFY(formKept);
+    QCOMPARE(listed, QStringList({"chief", "anna", "benny"}));
+    const QStringList row =
+        s.db.rows("SELECT first_name, email_address, password, ha1 FROM subscriber WHERE username = 'dora2024'").value(0);
+    QCOMPARE(row.mid(0, 2), QStringList({"Dora", "dora@radio.example"}));
+    QCOMPARE(row.value(2), serverIndex == 0 ? QStringLiteral("Secret#99")
+                                            : s.db.value(QString("SELECT SHA2(CONCAT(SHA2('Secret#99', 256), '%1'), 256)")
+                                                             .arg(row.value(3))));
+    const QString column = CentralDatabase::UserColumn(serverIndex);
+    for (const char *owner : {"chief", "anna", "benny"})
+        QCOMPARE(s.db.value(QString("SELECT COUNT(*) FROM %1 WHERE %2 = 'dora2024'").arg(owner, column)),
+                 QStringLiteral("0"));
+    QVERIFY(web.requests().isEmpty());
+}
+
+void TestDatabaseSettling::lostConnectionSaid_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("serverIndex");
+    QTest::addColumn<QString>("trigger");     // a trigger of the server's that kills or refuses
+    QTest::addColumn<QString>("marker");      // or the statement whose connection the relay cuts
+    QTest::addColumn<QStringList>("messages");
+
+    const QString kill = "KILL CONNECTION CONNECTION_ID()";
+    const QString refuse = "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'";
+    const QString connectionError = "Connection Error..";
+    const QStringList chiefNotWritten{
+        "The new names were not written into these phonebooks:\nchief: the database did not answer"};
+    QTest::newRow("new names, connection killed in a phonebook's update")
+        << "profile" << 0 << "BEFORE UPDATE ON chief FOR EACH ROW " + kill << "" << chiefNotWritten;
+    QTest::newRow("new names, connection lost looking for a phonebook")
+        << "profile" << 1 << "" << "information_schema.COLUMNS" << chiefNotWritten;
+    QTest::newRow("new names, a phonebook's update refused")
+        << "profile" << 0 << "BEFORE UPDATE ON chief FOR EACH ROW " + refuse << "" << QStringList();
+    QTest::newRow("profile, connection lost reading it")
+        << "open profile" << 1 << "" << "email_address from subscriber" << QStringList{connectionError};
+    QTest::newRow("phonebook, connection lost reading it")
+        << "open phonebook" << 1 << "" << "where addedstatus = 'Y'" << QStringList{connectionError};
+    QTest::newRow("station e-mail, connection killed in the update")
+        << "e-mail" << 0 << "BEFORE UPDATE ON stationmon FOR EACH ROW " + kill << "" << QStringList{connectionError};
+    QTest::newRow("new user's phonebook rows, connection killed")
+        << "create" << 0 << "BEFORE INSERT ON chief FOR EACH ROW " + kill << ""
+        << QStringList({"User successfully created.", connectionError});
+    QTest::newRow("new user's phonebook rows, one refused")
+        << "create" << 0 << "BEFORE INSERT ON chief FOR EACH ROW " + refuse << ""
+        << QStringList{"User successfully created."};
+}
+
+// A statement whose failure the action would pass over in silence loses its
+// connection: the server kills it, or it is cut on the way. The action says so
+// as it says a statement that got no answer in time, and names the phonebook
+// that keeps the old names; a statement the server refused stays unsaid. The
+// statements after it run on a fresh connection.
+void TestDatabaseSettling::lostConnectionSaid()
+{
+    QFETCH(QString, action);
+    QFETCH(int, serverIndex);
+    QFETCH(QString, trigger);
+    QFETCH(QString, marker);
+    QFETCH(QStringList, messages);
+    Setup s(serverIndex);
+    QVERIFY(s.db.isReady());
+    WebStandin web;
+    QVERIFY(servesWebHosts(web));
+    if (!trigger.isEmpty())
+        QVERIFY(s.db.exec("CREATE TRIGGER t " + trigger));
+    auto loseConnection = [&] {
+        if (!marker.isEmpty())
+            s.relay.loseAnswer(DatabaseRelay::CommitLoss::Statement, marker.toLatin1());
+    };
+    bool closed = false;
+    bool phonebookShown = false;
+
+    if (action == "e-mail") {
+        CStationAlertEmailDetails *form = emailPanelForRadioOne(s);
+        QVERIFY(form);
+        enterText(form->ui.qAlertEmailLineEdit, "new@radio.example");
+        click(form->ui.qApplyBtn);
+        QCOMPARE(s.db.value("SELECT email FROM stationmon WHERE stationid = 'RadioOne'"),
+                 QStringLiteral("old@radio.example"));
+    } else {
+        s.dialogs.on("qCreateUserDialog", [&](QDialog *) {
+            fillNewUser(s.admin.CreateUser()->ui);
+            click(s.admin.CreateUser()->ui.qCreateAccountButton);
+        });
+        s.dialogs.on("qEditProfileDialog", [&](QDialog *dialog) {
+            Ui_qEditProfileDialog &ui = s.admin.EditProfile()->ui;
+            if (action == "open phonebook") {
+                loseConnection();
+                click(ui.qManagePhonebook);
+                click(ui.qCancelChanges);
+                return;
+            }
+            if (action == "open profile") {
+                click(ui.qCancelChanges);
+                return;
+            }
+            enterText(ui.qFirstNameEdit, "Annie");
+            loseConnection();
+            click(ui.qUpdateChanges);
+            closed = !dialog->isVisible();
+        });
+        s.dialogs.on("qEditPhonebookDialog", [&](QDialog *dialog) {
+            phonebookShown = true;
+            click(dialog->findChild<QAbstractButton *>("qCancelChanges"));
+        });
+        signInAs(s.dialogs, kServers.at(serverIndex), "chief", "chiefpass1", false, [&](Ui_qAdminPanelDialog &ui) {
+            if (action == "create") {
+                click(ui.qAddUserToolButton);
+                return;
+            }
+            selectItems(ui.qStationMemberListWidget, {"anna"});
+            if (action == "open profile")
+                loseConnection();
+            click(ui.qModifyUserToolButton);
+        });
+    }
+
+    QVERIFY2(!s.relay.lossPending(), "the statement never went through the relay");
+    QCOMPARE(s.dialogs.messages(), messages);
+    const QString column = CentralDatabase::UserColumn(serverIndex);
+    auto nameIn = [&](const char *owner, const char *contact) {
+        return s.db.value(QString("SELECT first_name FROM %1 WHERE %2 = '%3'").arg(owner, column, contact));
+    };
+    if (action == "profile") {
+        // Update is done, the phonebook that was not written keeps the old name.
+        QVERIFY(closed);
+        QCOMPARE(nameIn("chief", "anna"), QStringLiteral("Anna"));
+        QCOMPARE(nameIn("benny", "anna"), QStringLiteral("Annie"));
+    } else if (action == "open phonebook") {
+        QVERIFY(!phonebookShown);
+    } else if (action == "create") {
+        QCOMPARE(nameIn("chief", "dora2024"), QString());
+        QCOMPARE(nameIn("benny", "dora2024"), QStringLiteral("Dora"));
+    }
+}
+
+QTEST_MAIN(TestDatabaseSettling)
+#include "tst_database_settling.moc"
