@@ -20,6 +20,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <csignal>
@@ -179,10 +180,17 @@ void TestProcessControl::leavesOtherProcesses()
     foreign.kill();
     foreign.waitForFinished();
 
-    // A program that ended by itself is no longer ours to end.
+    // A program that ended by itself is no longer ours to end, as soon as the
+    // system has collected it (Qt does, in its signal handler) and its id may
+    // go to another program: before the event loop has told of its end.
     const qint64 done = ProcessControl::Launch(QStringLiteral("true"), {});
     QVERIFY(done > 0);
-    QTRY_VERIFY(!ProcessControl::IsLaunchedAndRunning(done));
+    QElapsedTimer collected;
+    collected.start();
+    while (ProcessState(done) != 0 && collected.elapsed() < StepWaitMs)
+        QThread::msleep(1);
+    QCOMPARE(ProcessState(done), char(0));
+    QVERIFY(!ProcessControl::IsLaunchedAndRunning(done));
     QVERIFY(!ProcessControl::EndLaunched(done));
 }
 
@@ -199,12 +207,11 @@ void TestProcessControl::outputBecomesMessages()
 {
     g_infos.clear();
     const QtMessageHandler previous = qInstallMessageHandler(keepInfos);
+    const auto restored = qScopeGuard([previous] { qInstallMessageHandler(previous); });
     const qint64 pid = ProcessControl::Launch(QStringLiteral("sh"), {"-c", "echo one; echo two >&2; printf three"});
     QVERIFY(pid > 0);
-    QTRY_VERIFY(!ProcessControl::IsLaunchedAndRunning(pid));
-    qInstallMessageHandler(previous);
     const QString p = QStringLiteral("Process %1: ").arg(pid);
-    QCOMPARE(g_infos, QStringList({p + "one", p + "two", p + "three"}));
+    QTRY_COMPARE(g_infos, QStringList({p + "one", p + "two", p + "three"}));
 }
 
 void TestProcessControl::startedProgramsTakeSignalsAsUsual_data()
@@ -235,9 +242,9 @@ void TestProcessControl::startedProgramsTakeSignalsAsUsual()
     const QtMessageHandler previous = qInstallMessageHandler(keepInfos);
     const qint64 pid = ProcessControl::Launch(QStringLiteral("grep"), {"^SigIgn:", "/proc/self/status"});
     QVERIFY(pid > 0);
-    QTRY_VERIFY(!ProcessControl::IsLaunchedAndRunning(pid));
+    // All it says, once the event loop has seen it end.
+    QTRY_COMPARE(g_infos.size(), 1);
     qInstallMessageHandler(previous);
-    QCOMPARE(g_infos.size(), 1);
     bool read = false;
     const qulonglong ignored = g_infos.at(0).section(QLatin1Char('\t'), 1).trimmed().toULongLong(&read, 16);
     QVERIFY2(read, qPrintable(g_infos.at(0)));
