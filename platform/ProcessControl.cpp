@@ -1,6 +1,7 @@
 #include "ProcessControl.h"
 
 #include "BlockingWait.h"
+#include "QuitSignals.h"
 
 #include <QHash>
 #include <QProcess>
@@ -111,6 +112,12 @@ int holdAndRelease(qint64 pid, const QProcess *process, int ours)
         // Held before it runs: an end at once that comes from here on ends it.
         const std::lock_guard<std::mutex> lock(heldLock());
         held().insert(process, pidfd);
+    }
+    // One under way already may have ended the programs held before this one
+    // was: this one is ended rather than let run.
+    if (QuitSignals::AtOnceUnderWay()) {
+        kill(pidfd);
+        return pidfd;
     }
     const char go = 'g';
     if (::send(ours, &go, 1, MSG_NOSIGNAL) == 1)

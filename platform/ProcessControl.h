@@ -18,8 +18,8 @@ namespace ProcessControl {
 // with no terminal and nothing to read: a signal to this program's terminal
 // reaches this program alone. Its output becomes info messages of this program,
 // one a line. It is this program's to end from its fork on: an end at once that
-// comes while it starts (the wait for its start carries it out) ends it too,
-// and a start that fails or does not come in time leaves nothing running. GUI
+// comes while it starts ends it too, whatever moment of its start it meets, and
+// a start that fails or does not come in time leaves nothing running. GUI
 // thread.
 qint64 Launch(const QString &program, const QStringList &arguments, QString *error = nullptr);
 
@@ -35,8 +35,9 @@ bool IsLaunchedAndRunning(qint64 pid);
 bool EndLaunched(qint64 pid);
 
 // For an end at once of this process: ends every program started by Launch that
-// has not been seen to end, as EndLaunched does. Any thread: it takes only a
-// lock that nothing holds across a wait.
+// has not been seen to end, as EndLaunched does (one whose start is under way
+// ends as it is held, while the end at once is under way). Any thread: it takes
+// only a lock that nothing holds across a wait.
 void EndAllLaunched();
 
 }

@@ -251,15 +251,15 @@ void TestProcessControl::startedProgramsTakeSignalsAsUsual()
     QVERIFY2(!(ignored & (1ULL << (number - 1))), qPrintable(g_infos.at(0)));
 }
 
-// An end at once of this program that the wait for a program's start carries
-// out (a second request while an end already waits, there as the start
-// begins) ends that program too, whatever moment of its start it meets: none
-// is left running after this one.
+// An end at once of this program under way as a program starts (a second
+// request while an end already waits, there as the start begins) ends that
+// program too, whatever moment of its start it meets: none is left running
+// after this one.
 void TestProcessControl::endAtOnceDuringAStart()
 {
     RecordedImmediateEnd recorded;
     // As the manager's ways out: at once, the programs it started end with it.
-    QuitSignals::Install([] {}, [] { ProcessControl::EndAllLaunched(); });
+    QuitSignals::Install([] {}, {[] { ProcessControl::EndAllLaunched(); }});
     const auto removed = qScopeGuard([] { QuitSignals::Remove(); });
     const QStringList command{"sleep", QStringLiteral("600.%1").arg(QCoreApplication::applicationPid())};
     const auto cleared = qScopeGuard([&command] {
