@@ -9,8 +9,9 @@ class QThread;
 // the program makes, a thread's end, a started program's start, a lock, a
 // peer's answer (WaitSign runs those on a thread beside it). Such a wait holds
 // every window. It waits in slices of a few milliseconds and between them
-// carries out an end at once asked for meanwhile (QuitSignals::EndAtOnceIfAsked:
-// nothing else would look before the wait returns); once it has held the
+// takes an end at once that began meanwhile (QuitSignals::EndAtOnceIfAsked:
+// nothing else on this thread would look before the wait returns), carrying
+// out the GUI thread's part of it and returning no more; once it has held the
 // windows for more than a moment it shows that they wait, with the sign the
 // windows' layer gives (the wait cursor, which leaves behind what the user did
 // meanwhile). Off the GUI thread the same waits simply wait.

@@ -1,19 +1,27 @@
 #include "ProcessControl.h"
 
 #include "BlockingWait.h"
+#include "QuitSignals.h"
 
 #include <QHash>
 #include <QProcess>
 #include <QSet>
 #include <QVariant>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <mutex>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
 
 // Programs started and not yet ended or seen to end, by process id. Made once
 // and kept to the end of the process: a program still running or not yet
-// collected then stays one of this program's objects.
+// collected then stays one of this program's objects. GUI thread.
 QHash<qint64, QProcess *> &launched()
 {
     static auto *table = new QHash<qint64, QProcess *>;
@@ -21,20 +29,66 @@ QHash<qint64, QProcess *> &launched()
 }
 
 // Programs ended (killed) and not yet collected: their objects go once the event
-// loop has seen them end.
+// loop has seen them end. GUI thread.
 QSet<QProcess *> &ending()
 {
     static auto *set = new QSet<QProcess *>;
     return *set;
 }
 
+// The process descriptor of each program started and not yet seen to end, by
+// its object (only a key here: no other thread touches the object). Guarded by
+// heldLock(), which is held only to read or change the table, never across a
+// wait: an end at once takes it from its own thread.
+std::mutex &heldLock()
+{
+    static auto *lock = new std::mutex;
+    return *lock;
+}
+QHash<const QProcess *, int> &held()
+{
+    static auto *table = new QHash<const QProcess *, int>;
+    return *table;
+}
+
+// Through the system calls themselves: the C library's declarations of them
+// are not C++-ready everywhere.
+int pidfdOpen(qint64 pid) { return int(::syscall(SYS_pidfd_open, pid_t(pid), 0u)); }
+
+void kill(int pidfd)
+{
+    // A program that has ended meanwhile is no longer there to take it (ESRCH).
+    [[maybe_unused]] const long sent = ::syscall(SYS_pidfd_send_signal, pidfd, SIGKILL, nullptr, 0u);
+}
+
 // A program of a session of its own: it has no terminal, and what is sent to
 // this program's process group (Ctrl+C in its terminal, the terminal's hang-up)
-// does not reach it.
+// does not reach it. It runs none of its own code before this process holds
+// its descriptor: it waits for one byte on `gate`, its end of a socket pair,
+// and ends without running when this process closes the other end instead
+// (or ends).
 class OwnSessionProcess : public QProcess
 {
+public:
+    OwnSessionProcess(int gate, int ours) : m_gate(gate), m_ours(ours) {}
+
 protected:
-    void setupChildProcess() override { ::setsid(); }
+    void setupChildProcess() override
+    {
+        ::setsid();
+        ::close(m_ours);
+        char go = 0;
+        ssize_t got = 0;
+        do {
+            got = ::read(m_gate, &go, 1);
+        } while (got < 0 && errno == EINTR);
+        if (got != 1)
+            ::_exit(127);
+    }
+
+private:
+    const int m_gate;
+    const int m_ours;
 };
 
 // The complete lines the program printed (all of it once it has ended).
@@ -44,13 +98,66 @@ void passOn(QProcess *process, bool ended)
         qInfo("Process %lld: %s", process->property("pid").toLongLong(), process->readLine().trimmed().constData());
 }
 
+// Opens the descriptor of the program of `pid`, which waits at its gate, and
+// lets it run: -1 when it could not be held (it has then ended, or ends at the
+// gate once `ours` is closed). The program still held its end of the gate after
+// the descriptor was opened, so it lived then, and the descriptor names it and
+// no program that took its id afterwards.
+int holdAndRelease(qint64 pid, const QProcess *process, int ours)
+{
+    const int pidfd = pidfdOpen(pid);
+    if (pidfd < 0)
+        return -1;
+    {
+        // Held before it runs: an end at once that comes from here on ends it.
+        const std::lock_guard<std::mutex> lock(heldLock());
+        held().insert(process, pidfd);
+    }
+    // One under way already may have ended the programs held before this one
+    // was: this one is ended rather than let run.
+    if (QuitSignals::AtOnceUnderWay()) {
+        kill(pidfd);
+        return pidfd;
+    }
+    const char go = 'g';
+    if (::send(ours, &go, 1, MSG_NOSIGNAL) == 1)
+        return pidfd;
+    const std::lock_guard<std::mutex> lock(heldLock());
+    held().remove(process);
+    ::close(pidfd);
+    return -1;
+}
+
+// Whether the program has ended (and may have been collected, its id free for
+// another), whether or not the event loop has told yet: its descriptor reads
+// as ready then.
+bool seenToEnd(const QProcess *process)
+{
+    const std::lock_guard<std::mutex> lock(heldLock());
+    pollfd ended{held().value(process, -1), POLLIN, 0};
+    return ended.fd < 0 || ::poll(&ended, 1, 0) != 0;
+}
+
+void releaseHold(const QProcess *process)
+{
+    const std::lock_guard<std::mutex> lock(heldLock());
+    if (held().contains(process))
+        ::close(held().take(process));
+}
+
 }
 
 namespace ProcessControl {
 
 qint64 Launch(const QString &program, const QStringList &arguments, QString *error)
 {
-    auto *process = new OwnSessionProcess;
+    int gate[2] = {-1, -1};
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gate) != 0) {
+        if (error)
+            *error = QString::fromLocal8Bit(::strerror(errno));
+        return 0;
+    }
+    auto *process = new OwnSessionProcess(gate[0], gate[1]);
     // What a started program prints goes to this program's messages (the
     // manager's trace), line by line with its process id, not to the terminal.
     process->setProcessChannelMode(QProcess::MergedChannels);
@@ -59,10 +166,15 @@ qint64 Launch(const QString &program, const QStringList &arguments, QString *err
     process->setStandardInputFile(QProcess::nullDevice());
     QObject::connect(process, &QProcess::readyReadStandardOutput, process, [process] { passOn(process, false); });
     process->start(program, arguments);
+    // The program has its own end of the gate now; with ours closed, its end is
+    // the only one.
+    ::close(gate[0]);
+    const qint64 pid = process->processId();
     // Ours from its fork on: an end at once that the wait for its start carries
     // out ends it with the others, whatever moment of its start it meets.
-    const qint64 pid = process->processId();
-    if (pid > 0) {
+    const bool held = pid > 0 && holdAndRelease(pid, process, gate[1]) >= 0;
+    ::close(gate[1]);
+    if (held) {
         process->setProperty("pid", pid);
         launched().insert(pid, process);
     }
@@ -71,55 +183,61 @@ qint64 Launch(const QString &program, const QStringList &arguments, QString *err
         if (launched().value(pid) == process)
             launched().remove(pid);
         ending().remove(process);
+        releaseHold(process);
         process->deleteLater();
     });
     // As long as QProcess's own wait for a start.
-    const bool started = BlockingWait::ProcessStart(*process, 30000);
+    const bool started = held && BlockingWait::ProcessStart(*process, 30000);
     if (started && launched().value(pid) == process)
         return pid;
     if (error)
-        *error = started ? QStringLiteral("ended as it started")
-                         : process->state() == QProcess::NotRunning ? process->errorString()
-                                                                    : QStringLiteral("not started in time");
+        *error = !held && process->state() != QProcess::NotRunning ? QStringLiteral("could not be held")
+                 : started                                        ? QStringLiteral("ended as it started")
+                 : process->state() == QProcess::NotRunning       ? process->errorString()
+                                                                  : QStringLiteral("not started in time");
     if (process->state() == QProcess::NotRunning) {
         if (launched().value(pid) == process)
             launched().remove(pid);
         ending().remove(process);
+        releaseHold(process);
         delete process;
-    } else {
+    } else if (held) {
         // Killed and not waited for (deleting it would wait): the event loop
         // collects it once it has gone.
         EndLaunched(pid);
     }
+    // (Not held: it ends at its gate by itself, and the event loop collects it.)
     return 0;
 }
 
 bool IsLaunchedAndRunning(qint64 pid)
 {
     QProcess *process = launched().value(pid);
-    return process && process->state() == QProcess::Running;
+    return process && process->state() == QProcess::Running && !seenToEnd(process);
 }
 
 bool EndLaunched(qint64 pid)
 {
     // Also one still starting: it is ours from its fork on.
     QProcess *process = launched().value(pid);
-    if (!process || process->state() == QProcess::NotRunning)
+    if (!process || process->state() == QProcess::NotRunning || seenToEnd(process))
         return false;
     // Killed, not asked: a program asked to end would end its own way (a console
     // hangs up its calls), or not at all while it is stopped. Nothing waits for
     // it; the event loop collects it, and its id is not ours to end any more.
     launched().remove(pid);
     ending().insert(process);
-    process->kill();
+    const std::lock_guard<std::mutex> lock(heldLock());
+    if (const int pidfd = held().value(process, -1); pidfd >= 0)
+        kill(pidfd);
     return true;
 }
 
 void EndAllLaunched()
 {
-    const QList<qint64> running = launched().keys();
-    for (qint64 pid : running)
-        EndLaunched(pid);
+    const std::lock_guard<std::mutex> lock(heldLock());
+    for (const int pidfd : std::as_const(held()))
+        kill(pidfd);
 }
 
 }

@@ -18,35 +18,40 @@ namespace {
 
 const int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
-// An end at once: none asked; asked (by the signal); taken (its owed steps are
-// under way, or the end itself).
-enum AtOnceState : int { Idle = 0, Asked = 1, Taken = 2 };
+// The requests and the end, in one word that the signal handler changes whole,
+// so that no request falls between two of its parts. The count of the AtOnce
+// sections that live takes the bits from Section on.
+enum : unsigned {
+    Asked = 1u << 0,         // a request came and the program has not declined it
+    Unread = 1u << 1,        // a request waits for the GUI thread to take it
+    Begun = 1u << 2,         // the program's end has begun its steps
+    PastLoop = 1u << 3,      // the end has left the event loop
+    AtOnceRuns = 1u << 4,    // an end at once is under way
+    WindowTaken = 1u << 5,   // the GUI thread has taken its part of it
+    WindowDone = 1u << 6,    // and carried that part out
+    Recorded = 1u << 7,      // its end was recorded: the GUI thread lets the program go on where it looks
+    Section = 1u << 8,
+};
+std::atomic<unsigned> g_state{0};
+// When the moment of the last request began (monotonic milliseconds, -1: none yet).
+std::atomic<long long> g_momentStartMs{-1};
+std::atomic<void (*)(int)> g_immediateEnd{nullptr};
+static_assert(std::atomic<unsigned>::is_always_lock_free && std::atomic<long long>::is_always_lock_free,
+              "used inside the signal handler");
 
 int g_pipe[2] = {-1, -1};
-// Wakes the at-once thread: 'e' an end at once was asked for, 'q' the thread ends.
+// Wakes the at-once thread: 'e' an end at once began, 'q' the thread ends.
 int g_atOncePipe[2] = {-1, -1};
 // Made by Install and ended by Remove; a program that ends without Remove
 // leaves it to the end of the process (no destructor of its own to run then).
 std::thread *g_atOnceThread = nullptr;
 QSocketNotifier *g_notifier = nullptr;
 std::function<void()> g_handler;
-std::function<void()> g_owed;   // GUI thread only
-std::atomic<int> g_atOnce{0};
-std::atomic<bool> g_ending{false};
-std::atomic<int> g_atOnceState{Idle};
-// Set by the first request and kept: what the program does after it is done
-// under an end asked for, taken or not.
-std::atomic<bool> g_asked{false};
-// Set once the program's end has begun its steps, and kept.
-std::atomic<bool> g_begun{false};
-std::atomic<void (*)(int)> g_immediateEnd{nullptr};
-// Requests written into the pipe and not yet read by the GUI thread, and when
-// the moment of the last request began (monotonic milliseconds, -1: none yet).
-std::atomic<int> g_unread{0};
-std::atomic<long long> g_momentStartMs{-1};
-static_assert(std::atomic<int>::is_always_lock_free && std::atomic<long long>::is_always_lock_free
-                  && std::atomic<bool>::is_always_lock_free,
-              "used inside the signal handler");
+// Set by Install before the at-once thread starts and cleared by Remove once it
+// has ended; the GUI thread's part is dropped by Ending (GUI thread only).
+QuitSignals::Owed g_owed;
+// Whether Install was given a part for the GUI thread; as long as the thread.
+bool g_windowPart = false;
 
 long long monotonicMs()
 {
@@ -61,11 +66,28 @@ void endProcess()
     if (!end)
         ::_exit(0);
     end(0);
-    // A recorded end: the program goes on, and the next request is one of its own.
-    g_atOnceState = Idle;
+    // A recorded end: the program goes on once its GUI thread has looked (until
+    // then it is under way, as an end carried out would be), and the next
+    // request is one of its own.
+    g_state.fetch_or(Recorded);
 }
 
-// Only async-signal-safe calls here: one byte into a pipe, or the end itself.
+// What a recorded end leaves, cleared by the GUI thread as the program goes on.
+constexpr unsigned kAtOnceBits = AtOnceRuns | WindowTaken | WindowDone | Recorded;
+
+// Begins an end at once, unless one is under way: the at-once thread carries it
+// out from here. Async-signal-safe: the signal handler calls it.
+void beginAtOnce()
+{
+    if (g_state.fetch_or(AtOnceRuns) & AtOnceRuns)
+        return;
+    const char wake = 'e';
+    // Nothing can carry out what the end owes: it ends here.
+    if (g_atOncePipe[1] < 0 || ::write(g_atOncePipe[1], &wake, 1) != 1)
+        endProcess();
+}
+
+// Only async-signal-safe calls here: atomics, one byte into a pipe, or the end itself.
 void onSignal(int number)
 {
     const int saved = errno;
@@ -80,27 +102,21 @@ void onSignal(int number)
             return;
         }
     } while (!g_momentStartMs.compare_exchange_weak(start, now));
-    g_asked = true;
     // A request of its own while an earlier one still waits to be read finds the
     // GUI thread held where no event loop runs (a peer's answer, a database
     // statement, a thread's end): the two would be taken only once that wait has
-    // returned.
-    if (g_ending.load() || g_begun.load() || g_atOnce.load() > 0 || g_unread.load() > 0) {
-        int idle = Idle;
-        if (g_atOnceState.compare_exchange_strong(idle, Asked)) {
-            const char wake = 'e';
-            if (g_atOncePipe[1] < 0 || ::write(g_atOncePipe[1], &wake, 1) != 1) {
-                // Nothing can carry out what the end owes: it ends here.
-                g_atOnceState = Taken;
-                endProcess();
-            }
-        }
-        errno = saved;
-        return;
+    // returned. So would one once the end has begun, or during an AtOnce.
+    unsigned state = g_state.load();
+    bool atOnce = false;
+    do {
+        atOnce = (state & (Unread | Begun | PastLoop)) != 0 || state >= Section;
+    } while (!g_state.compare_exchange_weak(state, state | Asked | (atOnce ? 0u : unsigned(Unread))));
+    if (atOnce) {
+        beginAtOnce();
+    } else {
+        const char byte = char(number);
+        [[maybe_unused]] const ssize_t written = ::write(g_pipe[1], &byte, 1);
     }
-    ++g_unread;
-    const char byte = char(number);
-    [[maybe_unused]] const ssize_t written = ::write(g_pipe[1], &byte, 1);
     errno = saved;
 }
 
@@ -110,10 +126,11 @@ bool onGuiThread()
     return app && QThread::currentThread() == app->thread();
 }
 
-// Hands an end at once to the GUI thread (its waits look every few
-// milliseconds, its event loop at once) and ends the process itself once the
-// bound has passed: a GUI thread held where nobody looks (or still busy with
-// what the end owes) does not keep the process.
+// Carries out an end at once: hands the GUI thread its part (its waits look every
+// few milliseconds, its event loop at once), carries out the part that needs no
+// window itself meanwhile, and ends the process once both are done, or once the
+// bound has passed: a GUI thread busy or held where nobody looks does not keep
+// the process, nor does it keep back what this thread does.
 void atOnceThread(int fd)
 {
     for (;;) {
@@ -125,15 +142,17 @@ void atOnceThread(int fd)
             return;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(QuitSignals::AtOnceMs);
         // Past its event loop the program may be taking its application down:
-        // its waits look for the end themselves.
-        if (QCoreApplication *app = g_ending ? nullptr : QCoreApplication::instance())
+        // its waits look for the end themselves, and its part is done.
+        const bool pastLoop = g_state.load() & PastLoop;
+        if (QCoreApplication *app = pastLoop ? nullptr : QCoreApplication::instance())
             QMetaObject::invokeMethod(app, [] { QuitSignals::EndAtOnceIfAsked(); }, Qt::QueuedConnection);
-        while (g_atOnceState.load() != Idle && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        if (g_atOnceState.load() != Idle) {
-            g_atOnceState = Taken;
-            endProcess();
+        if (g_owed.withoutWindow)
+            g_owed.withoutWindow();
+        if (g_windowPart && !pastLoop) {
+            while (!(g_state.load() & WindowDone) && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
+        endProcess();
     }
 }
 
@@ -150,7 +169,7 @@ void closePair(int (&fds)[2])
 
 namespace QuitSignals {
 
-void Install(std::function<void()> handler, std::function<void()> owedAtOnce)
+void Install(std::function<void()> handler, Owed owed)
 {
     Remove();
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_pipe) != 0) {
@@ -166,20 +185,17 @@ void Install(std::function<void()> handler, std::function<void()> owedAtOnce)
     if (g_atOncePipe[1] >= 0)
         ::fcntl(g_atOncePipe[1], F_SETFL, O_NONBLOCK);
     g_handler = std::move(handler);
-    g_owed = std::move(owedAtOnce);
-    g_unread = 0;
+    g_owed = std::move(owed);
+    g_windowPart = bool(g_owed.onWindow);
     g_momentStartMs = -1;
-    g_atOnceState = Idle;
-    g_ending = false;
-    g_asked = false;
-    g_begun = false;
+    g_state = 0;
     if (g_atOncePipe[0] >= 0)
         g_atOnceThread = new std::thread(atOnceThread, g_atOncePipe[0]);
     g_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read);
     QObject::connect(g_notifier, &QSocketNotifier::activated, g_notifier, [] {
         char bytes[16];
         [[maybe_unused]] const ssize_t got = ::read(g_pipe[0], bytes, sizeof bytes);
-        g_unread = 0;
+        g_state.fetch_and(~unsigned(Unread));
         if (g_handler)
             g_handler();
     });
@@ -212,13 +228,10 @@ void Remove()
     delete g_notifier;
     g_notifier = nullptr;
     g_handler = nullptr;
-    g_owed = nullptr;
-    g_ending = false;
-    g_unread = 0;
+    g_owed = Owed();
+    g_windowPart = false;
     g_momentStartMs = -1;
-    g_atOnceState = Idle;
-    g_asked = false;
-    g_begun = false;
+    g_state = 0;
     closePair(g_pipe);
     closePair(g_atOncePipe);
 }
@@ -229,48 +242,56 @@ void Ending()
     if (!g_notifier)
         return;
     g_handler = nullptr;
-    g_owed = nullptr;
-    g_ending = true;
+    g_owed.onWindow = nullptr;
+    g_state.fetch_or(PastLoop);
 }
 
-AtOnce::AtOnce() { ++g_atOnce; }
+AtOnce::AtOnce() { g_state.fetch_add(Section); }
 
-AtOnce::~AtOnce() { --g_atOnce; }
+AtOnce::~AtOnce() { g_state.fetch_sub(Section); }
 
 void EndAtOnceIfAsked()
 {
-    if (g_atOnceState.load() != Asked || !onGuiThread())
+    const unsigned state = g_state.load();
+    // What the part itself waits for (a file's write) finds it taken and goes on.
+    if (!(state & AtOnceRuns) || (state & WindowTaken) || !onGuiThread())
         return;
-    int asked = Asked;
-    if (!g_atOnceState.compare_exchange_strong(asked, Taken))
+    if (state & Recorded) {
+        g_state.fetch_and(~kAtOnceBits);
         return;
-    // What the end owes may itself wait (a connect with its bound): its waits
-    // find the end taken and go on.
-    if (g_owed) {
-        const std::function<void()> owed = g_owed;
-        owed();
     }
-    endProcess();
+    g_state.fetch_or(WindowTaken);
+    if (g_owed.onWindow) {
+        const std::function<void()> part = g_owed.onWindow;
+        part();
+    }
+    g_state.fetch_or(WindowDone);
+    // Nothing the program would do next is done: the at-once thread ends the
+    // process within the bound.
+    while (!(g_state.load() & Recorded))
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    g_state.fetch_and(~kAtOnceBits);
 }
 
 void EndAtOnceNow()
 {
-    int idle = Idle;
-    if (g_atOnceState.compare_exchange_strong(idle, Asked))
-        EndAtOnceIfAsked();
+    beginAtOnce();
+    EndAtOnceIfAsked();
 }
 
-bool EndAsked() { return g_asked.load() || g_begun.load(); }
+bool EndAsked() { return (g_state.load() & (Asked | Begun)) != 0; }
 
-void EndDeclined() { g_asked = false; }
+bool AtOnceUnderWay() { return (g_state.load() & AtOnceRuns) != 0; }
+
+void EndDeclined() { g_state.fetch_and(~unsigned(Asked)); }
 
 void BeginEnd()
 {
     if (g_notifier)
-        g_begun = true;
+        g_state.fetch_or(Begun);
 }
 
-bool EndBegun() { return g_begun.load(); }
+bool EndBegun() { return (g_state.load() & Begun) != 0; }
 
 void SetImmediateEnd(void (*end)(int code)) { g_immediateEnd = end; }
 

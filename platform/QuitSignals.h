@@ -6,7 +6,7 @@
 // signal. A second request that comes before the GUI thread has taken the first
 // (it waits where no event loop runs), or while an AtOnce lives, ends the process
 // at once: without waiting for anything, but with what the end owes that needs
-// no answer (`owedAtOnce`) done first.
+// no answer (`Owed`) done first, within AtOnceMs whatever the GUI thread does.
 // Install once a QCoreApplication exists; one handler at a time.
 namespace QuitSignals {
 
@@ -22,20 +22,34 @@ constexpr int SameRequestMs = 200;
 // it owes is still under way.
 constexpr int AtOnceMs = 1000;
 
-// `handler` is the orderly end. `owedAtOnce` is what an end at once still does
-// before the process ends: on the GUI thread, from inside whatever wait it was
-// held in (see EndAtOnceIfAsked) or from its event loop; it must ask nothing and
-// wait for no answer.
-void Install(std::function<void()> handler, std::function<void()> owedAtOnce = std::function<void()>());
+// What an end at once still does before the process ends. Each part runs once
+// for each end at once, the two side by side.
+struct Owed {
+    // What needs nothing of the GUI thread (a command sent to a peer, a started
+    // program killed): run by a thread of the signal layer's own as the end at
+    // once begins, whether the GUI thread is busy, waits where nobody looks or
+    // takes its part at once. It must be safe beside the GUI thread, take no lock
+    // that thread may hold across a wait, and end well within AtOnceMs.
+    std::function<void()> withoutWindow;
+    // What needs the GUI thread's objects (files of what it holds): run there,
+    // from inside whatever wait it was held in (see EndAtOnceIfAsked) or from its
+    // event loop, within what is left of the bound; it must ask nothing and wait
+    // for no answer. A GUI thread that does not look in time ends without it.
+    std::function<void()> onWindow;
+};
+
+// `handler` is the orderly end.
+void Install(std::function<void()> handler, Owed owed = Owed());
 // Back to the system's default handling.
 void Remove();
 
 // The orderly end has left the event loop and finishes its last bounded steps:
 // a request of the same moment as the one that began it adds nothing, and one
-// of its own ends the process at once (what the end owed it has done by then).
-// To the end of the process, unless Remove comes first: a program calls it as
-// its event loop returns and never Remove, so no request finds the system's own
-// handling, which would kill it.
+// of its own ends the process at once (what the end owed the GUI thread's part
+// it has done by then; the part without the window still runs). To the end of
+// the process, unless Remove comes first: a program calls it as its event loop
+// returns and never Remove, so no request finds the system's own handling,
+// which would kill it.
 void Ending();
 
 // While one lives, a request (but one of the moment of an earlier one)
@@ -53,9 +67,10 @@ public:
 
 // For the GUI thread's waits that let no event loop run (a peer's answer, a
 // lock, a thread's end): called every few milliseconds while they wait, and as
-// they return. When an end at once has been asked for, carries it out here:
-// what the end owes, then the end itself. Does nothing elsewhere, or when none
-// was asked for.
+// they return. While an end at once is under way, carries out the GUI thread's
+// part of what it owes here, once, and then holds the thread until the process
+// ends (nothing the program would do next is done). Does nothing elsewhere, or
+// when no end at once is under way.
 void EndAtOnceIfAsked();
 
 // Whether the system has asked the program to end since Install: true from the
@@ -82,14 +97,21 @@ void BeginEnd();
 // that they had not sent, whatever the command waited for. Any thread.
 bool EndBegun();
 
+// Whether an end at once is under way (recorded instead in tests: until the GUI
+// thread has looked, as the program goes on from there). What the program
+// would start now it does not let run. Any thread.
+bool AtOnceUnderWay();
+
 // A request the program takes itself as one to end at once (the system asks
-// again while the end's own question waits in its event loop): what the end
-// owes, then the end. GUI thread.
+// again while the end's own question waits in its event loop): the same end at
+// once as a signal's, with the same bound, the GUI thread's part carried out
+// here. GUI thread.
 void EndAtOnceNow();
 
 // How the process ends at once: _exit unless replaced (tests record it instead;
-// the program then goes on, and a later request counts anew). Null restores
-// _exit.
+// the program then goes on where its GUI thread looks next, and a later request
+// counts anew). Null restores _exit. The end at once calls it from its own
+// thread, or from the signal handler when that thread cannot be woken.
 void SetImmediateEnd(void (*end)(int code));
 
 }

@@ -15,10 +15,12 @@ QApplication *StartApplication(int &argc, char **argv)
     // fail, as a full disk does, which the writers tell and go on from; left
     // to its signal, it would end the program there, calls and all. So would
     // a write to a pipe nobody reads any more: a console's output once the
-    // manager that read it has gone. Taken by a handler that does nothing
-    // rather than ignored, so that the programs started from here begin with
-    // the default: a console both, the update's setup the file-size limit's
-    // (Qt's detached start has it ignore the pipe's, whatever is chosen here).
+    // manager that read it has gone (Qt ignores that signal itself, but only
+    // from its first socket on). Taken by a handler that does nothing rather
+    // than ignored, so that the programs started from here (a console, the
+    // update's setup) begin with the file-size limit's default; the pipe's
+    // they begin with as Qt starts them, whatever is chosen here: a console
+    // with the default, the detached setup ignoring it.
     struct sigaction taken = {};
     taken.sa_handler = [](int) {};
     sigemptyset(&taken.sa_mask);

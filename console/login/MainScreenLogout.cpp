@@ -175,6 +175,7 @@ void MainScreen::SignOut()
     CleanUpGui();
     LocalLoginMode = false;
     LastEngineCallState.clear();
+    EngineCommand::ForgetEngineCall();
 }
 
 void MainScreen::CreateQuitDialog()
@@ -272,7 +273,6 @@ void MainScreen::Shutdown(bool throughCloseMessage)
             // The hang-up the end owes goes though the end was asked for.
             const EngineCommand::OwedByEnd owed;
             OnDisconnectPressed(0);
-            EndHangUpSent = true;
         }
         // Told to end through the login state; it is not waited for.
         if (!throughCloseMessage && g_PresenceThread.isRunning())
@@ -350,12 +350,12 @@ bool MainScreen::CallMayBeUp() const
 
 void MainScreen::EndAtOnce()
 {
-    // The hang-up the shutdown owes and has not sent yet: the engine reads it
-    // when it goes on. So is it for a Call whose exchange was under way: the
-    // engine may place that call yet.
-    const QByteArray underWay = EngineCommand::UnderWay();
-    const bool hangUpGoing = EndHangUpSent || underWay == EngineCommand::Disconnect().text;
-    if (!hangUpGoing && (CallMayBeUp() || underWay.startsWith("12$")))
+    // Beside this thread, the end at once has sent what it owes the engine by
+    // the engine's own answers (EngineCommand::SendOwedWithoutWindow). Here the
+    // hang-up goes too for a call only the window knows of yet, unless it has
+    // gone: the engine reads it when it goes on. So it does for a Call whose
+    // exchange was under way: the engine may place that call yet.
+    if ((CallMayBeUp() || EngineCommand::UnderWay().startsWith("12$")) && EngineCommand::TakeEndHangUp())
         EngineCommand::SendWithoutAnswer(EngineCommand::Disconnect());
     // What the shutdown writes: a request of the system (the only kind that
     // ends at once before a shutdown has begun) is the close-message one.

@@ -98,7 +98,8 @@ MainScreen *BuildMainWindow()
 
 void EndOnSystemRequests(MainScreen *window)
 {
-    QuitSignals::Install([window] { window->EndAsAsked(true); }, [window] { window->EndAtOnce(); });
+    QuitSignals::Install([window] { window->EndAsAsked(true); },
+                         {[] { EngineCommand::SendOwedWithoutWindow(); }, [window] { window->EndAtOnce(); }});
 }
 
 void StopEndingOnSystemRequests()

@@ -8,12 +8,14 @@
 #include "WaitSign.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QMutexLocker>
 #include <QScopeGuard>
 #include <QThread>
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -32,8 +34,8 @@ const char *const LoginDataIncompleteText = "Get Login Data Command Failed..";
 
 namespace {
 
-// The connect of a command sent without waiting for its answer: well inside
-// the bound of an end at once.
+// The connect of a command sent without waiting for its answer, and all that
+// the thread beside the window sends: well inside the bound of an end at once.
 constexpr int kSendWithoutAnswerConnectMs = 500;
 
 bool onGuiThread()
@@ -51,6 +53,19 @@ int g_owedByEnd = 0;
 // Written under EngineCommandLock, read anywhere.
 std::atomic<quint64> g_exchanges{0};
 std::atomic<quint64> g_lastAnswered{0};
+
+// What an end at once owes the engine, shared with the thread that sends it
+// beside the window's. Guarded by g_owedLock, which is held only to read or
+// change them, never across a wait.
+std::mutex g_owedLock;
+QByteArray g_owedUnsent;        // the owed command the GUI thread has under way, not sent yet
+bool g_endHangUpSent = false;   // the end's hang-up has gone
+
+// The engine's call by its own answers. The status poll writes the first two
+// (the state first), the GUI thread's exchanges the third; read anywhere.
+std::atomic<bool> g_engineReportsCall{false};
+std::atomic<quint64> g_callReportedAt{0};   // the exchange of the poll that reported the state
+std::atomic<quint64> g_callSent{0};         // the exchange of the last Call that may have gone
 
 struct Entry {
     const char *key;      // whole text or code
@@ -164,6 +179,12 @@ void OpenLink()
 {
     g_linkEnded = false;
     g_failuresToTrace = false;
+    {
+        const std::lock_guard<std::mutex> lock(g_owedLock);
+        g_owedUnsent.clear();
+        g_endHangUpSent = false;
+    }
+    ForgetEngineCall();
 }
 
 void ReportFailuresToTrace() { g_failuresToTrace = true; }
@@ -183,9 +204,28 @@ bool mayGo(bool owedByEnd)
     return !g_linkEnded && (owedByEnd || !QuitSignals::EndAsked());
 }
 
+// The owed command the GUI thread has under way, taken for its own exchange to
+// send: false when the thread beside the window has sent it, or the end's
+// hang-up has gone another way.
+bool takeOwed(const QByteArray &command)
+{
+    const std::lock_guard<std::mutex> lock(g_owedLock);
+    if (g_owedUnsent != command)
+        return false;
+    g_owedUnsent.clear();
+    if (command == Disconnect().text) {
+        if (g_endHangUpSent)
+            return false;
+        g_endHangUpSent = true;
+    }
+    return true;
+}
+
 // The socket work of one exchange: no widget, no message, no lock (the caller
-// holds it), so that it can run beside the GUI thread.
-Result exchange(const QByteArray &command, int replySize, bool owedByEnd)
+// holds it), so that it can run beside the GUI thread. `owed`: the command is
+// the one the end owes, which an end at once may send beside the window
+// instead (`*sentBeside` then, and this exchange sends nothing).
+Result exchange(const QByteArray &command, int replySize, bool owedByEnd, bool owed, bool *sentBeside)
 {
     Result result;
     Server server;
@@ -195,14 +235,28 @@ Result exchange(const QByteArray &command, int replySize, bool owedByEnd)
         result.outcome = Outcome::NoConnection;
         return result;
     }
+    const quint64 number = ++g_exchanges;
+    // A Call is one the engine may place from before the last look at whether it
+    // may go: an end at once whose request comes after that look finds it. One
+    // that does not go, or that the engine refuses, is none.
+    const bool call = command.startsWith("12$");
+    const quint64 callBefore = call ? g_callSent.exchange(number) : 0;
+    const auto noCall = [&] {
+        quint64 mine = number;
+        if (call)
+            g_callSent.compare_exchange_strong(mine, callBefore);
+    };
     // The connect attempts may have lasted: the end may have been asked for
     // meanwhile. The engine then reads a connection closed without a request.
-    if (!mayGo(owedByEnd)) {
+    const bool mayStillGo = mayGo(owedByEnd);
+    if (!mayStillGo || (owed && !takeOwed(command))) {
+        *sentBeside = mayStillGo;
+        noCall();
         server.Close();
         result.outcome = Outcome::NoConnection;
         return result;
     }
-    result.exchange = ++g_exchanges;
+    result.exchange = number;
     server.Send(command.constData(), command.size());
     const int ack = server.ReceiveAck();
     // Only a byte tells that the engine reads its requests again: a connection
@@ -210,6 +264,8 @@ Result exchange(const QByteArray &command, int replySize, bool owedByEnd)
     if (server.AckArrived())
         g_lastAnswered = result.exchange;
     if (ack != 1) {
+        if (server.AckArrived())
+            noCall();
         server.Close();
         result.outcome = Outcome::Refused;
         result.unanswered = server.AckTimedOut();
@@ -244,22 +300,83 @@ quint64 LastAnsweredExchange() { return g_lastAnswered; }
 
 QByteArray UnderWay() { return g_underWay; }
 
-void SendWithoutAnswer(const Command &command)
+namespace {
+
+void sendWithoutAnswer(const QByteArray &text, int connectMs)
 {
-    if (g_linkEnded || command.text.isEmpty())
+    if (g_linkEnded || text.isEmpty() || connectMs <= 0)
         return;
     // Linux takes a connect to 0.0.0.0 as one to this machine; an engine address
     // that was never given must not reach whatever listens locally.
     if (EngineAddress == QLatin1String("0.0.0.0"))
         return;
     int error = 0;
-    const int fd = TcpConnect::Open(EngineAddress, EnginePort, kSendWithoutAnswerConnectMs, {}, &error);
+    const int fd = TcpConnect::Open(EngineAddress, EnginePort, connectMs, {}, &error);
     if (fd < 0)
         return;
     // A request of a few bytes fits the new connection's send buffer whole; the
     // system delivers it after the close, also once this process has ended.
-    [[maybe_unused]] const ssize_t sent = ::send(fd, command.text.constData(), size_t(command.text.size()), MSG_NOSIGNAL);
+    [[maybe_unused]] const ssize_t sent = ::send(fd, text.constData(), size_t(text.size()), MSG_NOSIGNAL);
     ::close(fd);
+}
+
+void setOwed(const QByteArray &command)
+{
+    const std::lock_guard<std::mutex> lock(g_owedLock);
+    g_owedUnsent = command;
+}
+
+void clearOwed(const QByteArray &command)
+{
+    const std::lock_guard<std::mutex> lock(g_owedLock);
+    if (g_owedUnsent == command)
+        g_owedUnsent.clear();
+}
+
+}
+
+void SendWithoutAnswer(const Command &command) { sendWithoutAnswer(command.text, kSendWithoutAnswerConnectMs); }
+
+bool TakeEndHangUp()
+{
+    const std::lock_guard<std::mutex> lock(g_owedLock);
+    return !std::exchange(g_endHangUpSent, true);
+}
+
+void SendOwedWithoutWindow()
+{
+    if (g_linkEnded)
+        return;
+    const QDeadlineTimer within(kSendWithoutAnswerConnectMs);
+    const QByteArray hangUp = Disconnect().text;
+    QByteArray owed;
+    {
+        const std::lock_guard<std::mutex> lock(g_owedLock);
+        owed = std::exchange(g_owedUnsent, QByteArray());
+        if (owed == hangUp && std::exchange(g_endHangUpSent, true))
+            owed.clear();
+    }
+    sendWithoutAnswer(owed, int(within.remainingTime()));
+    if (EngineCallMayBeUp() && TakeEndHangUp())
+        sendWithoutAnswer(hangUp, int(within.remainingTime()));
+}
+
+void NoteEngineCall(quint64 exchange, bool underWay)
+{
+    g_engineReportsCall = underWay;
+    g_callReportedAt = exchange;
+}
+
+bool EngineCallMayBeUp()
+{
+    const quint64 reportedAt = g_callReportedAt;
+    return g_engineReportsCall || g_callSent > reportedAt;
+}
+
+void ForgetEngineCall()
+{
+    g_engineReportsCall = false;
+    g_callSent = 0;
 }
 
 namespace {
@@ -272,6 +389,9 @@ Result sendAndTell(const QByteArray &command, int replySize, const QString &refu
     // The status poll (the silent command) only asks: it goes on until the end
     // stops it, so that the end finds the engine's call as it stands.
     const bool owedByEnd = (gui && g_owedByEnd > 0) || silent;
+    // The one the end owes that an end at once sends beside the window unless
+    // this exchange has.
+    const bool owed = gui && g_owedByEnd > 0 && !silent;
     // A command of a timer that runs in this one's failure message is not one
     // the end owes.
     const int owedDepth = gui ? std::exchange(g_owedByEnd, 0) : 0;
@@ -287,6 +407,13 @@ Result sendAndTell(const QByteArray &command, int replySize, const QString &refu
     };
     if (!mayGo(owedByEnd))
         return notSent();
+    if (owed)
+        setOwed(command);
+    const auto owedGone = qScopeGuard([&] {
+        if (owed)
+            clearOwed(command);
+    });
+    bool sentBeside = false;
     // The status poll may hold the lock through an exchange of its own with an
     // engine that does not answer: the wait for it and this exchange are one
     // wait of the windows.
@@ -300,11 +427,13 @@ Result sendAndTell(const QByteArray &command, int replySize, const QString &refu
         const QByteArray outer = gui ? g_underWay : QByteArray();
         if (gui)
             g_underWay = command;
-        WaitSign::runBlocking([&] { result = exchange(command, replySize, owedByEnd); });
+        WaitSign::runBlocking([&] { result = exchange(command, replySize, owedByEnd, owed, &sentBeside); });
         if (gui)
             g_underWay = outer;
     }
     span.reset();
+    if (sentBeside)
+        return notSent();
     // Dropped after its connect, the end having been asked for meanwhile.
     if (result.outcome == Outcome::NoConnection && !mayGo(owedByEnd))
         return notSent();

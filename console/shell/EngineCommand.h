@@ -126,8 +126,33 @@ Result AskQuietly(const QByteArray &text);
 
 // For an end at once: connects (within a short bound, without the lock), sends
 // the command and closes, reading no answer: an engine that is only stopped reads
-// it when it goes on. Nothing once the link has ended; no message.
+// it when it goes on. Nothing once the link has ended; no message. Any thread.
 void SendWithoutAnswer(const Command &command);
+
+// The hang-up of the console's end goes once, whichever thread gets to it: the
+// end's own exchange ("31" under an OwedByEnd) or an end at once on either side
+// of the window. True to the first that asks since the link opened. Any thread.
+bool TakeEndHangUp();
+
+// For an end at once, from a thread that needs nothing of the window's: what the
+// end owes the engine that needs no window, each once, within a short bound as
+// a whole. First the command the end owes that the window's thread has under way
+// and not sent yet (a LogOut chosen before the end asked, the end's hang-up:
+// whatever it waits for, the engine's turn or its connect), then the end's
+// hang-up when the engine may have a call by what it reported last and the
+// Calls sent since (see EngineCallMayBeUp). Nothing once the link has ended.
+void SendOwedWithoutWindow();
+
+// What the status poll read of the engine's call: `underWay` its state was one
+// of a call (ringing, on call), `exchange` the poll's exchange. Status poll.
+void NoteEngineCall(quint64 exchange, bool underWay);
+// The engine's call as far as its own answers tell, read beside a window's
+// thread that may be busy: a call it reported last, or a Call sent to it that no
+// status poll it answered since has shown. Any thread.
+bool EngineCallMayBeUp();
+// A sign-out leaves the engine's call as the console's to forget, as the status
+// display forgets it.
+void ForgetEngineCall();
 
 // Reply caps.
 enum : int { ShortReplySize = 1000, CallStateReplySize = 5000, InterfaceReplySize = 5000, LongReplySize = 50000 };

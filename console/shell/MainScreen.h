@@ -437,13 +437,13 @@ public:
     bool EndBySignal = false;
     // The shutdown under way is the close-message one.
     bool EndThroughCloseMessage = false;
-    // The shutdown's own hang-up has been sent (its exchange may still wait).
-    bool EndHangUpSent = false;
-    // The end at once, which a second request to end brings about while a wait
-    // holds the window: what the shutdown does that needs no answer, done at
-    // once: the hang-up it owes sent without waiting for the engine, the report
-    // being recorded completed, the files the shutdown writes written. It asks
-    // nothing; the process ends right after.
+    // The window's part of the end at once, which a second request to end
+    // brings about (the part that needs no window goes beside it, whatever this
+    // thread does: EngineCommand::SendOwedWithoutWindow): what the shutdown does
+    // that needs no answer, done at once: the hang-up for a call only the window
+    // knows of sent without waiting for the engine, unless it has gone, the
+    // files the shutdown writes written, the report being recorded completed.
+    // It asks nothing; the process ends right after.
     void EndAtOnce();
     // Whether the engine may hold a call of this console that the shutdown
     // hangs up: one open, one under way or ringing, one it took and has not

@@ -1,6 +1,7 @@
 #include "WorkerThreads.h"
 
 #include "BlockingWait.h"
+#include "CallRules.h"
 #include "EngineCommand.h"
 #include "EngineStatusReply.h"
 #include "LanMessageChannel.h"
@@ -130,6 +131,10 @@ bool GetCurrentStatusThread::PollOnce()
     if (!result.accepted() || !ParseEngineStatusReply(result.reply, reply))
         return false;
     Store(reply);
+    // For an end at once that cannot ask the window, which may be busy with
+    // what this reply shows (a call page to build).
+    EngineCommand::NoteEngineCall(result.exchange,
+                                  !reply.callState.isEmpty() && !CallRules::EngineCallEnded(reply.callState));
     return true;
 }
 

@@ -108,8 +108,9 @@ void InstallWaysOut(ServerDialog *window)
     // Only the close steps end the run: a window hidden by Escape or by the tuning
     // screen never does, and the system's request to end takes the same steps.
     QApplication::setQuitOnLastWindowClosed(false);
-    // At once, the consoles this manager started end with it all the same.
-    QuitSignals::Install([window] { window->EndAsAsked(); }, [] { ProcessControl::EndAllLaunched(); });
+    // At once, the consoles this manager started end with it all the same,
+    // whatever its window's thread does then (also one it is starting).
+    QuitSignals::Install([window] { window->EndAsAsked(); }, {[] { ProcessControl::EndAllLaunched(); }});
 }
 
 void ReleaseManager()

@@ -104,11 +104,10 @@ private slots:
         QElapsedTimer clock;
         qint64 owedAt = -1;
         bool owedOnGuiThread = false;
-        QuitSignals::Install([&taken] { ++taken; },
-                             [&] {
+        QuitSignals::Install([&taken] { ++taken; }, {{}, [&] {
                                  owedAt = clock.elapsed();
                                  owedOnGuiThread = QThread::currentThread() == qApp->thread();
-                             });
+                             }});
         RecordedImmediateEnd recorded;
         // They come once the pause shows, or a third into it all the same: what
         // they bring from inside it is what counts.

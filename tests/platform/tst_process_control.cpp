@@ -15,16 +15,23 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <sys/resource.h>
+#include <unistd.h>
 
 class TestProcessControl : public QObject
 {
@@ -92,6 +99,12 @@ const char *const kManagerPart = "--manager-part";
 // folder prints a line to its output as a library's warning does, then notes
 // "printed" there, and runs on.
 const char *const kConsolePart = "--console-part";
+// A program as the programs make theirs, started for the signal given next: it
+// says how it began with that signal (as the program that started it handed
+// it on), makes its application, meets the signal as the programs meet it (a
+// write past a file-size limit, a write into a pipe nobody reads) and says how
+// that write ended, when it lives to say so.
+const char *const kSignalsPart = "--signals-part";
 
 int managerPart(int &argc, char **argv)
 {
@@ -103,6 +116,46 @@ int managerPart(int &argc, char **argv)
     if (ProcessControl::Launch(QCoreApplication::applicationFilePath(), {kConsolePart, argv[2]}) == 0)
         return 2;
     return app->exec();
+}
+
+int signalsPart(int &argc, char **argv)
+{
+    const int number = std::atoi(argv[2]);
+    const quint64 bit = 1ULL << (number - 1);
+    QFile status(QStringLiteral("/proc/self/status"));
+    quint64 ignored = 0, caught = 0;
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("SigIgn:"))
+                ignored = line.mid(7).trimmed().toULongLong(nullptr, 16);
+            else if (line.startsWith("SigCgt:"))
+                caught = line.mid(7).trimmed().toULongLong(nullptr, 16);
+        }
+    }
+    std::puts((ignored & bit) ? "begins ignoring it" : (caught & bit) ? "begins catching it" : "begins with the default");
+    std::fflush(stdout);
+    const std::unique_ptr<QApplication> app(StartApplication(argc, argv));
+    ssize_t wrote = 0;
+    if (number == SIGPIPE) {
+        int pipe[2] = {-1, -1};
+        if (::pipe(pipe) != 0)
+            return 2;
+        ::close(pipe[0]);
+        wrote = ::write(pipe[1], "x", 1);
+    } else {
+        QTemporaryFile file;
+        if (!file.open())
+            return 2;
+        const rlimit limit{4, 4};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        if (::write(file.handle(), "1234", 4) != 4)
+            return 2;
+        wrote = ::write(file.handle(), "5", 1);
+    }
+    const int error = errno;
+    std::printf("lived, the write failing: %s\n", wrote < 0 ? ::strerrorname_np(error) : "no");
+    std::fflush(stdout);
+    return 0;
 }
 
 int consolePart(int &argc, char **argv)
@@ -179,10 +232,17 @@ void TestProcessControl::leavesOtherProcesses()
     foreign.kill();
     foreign.waitForFinished();
 
-    // A program that ended by itself is no longer ours to end.
+    // A program that ended by itself is no longer ours to end, as soon as the
+    // system has collected it (Qt does, in its signal handler) and its id may
+    // go to another program: before the event loop has told of its end.
     const qint64 done = ProcessControl::Launch(QStringLiteral("true"), {});
     QVERIFY(done > 0);
-    QTRY_VERIFY(!ProcessControl::IsLaunchedAndRunning(done));
+    QElapsedTimer collected;
+    collected.start();
+    while (ProcessState(done) != 0 && collected.elapsed() < StepWaitMs)
+        QThread::msleep(1);
+    QCOMPARE(ProcessState(done), char(0));
+    QVERIFY(!ProcessControl::IsLaunchedAndRunning(done));
     QVERIFY(!ProcessControl::EndLaunched(done));
 }
 
@@ -199,29 +259,31 @@ void TestProcessControl::outputBecomesMessages()
 {
     g_infos.clear();
     const QtMessageHandler previous = qInstallMessageHandler(keepInfos);
+    const auto restored = qScopeGuard([previous] { qInstallMessageHandler(previous); });
     const qint64 pid = ProcessControl::Launch(QStringLiteral("sh"), {"-c", "echo one; echo two >&2; printf three"});
     QVERIFY(pid > 0);
-    QTRY_VERIFY(!ProcessControl::IsLaunchedAndRunning(pid));
-    qInstallMessageHandler(previous);
     const QString p = QStringLiteral("Process %1: ").arg(pid);
-    QCOMPARE(g_infos, QStringList({p + "one", p + "two", p + "three"}));
+    QTRY_COMPARE(g_infos, QStringList({p + "one", p + "two", p + "three"}));
 }
 
 void TestProcessControl::startedProgramsTakeSignalsAsUsual_data()
 {
     QTest::addColumn<int>("number");
-    QTest::newRow("a file-size limit (SIGXFSZ)") << int(SIGXFSZ);
-    QTest::newRow("a pipe nobody reads (SIGPIPE)") << int(SIGPIPE);
+    QTest::addColumn<QString>("failure");   // of the write that meets the signal
+    QTest::newRow("a file-size limit (SIGXFSZ)") << int(SIGXFSZ) << "EFBIG";
+    QTest::newRow("a pipe nobody reads (SIGPIPE)") << int(SIGPIPE) << "EPIPE";
 }
 
-// The manager takes a file-size limit as a full disk and a pipe nobody reads
-// as a failed write; a console it starts (which takes them so itself) begins
-// with the system's usual handling of those signals, as when started from a
-// shell, not with one this program (or Qt, since its first write to a socket,
-// as the update check's) chose.
+// The programs take a file-size limit as a full disk and a pipe nobody reads
+// as a failed write, and live on; a program the manager starts (a console,
+// which takes them so itself once it has made its application) begins with the
+// system's usual handling of those signals, as when started from a shell, not
+// with one this program (or Qt, since its first write to a socket, as the
+// update check's) chose.
 void TestProcessControl::startedProgramsTakeSignalsAsUsual()
 {
     QFETCH(int, number);
+    QFETCH(QString, failure);
     // A request written through the network first.
     QTcpServer server;
     QVERIFY(server.listen(QHostAddress::LocalHost));
@@ -233,26 +295,25 @@ void TestProcessControl::startedProgramsTakeSignalsAsUsual()
 
     g_infos.clear();
     const QtMessageHandler previous = qInstallMessageHandler(keepInfos);
-    const qint64 pid = ProcessControl::Launch(QStringLiteral("grep"), {"^SigIgn:", "/proc/self/status"});
+    const auto restored = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+    const qint64 pid =
+        ProcessControl::Launch(QCoreApplication::applicationFilePath(), {kSignalsPart, QString::number(number)});
     QVERIFY(pid > 0);
-    QTRY_VERIFY(!ProcessControl::IsLaunchedAndRunning(pid));
-    qInstallMessageHandler(previous);
-    QCOMPARE(g_infos.size(), 1);
-    bool read = false;
-    const qulonglong ignored = g_infos.at(0).section(QLatin1Char('\t'), 1).trimmed().toULongLong(&read, 16);
-    QVERIFY2(read, qPrintable(g_infos.at(0)));
-    QVERIFY2(!(ignored & (1ULL << (number - 1))), qPrintable(g_infos.at(0)));
+    // What the part says (its application may say more, on its own account).
+    const QString p = QStringLiteral("Process %1: ").arg(pid);
+    const auto said = [&p] { return g_infos.filter(QRegularExpression("^" + p + "(begins|lived)")); };
+    QTRY_COMPARE(said(), QStringList({p + "begins with the default", p + "lived, the write failing: " + failure}));
 }
 
-// An end at once of this program that the wait for a program's start carries
-// out (a second request while an end already waits, there as the start
-// begins) ends that program too, whatever moment of its start it meets: none
-// is left running after this one.
+// An end at once of this program under way as a program starts (a second
+// request while an end already waits, there as the start begins) ends that
+// program too, whatever moment of its start it meets: none is left running
+// after this one.
 void TestProcessControl::endAtOnceDuringAStart()
 {
     RecordedImmediateEnd recorded;
     // As the manager's ways out: at once, the programs it started end with it.
-    QuitSignals::Install([] {}, [] { ProcessControl::EndAllLaunched(); });
+    QuitSignals::Install([] {}, {[] { ProcessControl::EndAllLaunched(); }});
     const auto removed = qScopeGuard([] { QuitSignals::Remove(); });
     const QStringList command{"sleep", QStringLiteral("600.%1").arg(QCoreApplication::applicationPid())};
     const auto cleared = qScopeGuard([&command] {
@@ -309,6 +370,8 @@ int main(int argc, char **argv)
         return managerPart(argc, argv);
     if (argc > 2 && qstrcmp(argv[1], kConsolePart) == 0)
         return consolePart(argc, argv);
+    if (argc > 2 && qstrcmp(argv[1], kSignalsPart) == 0)
+        return signalsPart(argc, argv);
     const std::unique_ptr<QApplication> app(StartApplication(argc, argv));
     TestProcessControl test;
     return QTest::qExec(&test, argc, argv);

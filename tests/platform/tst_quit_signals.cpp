@@ -2,7 +2,8 @@
 // within the moment of an earlier one is no request of its own, also once the
 // end has taken the first; and once the end has left its event loop, a request
 // of its own ends the process at once (recorded here instead), where the
-// system's default handling would kill it.
+// system's default handling would kill it. An end at once keeps its bound and
+// does what needs no window whatever the GUI thread does.
 
 #include "QuitSignals.h"
 
@@ -12,12 +13,32 @@
 #include <QThread>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 namespace {
 
 std::atomic<int> g_immediate{-1};
-void recordImmediate(int code) { g_immediate = code; }
+// When it came, in steady-clock milliseconds.
+std::atomic<qint64> g_immediateAt{-1};
+qint64 steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+void recordImmediate(int code)
+{
+    g_immediateAt = steadyMs();
+    g_immediate = code;
+}
+
+// Keeps the thread busy until `untilMs` (steady clock), looking at nothing.
+void busyUntil(qint64 untilMs)
+{
+    while (steadyMs() < untilMs) {
+    }
+}
 
 // Lets the event loop take what the signals have written, for `ms`.
 void runEvents(int ms)
@@ -57,6 +78,7 @@ private slots:
     void init()
     {
         g_immediate = -1;
+        g_immediateAt = -1;
         QuitSignals::SetImmediateEnd(recordImmediate);
     }
     void cleanup()
@@ -126,6 +148,55 @@ private slots:
             QCOMPARE(g_immediate.load(), -1);
             QCOMPARE(handled, 1);
         }
+    }
+
+    // An end at once ends the process within its bound, however it comes (a
+    // request of its own while the first waits to be taken; the program's own
+    // EndAtOnceNow, its end's question open) and whatever the GUI thread does
+    // meanwhile: busy past the bound where nothing looks, or held in its own
+    // part of what the end owes. What needs no window has been done by then,
+    // beside it.
+    void endAtOnceWhateverTheGuiThreadDoes_data()
+    {
+        QTest::addColumn<bool>("byRequest");
+        QTest::newRow("a second request, the GUI thread busy") << true;
+        QTest::newRow("EndAtOnceNow, the GUI thread's part held") << false;
+    }
+    void endAtOnceWhateverTheGuiThreadDoes()
+    {
+        QFETCH(bool, byRequest);
+        const qint64 busyMs = 3 * QuitSignals::AtOnceMs;
+        const std::thread::id gui = std::this_thread::get_id();
+        std::atomic<qint64> withoutWindowAt{-1};
+        std::atomic<bool> besideGui{false};
+        qint64 windowPartAt = -1;
+        qint64 begun = steadyMs();
+        QuitSignals::Install([] {}, {[&] {
+                                          besideGui = std::this_thread::get_id() != gui;
+                                          withoutWindowAt = steadyMs();
+                                      },
+                                      [&] {
+                                          windowPartAt = steadyMs();
+                                          busyUntil(windowPartAt + busyMs);
+                                      }});
+        if (byRequest) {
+            ::raise(SIGTERM);
+            busyUntil(steadyMs() + QuitSignals::SameRequestMs + 100);
+            begun = steadyMs();
+            ::raise(SIGTERM);
+            busyUntil(begun + busyMs);
+        } else {
+            begun = steadyMs();
+            QuitSignals::EndAtOnceNow();
+        }
+        QCOMPARE(g_immediate.load(), 0);
+        const qint64 took = g_immediateAt - begun;
+        QVERIFY2(took >= QuitSignals::AtOnceMs - 50 && took < QuitSignals::AtOnceMs + 400, qPrintable(QString::number(took)));
+        QVERIFY(besideGui);
+        QVERIFY2(withoutWindowAt >= begun && withoutWindowAt <= g_immediateAt,
+                 qPrintable(QString::number(withoutWindowAt - begun)));
+        // Its own part the GUI thread began only where it looks: never while busy.
+        QCOMPARE(windowPartAt >= 0, !byRequest);
     }
 
     // Past the event loop the end's last steps run: a signal of the same moment

@@ -101,7 +101,7 @@ private slots:
     // goes. It was asked once.
     void lateHangUpIsShownOnceTheEngineAnswers()
     {
-        const int limit = 1500;
+        const int limit = 1000;
         const ShortReceiveLimit shortLimit(limit);
         QVERIFY(cb->signIn());
         ScriptedDialogs dialogs;
@@ -223,7 +223,7 @@ private slots:
         QFETCH(QString, end);
         QFETCH(QStringList, shown);
         const bool second = end == "SIGTERM twice";
-        const int limit = second ? 20000 : 2000;
+        const int limit = second ? 20000 : 1200;
         SystemEnds ends(limit);
         QVERIFY(cb->signIn());
         ScriptedDialogs dialogs;
@@ -291,14 +291,14 @@ private slots:
     }
 
     // Requests of the system to end the console while the window is held in a
-    // command's wait for a stopped engine (here the lock the status poll holds
-    // through its own exchange, then the call's), where no event loop runs; the
-    // engine goes on once they have come. A second request of its own, while
-    // the first still waits to be taken, ends the console at once with 0, long
-    // before the wait could return. The first alone (and the two signals a
-    // session's end sends together are one request) ends it in order once the
-    // wait has returned: a call the engine took meanwhile is hung up, before
-    // the status display has shown it.
+    // command's wait for a stopped engine (here the call's wait for the engine's
+    // turn, which the status poll holds through its own exchange), where no
+    // event loop runs; the engine goes on once they have come. A second request
+    // of its own, while the first still waits to be taken, ends the console at
+    // once with 0, long before the wait could return. The first alone (and the
+    // two signals a session's end sends together are one request) ends it in
+    // order once the wait has returned: the call, not sent by then, never goes,
+    // and no hang-up goes for it.
     void endRequestsDuringACommandsWait_data()
     {
         QTest::addColumn<int>("first");
@@ -326,6 +326,8 @@ private slots:
         QVERIFY(cb->followEngineCall());
         cb->engine().clearLog();
         cb->engine().setPaused(true);
+        // The poll's exchange, held: it keeps the engine's turn.
+        QTRY_VERIFY(cb->engine().heldCommands().contains("42"));
         {
             // Once both have gone the engine goes on, and with it the process
             // an immediate end would have ended.
@@ -338,17 +340,11 @@ private slots:
         }
         QVERIFY(dialogs.texts().isEmpty());
         QTRY_COMPARE(ends.exits, QList<int>{0});
-        if (!atOnce) {
+        if (!atOnce)
             QCOMPARE(RecordedImmediateEnd::code().load(), -1);
-            // The request meets the call in the wait for the lock, where the call
-            // then never goes, or in its own exchange, once the engine has it
-            // (which of them is the machine's pace): a call the engine took is
-            // hung up, once, and none goes for one it never had.
-            QVERIFY(cb->engineTookWhatWasSent());
-            const int calls = cb->sent("12").size();
-            QVERIFY2(calls <= 1, qPrintable(QString::number(calls)));
-            QTRY_COMPARE(cb->sent("31").size(), calls);
-        }
+        QVERIFY(cb->engineTookWhatWasSent());
+        QCOMPARE(cb->sent("12").size(), 0);
+        QCOMPARE(cb->sent("31").size(), 0);
     }
 
     // A second request of the system while the window is held in a command's
@@ -375,7 +371,7 @@ private slots:
         QFETCH(QString, call);
         QFETCH(QByteArray, held);
         QFETCH(int, hangUps);
-        const int limit = 5000;
+        const int limit = 2500;
         SystemEnds ends(limit);
         QVERIFY(cb->signIn());
         ScriptedDialogs dialogs;
@@ -456,6 +452,9 @@ private slots:
         ends.watch(cb->w);
         const QList<int> &exits = ends.exits;
         QVERIFY(cb->followEngineCall());
+        // The exchanges with the stopped engine run out sooner than the sign-in's
+        // could.
+        Timings::set(Timings::ReceiveLimit, 600);
         // The poll waits for the engine lock the message holds: its end is not
         // waited for long.
         Timings::set(Timings::ThreadStop, 500);

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "LoginTestKit.h"
+#include "EndRequests.h"
 #include "MenuChoice.h"
 #include "AccountForms.h"
 #include "CallPage.h"
@@ -17,11 +18,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTableWidget>
+#include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 
 #include <csignal>
-#include <thread>
 
 // Logout through the engine and the ways out of the console, on the real main
 // window against the stand-in engine.
@@ -40,6 +42,23 @@ class TstLogoutShutdown : public QObject
         if (!WaitForStep([w] { return LoginBench::setUpFinished(w) && LoginDataLoaded; }))
             return nullptr;
         return w;
+    }
+
+    // How many `command`s the stopped engine holds once it holds all that was
+    // sent to it before: a request of the test's own, on a connection made
+    // after, is held after them (-1: it never was). Any thread.
+    int heldByTheEngine(const QByteArray &command)
+    {
+        QTcpSocket marker;
+        marker.connectToHost(QHostAddress::LocalHost, bench.engine.port());
+        if (!marker.waitForConnected(StepWaitMs) || marker.write("marker") != 6 || !marker.waitForBytesWritten(StepWaitMs))
+            return -1;
+        QElapsedTimer clock;
+        clock.start();
+        while (!bench.engine.heldCommands().contains("marker") && clock.elapsed() < StepWaitMs)
+            QThread::msleep(2);
+        const QList<QByteArray> held = bench.engine.heldCommands();
+        return held.contains("marker") ? held.count(command) : -1;
     }
 
     static QByteArray readFile(const QString &path)
@@ -403,10 +422,20 @@ private slots:
     }
 
     // A LogOut chosen while the status poll holds the engine's turn (the engine
-    // stopped) is under way when the system asks for the end: it is owed, goes
-    // once the engine goes on, and the end writes no signed-in user's file.
+    // stopped) is under way when the system asks for the end: it is owed, and
+    // goes once whatever the end. A request alone lets it go once the engine
+    // goes on, and the end writes no signed-in user's file. A second request of
+    // its own half a second later ends the console at once: the LogOut has gone
+    // by then, for the stopped engine to read when it goes on.
+    void logOutUnderWayWhenTheEndComes_data()
+    {
+        QTest::addColumn<int>("second");   // 0: none
+        QTest::newRow("SIGTERM") << 0;
+        QTest::newRow("SIGTERM, then SIGTERM of its own") << int(SIGTERM);
+    }
     void logOutUnderWayWhenTheEndComes()
     {
+        QFETCH(int, second);
         MainScreen *w = signedIn();
         QVERIFY(w);
         const QString userFile = Paths::tempFolder() + "demo-user.autologin";
@@ -414,19 +443,26 @@ private slots:
         EndOnSystemRequests(w);
         const auto unhook = qScopeGuard([] { StopEndingOnSystemRequests(); });
         ScriptedDialogs dialogs;
+        RecordedImmediateEnd recorded;
         bench.engine.clearLog();
         bench.engine.setPaused(true);
         QTRY_VERIFY(bench.engine.heldCommands().contains("42"));
-        std::thread system([this] {
-            WaitCursorWatch::waitUntilShown();
-            ::raise(SIGTERM);
-            bench.engine.setPaused(false);
-        });
-        QVERIFY(ChooseMenuEntry(w->qMenuORVI, "LogOut"));
-        system.join();
+        int logOutsAtEnd = -1;
+        {
+            TwoEndRequests requests(
+                SIGTERM, second, TwoEndRequests::Apart, StepWaitMs, [this] { bench.engine.setPaused(false); },
+                [&] { logOutsAtEnd = heldByTheEngine("49"); });
+            QVERIFY(ChooseMenuEntry(w->qMenuORVI, "LogOut"));
+            requests.join();
+            QVERIFY2(requests.secondAt() >= 0, "the LogOut's wait did not show");
+            QCOMPARE(requests.codeAfterSecond(), second != 0 ? 0 : -1);
+        }
+        if (second != 0)
+            QCOMPARE(logOutsAtEnd, 1);
         QTRY_COMPARE(exits, QList<int>{0});
         QCOMPARE(bench.engine.commands().count("49"), 1);
-        QCOMPARE(readFile(userFile), QByteArray("Input Device:Old Mic\r\n"));
+        if (second == 0)
+            QCOMPARE(readFile(userFile), QByteArray("Input Device:Old Mic\r\n"));
         QFile::remove(Paths::tempFolder() + ".autologin");
     }
 

@@ -371,6 +371,51 @@ private slots:
         QCOMPARE(engine.heldCommands().count("31"), hangUps);
     }
 
+    // The program signed in on the demo station while the engine has a call up,
+    // its window's thread busy past the bound of an end at once: it builds the
+    // phonebook of some thousands of contacts that the engine's login data
+    // lists (as a station with a large phonebook sends it), and has not taken
+    // the call's state from the status poll yet. Two requests half a second
+    // apart end the program at once, within about a second, with 0, and the
+    // hang-up it owes for the engine's call reaches the engine all the same.
+    void endAtOnceWhileTheWindowIsBusy()
+    {
+        // No call of an earlier test is left on the demo station; this one's is up.
+        demo.respond("31");
+        demo.offerCall("alice");
+        demo.answerCall();
+        const QByteArray separator = EngineCommand::LoginDataSeparator;
+        QByteArray login = demo.loginData();
+        const int contactsAt = login.indexOf(separator) + separator.size();
+        QByteArray many;
+        for (int i = 0; many.size() < EngineCommand::LongReplySize - login.size() - 20; ++i)
+            many += "c" + QByteArray::number(i) + "$F$L$#";
+        login.insert(contactsAt, many);
+        engine.setResponder([this, login](const QByteArray &c) {
+            return c == "43" ? EngineStandin::Response::accept(login) : demo.respond(c);
+        });
+        const auto noResponder = qScopeGuard([this] { engine.setResponder({}); });
+        OnlineConsole console(engine.port());
+        QVERIFY(console.waitForStarted(10000));
+        // The poll has read the engine's call once its second exchange has come,
+        // and the program takes the system's requests once its event loop runs,
+        // where it builds the phonebook.
+        QTRY_VERIFY_WITH_TIMEOUT(engine.count("43") == 1 && engine.count("42") >= 2, 20000);
+        const pid_t pid = pid_t(console.processId());
+        QTRY_VERIFY(CatchesSignal(pid, SIGTERM));
+        QCOMPARE(::kill(pid, SIGTERM), 0);
+        QTest::qWait(500);   // the second request typed half a second after the first
+        QElapsedTimer ending;
+        ending.start();
+        QCOMPARE(::kill(pid, SIGTERM), 0);
+        QVERIFY2(console.waitForFinished(5000), "the second request did not end the program");
+        const qint64 took = ending.elapsed();
+        QCOMPARE(console.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(console.exitCode(), 0);
+        QVERIFY2(took < 1500, qPrintable(QString::number(took)));
+        QTRY_COMPARE(engine.count("31"), 1);
+    }
+
     void engineUnreachableAtStartup()
     {
         ScriptedDialogs dialogs;

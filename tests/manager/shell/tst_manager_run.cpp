@@ -2,13 +2,20 @@
 // request to end it takes the close button's way out, and what it has to say
 // goes to its trace, not to the terminal.
 // The rows with a second signal run the manager in a process of its own (this
-// test started again), held as its end runs until the test lets it go on.
+// test started again), held as its end runs until the test lets it go on. So
+// does the end at once of a manager whose window's thread is busy, with the
+// consoles it started and the station they are for beside it.
 
+#include "Config.h"
 #include "EndRequests.h"
 #include "ManagerStart.h"
 #include "ProcessEnd.h"
 #include "ProgramEnd.h"
+#include "QuitSignals.h"
 #include "ServerDialog.h"
+#include "StartScreenUi.h"
+#include "StationLists.h"
+#include "StationStandin.h"
 #include "TestEnv.h"
 
 #include <QCoreApplication>
@@ -16,11 +23,16 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QPushButton>
 #include <QScopeGuard>
+#include <QTableWidget>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -50,6 +62,99 @@ int heldManager(int argc, char **argv)
     return status;
 }
 
+const char *const kManagerWithConsoles = "--manager-with-consoles";
+// The station's ports, as the test hands them over.
+const char *const kMessagePortVariable = "TEST_STATION_MESSAGE_PORT";
+
+void say(const QByteArray &line)
+{
+    std::fputs((line + '\n').constData(), stdout);
+    std::fflush(stdout);
+}
+
+// The operator at the manager's window, with a station of two engine instances
+// beside it (127.0.0.2, on the ports the test chose): opens the station, starts
+// both instances' consoles with "Config" and says their ids ("consoles <id>
+// <id>"). Then the window's thread is busy for ten times the bound of an end
+// at once, as a machine busy with other work draws out what it does, looking
+// at nothing meanwhile; it says so as it begins ("busy").
+class Operator : public QObject
+{
+public:
+    explicit Operator(ServerDialog *window) : QObject(window), m_window(window)
+    {
+        StationStandin::Options o;
+        o.address = QHostAddress(QStringLiteral("127.0.0.2"));
+        o.instances = 2;
+        o.discoveryPort = quint16(qEnvironmentVariableIntValue("ORVI_DISCOVERY_PORT"));
+        o.intervalMs = 50;
+        o.messagePort = quint16(qEnvironmentVariableIntValue(kMessagePortVariable));
+        o.servicePort = quint16(qEnvironmentVariableIntValue("ORVI_SERVICE_PORT"));
+        o.engineBase = qEnvironmentVariableIntValue("ORVI_ENGINE_BASE_PORT");
+        m_station = std::make_unique<StationStandin>(o);
+        if (!m_station->start()) {
+            say("no station: " + m_station->errorString().toLocal8Bit());
+            return;
+        }
+        connect(&m_step, &QTimer::timeout, this, &Operator::step);
+        m_step.start(20);
+    }
+
+private:
+    QToolButton *tile() const
+    {
+        QTableWidget *tiles = g_StartScreenUi.serversTable;
+        for (int row = 0; tiles && row < tiles->rowCount(); ++row) {
+            auto *tile = qobject_cast<QToolButton *>(tiles->cellWidget(row, 1));
+            if (tile && tile->property("IPADDR").toString() == QLatin1String("127.0.0.2"))
+                return tile;
+        }
+        return nullptr;
+    }
+    QString instanceOfRow(int row) const
+    {
+        QTableWidgetItem *item = g_StartScreenUi.channelsDetailsTable->item(row, 0);
+        return item ? item->text() : QString();
+    }
+    void step()
+    {
+        if (m_window->m_selectedAddress != QLatin1String("127.0.0.2")) {
+            if (QToolButton *t = tile())
+                QTest::mouseClick(t, Qt::LeftButton);
+            return;
+        }
+        if (instanceOfRow(0) != QLatin1String("1") || instanceOfRow(1) != QLatin1String("2"))
+            return;
+        m_step.stop();
+        QByteArray consoles = "consoles";
+        for (int row = 0; row < 2; ++row) {
+            QTest::mouseClick(m_window->m_instanceRows[size_t(row)].config, Qt::LeftButton);
+            consoles += ' ' + Stations().serverList.at(m_window->m_selectedIndex).consoleSlots[size_t(row + 1)].mid(4).toLatin1();
+        }
+        say(consoles);
+        say("busy");
+        QElapsedTimer busy;
+        busy.start();
+        while (busy.elapsed() < 10 * QuitSignals::AtOnceMs) {
+        }
+    }
+
+    ServerDialog *m_window;
+    std::unique_ptr<StationStandin> m_station;
+    QTimer m_step;
+};
+
+// The manager's main(), with the station and the operator beside its window.
+int managerWithConsoles(int argc, char **argv)
+{
+    Config::setOverride(QStringLiteral("Station/MessagePort"), qEnvironmentVariableIntValue(kMessagePortVariable));
+    Config::setOverride(QStringLiteral("Manager/ConsoleProgram"), QStringLiteral(ORVI_CONSOLE_STANDIN));
+    ProcessEnd::Watch();
+    const int status = RunManager(argc, argv, [](ServerDialog *window) { new Operator(window); });
+    ProcessEnd::Returning(status);
+    return status;
+}
+
 }
 
 class TestManagerRun : public QObject
@@ -58,6 +163,7 @@ class TestManagerRun : public QObject
 private slots:
     void terminationEndsAsTheCloseButton_data();
     void terminationEndsAsTheCloseButton();
+    void endAtOnceWhileTheWindowIsBusy();
 };
 
 // A second signal that comes with the first (SIGHUP right behind SIGTERM, as a
@@ -139,10 +245,64 @@ void TestManagerRun::terminationEndsAsTheCloseButton()
     QCOMPARE(QString::fromLocal8Bit(manager.readAllStandardError()), QString());
 }
 
+// The manager, its window's thread busy past the bound of an end at once, with
+// the two consoles it started: two requests half a second apart end it at
+// once, within about a second, with 0, and neither console is left running.
+void TestManagerRun::endAtOnceWhileTheWindowIsBusy()
+{
+    TestEnv env;
+    QProcess manager;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    e.insert(QStringLiteral("ORVI_DISCOVERY_PORT"), QString::number(TestEnv::freeUdpPort()));
+    e.insert(QString::fromLatin1(kMessagePortVariable), QString::number(TestEnv::freePort()));
+    e.insert(QStringLiteral("ORVI_SERVICE_PORT"), QString::number(TestEnv::freePort()));
+    e.insert(QStringLiteral("ORVI_ENGINE_BASE_PORT"), QString::number(TestEnv::freePortBlock(17)));
+    e.insert(QStringLiteral("ORVI_TIMINGS"),
+             QStringLiteral("tuningScreenSettle=0,startScreenSettle=0,firstScreenRefresh=50,instanceTableRefresh=50"));
+    e.insert(QStringLiteral("ORVI_CONSOLE_STANDIN_LOG"), env.root() + "/consoles.log");
+    manager.setProcessEnvironment(e);
+    manager.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kManagerWithConsoles)});
+    QVERIFY(manager.waitForStarted());
+    QList<qint64> consoles;
+    const auto ended = qScopeGuard([&] {
+        EndProgram(manager);
+        for (qint64 pid : consoles)
+            ::kill(pid_t(pid), SIGKILL);
+    });
+    QByteArray said;
+    QTRY_VERIFY2((said += manager.readAllStandardOutput()).contains("busy\n"), said.constData());
+    const int at = said.indexOf("consoles ");
+    QVERIFY2(at >= 0, said.constData());
+    for (const QByteArray &id : said.mid(at + 9, said.indexOf('\n', at) - at - 9).split(' '))
+        consoles << id.toLongLong();
+    QCOMPARE(consoles.size(), 2);
+    for (qint64 pid : consoles)
+        QVERIFY2(pid > 0 && ProcessState(pid) != 0, said.constData());
+
+    const pid_t pid = pid_t(manager.processId());
+    QCOMPARE(::kill(pid, SIGTERM), 0);
+    QTest::qWait(TwoEndRequests::Apart);
+    QElapsedTimer ending;
+    ending.start();
+    QCOMPARE(::kill(pid, SIGTERM), 0);
+    QVERIFY2(manager.waitForFinished(StepWaitMs), "the second request did not end the manager");
+    const qint64 took = ending.elapsed();
+    QCOMPARE(manager.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(manager.exitCode(), 0);
+    QVERIFY2(took < TwoEndRequests::EndBound, qPrintable(QString::number(took)));
+    // Killed, they are gone (or wait to be collected) a moment later.
+    for (qint64 console : consoles)
+        QTRY_VERIFY2_WITH_TIMEOUT(ProcessState(console) == 0 || ProcessState(console) == 'Z',
+                                  qPrintable(QString::number(console)), 5000);
+}
+
 int main(int argc, char **argv)
 {
     if (argc > 1 && qstrcmp(argv[1], kHeldManager) == 0)
         return heldManager(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], kManagerWithConsoles) == 0)
+        return managerWithConsoles(argc, argv);
     QCoreApplication app(argc, argv);
     TestManagerRun test;
     return QTest::qExec(&test, argc, argv);
