@@ -401,11 +401,13 @@ void TestConsoleLaunch::consoleOfTheSameNumberForAnotherStation()
     }
     const int started = notes().filter("started").size();
 
+    ScriptedDialogs dialogs;
     pressConfig();
     QTRY_VERIFY2(notes().contains("raised " + QString::number(forA)), qPrintable(notes().join('\n')));
     QCOMPARE(LaunchedConsoles::inSlot(m, n), forA);
     QVERIFY(!notes().contains("raised " + QString::number(other)));
     QCOMPARE(notes().filter("started").size(), started);
+    QCOMPARE(dialogs.texts(), QStringList());
 }
 
 void TestConsoleLaunch::consoleOfAnEarlierManagerEnded_data()
