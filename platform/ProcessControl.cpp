@@ -51,6 +51,23 @@ QHash<const QProcess *, int> &held()
     return *table;
 }
 
+// Programs taken over, not started here, and not yet seen to end: their process
+// descriptors by process id. Guarded by heldLock() as held() is. Nothing
+// collects them here (their parent does), so a descriptor goes once its program
+// is seen to have ended, or once it has been ended.
+QHash<qint64, int> &adopted()
+{
+    static auto *table = new QHash<qint64, int>;
+    return *table;
+}
+
+// Whether the program of a process descriptor has ended.
+bool hasEnded(int pidfd)
+{
+    pollfd ended{pidfd, POLLIN, 0};
+    return ::poll(&ended, 1, 0) != 0;
+}
+
 // Through the system calls themselves: the C library's declarations of them
 // are not C++-ready everywhere.
 int pidfdOpen(qint64 pid) { return int(::syscall(SYS_pidfd_open, pid_t(pid), 0u)); }
@@ -210,17 +227,58 @@ qint64 Launch(const QString &program, const QStringList &arguments, QString *err
     return 0;
 }
 
+bool Adopt(qint64 pid, int pidfd)
+{
+    if (pid <= 0 || pidfd < 0)
+        return false;
+    if (hasEnded(pidfd)) {
+        ::close(pidfd);
+        return false;
+    }
+    {
+        const std::lock_guard<std::mutex> lock(heldLock());
+        if (adopted().contains(pid))
+            ::close(adopted().take(pid));
+        adopted().insert(pid, pidfd);
+    }
+    // One under way already may have ended the programs held before this one
+    // was: this one ends with them.
+    if (QuitSignals::AtOnceUnderWay())
+        kill(pidfd);
+    return true;
+}
+
 bool IsLaunchedAndRunning(qint64 pid)
 {
-    QProcess *process = launched().value(pid);
-    return process && process->state() == QProcess::Running && !seenToEnd(process);
+    if (QProcess *process = launched().value(pid))
+        return process->state() == QProcess::Running && !seenToEnd(process);
+    const std::lock_guard<std::mutex> lock(heldLock());
+    const int pidfd = adopted().value(pid, -1);
+    if (pidfd < 0)
+        return false;
+    if (!hasEnded(pidfd))
+        return true;
+    ::close(adopted().take(pid));
+    return false;
 }
 
 bool EndLaunched(qint64 pid)
 {
     // Also one still starting: it is ours from its fork on.
     QProcess *process = launched().value(pid);
-    if (!process || process->state() == QProcess::NotRunning || seenToEnd(process))
+    if (!process) {
+        const std::lock_guard<std::mutex> lock(heldLock());
+        const int pidfd = adopted().value(pid, -1);
+        if (pidfd < 0)
+            return false;
+        // Its parent collects it; its descriptor is no longer needed.
+        const bool running = !hasEnded(pidfd);
+        if (running)
+            kill(pidfd);
+        ::close(adopted().take(pid));
+        return running;
+    }
+    if (process->state() == QProcess::NotRunning || seenToEnd(process))
         return false;
     // Killed, not asked: a program asked to end would end its own way (a console
     // hangs up its calls), or not at all while it is stopped. Nothing waits for
@@ -237,6 +295,8 @@ void EndAllLaunched()
 {
     const std::lock_guard<std::mutex> lock(heldLock());
     for (const int pidfd : std::as_const(held()))
+        kill(pidfd);
+    for (const int pidfd : std::as_const(adopted()))
         kill(pidfd);
 }
 

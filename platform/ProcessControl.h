@@ -2,7 +2,8 @@
 #include <QString>
 #include <QStringList>
 
-// Programs this process starts and may end again (the manager's consoles).
+// Programs this process starts, or takes over, and may end again (the manager's
+// consoles).
 //
 // Each started program is held by a process descriptor (pidfd) from before it
 // runs any of its own code until this process has seen it end: the descriptor
@@ -23,19 +24,28 @@ namespace ProcessControl {
 // thread.
 qint64 Launch(const QString &program, const QStringList &arguments, QString *error = nullptr);
 
-// True while the program of `pid` was started by Launch and has not ended. GUI
-// thread.
+// Takes over the running program of `pid` that this process did not start (a
+// console an earlier manager started), held by `pidfd`, a process descriptor
+// of that very program, which it now owns: from then on it is this process's to
+// end as a started one is (EndLaunched, EndAllLaunched), and an end at once
+// under way as it is taken over ends it. False when that program has ended
+// meanwhile (the descriptor is then closed). GUI thread.
+bool Adopt(qint64 pid, int pidfd);
+
+// True while the program of `pid` was started by Launch, or taken over by
+// Adopt, and has not ended. GUI thread.
 bool IsLaunchedAndRunning(qint64 pid);
 
 // Ends the program of `pid` at once (SIGKILL: also one that is stopped or takes
-// no request), when it was started by Launch and still runs or starts, and waits for
-// nothing: the event loop collects it a moment later. What the program had
+// no request), when it was started by Launch (or taken over by Adopt) and still
+// runs or starts, and waits for nothing: the event loop collects one it started
+// a moment later. What the program had
 // under way stays as it is (a console's calls stay with its engine). False for
 // any other id. GUI thread.
 bool EndLaunched(qint64 pid);
 
-// For an end at once of this process: ends every program started by Launch that
-// has not been seen to end, as EndLaunched does (one whose start is under way
+// For an end at once of this process: ends every program started by Launch (or
+// taken over by Adopt) that has not been seen to end, as EndLaunched does (one whose start is under way
 // ends as it is held, while the end at once is under way). Any thread: it takes
 // only a lock that nothing holds across a wait.
 void EndAllLaunched();

@@ -1,6 +1,7 @@
 #include "ConsoleWindowLink.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QLocalServer>
@@ -9,7 +10,9 @@
 #include <QWidget>
 #include <QtDebug>
 
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -24,51 +27,105 @@ const QByteArray kRaise = "raise\n";
 
 namespace ConsoleWindowLink {
 
-QString SocketName(int instance)
+QString SocketName(const QString &station, int instance)
 {
     // In the user's runtime folder, which only the user can enter: in the shared
     // temporary folder the name of an instance is taken by whichever console of
     // that number (another user's, another run's) serves it first, and the
     // console the manager started could never be brought forward. Without a
-    // usable runtime folder there is no socket.
+    // usable runtime folder there is no socket. The station is in the name: a
+    // console of another station's instance of the same number must neither
+    // hide this one nor be taken for it.
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty())
         return QString();
-    return folder + QStringLiteral("/orvi-console-%1").arg(instance);
+    const QByteArray digest = QCryptographicHash::hash(station.toUtf8(), QCryptographicHash::Sha256);
+    return folder + QStringLiteral("/orvi-console-%1-%2").arg(instance).arg(QString::fromLatin1(digest.left(8).toHex()));
 }
 
-qint64 RaiseAny(int instance, const std::function<bool(qint64 pid)> &wanted, int timeoutMs)
+Found RaiseAny(const QString &station, int instance, const std::function<bool(qint64 pid)> &wanted, int timeoutMs,
+               bool hold)
 {
-    const QString name = SocketName(instance);
+    Found found;
+    const QString name = SocketName(station, instance);
     if (name.isEmpty())
-        return 0;
+        return found;
     // The whole exchange within the time: a console that answers a byte at a
     // time holds the caller no longer than a silent one.
     const QDeadlineTimer deadline(timeoutMs);
     const auto left = [&deadline] { return int(qMax<qint64>(1, deadline.remainingTime())); };
     QLocalSocket socket;
     socket.connectToServer(name);
-    if (!socket.waitForConnected(left()))
-        return 0;
+    if (!socket.waitForConnected(left())) {
+        // No socket, or one nobody listens on any more: no console. One whose
+        // connection did not even come in time is there and does not answer.
+        const QLocalSocket::LocalSocketError error = socket.error();
+        if (error == QLocalSocket::SocketTimeoutError)
+            found.kind = Found::Silent;
+        return found;
+    }
+    // Who serves the socket, as the system tells it (the id of the program that
+    // made it listen, its user).
+    ucred peer {};
+    socklen_t size = sizeof(peer);
+    if (::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0)
+        peer = ucred {};
     QByteArray answer;
     while (!answer.contains('\n') && answer.size() <= MaxRequest) {
-        if (!socket.bytesAvailable() && (deadline.hasExpired() || !socket.waitForReadyRead(left())))
-            return 0;
+        if (!socket.bytesAvailable() && (deadline.hasExpired() || !socket.waitForReadyRead(left()))) {
+            // Stopped or hung: it took the connection (the system does that for
+            // it) and says nothing. Gone meanwhile: there is none.
+            if (socket.state() == QLocalSocket::ConnectedState
+                && (peer.pid <= 0 || wanted(qint64(peer.pid)))) {
+                found.kind = Found::Silent;
+                found.pid = qint64(peer.pid);
+            }
+            return found;
+        }
         answer += socket.readAll();
     }
     const QByteArray line = answer.left(answer.indexOf('\n'));
     const qint64 pid = line.toLongLong();
-    if (pid <= 0 || QByteArray::number(pid) != line || !wanted(pid))
-        return 0;
+    if (pid <= 0 || QByteArray::number(pid) != line)
+        return found;
+    found.kind = Found::Other;
+    found.pid = pid;
+    if (!wanted(pid))
+        return found;
+    int pidfd = -1;
+    if (hold) {
+        // Only a console of this user, the program that serves the socket
+        // itself; its descriptor opened while it still holds this connection,
+        // so that the id was not yet free for another program.
+        if (qint64(peer.pid) != pid || peer.uid != ::getuid())
+            return found;
+        pidfd = int(::syscall(SYS_pidfd_open, pid_t(pid), 0u));
+        pollfd still[2] = {{int(socket.socketDescriptor()), POLLRDHUP, 0}, {pidfd, POLLIN, 0}};
+        if (pidfd < 0 || ::poll(still, 2, 0) != 0) {
+            if (pidfd >= 0)
+                ::close(pidfd);
+            found.kind = Found::Nobody;
+            return found;
+        }
+    }
     socket.write(kRaise);
     const bool sent = socket.waitForBytesWritten(left());
     socket.disconnectFromServer();
-    return sent ? pid : 0;
+    if (!sent) {
+        if (pidfd >= 0)
+            ::close(pidfd);
+        found.kind = Found::Nobody;
+        return found;
+    }
+    found.kind = Found::Raised;
+    found.pidfd = pidfd;
+    return found;
 }
 
-bool Raise(int instance, qint64 pid, int timeoutMs)
+bool Raise(const QString &station, int instance, qint64 pid, int timeoutMs)
 {
-    return RaiseAny(instance, [pid](qint64 answered) { return answered == pid; }, timeoutMs) != 0;
+    return RaiseAny(station, instance, [pid](qint64 answered) { return answered == pid; }, timeoutMs).kind
+           == Found::Raised;
 }
 
 }
@@ -135,9 +192,9 @@ void ConsoleWindowServer::BringToFront()
     front->activateWindow();
 }
 
-bool ConsoleWindowServer::Listen(int instance)
+bool ConsoleWindowServer::Listen(const QString &station, int instance)
 {
-    const QString name = ConsoleWindowLink::SocketName(instance);
+    const QString name = ConsoleWindowLink::SocketName(station, instance);
     if (name.isEmpty()) {
         qWarning("Console: no runtime folder for the socket of instance %d", instance);
         return false;

@@ -87,7 +87,7 @@ MainScreen *BuildMainWindow()
     // The manager that started this console brings it to the front through here,
     // from the start on: a message of the start-up comes forward as well.
     if (InstanceNumber >= 1 && InstanceNumber <= 16)
-        (new ConsoleWindowServer(window, false))->Listen(InstanceNumber);
+        (new ConsoleWindowServer(window, false))->Listen(EngineAddress, InstanceNumber);
     g_MainForm.setupUi(window);
     window->ApplyStyles();
     window->InitMainScreen();
@@ -114,5 +114,5 @@ void ShowMainWindow(MainScreen *window)
     if (auto *server = window->findChild<ConsoleWindowServer *>(QString(), Qt::FindDirectChildrenOnly))
         server->WindowShown();
     else if (InstanceNumber >= 1 && InstanceNumber <= 16)
-        (new ConsoleWindowServer(window))->Listen(InstanceNumber);
+        (new ConsoleWindowServer(window))->Listen(EngineAddress, InstanceNumber);
 }

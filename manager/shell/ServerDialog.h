@@ -276,9 +276,12 @@ public slots:
     void ShowdirPath();
     void ShowProperties();
     // Engine commands and console launch
-    // Asks the console of instance n whose process is `pid` to come to the front
-    // through its local socket; false when no such console answers.
+    // Asks the console of the open station's instance n whose process is `pid`
+    // to come to the front through its local socket; false when no such console
+    // answers.
     bool GetProcessMainWindows(qint64 pid, int n);
+    // Tells the operator that the console of instance n did not answer.
+    void ConsoleNotAnswering(int n);
     void LaunchORVIReplica();
     void QuickCallStartStop();
     void StartCallImm();

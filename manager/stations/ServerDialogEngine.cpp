@@ -27,6 +27,8 @@
 #include <QToolButton>
 #include <QtDebug>
 
+#include <unistd.h>
+
 namespace {
 
 bool isConsoleSlot(const QString &slot, qint64 *pid)
@@ -167,11 +169,26 @@ bool ServerDialog::IsProcessRunning(qint64 pid)
 
 bool ServerDialog::GetProcessMainWindows(qint64 pid, int n)
 {
+    const ServerInfo *station = SelectedStation();
+    if (!station)
+        return false;
     // Asked beside the window, which shows that it waits for a console that
     // does not answer.
+    const QString address = station->address;
     bool raised = false;
-    WaitSign::runBlocking([&] { raised = ConsoleWindowLink::Raise(n, pid, Timings::ms(Timings::ConnectAttempt)); });
+    WaitSign::runBlocking(
+        [&] { raised = ConsoleWindowLink::Raise(address, n, pid, Timings::ms(Timings::ConnectAttempt)); });
     return raised;
+}
+
+void ServerDialog::ConsoleNotAnswering(int n)
+{
+    // Said only to a manager that goes on: nothing is shown once it was asked
+    // to end.
+    if (QuitSignals::EndAsked())
+        return;
+    CMsgBox box(QStringLiteral("Information"),
+                QStringLiteral("The console of instance %1 does not answer: it cannot be brought to the front.").arg(n));
 }
 
 void ServerDialog::LaunchORVIReplica()
@@ -181,33 +198,54 @@ void ServerDialog::LaunchORVIReplica()
     ServerInfo *station = SelectedStation();
     if (n == 0 || !station)
         return;
-    QString &slot = station->consoleSlots[size_t(n)];
     qint64 pid = 0;
-    if (isConsoleSlot(slot, &pid) && IsProcessRunning(pid)) {
-        if (!GetProcessMainWindows(pid, n))
+    if (isConsoleSlot(station->consoleSlots[size_t(n)], &pid) && IsProcessRunning(pid)) {
+        if (!GetProcessMainWindows(pid, n)) {
             qInfo("Console of instance %d (process %lld) did not answer", n, pid);
+            ConsoleNotAnswering(n);
+        }
         return;
     }
     // The instance may have a console that this manager did not start (an
     // earlier manager's, left running when that one was killed): two consoles
     // would drive one engine, and only one of them would show its call. The one
-    // that answers on the instance's socket and runs for this station's instance
-    // comes to the front instead; the slot names only consoles this manager
-    // started, and stays as it is.
+    // that answers on the socket of this station's instance and runs for it
+    // comes to the front instead, and from then on is the slot's console, held
+    // and ended as one started here. One that takes the connection and does not
+    // answer is said so, and none starts beside it.
     const QString address = station->address;
-    qint64 running = 0;
+    ConsoleWindowLink::Found found;
     WaitSign::runBlocking([&] {
-        running = ConsoleWindowLink::RaiseAny(
-            n, [n, address](qint64 answered) { return ConsoleLaunch::RunsConsoleOf(answered, n, address); },
-            Timings::ms(Timings::ConnectAttempt));
+        found = ConsoleWindowLink::RaiseAny(
+            address, n, [n, address](qint64 answered) { return ConsoleLaunch::RunsConsoleOf(answered, n, address); },
+            Timings::ms(Timings::ConnectAttempt), true);
     });
-    if (running != 0) {
-        qInfo("Console of instance %d (process %lld, not started here) brought to the front", n, running);
+    // Asked to end while it looked: no console starts, and none is taken over,
+    // for a manager that goes.
+    if (QuitSignals::EndAsked()) {
+        if (found.pidfd >= 0)
+            ::close(found.pidfd);
         return;
     }
-    // Asked to end while it looked: no console starts for a manager that goes.
-    if (QuitSignals::EndAsked())
+    // The station the press was made for, as it is after the wait.
+    station = SelectedStation();
+    if (!station || station->address != address) {
+        if (found.pidfd >= 0)
+            ::close(found.pidfd);
         return;
+    }
+    QString &slot = station->consoleSlots[size_t(n)];
+    if (found.kind == ConsoleWindowLink::Found::Raised) {
+        qInfo("Console of instance %d (process %lld, not started here) brought to the front", n, found.pid);
+        if (ProcessControl::Adopt(found.pid, found.pidfd))
+            slot = "JUX$" + QString::number(found.pid);
+        return;
+    }
+    if (found.kind == ConsoleWindowLink::Found::Silent) {
+        qInfo("Console of instance %d (process %lld, not started here) did not answer", n, found.pid);
+        ConsoleNotAnswering(n);
+        return;
+    }
     // A console that cannot start leaves the slot as it was; the trace says why.
     const QString program = ConsoleLaunch::Program();
     if (program.isEmpty()) {
@@ -215,8 +253,7 @@ void ServerDialog::LaunchORVIReplica()
         return;
     }
     QString error;
-    const qint64 started =
-        ProcessControl::Launch(program, ConsoleLaunch::Arguments(n, station->address, StateOfRow(row)), &error);
+    const qint64 started = ProcessControl::Launch(program, ConsoleLaunch::Arguments(n, address, StateOfRow(row)), &error);
     if (started == 0) {
         qInfo("Console of instance %d could not be started: %s", n, qPrintable(error));
         return;

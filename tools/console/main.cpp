@@ -40,9 +40,11 @@ int main(int argc, char **argv)
     const QString pid = QString::number(QCoreApplication::applicationPid());
     note("started " + pid + ' ' + arguments.join('|'));
 
-    // The instance follows "-i" as the console reads it.
+    // The instance follows "-i", the station "-ip", as the console reads them.
     const int at = arguments.indexOf(QStringLiteral("-i"));
     const int instance = at >= 0 ? arguments.value(at + 1).toInt() : 0;
+    const int ip = arguments.indexOf(QStringLiteral("-ip"));
+    const QString station = ip >= 0 ? arguments.value(ip + 1) : QString();
     QLabel window(QStringLiteral("Console stand-in, instance %1").arg(instance));
     window.show();
     // Asked to end (SIGTERM, SIGINT, SIGHUP), it ends as a console does, with 0.
@@ -52,7 +54,7 @@ int main(int argc, char **argv)
     });
     ConsoleWindowServer server(&window);
     QObject::connect(&server, &ConsoleWindowServer::Raised, [&pid] { note("raised " + pid); });
-    if (instance >= 1 && instance <= 16 && server.Listen(instance))
+    if (instance >= 1 && instance <= 16 && server.Listen(station, instance))
         note("serving " + pid);
     const int status = app.exec();
     QuitSignals::Remove();

@@ -3,6 +3,7 @@
 // manager, and ended as the manager ends it.
 
 #include "Config.h"
+#include "ConsoleWindowLink.h"
 #include "DemoStation.h"
 #include "InstanceRows.h"
 #include "ManagerWindow.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QProcess>
 #include <QPushButton>
@@ -41,6 +43,10 @@ private slots:
     void consoleOfAnEarlierManager();
     void consoleOfAnEarlierManagerHung_data();
     void consoleOfAnEarlierManagerHung();
+    void consoleOfTheSameNumberForAnotherStation_data();
+    void consoleOfTheSameNumberForAnotherStation();
+    void consoleOfAnEarlierManagerEnded_data();
+    void consoleOfAnEarlierManagerEnded();
     void consoleEndedAtOnce_data();
     void consoleEndedAtOnce();
     void terminalInterruptReachesTheManagerAlone();
@@ -178,7 +184,8 @@ void TestConsoleLaunch::consoleLaunch()
         // name taken over from whoever held it).
         QLocalServer other;
         other.setSocketOptions(QLocalServer::UserAccessOption);
-        QVERIFY(other.listen(consoles.shared + "/orvi-console-" + QString::number(n)));
+        QVERIFY(other.listen(consoles.shared + '/'
+                             + QFileInfo(ConsoleWindowLink::SocketName("127.0.0.2", n)).fileName()));
         const int raised = lines().count("raised " + pid);
         // "Config" asks this instance's own console, never the other one, and
         // brings it forward.
@@ -202,11 +209,11 @@ void TestConsoleLaunch::consoleOfAnEarlierManager_data()
 
 // An earlier manager (killed with -9) left a console of instance 3 running; this
 // manager's slots are empty. "Config" brings that console to the front when it
-// runs for this station's instance 3, and starts none beside it: one engine, one
-// console. One of another station's instance 3 is left alone, and this station's
-// console starts (and takes over the socket's name). Once the earlier console
-// has ended, "Config" brings this manager's console to the front, started then
-// or before: the earlier one's end leaves the name of the one that took it over.
+// runs for this station's instance 3, starts none beside it (one engine, one
+// console) and takes it as the slot's console. One of another station's
+// instance 3 is left alone, and this station's console starts. Once the earlier
+// console has ended, "Config" brings this manager's console to the front,
+// started then or before.
 void TestConsoleLaunch::consoleOfAnEarlierManager()
 {
     QFETCH(QString, station);
@@ -229,7 +236,7 @@ void TestConsoleLaunch::consoleOfAnEarlierManager()
 
     pressConfig();
     if (same) {
-        QCOMPARE(LaunchedConsoles::inSlot(m, n), qint64(0));
+        QCOMPARE(LaunchedConsoles::inSlot(m, n), earlier);
         QTRY_VERIFY2(notes().contains("raised " + old), qPrintable(notes().join('\n')));
     } else {
         QVERIFY(LaunchedConsoles::inSlot(m, n) != 0);
@@ -256,17 +263,21 @@ void TestConsoleLaunch::consoleOfAnEarlierManager()
 
 void TestConsoleLaunch::consoleOfAnEarlierManagerHung_data()
 {
-    QTest::addColumn<bool>("endAsked");   // the system asks the manager to end while it waits
-    QTest::newRow("it is waited for, then this manager's starts") << false;
-    QTest::newRow("the end asked meanwhile: none starts") << true;
+    QTest::addColumn<bool>("earlierManagers");   // else the one this manager started
+    QTest::addColumn<bool>("endAsked");          // the system asks the manager to end while it waits
+    QTest::newRow("an earlier manager's: said so, none starts") << true << false;
+    QTest::newRow("an earlier manager's, the end asked meanwhile: nothing said, none starts") << true << true;
+    QTest::newRow("this manager's: said so, none starts") << false << false;
 }
 
-// The instance's console left by an earlier manager takes no request (stopped,
-// kill -STOP): "Config" waits for its answer a bounded time, with the wait
-// cursor, and then starts this manager's console; asked to end meanwhile, the
-// manager starts none.
+// The instance's console takes no request (stopped, kill -STOP), one an earlier
+// manager left or the one this manager started: "Config" waits for its answer
+// a bounded time, with the wait cursor, then says that it does not answer and
+// starts no second console beside it; asked to end meanwhile, the manager says
+// nothing and starts none.
 void TestConsoleLaunch::consoleOfAnEarlierManagerHung()
 {
+    QFETCH(bool, earlierManagers);
     QFETCH(bool, endAsked);
     ManagerWindow m(NoTuningScreen);
     LaunchedConsoles consoles(m.env());
@@ -277,15 +288,21 @@ void TestConsoleLaunch::consoleOfAnEarlierManagerHung()
     auto station = openThree(m);
     QVERIFY(station);
     const int row = 2, n = row + 1;
-    qint64 earlier = 0;
-    QVERIFY(QProcess::startDetached(QString::fromLocal8Bit(ORVI_CONSOLE_STANDIN),
-                                    {"-i", QString::number(n), "-ip", "127.0.0.2", "-port",
-                                     QString::number(m.engineBase() + n), "-status", "Online"},
-                                    QString(), &earlier));
-    auto endEarlier = qScopeGuard([earlier] { ::kill(pid_t(earlier), SIGKILL); });
-    QTRY_VERIFY(consoles.notes().contains("serving " + QString::number(earlier)));
-    QCOMPARE(::kill(pid_t(earlier), SIGSTOP), 0);
-    QTRY_COMPARE(ProcessState(earlier), 'T');
+    qint64 console = 0;
+    if (earlierManagers) {
+        QVERIFY(QProcess::startDetached(QString::fromLocal8Bit(ORVI_CONSOLE_STANDIN),
+                                        {"-i", QString::number(n), "-ip", "127.0.0.2", "-port",
+                                         QString::number(m.engineBase() + n), "-status", "Online"},
+                                        QString(), &console));
+    } else {
+        QTest::mouseClick(m.window()->m_instanceRows[size_t(row)].config, Qt::LeftButton);
+        console = LaunchedConsoles::inSlot(m, n);
+        QVERIFY(console > 0);
+    }
+    auto endConsole = qScopeGuard([console] { ::kill(pid_t(console), SIGKILL); });
+    QTRY_VERIFY(consoles.notes().contains("serving " + QString::number(console)));
+    QCOMPARE(::kill(pid_t(console), SIGSTOP), 0);
+    QTRY_COMPARE(ProcessState(console), 'T');
 
     int ends = 0;
     QuitSignals::Install([&ends] { ++ends; });
@@ -296,6 +313,7 @@ void TestConsoleLaunch::consoleOfAnEarlierManagerHung()
             if (WaitCursorWatch::waitUntilShown(10 * wait))
                 ::raise(SIGTERM);
         });
+    ScriptedDialogs dialogs;
     WaitCursorWatch watch;
     QElapsedTimer held;
     held.start();
@@ -306,15 +324,143 @@ void TestConsoleLaunch::consoleOfAnEarlierManagerHung()
         system.join();
     QVERIFY(watch.seen());
     QVERIFY2(ms >= wait - 20 && ms < wait + 1500, qPrintable(QStringLiteral("the window was held %1 ms").arg(ms)));
-    const qint64 started = LaunchedConsoles::inSlot(m, n);
     if (endAsked) {
         QTRY_COMPARE(ends, 1);
-        QCOMPARE(started, qint64(0));
-        QCOMPARE(consoles.notes().filter("started").size(), 1);
+        QCOMPARE(dialogs.texts(), QStringList());
     } else {
-        QVERIFY(started != 0);
-        QTRY_VERIFY(consoles.notes().contains("serving " + QString::number(started)));
+        QCOMPARE(dialogs.texts(),
+                 QStringList{"The console of instance 3 does not answer: it cannot be brought to the front."});
     }
+    // No second console beside it, and the slot as it was.
+    QCOMPARE(LaunchedConsoles::inSlot(m, n), earlierManagers ? qint64(0) : console);
+    QTest::qWait(200);
+    QCOMPARE(consoles.notes().filter("started").size(), 1);
+}
+
+void TestConsoleLaunch::consoleOfTheSameNumberForAnotherStation_data()
+{
+    // Which console runs first: one an earlier manager left for this station's
+    // instance 3, or the one this manager starts for it.
+    QTest::addColumn<bool>("earlierManagers");
+    QTest::newRow("an earlier manager's, after the other station's instance was visited") << true;
+    QTest::newRow("this manager's, after another station's started") << false;
+}
+
+// Station A's instance 3 has its console; a console of instance 3 of another
+// station starts later (this manager's own, as the other station's tile is
+// opened and its "Config" pressed, then ended as that station is left; or one
+// another manager started). Back on A, "Config" brings A's console forward and
+// starts none beside it.
+void TestConsoleLaunch::consoleOfTheSameNumberForAnotherStation()
+{
+    QFETCH(bool, earlierManagers);
+    ManagerWindow m(NoTuningScreen);
+    LaunchedConsoles consoles(m.env());
+    auto a = openThree(m);
+    QVERIFY(a);
+    const int row = 2, n = row + 1;
+    auto notes = [&consoles] { return consoles.notes(); };
+    auto pressConfig = [&] { QTest::mouseClick(m.window()->m_instanceRows[size_t(row)].config, Qt::LeftButton); };
+    auto startDetached = [&](const QString &station) {
+        qint64 pid = 0;
+        QProcess::startDetached(QString::fromLocal8Bit(ORVI_CONSOLE_STANDIN),
+                                {"-i", QString::number(n), "-ip", station, "-port",
+                                 QString::number(m.engineBase() + n), "-status", "Online"},
+                                QString(), &pid);
+        return pid;
+    };
+    qint64 forA = 0, other = 0;
+    auto endThem = qScopeGuard([&] {
+        for (const qint64 pid : {forA, other})
+            if (pid > 0)
+                ::kill(pid_t(pid), SIGKILL);
+    });
+    std::unique_ptr<StationStandin> b;
+    if (earlierManagers) {
+        forA = startDetached("127.0.0.2");
+        QVERIFY(forA > 0);
+        QTRY_VERIFY(notes().contains("serving " + QString::number(forA)));
+        b = m.openStation("127.0.0.3", 3);
+        QVERIFY(b);
+        QTRY_COMPARE(stateOf(row), QStringLiteral("Online"));
+        pressConfig();
+        const qint64 forB = LaunchedConsoles::inSlot(m, n);
+        QVERIFY(forB > 0);
+        QTRY_VERIFY(notes().contains("serving " + QString::number(forB)));
+        ManagerWindow::click(m.tileFor(QStringLiteral("127.0.0.2")));
+        QTRY_COMPARE(ProcessState(forB), char(0));
+        QTRY_COMPARE(stateOf(row), QStringLiteral("Online"));
+    } else {
+        pressConfig();
+        forA = LaunchedConsoles::inSlot(m, n);
+        QVERIFY(forA > 0);
+        QTRY_VERIFY(notes().contains("serving " + QString::number(forA)));
+        other = startDetached("127.0.0.9");
+        QVERIFY(other > 0);
+        QTRY_VERIFY(notes().contains("serving " + QString::number(other)));
+    }
+    const int started = notes().filter("started").size();
+
+    ScriptedDialogs dialogs;
+    pressConfig();
+    QTRY_VERIFY2(notes().contains("raised " + QString::number(forA)), qPrintable(notes().join('\n')));
+    QCOMPARE(LaunchedConsoles::inSlot(m, n), forA);
+    QVERIFY(!notes().contains("raised " + QString::number(other)));
+    QCOMPARE(notes().filter("started").size(), started);
+    QCOMPARE(dialogs.texts(), QStringList());
+}
+
+void TestConsoleLaunch::consoleOfAnEarlierManagerEnded_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow(" R ") << " R ";
+    QTest::newRow("Delete") << "Delete";
+    QTest::newRow("another station's tile") << "another station's tile";
+    QTest::newRow("Delete All") << "Delete All";
+}
+
+// The console an earlier manager left, brought forward by "Config", is the
+// slot's console from then on: relaunching or deleting the instance, leaving
+// the station or deleting every instance ends it, as it ends one this manager
+// started.
+void TestConsoleLaunch::consoleOfAnEarlierManagerEnded()
+{
+    QFETCH(QString, way);
+    ManagerWindow m(NoTuningScreen);
+    LaunchedConsoles consoles(m.env());
+    auto station = openThree(m);
+    QVERIFY(station);
+    std::unique_ptr<StationStandin> other;
+    if (way == "another station's tile") {
+        other = m.station("127.0.0.3");
+        QVERIFY(other);
+        QTRY_VERIFY(m.tileFor(QStringLiteral("127.0.0.3")));
+    }
+    const int row = 2, n = row + 1;
+    auto notes = [&consoles] { return consoles.notes(); };
+    qint64 earlier = 0;
+    QVERIFY(QProcess::startDetached(QString::fromLocal8Bit(ORVI_CONSOLE_STANDIN),
+                                    {"-i", QString::number(n), "-ip", "127.0.0.2", "-port",
+                                     QString::number(m.engineBase() + n), "-status", "Online"},
+                                    QString(), &earlier));
+    auto endEarlier = qScopeGuard([earlier] { ::kill(pid_t(earlier), SIGKILL); });
+    QTRY_VERIFY(notes().contains("serving " + QString::number(earlier)));
+    QTest::mouseClick(m.window()->m_instanceRows[size_t(row)].config, Qt::LeftButton);
+    QTRY_VERIFY(notes().contains("raised " + QString::number(earlier)));
+
+    ScriptedDialogs dialogs;
+    dialogs.answer(1);   // the question of " R " or Delete All: YES
+    if (way == " R ")
+        QTest::mouseClick(m.window()->m_instanceRows[size_t(row)].refresh, Qt::LeftButton);
+    else if (way == "Delete")
+        QTest::mouseClick(m.window()->m_instanceRows[size_t(row)].remove, Qt::LeftButton);
+    else if (way == "another station's tile")
+        ManagerWindow::click(m.tileFor(QStringLiteral("127.0.0.3")));
+    else
+        QTest::mouseClick(m.ui().deleteallTb, Qt::LeftButton);
+    // Ended, never asked to end.
+    QTRY_COMPARE(ProcessState(earlier), char(0));
+    QVERIFY(!notes().contains("asked to end " + QString::number(earlier)));
 }
 
 void TestConsoleLaunch::consoleEndedAtOnce_data()

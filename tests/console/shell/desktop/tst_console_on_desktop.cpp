@@ -182,7 +182,7 @@ private slots:
                 // The manager waits for the console's answers; the console answers
                 // from its event loop.
                 auto raised = std::async(std::launch::async, [] {
-                    return ConsoleWindowLink::Raise(InstanceNumber, QCoreApplication::applicationPid(), DesktopStepMs);
+                    return ConsoleWindowLink::Raise(EngineAddress, InstanceNumber, QCoreApplication::applicationPid(), DesktopStepMs);
                 });
                 QTRY_VERIFY_WITH_TIMEOUT(raised.wait_for(std::chrono::seconds(0)) == std::future_status::ready,
                                          DesktopStepMs);
