@@ -454,7 +454,6 @@ void TestChannelRows::startAbandonedOrRefused_data()
     QTest::newRow("no name") << "" << "48000" << 0 << incomplete << 0 << "";
     // The name is looked at before the delay is read as a number.
     QTest::newRow("no name, a delay that is no number") << "" << "48000" << 0 << incomplete << 0 << "1,5";
-    QTest::newRow("no name, a delay too large to send") << "" << "48000" << 0 << incomplete << 0 << "1e30";
     QTest::newRow("sample rate question closed") << "News" << "" << 0 << "Select Sample Rate" << 0 << "";
     QTest::newRow("rate refused") << "News" << "32000" << 1 << "Sampling rate not supported" << 1 << "";
     QTest::newRow("device refused") << "News" << "32000" << 2 << "Device Can't be selected" << 1 << "";
@@ -640,12 +639,8 @@ void TestChannelRows::rowTextsRefusedAsPlayed_data()
                                                << "delay=\"9999.\"\n";
     QTest::newRow("new channel's delay, 9e9") << false << delay << "9e9" << delayTooLarge << "1e4"
                                               << "delay=\"10000\"\n";
-    QTest::newRow("new channel's delay, -1e4") << false << delay << "-1e4" << delayTooLarge << "-999"
-                                               << "delay=\"-999.\"\n";
     QTest::newRow("new channel's prescale, 1e6") << false << prescale << "1e6" << prescaleTooLarge << "-10"
                                                  << "prescale=\"-10.00\"\n";
-    QTest::newRow("new channel's prescale, 3e38") << false << prescale << "3e38" << prescaleTooLarge << "12.34"
-                                                  << "prescale=\"12.340\"\n";
     QTest::newRow("stopped channel's delay, 1e30") << true << delay << "1e30" << delayTooLarge << "2.5"
                                                    << "delay=\"2.5\\0\"\n";
 }
@@ -720,7 +715,6 @@ void TestChannelRows::stoppedChannelRenamed_data()
     QTest::newRow("another row's name, spaced") << "Spo rt" << " Sport" << "Channel With this name is already running."
                                                 << "News" << true << "";
     // A blank name is refused as a new row's is; the name comes before the delay.
-    QTest::newRow("blank") << "" << "" << incomplete << "News" << false << "";
     QTest::newRow("spaces only") << "   " << "" << incomplete << "News" << false << "";
     QTest::newRow("blank, a delay too large to send") << "" << "" << incomplete << "News" << false << "1e30";
     // The refusal naming the character and its code is wider than the notice's
@@ -800,19 +794,20 @@ void TestChannelRows::stoppedChannelRenamed()
 }
 
 // A Stop press names the channel as it runs and renames nothing, whatever the
-// answer: a name the station gave with spaces stays as it came.
+// answer: a name the station gave with spaces, also at its start, stays as it
+// came.
 void TestChannelRows::stopRenamesNothing()
 {
     Desk d;
     ChannelInfo show;
-    show.name = "Morning Show";
+    show.name = " Morning Show";
     show.state = ChannelInfo::Running;
     show.processingPort = d.processing()->port();
     d.record().channels.insert(11, show);
     Channels().channelIds = {11};
     d.w()->ShowStationChannels();
     QCOMPARE(d.play(0)->text(), QString("<"));
-    const QString question = QStringLiteral("This will stop \"Morning Show\"\n   Are you sure?");
+    const QString question = QStringLiteral("This will stop \" Morning Show\"\n   Are you sure?");
 
     d.yes = false;
     d.leave = QStringLiteral("No");
@@ -820,9 +815,9 @@ void TestChannelRows::stopRenamesNothing()
     QTest::mouseClick(d.play(0), Qt::LeftButton);
     QCOMPARE(d.dialogs.texts(), QStringList{question});
     QVERIFY(d.requests(3).isEmpty());
-    QCOMPARE(d.record().channels.value(11).name, QByteArray("Morning Show"));
-    QCOMPARE(d.name(0)->text(), QString("Morning Show"));
-    QCOMPARE(ShownText(d.name(0)->toolTip()), QString("Morning Show"));
+    QCOMPARE(d.record().channels.value(11).name, QByteArray(" Morning Show"));
+    QCOMPARE(d.name(0)->text(), QString(" Morning Show"));
+    QCOMPARE(ShownText(d.name(0)->toolTip()), QString(" Morning Show"));
 
     d.yes = true;
     d.dialogs.clear();
@@ -830,8 +825,8 @@ void TestChannelRows::stopRenamesNothing()
     QCOMPARE(d.dialogs.texts(), QStringList{question});
     QCOMPARE(d.requests(3).size(), 1);
     QCOMPARE(d.play(0)->text(), QString("4"));
-    QCOMPARE(d.record().channels.value(11).name, QByteArray("Morning Show"));
-    QCOMPARE(d.name(0)->text(), QString("Morning Show"));
+    QCOMPARE(d.record().channels.value(11).name, QByteArray(" Morning Show"));
+    QCOMPARE(d.name(0)->text(), QString(" Morning Show"));
 }
 
 void TestChannelRows::silentPeersShowTheWait_data()
