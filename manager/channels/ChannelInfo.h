@@ -73,6 +73,10 @@ struct ChannelInfo {
     std::array<qint32, 4> hlsValuesD{};
     std::array<HlsSettingsBlock, 2> hls;
 
+    // The name the station was started with, kept here once the channel is
+    // renamed: a restart carries no name. Not part of the record's bytes.
+    QByteArray nameAtStation;
+
     // The bytes the record was decoded from (empty for a record built here).
     QByteArray source;
 

@@ -6,6 +6,7 @@
 #include "ui_StartScreenDialog.h"
 
 #include "ChannelArea.h"
+#include "ChannelFrames.h"
 #include "ChannelRequests.h"
 #include "ChannelRowValues.h"
 #include "ChannelRowWidgets.h"
@@ -27,7 +28,9 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <cmath>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -53,6 +56,32 @@ std::optional<float> typedNumber(const QString &text)
 float numberOf(const QString &text)
 {
     return typedNumber(text).value_or(0.0f);
+}
+
+// A start carries the delay and prescale as their "%f" text cut to a few bytes.
+// A value whose cut text would say another number (1e30 goes as "10000") cannot
+// be carried: only the decimals the cut leaves out may differ.
+bool carriedWhole(float value, int width)
+{
+    const QByteArray cut = ChannelFrames::FormatCut(value, width);
+    bool ok = false;
+    const double carried = cut.toDouble(&ok);
+    const int point = cut.indexOf('.');
+    const int decimals = point < 0 ? 0 : cut.size() - point - 1;
+    return ok && qAbs(double(value) - carried) < std::pow(10.0, -decimals);
+}
+
+// The refusal of a delay or prescale text a start could not carry, or empty.
+QString numberRefusal(const QString &text, const QString &label, int width)
+{
+    const std::optional<float> value = typedNumber(text);
+    if (!value)
+        return QStringLiteral("%1 must be a number (such as 1.5).").arg(label);
+    if (!carriedWhole(*value, width)) {
+        const QString highest(width, QLatin1Char('9'));
+        return QStringLiteral("%1 must be a number from -%2 to %3.").arg(label, highest.left(width - 1), highest);
+    }
+    return QString();
 }
 
 void setButton(QToolButton *b, const QString &glyph, const QString &tip)
@@ -136,28 +165,15 @@ void ServerDialog::Play()
     // A stopped channel's field may hold a new name the operator typed over the
     // old one; it becomes the channel's name below.
     const bool retyped = glyph == kPlay && v.nameField->text() != name;
-    // What is typed travels one byte a character, and the delay and prescale as
-    // numbers: a name beyond Latin-1 would reach the record as "?", a delay or
-    // prescale that is no number would go on air as 0. Such a text is refused
-    // before anything is taken, the row left as it was.
-    if (glyph == kConfigure || glyph == kPlay) {
-        QString refusal;
-        QLineEdit *refused = nullptr;
-        if (typedName || retyped) {
-            refusal = Separators::beyondLatin1RefusalText(QStringLiteral("Channel Name"), v.nameField->text());
-            refused = v.nameField;
-        }
-        const std::pair<QLineEdit *, QString> numbers[] = {{delay, QStringLiteral("Delay")},
-                                                           {prescale, QStringLiteral("Prescale")}};
-        for (const auto &[field, label] : numbers) {
-            if (refusal.isEmpty() && field && !typedNumber(field->text())) {
-                refusal = QStringLiteral("%1 must be a number (such as 1.5).").arg(label);
-                refused = field;
-            }
-        }
+    // What is typed travels one byte a character: a name beyond Latin-1 would
+    // reach the record as "?". It is refused before anything is taken, the row
+    // left as it was.
+    if ((glyph == kConfigure || glyph == kPlay) && (typedName || retyped)) {
+        const QString refusal =
+            Separators::beyondLatin1RefusalText(QStringLiteral("Channel Name"), v.nameField->text());
         if (!refusal.isEmpty()) {
             ShowChannelMessage(refusal, 250);
-            refused->setFocus();
+            v.nameField->setFocus();
             return;
         }
     }
@@ -169,17 +185,21 @@ void ServerDialog::Play()
         ShowChannelMessage(QStringLiteral("Incomplete information, channel can't be configured."), 290);
         return;
     }
-    // The name without its spaces goes into the field it came from; a field the
-    // operator typed a new name into keeps it for the step below.
-    if (typedName || name.contains(' ')) {
+    // A name goes without its spaces. A stopped channel takes its name from the
+    // field below, and a Stop press renames nothing: the question names the
+    // channel as it runs, whatever the answer.
+    auto withoutSpaces = [](const QString &text) { return text.trimmed().remove(' '); };
+    if (glyph == kConfigure && (typedName || name.contains(' '))) {
         name.remove(' ');
         SetChannelName(v.nameField, name);
-        if (!retyped)
-            v.nameField->setText(name);
+        v.nameField->setText(name);
     }
     if (glyph == kConfigure) {
+        // The station keeps the name a channel was started with, also after a
+        // rename here: a second channel of that name is refused too.
         for (const ChannelInfo &c : qAsConst(station->channels)) {
-            if (c.name == name.toLatin1().left(ChannelInfo::NameSize)) {
+            const QByteArray wanted = name.toLatin1().left(ChannelInfo::NameSize);
+            if (c.name == wanted || (!c.nameAtStation.isEmpty() && c.nameAtStation == wanted)) {
                 ShowChannelMessage(QStringLiteral("Channel With this name is already running."), 250);
                 SetChannelName(v.nameField, QString());
                 return;
@@ -187,17 +207,38 @@ void ServerDialog::Play()
         }
     }
     if (glyph == kPlay) {
-        const QString text = v.nameField->text();
+        const QString text = withoutSpaces(v.nameField->text());
+        if (text.isEmpty()) {
+            ShowChannelMessage(QStringLiteral("Incomplete information, channel can't be configured."), 290);
+            return;
+        }
         for (int r = 0; r < g_StartScreenUi.channelsDetailsTable->rowCount(); ++r) {
             QLineEdit *other = r == row ? nullptr : ChannelNameField(r);
-            if (other && other->text() == text) {
+            if (other && withoutSpaces(other->text()) == text) {
                 ShowChannelMessage(QStringLiteral("Channel With this name is already running."), 250);
                 SetChannelName(v.nameField, QString());
                 return;
             }
         }
         name = text;
+    }
+    // The delay and prescale are read as numbers once the name is settled; one
+    // the start's few bytes cannot carry is refused, as one that is no number.
+    if (glyph == kConfigure || glyph == kPlay) {
+        const std::tuple<QLineEdit *, QString, int> numbers[] = {{delay, QStringLiteral("Delay"), 5},
+                                                                 {prescale, QStringLiteral("Prescale"), 6}};
+        for (const auto &[field, label, width] : numbers) {
+            const QString refusal = field ? numberRefusal(field->text(), label, width) : QString();
+            if (!refusal.isEmpty()) {
+                ShowChannelMessage(refusal, 250);
+                field->setFocus();
+                return;
+            }
+        }
+    }
+    if (glyph == kPlay) {
         SetChannelName(v.nameField, name);
+        v.nameField->setText(name);
     }
     v.name = name.toLatin1().left(ChannelInfo::NameSize);
     v.nameField->setReadOnly(true);
@@ -343,8 +384,11 @@ void ServerDialog::UpdateConfiguredChannel(int row, ChannelRowValues &v)
         return;
     }
     ChannelInfo record = station->channels.value(v.channelId);
-    if (record.name != v.name) {
+    if (v.play->text() != kStop && record.name != v.name) {
         OnRunningChannelRenamed(row);
+        // The restart tells the station no name: it goes on by the first one.
+        if (record.nameAtStation.isEmpty())
+            record.nameAtStation = record.name;
         record.name = v.name;
         station->channels.insert(v.channelId, record);
     }

@@ -63,6 +63,7 @@ private slots:
     void rowTextsRefusedAsPlayed();
     void stoppedChannelRenamed_data();
     void stoppedChannelRenamed();
+    void stopRenamesNothing();
     void silentPeersShowTheWait_data();
     void silentPeersShowTheWait();
     void stopQuestionLeftWithoutYes_data();
@@ -448,12 +449,16 @@ void TestChannelRows::startAbandonedOrRefused_data()
     QTest::addColumn<int>("refusal");     // 0: accepted
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("starts");
-    QTest::newRow("no name") << "" << "48000" << 0 << "Incomplete information, channel can't be configured." << 0;
-    QTest::newRow("sample rate question closed") << "News" << "" << 0 << "Select Sample Rate" << 0;
-    QTest::newRow("rate refused") << "News" << "32000" << 1 << "Sampling rate not supported" << 1;
-    QTest::newRow("device refused") << "News" << "32000" << 2 << "Device Can't be selected" << 1;
+    QTest::addColumn<QString>("delay");   // typed into the delay field; empty: left as the row has it
+    const QString incomplete = QStringLiteral("Incomplete information, channel can't be configured.");
+    QTest::newRow("no name") << "" << "48000" << 0 << incomplete << 0 << "";
+    // The name is looked at before the delay is read as a number.
+    QTest::newRow("no name, a delay that is no number") << "" << "48000" << 0 << incomplete << 0 << "1,5";
+    QTest::newRow("sample rate question closed") << "News" << "" << 0 << "Select Sample Rate" << 0 << "";
+    QTest::newRow("rate refused") << "News" << "32000" << 1 << "Sampling rate not supported" << 1 << "";
+    QTest::newRow("device refused") << "News" << "32000" << 2 << "Device Can't be selected" << 1 << "";
     QTest::newRow("other refusal") << "News" << "32000" << 7
-                                   << "Unknown Error, try different configuration for output device" << 1;
+                                   << "Unknown Error, try different configuration for output device" << 1 << "";
 }
 
 void TestChannelRows::startAbandonedOrRefused()
@@ -463,14 +468,20 @@ void TestChannelRows::startAbandonedOrRefused()
     QFETCH(int, refusal);
     QFETCH(QString, message);
     QFETCH(int, starts);
+    QFETCH(QString, delay);
     Desk d;
     writeProfiles({"Talk"});
     d.rate = rate;
     if (refusal)
         d.station->setAckAnswer(StationMessage::StartChannel, StationStandin::AckAnswer::Refuse, 0, quint16(refusal));
     QCOMPARE(d.addRow(name), 0);
+    if (!delay.isEmpty())
+        retypeText(d.cell<QLineEdit>(0, ServerDialog::DelayColumn), delay);
+    d.dialogs.clear();
     QTest::mouseClick(d.play(0), Qt::LeftButton);
     QCOMPARE(d.dialogs.lastText(), message);
+    if (message.startsWith("Incomplete"))
+        QCOMPARE(d.dialogs.texts(), QStringList{message});
     QCOMPARE(d.messages(StationMessage::StartChannel).size(), starts);
     QCOMPARE(d.play(0)->text(), QString("@"));
     QCOMPARE(d.idOf(0), 0ULL);
@@ -619,6 +630,19 @@ void TestChannelRows::rowTextsRefusedAsPlayed_data()
                                                             << prescaleNoNumber << "2.0" << "prescale=\"2.0000\"\n";
     QTest::newRow("stopped channel's delay, a comma") << true << delay << "3,5" << delayNoNumber << "3.5"
                                                       << "delay=\"3.5\\0\"\n";
+    // A start carries the delay in 5 bytes and the prescale in 6 of "%f" text: a
+    // value whose text would be cut short of its point would go on air as another
+    // number (1e30 as 10000). Decimals cut off stay as they were.
+    const QString delayTooLarge = QStringLiteral("Delay must be a number from -9999 to 99999.");
+    const QString prescaleTooLarge = QStringLiteral("Prescale must be a number from -99999 to 999999.");
+    QTest::newRow("new channel's delay, 1e30") << false << delay << "1e30" << delayTooLarge << "9999"
+                                               << "delay=\"9999.\"\n";
+    QTest::newRow("new channel's delay, 9e9") << false << delay << "9e9" << delayTooLarge << "1e4"
+                                              << "delay=\"10000\"\n";
+    QTest::newRow("new channel's prescale, 1e6") << false << prescale << "1e6" << prescaleTooLarge << "-10"
+                                                 << "prescale=\"-10.00\"\n";
+    QTest::newRow("stopped channel's delay, 1e30") << true << delay << "1e30" << delayTooLarge << "2.5"
+                                                   << "delay=\"2.5\\0\"\n";
 }
 
 // What is typed into a row goes out one byte a character, and a delay or
@@ -678,17 +702,26 @@ void TestChannelRows::stoppedChannelRenamed_data()
     QTest::addColumn<QString>("other");     // a second row's name; empty: none
     QTest::addColumn<QString>("message");   // empty: none
     QTest::addColumn<QString>("named");     // the record's name afterwards
-    QTest::addColumn<bool>("laidOut");      // the refusal fits its notice as laid out (250 x 100)
+    QTest::addColumn<bool>("laidOut");      // the refusal's notice is the 250 x 100 one as laid out
+    QTest::addColumn<QString>("delay");     // typed into the delay field; empty: left as it is
+    const QString incomplete = QStringLiteral("Incomplete information, channel can't be configured.");
     QTest::newRow("a new name, as long as the field takes") << "SportAndWeather12345" << "" << ""
-                                                            << "SportAndWeather12345" << true;
-    QTest::newRow("the same name") << "News" << "" << "" << "News" << true;
+                                                            << "SportAndWeather12345" << true << "";
+    QTest::newRow("the same name") << "News" << "" << "" << "News" << true << "";
+    // Spaces go as a new name's do, at the press that renames.
+    QTest::newRow("a name with spaces") << " Morning Show " << "" << "" << "MorningShow" << true << "";
     QTest::newRow("another row's name") << "Sport" << "Sport" << "Channel With this name is already running."
-                                        << "News" << true;
+                                        << "News" << true << "";
+    QTest::newRow("another row's name, spaced") << "Spo rt" << " Sport" << "Channel With this name is already running."
+                                                << "News" << true << "";
+    // A blank name is refused as a new row's is; the name comes before the delay.
+    QTest::newRow("spaces only") << "   " << "" << incomplete << "News" << false << "";
+    QTest::newRow("blank, a delay too large to send") << "" << "" << incomplete << "News" << false << "1e30";
     // The refusal naming the character and its code is wider than the notice's
     // room: the notice widens to show it whole.
     QTest::newRow("beyond Latin-1") << QString::fromUtf8("\u0421\u043f\u043e\u0440\u0442") << ""
                                     << QString::fromUtf8("Channel Name must not contain \"\u0421\" (U+0421).") << "News"
-                                    << false;
+                                    << false << "";
 }
 
 // A stopped channel takes the name typed over its old one as it is played: the
@@ -702,6 +735,7 @@ void TestChannelRows::stoppedChannelRenamed()
     QFETCH(QString, message);
     QFETCH(QString, named);
     QFETCH(bool, laidOut);
+    QFETCH(QString, delay);
     Desk d;
     writeProfiles({"Talk"});
     QCOMPARE(d.addRow("News"), 0);
@@ -713,6 +747,8 @@ void TestChannelRows::stoppedChannelRenamed()
         QCOMPARE(d.addRow(other), 1);
 
     retypeText(d.name(0), typed);
+    if (!delay.isEmpty())
+        retypeText(d.cell<QLineEdit>(0, ServerDialog::DelayColumn), delay);
     d.dialogs.clear();
     QTest::mouseClick(d.play(0), Qt::LeftButton);
     QCOMPARE(d.dialogs.texts(), message.isEmpty() ? QStringList() : QStringList{message});
@@ -722,6 +758,8 @@ void TestChannelRows::stoppedChannelRenamed()
         QCOMPARE(d.play(0)->text(), QString("4"));
         QCOMPARE(d.record().channels.value(id).state, int(ChannelInfo::Stopped));
         QCOMPARE(d.name(0)->text(), typed);
+        // Only another row's name clears the old one from the tool tip.
+        QCOMPARE(ShownText(d.name(0)->toolTip()), QString(other.isEmpty() ? "News" : ""));
         const QSize notice = d.notices.value(message);
         QVERIFY2((notice == QSize(250, 100)) == laidOut && notice.height() == 100,
                  qPrintable(QString("%1 x %2").arg(notice.width()).arg(notice.height())));
@@ -741,6 +779,54 @@ void TestChannelRows::stoppedChannelRenamed()
     d.dialogs.clear();
     QTest::mouseClick(d.play(0), Qt::LeftButton);
     QCOMPARE(d.dialogs.texts(), QStringList{"This will stop \"" + named + "\"\n   Are you sure?"});
+    QCOMPARE(d.record().channels.value(id).name, named.toLatin1());
+    QCOMPARE(d.name(0)->text(), named);
+
+    // The station was told no new name: it still runs "News", and a new row of
+    // that name would start a second one there.
+    d.yes = true;
+    QCOMPARE(d.addRow("News"), 1);
+    d.dialogs.clear();
+    QTest::mouseClick(d.play(1), Qt::LeftButton);
+    QCOMPARE(d.dialogs.texts(), QStringList{"Channel With this name is already running."});
+    QCOMPARE(d.messages(StationMessage::StartChannel).size(), 1);
+    QCOMPARE(d.play(1)->text(), QString("@"));
+}
+
+// A Stop press names the channel as it runs and renames nothing, whatever the
+// answer: a name the station gave with spaces, also at its start, stays as it
+// came.
+void TestChannelRows::stopRenamesNothing()
+{
+    Desk d;
+    ChannelInfo show;
+    show.name = " Morning Show";
+    show.state = ChannelInfo::Running;
+    show.processingPort = d.processing()->port();
+    d.record().channels.insert(11, show);
+    Channels().channelIds = {11};
+    d.w()->ShowStationChannels();
+    QCOMPARE(d.play(0)->text(), QString("<"));
+    const QString question = QStringLiteral("This will stop \" Morning Show\"\n   Are you sure?");
+
+    d.yes = false;
+    d.leave = QStringLiteral("No");
+    d.dialogs.clear();
+    QTest::mouseClick(d.play(0), Qt::LeftButton);
+    QCOMPARE(d.dialogs.texts(), QStringList{question});
+    QVERIFY(d.requests(3).isEmpty());
+    QCOMPARE(d.record().channels.value(11).name, QByteArray(" Morning Show"));
+    QCOMPARE(d.name(0)->text(), QString(" Morning Show"));
+    QCOMPARE(ShownText(d.name(0)->toolTip()), QString(" Morning Show"));
+
+    d.yes = true;
+    d.dialogs.clear();
+    QTest::mouseClick(d.play(0), Qt::LeftButton);
+    QCOMPARE(d.dialogs.texts(), QStringList{question});
+    QCOMPARE(d.requests(3).size(), 1);
+    QCOMPARE(d.play(0)->text(), QString("4"));
+    QCOMPARE(d.record().channels.value(11).name, QByteArray(" Morning Show"));
+    QCOMPARE(d.name(0)->text(), QString(" Morning Show"));
 }
 
 void TestChannelRows::silentPeersShowTheWait_data()
