@@ -6,7 +6,7 @@
 #include <QPointer>
 
 // Calls the engine takes but answers late: a reply that comes after the
-// receive bound.
+// receive bound, and a START it carries out once it goes on.
 class TstLateCallLines : public CallTest
 {
     Q_OBJECT
@@ -72,6 +72,57 @@ private slots:
         QCOMPARE(cb->sent("12"), QList<QByteArray>({"12$2$bob", "12$2$bob"}));
         QCOMPARE(cb->calls()->columnCount(), 0);
         QVERIFY(cb->callPages().isEmpty());
+    }
+
+    // START for Bob while the engine is stopped (kill -STOP): the Call goes
+    // unanswered. Carried out once the engine goes on, the call gets the line
+    // START makes for a call taken in time: its tab, and its page, which the
+    // tab brings back once the phonebook is shown. Refused, no line is made.
+    void lateStartGetsItsCallLine_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("carried out") << false;
+        QTest::newRow("refused") << true;
+    }
+    void lateStartGetsItsCallLine()
+    {
+        QFETCH(bool, refused);
+        const ShortReceiveLimit shortLimit(1500);
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        QVERIFY(cb->followEngineCall());
+        cb->engine().clearLog();
+        cb->engine().setPaused(true);
+        cb->connectTo({"Bob Baker"});
+        QCOMPARE(dialogs.texts(), QStringList{notAnswered()});
+        QCOMPARE(cb->calls()->columnCount(), 0);
+
+        if (refused)
+            cb->engine().script("12", EngineStandin::Response::refuse());
+        cb->engine().setPaused(false);
+        if (refused) {
+            QVERIFY(pollsGoOn());
+            QCOMPARE(cb->calls()->columnCount(), 0);
+            QVERIFY(cb->callPages().isEmpty());
+            QCOMPARE(dialogs.texts(), QStringList{notAnswered()});
+            return;
+        }
+        QTRY_COMPARE(cb->calls()->columnCount(), 1);
+        CallPage *bob = cb->w->Calls.Lines.PageAt(cb->calls(), 0);
+        QVERIFY(bob);
+        QCOMPARE(cb->tab(0)->toolTip(), QString("Bob Baker"));
+        QCOMPARE(cb->w->Calls.MirroredPage.data(), bob);
+        QCOMPARE(cb->shownPage(), bob);
+        QTRY_COMPARE(CallBench::tile(bob, 0)->GetStatusLabel()->text(), QString("Connected"));
+        QCOMPARE(cb->callPages(), QList<CallPage *>{bob});
+        QCOMPARE(cb->sent("12"), QList<QByteArray>{"12$2$bob"});
+
+        QTest::mouseClick(g_MainForm.phonebookTb, Qt::LeftButton);
+        QCOMPARE(g_MainForm.phoneAreaStackWidget->currentIndex(), 0);
+        const QRect tab = cb->calls()->visualRect(cb->calls()->model()->index(0, 0));
+        QTest::mouseClick(cb->calls()->viewport(), Qt::LeftButton, {}, tab.center());
+        QCOMPARE(cb->shownPage(), bob);
+        QCOMPARE(dialogs.texts(), QStringList{notAnswered()});
     }
 };
 
