@@ -141,8 +141,11 @@ QString FileRefusal(const QString &path, bool exists)
     if (exists && !file.isDir()
         && ::faccessat(AT_FDCWD, QFile::encodeName(file.absolutePath()).constData(), W_OK | X_OK, AT_EACCESS) == 0)
         return QString();
+    // The probe never creates anything a link points to: a name that is there
+    // (a link whose target is missing too) is only opened, a new one is made
+    // only where no entry of that name exists.
     QFile probe(path);
-    if (!probe.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!probe.open(QIODevice::WriteOnly | (exists ? QIODevice::Append | QIODevice::ExistingOnly : QIODevice::NewOnly)))
         return probe.errorString();
     probe.close();
     if (!exists)
@@ -158,7 +161,11 @@ bool CReportRecorder::Record(int deviceIndex, const QString &path, bool mp3)
     // What can be known without opening the device is checked while a
     // recording still running goes on: a report that cannot start for it
     // costs that recording nothing.
-    const bool fileExisted = QFileInfo::exists(path);
+    // A symbolic link whose target is missing is an older entry of that name
+    // all the same: it is replaced as an older file is, and nothing is made
+    // where it points.
+    const QFileInfo chosen(path);
+    const bool fileExisted = chosen.exists() || chosen.isSymLink();
     if (const QString why = FileRefusal(path, fileExisted); !why.isEmpty()) {
         Fail(QStringLiteral("The report cannot be recorded: the file %1 cannot be written (%2).").arg(path, why));
         return false;

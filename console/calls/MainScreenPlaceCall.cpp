@@ -36,7 +36,8 @@ const int MaxConferences = 2;
 
 }
 
-bool MainScreen::SendPlaceCall(bool hostCall, const QString &target, bool holdsLines)
+bool MainScreen::SendPlaceCall(bool hostCall, const QString &target, bool holdsLines,
+                               const LateEngineCommands::StartLine *line)
 {
     const QString error = CallRules::DialTargetError(target);
     if (!error.isEmpty()) {
@@ -55,6 +56,11 @@ bool MainScreen::SendPlaceCall(bool hostCall, const QString &target, bool holdsL
         EngineCommand::Send(EngineCommand::PlaceCall(hostCall, target), [&](const EngineCommand::Result &r) {
             LateAnswers.Call = r.unanswered ? r.exchange : 0;
             LateAnswers.CallHoldsLines = holdsLines && LateAnswers.Call != 0;
+            LateAnswers.CallLine.reset();
+            if (line && LateAnswers.Call != 0) {
+                LateAnswers.CallLine = *line;
+                LateAnswers.CallLine->exchange = LateAnswers.Call;
+            }
         });
     if (!result.accepted())
         return false;   // the connection failure, "Call Command Failed!!!" or the silence has been told
@@ -246,16 +252,22 @@ void MainScreen::StartOutgoingSingleCall()
         return;
     }
 
-    // The line and its page stand for a call the engine has taken.
-    if (!SendPlaceCall(false, ContactRules::PhonebookEntryKey(contact)))
+    // The line and its page stand for a call the engine has taken, also one it
+    // takes late (SettleLateCallLine).
+    const LateEngineCommands::StartLine line{0, contact, chosen.ContactIndex, autoDialRunning};
+    if (!SendPlaceCall(false, ContactRules::PhonebookEntryKey(contact), false, &line))
         return;
+    OpenSingleCallLine(contact, chosen.ContactIndex, autoDialRunning);
+}
 
+void MainScreen::OpenSingleCallLine(const friendsProfile &contact, int contactIndex, bool autoDialRunning)
+{
     ::CallAvailable = 1;
     {
         QMutexLocker lock(&Calls.CallLineCountLock);
         ++Calls.CallLineCount;
     }
-    MarkEngineCallLine(AddCallLine(contact, {chosen.ContactIndex}, false, -1));
+    MarkEngineCallLine(AddCallLine(contact, {contactIndex}, false, -1));
 
     if (Calls.PendingIncomingKind == 0)
         NewCall(contact);

@@ -234,10 +234,12 @@ void MainScreen::GetStatus()
         return;
     int level = 0;
     QString callState, participantStatus, incomingCodec, outgoingCodec;
+    quint64 stateExchange = 0;
     {
         QMutexLocker lock(&g_GetCurrentStatusThread.m_csStatus);
         level = g_GetCurrentStatusThread.m_nLevel[0];
         callState = g_GetCurrentStatusThread.m_strCallState;
+        stateExchange = g_GetCurrentStatusThread.m_exchange;
         participantStatus = g_GetCurrentStatusThread.m_strCodec;
         incomingCodec = g_GetCurrentStatusThread.m_strStatus5;
         outgoingCodec = g_GetCurrentStatusThread.m_strStatus6;
@@ -283,6 +285,7 @@ void MainScreen::GetStatus()
                 RestoreCallPage(calls);
         }
     }
+    SettleLateCallLine(callState, stateExchange);
     if (callState == onCall)
         UpdateCallPageStatus(participantStatus, incomingCodec);
 }

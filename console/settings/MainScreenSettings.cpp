@@ -269,6 +269,11 @@ void MainScreen::OnSettingsSave()
         return;
     }
 
+    // A Save the engine may still carry out is not sent a second time; the
+    // dialog stays open on what the operator chose.
+    if (StillAwaitsEngine(LateAnswers.SettingsSave, QStringLiteral("Save Settings")))
+        return;
+
     // Nothing of a Save is in force before the engine has taken it: a refused
     // field, a refusal by the engine or its silence leave the settings as they
     // were, and Cancel closes the dialog on them.

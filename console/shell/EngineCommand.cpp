@@ -279,6 +279,15 @@ Result exchange(const QByteArray &command, int replySize, bool owedByEnd, bool o
         const int n = server.Receive(buffer.data(), replySize);
         if (n > 0)
             result.reply = buffer.left(n);
+        // A reply that did not come whole in time is not an empty one: the
+        // engine has the command and what it made of it is not known, as with
+        // a silence before the acknowledgement (a Call it reports "Participant
+        // Offline" for late is not a call placed).
+        if (n < 0) {
+            result.outcome = Outcome::Refused;
+            result.unanswered = true;
+            result.reply.clear();
+        }
     }
     server.Close();
     return result;

@@ -33,8 +33,9 @@ struct Result {
     Outcome outcome = Outcome::NoConnection;
     QByteArray reply;   // empty unless accepted and the command has a reply
     // Refused by silence: the engine took the connection and the command and
-    // answered nothing within the limit. A stopped or busy engine reads it when
-    // it goes on, and most likely carries it out then.
+    // answered nothing within the limit, or acknowledged it and left its reply
+    // unfinished at the limit. A stopped or busy engine reads it when it goes
+    // on, and most likely carries it out then.
     bool unanswered = false;
     // The exchange's place among the connections the engine took, counted from 1
     // (0: no connection was made).

@@ -20,6 +20,7 @@
 #include <QStringList>
 #include <QSystemTrayIcon>
 #include <functional>
+#include <optional>
 
 class QAbstractButton;
 class CAddFixedIP;
@@ -470,6 +471,15 @@ public:
         quint64 SettingsSave = 0;    // "16$": the engine may hold the settings sent
         quint64 Call = 0;            // "12$": the engine's call is the one to show
         bool CallHoldsLines = false; // the call asked the open lines to be held
+        // The line START makes for its call, kept while that call is unanswered
+        // and until the engine's status after it shows whether it was placed.
+        struct StartLine {
+            quint64 exchange = 0;    // the Call's
+            friendsProfile contact;
+            int contactIndex = -1;
+            bool autoDialRunning = false;
+        };
+        std::optional<StartLine> CallLine;
         // What the unanswered Save sent: the values, the auto-dial list and the
         // allowed callers, to be found again in the settings the engine holds.
         QStringList SettingsSent, AutoDialSent, AllowedCallersSent;
@@ -840,7 +850,16 @@ public:
     // "12$": true when the engine took the call (accepted, and its reply refuses
     // nothing); the refusals have been shown. `holdsLines`: the open lines are
     // held once the engine takes it, also when it takes it late.
-    bool SendPlaceCall(bool hostCall, const QString &target, bool holdsLines = false);
+    // `line`: START's line for the call, made later should the engine take
+    // the call late.
+    bool SendPlaceCall(bool hostCall, const QString &target, bool holdsLines = false,
+                       const LateEngineCommands::StartLine *line = nullptr);
+    // What START does once the engine has taken its call: the call line, its
+    // page and the single call's set-up.
+    void OpenSingleCallLine(const friendsProfile &contact, int contactIndex, bool autoDialRunning);
+    // A START the engine took late gets its line once the engine's status
+    // after it shows that call (`stateExchange`: the status's exchange).
+    void SettleLateCallLine(const QString &callState, quint64 stateExchange);
     // Runs a console-to-console text on a thread of its own (mode "lan").
     void StartPeerText(const QString &peer, const QString &text);
     void PrepareLocalSipAccount(int port, const QString &identity);

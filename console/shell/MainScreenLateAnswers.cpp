@@ -15,8 +15,11 @@
 
 #include "AfterWaits.h"
 #include "CMsgBox.h"
+#include "ConferenceRules.h"
 #include "EngineCommand.h"
 #include "LoggedInScreen.h"
+
+#include <utility>
 
 namespace {
 
@@ -104,6 +107,25 @@ bool MainScreen::SettleLateCommands()
         });
     }
     return signedIn && LoginState != 1;
+}
+
+void MainScreen::SettleLateCallLine(const QString &callState, quint64 stateExchange)
+{
+    // Decided by a status the engine gave after it read the Call: before it
+    // the call cannot show yet. Not inside a wait: the status display run
+    // again by the wait of its own mirror step would find the call's page not
+    // built yet; a later status decides.
+    if (!LateAnswers.CallLine || LateAnswers.Call != 0 || stateExchange <= LateAnswers.CallLine->exchange
+        || AfterWaits::Open())
+        return;
+    const LateEngineCommands::StartLine line = *std::exchange(LateAnswers.CallLine, std::nullopt);
+    // Only the call START asked for, now mirrored on a page of its own, gets
+    // START's line: a call the engine refused or another call it has gets none.
+    if (callState != QLatin1String("On Call") || !OwnMirroredPage() || !Calls.MirroredCall || ShutdownStarted
+        || LoginState != 1 || SingleCallLineWith(line.contact.Identity) >= 0
+        || ConferenceRules::MirrorLine(Calls.MirroredCall->contactIndices, {{line.contactIndex}}, 0) != 0)
+        return;
+    OpenSingleCallLine(line.contact, line.contactIndex, line.autoDialRunning);
 }
 
 QString MainScreen::LateNotKnownText(const char *done, const char *command)

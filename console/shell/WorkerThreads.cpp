@@ -105,7 +105,7 @@ bool SendRecordedDataThread::GoesOn(bool (*handedOver)())
     return m_looping;
 }
 
-void GetCurrentStatusThread::Store(const EngineStatusReply &r)
+void GetCurrentStatusThread::Store(const EngineStatusReply &r, quint64 exchange)
 {
     QMutexLocker lock(&m_csStatus);
     m_presence = r.presence;
@@ -115,6 +115,7 @@ void GetCurrentStatusThread::Store(const EngineStatusReply &r)
     m_strCodec = r.codec;
     m_strStatus5 = r.status5;
     m_strStatus6 = r.status6;
+    m_exchange = exchange;
 }
 
 bool GetCurrentStatusThread::PollOnce()
@@ -130,7 +131,7 @@ bool GetCurrentStatusThread::PollOnce()
     EngineStatusReply reply;
     if (!result.accepted() || !ParseEngineStatusReply(result.reply, reply))
         return false;
-    Store(reply);
+    Store(reply, result.exchange);
     // For an end at once that cannot ask the window, which may be busy with
     // what this reply shows (a call page to build).
     EngineCommand::NoteEngineCall(result.exchange,

@@ -26,10 +26,12 @@ public:
     QString m_strStatus6;
     int m_nLevel[5] = {0, 0, 0, 0, 0};
     QStringList m_presence;
+    // The place of the exchange whose reply is stored (EngineCommand::Result::exchange).
+    quint64 m_exchange = 0;
     QRecursiveMutex m_csStatus;
 
     // Stores a parsed reply under m_csStatus.
-    void Store(const EngineStatusReply &reply);
+    void Store(const EngineStatusReply &reply, quint64 exchange = 0);
     // One exchange: true when a reply was stored.
     bool PollOnce();
 

@@ -60,9 +60,12 @@ Result Send(const QString &address, int instance, Code code, const QByteArray &a
             QByteArray buffer(PhoneBookSize, '\0');
             const int n = server.Receive(buffer.data(), PhoneBookSize);
             result.reply = buffer.left(qMax(0, n));
+            result.replyMissing = n < 0;
         }
     });
-    if (whileOpen && result.accepted())
+    // A reply that did not come whole in time tells nothing (an empty book
+    // would say nobody is online): as an unanswered command, nothing is shown.
+    if (whileOpen && result.accepted() && !result.replyMissing)
         whileOpen(result);
     server.Close();
     return result;

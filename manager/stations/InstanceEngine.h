@@ -19,6 +19,7 @@ struct Result {
     bool connected = false;
     int ack = 0;            // the acknowledgement read (1 = accepted), 0 when none was read
     QByteArray reply;       // PhoneBook: at most 1000 bytes
+    bool replyMissing = false;   // PhoneBook: accepted, but its reply did not come whole in time
     bool accepted() const { return connected && ack == 1; }
 };
 

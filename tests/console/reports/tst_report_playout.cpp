@@ -658,24 +658,28 @@ private slots:
         QTest::addColumn<QString>("device");      // what the device does for it
         QTest::addColumn<QString>("message");     // %1 the next report's file, %2 the first's
         QTest::addColumn<bool>("firstGoesOn");
+        QTest::addColumn<bool>("danglingLink");   // the older entry of that name links to a file that is not there
         const QString stopped = " The report %2 was stopped for it; what was recorded is kept in it.";
         QTest::newRow("a folder that does not exist")
             << "missing/Second.wav" << "opens"
-            << "The report cannot be recorded: the file %1 cannot be written (No such file or directory)." << true;
+            << "The report cannot be recorded: the file %1 cannot be written (No such file or directory)." << true << false;
         QTest::newRow("a device named at 48 kHz")
             << "reports/Second.wav" << "48 kHz"
-            << "The report cannot be recorded: the input device delivers 48000 Hz, reports are 44100 Hz." << true;
+            << "The report cannot be recorded: the input device delivers 48000 Hz, reports are 44100 Hz." << true << false;
         QTest::newRow("a device that fails to open")
             << "reports/Second.wav" << "fails to open"
-            << "This Input Device Cannot Be Used. As it failed to open !" + stopped << false;
+            << "This Input Device Cannot Be Used. As it failed to open !" + stopped << false << false;
+        QTest::newRow("a dangling link, a device that fails to open")
+            << "reports/Second.wav" << "fails to open"
+            << "This Input Device Cannot Be Used. As it failed to open !" + stopped << false << true;
         QTest::newRow("a device another program holds")
             << "reports/Second.wav" << "held elsewhere"
             << "This Input Device Cannot Be Used. As it failed to open ! It did not answer within 1 s: another "
                "program may be holding it." + stopped
-            << false;
+            << false << false;
         QTest::newRow("a device that will not start")
             << "reports/Second.wav" << "will not start"
-            << "The report cannot be recorded: the input device could not be started." + stopped << false;
+            << "The report cannot be recorded: the input device could not be started." + stopped << false << false;
     }
     void secondReportThatCannotStart()
     {
@@ -683,6 +687,7 @@ private slots:
         QFETCH(QString, device);
         QFETCH(QString, message);
         QFETCH(bool, firstGoesOn);
+        QFETCH(bool, danglingLink);
         FakeBackendScope fake;
         ScriptedDialogs dialogs;
         const QString first = reports.folder + "/First.wav";
@@ -694,7 +699,13 @@ private slots:
         const QString next = env.root() + '/' + chosen;
         const QByteArray older = "an older file of that name";
         const bool folderThere = QFileInfo(QFileInfo(next).path()).isDir();
-        if (folderThere)
+        const QString linkTarget = env.root() + "/Elsewhere.wav";
+        QFile::remove(linkTarget);
+        if (danglingLink) {
+            QFile::remove(next);
+            QVERIFY(QFile::link(linkTarget, next));
+        }
+        else if (folderThere)
             QVERIFY(Wav::Write(next, older));
         if (device == "48 kHz") {
             fake.backend.AddEndpoint(Flow::Capture, "Line In (Demo)", 48000, 2);
@@ -719,7 +730,12 @@ private slots:
         if (device == "held elsewhere")
             QVERIFY(wait.seen());
         QCOMPARE(turnedMeanwhile, firstGoesOn ? 1 : 0);
-        QCOMPARE(Wav::Read(next), folderThere ? older : QByteArray());
+        if (danglingLink) {
+            QCOMPARE(QFileInfo(next).symLinkTarget(), linkTarget);
+            QVERIFY2(!QFileInfo(linkTarget).exists() && !QFileInfo(linkTarget).isSymLink(), "a file was made where the link points");
+        } else {
+            QCOMPARE(Wav::Read(next), folderThere ? older : QByteArray());
+        }
         QStackedWidget *stack = g_MainForm.phoneAreaStackWidget;
 
         if (firstGoesOn) {
@@ -775,22 +791,32 @@ private slots:
     }
 
     // "File a Report" for the name of an older file replaces it, as the
-    // operator chose: also one that is read-only, in a folder he may write.
+    // operator chose: also one that is read-only, in a folder he may write,
+    // and a symbolic link to a file that is not there, which leaves nothing
+    // where it pointed.
     void fileAReportReplacesAnOlderFile_data()
     {
-        QTest::addColumn<bool>("readOnly");
-        QTest::newRow("writable") << false;
-        QTest::newRow("read-only, in a folder the operator may write") << true;
+        QTest::addColumn<QString>("older");
+        QTest::newRow("writable") << "writable";
+        QTest::newRow("read-only, in a folder the operator may write") << "read-only";
+        QTest::newRow("a link to a file that is not there") << "dangling link";
     }
     void fileAReportReplacesAnOlderFile()
     {
-        QFETCH(bool, readOnly);
+        QFETCH(QString, older);
         FakeBackendScope fake;
         ScriptedDialogs dialogs;
         const QString file = reports.folder + "/Interview.wav";
+        const QString linkTarget = env.root() + "/Elsewhere.wav";
+        QFile::remove(linkTarget);
         QDir().mkpath(reports.folder);
-        QVERIFY(Wav::Write(file, QByteArray(5000, 'o')));
-        if (readOnly)
+        if (older == "dangling link") {
+            QFile::remove(file);
+            QVERIFY(QFile::link(linkTarget, file));
+        }
+        else
+            QVERIFY(Wav::Write(file, QByteArray(5000, 'o')));
+        if (older == "read-only")
             QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         {
             const OperatorFilePermissions asTheOperator;
@@ -800,6 +826,8 @@ private slots:
         QTest::mouseClick(g_MainForm.phoneAreaStackWidget->currentWidget()->findChild<QToolButton *>("m_pSaveButton"),
                           Qt::LeftButton);
         QCOMPARE(WholeReportOnDisk(file, 44100), QString());
+        QVERIFY(!QFileInfo(file).isSymLink());
+        QVERIFY2(!QFileInfo(linkTarget).exists() && !QFileInfo(linkTarget).isSymLink(), "a file was made where the link pointed");
     }
 
     // A console killed while it records (SIGKILL: nothing of it runs any more)

@@ -450,6 +450,20 @@ private slots:
         // Whether the engine has it is not known: Options shows the settings saved last.
         QVERIFY(!shownByOptions(o).autoLaunch);
         const QMap<QString, QByteArray> filesBefore = filesUnder(env.root());
+        // Saved again while the engine still answers nothing: no second "16$",
+        // and the dialog stays open on the operator's choice.
+        const QString stillAwaited =
+            "The ORVI Engine has not answered the last Save Settings yet: no Save Settings is sent before it answers.";
+        bool openAfterSave = false;
+        o.openOptions([&](CSettingsDialog &d) {
+            choosePage(d, 4);
+            click(d.qAutoLaunchCheckBox);
+            click(d.qSaveButton);
+            openAfterSave = d.dialog->isVisible() && d.qAutoLaunchCheckBox->isChecked();
+            click(d.qCancelButton);
+        });
+        QCOMPARE(o.messages(), QStringList({notAnswered, stillAwaited}));
+        QVERIFY(openAfterSave);
         const int loginDataAsked = o.engine().count("43");
 
         // Read when the engine goes on, as a stopped process reads what waited.
@@ -458,8 +472,8 @@ private slots:
         if (loginDataRefused)
             o.engine().script("43", EngineStandin::Response::refuse());
         o.engine().setPaused(false);
-        QTRY_COMPARE(o.messages().size(), 2);
-        QCOMPARE(o.messages(), QStringList({notAnswered, shown}));
+        QTRY_COMPARE(o.messages().size(), 3);
+        QCOMPARE(o.messages(), QStringList({notAnswered, stillAwaited, shown}));
         QCOMPARE(o.saves().size(), 1);
         QCOMPARE(o.engine().count("43"), loginDataAsked + 1);
         QCOMPARE(LoginState.load(), 1);

@@ -346,6 +346,7 @@ private slots:
                                                 << big.left(5000);
         QTest::newRow("accepted, no reply") << QByteArray("57") << QByteArray() << -1 << false << 60000
                                             << QByteArray();
+        // Acknowledged, but what the engine made of it is not known: left unanswered.
         QTest::newRow("accepted, reply never comes") << QByteArray("43") << QByteArray() << 0 << true << never
                                                      << QByteArray();
         QTest::newRow("no reply read for 31") << QByteArray("31") << QByteArray("junk") << -1 << false << 60000
@@ -383,7 +384,9 @@ private slots:
         QElapsedTimer t;
         t.start();
         const auto result = EngineCommand::Send(EngineCommand::Describe(code));
-        QVERIFY(result.accepted());
+        const bool replyInTime = !(keepOpen && sent.isEmpty());
+        QCOMPARE(result.accepted(), replyInTime);
+        QCOMPARE(result.unanswered, !replyInTime);
         QCOMPARE(result.reply, expected);
         QCOMPARE(dialogs.count(), 0);
         const qint64 took = t.elapsed();

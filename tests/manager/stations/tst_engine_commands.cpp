@@ -225,19 +225,24 @@ void TestEngineCommands::silentEngine_data()
     QTest::addColumn<QByteArray>("code");
     QTest::addColumn<QVariantList>("answers");
     QTest::addColumn<QStringList>("texts");
-    QTest::newRow("T") << 0 << &InstanceRowWidgets::tone << QByteArray("50") << QVariantList() << QStringList();
-    QTest::newRow("M") << 2 << &InstanceRowWidgets::message << QByteArray("51") << QVariantList() << QStringList();
+    QTest::addColumn<bool>("replyLate");   // acknowledged at once, its reply only after the wait
+    QTest::newRow("T") << 0 << &InstanceRowWidgets::tone << QByteArray("50") << QVariantList() << QStringList() << false;
+    QTest::newRow("M") << 2 << &InstanceRowWidgets::message << QByteArray("51") << QVariantList() << QStringList()
+                       << false;
     QTest::newRow("C online: the phone book") << 2 << &InstanceRowWidgets::call << QByteArray("53") << QVariantList()
-                                              << QStringList();
+                                              << QStringList() << false;
+    QTest::newRow("C online: the phone book's reply late") << 2 << &InstanceRowWidgets::call << QByteArray("53")
+                                                           << QVariantList() << QStringList() << true;
     QTest::newRow("C on a call, YES") << 1 << &InstanceRowWidgets::call << QByteArray("31") << QVariantList{1}
-                                      << QStringList{"Do you want to disconnect the call?"};
-    QTest::newRow("S, Reset") << 1 << Button() << QByteArray("52") << QVariantList() << QStringList();
+                                      << QStringList{"Do you want to disconnect the call?"} << false;
+    QTest::newRow("S, Reset") << 1 << Button() << QByteArray("52") << QVariantList() << QStringList() << false;
 }
 
 // An engine that takes the connection and never answers holds the window for the
 // short wait of a station's reply, not for the long receive limit, with the wait
 // cursor over it: the press returns within it, as a refusal (no message, as for
-// any failed exchange), and the window takes the next press.
+// any failed exchange), and the window takes the next press. So does a phone
+// book whose reply comes only after the wait: nobody is said to be offline.
 void TestEngineCommands::silentEngine()
 {
     QFETCH(int, row);
@@ -245,6 +250,7 @@ void TestEngineCommands::silentEngine()
     QFETCH(QByteArray, code);
     QFETCH(QVariantList, answers);
     QFETCH(QStringList, texts);
+    QFETCH(bool, replyLate);
     ManagerWindow m(NoTuningScreen);
     auto resetTimings = qScopeGuard([] { Timings::reset(); });
     // Held once for the short wait, never twice: a busy machine's delays stay
@@ -257,7 +263,9 @@ void TestEngineCommands::silentEngine()
     const int n = row + 1;
     EngineStandin::Response silent;
     silent.silent = true;
-    station->engine(n)->scriptOnce(code, silent);
+    EngineStandin::Response late = EngineStandin::Response::accept("orviHost07$Ann$Lee#reporter02$Field#");
+    late.replyGapMs = 3 * wait;
+    station->engine(n)->scriptOnce(code, replyLate ? late : silent);
     QPointer<QAbstractButton> pressed = button ? static_cast<QAbstractButton *>(m.window()->m_instanceRows[size_t(row)].*button)
                                                : nullptr;
     CBufferStatistics *dialog = m.window()->m_bufferStatistics[size_t(row)];

@@ -1,0 +1,130 @@
+#include <QtTest>
+
+#include "CallKit.h"
+#include "CMsgBox.h"
+
+#include <QPointer>
+
+// Calls the engine takes but answers late: a reply that comes after the
+// receive bound, and a START it carries out once it goes on.
+class TstLateCallLines : public CallTest
+{
+    Q_OBJECT
+
+    static QString notAnswered()
+    {
+        return QStringLiteral("The ORVI Engine has not answered the Call command in time: it may still carry it out.");
+    }
+
+    // Bob called by his row's call button, or by his box and START.
+    void callBob(const QString &way) const
+    {
+        if (way == "call button")
+            cb->clickCall("Bob Baker");
+        else
+            cb->connectTo({"Bob Baker"});
+    }
+
+    // The status display past a few answers of the engine after now.
+    bool pollsGoOn() const
+    {
+        const int polls = cb->engine().count("42");
+        return QTest::qWaitFor([&] { return cb->engine().count("42") > polls + 4; }, StepWaitMs);
+    }
+
+private slots:
+    // The engine takes the Call ("01") in time, but its reply comes after the
+    // bound: what it made of the Call is not known, as with a Call it left
+    // unanswered. No line nor page stands for a call the engine may not have,
+    // and once it answers again and shows no call, Bob is called anew and its
+    // reply in time ("Participant Offline") is told.
+    void callReplyAfterTheBoundIsNotKnown_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("call button") << "call button";
+        QTest::newRow("START") << "START";
+    }
+    void callReplyAfterTheBoundIsNotKnown()
+    {
+        QFETCH(QString, way);
+        const int limit = 1500;
+        const ShortReceiveLimit shortLimit(limit);
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        QVERIFY(cb->followEngineCall());
+        EngineStandin::Response late = EngineStandin::Response::accept("Participant Offline");
+        late.replyGapMs = 2 * limit;
+        cb->engine().scriptOnce("12", late);
+        cb->engine().clearLog();
+        callBob(way);
+        QCOMPARE(dialogs.texts(), QStringList{notAnswered()});
+        QCOMPARE(cb->calls()->columnCount(), 0);
+        QVERIFY(cb->callPages().isEmpty());
+
+        QVERIFY(pollsGoOn());
+        QCOMPARE(cb->w->LastEngineCallState, QString("Idle"));
+        QCOMPARE(cb->calls()->columnCount(), 0);
+        QVERIFY(cb->callPages().isEmpty());
+
+        cb->engine().scriptOnce("12", EngineStandin::Response::accept("Participant Offline"));
+        callBob(way);
+        QCOMPARE(dialogs.texts(), QStringList({notAnswered(), "Participant Offline!!!"}));
+        QCOMPARE(cb->sent("12"), QList<QByteArray>({"12$2$bob", "12$2$bob"}));
+        QCOMPARE(cb->calls()->columnCount(), 0);
+        QVERIFY(cb->callPages().isEmpty());
+    }
+
+    // START for Bob while the engine is stopped (kill -STOP): the Call goes
+    // unanswered. Carried out once the engine goes on, the call gets the line
+    // START makes for a call taken in time: its tab, and its page, which the
+    // tab brings back once the phonebook is shown. Refused, no line is made.
+    void lateStartGetsItsCallLine_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("carried out") << false;
+        QTest::newRow("refused") << true;
+    }
+    void lateStartGetsItsCallLine()
+    {
+        QFETCH(bool, refused);
+        const ShortReceiveLimit shortLimit(1500);
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        QVERIFY(cb->followEngineCall());
+        cb->engine().clearLog();
+        cb->engine().setPaused(true);
+        cb->connectTo({"Bob Baker"});
+        QCOMPARE(dialogs.texts(), QStringList{notAnswered()});
+        QCOMPARE(cb->calls()->columnCount(), 0);
+
+        if (refused)
+            cb->engine().script("12", EngineStandin::Response::refuse());
+        cb->engine().setPaused(false);
+        if (refused) {
+            QVERIFY(pollsGoOn());
+            QCOMPARE(cb->calls()->columnCount(), 0);
+            QVERIFY(cb->callPages().isEmpty());
+            QCOMPARE(dialogs.texts(), QStringList{notAnswered()});
+            return;
+        }
+        QTRY_COMPARE(cb->calls()->columnCount(), 1);
+        CallPage *bob = cb->w->Calls.Lines.PageAt(cb->calls(), 0);
+        QVERIFY(bob);
+        QCOMPARE(cb->tab(0)->toolTip(), QString("Bob Baker"));
+        QCOMPARE(cb->w->Calls.MirroredPage.data(), bob);
+        QCOMPARE(cb->shownPage(), bob);
+        QTRY_COMPARE(CallBench::tile(bob, 0)->GetStatusLabel()->text(), QString("Connected"));
+        QCOMPARE(cb->callPages(), QList<CallPage *>{bob});
+        QCOMPARE(cb->sent("12"), QList<QByteArray>{"12$2$bob"});
+
+        QTest::mouseClick(g_MainForm.phonebookTb, Qt::LeftButton);
+        QCOMPARE(g_MainForm.phoneAreaStackWidget->currentIndex(), 0);
+        const QRect tab = cb->calls()->visualRect(cb->calls()->model()->index(0, 0));
+        QTest::mouseClick(cb->calls()->viewport(), Qt::LeftButton, {}, tab.center());
+        QCOMPARE(cb->shownPage(), bob);
+        QCOMPARE(dialogs.texts(), QStringList{notAnswered()});
+    }
+};
+
+QTEST_MAIN(TstLateCallLines)
+#include "tst_late_call_lines.moc"
