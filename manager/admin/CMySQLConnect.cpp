@@ -573,34 +573,35 @@ void CMySQLConnect::endLostSessions()
     // The statements here are the connect's own: what the caller's statement
     // reports of itself stays its own.
     const bool sent = t_call && t_call->sent;
-    for (;;) {
-        QString lock;
-        {
-            const std::lock_guard<std::mutex> guard(g_lostLock);
-            const auto on = std::find_if(g_lostSessions.begin(), g_lostSessions.end(), [this](const LostSession &l) {
-                return l.host == m_host && l.port == m_port;
-            });
-            if (on == g_lostSessions.end())
-                break;
-            lock = on->lock;
-        }
+    std::vector<QString> locks;
+    {
+        const std::lock_guard<std::mutex> guard(g_lostLock);
+        for (const LostSession &l : g_lostSessions)
+            if (l.host == m_host && l.port == m_port)
+                locks.push_back(l.lock);
+    }
+    // Each is forgotten only once it is surely over: its lock free, or its end
+    // taken by the server. One whose end went unanswered or was refused (the
+    // session runs under another account's rights for a moment) is ended at the
+    // next connect.
+    for (const QString &lock : locks) {
         QStringList holder;
         if (runPrepared("SELECT IS_USED_LOCK(?)", {lock}, &holder, 1) != Outcome::Rows || holder.size() != 1)
             break;   // the rest wait for the next connect
-        // Free: that session is over. Held: by that session, whose id the lock
-        // tells; it is forgotten only once the server took its end, so that a KILL
-        // lost on the way is sent again at the next connect.
+        // Free: that session is over. Held: by that session, whose id the lock tells.
         bool held = false;
         const qulonglong id = holder.first().toULongLong(&held);
-        if (held && runText(QByteArrayLiteral("KILL CONNECTION ") + QByteArray::number(id), nullptr, 0) == Outcome::Failed
-            && !serverAnswered(mysql_errno(m_handle)))
-            break;
-        {
-            const std::lock_guard<std::mutex> guard(g_lostLock);
-            g_lostSessions.erase(std::remove_if(g_lostSessions.begin(), g_lostSessions.end(),
-                                                [&](const LostSession &l) { return l.lock == lock; }),
-                                 g_lostSessions.end());
+        if (held && runText(QByteArrayLiteral("KILL CONNECTION ") + QByteArray::number(id), nullptr, 0) == Outcome::Failed) {
+            constexpr unsigned noSuchSession = 1094;
+            if (!serverAnswered(m_lastErrno))
+                break;
+            if (m_lastErrno != noSuchSession)
+                continue;
         }
+        const std::lock_guard<std::mutex> guard(g_lostLock);
+        g_lostSessions.erase(std::remove_if(g_lostSessions.begin(), g_lostSessions.end(),
+                                            [&](const LostSession &l) { return l.lock == lock; }),
+                             g_lostSessions.end());
     }
     if (t_call)
         t_call->sent = sent;
