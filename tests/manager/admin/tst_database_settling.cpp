@@ -39,6 +39,7 @@ private slots:
     void turnHeldByASessionGone_data();
     void turnHeldByASessionGone();
     void lostTableAnswerDropsTheTable();
+    void lostSessionLockAnswerEndsThatSession();
 };
 
 void TestDatabaseSettling::lostCommitAnswerSettledByReading_data()
@@ -397,6 +398,8 @@ void TestDatabaseSettling::lostConnectionSaid_data()
     QTest::newRow("new user's phonebook rows, connection killed")
         << "create" << 0 << "BEFORE INSERT ON chief FOR EACH ROW " + kill << ""
         << QStringList({"User successfully created.", connectionError});
+    QTest::newRow("new user's existence check, connection lost")
+        << "create check" << 1 << "" << "SELECT EXISTS(SELECT username" << QStringList{"User not created. Please try again."};
     QTest::newRow("new user's phonebook rows, one refused")
         << "create" << 0 << "BEFORE INSERT ON chief FOR EACH ROW " + refuse << ""
         << QStringList{"User successfully created."};
@@ -437,6 +440,7 @@ void TestDatabaseSettling::lostConnectionSaid()
     } else {
         s.dialogs.on("qCreateUserDialog", [&](QDialog *) {
             fillNewUser(s.admin.CreateUser()->ui);
+            loseConnection();
             click(s.admin.CreateUser()->ui.qCreateAccountButton);
         });
         s.dialogs.on("qEditProfileDialog", [&](QDialog *dialog) {
@@ -461,7 +465,7 @@ void TestDatabaseSettling::lostConnectionSaid()
             click(dialog->findChild<QAbstractButton *>("qCancelChanges"));
         });
         signInAs(s.dialogs, kServers.at(serverIndex), "chief", "chiefpass1", false, [&](Ui_qAdminPanelDialog &ui) {
-            if (action == "create") {
+            if (action.startsWith("create")) {
                 click(ui.qAddUserToolButton);
                 return;
             }
@@ -594,6 +598,37 @@ void TestDatabaseSettling::lostTableAnswerDropsTheTable()
     QCOMPARE(afterPress, QStringList{"User not created. Please try again."});
     QCOMPARE(s.db.value("SELECT COUNT(*) FROM subscriber WHERE username = 'dora2024'"), QStringLiteral("0"));
     QVERIFY(!s.db.tableExists("dora2024"));
+}
+
+// The answer to the lock a new session takes for its life is lost, and the
+// server keeps that session: the next connect ends it, as any lost session.
+void TestDatabaseSettling::lostSessionLockAnswerEndsThatSession()
+{
+    Setup s(1);
+    QVERIFY(s.db.isReady());
+    s.relay.setServerHearsCuts(false);
+    const QString sessions = QString("SELECT COUNT(*) FROM information_schema.processlist WHERE user = "
+                                     "'PELTARDBROUser' AND db = '%1'")
+                                 .arg(s.db.name());
+    QString keptAfterFirst;
+    s.dialogs.on("qCreateUserDialog", [&](QDialog *dialog) {
+        Ui_qCreateUserDialog &ui = s.admin.CreateUser()->ui;
+        fillNewUser(ui);
+        s.relay.loseAnswer(DatabaseRelay::CommitLoss::Answer, "orvi.session.");
+        click(ui.qCreateAccountButton);
+        keptAfterFirst = s.db.value(sessions);
+        click(ui.qCreateAccountButton);
+        if (dialog->isVisible())
+            click(ui.qCancelButton);
+    });
+    signInAs(s.dialogs, kServers.at(1), "chief", "chiefpass1", false,
+             [&](Ui_qAdminPanelDialog &ui) { click(ui.qAddUserToolButton); });
+
+    QVERIFY2(!s.relay.lossPending(), "the session's lock never went through the relay");
+    QCOMPARE(s.dialogs.messages(), QStringList({"User not created. Please try again.", "User successfully created."}));
+    QCOMPARE(keptAfterFirst, QStringLiteral("1"));
+    // Only the manager's own connection of the second press is left.
+    QTRY_COMPARE(s.db.value(sessions), QStringLiteral("1"));
 }
 
 QTEST_MAIN(TestDatabaseSettling)
