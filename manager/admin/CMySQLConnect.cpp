@@ -123,6 +123,19 @@ DatabaseAction *DatabaseAction::Current()
     return t_action;
 }
 
+qint64 DatabaseAction::TimeLeft()
+{
+    const qint64 limit = Timings::ms(Timings::DatabaseReply);
+    const DatabaseAction *action = t_action;
+    return !action ? limit : action->m_ranOut ? 0 : std::max<qint64>(0, limit - action->m_spentMs);
+}
+
+qint64 DatabaseAction::SettlingTime(qint64 left)
+{
+    // A connect and a few quick statements.
+    return std::min<qint64>(Timings::ms(Timings::DatabaseConnect), left / 2);
+}
+
 namespace {
 
 // The time one call of the public operations has, and whether it ran out. The
@@ -368,11 +381,10 @@ bool CMySQLConnect::ensureOpen()
 }
 
 CMySQLConnect::Outcome CMySQLConnect::waited(CMySQLConnect *connection,
-                                             const std::function<Outcome(CMySQLConnect *)> &work)
+                                             const std::function<Outcome(CMySQLConnect *)> &work, bool settled)
 {
     DatabaseAction *action = DatabaseAction::Current();
-    const qint64 limit = Timings::ms(Timings::DatabaseReply);
-    const qint64 left = !action ? limit : action->m_ranOut ? 0 : limit - action->m_spentMs;
+    const qint64 left = DatabaseAction::TimeLeft();
     if (left <= 0) {
         connection->m_lastError = QStringLiteral("DBError for instance %1 Error Code: the database did not answer in time")
                                       .arg(connection->m_instanceNumber);
@@ -380,8 +392,11 @@ CMySQLConnect::Outcome CMySQLConnect::waited(CMySQLConnect *connection,
             ++action->m_unanswered;
         return Outcome::Failed;
     }
+    // A change whose answer may be lost leaves the action time to end its session
+    // and read what the database holds: its own wait ends that much earlier.
+    const qint64 reserve = settled ? DatabaseAction::SettlingTime(left) : 0;
     Call call;
-    call.deadline = nowMs() + left;
+    call.deadline = nowMs() + left - reserve;
     call.pinned = t_pinned;
     Outcome outcome = Outcome::Failed;
     auto job = [&] {
@@ -405,7 +420,7 @@ CMySQLConnect::Outcome CMySQLConnect::waited(CMySQLConnect *connection,
     watcher.join();
     if (action) {
         action->m_spentMs += nowMs() - started;
-        action->m_ranOut = action->m_ranOut || call.ranOut;
+        action->m_ranOut = action->m_ranOut || (call.ranOut && !reserve);
         if (call.ranOut || (outcome == Outcome::Failed && !call.answered))
             ++action->m_unanswered;
     }
@@ -468,7 +483,9 @@ CMySQLConnect::Outcome CMySQLConnect::run(const QString &statement, const QVaria
 CMySQLConnect::Sent CMySQLConnect::write(const QString &statement, const QVariantList &values)
 {
     Sent sent;
-    waited(this, [&](CMySQLConnect *c) {
+    waited(
+        this,
+        [&](CMySQLConnect *c) {
         if (!c->m_enabled || c->outsideTransaction() || !c->ensureOpen())
             return Outcome::Failed;
         sent.serial = c->m_serial;
@@ -479,8 +496,23 @@ CMySQLConnect::Sent CMySQLConnect::write(const QString &statement, const QVarian
         else if (t_call->sent)
             sent.ending = t_call->answered ? Ending::Refused : Ending::AnswerLost;
         return outcome;
-    });
+        },
+        true);
     return sent;
+}
+
+DatabaseOutcome CMySQLConnect::Write(const QString &statement, const QVariantList &values)
+{
+    switch (write(statement, values).ending) {
+    case Ending::Done:
+        return DatabaseOutcome::Done;
+    case Ending::NotSent:
+    case Ending::Refused:
+        return DatabaseOutcome::Failed;
+    case Ending::AnswerLost:
+        break;
+    }
+    return DatabaseOutcome::Unknown;
 }
 
 DatabaseOutcome CMySQLConnect::Change(CMySQLConnect *(*connection)(), const QString &statement,
@@ -512,10 +544,19 @@ void CMySQLConnect::holdSessionLock(CMySQLConnect *(*connection)())
         return;
     const QString name = QStringLiteral("orvi.session.%1").arg(QRandomGenerator::system()->generate64(), 16, 16,
                                                                 QLatin1Char('0'));
-    QStringList taken;
-    if (connection()->SelectQuery(QStringLiteral("SELECT GET_LOCK(?, 0)"), taken, 1, {name})
-        && taken.value(0) == QLatin1String("1"))
-        connection()->m_sessionLock = name;
+    waited(connection(), [&](CMySQLConnect *c) {
+        if (!c->m_enabled || c->outsideTransaction() || !c->ensureOpen())
+            return Outcome::Failed;
+        // Named before it is asked for: a session whose answer is lost may hold it,
+        // and is ended as a lost one.
+        c->m_sessionLock = name;
+        QStringList taken;
+        const Outcome outcome = c->run(QStringLiteral("SELECT GET_LOCK(?, 0)"), {name}, &taken, 1, "SelectQuery");
+        // Unanswered, the connection is gone (and `c` with it); answered, it stands.
+        if (t_call->answered && taken.value(0) != QLatin1String("1"))
+            c->m_sessionLock.clear();
+        return outcome;
+    });
 }
 
 void CMySQLConnect::loseConnection()
@@ -532,31 +573,35 @@ void CMySQLConnect::endLostSessions()
     // The statements here are the connect's own: what the caller's statement
     // reports of itself stays its own.
     const bool sent = t_call && t_call->sent;
-    for (;;) {
-        QString lock;
-        {
-            const std::lock_guard<std::mutex> guard(g_lostLock);
-            const auto on = std::find_if(g_lostSessions.begin(), g_lostSessions.end(), [this](const LostSession &l) {
-                return l.host == m_host && l.port == m_port;
-            });
-            if (on == g_lostSessions.end())
-                break;
-            lock = on->lock;
-        }
+    std::vector<QString> locks;
+    {
+        const std::lock_guard<std::mutex> guard(g_lostLock);
+        for (const LostSession &l : g_lostSessions)
+            if (l.host == m_host && l.port == m_port)
+                locks.push_back(l.lock);
+    }
+    // Each is forgotten only once it is surely over: its lock free, or its end
+    // taken by the server. One whose end went unanswered or was refused (the
+    // session runs under another account's rights for a moment) is ended at the
+    // next connect.
+    for (const QString &lock : locks) {
         QStringList holder;
         if (runPrepared("SELECT IS_USED_LOCK(?)", {lock}, &holder, 1) != Outcome::Rows || holder.size() != 1)
             break;   // the rest wait for the next connect
-        {
-            const std::lock_guard<std::mutex> guard(g_lostLock);
-            g_lostSessions.erase(std::remove_if(g_lostSessions.begin(), g_lostSessions.end(),
-                                                [&](const LostSession &l) { return l.lock == lock; }),
-                                 g_lostSessions.end());
-        }
         // Free: that session is over. Held: by that session, whose id the lock tells.
         bool held = false;
         const qulonglong id = holder.first().toULongLong(&held);
-        if (held)
-            runText(QByteArrayLiteral("KILL CONNECTION ") + QByteArray::number(id), nullptr, 0);
+        if (held && runText(QByteArrayLiteral("KILL CONNECTION ") + QByteArray::number(id), nullptr, 0) == Outcome::Failed) {
+            constexpr unsigned noSuchSession = 1094;
+            if (!serverAnswered(m_lastErrno))
+                break;
+            if (m_lastErrno != noSuchSession)
+                continue;
+        }
+        const std::lock_guard<std::mutex> guard(g_lostLock);
+        g_lostSessions.erase(std::remove_if(g_lostSessions.begin(), g_lostSessions.end(),
+                                            [&](const LostSession &l) { return l.lock == lock; }),
+                             g_lostSessions.end());
     }
     if (t_call)
         t_call->sent = sent;

@@ -32,6 +32,12 @@ public:
     // killed) or cut, or the action's time ran out. A refusal is an answer.
     int Unanswered() const { return m_unanswered; }
 
+    // The time the action on this thread has left (the whole limit outside every
+    // action), and what a change keeps of `left` to settle a lost answer: to end
+    // its session from a new connection and read what the database holds.
+    static qint64 TimeLeft();
+    static qint64 SettlingTime(qint64 left);
+
 private:
     friend class CMySQLConnect;
     static DatabaseAction *Current();
@@ -164,6 +170,11 @@ public:
     static DatabaseOutcome Change(CMySQLConnect *(*connection)(), const QString &statement, const QVariantList &values,
                                   const std::function<std::optional<bool>()> &inDatabase);
 
+    // A statement without a result set whose answer may be lost, which leaves its
+    // action the time to settle it (DatabaseAction::SettlingTime): Done, Failed
+    // (refused or never sent), or Unknown (it went out and its answer was lost).
+    DatabaseOutcome Write(const QString &statement, const QVariantList &values = QVariantList());
+
     // Writes the `userImage` row of a picture file (an empty path: no picture, size 0)
     // and then its bytes into `table`.`column` of the row whose user column is `key`.
     // `mode` containing "INSERT" inserts the row, otherwise updates it. `table` and
@@ -184,9 +195,11 @@ private:
     friend class DatabasePin;
     friend class DatabaseTransaction;
     enum class Outcome { Rows, NoRows, Failed };
-    // Runs `work` for `connection` within the time its action has left; `work`
-    // may delete the object.
-    static Outcome waited(CMySQLConnect *connection, const std::function<Outcome(CMySQLConnect *)> &work);
+    // Runs `work` for `connection` within the time its action has left.
+    // `work` may delete the object. A `settled` change leaves the action its
+    // SettlingTime: its own wait ends that much earlier without using the action up.
+    static Outcome waited(CMySQLConnect *connection, const std::function<Outcome(CMySQLConnect *)> &work,
+                          bool settled = false);
     Outcome run(const QString &statement, const QVariantList &values, QStringList *list, int columns,
                 const char *what);
     Outcome runText(const QByteArray &text, QStringList *list, int columns);

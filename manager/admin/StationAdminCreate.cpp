@@ -42,11 +42,13 @@ bool run(const QString &statement, const QVariantList &values = QVariantList())
 class CreationTurn
 {
 public:
+    // Waits for the turn as long as the press can, but for the time it needs to
+    // say why it has none.
     explicit CreationTurn(const QString &id)
         : m_id(id)
         , m_taken(firstValue(QStringLiteral("SELECT GET_LOCK(%1, %2)")
                                  .arg(QLatin1String(kName))
-                                 .arg(std::max(1, (Timings::ms(Timings::DatabaseReply) + 999) / 1000)),
+                                 .arg(QString::number(double(turnWait()) / 1000, 'f', 3)),
                              {id})
                   == QLatin1String("1"))
     {
@@ -61,6 +63,11 @@ public:
     bool Taken() const { return m_taken; }
 
 private:
+    static qint64 turnWait()
+    {
+        const qint64 left = DatabaseAction::TimeLeft();
+        return std::max<qint64>(0, left - DatabaseAction::SettlingTime(left));
+    }
     // The lock of the ID's turn, one for the database whatever the letter case.
     static constexpr const char *kName = "CONCAT('orvi.create.', SHA1(CONCAT(DATABASE(), '/', LOWER(?))))";
     QString m_id;
@@ -123,6 +130,15 @@ void dropUnusedPhonebook(const QString &id, const QString &table)
 }
 
 const char *const kExists = "This userid already exists. Please try with a different userid.";
+
+// Whether the database holds the user `id` as named; a read needs no turn.
+bool holdsUser(const QString &id)
+{
+    QStringList found;
+    return GetDBConnection()->SelectQuery(QStringLiteral("SELECT username from subscriber WHERE username = ?"), found, 1,
+                                          {id})
+           && found.value(0) == id;
+}
 
 }
 
@@ -240,6 +256,9 @@ StationAdmin::Creation StationAdmin::CreateGlobalUser(NewUser &user)
         const CreationTurn turn(user.id);
         if (turn.Taken())
             outcome = WriteGlobalUser(user, table, &made);
+        else if (!session.Lost() && holdsUser(user.id))
+            // The turn may be held by a session that is no creation's any more.
+            outcome = Creation::Exists;
         if (!session.Lost()) {
             if (outcome == Creation::Failed && made)
                 run(QStringLiteral("DROP TABLE ") + table);
@@ -270,9 +289,14 @@ StationAdmin::Creation StationAdmin::WriteGlobalUser(NewUser &user, const QStrin
     if (date.isEmpty() || hashed.isEmpty() || salt.isEmpty() || pass.isEmpty() || time.isEmpty() || table.isEmpty())
         return Creation::Failed;
 
-    *made = run(QStringLiteral("CREATE TABLE ") + table
-                + QStringLiteral("(identity varchar(64), first_name varchar(40), last_name varchar(40), addedstatus "
-                                 "varchar(2), presence varchar(4), datetimemodified varchar(26), PRIMARY KEY(identity))"));
+    const DatabaseOutcome tableMade = GetDBConnection()->Write(
+        QStringLiteral("CREATE TABLE ") + table
+        + QStringLiteral("(identity varchar(64), first_name varchar(40), last_name varchar(40), addedstatus "
+                         "varchar(2), presence varchar(4), datetimemodified varchar(26), PRIMARY KEY(identity))"));
+    // One whose answer was lost may be there: it goes again with the creation.
+    *made = tableMade != DatabaseOutcome::Failed;
+    if (tableMade == DatabaseOutcome::Unknown)
+        return Creation::Failed;
     // With no user of the ID, a phonebook of the ID that holds no contact is,
     // in this turn, no one's but an earlier try's.
     if (!*made
@@ -303,9 +327,8 @@ StationAdmin::Creation StationAdmin::WriteGlobalUser(NewUser &user, const QStrin
 StationAdmin::Creation StationAdmin::CreateNorthAmericaUser(NewUser &user)
 {
     DatabasePin session;
-    // Like an existence check without an answer, it stops in silence.
     if (!session.Begin())
-        return Creation::Stopped;
+        return Creation::Failed;
     const Creation outcome = WriteNorthAmericaUser(user);
     if (!session.Lost())
         return outcome;
@@ -317,8 +340,9 @@ StationAdmin::Creation StationAdmin::WriteNorthAmericaUser(NewUser &user)
     QStringList exists;
     GetDBConnection()->SelectQuery(QStringLiteral("SELECT EXISTS(SELECT username from subscriber WHERE username = ?)"),
                                    exists, 1, {user.id});
+    // Without an answer the press says that nothing was created, as on the other server.
     if (exists.isEmpty())
-        return Creation::Stopped;
+        return Creation::Failed;
     if (exists.first() != QLatin1String("0"))
         return Creation::Exists;
     user.ha1b = uuidText().left(9);

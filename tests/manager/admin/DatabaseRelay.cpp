@@ -72,6 +72,14 @@ private:
             return;
         }
         const int statement = m_loss == Loss::None ? m_lossToCome->take(m_toServer, &m_loss) : -1;
+        if (m_loss == Loss::HeldThenStopped) {
+            // The server can no longer be reached, over this connection or another.
+            m_server->write(m_toServer);
+            m_toServer.clear();
+            m_loss = Loss::HeldAnswer;
+            m_mode->store(int(DatabaseRelay::Mode::Stopped));
+            return;
+        }
         if (m_loss == Loss::Statement) {
             m_server->write(m_toServer.left(statement));
             cut();

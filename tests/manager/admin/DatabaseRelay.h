@@ -23,7 +23,8 @@ public:
         None,
         Answer,        // the server gets it; the connection is cut both ways as it answers
         Statement,     // the connection is cut both ways before the server gets it
-        HeldAnswer     // the server gets it; its answer, and all that follows, is kept back
+        HeldAnswer,    // the server gets it; its answer, and all that follows, is kept back
+        HeldThenStopped  // the server gets it, and the relay stops before its answer (Mode::Stopped)
     };
 
     explicit DatabaseRelay(int serverPort);

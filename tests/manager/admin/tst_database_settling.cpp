@@ -35,6 +35,11 @@ private slots:
     void createAgainAfterNotKnown();
     void lostConnectionSaid_data();
     void lostConnectionSaid();
+    void lostEndOfALostSessionSentAgain();
+    void turnHeldByASessionGone_data();
+    void turnHeldByASessionGone();
+    void lostTableAnswerDropsTheTable();
+    void lostSessionLockAnswerEndsThatSession();
 };
 
 void TestDatabaseSettling::lostCommitAnswerSettledByReading_data()
@@ -54,14 +59,21 @@ void TestDatabaseSettling::lostCommitAnswerSettledByReading_data()
     const QString createUnknown = "No answer from the database: it is not known whether dora2024 was created.";
     QTest::newRow("create, global, answer lost") << "create" << 0 << answer << true << true << created;
     QTest::newRow("create, global, COMMIT lost") << "create" << 0 << statement << true << false << notCreated;
-    QTest::newRow("create, global, answer held") << "create" << 0 << held << true << true << createUnknown;
+    const int stopped = int(DatabaseRelay::CommitLoss::HeldThenStopped);
+    // The answer held back, the server can still be reached over another
+    // connection: the press keeps the time to read.
+    QTest::newRow("create, global, answer held") << "create" << 0 << held << true << true << created;
+    QTest::newRow("create, North America, answer held") << "create" << 1 << held << true << true << created;
+    QTest::newRow("create, global, answer held, server unreachable")
+        << "create" << 0 << stopped << true << true << createUnknown;
     QTest::newRow("create, North America, answer lost") << "create" << 1 << answer << true << true << created;
     QTest::newRow("create, North America, COMMIT lost") << "create" << 1 << statement << true << false << notCreated;
     QTest::newRow("phonebook, answer lost") << "phonebook" << 0 << answer << true << true << "";
     QTest::newRow("phonebook, COMMIT lost") << "phonebook" << 0 << statement << true << false
                                             << "Phonebook not updated. Please try again.";
-    QTest::newRow("phonebook, answer held")
-        << "phonebook" << 0 << held << true << true
+    QTest::newRow("phonebook, answer held") << "phonebook" << 0 << held << true << true << "";
+    QTest::newRow("phonebook, answer held, server unreachable")
+        << "phonebook" << 0 << stopped << true << true
         << "No answer from the database: it is not known whether the phonebook was updated.";
     // The server keeps the session that sent the COMMIT, with its locks: the
     // manager ends it, and reads at once.
@@ -98,6 +110,7 @@ void TestDatabaseSettling::lostCommitAnswerSettledByReading()
         fillNewUser(ui);
         s.relay.loseCommit(DatabaseRelay::CommitLoss(loss));
         press = timedClick(ui.qCreateAccountButton);
+        s.relay.setMode(DatabaseRelay::Mode::Running);
         press.formKept = dialog->isVisible() && ui.qORVIIDEdit->text() == "dora2024";
         afterPress = s.dialogs.messages();
         if (dialog->isVisible())
@@ -116,6 +129,7 @@ void TestDatabaseSettling::lostCommitAnswerSettledByReading()
         click(dialog->findChild<QAbstractButton *>("qInsertPB"));
         s.relay.loseCommit(DatabaseRelay::CommitLoss(loss));
         press = timedClick(dialog->findChild<QAbstractButton *>("qSaveChanges"));
+        s.relay.setMode(DatabaseRelay::Mode::Running);
         press.formKept = dialog->isVisible() && inBook->count() == 1;
         afterPress = s.dialogs.messages();
         if (dialog->isVisible())
@@ -168,15 +182,18 @@ void TestDatabaseSettling::lostAnswerSettledByReading_data()
     QTest::newRow("profile, answer lost") << "profile" << answer << true << true << "";
     QTest::newRow("profile, statement lost") << "profile" << statement << true << false
                                              << "Profile not updated. Please try again.";
-    QTest::newRow("profile, answer held")
-        << "profile" << held << true << true
+    const int stopped = int(DatabaseRelay::CommitLoss::HeldThenStopped);
+    QTest::newRow("profile, answer held") << "profile" << held << true << true << "";
+    QTest::newRow("profile, answer held, server unreachable")
+        << "profile" << stopped << true << true
         << "No answer from the database: it is not known whether the profile was updated.";
     QTest::newRow("e-mail, answer lost") << "e-mail" << answer << true << true << emailDone;
     // An update surely not carried out because its connection was lost is one
     // the database did not answer.
     QTest::newRow("e-mail, statement lost") << "e-mail" << statement << true << false << "Connection Error..";
-    QTest::newRow("e-mail, answer held")
-        << "e-mail" << held << true << true
+    QTest::newRow("e-mail, answer held") << "e-mail" << held << true << true << emailDone;
+    QTest::newRow("e-mail, answer held, server unreachable")
+        << "e-mail" << stopped << true << true
         << "No answer from the database: it is not known whether your Email Id and Email Alert Choice were updated.";
     // The server keeps the session that sent the update: the manager ends it, and
     // reads at once.
@@ -213,6 +230,7 @@ void TestDatabaseSettling::lostAnswerSettledByReading()
         enterText(form->ui.qAlertEmailLineEdit, address);
         s.relay.loseAnswer(DatabaseRelay::CommitLoss(loss), address.toLatin1());
         press = timedClick(form->ui.qApplyBtn);
+        s.relay.setMode(DatabaseRelay::Mode::Running);
         afterPress = s.dialogs.messages();
         QCOMPARE(s.db.value("SELECT email FROM stationmon WHERE stationid = 'RadioOne'"),
                  carriedOut ? address : QStringLiteral("old@radio.example"));
@@ -223,6 +241,7 @@ void TestDatabaseSettling::lostAnswerSettledByReading()
             enterText(ui.qEmailEdit, address);
             s.relay.loseAnswer(DatabaseRelay::CommitLoss(loss), address.toLatin1());
             press = timedClick(ui.qUpdateChanges);
+            s.relay.setMode(DatabaseRelay::Mode::Running);
             press.formKept = dialog->isVisible() && ui.qFirstNameEdit->text() == "Annie"
                              && ui.qEmailEdit->text() == address;
             afterPress = s.dialogs.messages();
@@ -295,8 +314,9 @@ void TestDatabaseSettling::createAgainAfterNotKnown_data()
     QTest::newRow("global, session kept") << 0 << false;
 }
 
-// The answer to a new user's COMMIT is held back for the whole of the press,
-// which says that it is not known whether the user was created. Create pressed
+// The answer to a new user's COMMIT is held back, and the server cannot be
+// reached for the rest of the press, which says that it is not known whether the
+// user was created. Once the server is reachable again, Create pressed
 // again, with another password, e-mail and first name typed, finds the user that
 // press wrote: the ID exists, and nothing follows a creation (the panel, the
 // phonebooks, the account service's request, the ID-created alert). The database
@@ -315,9 +335,10 @@ void TestDatabaseSettling::createAgainAfterNotKnown()
     s.dialogs.on("qCreateUserDialog", [&](QDialog *dialog) {
         Ui_qCreateUserDialog &ui = s.admin.CreateUser()->ui;
         fillNewUser(ui);
-        s.relay.loseCommit(DatabaseRelay::CommitLoss::HeldAnswer);
+        s.relay.loseCommit(DatabaseRelay::CommitLoss::HeldThenStopped);
         click(ui.qCreateAccountButton);
         afterFirst = s.dialogs.messages();
+        s.relay.setMode(DatabaseRelay::Mode::Running);
         enterText(ui.qFirstNameEdit, "Dorothy");
         enterText(ui.qPassEdit, "Other#77");
         enterText(ui.qRePassEdit, "Other#77");
@@ -377,6 +398,8 @@ void TestDatabaseSettling::lostConnectionSaid_data()
     QTest::newRow("new user's phonebook rows, connection killed")
         << "create" << 0 << "BEFORE INSERT ON chief FOR EACH ROW " + kill << ""
         << QStringList({"User successfully created.", connectionError});
+    QTest::newRow("new user's existence check, connection lost")
+        << "create check" << 1 << "" << "SELECT EXISTS(SELECT username" << QStringList{"User not created. Please try again."};
     QTest::newRow("new user's phonebook rows, one refused")
         << "create" << 0 << "BEFORE INSERT ON chief FOR EACH ROW " + refuse << ""
         << QStringList{"User successfully created."};
@@ -417,6 +440,7 @@ void TestDatabaseSettling::lostConnectionSaid()
     } else {
         s.dialogs.on("qCreateUserDialog", [&](QDialog *) {
             fillNewUser(s.admin.CreateUser()->ui);
+            loseConnection();
             click(s.admin.CreateUser()->ui.qCreateAccountButton);
         });
         s.dialogs.on("qEditProfileDialog", [&](QDialog *dialog) {
@@ -441,7 +465,7 @@ void TestDatabaseSettling::lostConnectionSaid()
             click(dialog->findChild<QAbstractButton *>("qCancelChanges"));
         });
         signInAs(s.dialogs, kServers.at(serverIndex), "chief", "chiefpass1", false, [&](Ui_qAdminPanelDialog &ui) {
-            if (action == "create") {
+            if (action.startsWith("create")) {
                 click(ui.qAddUserToolButton);
                 return;
             }
@@ -469,6 +493,142 @@ void TestDatabaseSettling::lostConnectionSaid()
         QCOMPARE(nameIn("chief", "dora2024"), QString());
         QCOMPARE(nameIn("benny", "dora2024"), QStringLiteral("Dora"));
     }
+}
+
+// A creation's connection drops at its user's row, which the server keeps
+// uncommitted in the session it keeps; the press has no time left to end it. The
+// next press's end of that session is lost on the way: the session is ended at
+// the connect after, and that press creates the user.
+void TestDatabaseSettling::lostEndOfALostSessionSentAgain()
+{
+    Setup s(1);
+    QVERIFY(s.db.isReady());
+    s.relay.setServerHearsCuts(false);
+    QStringList said;
+    s.dialogs.on("qCreateUserDialog", [&](QDialog *dialog) {
+        Ui_qCreateUserDialog &ui = s.admin.CreateUser()->ui;
+        fillNewUser(ui);
+        s.relay.loseAnswer(DatabaseRelay::CommitLoss::HeldAnswer, "dora@radio.example");
+        click(ui.qCreateAccountButton);
+        s.relay.loseAnswer(DatabaseRelay::CommitLoss::Statement, "KILL CONNECTION");
+        click(ui.qCreateAccountButton);
+        QVERIFY2(!s.relay.lossPending(), "no session was ended");
+        click(ui.qCreateAccountButton);
+        if (dialog->isVisible())
+            click(ui.qCancelButton);
+    });
+    signInAs(s.dialogs, kServers.at(1), "chief", "chiefpass1", false,
+             [&](Ui_qAdminPanelDialog &ui) { click(ui.qAddUserToolButton); });
+
+    const QString notCreated = "User not created. Please try again.";
+    QCOMPARE(s.dialogs.messages(), QStringList({notCreated, notCreated, "User successfully created."}));
+    QCOMPARE(s.db.value("SELECT first_name FROM subscriber WHERE username = 'dora2024'"), QStringLiteral("Dora"));
+}
+
+void TestDatabaseSettling::turnHeldByASessionGone_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a user of the ID") << "anna" << "This userid already exists. Please try with a different userid.";
+    QTest::newRow("no user of the ID") << "dora2024" << "User not created. Please try again.";
+}
+
+// The ID's turn is held by a session this manager does not know of (another
+// desk's, or one from before it started) for longer than the press can wait. The
+// press says what the database holds of the ID, and writes nothing.
+void TestDatabaseSettling::turnHeldByASessionGone()
+{
+    QFETCH(QString, id);
+    QFETCH(QString, message);
+    Setup s;
+    QVERIFY(s.db.isReady());
+    QCOMPARE(s.db.value(QString("SELECT GET_LOCK(CONCAT('orvi.create.', SHA1(CONCAT(DATABASE(), '/', LOWER('%1')))), 0)")
+                            .arg(id)),
+             QStringLiteral("1"));
+    const QString before = s.db.checksum("subscriber, usrsec, orvimon, userstatus");
+    Press press;
+    s.dialogs.on("qCreateUserDialog", [&](QDialog *dialog) {
+        Ui_qCreateUserDialog &ui = s.admin.CreateUser()->ui;
+        fillNewUser(ui);
+        enterText(ui.qORVIIDEdit, id);
+        press = timedClick(ui.qCreateAccountButton);
+        press.formKept = dialog->isVisible() && ui.qORVIIDEdit->text() == id;
+        if (dialog->isVisible())
+            click(ui.qCancelButton);
+    });
+    signInAs(s.dialogs, kGlobal, "chief", "chiefpass1", false,
+             [&](Ui_qAdminPanelDialog &ui) { click(ui.qAddUserToolButton); });
+
+    QCOMPARE(s.dialogs.messages(), QStringList{message});
+    QVERIFY(press.formKept);
+    QVERIFY2(press.ms >= 0 && press.ms < kActionLimit + kSlack, qPrintable(QString("held %1 ms").arg(press.ms)));
+    QCOMPARE(s.db.checksum("subscriber, usrsec, orvimon, userstatus"), before);
+    QVERIFY(!s.db.tableExists("dora2024"));
+}
+
+// The answer to the new user's phonebook table is lost (the server made it): the
+// creation fails, and the table goes again, in a turn of its own. Seen in the
+// clear, through the manager's account without TLS.
+void TestDatabaseSettling::lostTableAnswerDropsTheTable()
+{
+    Setup s;
+    QVERIFY(s.db.isReady());
+    const QString password = Config::text("Database/Password", QString());
+    QVERIFY(s.db.exec(QString("CREATE USER IF NOT EXISTS 'JUXDBROUser'@'%' IDENTIFIED BY '%1'").arg(password)));
+    QVERIFY(s.db.exec(QString("ALTER USER 'JUXDBROUser'@'%' IDENTIFIED BY '%1'").arg(password)));
+    QVERIFY(s.db.exec("GRANT SELECT, INSERT, UPDATE, CREATE, DROP ON `kamailio%`.* TO 'JUXDBROUser'@'%'"));
+    Config::setOverride("Database/User", "JUXDBROUser");
+    struct Restore {
+        ~Restore() { Config::setOverride("Database/User", "PELTARDBROUser"); }
+    } restore;
+    QStringList afterPress;
+    s.dialogs.on("qCreateUserDialog", [&](QDialog *dialog) {
+        Ui_qCreateUserDialog &ui = s.admin.CreateUser()->ui;
+        fillNewUser(ui);
+        s.relay.loseAnswer(DatabaseRelay::CommitLoss::Answer, "CREATE TABLE");
+        click(ui.qCreateAccountButton);
+        afterPress = s.dialogs.messages();
+        if (dialog->isVisible())
+            click(ui.qCancelButton);
+    });
+    signInAs(s.dialogs, kGlobal, "chief", "chiefpass1", false,
+             [&](Ui_qAdminPanelDialog &ui) { click(ui.qAddUserToolButton); });
+
+    QVERIFY2(!s.relay.lossPending(), "the statement never went through the relay");
+    QCOMPARE(afterPress, QStringList{"User not created. Please try again."});
+    QCOMPARE(s.db.value("SELECT COUNT(*) FROM subscriber WHERE username = 'dora2024'"), QStringLiteral("0"));
+    QVERIFY(!s.db.tableExists("dora2024"));
+}
+
+// The answer to the lock a new session takes for its life is lost, and the
+// server keeps that session: the next connect ends it, as any lost session.
+void TestDatabaseSettling::lostSessionLockAnswerEndsThatSession()
+{
+    Setup s(1);
+    QVERIFY(s.db.isReady());
+    s.relay.setServerHearsCuts(false);
+    const QString sessions = QString("SELECT COUNT(*) FROM information_schema.processlist WHERE user = "
+                                     "'PELTARDBROUser' AND db = '%1'")
+                                 .arg(s.db.name());
+    QString keptAfterFirst;
+    s.dialogs.on("qCreateUserDialog", [&](QDialog *dialog) {
+        Ui_qCreateUserDialog &ui = s.admin.CreateUser()->ui;
+        fillNewUser(ui);
+        s.relay.loseAnswer(DatabaseRelay::CommitLoss::Answer, "orvi.session.");
+        click(ui.qCreateAccountButton);
+        keptAfterFirst = s.db.value(sessions);
+        click(ui.qCreateAccountButton);
+        if (dialog->isVisible())
+            click(ui.qCancelButton);
+    });
+    signInAs(s.dialogs, kServers.at(1), "chief", "chiefpass1", false,
+             [&](Ui_qAdminPanelDialog &ui) { click(ui.qAddUserToolButton); });
+
+    QVERIFY2(!s.relay.lossPending(), "the session's lock never went through the relay");
+    QCOMPARE(s.dialogs.messages(), QStringList({"User not created. Please try again.", "User successfully created."}));
+    QCOMPARE(keptAfterFirst, QStringLiteral("1"));
+    // Only the manager's own connection of the second press is left.
+    QTRY_COMPARE(s.db.value(sessions), QStringLiteral("1"));
 }
 
 QTEST_MAIN(TestDatabaseSettling)

@@ -139,6 +139,8 @@ void TestDatabaseWaits::boundedWaits_data()
                                                  << "User not created. Please try again.";
     QTest::newRow("create user, server slow") << "create" << slow << true << kActionLimit
                                               << "User not created. Please try again.";
+    QTest::newRow("create user, North America, server stopped")
+        << "create, North America" << stopped << true << kActionLimit << "User not created. Please try again.";
     QTest::newRow("edit profile, server slow") << "profile" << slow << true << kActionLimit
                                                << "Profile not updated. Please try again.";
     QTest::newRow("edit phonebook, server stopped") << "phonebook" << stopped << true << kActionLimit
@@ -155,7 +157,9 @@ void TestDatabaseWaits::boundedWaits()
     QFETCH(bool, connectedFirst);
     QFETCH(int, bound);
     QFETCH(QString, message);
-    Setup s;
+    const int serverIndex = action.endsWith(", North America") ? 1 : 0;
+    action.remove(", North America");
+    Setup s(serverIndex);
     QVERIFY(s.db.isReady());
     auto stallServer = [&] { s.relay.setMode(DatabaseRelay::Mode(stall)); };
     Press press;
@@ -230,7 +234,7 @@ void TestDatabaseWaits::boundedWaits()
             press = timedClick(dialog->findChild<QAbstractButton *>("qSaveChanges"));
             press.formKept = dialog->isVisible() && inBook->count() == 1 && removed->count() == 1;
         });
-        signInAs(s.dialogs, kGlobal, "chief", "chiefpass1", false, [&](Ui_qAdminPanelDialog &ui) {
+        signInAs(s.dialogs, kServers.at(serverIndex), "chief", "chiefpass1", false, [&](Ui_qAdminPanelDialog &ui) {
             if (action == "create") {
                 click(ui.qAddUserToolButton);
                 return;
