@@ -421,17 +421,18 @@ private slots:
         QTRY_COMPARE(engine.count("31"), 1);
     }
 
-    // The engine stopped (kill -STOP) while the status poll waits for its
-    // answer: the end waits for the poll to stop, as long as a thread's stop may
-    // last, and, the poll still waiting, once more as it stops the threads. A
-    // second request during that last wait ends the console at once, and sends
-    // the engine nothing it does not owe (no call is up).
+    // An engine that takes the status poll's request and answers nothing: the
+    // end waits for the poll to stop, as long as a thread's stop may last, and,
+    // the poll still waiting, once more as it stops the threads. A second
+    // request during that last wait ends the console at once, and sends the
+    // engine nothing it does not owe (no call is up).
     void secondRequestWhileTheEndWaitsForItsThreads()
     {
         const int threadStop = 4000;
         engine.setResponder([this](const QByteArray &c) { return demo.respond(c); });
         const auto noResponder = qScopeGuard([this] {
-            engine.setPaused(false);
+            engine.clearScripts();
+            engine.endSilence();
             engine.setResponder({});
         });
         OnlineConsole console(engine.port(), QStringLiteral("threadStop=%1").arg(threadStop));
@@ -439,8 +440,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(engine.count("43") == 1 && engine.count("42") >= 2, 20000);
         const pid_t pid = pid_t(console.processId());
         QTRY_VERIFY(CatchesSignal(pid, SIGTERM));
-        engine.setPaused(true);
-        QTRY_VERIFY_WITH_TIMEOUT(engine.heldCommands().contains("42"), 10000);
+        EngineStandin::Response silent;
+        silent.silent = true;
+        engine.script("42", silent);
+        const int polls = engine.count("42");
+        QTRY_VERIFY_WITH_TIMEOUT(engine.count("42") > polls, 10000);
         QCOMPARE(::kill(pid, SIGTERM), 0);
         // Past the first wait for the poll, well inside the second.
         QTest::qWait(threadStop + 1500);
@@ -453,8 +457,6 @@ private slots:
         QCOMPARE(console.exitStatus(), QProcess::NormalExit);
         QCOMPARE(console.exitCode(), 0);
         QVERIFY2(took < 1500, qPrintable(QString::number(took)));
-        engine.setPaused(false);
-        QTRY_VERIFY(engine.heldCommands().isEmpty());
         QCOMPARE(engine.count("31"), 0);
         QCOMPARE(engine.count("49"), 0);
     }
