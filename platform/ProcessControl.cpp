@@ -228,8 +228,7 @@ qint64 Launch(const QString &program, const QStringList &arguments, QString *err
     // typed for the shell; it reads nothing of ours either.
     process->setStandardInputFile(QProcess::nullDevice());
     QObject::connect(process, &QProcess::readyReadStandardOutput, process, [process] { passOn(process, false); });
-    static const int forkHandlers = ::pthread_atfork(nullptr, afterStartFork, inStartingCopy);
-    (void)forkHandlers;
+    [[maybe_unused]] static const int forkHandlers = ::pthread_atfork(nullptr, afterStartFork, inStartingCopy);
     g_starter = ::getpid();
     t_starting = true;
     process->start(program, arguments);

@@ -337,17 +337,17 @@ void MainScreen::Shutdown(bool throughCloseMessage)
 
 bool MainScreen::CallMayBeUp() const
 {
+    // The engine accepted a hang-up since the last call it reported or was
+    // sent: it ended them all, though the window may show them until the next
+    // poll. A second one could meet a call that began ringing meanwhile.
+    if (EngineCommand::HungUpSinceLastCall())
+        return false;
     // The engine's call shown on a page of its own (a row's call) is as open as
     // a call line's: none is left running on the engine once the console is gone.
     // Nor is one the engine took and has not answered (it may place it yet),
     // nor one it reports under way without a page yet (ringing: it would come
     // on air once answered), nor one it took a moment ago that the status
     // display has not shown on call yet (the end came during its wait).
-    // The engine accepted a hang-up since the last call it reported or was
-    // sent: it ended them all, though the window may show them until the next
-    // poll. A second one could meet a call that began ringing meanwhile.
-    if (EngineCommand::HungUpSinceLastCall())
-        return false;
     const bool callMayComeLate =
         LateAnswers.Call != 0 && EngineCommand::LastAnsweredExchange() <= LateAnswers.Call;
     const bool callUnderWay = !LastEngineCallState.isEmpty() && !CallRules::EngineCallEnded(LastEngineCallState);
