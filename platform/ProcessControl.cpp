@@ -8,11 +8,14 @@
 #include <QSet>
 #include <QVariant>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <mutex>
 #include <poll.h>
+#include <pthread.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -78,6 +81,47 @@ void kill(int pidfd)
     [[maybe_unused]] const long sent = ::syscall(SYS_pidfd_send_signal, pidfd, SIGKILL, nullptr, 0u);
 }
 
+// Set by the thread whose fork starts a program, for as long as the fork
+// lasts: the fork's handlers below act for that fork alone (no other thread's
+// child, no program started another way, inherits what they do).
+thread_local bool t_starting = false;
+// This process, as the copy a start forks checks that it still has it.
+pid_t g_starter = 0;
+std::atomic<void (*)()> g_afterFork{nullptr};
+
+// In the copy a start forks, before it runs anything of Qt's: until it runs
+// the program it waits (for Qt's own hand-over, then at the gate), and it holds
+// copies of all of this process's descriptors. Should this process end
+// meanwhile (an end at once carried out by another thread), the wait would
+// have no end, as Qt's hand-over is not one that reads a parent gone: the
+// copy is killed with it instead, and takes the system's requests to end as a
+// program does, not through this process's handlers.
+void inStartingCopy()
+{
+    if (!t_starting)
+        return;
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // Gone already, before the line above could tie the copy to it.
+    if (::getppid() != g_starter)
+        ::_exit(127);
+    struct sigaction standard = {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    for (const int number : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction now = {};
+        // One this process ignores (started under nohup) stays ignored, as the
+        // program would inherit it.
+        if (::sigaction(number, nullptr, &now) == 0 && now.sa_handler != SIG_IGN)
+            ::sigaction(number, &standard, nullptr);
+    }
+}
+
+void afterStartFork()
+{
+    if (void (*hold)() = g_afterFork.load(); t_starting && hold)
+        hold();
+}
+
 // A program of a session of its own: it has no terminal, and what is sent to
 // this program's process group (Ctrl+C in its terminal, the terminal's hang-up)
 // does not reach it. It runs none of its own code before this process holds
@@ -101,6 +145,8 @@ protected:
         } while (got < 0 && errno == EINTR);
         if (got != 1)
             ::_exit(127);
+        // Held now: the program lives on when this process is killed.
+        ::prctl(PR_SET_PDEATHSIG, 0);
     }
 
 private:
@@ -182,7 +228,11 @@ qint64 Launch(const QString &program, const QStringList &arguments, QString *err
     // typed for the shell; it reads nothing of ours either.
     process->setStandardInputFile(QProcess::nullDevice());
     QObject::connect(process, &QProcess::readyReadStandardOutput, process, [process] { passOn(process, false); });
+    [[maybe_unused]] static const int forkHandlers = ::pthread_atfork(nullptr, afterStartFork, inStartingCopy);
+    g_starter = ::getpid();
+    t_starting = true;
     process->start(program, arguments);
+    t_starting = false;
     // The program has its own end of the gate now; with ours closed, its end is
     // the only one.
     ::close(gate[0]);
@@ -226,6 +276,8 @@ qint64 Launch(const QString &program, const QStringList &arguments, QString *err
     // (Not held: it ends at its gate by itself, and the event loop collects it.)
     return 0;
 }
+
+void SetAfterForkForTests(void (*hold)()) { g_afterFork = hold; }
 
 bool Adopt(qint64 pid, int pidfd)
 {

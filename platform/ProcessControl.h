@@ -24,6 +24,11 @@ namespace ProcessControl {
 // thread.
 qint64 Launch(const QString &program, const QStringList &arguments, QString *error = nullptr);
 
+// Tests only: `hold` runs in this process right after the fork of each start,
+// before the copy forked is let go on towards the program (the moment an end
+// at once may meet); null: nothing. GUI thread.
+void SetAfterForkForTests(void (*hold)());
+
 // Takes over the running program of `pid` that this process did not start (a
 // console an earlier manager started), held by `pidfd`, a process descriptor
 // of that very program, which it now owns: from then on it is this process's to

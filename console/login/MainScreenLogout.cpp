@@ -254,6 +254,11 @@ void MainScreen::Shutdown(bool throughCloseMessage)
     EndHeld = 0;
     ShutdownStarted = true;
     EndThroughCloseMessage = throughCloseMessage;
+    // Every wait of the end from here on (an engine that does not answer the
+    // hang-up, the poll's exchange, a thread that does not end, a file) holds
+    // the thread where no event loop takes a second request to end: that one
+    // ends the process at once, whichever of them it comes during.
+    QuitSignals::AtOnce atOnce;
 
     SaveChanges();
     // Nobody is there to answer a message at the system's request: a hang-up
@@ -261,10 +266,6 @@ void MainScreen::Shutdown(bool throughCloseMessage)
     if (EndBySignal)
         EngineCommand::ReportFailuresToTrace();
     {
-        // An engine that does not answer holds the thread in the hang-up's
-        // exchange (and in the wait for the poll's) where no event loop takes a
-        // second request to end: that one ends the process at once.
-        QuitSignals::AtOnce atOnce;
         // The poll starts no exchange of its own once the end is under way: one
         // begun when the hang-up's is over would hold the end for a whole
         // exchange more with an engine that does not answer.
@@ -336,6 +337,11 @@ void MainScreen::Shutdown(bool throughCloseMessage)
 
 bool MainScreen::CallMayBeUp() const
 {
+    // The engine accepted a hang-up since the last call it reported or was
+    // sent: it ended them all, though the window may show them until the next
+    // poll. A second one could meet a call that began ringing meanwhile.
+    if (EngineCommand::HungUpSinceLastCall())
+        return false;
     // The engine's call shown on a page of its own (a row's call) is as open as
     // a call line's: none is left running on the engine once the console is gone.
     // Nor is one the engine took and has not answered (it may place it yet),

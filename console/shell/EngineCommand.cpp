@@ -13,6 +13,7 @@
 #include <QScopeGuard>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -66,6 +67,7 @@ bool g_endHangUpSent = false;   // the end's hang-up has gone
 std::atomic<bool> g_engineReportsCall{false};
 std::atomic<quint64> g_callReportedAt{0};   // the exchange of the poll that reported the state
 std::atomic<quint64> g_callSent{0};         // the exchange of the last Call that may have gone
+std::atomic<quint64> g_hungUpAt{0};         // the exchange of the last hang-up the engine accepted
 
 struct Entry {
     const char *key;      // whole text or code
@@ -272,6 +274,10 @@ Result exchange(const QByteArray &command, int replySize, bool owedByEnd, bool o
         return result;
     }
     result.outcome = Outcome::Accepted;
+    // Under the engine's turn, as the poll notes its state: the numbers tell
+    // which of the two the engine met first.
+    if (command == Disconnect().text)
+        g_hungUpAt = number;
     if (replySize > 0) {
         // Only what arrived is kept, so the buffer need not be cleared first: the
         // status poll asks four times a second with room for 50 000 bytes.
@@ -378,14 +384,22 @@ void NoteEngineCall(quint64 exchange, bool underWay)
 
 bool EngineCallMayBeUp()
 {
+    const quint64 hungUpAt = g_hungUpAt;
     const quint64 reportedAt = g_callReportedAt;
-    return g_engineReportsCall || g_callSent > reportedAt;
+    return (g_engineReportsCall && reportedAt > hungUpAt) || g_callSent > std::max(reportedAt, hungUpAt);
+}
+
+bool HungUpSinceLastCall()
+{
+    const quint64 hungUpAt = g_hungUpAt;
+    return hungUpAt != 0 && !(g_engineReportsCall && g_callReportedAt > hungUpAt) && g_callSent <= hungUpAt;
 }
 
 void ForgetEngineCall()
 {
     g_engineReportsCall = false;
     g_callSent = 0;
+    g_hungUpAt = 0;
 }
 
 namespace {

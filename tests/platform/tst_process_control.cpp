@@ -46,6 +46,7 @@ private slots:
     void startedProgramsTakeSignalsAsUsual_data();
     void startedProgramsTakeSignalsAsUsual();
     void endAtOnceDuringAStart();
+    void endAtOnceAsAStartForks();
     void startedProgramOutlivesThisOne();
 };
 
@@ -105,6 +106,25 @@ const char *const kConsolePart = "--console-part";
 // write past a file-size limit, a write into a pipe nobody reads) and says how
 // that write ended, when it lives to say so.
 const char *const kSignalsPart = "--signals-part";
+
+// This test started again as a manager whose end at once comes as it starts a
+// program: right after the fork it says "forked" and is held there, where only
+// an end at once ends it (the copy forked waits meanwhile for it to go on).
+const char *const kHeldStartPart = "--held-start-part";
+
+int heldStartPart(int &argc, char **argv)
+{
+    const std::unique_ptr<QApplication> app(StartApplication(argc, argv));
+    QuitSignals::Install([] {}, {[] { ProcessControl::EndAllLaunched(); }});
+    ProcessControl::SetAfterForkForTests([] {
+        const char said[] = "forked\n";
+        [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, said, sizeof said - 1);
+        for (;;)
+            ::pause();
+    });
+    ProcessControl::Launch(QStringLiteral("sleep"), {QString::fromLocal8Bit(argv[2])});
+    return 2;
+}
 
 int managerPart(int &argc, char **argv)
 {
@@ -330,6 +350,44 @@ void TestProcessControl::endAtOnceDuringAStart()
     QTRY_VERIFY_WITH_TIMEOUT(processesRunning(command).isEmpty(), 5000);
 }
 
+// The manager ended at once while the copy of itself that a start forks has
+// not gone on towards the program: the copy goes with it, leaving nothing of
+// the manager (its sockets, the handles on its other programs) running, and
+// the program never starts.
+void TestProcessControl::endAtOnceAsAStartForks()
+{
+    const QStringList command{"sleep", QStringLiteral("600.%1").arg(QCoreApplication::applicationPid())};
+    QProcess manager;
+    manager.start(QCoreApplication::applicationFilePath(), {kHeldStartPart, command.last()});
+    QVERIFY(manager.waitForStarted(StepWaitMs));
+    qint64 copy = 0;
+    const auto ended = qScopeGuard([&] {
+        EndProgram(manager);
+        if (copy > 0 && ProcessState(copy) != 0)
+            ::kill(pid_t(copy), SIGKILL);
+        for (qint64 pid : processesRunning(command))
+            ::kill(pid_t(pid), SIGKILL);
+    });
+    QByteArray said;
+    QTRY_VERIFY2((said += manager.readAllStandardOutput()).contains("forked\n"), said.constData());
+    const qint64 pid = manager.processId();
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
+    QVERIFY(children.open(QIODevice::ReadOnly));
+    copy = children.readAll().trimmed().toLongLong();
+    QVERIFY(copy > 0);
+    QVERIFY(CatchesSignal(pid, SIGTERM));
+    // A request, and a second of its own while the first waits for the held thread.
+    QCOMPARE(::kill(pid_t(pid), SIGTERM), 0);
+    QTest::qWait(QuitSignals::SameRequestMs + 100);
+    QCOMPARE(::kill(pid_t(pid), SIGTERM), 0);
+    QVERIFY(manager.waitForFinished(StepWaitMs));
+    QCOMPARE(manager.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(manager.exitCode(), 0);
+    const auto gone = [copy] { return ProcessState(copy) == 0 || ProcessState(copy) == 'Z'; };
+    QTRY_VERIFY_WITH_TIMEOUT(gone(), 5000);
+    QVERIFY(processesRunning(command).isEmpty());
+}
+
 // A console the manager started lives on once the manager has gone (killed,
 // so that nothing ended the console), whatever it prints then; what it printed
 // while the manager ran reached the manager's messages.
@@ -368,6 +426,8 @@ int main(int argc, char **argv)
 {
     if (argc > 2 && qstrcmp(argv[1], kManagerPart) == 0)
         return managerPart(argc, argv);
+    if (argc > 2 && qstrcmp(argv[1], kHeldStartPart) == 0)
+        return heldStartPart(argc, argv);
     if (argc > 2 && qstrcmp(argv[1], kConsolePart) == 0)
         return consolePart(argc, argv);
     if (argc > 2 && qstrcmp(argv[1], kSignalsPart) == 0)

@@ -856,8 +856,9 @@ private slots:
         QVERIFY(done);
         QCOMPARE(whileWaiting, end == "tray Quit" ? QStringList{"Would you like to quit ORVI?"} : QStringList());
         QVERIFY(heldBack);
-        // Ended at once and recorded instead, the end goes on and ends again.
-        const QList<int> ended = then == kAskedAgain ? QList<int>{0, 0} : QList<int>{0};
+        // The end runs its course once; asked again during its question, it
+        // ended at once as well (recorded above instead), and went on from there.
+        const QList<int> ended{0};
         QTRY_COMPARE(exits, ended);
         QTRY_VERIFY(!g_MainForm.pPlayListManagerDialog);
         QCOMPARE(exits, ended);

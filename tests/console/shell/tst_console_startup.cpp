@@ -54,8 +54,13 @@ class TstConsoleStartup : public QObject
     // The program as the manager starts a signed-in instance, against the
     // stand-in engine; killed when the test leaves it.
     struct OnlineConsole : QProcess {
-        explicit OnlineConsole(quint16 enginePort)
+        explicit OnlineConsole(quint16 enginePort, const QString &timings = QString())
         {
+            if (!timings.isEmpty()) {
+                QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+                environment.insert(QStringLiteral("ORVI_TIMINGS"), timings);
+                setProcessEnvironment(environment);
+            }
             start(ORVI_CONSOLE_BINARY,
                   {"-i", "2", "-ip", "127.0.0.1", "-port", QString::number(enginePort), "-status", "Online"});
         }
@@ -414,6 +419,46 @@ private slots:
         QCOMPARE(console.exitCode(), 0);
         QVERIFY2(took < 1500, qPrintable(QString::number(took)));
         QTRY_COMPARE(engine.count("31"), 1);
+    }
+
+    // An engine that takes the status poll's request and answers nothing: the
+    // end waits for the poll to stop, as long as a thread's stop may last, and,
+    // the poll still waiting, once more as it stops the threads. A second
+    // request during that last wait ends the console at once, and sends the
+    // engine nothing it does not owe (no call is up).
+    void secondRequestWhileTheEndWaitsForItsThreads()
+    {
+        const int threadStop = 4000;
+        engine.setResponder([this](const QByteArray &c) { return demo.respond(c); });
+        const auto noResponder = qScopeGuard([this] {
+            engine.clearScripts();
+            engine.endSilence();
+            engine.setResponder({});
+        });
+        OnlineConsole console(engine.port(), QStringLiteral("threadStop=%1").arg(threadStop));
+        QVERIFY(console.waitForStarted(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(engine.count("43") == 1 && engine.count("42") >= 2, 20000);
+        const pid_t pid = pid_t(console.processId());
+        QTRY_VERIFY(CatchesSignal(pid, SIGTERM));
+        EngineStandin::Response silent;
+        silent.silent = true;
+        engine.script("42", silent);
+        const int polls = engine.count("42");
+        QTRY_VERIFY_WITH_TIMEOUT(engine.count("42") > polls, 10000);
+        QCOMPARE(::kill(pid, SIGTERM), 0);
+        // Past the first wait for the poll, well inside the second.
+        QTest::qWait(threadStop + 1500);
+        QVERIFY2(console.state() == QProcess::Running, "the end did not wait for the poll");
+        QElapsedTimer ending;
+        ending.start();
+        QCOMPARE(::kill(pid, SIGTERM), 0);
+        QVERIFY2(console.waitForFinished(15000), "the second request did not end the program");
+        const qint64 took = ending.elapsed();
+        QCOMPARE(console.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(console.exitCode(), 0);
+        QVERIFY2(took < 1500, qPrintable(QString::number(took)));
+        QCOMPARE(engine.count("31"), 0);
+        QCOMPARE(engine.count("49"), 0);
     }
 
     void engineUnreachableAtStartup()

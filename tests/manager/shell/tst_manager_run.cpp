@@ -73,9 +73,10 @@ void say(const QByteArray &line)
 }
 
 // The operator at the manager's window, with a station of two engine instances
-// beside it (127.0.0.2, on the ports the test chose): opens the station, starts
-// both instances' consoles with "Config" and says their ids ("consoles <id>
-// <id>"). Then the window's thread is busy for ten times the bound of an end
+// beside it (127.0.0.2, on the ports the test chose): opens the station, presses
+// "Config" for both instances (the first one's console starts, the second one's,
+// an earlier manager's, is brought forward and taken over) and says the ids
+// the instances' consoles then have ("consoles <id> <id>"). Then the window's thread is busy for ten times the bound of an end
 // at once, as a machine busy with other work draws out what it does, looking
 // at nothing meanwhile; it says so as it begins ("busy").
 class Operator : public QObject
@@ -246,30 +247,48 @@ void TestManagerRun::terminationEndsAsTheCloseButton()
 }
 
 // The manager, its window's thread busy past the bound of an end at once, with
-// the two consoles it started: two requests half a second apart end it at
-// once, within about a second, with 0, and neither console is left running.
+// the two consoles it holds (one it started, one an earlier manager left that
+// it took over): two requests half a second apart end it at once, within about
+// a second, with 0, and neither console is left running.
 void TestManagerRun::endAtOnceWhileTheWindowIsBusy()
 {
     TestEnv env;
+    const QString consolesLog = env.root() + "/consoles.log";
+    const int engineBase = TestEnv::freePortBlock(17);
+    // The second instance's console, left by an earlier manager: not this one's child.
+    qputenv("ORVI_CONSOLE_STANDIN_LOG", consolesLog.toLocal8Bit());
+    qint64 earlier = 0;
+    const bool leftBefore = QProcess::startDetached(
+        QStringLiteral(ORVI_CONSOLE_STANDIN),
+        {"-i", "2", "-ip", "127.0.0.2", "-port", QString::number(engineBase + 2), "-status", "Online"}, QString(),
+        &earlier);
+    qunsetenv("ORVI_CONSOLE_STANDIN_LOG");
+    QList<qint64> consoles;
     QProcess manager;
+    const auto ended = qScopeGuard([&] {
+        EndProgram(manager);
+        for (qint64 pid : consoles + QList<qint64>{earlier})
+            if (pid > 0 && ProcessState(pid) != 0)
+                ::kill(pid_t(pid), SIGKILL);
+    });
+    QVERIFY(leftBefore && earlier > 0);
+    const auto serving = [&] {
+        QFile log(consolesLog);
+        return log.open(QIODevice::ReadOnly) && log.readAll().contains("serving " + QByteArray::number(earlier));
+    };
+    QTRY_VERIFY(serving());
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
     e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     e.insert(QStringLiteral("ORVI_DISCOVERY_PORT"), QString::number(TestEnv::freeUdpPort()));
     e.insert(QString::fromLatin1(kMessagePortVariable), QString::number(TestEnv::freePort()));
     e.insert(QStringLiteral("ORVI_SERVICE_PORT"), QString::number(TestEnv::freePort()));
-    e.insert(QStringLiteral("ORVI_ENGINE_BASE_PORT"), QString::number(TestEnv::freePortBlock(17)));
+    e.insert(QStringLiteral("ORVI_ENGINE_BASE_PORT"), QString::number(engineBase));
     e.insert(QStringLiteral("ORVI_TIMINGS"),
              QStringLiteral("tuningScreenSettle=0,startScreenSettle=0,firstScreenRefresh=50,instanceTableRefresh=50"));
-    e.insert(QStringLiteral("ORVI_CONSOLE_STANDIN_LOG"), env.root() + "/consoles.log");
+    e.insert(QStringLiteral("ORVI_CONSOLE_STANDIN_LOG"), consolesLog);
     manager.setProcessEnvironment(e);
     manager.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kManagerWithConsoles)});
     QVERIFY(manager.waitForStarted());
-    QList<qint64> consoles;
-    const auto ended = qScopeGuard([&] {
-        EndProgram(manager);
-        for (qint64 pid : consoles)
-            ::kill(pid_t(pid), SIGKILL);
-    });
     QByteArray said;
     QTRY_VERIFY2((said += manager.readAllStandardOutput()).contains("busy\n"), said.constData());
     const int at = said.indexOf("consoles ");
@@ -279,6 +298,7 @@ void TestManagerRun::endAtOnceWhileTheWindowIsBusy()
     QCOMPARE(consoles.size(), 2);
     for (qint64 pid : consoles)
         QVERIFY2(pid > 0 && ProcessState(pid) != 0, said.constData());
+    QVERIFY2(consoles.first() != earlier && consoles.last() == earlier, said.constData());
 
     const pid_t pid = pid_t(manager.processId());
     QCOMPARE(::kill(pid, SIGTERM), 0);
