@@ -501,9 +501,9 @@ CMySQLConnect::Sent CMySQLConnect::write(const QString &statement, const QVarian
     return sent;
 }
 
-DatabaseOutcome CMySQLConnect::Write(const QString &statement, const QVariantList &values)
+DatabaseOutcome CMySQLConnect::outcomeOf(Ending ending)
 {
-    switch (write(statement, values).ending) {
+    switch (ending) {
     case Ending::Done:
         return DatabaseOutcome::Done;
     case Ending::NotSent:
@@ -515,21 +515,19 @@ DatabaseOutcome CMySQLConnect::Write(const QString &statement, const QVariantLis
     return DatabaseOutcome::Unknown;
 }
 
+DatabaseOutcome CMySQLConnect::Write(const QString &statement, const QVariantList &values)
+{
+    return outcomeOf(write(statement, values).ending);
+}
+
 DatabaseOutcome CMySQLConnect::Change(CMySQLConnect *(*connection)(), const QString &statement,
                                       const QVariantList &values,
                                       const std::function<std::optional<bool>()> &inDatabase)
 {
     holdSessionLock(connection);
     const Sent sent = connection()->write(statement, values);
-    switch (sent.ending) {
-    case Ending::Done:
-        return DatabaseOutcome::Done;
-    case Ending::NotSent:
-    case Ending::Refused:
-        return DatabaseOutcome::Failed;
-    case Ending::AnswerLost:
-        break;
-    }
+    if (sent.ending != Ending::AnswerLost)
+        return outcomeOf(sent.ending);
     return settle(connection, sent, inDatabase);
 }
 

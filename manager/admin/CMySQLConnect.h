@@ -218,6 +218,8 @@ private:
         QString sessionLock;
     };
     Sent write(const QString &statement, const QVariantList &values);
+    // What a caller is told of an ending; a lost answer is not known.
+    static DatabaseOutcome outcomeOf(Ending ending);
     // Has the session of `connection()` hold a lock of a name of its own, once a session.
     static void holdSessionLock(CMySQLConnect *(*connection)());
     // Settles a statement whose answer was lost: its session is ended; once the

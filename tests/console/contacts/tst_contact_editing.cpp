@@ -84,6 +84,38 @@ class TstContactEditing : public QObject
         return out;
     }
 
+    // The "59$" and "60$" texts sent, in order.
+    QStringList sentEdits() const
+    {
+        QStringList sent;
+        for (const QByteArray &c : pb->engine().commands()) {
+            if (c.startsWith("59$") || c.startsWith("60$"))
+                sent << QString::fromLatin1(c);
+        }
+        return sent;
+    }
+    // What the dialogs said, the delete question left out.
+    static QStringList saidBesidesRemove(const ScriptedDialogs &dialogs)
+    {
+        QStringList shown;
+        for (const QString &t : dialogs.texts()) {
+            if (!t.startsWith("Remove ") && !t.isEmpty())
+                shown << t;
+        }
+        return shown;
+    }
+    // The rows as the engine numbers them: what a new sign-in shows.
+    QStringList engineNames() const
+    {
+        const QStringList parts = QString::fromLatin1(pb->bench->demo.loginData()).split("?*JUX*?");
+        QStringList out;
+        for (const QString &item : parts.at(1).split('#', Qt::SkipEmptyParts))
+            out << (item.section('$', 1, 1) + ' ' + item.section('$', 2, 2));
+        for (const QString &item : parts.at(0).section('$', 8).split('#', Qt::SkipEmptyParts))
+            out << item.section(',', 0, 0);
+        return out;
+    }
+
 private slots:
     void init() { pb = std::make_unique<PhonebookBench>(); }
     void cleanup() { pb.reset(); }
@@ -361,28 +393,12 @@ private slots:
             QTRY_VERIFY2(pb->engine().count("43") > asked, "the status display read nothing");
         QTRY_COMPARE(names(), finalNames);
 
-        QStringList sent;
-        for (const QByteArray &c : pb->engine().commands()) {
-            if (c.startsWith("59$") || c.startsWith("60$"))
-                sent << QString::fromLatin1(c);
-        }
-        QCOMPARE(sent, commands);
-        QStringList shown;
-        for (const QString &t : dialogs.texts()) {
-            if (!t.startsWith("Remove ") && !t.isEmpty())
-                shown << t;
-        }
-        QCOMPARE(shown, texts);
+        QCOMPARE(sentEdits(), commands);
+        QCOMPARE(saidBesidesRemove(dialogs), texts);
         QVERIFY(pb->aligned());
         QVERIFY(!w->ActiveAddFixedIpDialog);
         // The engine numbers the rows as the console shows them.
-        const QStringList parts = QString::fromLatin1(pb->bench->demo.loginData()).split("?*JUX*?");
-        QStringList engineNames;
-        for (const QString &item : parts.at(1).split('#', Qt::SkipEmptyParts))
-            engineNames << (item.section('$', 1, 1) + ' ' + item.section('$', 2, 2));
-        for (const QString &item : parts.at(0).section('$', 8).split('#', Qt::SkipEmptyParts))
-            engineNames << item.section(',', 0, 0);
-        QCOMPARE(engineNames, finalNames);
+        QCOMPARE(engineNames(), finalNames);
     }
 
     // Adds and deletes in any order, refusals among them: "59$" adds a last row,
@@ -452,35 +468,21 @@ private slots:
                 // A row that went takes the selection with it; one that stayed keeps it.
                 QCOMPARE(SelectedRow, w->PhonebookContacts.size() < before ? -1 : pb->row(rest));
             }
-            for (const QString &t : dialogs.texts()) {
-                if (!t.startsWith("Remove ") && !t.isEmpty())
-                    shown << t;
-            }
+            shown += saidBesidesRemove(dialogs);
             QVERIFY2(pb->aligned(), qPrintable(step));
             int fixedIpRows = 0;
             for (const friendsProfile &c : w->PhonebookContacts)
                 fixedIpRows += c.Identity.startsWith("10.") ? 1 : 0;
             QCOMPARE(w->FixedIpContacts.size(), fixedIpRows);
         }
-        QStringList sent;
-        for (const QByteArray &c : pb->engine().commands()) {
-            if (c.startsWith("59$") || c.startsWith("60$"))
-                sent << QString::fromLatin1(c);
-        }
-        QCOMPARE(sent, commands);
+        QCOMPARE(sentEdits(), commands);
         QCOMPARE(names(), finalNames);
         QCOMPARE(fixedIpNames(), finalFixedIp);
         QCOMPARE(shown, texts);
         QVERIFY(!w->ActiveAddFixedIpDialog);
 
         // The engine numbers the rows the same way: a new sign-in shows the same phonebook.
-        const QStringList parts = QString::fromLatin1(pb->bench->demo.loginData()).split("?*JUX*?");
-        QStringList engineNames;
-        for (const QString &item : parts.at(1).split('#', Qt::SkipEmptyParts))
-            engineNames << (item.section('$', 1, 1) + ' ' + item.section('$', 2, 2));
-        for (const QString &item : parts.at(0).section('$', 8).split('#', Qt::SkipEmptyParts))
-            engineNames << item.section(',', 0, 0);
-        QCOMPARE(engineNames, finalNames);
+        QCOMPARE(engineNames(), finalNames);
     }
 };
 

@@ -14,6 +14,8 @@
 #include <QListWidget>
 #include <QtTest>
 
+#include <functional>
+
 // The connection to the central database is lost, or goes silent, around a
 // change of the administration: the server kills it, or the relay cuts it or
 // holds its answer back, and the server may or may not hear that it went. The
@@ -41,6 +43,40 @@ private slots:
     void lostTableAnswerDropsTheTable();
     void lostSessionLockAnswerEndsThatSession();
 };
+
+namespace {
+
+// The setup above, the server hearing of the relay's cuts or not, and the account
+// and alert services on `web`.
+struct WebSetup : Setup {
+    explicit WebSetup(int serverIndex, bool serverHears = true)
+        : Setup(serverIndex)
+    {
+        relay.setServerHearsCuts(serverHears);
+    }
+
+    WebStandin web;
+};
+
+
+// Chief signs in on `server` and presses Add User; in the new user's form, filled
+// in as an administrator types it, `presses` are made, and a form still shown
+// after them is cancelled.
+void createAsChief(Setup &s, const QString &server,
+                   const std::function<void(Ui_qCreateUserDialog &, QDialog *)> &presses)
+{
+    s.dialogs.on("qCreateUserDialog", [&s, presses](QDialog *dialog) {
+        Ui_qCreateUserDialog &ui = s.admin.CreateUser()->ui;
+        fillNewUser(ui);
+        presses(ui, dialog);
+        if (dialog->isVisible())
+            click(ui.qCancelButton);
+    });
+    signInAs(s.dialogs, server, "chief", "chiefpass1", false,
+             [&](Ui_qAdminPanelDialog &ui) { click(ui.qAddUserToolButton); });
+}
+
+}
 
 void TestDatabaseSettling::lostCommitAnswerSettledByReading_data()
 {
@@ -96,11 +132,9 @@ void TestDatabaseSettling::lostCommitAnswerSettledByReading()
     QFETCH(bool, serverHears);
     QFETCH(bool, carriedOut);
     QFETCH(QString, message);
-    Setup s(serverIndex);
+    WebSetup s(serverIndex, serverHears);
     QVERIFY(s.db.isReady());
-    s.relay.setServerHearsCuts(serverHears);
-    WebStandin web;
-    QVERIFY(servesWebHosts(web));
+    QVERIFY(servesWebHosts(s.web));
     const QStringList said = message.isEmpty() ? QStringList() : QStringList{message};
     Press press;
     QStringList afterPress, listed;
@@ -158,7 +192,7 @@ void TestDatabaseSettling::lostCommitAnswerSettledByReading()
     QCOMPARE(listed.contains("dora2024"), reported);
     // Neither the account service nor the alert service hears of a user not reported.
     if (!reported)
-        QVERIFY(web.requests().isEmpty());
+        QVERIFY(s.web.requests().isEmpty());
     const QString one = carriedOut ? QStringLiteral("1") : QStringLiteral("0");
     QCOMPARE(s.db.value("SELECT COUNT(*) FROM subscriber WHERE username = 'dora2024'"), one);
     QCOMPARE(s.db.value("SELECT COUNT(*) FROM orvimon WHERE orviid = 'dora2024'"), one);
@@ -325,11 +359,9 @@ void TestDatabaseSettling::createAgainAfterNotKnown()
 {
     QFETCH(int, serverIndex);
     QFETCH(bool, serverHears);
-    Setup s(serverIndex);
+    WebSetup s(serverIndex, serverHears);
     QVERIFY(s.db.isReady());
-    s.relay.setServerHearsCuts(serverHears);
-    WebStandin web;
-    QVERIFY(servesWebHosts(web));
+    QVERIFY(servesWebHosts(s.web));
     QStringList afterFirst, listed;
     bool formKept = false;
     s.dialogs.on("qCreateUserDialog", [&](QDialog *dialog) {
@@ -367,7 +399,7 @@ void TestDatabaseSettling::createAgainAfterNotKnown()
     for (const char *owner : {"chief", "anna", "benny"})
         QCOMPARE(s.db.value(QString("SELECT COUNT(*) FROM %1 WHERE %2 = 'dora2024'").arg(owner, column)),
                  QStringLiteral("0"));
-    QVERIFY(web.requests().isEmpty());
+    QVERIFY(s.web.requests().isEmpty());
 }
 
 void TestDatabaseSettling::lostConnectionSaid_data()
@@ -417,10 +449,9 @@ void TestDatabaseSettling::lostConnectionSaid()
     QFETCH(QString, trigger);
     QFETCH(QString, marker);
     QFETCH(QStringList, messages);
-    Setup s(serverIndex);
+    WebSetup s(serverIndex);
     QVERIFY(s.db.isReady());
-    WebStandin web;
-    QVERIFY(servesWebHosts(web));
+    QVERIFY(servesWebHosts(s.web));
     if (!trigger.isEmpty())
         QVERIFY(s.db.exec("CREATE TRIGGER t " + trigger));
     auto loseConnection = [&] {
@@ -505,20 +536,14 @@ void TestDatabaseSettling::lostEndOfALostSessionSentAgain()
     QVERIFY(s.db.isReady());
     s.relay.setServerHearsCuts(false);
     QStringList said;
-    s.dialogs.on("qCreateUserDialog", [&](QDialog *dialog) {
-        Ui_qCreateUserDialog &ui = s.admin.CreateUser()->ui;
-        fillNewUser(ui);
+    createAsChief(s, kServers.at(1), [&](Ui_qCreateUserDialog &ui, QDialog *) {
         s.relay.loseAnswer(DatabaseRelay::CommitLoss::HeldAnswer, "dora@radio.example");
         click(ui.qCreateAccountButton);
         s.relay.loseAnswer(DatabaseRelay::CommitLoss::Statement, "KILL CONNECTION");
         click(ui.qCreateAccountButton);
         QVERIFY2(!s.relay.lossPending(), "no session was ended");
         click(ui.qCreateAccountButton);
-        if (dialog->isVisible())
-            click(ui.qCancelButton);
     });
-    signInAs(s.dialogs, kServers.at(1), "chief", "chiefpass1", false,
-             [&](Ui_qAdminPanelDialog &ui) { click(ui.qAddUserToolButton); });
 
     const QString notCreated = "User not created. Please try again.";
     QCOMPARE(s.dialogs.messages(), QStringList({notCreated, notCreated, "User successfully created."}));
@@ -547,17 +572,11 @@ void TestDatabaseSettling::turnHeldByASessionGone()
              QStringLiteral("1"));
     const QString before = s.db.checksum("subscriber, usrsec, orvimon, userstatus");
     Press press;
-    s.dialogs.on("qCreateUserDialog", [&](QDialog *dialog) {
-        Ui_qCreateUserDialog &ui = s.admin.CreateUser()->ui;
-        fillNewUser(ui);
+    createAsChief(s, kGlobal, [&](Ui_qCreateUserDialog &ui, QDialog *dialog) {
         enterText(ui.qORVIIDEdit, id);
         press = timedClick(ui.qCreateAccountButton);
         press.formKept = dialog->isVisible() && ui.qORVIIDEdit->text() == id;
-        if (dialog->isVisible())
-            click(ui.qCancelButton);
     });
-    signInAs(s.dialogs, kGlobal, "chief", "chiefpass1", false,
-             [&](Ui_qAdminPanelDialog &ui) { click(ui.qAddUserToolButton); });
 
     QCOMPARE(s.dialogs.messages(), QStringList{message});
     QVERIFY(press.formKept);
@@ -582,17 +601,11 @@ void TestDatabaseSettling::lostTableAnswerDropsTheTable()
         ~Restore() { Config::setOverride("Database/User", "PELTARDBROUser"); }
     } restore;
     QStringList afterPress;
-    s.dialogs.on("qCreateUserDialog", [&](QDialog *dialog) {
-        Ui_qCreateUserDialog &ui = s.admin.CreateUser()->ui;
-        fillNewUser(ui);
+    createAsChief(s, kGlobal, [&](Ui_qCreateUserDialog &ui, QDialog *) {
         s.relay.loseAnswer(DatabaseRelay::CommitLoss::Answer, "CREATE TABLE");
         click(ui.qCreateAccountButton);
         afterPress = s.dialogs.messages();
-        if (dialog->isVisible())
-            click(ui.qCancelButton);
     });
-    signInAs(s.dialogs, kGlobal, "chief", "chiefpass1", false,
-             [&](Ui_qAdminPanelDialog &ui) { click(ui.qAddUserToolButton); });
 
     QVERIFY2(!s.relay.lossPending(), "the statement never went through the relay");
     QCOMPARE(afterPress, QStringList{"User not created. Please try again."});
@@ -611,18 +624,12 @@ void TestDatabaseSettling::lostSessionLockAnswerEndsThatSession()
                                      "'PELTARDBROUser' AND db = '%1'")
                                  .arg(s.db.name());
     QString keptAfterFirst;
-    s.dialogs.on("qCreateUserDialog", [&](QDialog *dialog) {
-        Ui_qCreateUserDialog &ui = s.admin.CreateUser()->ui;
-        fillNewUser(ui);
+    createAsChief(s, kServers.at(1), [&](Ui_qCreateUserDialog &ui, QDialog *) {
         s.relay.loseAnswer(DatabaseRelay::CommitLoss::Answer, "orvi.session.");
         click(ui.qCreateAccountButton);
         keptAfterFirst = s.db.value(sessions);
         click(ui.qCreateAccountButton);
-        if (dialog->isVisible())
-            click(ui.qCancelButton);
     });
-    signInAs(s.dialogs, kServers.at(1), "chief", "chiefpass1", false,
-             [&](Ui_qAdminPanelDialog &ui) { click(ui.qAddUserToolButton); });
 
     QVERIFY2(!s.relay.lossPending(), "the session's lock never went through the relay");
     QCOMPARE(s.dialogs.messages(), QStringList({"User not created. Please try again.", "User successfully created."}));

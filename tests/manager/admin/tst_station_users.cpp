@@ -166,18 +166,46 @@ private:
     bool m_failed = false;
 };
 
+// Another administrator's manager on the test's database: a session of its own,
+// and a part it plays from a thread of the test's while the test's manager runs.
+// Whoever owns a part joins its thread before anything the part reads goes.
+class OtherManager
+{
+public:
+    bool started() const { return m_started; }
+    void join()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    // Whether a session of the test's manager waited for it.
+    bool waitedFor() const { return m_waitedFor; }
+
+protected:
+    OtherManager(CentralTestDatabase &db, const QString &id)
+        : m_session(db)
+        , m_id(id)
+    {
+    }
+
+    SideSession m_session;
+    QString m_id;
+    bool m_started = false;
+    std::atomic<bool> m_waitedFor{false};
+    std::thread m_thread;
+};
+
 // Another administrator's manager half-way through creating `id` on the same
 // server, as every manager creates a user: its turn for the ID taken, the ID's
 // phonebook table made, the user's row written but not yet committed. Once a
 // session of this test's manager waits on the server (for the turn, or for that
 // row), the other creation fails as a manager's does: its row taken back, the
 // table it made dropped, its turn let go.
-class OtherCreation
+class OtherCreation : public OtherManager
 {
 public:
     OtherCreation(CentralTestDatabase &db, const QString &id)
-        : m_session(db)
-        , m_id(id)
+        : OtherManager(db, id)
     {
         m_started = m_session.connected()
                     && m_session.value(QString("SELECT GET_LOCK(%1, 0)").arg(SideSession::turn(id))) == "1"
@@ -195,14 +223,6 @@ public:
             m_thread = std::thread([this] { failOnceWaitedFor(); });
     }
     ~OtherCreation() { join(); }
-    bool started() const { return m_started; }
-    void join()
-    {
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-    // Whether a session of the manager waited for it.
-    bool waitedFor() const { return m_waitedFor; }
 
 private:
     void failOnceWaitedFor()
@@ -213,12 +233,6 @@ private:
         m_session.value("DROP TABLE " + m_id);
         m_session.value(QString("DO RELEASE_LOCK(%1)").arg(SideSession::turn(m_id)));
     }
-
-    SideSession m_session;
-    QString m_id;
-    bool m_started = false;
-    std::atomic<bool> m_waitedFor{false};
-    std::thread m_thread;
 };
 
 // Another administrator's manager whose creation of `id` comes next: it waits for
@@ -226,31 +240,25 @@ private:
 // server, and takes it as soon as that session is gone. In its turn it takes the
 // empty phonebook table of the ID for its new user's and puts a contact into it;
 // it lets the turn go once the test's manager waits for it, or after a while.
-class NextCreation
+class NextCreation : public OtherManager
 {
 public:
     NextCreation(CentralTestDatabase &db, const QString &id)
-        : m_session(db)
-        , m_id(id)
+        : OtherManager(db, id)
     {
         if (m_session.connected())
             m_thread = std::thread([this] { takeTurnNext(); });
     }
     ~NextCreation() { join(); }
-    void join()
-    {
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-    bool startedAfterTheManager() const { return m_afterManager; }
+    bool startedAfterTheManager() const { return waitedFor(); }
     // Whether its contact went into the table in its turn.
     bool tookTable() const { return m_tookTable; }
 
 private:
     void takeTurnNext()
     {
-        m_afterManager = m_session.waitForManager("'User sleep'", 20000);
-        if (!m_afterManager || m_session.value(QString("SELECT GET_LOCK(%1, 20)").arg(SideSession::turn(m_id))) != "1")
+        m_waitedFor = m_session.waitForManager("'User sleep'", 20000);
+        if (!m_waitedFor || m_session.value(QString("SELECT GET_LOCK(%1, 20)").arg(SideSession::turn(m_id))) != "1")
             return;
         m_tookTable = m_session.value(QString("INSERT INTO %1 VALUES ('zed', 'Zed', 'Zo', 'Y', '0', '0900')").arg(m_id))
                           .isNull()
@@ -259,11 +267,7 @@ private:
         m_session.value(QString("DO RELEASE_LOCK(%1)").arg(SideSession::turn(m_id)));
     }
 
-    SideSession m_session;
-    QString m_id;
-    std::atomic<bool> m_afterManager{false};
     std::atomic<bool> m_tookTable{false};
-    std::thread m_thread;
 };
 
 // Another administrator's manager writing rows of `id` in the other order than a
@@ -271,12 +275,11 @@ private:
 // row first, then, once a session of this test's manager waits for that row, the
 // user's row. The server ends the deadlock by taking back the lighter
 // transaction, the manager's; the other one is then taken back too.
-class CrossedWrites
+class CrossedWrites : public OtherManager
 {
 public:
     CrossedWrites(CentralTestDatabase &db, const QString &id)
-        : m_session(db)
-        , m_id(id)
+        : OtherManager(db, id)
     {
         QStringList stations;
         for (int i = 0; i < 50; ++i)
@@ -297,20 +300,6 @@ public:
             });
     }
     ~CrossedWrites() { join(); }
-    bool started() const { return m_started; }
-    void join()
-    {
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-    bool waitedFor() const { return m_waitedFor; }
-
-private:
-    SideSession m_session;
-    QString m_id;
-    bool m_started = false;
-    std::atomic<bool> m_waitedFor{false};
-    std::thread m_thread;
 };
 
 // Clicks the contact with this ID, alone.
@@ -324,6 +313,19 @@ void clickContact(QListWidget *list, const QString &id)
         return;
     }
     QFAIL(qPrintable("no contact " + id));
+}
+
+// Add User pressed in the panel, dora2024 typed into the new user's form and
+// Create pressed once; the form is then cancelled.
+void createDoraThenCancel(Station &s)
+{
+    s.dialogs.on("qCreateUserDialog", [&s](QDialog *) {
+        Ui_qCreateUserDialog &ui = s.admin.CreateUser()->ui;
+        fillCreateForm(ui, {"Dora", "Desk", "dora2024", "Secret#99", "Secret#99", "d@radio.example"});
+        click(ui.qCreateAccountButton);
+        click(ui.qCancelButton);
+    });
+    s.inPanel([&](Ui_qAdminPanelDialog &ui) { click(ui.qAddUserToolButton); });
 }
 
 }
@@ -751,13 +753,7 @@ void TestStationUsers::lostCreationLeavesTheNextOneAlone()
                       "BEGIN DO SLEEP(1); KILL CONNECTION CONNECTION_ID(); END"));
     const QString before = s.db.checksum("subscriber, orvimon, usrsec, userstatus, userImage, chief, anna, benny");
     NextCreation next(s.db, "dora2024");
-    s.dialogs.on("qCreateUserDialog", [&](QDialog *) {
-        Ui_qCreateUserDialog &ui = s.admin.CreateUser()->ui;
-        fillCreateForm(ui, {"Dora", "Desk", "dora2024", "Secret#99", "Secret#99", "d@radio.example"});
-        click(ui.qCreateAccountButton);
-        click(ui.qCancelButton);
-    });
-    s.inPanel([&](Ui_qAdminPanelDialog &ui) { click(ui.qAddUserToolButton); });
+    createDoraThenCancel(s);
     next.join();
     QVERIFY(next.startedAfterTheManager());
     QVERIFY(next.tookTable());
@@ -788,13 +784,7 @@ void TestStationUsers::creationTakenBackWhole()
     const int tableCount = s.db.rows("SHOW TABLES").size();
     CrossedWrites other(s.db, "dora2024");
     QVERIFY(other.started());
-    s.dialogs.on("qCreateUserDialog", [&](QDialog *) {
-        Ui_qCreateUserDialog &ui = s.admin.CreateUser()->ui;
-        fillCreateForm(ui, {"Dora", "Desk", "dora2024", "Secret#99", "Secret#99", "d@radio.example"});
-        click(ui.qCreateAccountButton);
-        click(ui.qCancelButton);
-    });
-    s.inPanel([&](Ui_qAdminPanelDialog &ui) { click(ui.qAddUserToolButton); });
+    createDoraThenCancel(s);
     other.join();
     QVERIFY(other.waitedFor());
     QCOMPARE(s.dialogs.messages(), QStringList{"User not created. Please try again."});

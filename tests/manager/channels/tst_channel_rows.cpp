@@ -192,6 +192,15 @@ struct Desk {
         return out;
     }
     quint64 idOf(int row) const { return name(row)->property("ChannelID").toULongLong(); }
+    // The row played and stopped again, the stop question answered as `yes` says;
+    // false, with the test failed, when its button does not offer to play it again.
+    bool playAndStop(int row)
+    {
+        QTest::mouseClick(play(row), Qt::LeftButton);
+        QTest::mouseClick(play(row), Qt::LeftButton);
+        [&] { QCOMPARE(play(row)->text(), QString("4")); }();
+        return !QTest::currentTestFailed();
+    }
 };
 
 void writeProfiles(const QList<QByteArray> &names)
@@ -537,9 +546,8 @@ void TestChannelRows::restartAnswers()
     Desk d;
     writeProfiles({"Talk"});
     QCOMPARE(d.addRow("News"), 0);
-    QTest::mouseClick(d.play(0), Qt::LeftButton);
-    QTest::mouseClick(d.play(0), Qt::LeftButton);
-    QCOMPARE(d.play(0)->text(), QString("4"));
+    if (!d.playAndStop(0))
+        return;
     d.processing()->setAnswer(0, answer, quint16(code));
     d.processing()->setAcknowledgement(0, ack);
     d.dialogs.clear();
@@ -664,9 +672,8 @@ void TestChannelRows::rowTextsRefusedAsPlayed()
     QCOMPARE(d.addRow("News"), 0);
     quint64 id = 0;
     if (stopped) {
-        QTest::mouseClick(d.play(0), Qt::LeftButton);
-        QTest::mouseClick(d.play(0), Qt::LeftButton);
-        QCOMPARE(d.play(0)->text(), QString("4"));
+        if (!d.playAndStop(0))
+            return;
         id = d.idOf(0);
     }
     auto *field = d.cell<QLineEdit>(0, column);
@@ -739,9 +746,8 @@ void TestChannelRows::stoppedChannelRenamed()
     Desk d;
     writeProfiles({"Talk"});
     QCOMPARE(d.addRow("News"), 0);
-    QTest::mouseClick(d.play(0), Qt::LeftButton);
-    QTest::mouseClick(d.play(0), Qt::LeftButton);
-    QCOMPARE(d.play(0)->text(), QString("4"));
+    if (!d.playAndStop(0))
+        return;
     const quint64 id = d.idOf(0);
     if (!other.isEmpty())
         QCOMPARE(d.addRow(other), 1);

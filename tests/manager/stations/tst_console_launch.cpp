@@ -123,6 +123,24 @@ private:
     const QByteArray m_userRuntime, m_timings;
 };
 
+// A console of instance n of `station` that another manager started (an earlier
+// run of this one, or another user's); its process id, 0 when it did not start.
+qint64 consoleStartedElsewhere(ManagerWindow &m, int n, const QString &station)
+{
+    qint64 pid = 0;
+    if (!QProcess::startDetached(QString::fromLocal8Bit(ORVI_CONSOLE_STANDIN),
+                                 {"-i", QString::number(n), "-ip", station, "-port",
+                                  QString::number(m.engineBase() + n), "-status", "Online"},
+                                 QString(), &pid))
+        return 0;
+    return pid;
+}
+
+void pressConfig(ManagerWindow &m, int row)
+{
+    QTest::mouseClick(m.window()->m_instanceRows[size_t(row)].config, Qt::LeftButton);
+}
+
 }
 
 void TestConsoleLaunch::consoleLaunch_data()
@@ -223,41 +241,36 @@ void TestConsoleLaunch::consoleOfAnEarlierManager()
     auto standin = openThree(m);
     QVERIFY(standin);
     const int row = 2, n = row + 1;
-    auto notes = [&consoles] { return consoles.notes(); };
-    auto pressConfig = [&] { QTest::mouseClick(m.window()->m_instanceRows[size_t(row)].config, Qt::LeftButton); };
-    qint64 earlier = 0;
-    QVERIFY(QProcess::startDetached(QString::fromLocal8Bit(ORVI_CONSOLE_STANDIN),
-                                    {"-i", QString::number(n), "-ip", station, "-port",
-                                     QString::number(m.engineBase() + n), "-status", "Online"},
-                                    QString(), &earlier));
+    const qint64 earlier = consoleStartedElsewhere(m, n, station);
+    QVERIFY(earlier > 0);
     auto endEarlier = qScopeGuard([earlier] { ::kill(pid_t(earlier), SIGKILL); });
     const QString old = QString::number(earlier);
-    QTRY_VERIFY(notes().contains("serving " + old));
+    QTRY_VERIFY(consoles.notes().contains("serving " + old));
 
-    pressConfig();
+    pressConfig(m, row);
     if (same) {
         QCOMPARE(LaunchedConsoles::inSlot(m, n), earlier);
-        QTRY_VERIFY2(notes().contains("raised " + old), qPrintable(notes().join('\n')));
+        QTRY_VERIFY2(consoles.notes().contains("raised " + old), qPrintable(consoles.notes().join('\n')));
     } else {
         QVERIFY(LaunchedConsoles::inSlot(m, n) != 0);
-        QTRY_VERIFY(notes().contains("serving " + QString::number(LaunchedConsoles::inSlot(m, n))));
-        QVERIFY2(!notes().contains("raised " + old), qPrintable(notes().join('\n')));
+        QTRY_VERIFY(consoles.notes().contains("serving " + QString::number(LaunchedConsoles::inSlot(m, n))));
+        QVERIFY2(!consoles.notes().contains("raised " + old), qPrintable(consoles.notes().join('\n')));
     }
-    QCOMPARE(notes().filter("started").size(), same ? 1 : 2);
+    QCOMPARE(consoles.notes().filter("started").size(), same ? 1 : 2);
 
     QCOMPARE(::kill(pid_t(earlier), SIGTERM), 0);
     QTRY_COMPARE(ProcessState(earlier), char(0));
-    QVERIFY(notes().contains("asked to end " + old));
+    QVERIFY(consoles.notes().contains("asked to end " + old));
 
     if (same) {
-        pressConfig();
+        pressConfig(m, row);
         QVERIFY(LaunchedConsoles::inSlot(m, n) != 0);
-        QTRY_VERIFY(notes().contains("serving " + QString::number(LaunchedConsoles::inSlot(m, n))));
+        QTRY_VERIFY(consoles.notes().contains("serving " + QString::number(LaunchedConsoles::inSlot(m, n))));
     }
     const QString pid = QString::number(LaunchedConsoles::inSlot(m, n));
-    pressConfig();
-    QTRY_VERIFY2(notes().contains("raised " + pid), qPrintable(notes().join('\n')));
-    QCOMPARE(notes().filter("started").size(), 2);
+    pressConfig(m, row);
+    QTRY_VERIFY2(consoles.notes().contains("raised " + pid), qPrintable(consoles.notes().join('\n')));
+    QCOMPARE(consoles.notes().filter("started").size(), 2);
     QVERIFY(m.window()->KillConsoleProcess(pid.toLongLong()));
 }
 
@@ -290,10 +303,8 @@ void TestConsoleLaunch::consoleOfAnEarlierManagerHung()
     const int row = 2, n = row + 1;
     qint64 console = 0;
     if (earlierManagers) {
-        QVERIFY(QProcess::startDetached(QString::fromLocal8Bit(ORVI_CONSOLE_STANDIN),
-                                        {"-i", QString::number(n), "-ip", "127.0.0.2", "-port",
-                                         QString::number(m.engineBase() + n), "-status", "Online"},
-                                        QString(), &console));
+        console = consoleStartedElsewhere(m, n, "127.0.0.2");
+        QVERIFY(console > 0);
     } else {
         QTest::mouseClick(m.window()->m_instanceRows[size_t(row)].config, Qt::LeftButton);
         console = LaunchedConsoles::inSlot(m, n);
@@ -359,16 +370,6 @@ void TestConsoleLaunch::consoleOfTheSameNumberForAnotherStation()
     auto a = openThree(m);
     QVERIFY(a);
     const int row = 2, n = row + 1;
-    auto notes = [&consoles] { return consoles.notes(); };
-    auto pressConfig = [&] { QTest::mouseClick(m.window()->m_instanceRows[size_t(row)].config, Qt::LeftButton); };
-    auto startDetached = [&](const QString &station) {
-        qint64 pid = 0;
-        QProcess::startDetached(QString::fromLocal8Bit(ORVI_CONSOLE_STANDIN),
-                                {"-i", QString::number(n), "-ip", station, "-port",
-                                 QString::number(m.engineBase() + n), "-status", "Online"},
-                                QString(), &pid);
-        return pid;
-    };
     qint64 forA = 0, other = 0;
     auto endThem = qScopeGuard([&] {
         for (const qint64 pid : {forA, other})
@@ -377,36 +378,36 @@ void TestConsoleLaunch::consoleOfTheSameNumberForAnotherStation()
     });
     std::unique_ptr<StationStandin> b;
     if (earlierManagers) {
-        forA = startDetached("127.0.0.2");
+        forA = consoleStartedElsewhere(m, n, "127.0.0.2");
         QVERIFY(forA > 0);
-        QTRY_VERIFY(notes().contains("serving " + QString::number(forA)));
+        QTRY_VERIFY(consoles.notes().contains("serving " + QString::number(forA)));
         b = m.openStation("127.0.0.3", 3);
         QVERIFY(b);
         QTRY_COMPARE(stateOf(row), QStringLiteral("Online"));
-        pressConfig();
+        pressConfig(m, row);
         const qint64 forB = LaunchedConsoles::inSlot(m, n);
         QVERIFY(forB > 0);
-        QTRY_VERIFY(notes().contains("serving " + QString::number(forB)));
+        QTRY_VERIFY(consoles.notes().contains("serving " + QString::number(forB)));
         ManagerWindow::click(m.tileFor(QStringLiteral("127.0.0.2")));
         QTRY_COMPARE(ProcessState(forB), char(0));
         QTRY_COMPARE(stateOf(row), QStringLiteral("Online"));
     } else {
-        pressConfig();
+        pressConfig(m, row);
         forA = LaunchedConsoles::inSlot(m, n);
         QVERIFY(forA > 0);
-        QTRY_VERIFY(notes().contains("serving " + QString::number(forA)));
-        other = startDetached("127.0.0.9");
+        QTRY_VERIFY(consoles.notes().contains("serving " + QString::number(forA)));
+        other = consoleStartedElsewhere(m, n, "127.0.0.9");
         QVERIFY(other > 0);
-        QTRY_VERIFY(notes().contains("serving " + QString::number(other)));
+        QTRY_VERIFY(consoles.notes().contains("serving " + QString::number(other)));
     }
-    const int started = notes().filter("started").size();
+    const int started = consoles.notes().filter("started").size();
 
     ScriptedDialogs dialogs;
-    pressConfig();
-    QTRY_VERIFY2(notes().contains("raised " + QString::number(forA)), qPrintable(notes().join('\n')));
+    pressConfig(m, row);
+    QTRY_VERIFY2(consoles.notes().contains("raised " + QString::number(forA)), qPrintable(consoles.notes().join('\n')));
     QCOMPARE(LaunchedConsoles::inSlot(m, n), forA);
-    QVERIFY(!notes().contains("raised " + QString::number(other)));
-    QCOMPARE(notes().filter("started").size(), started);
+    QVERIFY(!consoles.notes().contains("raised " + QString::number(other)));
+    QCOMPARE(consoles.notes().filter("started").size(), started);
     QCOMPARE(dialogs.texts(), QStringList());
 }
 
@@ -438,11 +439,8 @@ void TestConsoleLaunch::consoleOfAnEarlierManagerEnded()
     }
     const int row = 2, n = row + 1;
     auto notes = [&consoles] { return consoles.notes(); };
-    qint64 earlier = 0;
-    QVERIFY(QProcess::startDetached(QString::fromLocal8Bit(ORVI_CONSOLE_STANDIN),
-                                    {"-i", QString::number(n), "-ip", "127.0.0.2", "-port",
-                                     QString::number(m.engineBase() + n), "-status", "Online"},
-                                    QString(), &earlier));
+    const qint64 earlier = consoleStartedElsewhere(m, n, "127.0.0.2");
+    QVERIFY(earlier > 0);
     auto endEarlier = qScopeGuard([earlier] { ::kill(pid_t(earlier), SIGKILL); });
     QTRY_VERIFY(notes().contains("serving " + QString::number(earlier)));
     QTest::mouseClick(m.window()->m_instanceRows[size_t(row)].config, Qt::LeftButton);

@@ -69,6 +69,16 @@ std::unique_ptr<StationStandin> openTwo(ManagerWindow &m)
     return station;
 }
 
+// "Save" pressed twice: the station keeps two configurations; false, with the
+// test failed, when it does not.
+bool saveTwoConfigurations(ManagerWindow &m, StationStandin &station)
+{
+    QTest::mouseClick(m.ui().saveConfigTb, Qt::LeftButton);
+    QTest::mouseClick(m.ui().saveConfigTb, Qt::LeftButton);
+    [&] { QCOMPARE(station.configurations(), (QList<QByteArray>{"Config1", "Config2"})); }();
+    return !QTest::currentTestFailed();
+}
+
 // Selects the row named `name` of the "Profiles" dialog and clicks `which`.
 void choose(CLoadConfigDetails *dialog, const QString &name, QToolButton *(CLoadConfigDetails::*which)() const)
 {
@@ -467,9 +477,8 @@ void TestServiceCommands::endDuringAMessage()
     QVERIFY(station);
     EngineStandin *service = station->service();
     ScriptedDialogs dialogs;
-    QTest::mouseClick(m.ui().saveConfigTb, Qt::LeftButton);
-    QTest::mouseClick(m.ui().saveConfigTb, Qt::LeftButton);
-    QCOMPARE(station->configurations(), (QList<QByteArray>{"Config1", "Config2"}));
+    if (!saveTwoConfigurations(m, *station))
+        return;
     dialogs.clear();
     m.window()->show();
     const ManagerEndWatch ends(m.window());
@@ -532,9 +541,8 @@ void TestServiceCommands::profilesPressedOnceTheEndBegan()
     QVERIFY(station);
     EngineStandin *service = station->service();
     ScriptedDialogs dialogs;
-    QTest::mouseClick(m.ui().saveConfigTb, Qt::LeftButton);
-    QTest::mouseClick(m.ui().saveConfigTb, Qt::LeftButton);
-    QCOMPARE(station->configurations(), (QList<QByteArray>{"Config1", "Config2"}));
+    if (!saveTwoConfigurations(m, *station))
+        return;
     m.window()->show();
     const ManagerEndWatch ends(m.window());
     bool ended = false;
