@@ -82,7 +82,9 @@ private slots:
     // own, and the next preview plays.
     void heldDeviceStopEndsAtTheBound()
     {
-        Timings::set(Timings::ThreadStop, 2000);
+        // The same bound holds the device's format check: a sanitizer build takes
+        // seconds for it, so the short bound is set once the preview plays.
+        Timings::set(Timings::ThreadStop, 30000);
         const auto reset = qScopeGuard([] { Timings::reset(); });
         const QString path = env.root() + "/held.wav";
         QVERIFY(Write(path, Pcm16(Ramp(44100 * 2 * 10))));
@@ -91,6 +93,7 @@ private slots:
         CWavFilePlayer *player = CWavFilePlayer::instance();
         player->PlayPosition = 0;
         QVERIFY(player->Play(held, path, 44100, false));
+        Timings::set(Timings::ThreadStop, 2000);
         // Gone on the way out, before the pipe's reader, which reads to its end.
         const auto released = qScopeGuard([] { CWavFilePlayer::DestroyInstance(); });
         QTRY_VERIFY_WITH_TIMEOUT(reader.writerWaits(), 30000);
@@ -99,6 +102,7 @@ private slots:
         player->Stop();
         QVERIFY2(waited.elapsed() >= 2000 && waited.elapsed() < 30000, qPrintable(QString::number(waited.elapsed())));
         QVERIFY(!player->IsPlaying());
+        Timings::set(Timings::ThreadStop, 30000);
 
         reader.readNow();
         QTRY_VERIFY_WITH_TIMEOUT(reader.ended(), 30000);
