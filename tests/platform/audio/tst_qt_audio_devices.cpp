@@ -72,6 +72,9 @@ private slots:
 
         reader.readNow();
         QTRY_VERIFY(reader.ended());
+        // A device that answers is waited for as long as it takes to check a
+        // format (seconds in a sanitizer build).
+        SetDeviceWaitBound([] { return 30000; });
         QVERIFY(s->Initialize(10, 44100));
         QVERIFY(!s->NoAnswer());
         QCOMPARE(s->Format().SampleRate, 44100);
