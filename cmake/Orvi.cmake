@@ -69,6 +69,9 @@ function(orvi_tests)
     if(ARG_LABELS)
       set_tests_properties(${_n} PROPERTIES LABELS "${ARG_LABELS}")
     endif()
+    if(_n IN_LIST ORVI_LONG_TESTS)
+      set_tests_properties(${_n} PROPERTIES COST 1000)
+    endif()
     # The tests of what goes on the wire and into files run a second time under a
     # desktop language that writes a comma for the decimal point.
     if(_n IN_LIST ORVI_COMMA_LOCALE_TESTS)
@@ -77,6 +80,9 @@ function(orvi_tests)
       set_tests_properties(${_n}_de_DE PROPERTIES
         ENVIRONMENT "${_env};LC_ALL=de_DE.UTF-8;LOCPATH=${ORVI_COMMA_LOCALE_DIR}"
         FIXTURES_REQUIRED CommaLocale LABELS "comma-locale" TIMEOUT ${_timeout})
+      if(_n IN_LIST ORVI_LONG_TESTS)
+        set_tests_properties(${_n}_de_DE PROPERTIES COST 1000)
+      endif()
       # Both runs of a test use the same settings folders and fixed ports: never at once.
       set_property(TEST ${_n} ${_n}_de_DE APPEND PROPERTY RESOURCE_LOCK ${_n})
       if(ARG_LABELS)
