@@ -140,6 +140,11 @@ private slots:
     void endAtOnceWritesBeforeAHeldDeviceStops()
     {
         chooseDevice(g_MainForm.audioDeviceCb, Flow::Capture, AlsaHeldDevice::Name);
+        // The device's format check takes seconds in a sanitizer build on a
+        // busy machine; nothing here waits for the device's bound otherwise.
+        const int deviceBound = Timings::ms(Timings::ThreadStop);
+        Timings::set(Timings::ThreadStop, 30000);
+        const auto unbound = qScopeGuard([deviceBound] { Timings::set(Timings::ThreadStop, deviceBound); });
         PipeReader reader(alsa.held.pipe(), 60000);
         // Gone on the way out, before the pipe's reader, which reads to its end.
         const auto released = qScopeGuard([] { CReportRecorder::DestroyInstance(); });
