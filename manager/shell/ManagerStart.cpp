@@ -110,7 +110,7 @@ void InstallWaysOut(ServerDialog *window)
     QApplication::setQuitOnLastWindowClosed(false);
     // At once, the consoles this manager started end with it all the same,
     // whatever its window's thread does then (also one it is starting).
-    QuitSignals::Install([window] { window->EndAsAsked(); }, {[] { ProcessControl::EndAllLaunched(); }});
+    QuitSignals::Install([window] { window->EndAsAsked(); }, {[] { ProcessControl::EndAllLaunched(); }, {}});
 }
 
 void ReleaseManager()

@@ -115,7 +115,7 @@ const char *const kHeldStartPart = "--held-start-part";
 int heldStartPart(int &argc, char **argv)
 {
     const std::unique_ptr<QApplication> app(StartApplication(argc, argv));
-    QuitSignals::Install([] {}, {[] { ProcessControl::EndAllLaunched(); }});
+    QuitSignals::Install([] {}, {[] { ProcessControl::EndAllLaunched(); }, {}});
     ProcessControl::SetAfterForkForTests([] {
         const char said[] = "forked\n";
         [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, said, sizeof said - 1);
@@ -333,7 +333,7 @@ void TestProcessControl::endAtOnceDuringAStart()
 {
     RecordedImmediateEnd recorded;
     // As the manager's ways out: at once, the programs it started end with it.
-    QuitSignals::Install([] {}, {[] { ProcessControl::EndAllLaunched(); }});
+    QuitSignals::Install([] {}, {[] { ProcessControl::EndAllLaunched(); }, {}});
     const auto removed = qScopeGuard([] { QuitSignals::Remove(); });
     const QStringList command{"sleep", QStringLiteral("600.%1").arg(QCoreApplication::applicationPid())};
     const auto cleared = qScopeGuard([&command] {

@@ -200,7 +200,9 @@ private slots:
             s.write(byte);
             QVERIFY(s.waitForBytesWritten(StepWaitMs));
             sent += byte;
-            QTest::qWaitFor([&r] { return r.done.load(); }, pace);
+            // A pause between bytes that ends early once the receive is over.
+            const bool over = QTest::qWaitFor([&r] { return r.done.load(); }, pace);
+            Q_UNUSED(over);
         }
         const qint64 took = clock.elapsed();
         QVERIFY2(r.done, qPrintable(QStringLiteral("still reading after %1 ms, %2 bytes").arg(took).arg(sent.size())));
