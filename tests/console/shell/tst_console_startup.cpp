@@ -69,6 +69,19 @@ class TstConsoleStartup : public QObject
             kill();
             waitForFinished(5000);
         }
+        // The system's second request to end, as a second Ctrl+C or TERM: the
+        // program ends at once, within about a second, with 0.
+        void endsAtOnceOnASecondRequest()
+        {
+            QElapsedTimer ending;
+            ending.start();
+            QCOMPARE(::kill(pid_t(processId()), SIGTERM), 0);
+            QVERIFY2(waitForFinished(15000), "the second request did not end the program");
+            const qint64 took = ending.elapsed();
+            QCOMPARE(exitStatus(), QProcess::NormalExit);
+            QCOMPARE(exitCode(), 0);
+            QVERIFY2(took < 1500, qPrintable(QString::number(took)));
+        }
     };
 
     void useEngine()
@@ -357,14 +370,7 @@ private slots:
         QVERIFY(pid > 0 && console.state() == QProcess::Running);
         QCOMPARE(::kill(pid, SIGTERM), 0);
         QTest::qWait(500);   // the second request typed half a second after the first
-        QElapsedTimer ending;
-        ending.start();
-        QCOMPARE(::kill(pid, SIGTERM), 0);
-        QVERIFY2(console.waitForFinished(5000), "the second request did not end the program");
-        const qint64 took = ending.elapsed();
-        QCOMPARE(console.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(console.exitCode(), 0);
-        QVERIFY2(took < 1500, qPrintable(QString::number(took)));
+        console.endsAtOnceOnASecondRequest();
         // A request of the test's own, after the program has ended: once the
         // engine holds it, it holds whatever the program sent before.
         QTcpSocket marker;
@@ -410,14 +416,7 @@ private slots:
         QTRY_VERIFY(CatchesSignal(pid, SIGTERM));
         QCOMPARE(::kill(pid, SIGTERM), 0);
         QTest::qWait(500);   // the second request typed half a second after the first
-        QElapsedTimer ending;
-        ending.start();
-        QCOMPARE(::kill(pid, SIGTERM), 0);
-        QVERIFY2(console.waitForFinished(5000), "the second request did not end the program");
-        const qint64 took = ending.elapsed();
-        QCOMPARE(console.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(console.exitCode(), 0);
-        QVERIFY2(took < 1500, qPrintable(QString::number(took)));
+        console.endsAtOnceOnASecondRequest();
         QTRY_COMPARE(engine.count("31"), 1);
     }
 
@@ -449,14 +448,7 @@ private slots:
         // Past the first wait for the poll, well inside the second.
         QTest::qWait(threadStop + 1500);
         QVERIFY2(console.state() == QProcess::Running, "the end did not wait for the poll");
-        QElapsedTimer ending;
-        ending.start();
-        QCOMPARE(::kill(pid, SIGTERM), 0);
-        QVERIFY2(console.waitForFinished(15000), "the second request did not end the program");
-        const qint64 took = ending.elapsed();
-        QCOMPARE(console.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(console.exitCode(), 0);
-        QVERIFY2(took < 1500, qPrintable(QString::number(took)));
+        console.endsAtOnceOnASecondRequest();
         QCOMPARE(engine.count("31"), 0);
         QCOMPARE(engine.count("49"), 0);
     }
