@@ -18,6 +18,18 @@ function(orvi_library name)
   endif()
 endfunction()
 
+# Sets the test's COST to its seconds in ORVI_TEST_SECONDS, or those of the test
+# named second (the one it is a second run of).
+function(orvi_test_cost test)
+  set(_of ${test})
+  if(ARGC GREATER 1)
+    set(_of ${ARGV1})
+  endif()
+  if(";${ORVI_TEST_SECONDS};" MATCHES ";${_of}:([0-9]+);")
+    set_tests_properties(${test} PROPERTIES COST ${CMAKE_MATCH_1})
+  endif()
+endfunction()
+
 # Every tst_*.cpp in the calling folder becomes one QtTest executable registered with CTest.
 # Helpers shared by the tests of that folder (any other .cpp/.h) are compiled once into a
 # library of the folder's own, testkit_<folder below tests, "/" as "_">, which each of them
@@ -69,9 +81,7 @@ function(orvi_tests)
     if(ARG_LABELS)
       set_tests_properties(${_n} PROPERTIES LABELS "${ARG_LABELS}")
     endif()
-    if(_n IN_LIST ORVI_LONG_TESTS)
-      set_tests_properties(${_n} PROPERTIES COST 1000)
-    endif()
+    orvi_test_cost(${_n})
     # The tests of what goes on the wire and into files run a second time under a
     # desktop language that writes a comma for the decimal point.
     if(_n IN_LIST ORVI_COMMA_LOCALE_TESTS)
@@ -80,9 +90,7 @@ function(orvi_tests)
       set_tests_properties(${_n}_de_DE PROPERTIES
         ENVIRONMENT "${_env};LC_ALL=de_DE.UTF-8;LOCPATH=${ORVI_COMMA_LOCALE_DIR}"
         FIXTURES_REQUIRED CommaLocale LABELS "comma-locale" TIMEOUT ${_timeout})
-      if(_n IN_LIST ORVI_LONG_TESTS)
-        set_tests_properties(${_n}_de_DE PROPERTIES COST 1000)
-      endif()
+      orvi_test_cost(${_n}_de_DE ${_n})
       # Both runs of a test use the same settings folders and fixed ports: never at once.
       set_property(TEST ${_n} ${_n}_de_DE APPEND PROPERTY RESOURCE_LOCK ${_n})
       if(ARG_LABELS)
