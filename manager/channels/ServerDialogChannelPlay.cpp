@@ -230,6 +230,10 @@ void ServerDialog::Play()
         for (const auto &[field, label, width] : numbers) {
             const QString refusal = field ? numberRefusal(field->text(), label, width) : QString();
             if (!refusal.isEmpty()) {
+                // The row is left as it was: a name this press took from the
+                // field is taken again from what the field holds at the next.
+                if (typedName)
+                    SetChannelName(v.nameField, QString());
                 ShowChannelMessage(refusal, 250);
                 field->setFocus();
                 return;

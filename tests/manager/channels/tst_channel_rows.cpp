@@ -691,6 +691,10 @@ void TestChannelRows::rowTextsRefusedAsPlayed()
     QCOMPARE(d.record().channels.value(id).state, stopped ? 2 : 0);
 
     retypeText(field, retyped);
+    // A new row's name changed meanwhile is the name it starts with.
+    const bool renamed = !stopped && column != ServerDialog::NameColumn;
+    if (renamed)
+        retypeText(d.name(0), QStringLiteral("Music"));
     QTest::mouseClick(d.play(0), Qt::LeftButton);
     QCOMPARE(d.play(0)->text(), QString("<"));
     if (stopped) {
@@ -700,6 +704,10 @@ void TestChannelRows::rowTextsRefusedAsPlayed()
         QCOMPARE(d.messages(StationMessage::StartChannel).size(), 1);
         const QString start = d.messages(StationMessage::StartChannel).first().decoded;
         QVERIFY2(start.contains(sent), qPrintable(start));
+        if (renamed) {
+            QVERIFY2(start.contains("name=\"Music\""), qPrintable(start));
+            QCOMPARE(d.name(0)->text(), QString("Music"));
+        }
     }
 }
 
