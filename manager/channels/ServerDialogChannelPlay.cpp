@@ -71,13 +71,15 @@ bool carriedWhole(float value, int width)
     return ok && qAbs(double(value) - carried) < std::pow(10.0, -decimals);
 }
 
-// The refusal of a delay or prescale text a start could not carry, or empty.
+// The refusal of a delay or prescale text that is no number, or that a start,
+// carrying `width` bytes of it, could not carry (width 0: a restart, which
+// carries the text as typed), or empty.
 QString numberRefusal(const QString &text, const QString &label, int width)
 {
     const std::optional<float> value = typedNumber(text);
     if (!value)
         return QStringLiteral("%1 must be a number (such as 1.5).").arg(label);
-    if (!carriedWhole(*value, width)) {
+    if (width > 0 && !carriedWhole(*value, width)) {
         const QString highest(width, QLatin1Char('9'));
         return QStringLiteral("%1 must be a number from -%2 to %3.").arg(label, highest.left(width - 1), highest);
     }
@@ -228,7 +230,8 @@ void ServerDialog::Play()
         const std::tuple<QLineEdit *, QString, int> numbers[] = {{delay, QStringLiteral("Delay"), 5},
                                                                  {prescale, QStringLiteral("Prescale"), 6}};
         for (const auto &[field, label, width] : numbers) {
-            const QString refusal = field ? numberRefusal(field->text(), label, width) : QString();
+            const QString refusal =
+                field ? numberRefusal(field->text(), label, v.channelId == 0 ? width : 0) : QString();
             if (!refusal.isEmpty()) {
                 // The row is left as it was: a name this press took from the
                 // field is taken again from what the field holds at the next.

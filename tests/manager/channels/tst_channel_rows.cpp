@@ -649,16 +649,16 @@ void TestChannelRows::rowTextsRefusedAsPlayed_data()
                                               << "delay=\"10000\"\n";
     QTest::newRow("new channel's prescale, 1e6") << false << prescale << "1e6" << prescaleTooLarge << "-10"
                                                  << "prescale=\"-10.00\"\n";
-    QTest::newRow("stopped channel's delay, 1e30") << true << delay << "1e30" << delayTooLarge << "2.5"
-                                                   << "delay=\"2.5\\0\"\n";
+    // A restart carries the text as typed, whole: nothing is cut, nothing refused.
+    QTest::newRow("stopped channel's delay, 1e30") << true << delay << "1e30" << "" << "" << "delay=\"1e30\"\n";
 }
 
 // What is typed into a row goes out one byte a character, and a delay or
 // prescale as a number: a name beyond Latin-1, or a delay or prescale that is
 // neither empty nor a number written with a point (whatever the desktop's
-// language), is refused as the row is played, with the field's message, and
-// nothing of it is sent or kept. The field keeps the focus; a text typed then
-// goes out byte for byte.
+// language), or that a start would cut into another number, is refused as the
+// row is played, with the field's message, and nothing of it is sent or kept.
+// The field keeps the focus; a text typed then goes out byte for byte.
 void TestChannelRows::rowTextsRefusedAsPlayed()
 {
     QFETCH(bool, stopped);
@@ -681,6 +681,13 @@ void TestChannelRows::rowTextsRefusedAsPlayed()
     QCOMPARE(field->text(), typed);
     d.dialogs.clear();
     QTest::mouseClick(d.play(0), Qt::LeftButton);
+    if (message.isEmpty()) {
+        QCOMPARE(d.dialogs.texts(), QStringList());
+        QCOMPARE(d.requests(0).size(), 1);
+        QVERIFY2(d.requests(0).first().decoded.contains(sent), qPrintable(d.requests(0).first().decoded));
+        QCOMPARE(d.play(0)->text(), QString("<"));
+        return;
+    }
     QCOMPARE(d.dialogs.texts(), QStringList{message});
     QCOMPARE(field->window()->focusWidget(), field);
     QCOMPARE(d.messages(StationMessage::StartChannel).size(), stopped ? 1 : 0);
