@@ -278,8 +278,9 @@ public slots:
     // Engine commands and console launch
     // Asks the console of the open station's instance n whose process is `pid`
     // to come to the front through its local socket; false when no such console
-    // answers.
-    bool GetProcessMainWindows(qint64 pid, int n);
+    // answers, with `silent` set when a console took the connection and gave no
+    // answer in time.
+    bool GetProcessMainWindows(qint64 pid, int n, bool *silent = nullptr);
     // Tells the operator that the console of instance n did not answer.
     void ConsoleNotAnswering(int n);
     void LaunchORVIReplica();

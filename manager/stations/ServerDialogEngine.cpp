@@ -167,18 +167,24 @@ bool ServerDialog::IsProcessRunning(qint64 pid)
     return ProcessControl::IsLaunchedAndRunning(pid);
 }
 
-bool ServerDialog::GetProcessMainWindows(qint64 pid, int n)
+bool ServerDialog::GetProcessMainWindows(qint64 pid, int n, bool *silent)
 {
+    if (silent)
+        *silent = false;
     const ServerInfo *station = SelectedStation();
     if (!station)
         return false;
     // Asked beside the window, which shows that it waits for a console that
     // does not answer.
     const QString address = station->address;
-    bool raised = false;
-    WaitSign::runBlocking(
-        [&] { raised = ConsoleWindowLink::Raise(address, n, pid, Timings::ms(Timings::ConnectAttempt)); });
-    return raised;
+    ConsoleWindowLink::Found found;
+    WaitSign::runBlocking([&] {
+        found = ConsoleWindowLink::RaiseAny(
+            address, n, [pid](qint64 answered) { return answered == pid; }, Timings::ms(Timings::ConnectAttempt));
+    });
+    if (silent)
+        *silent = found.kind == ConsoleWindowLink::Found::Silent;
+    return found.kind == ConsoleWindowLink::Found::Raised;
 }
 
 void ServerDialog::ConsoleNotAnswering(int n)
@@ -200,9 +206,14 @@ void ServerDialog::LaunchORVIReplica()
         return;
     qint64 pid = 0;
     if (isConsoleSlot(station->consoleSlots[size_t(n)], &pid) && IsProcessRunning(pid)) {
-        if (!GetProcessMainWindows(pid, n)) {
+        // Told only of a console that took the connection and gave no answer:
+        // one still starting (no socket yet) or whose socket a newer console
+        // of the instance holds is no console that hangs.
+        bool silent = false;
+        if (!GetProcessMainWindows(pid, n, &silent)) {
             qInfo("Console of instance %d (process %lld) did not answer", n, pid);
-            ConsoleNotAnswering(n);
+            if (silent)
+                ConsoleNotAnswering(n);
         }
         return;
     }

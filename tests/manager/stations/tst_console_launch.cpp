@@ -151,10 +151,16 @@ void TestConsoleLaunch::consoleLaunch_data()
     // Another console of the same instance number (another user's, another run's)
     // serves its socket in the shared temporary folder.
     QTest::addColumn<bool>("sharedNameTaken");
-    QTest::newRow("instance 3, online") << 2 << "Online" << false << false;
-    QTest::newRow("instance 2, on a call") << 1 << "On Call" << false << false;
-    QTest::newRow("instance 3, station dead meanwhile") << 2 << "Online" << true << false;
-    QTest::newRow("instance 3, another console's socket in the temporary folder") << 2 << "Online" << false << true;
+    // A newer console of the same station's instance, started by hand, serves
+    // the instance's socket: the manager's own console does not answer there,
+    // and hangs no more than one still starting does.
+    QTest::addColumn<bool>("newerConsole");
+    QTest::newRow("instance 3, online") << 2 << "Online" << false << false << false;
+    QTest::newRow("instance 2, on a call") << 1 << "On Call" << false << false << false;
+    QTest::newRow("instance 3, station dead meanwhile") << 2 << "Online" << true << false << false;
+    QTest::newRow("instance 3, another console's socket in the temporary folder")
+        << 2 << "Online" << false << true << false;
+    QTest::newRow("instance 3, a newer console holds its socket") << 2 << "Online" << false << false << true;
 }
 
 // "Config" starts the console with the instance's command line; pressed again it
@@ -166,6 +172,7 @@ void TestConsoleLaunch::consoleLaunch()
     QFETCH(QString, state);
     QFETCH(bool, stationDies);
     QFETCH(bool, sharedNameTaken);
+    QFETCH(bool, newerConsole);
     ManagerWindow m(NoTuningScreen);
     LaunchedConsoles consoles(m.env());
     auto station = openThree(m);
@@ -210,6 +217,19 @@ void TestConsoleLaunch::consoleLaunch()
         QTest::mouseClick(m.window()->m_instanceRows[size_t(row)].config, Qt::LeftButton);
         QVERIFY2(!other.waitForNewConnection(0), "the other console was asked");
         QTRY_VERIFY(lines().count("raised " + pid) > raised);
+    }
+    if (newerConsole) {
+        const qint64 newer = consoleStartedElsewhere(m, n, QStringLiteral("127.0.0.2"));
+        QVERIFY(newer > 0);
+        auto endNewer = qScopeGuard([newer] { ::kill(pid_t(newer), SIGKILL); });
+        QTRY_VERIFY(lines().contains("serving " + QString::number(newer)));
+        // Nothing said, nothing started, nothing taken: the slot keeps its console.
+        ScriptedDialogs dialogs;
+        QTest::mouseClick(m.window()->m_instanceRows[size_t(row)].config, Qt::LeftButton);
+        QCOMPARE(dialogs.texts(), QStringList());
+        QVERIFY(!lines().contains("raised " + QString::number(newer)));
+        QCOMPARE(lines().filter("started").size(), 2);
+        QCOMPARE(Stations().serverList.at(m.window()->m_selectedIndex).consoleSlots[size_t(n)], slot);
     }
 
     // Ended at once, never asked to end: gone a moment later, collected.
