@@ -375,6 +375,10 @@ void TestProcessControl::endAtOnceAsAStartForks()
     QVERIFY(children.open(QIODevice::ReadOnly));
     copy = children.readAll().trimmed().toLongLong();
     QVERIFY(copy > 0);
+    // The copy takes the system's requests as a program does, not through the
+    // manager's handlers, which would hand them to the manager.
+    for (const int number : {SIGTERM, SIGINT, SIGHUP})
+        QVERIFY2(!CatchesSignal(copy, number), qPrintable(QString::number(number)));
     QVERIFY(CatchesSignal(pid, SIGTERM));
     // A request, and a second of its own while the first waits for the held thread.
     QCOMPARE(::kill(pid_t(pid), SIGTERM), 0);

@@ -24,6 +24,10 @@ private slots:
         QTest::newRow("the close button") << "close" << false << 1;
         QTest::newRow("a request of the system") << "signal" << false << 1;
         QTest::newRow("a call ringing since, the close button") << "close" << true << 2;
+        // A request of the system while the end waits for the status poll's
+        // exchange ends the console at once: what it owes the engine goes from
+        // beside the window, by the engine's own answers.
+        QTest::newRow("the close button, then a request of the system") << "at once" << false << 1;
     }
     void endRightAfterTheHangUp()
     {
@@ -57,6 +61,22 @@ private slots:
         } else {
             // The moment: the window still shows the call the engine has ended.
             QCOMPARE(cb->w->LastEngineCallState, QStringLiteral("On Call"));
+        }
+        if (end == "at once") {
+            EngineStandin::Response silent;
+            silent.silent = true;
+            cb->engine().script("42", silent);
+            const int polls = cb->sent("42").size();
+            QTRY_VERIFY(cb->sent("42").size() > polls);
+            const auto answering = qScopeGuard([this] {
+                cb->engine().clearScripts();
+                cb->engine().endSilence();
+            });
+            TwoEndRequests request(SIGTERM, 0, 0, 10000, [this] { cb->engine().endSilence(); });
+            QTest::mouseClick(g_MainForm.closeAppTb, Qt::LeftButton);
+            QTRY_COMPARE(RecordedImmediateEnd::code().load(), 0);
+            QCOMPARE(cb->sent("31").size(), hangUps);
+            return;
         }
         if (end == "close") {
             QTest::mouseClick(g_MainForm.closeAppTb, Qt::LeftButton);
