@@ -270,7 +270,8 @@ void MainScreen::Shutdown(bool throughCloseMessage)
         // begun when the hang-up's is over would hold the end for a whole
         // exchange more with an engine that does not answer.
         g_bStatusPollRunning = false;
-        if (CallMayBeUp()) {
+        const bool hangUp = CallMayBeUp();
+        if (hangUp) {
             // The hang-up the end owes goes though the end was asked for.
             const EngineCommand::OwedByEnd owed;
             OnDisconnectPressed(0);
@@ -280,6 +281,13 @@ void MainScreen::Shutdown(bool throughCloseMessage)
             LoginState = 0;
         if (g_GetCurrentStatusThread.isRunning())
             StopStatusPoll();
+        // The poll's exchange that was under way as the end looked may have
+        // told of a call since (one that began ringing meanwhile): it is hung
+        // up too, now that no poll is left to tell of another.
+        if (!hangUp && CallMayBeUp()) {
+            const EngineCommand::OwedByEnd owed;
+            OnDisconnectPressed(0);
+        }
     }
 
     if (LoginState == 1) {
@@ -351,7 +359,11 @@ bool MainScreen::CallMayBeUp() const
     const bool callMayComeLate =
         LateAnswers.Call != 0 && EngineCommand::LastAnsweredExchange() <= LateAnswers.Call;
     const bool callUnderWay = !LastEngineCallState.isEmpty() && !CallRules::EngineCallEnded(LastEngineCallState);
-    return CallsOpen() || callMayComeLate || callUnderWay || Calls.EngineCallReplaced;
+    // Nor one the status poll has told of that the window has not taken yet
+    // (the end came first, or the window was busy): the engine's own answers
+    // are newer than what the window shows.
+    return CallsOpen() || callMayComeLate || callUnderWay || Calls.EngineCallReplaced
+           || EngineCommand::EngineCallMayBeUp();
 }
 
 void MainScreen::EndAtOnce()

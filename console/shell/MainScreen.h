@@ -448,7 +448,7 @@ public:
     void EndAtOnce();
     // Whether the engine may hold a call of this console that the shutdown
     // hangs up: one open, one under way or ringing, one it took and has not
-    // answered yet.
+    // answered yet, one its status poll told of that the window has not shown.
     bool CallMayBeUp() const;
     // "Would you like to quit ORVI?" waits for the operator.
     bool QuitAsked = false;
