@@ -8,6 +8,7 @@
 #include "Program.h"
 #include "StationAdmin.h"
 #include "TestEnv.h"
+#include "Timings.h"
 #include "WebStandin.h"
 
 #include <QDialog>
@@ -650,8 +651,9 @@ void TestDatabaseSettling::slowChangeWaitedFor_data()
 {
     QTest::addColumn<int>("heldMs");   // how long another session holds anna's row; -1: until the press is over
     QTest::addColumn<QString>("message");
-    // Let go a while before the press's bound, past a connect's bound before it.
-    QTest::newRow("row let go within the bound") << kActionLimit - kConnectLimit * 3 / 5 << QString();
+    // Let go well before the press's bound, once more than a connect's bound
+    // (kSettling, below) is left of it.
+    QTest::newRow("row let go within the bound") << kActionLimit * 3 / 5 << QString();
     QTest::newRow("row held past the bound") << -1 << "Profile not updated. Please try again.";
 }
 
@@ -665,6 +667,9 @@ void TestDatabaseSettling::slowChangeWaitedFor()
     QFETCH(QString, message);
     Setup s(1);
     QVERIFY(s.db.isReady());
+    // A connect's bound of half the press's: a loaded machine settles in it.
+    constexpr int kSettling = kActionLimit / 2;
+    Timings::set(Timings::DatabaseConnect, kSettling);
     const QString address = "annie.rose@radio.example";
     const bool done = message.isEmpty();
     Press press;
@@ -706,7 +711,7 @@ void TestDatabaseSettling::slowChangeWaitedFor()
     // Waited for the row, as long as the press may; a write given up on is
     // settled past that in a connect's bound.
     const qint64 waited = done ? heldMs : kActionLimit;
-    QVERIFY2(press.ms >= waited && press.ms < kActionLimit + kConnectLimit + kSlack,
+    QVERIFY2(press.ms >= waited && press.ms < kActionLimit + kSettling + kSlack,
              qPrintable(QString("held %1 ms").arg(press.ms)));
     QVERIFY(press.cursorShown > 0);
 }
