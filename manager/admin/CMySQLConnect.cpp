@@ -127,7 +127,9 @@ qint64 DatabaseAction::TimeLeft()
 {
     const qint64 limit = Timings::ms(Timings::DatabaseReply);
     const DatabaseAction *action = t_action;
-    return !action ? limit : action->m_ranOut ? 0 : std::max<qint64>(0, limit - action->m_spentMs);
+    return !action        ? limit
+           : action->m_ranOut ? 0
+                              : std::max<qint64>(0, limit + action->m_settlingMs - action->m_spentMs);
 }
 
 qint64 DatabaseAction::SettlingTime(qint64 left)
@@ -392,11 +394,10 @@ CMySQLConnect::Outcome CMySQLConnect::waited(CMySQLConnect *connection,
             ++action->m_unanswered;
         return Outcome::Failed;
     }
-    // A change whose answer may be lost leaves the action time to end its session
-    // and read what the database holds: its own wait ends that much earlier.
-    const qint64 reserve = settled ? DatabaseAction::SettlingTime(left) : 0;
+    // A change waits as long as the action may: a slow server's answer that comes
+    // in time is the change done, never one to end and read.
     Call call;
-    call.deadline = nowMs() + left - reserve;
+    call.deadline = nowMs() + left;
     call.pinned = t_pinned;
     Outcome outcome = Outcome::Failed;
     auto job = [&] {
@@ -420,7 +421,15 @@ CMySQLConnect::Outcome CMySQLConnect::waited(CMySQLConnect *connection,
     watcher.join();
     if (action) {
         action->m_spentMs += nowMs() - started;
-        action->m_ranOut = action->m_ranOut || (call.ranOut && !reserve);
+        // A change whose answer was lost is settled in a connect's bound of its
+        // own, once an action, counted from the end of its wait: the press stays
+        // bounded, and a change it waited for to its limit is not said to be lost
+        // unread.
+        const bool lost = settled && call.sent && !call.answered;
+        if (lost && !action->m_settlingMs)
+            action->m_settlingMs = std::max<qint64>(0, action->m_spentMs - Timings::ms(Timings::DatabaseReply))
+                                   + Timings::ms(Timings::DatabaseConnect);
+        action->m_ranOut = action->m_ranOut || (call.ranOut && !lost);
         if (call.ranOut || (outcome == Outcome::Failed && !call.answered))
             ++action->m_unanswered;
     }

@@ -16,9 +16,11 @@ typedef struct st_mysql MYSQL;
 // Timings::DatabaseConnect, whether the server is silent or answers slowly. Once
 // one of them went without an answer in time, the action's later statements fail
 // at once, without the network. Time between the statements (a message, a form)
-// does not count. Made on the thread that runs the statements; actions nest, and
-// the innermost counts. A statement outside every action has the whole limit to
-// itself.
+// does not count. A change whose answer was lost gets, once an action, a connect's
+// bound past that limit to settle it: to end its session from a new connection and
+// read what the database holds. Made on the thread that runs the statements;
+// actions nest, and the innermost counts. A statement outside every action has the
+// whole limit to itself.
 class DatabaseAction
 {
 public:
@@ -33,8 +35,8 @@ public:
     int Unanswered() const { return m_unanswered; }
 
     // The time the action on this thread has left (the whole limit outside every
-    // action), and what a change keeps of `left` to settle a lost answer: to end
-    // its session from a new connection and read what the database holds.
+    // action), and what a wait that may end unanswered keeps of `left` to read, on
+    // its own live session, what it needs to say why.
     static qint64 TimeLeft();
     static qint64 SettlingTime(qint64 left);
 
@@ -43,6 +45,7 @@ private:
     static DatabaseAction *Current();
     DatabaseAction *m_outer = nullptr;
     qint64 m_spentMs = 0;
+    qint64 m_settlingMs = 0;   // the time past the limit given to settle a lost answer; 0: none yet
     bool m_ranOut = false;
     int m_unanswered = 0;
 };
@@ -170,9 +173,9 @@ public:
     static DatabaseOutcome Change(CMySQLConnect *(*connection)(), const QString &statement, const QVariantList &values,
                                   const std::function<std::optional<bool>()> &inDatabase);
 
-    // A statement without a result set whose answer may be lost, which leaves its
-    // action the time to settle it (DatabaseAction::SettlingTime): Done, Failed
-    // (refused or never sent), or Unknown (it went out and its answer was lost).
+    // A statement without a result set whose answer may be lost, which gives its
+    // action the time to settle it (see DatabaseAction): Done, Failed (refused or
+    // never sent), or Unknown (it went out and its answer was lost).
     DatabaseOutcome Write(const QString &statement, const QVariantList &values = QVariantList());
 
     // Writes the `userImage` row of a picture file (an empty path: no picture, size 0)
@@ -196,8 +199,8 @@ private:
     friend class DatabaseTransaction;
     enum class Outcome { Rows, NoRows, Failed };
     // Runs `work` for `connection` within the time its action has left.
-    // `work` may delete the object. A `settled` change leaves the action its
-    // SettlingTime: its own wait ends that much earlier without using the action up.
+    // `work` may delete the object. A `settled` change whose answer was lost gives
+    // the action its time to settle it, past its limit, instead of using it up.
     static Outcome waited(CMySQLConnect *connection, const std::function<Outcome(CMySQLConnect *)> &work,
                           bool settled = false);
     Outcome run(const QString &statement, const QVariantList &values, QStringList *list, int columns,

@@ -8,13 +8,16 @@
 #include "Program.h"
 #include "StationAdmin.h"
 #include "TestEnv.h"
+#include "Timings.h"
 #include "WebStandin.h"
 
 #include <QDialog>
 #include <QListWidget>
 #include <QtTest>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 // The connection to the central database is lost, or goes silent, around a
 // change of the administration: the server kills it, or the relay cuts it or
@@ -42,6 +45,8 @@ private slots:
     void turnHeldByASessionGone();
     void lostTableAnswerDropsTheTable();
     void lostSessionLockAnswerEndsThatSession();
+    void slowChangeWaitedFor_data();
+    void slowChangeWaitedFor();
 };
 
 namespace {
@@ -179,8 +184,10 @@ void TestDatabaseSettling::lostCommitAnswerSettledByReading()
         listed = itemTexts(ui.qStationMemberListWidget);
     });
 
-    // Settled within the press's one bound, whatever became of the COMMIT.
-    QVERIFY2(press.ms >= 0 && press.ms < kActionLimit + kSlack, qPrintable(QString("held %1 ms").arg(press.ms)));
+    // Settled within the press's bound and a connect's bound past it, whatever
+    // became of the COMMIT.
+    QVERIFY2(press.ms >= 0 && press.ms < kActionLimit + kConnectLimit + kSlack,
+             qPrintable(QString("held %1 ms").arg(press.ms)));
     QCOMPARE(afterPress, said);
     const bool reported = message == "User successfully created.";
     QCOMPARE(press.formKept, !message.isEmpty() && !reported);
@@ -295,8 +302,10 @@ void TestDatabaseSettling::lostAnswerSettledByReading()
     }
 
     QVERIFY2(!s.relay.lossPending(), "the statement never went through the relay");
-    // Settled within the press's one bound, whatever became of the statement.
-    QVERIFY2(press.ms >= 0 && press.ms < kActionLimit + kSlack, qPrintable(QString("held %1 ms").arg(press.ms)));
+    // Settled within the press's bound and a connect's bound past it, whatever
+    // became of the statement.
+    QVERIFY2(press.ms >= 0 && press.ms < kActionLimit + kConnectLimit + kSlack,
+             qPrintable(QString("held %1 ms").arg(press.ms)));
     QCOMPARE(afterPress, said);
 }
 
@@ -636,6 +645,75 @@ void TestDatabaseSettling::lostSessionLockAnswerEndsThatSession()
     QCOMPARE(keptAfterFirst, QStringLiteral("1"));
     // Only the manager's own connection of the second press is left.
     QTRY_COMPARE(s.db.value(sessions), QStringLiteral("1"));
+}
+
+void TestDatabaseSettling::slowChangeWaitedFor_data()
+{
+    QTest::addColumn<int>("heldMs");   // how long another session holds anna's row; -1: until the press is over
+    QTest::addColumn<QString>("message");
+    // Let go well before the press's bound, once more than a connect's bound
+    // (kSettling, below) is left of it.
+    QTest::newRow("row let go within the bound") << kActionLimit * 3 / 5 << QString();
+    QTest::newRow("row held past the bound") << -1 << "Profile not updated. Please try again.";
+}
+
+// The server is slow over Update's write (another session holds anna's row, as a
+// busy server may): an answer that comes within the press's bound is the change
+// done, with its new names. One that does not come is settled by reading, a
+// connect's bound past the press's at most, and what the database holds is said.
+void TestDatabaseSettling::slowChangeWaitedFor()
+{
+    QFETCH(int, heldMs);
+    QFETCH(QString, message);
+    Setup s(1);
+    QVERIFY(s.db.isReady());
+    // A connect's bound of half the press's: a loaded machine settles in it.
+    constexpr int kSettling = kActionLimit / 2;
+    Timings::set(Timings::DatabaseConnect, kSettling);
+    const QString address = "annie.rose@radio.example";
+    const bool done = message.isEmpty();
+    Press press;
+    QStringList afterPress;
+    s.dialogs.on("qEditProfileDialog", [&](QDialog *dialog) {
+        Ui_qEditProfileDialog &ui = s.admin.EditProfile()->ui;
+        enterText(ui.qFirstNameEdit, "Annie");
+        enterText(ui.qEmailEdit, address);
+        QVERIFY(s.db.exec("START TRANSACTION"));
+        QCOMPARE(s.db.rows("SELECT username FROM subscriber WHERE username = 'anna' FOR UPDATE").size(), 1);
+        // The other session's work, as long as it takes; the press blocks this thread.
+        std::thread other;
+        if (heldMs >= 0)
+            other = std::thread([&s, heldMs] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(heldMs));
+                s.db.exec("COMMIT");
+            });
+        press = timedClick(ui.qUpdateChanges);
+        if (other.joinable())
+            other.join();
+        else
+            QVERIFY(s.db.exec("COMMIT"));
+        press.formKept = dialog->isVisible() && ui.qFirstNameEdit->text() == "Annie" && ui.qEmailEdit->text() == address;
+        afterPress = s.dialogs.messages();
+        if (dialog->isVisible())
+            click(ui.qCancelChanges);
+    });
+    signInAs(s.dialogs, kServers.at(1), "chief", "chiefpass1", false, [&](Ui_qAdminPanelDialog &ui) {
+        selectItems(ui.qStationMemberListWidget, {"anna"});
+        click(ui.qModifyUserToolButton);
+    });
+
+    QCOMPARE(afterPress, done ? QStringList() : QStringList{message});
+    QCOMPARE(press.formKept, !done);
+    QCOMPARE(s.db.rows("SELECT first_name, email_address FROM subscriber WHERE username = 'anna'").value(0),
+             done ? QStringList({"Annie", address}) : QStringList({"Anna", "anna@radio.example"}));
+    QCOMPARE(s.db.value("SELECT first_name FROM chief WHERE username = 'anna'"),
+             done ? QStringLiteral("Annie") : QStringLiteral("Anna"));
+    // Waited for the row, as long as the press may; a write given up on is
+    // settled past that in a connect's bound.
+    const qint64 waited = done ? heldMs : kActionLimit;
+    QVERIFY2(press.ms >= waited && press.ms < kActionLimit + kSettling + kSlack,
+             qPrintable(QString("held %1 ms").arg(press.ms)));
+    QVERIFY(press.cursorShown > 0);
 }
 
 QTEST_MAIN(TestDatabaseSettling)

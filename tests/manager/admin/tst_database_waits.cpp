@@ -342,8 +342,10 @@ void TestDatabaseWaits::slowStatementSaid()
         });
     }
 
-    QVERIFY2(press.ms >= kActionLimit && press.ms < kActionLimit + kSlack,
-             qPrintable(QString("held %1 ms, bound %2 ms").arg(press.ms).arg(kActionLimit)));
+    // A change given up on has a connect's bound more, to be settled.
+    const int bound = action == "create" ? kActionLimit : kActionLimit + kConnectLimit;
+    QVERIFY2(press.ms >= bound && press.ms < bound + kSlack,
+             qPrintable(QString("held %1 ms, bound %2 ms").arg(press.ms).arg(bound)));
     QVERIFY(press.cursorShown > 0);
     QCOMPARE(s.dialogs.messages(), messages);
 }
