@@ -142,7 +142,10 @@ private slots:
     {
         QFETCH(bool, callOpen);
         QFETCH(QString, pressedAgain);
-        const int limit = 1500;
+        // Long beside the wait sign's moment, short beside every other bound
+        // the console knows (the worker threads' 5 s among them): the wait
+        // measured below tells this bound from any other.
+        const int limit = 1000;
         const ShortReceiveLimit shortLimit(limit);
         QVERIFY(cb->signIn());
         ScriptedDialogs dialogs;
@@ -205,7 +208,7 @@ private slots:
     void lateCallRefusedLeavesTheCallsAsTheEngineHasThem()
     {
         QFETCH(bool, lineOpen);
-        const int limit = 1500;
+        const int limit = 1000;
         const ShortReceiveLimit shortLimit(limit);
         QVERIFY(cb->signIn());
         ScriptedDialogs dialogs;

@@ -453,11 +453,11 @@ private slots:
         const QList<int> &exits = ends.exits;
         QVERIFY(cb->followEngineCall());
         // The exchanges with the stopped engine run out sooner than the sign-in's
-        // could.
-        Timings::set(Timings::ReceiveLimit, 600);
+        // could (still longer than the wait sign's moment).
+        Timings::set(Timings::ReceiveLimit, 400);
         // The poll waits for the engine lock the message holds: its end is not
         // waited for long.
-        Timings::set(Timings::ThreadStop, 500);
+        Timings::set(Timings::ThreadStop, 300);
         cb->engine().clearLog();
         cb->engine().setPaused(true);
         bool endedInMessage = false;

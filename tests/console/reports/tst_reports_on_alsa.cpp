@@ -158,7 +158,12 @@ private slots:
         QFile::remove(folders);
 
         QByteArray written;
-        endAtOnceDuringACommand([&] { written = Wav::Read(folders); });
+        endAtOnceDuringACommand([&] {
+            written = Wav::Read(folders);
+            // Read while the device still held its stop; the ordered end that
+            // follows need not wait out the device's bound for it.
+            reader.readNow();
+        });
         QCOMPARE(ReportFiles::DecodeFolders(written).value(3), reports.folder);
         reader.readNow();
         QTRY_VERIFY_WITH_TIMEOUT(reader.ended(), 30000);

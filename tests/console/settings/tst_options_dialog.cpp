@@ -419,7 +419,10 @@ private slots:
         QFETCH(bool, loginDataRefused);
         QFETCH(QString, shown);
         QFETCH(bool, taken);
-        const int limit = 1500;
+        // Long beside the wait sign's moment, short beside every other bound
+        // the console knows (the worker threads' 5 s among them): the wait
+        // measured below tells this bound from any other.
+        const int limit = 1000;
         const ShortReceiveLimit shortLimit(limit);
         OptionsBench o;
         QVERIFY(o.start());
@@ -496,7 +499,7 @@ private slots:
     // writes nothing and says that neither is known.
     void lateSaveAndLateLogOutAreNotKnown()
     {
-        const int limit = 1500;
+        const int limit = 1000;
         const ShortReceiveLimit shortLimit(limit);
         OptionsBench o;
         QVERIFY(saveLeftUnanswered(o));
@@ -527,7 +530,7 @@ private slots:
     // again, and writes nothing.
     void lateSaveOfAnEngineThatEnded()
     {
-        const int limit = 1500;
+        const int limit = 1000;
         const ShortReceiveLimit shortLimit(limit);
         OptionsBench o;
         QVERIFY(saveLeftUnanswered(o));
@@ -540,8 +543,9 @@ private slots:
         o.engine().stop();
         // The connections the engine held are cut; the status poll tries again.
         QTRY_VERIFY(!KernelSockets::Any(port, true, {KernelSockets::Established, KernelSockets::CloseWait}));
-        // A silence: the console would say so within a status poll or two.
-        QVERIFY(!QTest::qWaitFor([&] { return o.messages().size() > 1; }, 2000));
+        // A silence: the console would say so within a status poll or two
+        // (20 ms apart here), long before this second has passed.
+        QVERIFY(!QTest::qWaitFor([&] { return o.messages().size() > 1; }, 1000));
         QCOMPARE(o.messages(), notAnswered);
         QVERIFY(!QFile::exists(Autostart::filePath(RunValueName)));
         QCOMPARE(LoginState.load(), 1);
