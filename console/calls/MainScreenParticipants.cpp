@@ -11,6 +11,8 @@
 #include "AudioSettings.h"
 #include "CBufferStatistics.h"
 #include "CallPage.h"
+#include "CMsgBox.h"
+#include "ConferenceRules.h"
 #include "ConferenceParticipantWidget.h"
 #include "EngineCommand.h"
 #include "Separators.h"
@@ -21,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
@@ -143,19 +146,75 @@ void MainScreen::ApplyTalkbackState(int state)
         m_pAudioSettings->Talkback.Status = on;
 }
 
+namespace {
+
+void showRecording(QToolButton *button, bool recording)
+{
+    button->setChecked(recording);
+    button->setIcon(QIcon(recording ? QStringLiteral(":/ORVI/Images/recordStop.png")
+                                    : QStringLiteral(":/ORVI/Images/recordStart.png")));
+    button->setToolTip(recording ? QStringLiteral("Stop Recording") : QStringLiteral("Start Recording"));
+}
+
+}
+
 void MainScreen::CallRecord()
 {
+    CallPage *page = g_MainForm.phoneAreaStackWidget->currentIndex() != 0 ? shownPage() : nullptr;
+    QToolButton *button = page ? page->m_pRecordButton : nullptr;
+    // The state the operator asks for is the one the click gave the button.
+    const bool wanted = button && button->isChecked();
+    // The same command starts and stops: while a "58" the engine left
+    // unanswered may still be carried out, another would undo it. The button
+    // goes back to what the console knows; once the engine answers again its
+    // call record decides, and "58" goes only if it still records otherwise.
+    if (LateAnswers.CallRecording != 0) {
+        if (button)
+            button->setChecked(!wanted);
+        if (StillAwaitsEngine(LateAnswers.CallRecording, QStringLiteral("Call Recording")))
+            return;
+        const std::optional<bool> recording = SettleLateRecording();
+        if (!recording || !button || *recording == wanted || page != shownPage())
+            return;
+        button->setChecked(wanted);
+    }
+    // Left unanswered, it is not known yet: the button shows the state before
+    // the click until the engine's call record tells, which may come while the
+    // message is open.
+    const QPointer<QToolButton> clicked = button;
+    const EngineCommand::Result r = EngineCommand::Send(
+        EngineCommand::ToggleCallRecording(), [this, page, clicked, wanted](const EngineCommand::Result &r) {
+            LateAnswers.CallRecording = r.unanswered ? r.exchange : 0;
+            LateAnswers.RecordingPage = r.unanswered ? page : nullptr;
+            if (r.unanswered && clicked)
+                clicked->setChecked(!wanted);
+        });
     // Refused or not delivered: the button keeps the click's state and its old
     // icon and tool tip.
-    if (!EngineCommand::Send(EngineCommand::ToggleCallRecording()).accepted())
+    if (!r.accepted())
         return;
-    CallPage *page = g_MainForm.phoneAreaStackWidget->currentIndex() != 0 ? shownPage() : nullptr;
+    page = g_MainForm.phoneAreaStackWidget->currentIndex() != 0 ? shownPage() : nullptr;
     if (!page || !page->m_pRecordButton)
         return;
-    const bool recording = page->m_pRecordButton->isChecked();
-    page->m_pRecordButton->setIcon(QIcon(recording ? QStringLiteral(":/ORVI/Images/recordStop.png")
-                                                   : QStringLiteral(":/ORVI/Images/recordStart.png")));
-    page->m_pRecordButton->setToolTip(recording ? QStringLiteral("Stop Recording") : QStringLiteral("Start Recording"));
+    showRecording(page->m_pRecordButton, page->m_pRecordButton->isChecked());
+}
+
+std::optional<bool> MainScreen::SettleLateRecording()
+{
+    const QPointer<CallPage> page = LateAnswers.RecordingPage;
+    LateAnswers.CallRecording = 0;
+    LateAnswers.RecordingPage = nullptr;
+    const EngineCommand::Result answer = EngineCommand::AskQuietly(EngineCommand::LoadCallPage().text);
+    std::optional<ConferenceRules::CallStateRecord> call;
+    if (answer.accepted())
+        call = ConferenceRules::ParseCallState(QString::fromLatin1(answer.reply).split(QLatin1Char('$')));
+    if (!call) {
+        CMsgBox box("Information", LateNotKnownText("toggled the call recording", "Call Recording"));
+        return std::nullopt;
+    }
+    if (page && page->m_pRecordButton)
+        showRecording(page->m_pRecordButton, call->recording);
+    return call->recording;
 }
 
 void MainScreen::OnBufferStatistics()

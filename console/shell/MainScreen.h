@@ -490,6 +490,8 @@ public:
         FixedIpContact FixedIpSent;
         quint64 DeleteContact = 0;   // "60$": the engine may have deleted a contact the phonebook shows
         friendsProfile ContactDeleted;
+        quint64 CallRecording = 0;   // "58": the engine may have toggled the recording of that page's call
+        QPointer<CallPage> RecordingPage;
     };
     LateEngineCommands LateAnswers;
     // "61$", sent from the login page: the engine may hold a server the server
@@ -508,6 +510,11 @@ public:
     // while the engine still answers nothing, and the press sends nothing.
     bool SettleLateServer(const QString &pressed = QString());
     bool SettleLateContacts(const QString &pressed = QString());
+    // After a "58" it left unanswered, the record button of its page shows
+    // whether the engine records the call, as its call record ("14", field 39)
+    // tells; that state, or nothing when the engine's answer tells nothing,
+    // which the console then says.
+    std::optional<bool> SettleLateRecording();
     // "It is not known whether the ORVI Engine has <done>: it answers again, but
     // the <command> it did not answer in time may or may not have been carried out."
     static QString LateNotKnownText(const char *done, const char *command);

@@ -99,6 +99,8 @@ bool MainScreen::SettleLateCommands()
         SettleLateContacts();
     if (due(LateServerAdd))
         SettleLateServer();
+    if (due(LateAnswers.CallRecording))
+        SettleLateRecording();
     if (settled(LateAnswers.LogOut)) {
         AfterWaits::Run(this, [this] {
             if (LoginState != 1 || ShutdownStarted)

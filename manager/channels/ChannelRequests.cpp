@@ -1,5 +1,7 @@
 #include "ChannelRequests.h"
 
+#include "ChannelJobFrames.h"
+
 #include "ServiceClient.h"
 #include "StationMessage.h"
 
@@ -94,6 +96,43 @@ Result StartChannel(ServiceClient &client, const QByteArray &stationId, const Ch
         return r;
     }
     *reply = *decoded;
+    return r;
+}
+
+Result ReadChannels(ServiceClient &client, const QByteArray &stationId, QList<ChannelInfo> *channels)
+{
+    Result r;
+    if (!client.Send(StationMessage::Build(StationMessage::ChannelList, stationId)))
+        return r;
+    quint32 value = 0;
+    if (!client.RecvAck(&value)) {
+        r.outcome = value == 99 ? Outcome::NoAcknowledgement : Outcome::Refused;
+        r.value = value;
+        return r;
+    }
+    r.value = value;
+    r.outcome = Outcome::Accepted;
+    channels->clear();
+    // A count the station sends as negative announces nothing to read.
+    if (qint32(value) <= 0)
+        return r;
+    if (value > quint32(ChannelJobFrames::ListReplyLimit)) {
+        r.outcome = Outcome::BadReply;
+        r.error = QStringLiteral("%1 bytes announced, at most %2 read").arg(value).arg(int(ChannelJobFrames::ListReplyLimit));
+        return r;
+    }
+    r.reply = client.Receive(int(value));
+    if (r.reply.size() != int(value)) {
+        r.outcome = Outcome::IncompleteReply;
+        return r;
+    }
+    const auto decoded = ChannelJobFrames::DecodeChannelList(r.reply, &r.error);
+    if (!decoded) {
+        r.outcome = Outcome::BadReply;
+        return r;
+    }
+    *channels = *decoded;
+    client.SendAck(0);
     return r;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 #include "ChannelFrames.h"
 
+#include "ChannelInfo.h"
+
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 class ServiceClient;
@@ -30,6 +33,11 @@ Result QueryDevices(ServiceClient &client, const QByteArray &stationId, ChannelF
 // Station message 4; `reply` filled when accepted with a whole reply.
 Result StartChannel(ServiceClient &client, const QByteArray &stationId, const ChannelFrames::ChannelSettings &s,
                     ChannelFrames::StartReply *reply);
+// Station message 16 and the manager's acknowledgement of its reply: the
+// station's channels as it holds them now (none for an accepted 0). A reply
+// beyond the list's limit or not decodable is BadReply, one not whole in time
+// IncompleteReply.
+Result ReadChannels(ServiceClient &client, const QByteArray &stationId, QList<ChannelInfo> *channels);
 // Processing requests 0 (restart), 3 (stop) and 1 (profile).
 Result RestartChannel(ServiceClient &client, const QByteArray &stationId, quint64 channelId,
                       const ChannelFrames::ChannelSettings &s);

@@ -92,6 +92,43 @@ void setButton(QToolButton *b, const QString &glyph, const QString &tip)
     b->setToolTip(tip);
 }
 
+// What the station's channel list tells of a start whose answer did not come
+// whole in time.
+enum class StartAtStation { Running, NotRunning, NotKnown };
+
+// The name field of a row whose start was left unanswered and could not be
+// settled holds the name that start sent, until the station's list tells.
+const char *const kStartNotKnown = "StartNotKnown";
+
+// Reads the station's channels on a connection of its own: a channel of `name`
+// whose id the manager does not know yet is the one the start made.
+StartAtStation ReadStartedChannel(const QString &address, int port, const QByteArray &stationId,
+                                  const QByteArray &name, const QList<quint64> &known, ChannelInfo *found)
+{
+    StartAtStation outcome = StartAtStation::NotKnown;
+    WaitSign::runBlocking([&] {
+        ServiceClient client;
+        QList<ChannelInfo> channels;
+        if (!ChannelRequests::Connect(client, address, port, stationId))
+            return;
+        const ChannelRequests::Result r = ChannelRequests::ReadChannels(client, stationId, &channels);
+        client.Close();
+        if (!r.accepted()) {
+            if (!r.error.isEmpty())
+                qInfo("Channel start: the station's channel list: %s", qPrintable(r.error));
+            return;
+        }
+        outcome = StartAtStation::NotRunning;
+        for (const ChannelInfo &c : qAsConst(channels))
+            if (c.name == name && !known.contains(c.channelId)) {
+                *found = c;
+                outcome = StartAtStation::Running;
+                return;
+            }
+    });
+    return outcome;
+}
+
 // The shortest decimal form with up to six significant digits (2.5 -> "2.5").
 QString shortForm(float v)
 {
@@ -267,11 +304,104 @@ void ServerDialog::StartChannel(int row, ChannelRowValues &v)
         if (a.TuningScreenOpen)
             OpenTonemillScreenForRow(row);
     };
+    const QByteArray stationId = m_selectedStationId.toLatin1();
+
+    auto settingsOf = [&] {
+        const StreamValues stream = a.rowStreams.value(row);
+        ChannelFrames::ChannelSettings s;
+        s.name = v.name;
+        s.inputDevice = v.inputDevice;
+        s.outputDevice = v.outputDevice;
+        s.sampleRateIndex = quint8(qMax(0, ChannelRates::IndexOf(v.sampleRateText)));
+        s.delay = v.delay;
+        s.prescale = v.prescale;
+        s.profile = v.profile;
+        s.customProfile = v.customProfile;
+        s.streamingOn = stream.streamingOn;
+        s.backup = stream.backup;
+        s.codec = stream.codec;
+        s.bitRate = stream.bitRate;
+        s.streamHost = ResolveStreamHost(stream.host).toLatin1();
+        if (s.streamHost.isEmpty())
+            s.streamHost = StreamDefaults::ServerAddress().toLatin1();
+        s.streamName = stream.streamName;
+        s.streamPort = stream.streamPort == 0 ? 8000 : stream.streamPort;
+        s.protocol = stream.protocol;
+        s.organisationTag = stream.organisationTag;
+        return s;
+    };
+    // The row becomes the channel the station runs under `channelId`.
+    auto takeStarted = [&](const ChannelFrames::ChannelSettings &s, quint64 channelId, int processingPort) {
+        v.nameField->setProperty(kStartNotKnown, QVariant());
+        setButton(v.play, kStop, QStringLiteral("Stop"));
+        ChannelInfo c;
+        c.name = v.name;
+        c.state = ChannelInfo::Running;
+        c.processingPort = processingPort;
+        c.inputDevice = v.inputDevice;
+        c.outputDevice = v.outputDevice;
+        c.sampleRateIndex = s.sampleRateIndex;
+        c.customProfile = v.customProfile;
+        c.profile = v.profile;
+        c.channelId = channelId;
+        c.delay = v.delay;
+        c.streamingOn = s.streamingOn;
+        c.codec = s.codec;
+        c.bitRate = s.bitRate;
+        c.streamPort = s.streamPort;
+        c.protocol = s.protocol;
+        c.streamHost = s.streamHost;
+        c.streamName = s.streamName;
+        c.backupStream = s.backup;
+        c.organisationTag = s.organisationTag;
+        c.prescale = v.prescale;
+        station->channels.insert(channelId, c);
+        a.channelIds.append(channelId);
+        v.nameField->setProperty("ChannelID", QVariant::fromValue<qulonglong>(channelId));
+        SetChannelRowLook(row, {NameColumn, InputColumn, OutputColumn, DelayColumn, PrescaleColumn});
+        if (auto *prescale = qobject_cast<QLineEdit *>(ChannelCell(row, PrescaleColumn)))
+            prescale->setReadOnly(false);
+        OnChannelStarted(stationId, m_selectedIndex);
+    };
+    // A start the station may have carried out is settled by reading its
+    // channels, never by starting it again.
+    auto readStarted = [&](const QByteArray &name, ChannelInfo *found) {
+        QList<quint64> known = station->channels.keys();
+        known += a.channelIds;
+        return ReadStartedChannel(m_selectedAddress, m_selectedPort, stationId, name, known, found);
+    };
+    auto notKnown = [&](const QByteArray &name) {
+        v.nameField->setProperty(kStartNotKnown, name);
+        ShowChannelMessage(QStringLiteral("It is not known whether the station started \"%1\": the next Play of this "
+                                          "row reads its channels first.")
+                               .arg(QString::fromLatin1(name)),
+                           350);
+    };
+
+    const QByteArray unsettled = v.nameField->property(kStartNotKnown).toByteArray();
+    if (!unsettled.isEmpty()) {
+        ChannelInfo found;
+        switch (readStarted(unsettled, &found)) {
+        case StartAtStation::Running:
+            v.sampleRateText = ChannelRates::TextOf(found.sampleRateIndex);
+            if (v.sampleRateText.isEmpty())
+                v.sampleRateText = a.RowSampleRates.value(row);
+            takeStarted(settingsOf(), found.channelId, found.processingPort);
+            finish();
+            return;
+        case StartAtStation::NotKnown:
+            notKnown(unsettled);
+            finish();
+            return;
+        case StartAtStation::NotRunning:
+            v.nameField->setProperty(kStartNotKnown, QVariant());
+            break;
+        }
+    }
 
     // Each exchange with the station runs beside the window, which shows that
     // it waits; the question between them is the window's own.
     ServiceClient client;
-    const QByteArray stationId = m_selectedStationId.toLatin1();
     bool connected = false;
     WaitSign::runBlocking([&, address = m_selectedAddress, port = m_selectedPort] {
         connected = ChannelRequests::Connect(client, address, port, stationId);
@@ -295,32 +425,30 @@ void ServerDialog::StartChannel(int row, ChannelRowValues &v)
         return;
     }
     v.sampleRateText = a.RowSampleRates.value(row);
-
-    const StreamValues stream = a.rowStreams.value(row);
-    ChannelFrames::ChannelSettings s;
-    s.name = v.name;
-    s.inputDevice = v.inputDevice;
-    s.outputDevice = v.outputDevice;
-    s.sampleRateIndex = quint8(qMax(0, ChannelRates::IndexOf(v.sampleRateText)));
-    s.delay = v.delay;
-    s.prescale = v.prescale;
-    s.profile = v.profile;
-    s.customProfile = v.customProfile;
-    s.streamingOn = stream.streamingOn;
-    s.backup = stream.backup;
-    s.codec = stream.codec;
-    s.bitRate = stream.bitRate;
-    s.streamHost = ResolveStreamHost(stream.host).toLatin1();
-    if (s.streamHost.isEmpty())
-        s.streamHost = StreamDefaults::ServerAddress().toLatin1();
-    s.streamName = stream.streamName;
-    s.streamPort = stream.streamPort == 0 ? 8000 : stream.streamPort;
-    s.protocol = stream.protocol;
-    s.organisationTag = stream.organisationTag;
+    const ChannelFrames::ChannelSettings s = settingsOf();
 
     ChannelFrames::StartReply reply;
     ChannelRequests::Result result;
     WaitSign::runBlocking([&] { result = ChannelRequests::StartChannel(client, stationId, s, &reply); });
+    client.Close();
+    // No acknowledgement, or no whole reply after one: the station may still
+    // have started the channel.
+    if (result.outcome == ChannelRequests::Outcome::NoAcknowledgement
+        || result.outcome == ChannelRequests::Outcome::IncompleteReply) {
+        ChannelInfo found;
+        switch (readStarted(v.name, &found)) {
+        case StartAtStation::Running:
+            takeStarted(s, found.channelId, found.processingPort);
+            finish();
+            return;
+        case StartAtStation::NotKnown:
+            notKnown(v.name);
+            finish();
+            return;
+        case StartAtStation::NotRunning:
+            break;
+        }
+    }
     if (result.outcome == ChannelRequests::Outcome::Refused
         || result.outcome == ChannelRequests::Outcome::NoAcknowledgement) {
         if (result.outcome == ChannelRequests::Outcome::Refused && result.value == 1)
@@ -329,7 +457,6 @@ void ServerDialog::StartChannel(int row, ChannelRowValues &v)
             ShowChannelMessage(QStringLiteral("Device Can't be selected"), 200);
         else
             ShowChannelMessage(QStringLiteral("Unknown Error, try different configuration for output device"), 350);
-        client.Close();
         finish();
         return;
     }
@@ -337,42 +464,12 @@ void ServerDialog::StartChannel(int row, ChannelRowValues &v)
         if (!result.error.isEmpty())
             qInfo("Channel start: %s", qPrintable(result.error));
         ShowChannelMessage(QStringLiteral("Unknown Error in starting channel."), 350);
-        client.Close();
         finish();
         return;
     }
 
-    setButton(v.play, kStop, QStringLiteral("Stop"));
-    ChannelInfo c;
-    c.name = v.name;
-    c.state = ChannelInfo::Running;
-    c.processingPort = reply.processingPort;
-    c.inputDevice = v.inputDevice;
-    c.outputDevice = v.outputDevice;
-    c.sampleRateIndex = s.sampleRateIndex;
-    c.customProfile = v.customProfile;
-    c.profile = v.profile;
-    c.channelId = reply.channelId;
-    c.delay = v.delay;
-    c.streamingOn = s.streamingOn;
-    c.codec = s.codec;
-    c.bitRate = s.bitRate;
-    c.streamPort = s.streamPort;
-    c.protocol = s.protocol;
-    c.streamHost = s.streamHost;
-    c.streamName = s.streamName;
-    c.backupStream = s.backup;
-    c.organisationTag = s.organisationTag;
-    c.prescale = v.prescale;
-    station->channels.insert(reply.channelId, c);
-    a.channelIds.append(reply.channelId);
-    v.nameField->setProperty("ChannelID", QVariant::fromValue<qulonglong>(reply.channelId));
-    SetChannelRowLook(row, {NameColumn, InputColumn, OutputColumn, DelayColumn, PrescaleColumn});
-    if (auto *prescale = qobject_cast<QLineEdit *>(ChannelCell(row, PrescaleColumn)))
-        prescale->setReadOnly(false);
-    OnChannelStarted(stationId, m_selectedIndex);
+    takeStarted(s, reply.channelId, reply.processingPort);
     a.TuningSampleRate.clear();
-    client.Close();
     finish();
 }
 

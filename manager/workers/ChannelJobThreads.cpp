@@ -230,38 +230,31 @@ void GetServerInfoThread::run()
         m_status = ConnectionFailed;
         return;
     }
-    c.Send(StationMessage::Build(StationMessage::ChannelList, t.stationId));
-    switch (stationAck(c, &value)) {
-    case Ack::Silent:
+    QList<ChannelInfo> channels;
+    const ChannelRequests::Result r = ChannelRequests::ReadChannels(c, t.stationId, &channels);
+    switch (r.outcome) {
+    case ChannelRequests::Outcome::NoAcknowledgement:
         m_status = ListNoAck;
         return;
-    case Ack::Refused:
+    case ChannelRequests::Outcome::Refused:
         m_status = ListRefused;
-        m_refusal = int(value);
+        m_refusal = int(r.value);
         return;
-    case Ack::Accepted:
+    case ChannelRequests::Outcome::IncompleteReply:
+        m_status = ListIncomplete;
+        return;
+    case ChannelRequests::Outcome::BadReply:
+        qInfo("Channel list of %s: %s", qPrintable(t.address), qPrintable(r.error));
+        m_status = ListIncomplete;
+        return;
+    case ChannelRequests::Outcome::Accepted:
         break;
     }
-    if (qint32(value) <= 0) {
+    if (qint32(r.value) <= 0) {
         m_status = ListEmpty;
         return;
     }
-    if (value > quint32(ChannelJobFrames::ListReplyLimit)) {
-        qInfo("Channel list of %s: %u bytes announced, at most %d read", qPrintable(t.address), value,
-              int(ChannelJobFrames::ListReplyLimit));
-        m_status = ListIncomplete;
-        return;
-    }
-    const QByteArray list = c.Receive(int(value));
-    const auto channels = list.size() == int(value) ? ChannelJobFrames::DecodeChannelList(list, &error) : std::nullopt;
-    if (!channels) {
-        if (list.size() == int(value))
-            qInfo("Channel list of %s: %s", qPrintable(t.address), qPrintable(error));
-        m_status = ListIncomplete;
-        return;
-    }
-    emit ChannelsRead(*channels);
-    c.SendAck(0);
+    emit ChannelsRead(channels);
 }
 
 void GetServerInfoThread::applyDevices(bool inputs, const QList<DeviceEntry> &devices)

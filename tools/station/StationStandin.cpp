@@ -479,7 +479,8 @@ void StationStandin::onMessage(QTcpSocket *s)
             m_log.append({QDateTime::currentMSecsSinceEpoch() - m_startMs, type, id,
                           StandinFrameText::DescribeStationMessage(frame), frame});
             answer = m_ackAnswers.value(type, answer);
-            if (answer.answer == AckAnswer::Accept)
+            if (answer.answer == AckAnswer::Accept || answer.answer == AckAnswer::Late
+                || answer.answer == AckAnswer::LateReply)
                 reply = replyLocked(type, frame, &announced);
         }
         emit messageReceived(type, id);
@@ -503,11 +504,18 @@ void StationStandin::onMessage(QTcpSocket *s)
         case AckAnswer::Close:
             s->disconnectFromHost();
             return;
-        case AckAnswer::Late: {
+        case AckAnswer::Late:
+        case AckAnswer::LateReply: {
+            // The message is carried out now; its answer comes after the delay.
+            putBig<quint32>(accepted, 18, announced);
+            const bool ackNow = answer.answer == AckAnswer::LateReply;
+            if (ackNow)
+                s->write(accepted);
+            const QByteArray later = ackNow ? reply : accepted + reply;
             QPointer<QTcpSocket> socket(s);
-            QTimer::singleShot(answer.delayMs, s, [socket, accepted] {
+            QTimer::singleShot(answer.delayMs, s, [socket, later] {
                 if (socket)
-                    socket->write(accepted);
+                    socket->write(later);
             });
             break;
         }

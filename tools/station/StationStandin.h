@@ -91,8 +91,10 @@ public:
         QByteArray address, mask, gateway, dns1, dns2;
         qint32 dhcp = 1;
     };
-    // How an acknowledgement of a framed message comes.
-    enum class AckAnswer { Accept, Refuse, Silent, ForeignThenAccept, Close, Late, Short };
+    // How an acknowledgement of a framed message comes. Late carries the
+    // message out and sends its acknowledgement and reply after the delay;
+    // LateReply sends the acknowledgement at once and the reply after it.
+    enum class AckAnswer { Accept, Refuse, Silent, ForeignThenAccept, Close, Late, Short, LateReply };
     Q_ENUM(AckAnswer)
     using ProbeAnswer = AckAnswer;
     struct LogEntry {
@@ -122,7 +124,7 @@ public:
     void setAnnouncing(bool announcing);
     bool isAnnouncing() const { return m_timer.isActive(); }
     bool setListening(bool listening);
-    // The answer to messages of `type`; Late answers after `delayMs`, Refuse
+    // The answer to messages of `type`; Late and LateReply answer after `delayMs`, Refuse
     // with `code`. By default the status probe (15), the device query (2) and the
     // channel start (4) are accepted and every other type refused with code 1.
     void setAckAnswer(int type, AckAnswer answer, int delayMs = 0, quint16 code = 1);

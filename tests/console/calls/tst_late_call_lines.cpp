@@ -6,7 +6,8 @@
 #include <QPointer>
 
 // Calls the engine takes but answers late: a reply that comes after the
-// receive bound, and a START it carries out once it goes on.
+// receive bound, a START it carries out once it goes on, and a call's
+// recording toggled while it is stopped.
 class TstLateCallLines : public CallTest
 {
     Q_OBJECT
@@ -123,6 +124,53 @@ private slots:
         QTest::mouseClick(cb->calls()->viewport(), Qt::LeftButton, {}, tab.center());
         QCOMPARE(cb->shownPage(), bob);
         QCOMPARE(dialogs.texts(), QStringList{notAnswered()});
+    }
+
+    // The record button while the engine is stopped: its "58" goes unanswered
+    // and the button shows the state before the click; a second press sends
+    // no second toggle, which would undo the first. Once the engine goes on it
+    // records the call, and the button says so, as its call record tells.
+    void lateRecordingGoesByTheEngine()
+    {
+        const ShortReceiveLimit shortLimit(1500);
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        QVERIFY(cb->followEngineCall());
+        cb->connectTo({"Bob Baker"});
+        QTRY_VERIFY(cb->shownPage());
+        CallPage *page = cb->shownPage();
+        QTRY_COMPARE(CallBench::tile(page, 0)->GetStatusLabel()->text(), QString("Connected"));
+        QToolButton *record = page->m_pRecordButton;
+        QVERIFY(!record->isChecked());
+        dialogs.clear();
+        cb->engine().clearLog();
+        cb->engine().setPaused(true);
+        QTest::mouseClick(record, Qt::LeftButton);
+        const QString notAnswered =
+            QStringLiteral("The ORVI Engine has not answered the Call Recording command in time: it may still carry it out.");
+        QCOMPARE(dialogs.texts(), QStringList{notAnswered});
+        QVERIFY(!record->isChecked());
+        QCOMPARE(record->toolTip(), QString("Start Recording"));
+        QTest::mouseClick(record, Qt::LeftButton);
+        QCOMPARE(dialogs.texts(),
+                 QStringList({notAnswered, "The ORVI Engine has not answered the last Call Recording yet: no Call "
+                                           "Recording is sent before it answers."}));
+        QVERIFY(!record->isChecked());
+
+        cb->engine().setPaused(false);
+        QTRY_VERIFY(record->isChecked());
+        QCOMPARE(record->toolTip(), QString("Stop Recording"));
+        QVERIFY(pollsGoOn());
+        QVERIFY(record->isChecked());
+        QCOMPARE(cb->sent("58"), QList<QByteArray>{"58"});
+        QCOMPARE(dialogs.count(), 2);
+
+        // Answered in time, a press stops it.
+        QTest::mouseClick(record, Qt::LeftButton);
+        QCOMPARE(cb->sent("58").size(), 2);
+        QVERIFY(!record->isChecked());
+        QCOMPARE(record->toolTip(), QString("Start Recording"));
+        QCOMPARE(dialogs.count(), 2);
     }
 };
 

@@ -41,6 +41,7 @@
 #include <limits>
 
 Q_DECLARE_METATYPE(ProcessingStandin::Answer)
+Q_DECLARE_METATYPE(StationStandin::AckAnswer)
 
 class TestChannelRows : public QObject
 {
@@ -56,6 +57,8 @@ private slots:
     void startStopRestart();
     void startAbandonedOrRefused_data();
     void startAbandonedOrRefused();
+    void lateStartSettledByReading_data();
+    void lateStartSettledByReading();
     void restartAnswers_data();
     void restartAnswers();
     void stopNeedsYesAndAnAcknowledgement();
@@ -495,6 +498,81 @@ void TestChannelRows::startAbandonedOrRefused()
     QCOMPARE(d.play(0)->text(), QString("@"));
     QCOMPARE(d.idOf(0), 0ULL);
     QVERIFY(d.record().channels.isEmpty());
+}
+
+void TestChannelRows::lateStartSettledByReading_data()
+{
+    QTest::addColumn<StationStandin::AckAnswer>("answer");   // to the start
+    QTest::addColumn<bool>("listAnswered");                  // the channel list, at the first press
+    QTest::addColumn<QStringList>("said");                   // at the first press, after the rate question
+    QTest::addColumn<int>("starts");                         // start messages in the end
+    using A = StationStandin::AckAnswer;
+    const QString notKnown =
+        QStringLiteral("It is not known whether the station started \"News\": the next Play of this row reads its "
+                       "channels first.");
+    QTest::newRow("acknowledgement late") << A::Late << true << QStringList() << 1;
+    QTest::newRow("reply late") << A::LateReply << true << QStringList() << 1;
+    QTest::newRow("acknowledgement late, list unanswered") << A::Late << false << QStringList{notKnown} << 1;
+    // Not started: the list shows no such channel, and Play starts it anew.
+    QTest::newRow("no acknowledgement, not started")
+        << A::Silent << true << QStringList{"Unknown Error, try different configuration for output device"} << 2;
+}
+
+// A start the station carries out but answers after the bound is settled by
+// the station's channel list: the row becomes the running channel, and no
+// second press starts a second one.
+void TestChannelRows::lateStartSettledByReading()
+{
+    QFETCH(StationStandin::AckAnswer, answer);
+    QFETCH(bool, listAnswered);
+    QFETCH(QStringList, said);
+    QFETCH(int, starts);
+    // Short bounds: the row waits out up to six of them.
+    Timings::set(Timings::StationAck, 600);
+    Timings::set(Timings::StationReceive, 600);
+    Desk d;
+    writeProfiles({"Talk"});
+    d.station->setAckAnswer(StationMessage::StartChannel, answer, 2500);
+    if (!listAnswered)
+        d.station->setAckAnswer(StationMessage::ChannelList, StationStandin::AckAnswer::Silent);
+    QCOMPARE(d.addRow("News"), 0);
+    auto press = [&d] {
+        d.dialogs.clear();
+        QTest::mouseClick(d.play(0), Qt::LeftButton);
+        QStringList texts = d.dialogs.texts();
+        texts.removeAll("Select Sample Rate");
+        return texts;
+    };
+    QCOMPARE(press(), said);
+    if (!listAnswered) {
+        QCOMPARE(d.play(0)->text(), QString("@"));
+        QCOMPARE(d.idOf(0), 0ULL);
+        // Still unread: nothing is started.
+        QCOMPARE(press(), said);
+        QCOMPARE(d.messages(StationMessage::StartChannel).size(), 1);
+        d.station->setAckAnswer(StationMessage::ChannelList, StationStandin::AckAnswer::Accept);
+        QCOMPARE(press(), QStringList());
+    } else if (answer == StationStandin::AckAnswer::Silent) {
+        QCOMPARE(d.play(0)->text(), QString("@"));
+        d.station->setAckAnswer(StationMessage::StartChannel, StationStandin::AckAnswer::Accept);
+        QCOMPARE(press(), QStringList());
+    }
+    QCOMPARE(d.messages(StationMessage::StartChannel).size(), starts);
+    const QList<StationStandin::Channel> atStation = d.station->channels();
+    QCOMPARE(atStation.size(), 1);
+    QCOMPARE(atStation.first().name, QByteArray("News"));
+    const quint64 id = atStation.first().id;
+    QCOMPARE(d.idOf(0), id);
+    QCOMPARE(d.play(0)->text(), QString("<"));
+    QCOMPARE(d.play(0)->toolTip(), QString("Stop"));
+    QVERIFY(!d.name(0)->isEnabled());
+    QCOMPARE(d.record().channels.value(id).state, 1);
+    QCOMPARE(d.record().channels.value(id).processingPort, int(d.processing()->port()));
+    QCOMPARE(Channels().channelIds, QList<quint64>{id});
+    // The running channel stops as any started one.
+    QTest::mouseClick(d.play(0), Qt::LeftButton);
+    QCOMPARE(d.requests(3).size(), 1);
+    QCOMPARE(d.play(0)->text(), QString("4"));
 }
 
 // A processing program's acknowledgement by hand: kind byte, 25 bytes not
