@@ -175,6 +175,11 @@ private slots:
     void cleanupTestCase() { SetSetupRunner(nullptr); }
     void init()
     {
+        // A host afresh for each row: a request an earlier row left at once (its
+        // &Abort or Escape) may reach a busy host only later, and it is no
+        // request of this row's.
+        web.stop();
+        QVERIFY(web.start());
         Config::setOverride("Web/UpdateHost", web.baseUrl());
         Timings::set(Timings::UpdateMessagePause, 0);
         Timings::set(Timings::UpdateRunPause, 0);
