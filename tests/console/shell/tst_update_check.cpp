@@ -175,10 +175,18 @@ private slots:
     void cleanupTestCase() { SetSetupRunner(nullptr); }
     void init()
     {
+        // A host afresh for each row: a request an earlier row left at once (its
+        // &Abort or Escape) may reach a busy host only later, and it is no
+        // request of this row's.
+        web.stop();
+        QVERIFY(web.start());
         Config::setOverride("Web/UpdateHost", web.baseUrl());
         Timings::set(Timings::UpdateMessagePause, 0);
         Timings::set(Timings::UpdateRunPause, 0);
-        Timings::set(Timings::WebTransfer, 3000);
+        // A host that says nothing is given up on after this long; a host on
+        // loopback that answers sends its next piece far sooner, also on a busy
+        // machine.
+        Timings::set(Timings::WebTransfer, 1500);
         web.clearResources();
         web.clearRequests();
         runner = StubRunner();
@@ -310,7 +318,7 @@ private slots:
                 aborts += clickAbort();
         });
         // Each request waits for a host that says nothing at most the transfer
-        // limit (3 s here), then ends as a failed one.
+        // limit (1.5 s here), then ends as a failed one.
         QVERIFY2(checking.elapsed() < 12000, qPrintable(QString::number(checking.elapsed())));
         if (fault == 4) {   // stopped at the first chunk, by the dialog's own button
             QCOMPARE(aborts, 1);
@@ -507,7 +515,9 @@ private slots:
         QTest::addColumn<int>("bound");          // when the check ends, in ms; 0: at once
         QTest::addColumn<QString>("message");    // empty: none
         QTest::addColumn<bool>("started");
-        const int small = 3000, setup = 5000;   // as set below
+        // As set below: the two bounds lie further apart than a busy machine's
+        // delays (1.5 s), so that each row tells which one ended its wait.
+        const int small = 1500, setup = 3500;
         QTest::newRow("version host silent") << "version" << "silent" << false << "" << small << kError << false;
         QTest::newRow("version trickles") << "version" << "trickle" << false << "" << small << kError << false;
         QTest::newRow("version redirected, trickles") << "version" << "trickle" << true << "" << small << kError
@@ -536,8 +546,8 @@ private slots:
         QFETCH(bool, started);
         // Silence alone never ends a request here: the bounds on the whole do.
         Timings::set(Timings::WebTransfer, 60000);
-        Timings::set(Timings::SmallFetchLimit, 3000);
-        Timings::set(Timings::SetupDownloadLimit, wayOut.isEmpty() ? 5000 : 60000);
+        Timings::set(Timings::SmallFetchLimit, 1500);
+        Timings::set(Timings::SetupDownloadLimit, wayOut.isEmpty() ? 3500 : 60000);
 
         const QByteArray setup = setupProgram("99.0.0.1");
         const QByteArray digest = digestOf(setup) + "  OrviProfessionalSetup.exe\n";
@@ -551,14 +561,15 @@ private slots:
             if (it.key() == slow) {
                 r.silent = mode == "silent";
                 r.endless = mode == "endless";
-                // Pieces that would take far longer than the bound to come whole
-                // (the version file is padded with blanks for it).
+                // Pieces, several within the bound, that would take far longer
+                // than it to come whole (the version file is padded with blanks
+                // for it).
                 if (mode == "trickle" && slow == "version")
                     r.body += QByteArray(32, ' ');
                 if (mode == "endless")   // pieces of 4 kB, one every 5 ms
                     r.body = r.body.repeated(4096 / r.body.size() + 1).left(4096);
                 r.chunkSize = mode == "endless" ? 4096 : slow == "setup" ? 1024 : 1;
-                r.chunkDelayMs = mode == "endless" ? 5 : 300;
+                r.chunkDelayMs = mode == "endless" ? 5 : 150;
                 if (redirected) {
                     WebStandin::Resource moved;
                     moved.status = 302;
@@ -620,7 +631,10 @@ private slots:
         QVERIFY2(!stopped, "the check ended only once the host went away");
 
         if (bound == 0) {
-            QVERIFY2(elapsed < 3000, qPrintable(QString::number(elapsed)));
+            // A body without end is stopped by its cap, before the bound on its
+            // request could stop it.
+            const qint64 atOnce = mode == "endless" ? 1400 : 3000;
+            QVERIFY2(elapsed < atOnce, qPrintable(QString::number(elapsed)));
         } else {
             // A coarse timer may fire up to 5 % early.
             QVERIFY2(elapsed >= bound * 95 / 100 && elapsed < bound + 1500, qPrintable(QString::number(elapsed)));

@@ -136,6 +136,15 @@ qint64 consoleStartedElsewhere(ManagerWindow &m, int n, const QString &station)
     return pid;
 }
 
+// Whether a console another manager started has ended. It is not this
+// process's child: the system collects it, in its own time (a second or more on
+// some machines), and a console waiting for that has ended all the same.
+bool endedElsewhere(qint64 pid)
+{
+    const char state = ProcessState(pid);
+    return state == 0 || state == 'Z';
+}
+
 void pressConfig(ManagerWindow &m, int row)
 {
     QTest::mouseClick(m.window()->m_instanceRows[size_t(row)].config, Qt::LeftButton);
@@ -279,7 +288,7 @@ void TestConsoleLaunch::consoleOfAnEarlierManager()
     QCOMPARE(consoles.notes().filter("started").size(), same ? 1 : 2);
 
     QCOMPARE(::kill(pid_t(earlier), SIGTERM), 0);
-    QTRY_COMPARE(ProcessState(earlier), char(0));
+    QTRY_VERIFY(endedElsewhere(earlier));
     QVERIFY(consoles.notes().contains("asked to end " + old));
 
     if (same) {
@@ -477,7 +486,7 @@ void TestConsoleLaunch::consoleOfAnEarlierManagerEnded()
     else
         QTest::mouseClick(m.ui().deleteallTb, Qt::LeftButton);
     // Ended, never asked to end.
-    QTRY_COMPARE(ProcessState(earlier), char(0));
+    QTRY_VERIFY(endedElsewhere(earlier));
     QVERIFY(!notes().contains("asked to end " + QString::number(earlier)));
 }
 

@@ -214,7 +214,10 @@ void TestManagerUpdates::check()
     StubRunner runner;
     SetSetupRunner(&runner);
     QVERIFY(pointAtWeb(m, web));
-    Timings::set(Timings::WebTransfer, 3000);
+    // A host that says nothing is given up on after this long; a host on
+    // loopback that answers sends its next piece far sooner, also on a busy
+    // machine.
+    Timings::set(Timings::WebTransfer, 1500);
 
     QHash<QString, QByteArray> served;
     // A 302 for a setup, a 307 for its digest, to where it now is.
@@ -291,8 +294,8 @@ void TestManagerUpdates::check()
 }
 
 // Each setup runs to its end before the check goes on: the service's setup, which
-// takes 4 s, has ended before the manager's starts, and both have ended when the
-// check is over.
+// takes 2 s (far longer than the pause and the manager's download after it), has
+// ended before the manager's starts, and both have ended when the check is over.
 void TestManagerUpdates::setupsRunOneAfterTheOther()
 {
     ManagerWindow m;
@@ -306,7 +309,7 @@ void TestManagerUpdates::setupsRunOneAfterTheOther()
     const QString log = m.env().root() + "/setups.log";
     for (const char *name : {"ORVISetup.exe", "ORVIManagerSetup.exe"}) {
         const QByteArray script = QByteArray("#!/bin/sh\necho \"") + name + " started $(date +%s%N)\" >> '"
-                                  + log.toUtf8() + "'\nsleep 4\necho \"" + name + " ended $(date +%s%N)\" >> '"
+                                  + log.toUtf8() + "'\nsleep 2\necho \"" + name + " ended $(date +%s%N)\" >> '"
                                   + log.toUtf8() + "'\nexit 0\n";
         web.serve(QStringLiteral("/OrviUpgradeSetup/") + name, script + fixedInfo(newer(VersionInfo::installed())));
     }
@@ -344,7 +347,9 @@ void TestManagerUpdates::waitsAreBounded_data()
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QStringList>("started");
     const QString latest = QStringLiteral("CurrentVersion is Latest.");
-    QTest::newRow("service setup trickles") << "setup" << "trickle" << "" << 9000
+    // The two bounds lie further apart than the slack the check allows, so that
+    // each row tells which one ended its wait.
+    QTest::newRow("service setup trickles") << "setup" << "trickle" << "" << 5500
                                             << QStringList{"Download Error!", latest} << QStringList();
     QTest::newRow("service setup host silent, aborted") << "setup" << "silent" << "&Abort" << 0 << QStringList{"Download Error!"}
                                                         << QStringList();
@@ -352,7 +357,7 @@ void TestManagerUpdates::waitsAreBounded_data()
                                                        << QStringList();
     QTest::newRow("service setup trickles, aborted") << "setup" << "trickle" << "&Abort" << 0 << QStringList{"Download Error!"}
                                                      << QStringList();
-    QTest::newRow("service digest trickles") << "digest" << "trickle" << "" << 6000 << QStringList{latest}
+    QTest::newRow("service digest trickles") << "digest" << "trickle" << "" << 2000 << QStringList{latest}
                                              << QStringList{"ORVISetup.exe"};
 }
 
@@ -373,8 +378,8 @@ void TestManagerUpdates::waitsAreBounded()
     QVERIFY(pointAtWeb(m, web));
     // Silence alone never ends a request here: the bounds on the whole do.
     Timings::set(Timings::WebTransfer, 60000);
-    Timings::set(Timings::SmallFetchLimit, 6000);
-    Timings::set(Timings::SetupDownloadLimit, wayOut.isEmpty() ? 9000 : 60000);
+    Timings::set(Timings::SmallFetchLimit, 2000);
+    Timings::set(Timings::SetupDownloadLimit, wayOut.isEmpty() ? 5500 : 60000);
     // The pause before the service check's message after a way out, short
     // beside the bound of a way out.
     if (!wayOut.isEmpty())

@@ -442,7 +442,9 @@ void TestServiceCommands::silentService()
 {
     QFETCH(Press, press);
     QFETCH(QStringList, texts);
-    const int limit = 1500;
+    // Past the moment the wait cursor waits for, far short of the long receive
+    // limit the window would otherwise hold for.
+    const int limit = 1000;
     ManagerWindow m;
     const auto reset = qScopeGuard([] { Timings::reset(); });
     Timings::set(Timings::ReceiveLimit, limit);
