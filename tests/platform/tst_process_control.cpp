@@ -375,8 +375,12 @@ void TestProcessControl::endAtOnceAsAStartForks()
     QVERIFY(children.open(QIODevice::ReadOnly));
     copy = children.readAll().trimmed().toLongLong();
     QVERIFY(copy > 0);
-    // The copy takes the system's requests as a program does, not through the
-    // manager's handlers, which would hand them to the manager.
+    // The copy sets itself up as the fork returns in it, then waits for the
+    // manager; on a busy machine it may not have run yet when the manager says
+    // "forked". Once it waits, it takes the system's requests as a program
+    // does, not through the manager's handlers, which would hand them to the
+    // manager.
+    QTRY_COMPARE(ProcessState(copy), 'S');
     for (const int number : {SIGTERM, SIGINT, SIGHUP})
         QVERIFY2(!CatchesSignal(copy, number), qPrintable(QString::number(number)));
     QVERIFY(CatchesSignal(pid, SIGTERM));
