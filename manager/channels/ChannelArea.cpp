@@ -2,6 +2,7 @@
 
 #include "Paths.h"
 #include "StationMessage.h"
+#include "StreamSettingsForm.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -21,6 +22,10 @@ ChannelArea &Channels()
 
 void ResetChannelArea()
 {
+    // The stream settings form has no parent and stays for the next opening;
+    // the area holds the one pointer to it, so it goes with the area. Left
+    // behind, every form of a run would be polished again by each later window.
+    delete Channels().streamForm;
     Channels() = ChannelArea();
 }
 
