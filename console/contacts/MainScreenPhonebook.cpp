@@ -176,6 +176,12 @@ bool MainScreen::AddPhonebookRow(const friendsProfile &profile)
 
     w.rowTable = new QTableWidget(1, 4, table);
     QTableWidget *rt = w.rowTable;
+    // Its look is given before its cells are put in: a sheet given afterwards
+    // would have Qt polish the whole row again.
+    rt->setStyleSheet(QStringLiteral(
+        "QTableWidget{background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #E8E8E8, stop:0.5 #F2F2F2, "
+        "stop:1 #FFFFFF); border: 0px; border-bottom: 1px solid #ebe9e9; border-radius: 0px;}"
+        "QTableWidget:hover{border: 1px solid #800000;}"));
     rt->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     rt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     rt->horizontalHeader()->hide();
@@ -196,10 +202,6 @@ bool MainScreen::AddPhonebookRow(const friendsProfile &profile)
     rt->setProperty("ProfilePortNumber", profile.Port);
     connect(rt, &QTableWidget::cellEntered, this, &MainScreen::DisplayProfileToolTip, Qt::DirectConnection);
     rt->setMouseTracking(true);
-    rt->setStyleSheet(QStringLiteral(
-        "QTableWidget{background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #E8E8E8, stop:0.5 #F2F2F2, "
-        "stop:1 #FFFFFF); border: 0px; border-bottom: 1px solid #ebe9e9; border-radius: 0px;}"
-        "QTableWidget:hover{border: 1px solid #800000;}"));
 
     PhonebookRows.append(w);
     table->setCellWidget(row, 0, rt);

@@ -8,9 +8,12 @@
 #include "QuitSignals.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -33,20 +36,24 @@ void recordImmediate(int code)
     g_immediate = code;
 }
 
-// Keeps the thread busy until `untilMs` (steady clock), looking at nothing.
+// Keeps the thread busy until `untilMs` (steady clock), looking at nothing:
+// held in a call the event loop never sees the end of, as a long computation
+// holds it, without taking a core from the rest of the machine.
 void busyUntil(qint64 untilMs)
 {
-    while (steadyMs() < untilMs) {
-    }
+    std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::milliseconds(untilMs)));
 }
 
-// Lets the event loop take what the signals have written, for `ms`.
+// Lets the event loop take what the signals have written, for `ms`; between
+// events the thread sleeps in the loop's own wait rather than asking again and again.
 void runEvents(int ms)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QDeadlineTimer deadline(qMax(ms, 0));
+    while (!deadline.hasExpired()) {
+        QEventLoop loop;
+        QTimer::singleShot(int(qMax<qint64>(deadline.remainingTime(), 1)), &loop, &QEventLoop::quit);
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
+    }
 }
 
 // Installs the handling, raises SIGTERM and lets the event loop take it, the

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTimer>
 
 #include <csignal>
@@ -23,6 +24,17 @@
 namespace {
 // The end's save question answered with a second request of the system.
 constexpr int kAskedAgain = -2;
+
+// Lets the event loop take what comes until `since` has run `ms`, the thread
+// asleep in the loop's own wait between events, as it is in the dialog's loop.
+void RunEventsUntil(const QElapsedTimer &since, int ms)
+{
+    while (since.elapsed() < ms) {
+        QEventLoop loop;
+        QTimer::singleShot(int(ms - since.elapsed()), &loop, &QEventLoop::quit);
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
 }
 
 class TstPlaylistManager : public SignedInReportsTest
@@ -786,8 +798,7 @@ private slots:
             if (box && waited && box->textLabel()->text() == save && then == kAskedAgain) {
                 // The system asks again during the end's own question: the
                 // console ends at once, the question answered as closed.
-                while (since.elapsed() < 500)
-                    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                RunEventsUntil(since, 500);
                 ::raise(SIGINT);
                 QTRY_COMPARE(RecordedImmediateEnd::code().load(), 0);
                 dialogs.answer(0);
@@ -810,8 +821,7 @@ private slots:
                 // Taken: held back, or asked about at once.
                 QTRY_VERIFY(w->EndHeld != 0 || dialogs.count() > asked || !exits.isEmpty());
                 if (end == "SIGTERM then SIGHUP") {
-                    while (since.elapsed() < 50)
-                        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                    RunEventsUntil(since, 50);
                     QVERIFY2(since.elapsed() < 150, "the two signals were not of one moment");
                     ::raise(SIGHUP);
                     // Raised on this thread: its byte is there for the next round.
@@ -823,8 +833,7 @@ private slots:
             heldBack = w->EndHeld != 0 && !w->ShutdownStarted && exits.isEmpty() && pm()->Window->isVisible();
             if (forced) {
                 // Asked again half a second later: a request of its own.
-                while (since.elapsed() < 500)
-                    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                RunEventsUntil(since, 500);
                 ::raise(SIGINT);
                 QTRY_VERIFY(!exits.isEmpty());
                 QCOMPARE(exits, QList<int>{0});
