@@ -133,7 +133,8 @@ struct Desk {
     }
 
     // A running channel `name` at `rate` whose new row shows custom profile
-    // `profile`, and the tuning screen opened for it by its "Fine Tune" button.
+    // `profile`, and the tuning screen opened for it by its "Fine Tune" button
+    // (shown, not yet drawn: see waitUntilShown).
     void openScreen(int profile, const std::function<void()> &beforeOpening = {})
     {
         const int row = table()->rowCount();
@@ -148,8 +149,11 @@ struct Desk {
             beforeOpening();
         QTest::mouseClick(cell<QToolButton>(row, ServerDialog::FineTuneColumn), Qt::LeftButton);
         QVERIFY(g_pTuningScreen->isVisible());
-        QVERIFY(QTest::qWaitForWindowExposed(g_pTuningScreen));
     }
+
+    // The opened screen drawn on the screen, for a test that points at it or reads
+    // its pixels; the program itself goes on without waiting for that.
+    void waitUntilShown() { QVERIFY(QTest::qWaitForWindowExposed(g_pTuningScreen)); }
 
     quint64 channelId() const { return quint64(Channels().TuningChannelID); }
 

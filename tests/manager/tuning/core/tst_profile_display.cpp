@@ -47,6 +47,7 @@ void showChosen(Desk &d, const QList<QByteArray> &records, const QString &name,
 {
     writeFile(fileOf(QList<QByteArray>{record("Custom-10-Base")} + records));
     d.openScreen(0, beforeOpening);
+    d.waitUntilShown();
     d.choose(name);
     QTRY_COMPARE(ui.currentProfileLabel->text(), name);
 }
@@ -446,6 +447,7 @@ private slots:
         Desk d;
         writeFile(fileOf({record("Custom-10-Talk"), record("Custom-24-Wide", 90, 24)}));
         d.openScreen(0);
+        d.waitUntilShown();
         const QStringList tenBands{"0.03", "0.06", "0.12", "0.24", "0.49", "0.99", "2.01", "4.08", "8.29", "16.84"};
         const QStringList tenEdges{"0.04", "0.08", "0.17", "0.34", "0.69", "1.41", "2.86", "5.81", "11.81"};
         const QStringList wideBands{"0.02", "0.03", "0.04", "0.06", "0.08", "0.10", "0.14", "0.18", "0.25", "0.33"};

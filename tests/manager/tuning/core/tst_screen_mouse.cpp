@@ -110,6 +110,7 @@ class TstScreenMouse : public QObject
     {
         writeFile(fileOf({tenBandProfile()}));
         d.openScreen(0);
+        d.waitUntilShown();
         QCOMPARE(ui.currentProfileLabel->text(), QString("Custom-10-Mouse"));
         QCOMPARE(ui.bandCountCombo->currentText(), QString("10"));
     }
@@ -390,6 +391,7 @@ private slots:
         Desk d;
         writeFile(fileOf({tenBandProfile(entry, value)}));
         d.openScreen(0);
+        d.waitUntilShown();
         QWidget *control = pressed == "opSlider" ? static_cast<QWidget *>(ui.opSlider[0])
                            : pressed == "bandCountCombo" ? static_cast<QWidget *>(ui.bandCountCombo)
                                                          : nullptr;

@@ -647,6 +647,7 @@ private slots:
         const QByteArray music = record("Custom-10-Music");
         writeFile(fileOf({talk, music}));
         d.openScreen(0);
+        d.waitUntilShown();
         d.choose("Custom-10-Music");
         QTRY_COMPARE(d.requests(1).size(), 1);
         QVERIFY(!ui.currentProfileLabel->text().contains("Modified"));
@@ -718,6 +719,7 @@ private slots:
         const QByteArray talk = record("Custom-10-Talk");
         writeFile(fileOf({talk}));
         d.openScreen(0);
+        d.waitUntilShown();
         QVERIFY(!ui.anrcb->isChecked());
         QCOMPARE(ui.genreCombo->currentIndex(), 0);
 
@@ -830,6 +832,7 @@ private slots:
         Desk d;
         writeFile(fileOf({r}));
         d.openScreen(0);
+        d.waitUntilShown();
         const bool tenApplied = chosen == "24";
         QCOMPARE(TuningState::CurrentBandCount, tenApplied ? 10 : 24);
         ui.bandCountCombo->setCurrentIndex(ui.bandCountCombo->findText(chosen));
@@ -1059,6 +1062,7 @@ private slots:
         Desk d;
         writeFile(fileOf({record("Custom-10-A")}));
         d.openScreen(0);
+        d.waitUntilShown();
         QFrame *frame = ui.form.frame;
         const QList<QWidget *> panel = QList<QWidget *>{frame} + frame->findChildren<QWidget *>();
         QCOMPARE(panel.size(), 27);
@@ -1096,6 +1100,7 @@ private slots:
         Desk d;
         writeFile(fileOf({record("Custom-10-A")}));
         d.openScreen(0);
+        d.waitUntilShown();
         const QPoint start = g_pTuningScreen->pos();
         // A spot of the background: a plain picture label, which leaves the press
         // to the window.

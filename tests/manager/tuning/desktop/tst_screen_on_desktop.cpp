@@ -188,6 +188,7 @@ private slots:
         Desk d;
         writeFile(fileOf({record("Custom-10-Desk", 90, 10)}));
         d.openScreen(0);
+        d.waitUntilShown();
         const int row = d.table()->rowCount() - 1;
         // Where the screen was placed, the main window's place at its last move.
         QPoint last = g_LastMainWindowPos;
