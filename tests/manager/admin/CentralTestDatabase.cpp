@@ -21,9 +21,18 @@
 
 namespace {
 
+// The folder of the server the tests use: the one CTest started for all of them,
+// or one a test started for itself and named in ORVI_TEST_DATABASE_DIR before
+// its first database.
+QString serverFolder()
+{
+    static const QString folder = qEnvironmentVariable("ORVI_TEST_DATABASE_DIR", QStringLiteral(ORVI_DATABASE_DIR));
+    return folder;
+}
+
 QSettings &connection()
 {
-    static QSettings s(QStringLiteral(ORVI_DATABASE_DIR "/connection.ini"), QSettings::IniFormat);
+    static QSettings s(serverFolder() + QStringLiteral("/connection.ini"), QSettings::IniFormat);
     return s;
 }
 
@@ -328,6 +337,6 @@ bool CentralTestDatabase::restartServer()
 {
     QProcess script;
     script.start(QStringLiteral(ORVI_DATABASE_SCRIPTS "/db.sh"),
-                 {QStringLiteral("restart"), QStringLiteral(ORVI_DATABASE_DIR)});
+                 {QStringLiteral("restart"), serverFolder()});
     return script.waitForFinished(120000) && script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0;
 }

@@ -5,7 +5,8 @@
 
 typedef struct st_mysql MYSQL;
 
-// A database of the test's own on the private server that CTest started: made from
+// A database of the test's own on the private server that CTest started (or the
+// one in the folder ORVI_TEST_DATABASE_DIR names, set before the first): made from
 // the schema of the given server (0 global, 1 North America), dropped again at the
 // end. It points the manager's settings (database, password, hosts, ports) and the
 // certificate folder at the private server and lets the internet check pass. Set
@@ -38,7 +39,7 @@ public:
 
     // The manager's database user's connections on the server, for cutting them.
     void killManagerConnections();
-    // Restarts the server on its port with the same data.
+    // Restarts the server of these databases on its port with the same data.
     static bool restartServer();
 
 private:

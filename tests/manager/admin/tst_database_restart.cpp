@@ -7,18 +7,39 @@
 #include "TestEnv.h"
 
 #include <QListWidget>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 // The central server restarts while the administrator's panel is open: the
 // statement that meets the dropped connection fails, says so and lets the
 // connection go; the panel's next press connects afresh, and so does the next
-// sign-in.
+// sign-in. The server it restarts is one of its own, in a folder of its own, so
+// that the other tests' server stays up beside it.
 class TestDatabaseRestart : public QObject
 {
     Q_OBJECT
 
+    QTemporaryDir m_server;
+
+    bool script(const QString &command)
+    {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QStringLiteral(ORVI_DATABASE_SCRIPTS "/db.sh"), {command, m_server.path()});
+        return p.waitForFinished(240000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+
 private slots:
-    void initTestCase() { Program::set(OrviProgram::Manager); }
+    void initTestCase()
+    {
+        Program::set(OrviProgram::Manager);
+        QVERIFY(m_server.isValid());
+        qputenv("ORVI_TEST_DATABASE_DIR", QFile::encodeName(m_server.path()));
+        QVERIFY(script(QStringLiteral("start")));
+    }
+    // Also after a failed check or a start that went only half way.
+    void cleanupTestCase() { script(QStringLiteral("stop")); }
     void reconnectsAfterRestart();
 };
 
