@@ -448,6 +448,23 @@ bool CMySQLConnect::Query(const QString &statement, const QVariantList &values)
            != Outcome::Failed;
 }
 
+std::optional<bool> CMySQLConnect::InTransaction()
+{
+    std::optional<bool> open;
+    waited(this, [&open](CMySQLConnect *c) {
+        const Outcome outcome = c->run(QStringLiteral("DO 0"), QVariantList(), nullptr, 0, "Query");
+        // Failed, the object may be gone.
+        if (outcome == Outcome::Failed)
+            return outcome;
+        const QMutexLocker lock(&c->m_lock);
+        unsigned int status = 0;
+        if (c->m_handle && mariadb_get_infov(c->m_handle, MARIADB_CONNECTION_SERVER_STATUS, &status) == 0)
+            open = (status & SERVER_STATUS_IN_TRANS) != 0;
+        return outcome;
+    });
+    return open;
+}
+
 void CMySQLConnect::dropAfterFailure()
 {
     m_lastError = QStringLiteral("MySQL server has gone away: Closing the connection ");

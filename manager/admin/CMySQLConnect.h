@@ -164,6 +164,10 @@ public:
                      const QVariantList &values = QVariantList());
     // A statement without a result set (INSERT, UPDATE, CREATE TABLE).
     bool Query(const QString &statement, const QVariantList &values = QVariantList());
+    // Whether this connection's session has a transaction open, as the server's
+    // status with its answer to a statement that changes nothing tells (a refused
+    // statement's answer carries none); empty when that statement failed.
+    std::optional<bool> InTransaction();
     // A change the statement makes on its own (UPDATE, INSERT), on the connection
     // `connection` gives (GetDBConnection or GetDBConnection2), inside the action
     // that runs it. A statement refused or never sent has changed nothing. One
