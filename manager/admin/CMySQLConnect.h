@@ -236,8 +236,11 @@ private:
                                   const std::function<std::optional<bool>()> &inDatabase);
     // Ends the sessions of lost connections to the server of `connection()`
     // (endLostSessions), then waits, within the action's time, until the session
-    // that held `sessionLock` is over.
+    // that held `sessionLock` is over. A connect the server refuses is tried
+    // again within that time.
     static bool sessionOver(CMySQLConnect *(*connection)(), const QString &sessionLock);
+    // A pause inside the action on this thread, counted in its time.
+    static void pause(qint64 ms);
     // Closes the connection as one lost: its session, which the server may keep,
     // is ended at the next connect to this server.
     void loseConnection();

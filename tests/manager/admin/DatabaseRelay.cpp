@@ -17,9 +17,10 @@ class Pipe : public QObject
 public:
     Pipe(QTcpSocket *client, QObject *context, int serverPort, std::atomic<int> *mode, std::atomic<int> *trickleMs,
          std::atomic<bool> *serverHearsCuts, DatabaseRelay::LossToCome *lossToCome,
-         DatabaseRelay::Refusals *refusals)
+         DatabaseRelay::Refusals *refusals, std::atomic<int> *downs)
         : QObject(context), m_client(client), m_server(new QTcpSocket(this)), m_mode(mode), m_trickleMs(trickleMs),
-          m_serverHearsCuts(serverHearsCuts), m_lossToCome(lossToCome), m_refusals(refusals)
+          m_serverHearsCuts(serverHearsCuts), m_lossToCome(lossToCome), m_refusals(refusals), m_downs(downs),
+          m_downsAtStart(downs->load())
     {
         connect(client, &QTcpSocket::readyRead, this, [this] {
             m_toServer += m_client->readAll();
@@ -92,6 +93,11 @@ private:
 
     void pump()
     {
+        // The server went down after this connection was made.
+        if (!m_cut && m_downs->load() != m_downsAtStart) {
+            cut();
+            return;
+        }
         const auto mode = DatabaseRelay::Mode(m_mode->load());
         if (mode == DatabaseRelay::Mode::Stopped || m_cut)
             return;
@@ -151,6 +157,8 @@ private:
     std::atomic<bool> *m_serverHearsCuts;
     DatabaseRelay::LossToCome *m_lossToCome;
     DatabaseRelay::Refusals *m_refusals;
+    std::atomic<int> *m_downs;
+    int m_downsAtStart;
     Loss m_loss = Loss::None;   // what this connection does to the statement it met
     bool m_cut = false;
     QByteArray m_toServer;
@@ -165,7 +173,8 @@ private:
 DatabaseRelay::DatabaseRelay(int serverPort)
     : m_serverPort(serverPort)
     , m_server("database-relay", [this](QTcpSocket *client, QObject *context) {
-          new Pipe(client, context, m_serverPort, &m_mode, &m_trickleMs, &m_serverHearsCuts, &m_loss, &m_refusals);
+          new Pipe(client, context, m_serverPort, &m_mode, &m_trickleMs, &m_serverHearsCuts, &m_loss, &m_refusals,
+                   &m_downs);
       })
 {
 }
@@ -200,6 +209,15 @@ bool DatabaseRelay::lossPending()
 {
     const QMutexLocker locker(&m_loss.lock);
     return m_loss.loss != CommitLoss::None;
+}
+
+bool DatabaseRelay::setDown(bool down)
+{
+    if (!down)
+        return m_server.setListening(true);
+    m_server.setListening(false);
+    ++m_downs;
+    return true;
 }
 
 void DatabaseRelay::refuseStatements(const QByteArray &marker, quint16 code, const QByteArray &message)

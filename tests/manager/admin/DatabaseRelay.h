@@ -48,6 +48,10 @@ public:
     void loseAnswer(CommitLoss loss, const QByteArray &marker);
     // Whether the loss set has not met its statement yet.
     bool lossPending();
+    // The server gone and back: down, its port refuses connects and every
+    // connection is cut (the server hearing of the cuts as set); up, it takes
+    // connects again on the same port.
+    bool setDown(bool down);
     // Statements whose text holds `marker` are answered with this error, as a
     // server that does not know what they name answers them, and never reach the
     // server. Only in the clear.
@@ -85,5 +89,6 @@ private:
     std::atomic<bool> m_serverHearsCuts{true};
     LossToCome m_loss;
     Refusals m_refusals;
+    std::atomic<int> m_downs{0};   // how often it went down; a connection older than the last is cut
     StandinServer m_server;
 };
