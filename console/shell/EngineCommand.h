@@ -130,6 +130,11 @@ Result AskQuietly(const QByteArray &text);
 // it when it goes on. Nothing once the link has ended; no message. Any thread.
 void SendWithoutAnswer(const Command &command);
 
+// Tests only: `hold` runs on an exchange's own thread once its command may go
+// (an owed one taken for it), right before the command is written: the moment
+// an end at once may meet. Null: nothing. Any thread.
+void SetBeforeWriteForTests(void (*hold)(const QByteArray &command));
+
 // The hang-up of the console's end goes once, whichever thread gets to it: the
 // end's own exchange ("31" under an OwedByEnd) or an end at once on either side
 // of the window. True to the first that asks since the link opened. Any thread.
@@ -139,7 +144,8 @@ bool TakeEndHangUp();
 // end owes the engine that needs no window, each once, within a short bound as
 // a whole. First the command the end owes that the window's thread has under way
 // and not sent yet (a LogOut chosen before the end asked, the end's hang-up:
-// whatever it waits for, the engine's turn or its connect), then the end's
+// whatever it waits for, the engine's turn or its connect; one the window's
+// exchange is writing goes from there and is waited for), then the end's
 // hang-up when the engine may have a call by what it reported last and the
 // Calls sent since (see EngineCallMayBeUp). Nothing once the link has ended.
 void SendOwedWithoutWindow();
