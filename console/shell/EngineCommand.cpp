@@ -13,7 +13,6 @@
 #include <QScopeGuard>
 #include <QThread>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -69,7 +68,6 @@ bool g_endHangUpSent = false;   // the end's hang-up has gone
 std::atomic<bool> g_engineReportsCall{false};
 std::atomic<quint64> g_callReportedAt{0};   // the exchange of the poll that reported the state
 std::atomic<quint64> g_callSent{0};         // the exchange of the last Call that may have gone
-std::atomic<quint64> g_hungUpAt{0};         // the exchange of the last hang-up the engine accepted
 // Tests only (SetBeforeWriteForTests).
 std::atomic<void (*)(const QByteArray &)> g_beforeWrite{nullptr};
 
@@ -286,10 +284,6 @@ Result exchange(const QByteArray &command, int replySize, bool owedByEnd, bool o
         return result;
     }
     result.outcome = Outcome::Accepted;
-    // Under the engine's turn, as the poll notes its state: the numbers tell
-    // which of the two the engine met first.
-    if (command == Disconnect().text)
-        g_hungUpAt = number;
     if (replySize > 0) {
         // Only what arrived is kept, so the buffer need not be cleared first: the
         // status poll asks four times a second with room for 50 000 bytes.
@@ -404,22 +398,14 @@ void NoteEngineCall(quint64 exchange, bool underWay)
 
 bool EngineCallMayBeUp()
 {
-    const quint64 hungUpAt = g_hungUpAt;
     const quint64 reportedAt = g_callReportedAt;
-    return (g_engineReportsCall && reportedAt > hungUpAt) || g_callSent > std::max(reportedAt, hungUpAt);
-}
-
-bool HungUpSinceLastCall()
-{
-    const quint64 hungUpAt = g_hungUpAt;
-    return hungUpAt != 0 && !(g_engineReportsCall && g_callReportedAt > hungUpAt) && g_callSent <= hungUpAt;
+    return g_engineReportsCall || g_callSent > reportedAt;
 }
 
 void ForgetEngineCall()
 {
     g_engineReportsCall = false;
     g_callSent = 0;
-    g_hungUpAt = 0;
 }
 
 namespace {

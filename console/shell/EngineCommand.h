@@ -155,14 +155,9 @@ void SendOwedWithoutWindow();
 void NoteEngineCall(quint64 exchange, bool underWay);
 // The engine's call as far as its own answers tell, read beside a window's
 // thread that may be busy: a call it reported last, or a Call sent to it that no
-// status poll it answered since has shown; neither counts from before a hang-up
-// the engine accepted. Any thread.
+// status poll it answered since has shown. A hang-up the engine accepted since
+// does not count it over: a call may have come on air after it. Any thread.
 bool EngineCallMayBeUp();
-// Whether the engine accepted a hang-up ("31", which ends every call it has)
-// and neither a status poll it answered since has reported a call nor a Call
-// has gone since: whatever the window still shows of the calls it ended (the
-// poll that shows them over may not have come yet), none is up. Any thread.
-bool HungUpSinceLastCall();
 // A sign-out leaves the engine's call as the console's to forget, as the status
 // display forgets it.
 void ForgetEngineCall();
