@@ -472,7 +472,8 @@ public:
         quint64 Call = 0;            // "12$": the engine's call is the one to show
         bool CallHoldsLines = false; // the call asked the open lines to be held
         // The line START makes for its call, kept while that call is unanswered
-        // and until the engine's status after it shows whether it was placed.
+        // and until the engine's status after it shows whether it was placed
+        // and taken: through the callee's ringing.
         struct StartLine {
             quint64 exchange = 0;    // the Call's
             friendsProfile contact;
@@ -865,7 +866,8 @@ public:
     // page and the single call's set-up.
     void OpenSingleCallLine(const friendsProfile &contact, int contactIndex, bool autoDialRunning);
     // A START the engine took late gets its line once the engine's status
-    // after it shows that call (`stateExchange`: the status's exchange).
+    // after it shows that call on call, also after it rang first
+    // (`stateExchange`: the status's exchange).
     void SettleLateCallLine(const QString &callState, quint64 stateExchange);
     // Runs a console-to-console text on a thread of its own (mode "lan").
     void StartPeerText(const QString &peer, const QString &text);

@@ -120,10 +120,16 @@ void MainScreen::SettleLateCallLine(const QString &callState, quint64 stateExcha
     if (!LateAnswers.CallLine || LateAnswers.Call != 0 || stateExchange <= LateAnswers.CallLine->exchange
         || AfterWaits::Open())
         return;
+    // A call placed rings at the callee's side first ("Alerting"): a state that
+    // shows a call neither taken nor gone decides nothing yet.
+    const bool onCall = callState == QLatin1String("On Call");
+    if (!onCall && !callState.isEmpty() && !CallRules::EngineCallEnded(callState))
+        return;
     const LateEngineCommands::StartLine line = *std::exchange(LateAnswers.CallLine, std::nullopt);
     // Only the call START asked for, now mirrored on a page of its own, gets
-    // START's line: a call the engine refused or another call it has gets none.
-    if (callState != QLatin1String("On Call") || !OwnMirroredPage() || !Calls.MirroredCall || ShutdownStarted
+    // START's line: a call the engine refused, one that rang and was not taken,
+    // or another call it has gets none.
+    if (!onCall || !OwnMirroredPage() || !Calls.MirroredCall || ShutdownStarted
         || LoginState != 1 || SingleCallLineWith(line.contact.Identity) >= 0
         || ConferenceRules::MirrorLine(Calls.MirroredCall->contactIndices, {{line.contactIndex}}, 0) != 0)
         return;

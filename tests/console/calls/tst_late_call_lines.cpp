@@ -26,11 +26,16 @@ class TstLateCallLines : public CallTest
             cb->connectTo({"Bob Baker"});
     }
 
-    // The status display past a few answers of the engine after now.
+    // The status display past a few answers of the engine after now: the
+    // poll has had them (it polls faster here than the display shows), and
+    // the display's timer has come round since.
     bool pollsGoOn() const
     {
         const int polls = cb->engine().count("42");
-        return QTest::qWaitFor([&] { return cb->engine().count("42") > polls + 4; }, StepWaitMs);
+        if (!QTest::qWaitFor([&] { return cb->engine().count("42") > polls + 4; }, StepWaitMs))
+            return false;
+        QTest::qWait(2 * cb->w->GetStatusTimer->interval());
+        return true;
     }
 
 private slots:
@@ -78,34 +83,75 @@ private slots:
     // START for Bob while the engine is stopped (kill -STOP): the Call goes
     // unanswered. Carried out once the engine goes on, the call gets the line
     // START makes for a call taken in time: its tab, and its page, which the
-    // tab brings back once the phonebook is shown. Refused, no line is made.
+    // tab brings back once the phonebook is shown; also when Bob's set rings
+    // first, however long, once he takes the call. Refused, or ringing and
+    // then not taken, or another call taken meanwhile, no line is made, nor
+    // later for a call of Bob's the engine takes.
     void lateStartGetsItsCallLine_data()
     {
-        QTest::addColumn<bool>("refused");
-        QTest::newRow("carried out") << false;
-        QTest::newRow("refused") << true;
+        QTest::addColumn<QString>("engine");
+        QTest::newRow("carried out") << "taken";
+        QTest::newRow("refused") << "refused";
+        QTest::newRow("rings, then taken") << "rings, taken";
+        QTest::newRow("rings, not taken") << "rings, not taken";
+        QTest::newRow("rings, another call taken") << "rings, another call";
     }
     void lateStartGetsItsCallLine()
     {
-        QFETCH(bool, refused);
+        QFETCH(QString, engine);
+        const bool rings = engine.startsWith("rings");
         const ShortReceiveLimit shortLimit(1500);
         QVERIFY(cb->signIn());
         ScriptedDialogs dialogs;
         QVERIFY(cb->followEngineCall());
+        if (rings)
+            cb->demo().setRing(-1);
         cb->engine().clearLog();
         cb->engine().setPaused(true);
         cb->connectTo({"Bob Baker"});
         QCOMPARE(dialogs.texts(), QStringList{notAnswered()});
         QCOMPARE(cb->calls()->columnCount(), 0);
 
-        if (refused)
+        if (engine == "refused")
             cb->engine().script("12", EngineStandin::Response::refuse());
+        // The engine goes on: it carries out what it held, the Call first.
         cb->engine().setPaused(false);
-        if (refused) {
+        QVERIFY(QTest::qWaitFor([&] { return cb->engine().heldCommands().isEmpty(); }, StepWaitMs));
+        if (rings) {
+            // Nothing shows while Bob's set rings.
+            QTRY_COMPARE(cb->w->LastEngineCallState, QString("Alerting"));
             QVERIFY(pollsGoOn());
             QCOMPARE(cb->calls()->columnCount(), 0);
             QVERIFY(cb->callPages().isEmpty());
+            if (engine == "rings, not taken") {
+                cb->demo().endCall();
+            } else if (engine == "rings, another call") {
+                cb->demo().offerCall("carol");
+                cb->demo().answerCall();
+            } else {
+                cb->demo().answerCall();
+            }
+        }
+        if (engine != "taken" && engine != "rings, taken") {
+            if (engine == "rings, another call") {
+                // Carol's call shows on a page of its own.
+                QTRY_VERIFY(cb->w->Calls.MirroredPage);
+                QCOMPARE(cb->w->Calls.MirroredPage->m_ParticipantIndices, QList<int>{cb->row("Carol Cole")});
+            } else {
+                QTRY_COMPARE(cb->w->LastEngineCallState, QString("Idle"));
+                QVERIFY(pollsGoOn());
+                QVERIFY(cb->callPages().isEmpty());
+                // A call of Bob's the engine takes later is not START's.
+                cb->demo().offerCall("bob");
+                cb->demo().answerCall();
+                QTRY_VERIFY(cb->w->Calls.MirroredPage);
+                QCOMPARE(cb->w->Calls.MirroredPage->m_ParticipantIndices, QList<int>{cb->row("Bob Baker")});
+            }
+            QVERIFY(pollsGoOn());
+            QCOMPARE(cb->calls()->columnCount(), 0);
+            QCOMPARE(cb->callPages(), QList<CallPage *>{cb->w->Calls.MirroredPage.data()});
             QCOMPARE(dialogs.texts(), QStringList{notAnswered()});
+            QCOMPARE(cb->sent("12"), QList<QByteArray>{"12$2$bob"});
             return;
         }
         QTRY_COMPARE(cb->calls()->columnCount(), 1);
