@@ -48,7 +48,7 @@ void stop(QTimer *timer)
 
 void MainScreen::LogOut()
 {
-    if (StillAwaitsEngine(LateAnswers.LogOut, QStringLiteral("LogOut")))
+    if (StillAwaitsEngine(LateAnswers.LogOut.exchange, QStringLiteral("LogOut")))
         return;
     // The engine signs out first; without its consent nothing is torn down.
     // One it took and did not answer may be carried out once it goes on, which
@@ -63,8 +63,10 @@ void MainScreen::LogOut()
         owed.emplace();
     const EngineCommand::Result result =
         EngineCommand::Send(EngineCommand::LogOut(), [this](const EngineCommand::Result &r) {
-            if (r.unanswered && LoginState == 1 && !ShutdownStarted)
-                LateAnswers.LogOut = r.exchange;
+            if (r.unanswered && LoginState == 1 && !ShutdownStarted) {
+                LateAnswers.LogOut = LateCommand();
+                LateAnswers.LogOut.exchange = r.exchange;
+            }
         });
     if (!result.accepted())
         return;
