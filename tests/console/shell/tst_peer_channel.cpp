@@ -198,7 +198,14 @@ private slots:
         while (!r.done && clock.elapsed() < longest && sent.size() < CLanMessageChannel::MaxText) {
             const QByteArray byte(1, char('a' + sent.size() % 26));
             s.write(byte);
-            QVERIFY(s.waitForBytesWritten(StepWaitMs));
+            if (!s.waitForBytesWritten(StepWaitMs)) {
+                // The receive may end between the look at it and this byte, and
+                // close the connection as it ends: only then may a byte not go.
+                QVERIFY2(QTest::qWaitFor([&r] { return r.done.load(); }, StepWaitMs),
+                         qPrintable(QStringLiteral("a byte could not be sent while the receive ran: %1")
+                                        .arg(s.errorString())));
+                break;
+            }
             sent += byte;
             // A pause between bytes that ends early once the receive is over.
             const bool over = QTest::qWaitFor([&r] { return r.done.load(); }, pace);
