@@ -77,16 +77,19 @@ bool hasEnded(int pidfd)
 // are not C++-ready everywhere.
 int pidfdOpen(qint64 pid) { return int(::syscall(SYS_pidfd_open, pid_t(pid), 0u)); }
 
-// Whether the system gives process descriptors (an older kernel, or a sandbox,
-// may not): without them a start is held as a child that only this process
-// collects (OwnChildren).
+// Whether the system gives process descriptors and takes signals through them
+// (an older kernel, or a sandbox, may not, or only the first): without both a
+// start is held as a child that only this process collects (OwnChildren), so
+// that a program is never held by a descriptor that cannot end it.
 bool descriptorsGiven()
 {
     static const bool given = [] {
         const int own = pidfdOpen(::getpid());
-        if (own >= 0)
-            ::close(own);
-        return own >= 0;
+        if (own < 0)
+            return false;
+        const bool signalled = ::syscall(SYS_pidfd_send_signal, own, 0, nullptr, 0u) == 0;
+        ::close(own);
+        return signalled;
     }();
     return given;
 }
@@ -308,10 +311,10 @@ void SetAfterForkForTests(void (*hold)()) { g_afterFork = hold; }
 
 Adoption Adopt(qint64 pid, int pidfd)
 {
-    if (pid <= 0 || pidfd < 0) {
+    if (pid <= 0 || pidfd < 0 || !descriptorsGiven()) {
         if (pidfd >= 0)
             ::close(pidfd);
-        return Adoption::Ended;
+        return pid <= 0 ? Adoption::Ended : Adoption::NotHeld;
     }
     // Already this process's (started here, or taken over before).
     if (IsLaunchedAndRunning(pid)) {

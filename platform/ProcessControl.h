@@ -49,6 +49,7 @@ enum class Adoption {
     Adopted,         // this process's now (or already)
     HeldElsewhere,   // a running process holds it, or whether one does cannot be told
     Ended,           // it has ended meanwhile
+    NotHeld,         // the system gives no descriptor here that could end it
 };
 Adoption Adopt(qint64 pid, int pidfd);
 

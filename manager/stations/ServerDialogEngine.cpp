@@ -249,14 +249,13 @@ void ServerDialog::LaunchORVIReplica()
     }
     QString &slot = station->consoleSlots[size_t(n)];
     if (found.kind == ConsoleWindowLink::Found::Raised) {
-        const bool held = found.pidfd >= 0;
         const ProcessControl::Adoption taken = ProcessControl::Adopt(found.pid, found.pidfd);
         if (taken == ProcessControl::Adoption::Adopted)
             slot = "JUX$" + QString::number(found.pid);
         qInfo("Console of instance %d (process %lld, not started here) brought to the front%s", n, found.pid,
               taken == ProcessControl::Adoption::Adopted         ? ""
               : taken == ProcessControl::Adoption::HeldElsewhere ? "; another manager holds it"
-              : held                                             ? "; it has ended since"
+              : taken == ProcessControl::Adoption::Ended         ? "; it has ended since"
                                                                  : "; it cannot be held here");
         return;
     }

@@ -9,7 +9,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-bool WithoutProcessDescriptors()
+bool WithoutProcessDescriptors(Refused refused)
 {
 #if defined(__x86_64__)
     constexpr unsigned architecture = AUDIT_ARCH_X86_64;
@@ -19,13 +19,14 @@ bool WithoutProcessDescriptors()
     return false;
 #endif
     // The system call's number, read only for this machine's own calling
-    // convention; the two calls answered with ENOSYS, all others let through.
+    // convention; the refused calls answered with ENOSYS, all others let through.
+    const long opening = refused == Refused::SignalsOnly ? SYS_pidfd_send_signal : SYS_pidfd_open;
     sock_filter filter[] = {
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, architecture, 1, 0),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_pidfd_open, 2, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, unsigned(opening), 2, 0),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_pidfd_send_signal, 1, 0),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (ENOSYS & SECCOMP_RET_DATA)),
@@ -33,5 +34,12 @@ bool WithoutProcessDescriptors()
     sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
     if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
         return false;
-    return ::syscall(SYS_pidfd_open, ::getpid(), 0u) < 0 && errno == ENOSYS;
+    if (refused == Refused::DescriptorsAndSignals)
+        return ::syscall(SYS_pidfd_open, ::getpid(), 0u) < 0 && errno == ENOSYS;
+    const int own = int(::syscall(SYS_pidfd_open, ::getpid(), 0u));
+    if (own < 0)
+        return false;
+    const bool refusedNow = ::syscall(SYS_pidfd_send_signal, own, 0, nullptr, 0u) < 0 && errno == ENOSYS;
+    ::close(own);
+    return refusedNow;
 }

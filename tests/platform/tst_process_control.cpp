@@ -51,6 +51,7 @@ private slots:
     void endAtOnceDuringAStart();
     void endAtOnceAsAStartForks();
     void startedProgramOutlivesThisOne();
+    void withoutProcessDescriptors_data();
     void withoutProcessDescriptors();
 };
 
@@ -59,6 +60,7 @@ QStringList g_infos;
 
 // This test run again where the system gives no process descriptors.
 const char *const kWithoutDescriptors = "--without-process-descriptors";
+const char *const kWithoutDescriptorSignals = "--without-process-descriptor-signals";
 bool g_withoutDescriptors = false;
 
 // Started, and stopped (kill -STOP) when asked.
@@ -443,13 +445,21 @@ void TestProcessControl::startedProgramOutlivesThisOne()
 // The whole of this test again, where pidfd_open and pidfd_send_signal fail
 // with ENOSYS (for it and for all it starts): consoles still start, and are
 // held as safely.
+void TestProcessControl::withoutProcessDescriptors_data()
+{
+    QTest::addColumn<QString>("refusing");
+    QTest::newRow("neither descriptors nor their signals") << QString(kWithoutDescriptors);
+    QTest::newRow("descriptors that take no signal") << QString(kWithoutDescriptorSignals);
+}
+
 void TestProcessControl::withoutProcessDescriptors()
 {
+    QFETCH(QString, refusing);
     if (g_withoutDescriptors)
         QSKIP("this is that run");
     QProcess run;
     run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(QCoreApplication::applicationFilePath(), {kWithoutDescriptors});
+    run.start(QCoreApplication::applicationFilePath(), {refusing});
     const auto ended = qScopeGuard([&run] { EndProgram(run); });
     QVERIFY(run.waitForStarted(StepWaitMs));
     const bool finished = run.waitForFinished(4 * StepWaitMs);
@@ -461,8 +471,9 @@ void TestProcessControl::withoutProcessDescriptors()
 
 int main(int argc, char **argv)
 {
-    if (argc > 1 && qstrcmp(argv[1], kWithoutDescriptors) == 0) {
-        if (!WithoutProcessDescriptors()) {
+    if (argc > 1 && (qstrcmp(argv[1], kWithoutDescriptors) == 0 || qstrcmp(argv[1], kWithoutDescriptorSignals) == 0)) {
+        if (!WithoutProcessDescriptors(qstrcmp(argv[1], kWithoutDescriptors) == 0 ? Refused::DescriptorsAndSignals
+                                                                                 : Refused::SignalsOnly)) {
             std::fputs("process descriptors could not be taken away\n", stderr);
             return 3;
         }
