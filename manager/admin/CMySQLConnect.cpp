@@ -63,14 +63,20 @@ std::mutex g_lostLock;   // guards g_lostSessions
 std::vector<LostSession> g_lostSessions;
 
 // The server closed the connection or can no longer be reached over it. A server
-// that ends a connection (shut down, or the connection killed) may first say so
-// with an error of its own; over TLS the cut shows as a broken TLS stream.
+// that ends a connection may first say why with an error of its own, which the
+// client reads as the answer to its next statement: shut down, the connection
+// killed (MariaDB), a packet bigger than the server takes, or (MySQL 8.0.24 on)
+// a connection idle past the server's wait_timeout. Over TLS the cut shows as a
+// broken TLS stream.
 bool isGone(unsigned error)
 {
     constexpr unsigned serverShutdown = 1053;
+    constexpr unsigned packetTooLarge = 1153;
     constexpr unsigned connectionKilled = 1927;
+    constexpr unsigned idleTooLong = 4031;
     return error == CR_SERVER_GONE_ERROR || error == CR_SERVER_LOST || error == CR_SSL_CONNECTION_ERROR
-           || error == serverShutdown || error == connectionKilled;
+           || error == serverShutdown || error == packetTooLarge || error == connectionKilled
+           || error == idleTooLong;
 }
 
 // An error the server itself answered with, the connection still standing.
@@ -924,8 +930,8 @@ CMySQLConnect::Outcome CMySQLConnect::storeImage(const QString &path, const QStr
         if (t_call)
             t_call->answered = outcome != Outcome::Failed || serverAnswered(m_lastErrno);
     }
-    // A connection cut at its deadline is not used again.
-    if (outcome == Outcome::Failed && t_call && t_call->ranOut)
+    // A connection the server closed, or one cut at its deadline, is not used again.
+    if (outcome == Outcome::Failed && (isGone(m_lastErrno) || (t_call && t_call->ranOut)))
         dropAfterFailure();   // may have deleted this object
     return outcome;
 }

@@ -132,7 +132,8 @@ private:
 // the statements of one object. The client library is driven without blocking, so
 // a statement ends at its action's limit (DatabaseAction) wherever it stands:
 // connecting, sending or reading a slow answer. A statement that finds the server
-// gone (errors 2006 and 2013), or that went without an answer in time (its
+// gone (errors 2006 and 2013, or the server's own word that it closed the
+// connection), or that went without an answer in time (its
 // connection is then cut), releases the first process-wide instance, whichever
 // object met it: the caller must take GetDBConnection() afresh for every statement.
 // The instance made next keeps the released one's server settings and connects

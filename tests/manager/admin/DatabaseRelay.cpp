@@ -7,6 +7,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 // One connection of the manager and its connection to the server, on the relay's
@@ -81,14 +83,31 @@ private:
                 break;
             const QByteArray packet = m_toServer.mid(at, 4 + length);
             at += 4 + length;
-            const QByteArray refusal = m_refusals->answer(packet.mid(4), quint8(packet[3]));
-            if (refusal.isEmpty())
+            DatabaseRelay::Then then = DatabaseRelay::Then::Stays;
+            const QByteArray refusal = m_refusals->answer(packet.mid(4), quint8(packet[3]), &then);
+            if (refusal.isEmpty()) {
                 out += packet;
-            else
-                m_toClient += refusal;
+                continue;
+            }
+            m_toClient += refusal;
+            if (then == DatabaseRelay::Then::Closes) {
+                // Nothing more reaches the server over this connection.
+                m_closing = true;
+                m_toServer.clear();
+                return out;
+            }
         }
         m_toServer.remove(0, at);
         return out;
+    }
+
+    // The server's last word is delivered, then the connection ends both ways.
+    void close()
+    {
+        m_cut = true;
+        if (m_client)
+            m_client->disconnectFromHost();
+        m_server->disconnectFromHost();
     }
 
     void pump()
@@ -123,6 +142,12 @@ private:
         }
         if (m_server->state() == QAbstractSocket::ConnectedState && !m_toServer.isEmpty())
             m_server->write(passedOn());
+        if (m_closing && m_client && m_client->state() == QAbstractSocket::ConnectedState) {
+            m_client->write(m_toClient);
+            m_toClient.clear();
+            close();
+            return;
+        }
         if (m_client && m_client->state() == QAbstractSocket::ConnectedState && !m_toClient.isEmpty()
             && m_loss != Loss::HeldAnswer) {
             const qint64 now = QDateTime::currentMSecsSinceEpoch();
@@ -161,6 +186,7 @@ private:
     int m_downsAtStart;
     Loss m_loss = Loss::None;   // what this connection does to the statement it met
     bool m_cut = false;
+    bool m_closing = false;   // a refusal that closes the connection was met
     QByteArray m_toServer;
     QByteArray m_toClient;
     qint64 m_lastByte = 0;
@@ -220,10 +246,17 @@ bool DatabaseRelay::setDown(bool down)
     return true;
 }
 
-void DatabaseRelay::refuseStatements(const QByteArray &marker, quint16 code, const QByteArray &message)
+void DatabaseRelay::refuseStatements(const QByteArray &marker, quint16 code, const QByteArray &message, Then then)
 {
     const QMutexLocker locker(&m_refusals.lock);
-    m_refusals.list.append({marker, code, message});
+    m_refusals.list.append({marker, code, message, then});
+}
+
+bool DatabaseRelay::closingRefusalPending()
+{
+    const QMutexLocker locker(&m_refusals.lock);
+    return std::any_of(m_refusals.list.cbegin(), m_refusals.list.cend(),
+                       [](const Refusals::Refusal &r) { return r.then == Then::Closes; });
 }
 
 bool DatabaseRelay::Refusals::any()
@@ -232,7 +265,7 @@ bool DatabaseRelay::Refusals::any()
     return !list.isEmpty();
 }
 
-QByteArray DatabaseRelay::Refusals::answer(const QByteArray &payload, quint8 sequence)
+QByteArray DatabaseRelay::Refusals::answer(const QByteArray &payload, quint8 sequence, Then *then)
 {
     // A command opens its exchange; a query and a statement's preparation carry
     // the statement's text after their first byte.
@@ -241,9 +274,13 @@ QByteArray DatabaseRelay::Refusals::answer(const QByteArray &payload, quint8 seq
     if (sequence != 0 || payload.isEmpty() || (payload[0] != query && payload[0] != prepare))
         return QByteArray();
     const QMutexLocker locker(&lock);
-    for (const Refusal &r : qAsConst(list)) {
+    for (int i = 0; i < list.size(); ++i) {
+        const Refusal r = list.at(i);
         if (!payload.mid(1).toLower().contains(r.marker.toLower()))
             continue;
+        *then = r.then;
+        if (r.then == Then::Closes)
+            list.removeAt(i);
         QByteArray error("\xff", 1);
         error += char(r.code & 0xff);
         error += char(r.code >> 8);
@@ -253,7 +290,9 @@ QByteArray DatabaseRelay::Refusals::answer(const QByteArray &payload, quint8 seq
         packet += char(error.size() & 0xff);
         packet += char((error.size() >> 8) & 0xff);
         packet += char((error.size() >> 16) & 0xff);
-        packet += char(sequence + 1);
+        // A server that closes the connection speaks unasked: its word opens an
+        // exchange of its own, whatever the manager sent last.
+        packet += char(r.then == Then::Closes ? 0 : sequence + 1);
         return packet + error;
     }
     return QByteArray();

@@ -52,10 +52,20 @@ public:
     // connection is cut (the server hearing of the cuts as set); up, it takes
     // connects again on the same port.
     bool setDown(bool down);
-    // Statements whose text holds `marker` are answered with this error, as a
-    // server that does not know what they name answers them, and never reach the
-    // server. Only in the clear.
-    void refuseStatements(const QByteArray &marker, quint16 code, const QByteArray &message);
+    // What becomes of a connection after its statement was refused.
+    enum class Then {
+        Stays,   // as a server that does not know what the statement names
+        Closes   // as a server that closed the connection and says why (MySQL on one
+                 // idle past its wait_timeout): its own word, numbered 0, then the
+                 // connection ends, the server's session with it
+    };
+    // Statements whose text holds `marker` are answered with this error and never
+    // reach the server. Only in the clear. A refusal that closes its connection is
+    // met by the first such statement alone.
+    void refuseStatements(const QByteArray &marker, quint16 code, const QByteArray &message,
+                          Then then = Then::Stays);
+    // Whether a refusal that closes its connection has not met its statement yet.
+    bool closingRefusalPending();
 
     // The refusals set, read by the connections.
     struct Refusals {
@@ -64,12 +74,14 @@ public:
             QByteArray marker;
             quint16 code = 0;
             QByteArray message;
+            Then then = Then::Stays;
         };
         QList<Refusal> list;
         bool any();
-        // The error packet (sequence number `sequence`) that answers a command
-        // packet's `payload`; empty when it goes on to the server.
-        QByteArray answer(const QByteArray &payload, quint8 sequence);
+        // The error packet that answers a command packet's `payload` (numbered
+        // `sequence`), a refusal that closes taken with it; empty when it goes on
+        // to the server.
+        QByteArray answer(const QByteArray &payload, quint8 sequence, Then *then);
     };
 
     // The loss to come, taken by the connection that meets its statement.

@@ -47,6 +47,8 @@ private slots:
     void lostSessionLockAnswerEndsThatSession();
     void slowChangeWaitedFor_data();
     void slowChangeWaitedFor();
+    void connectionClosedWithTheServersWord_data();
+    void connectionClosedWithTheServersWord();
 };
 
 namespace {
@@ -714,6 +716,104 @@ void TestDatabaseSettling::slowChangeWaitedFor()
     QVERIFY2(press.ms >= waited && press.ms < kActionLimit + kSettling + kSlack,
              qPrintable(QString("held %1 ms").arg(press.ms)));
     QVERIFY(press.cursorShown > 0);
+}
+
+void TestDatabaseSettling::connectionClosedWithTheServersWord_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QByteArray>("marker");   // the statement the server's word answers
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("word");
+    QTest::addColumn<QString>("said");        // what the press that met it said
+    QTest::addColumn<QString>("chiefBook");   // the first name chief's phonebook holds for anna afterwards
+
+    const QByteArray idle = "The client was disconnected by the server because of inactivity. See wait_timeout and "
+                            "interactive_timeout for configuring this behavior.";
+    const QString notUpdated = "Profile not updated. Please try again.";
+    QTest::newRow("profile, idle past the server's wait_timeout")
+        << "profile" << QByteArray("UPDATE subscriber") << 4031 << idle << notUpdated << "Annie";
+    QTest::newRow("profile, a packet bigger than the server takes")
+        << "profile" << QByteArray("UPDATE subscriber") << 1153
+        << QByteArray("Got a packet bigger than 'max_allowed_packet' bytes") << notUpdated << "Annie";
+    // Said as a phonebook the database did not answer (a refused one is not); the
+    // next one is written over a new connection, and the form closes as done.
+    QTest::newRow("new names, at a phonebook's update")
+        << "profile" << QByteArray("UPDATE `chief`") << 4031 << idle
+        << "The new names were not written into these phonebooks:\nchief: the database did not answer" << "Anna";
+    // The panel's own connection.
+    QTest::newRow("station e-mail, idle past the server's wait_timeout")
+        << "e-mail" << QByteArray("SELECT stationid") << 4031 << idle << "Connection Error.." << "";
+}
+
+// The server closes a connection and says why first, as MySQL does with one idle
+// past its wait_timeout: the manager reads that word as the answer to its next
+// statement. That statement is one whose connection was lost, not one the server
+// refused: the press says what a lost connection leaves, and the connection is
+// not used again. Update pressed again, or Apply, works over a new connection,
+// and the database holds what was typed.
+void TestDatabaseSettling::connectionClosedWithTheServersWord()
+{
+    QFETCH(QString, action);
+    QFETCH(QByteArray, marker);
+    QFETCH(int, code);
+    QFETCH(QByteArray, word);
+    QFETCH(QString, said);
+    QFETCH(QString, chiefBook);
+    // The relay finds the statement by its text, which only the North America
+    // server's connections show in the clear.
+    Setup s(1);
+    QVERIFY(s.db.isReady());
+    const QString address = "annie.rose@radio.example";
+    QStringList afterFirst;
+
+    if (action == "e-mail") {
+        CStationAlertEmailDetails *form = emailPanelForRadioOne(s);
+        QVERIFY(form);
+        chooseItem(form->ui.ServerInAlertcomboBox, kServers.at(1));
+        enterText(form->ui.qAlertEmailLineEdit, address);
+        s.relay.refuseStatements(marker, quint16(code), word, DatabaseRelay::Then::Closes);
+        click(form->ui.qApplyBtn);
+        QVERIFY2(!s.relay.closingRefusalPending(), "the statement never went through the relay");
+        afterFirst = s.dialogs.messages();
+        click(form->ui.qApplyBtn);
+        QCOMPARE(afterFirst, QStringList{said});
+        QCOMPARE(s.dialogs.messages(),
+                 afterFirst + QStringList{"Your Email Id and Email Alert Choice is \n updated successfully.."});
+        QCOMPARE(s.db.value("SELECT email FROM stationmon WHERE stationid = 'RadioOne'"), address);
+        return;
+    }
+
+    bool keptAfterFirst = false;
+    bool closed = false;
+    s.dialogs.on("qEditProfileDialog", [&](QDialog *dialog) {
+        Ui_qEditProfileDialog &ui = s.admin.EditProfile()->ui;
+        enterText(ui.qFirstNameEdit, "Annie");
+        enterText(ui.qEmailEdit, address);
+        s.relay.refuseStatements(marker, quint16(code), word, DatabaseRelay::Then::Closes);
+        click(ui.qUpdateChanges);
+        afterFirst = s.dialogs.messages();
+        keptAfterFirst = dialog->isVisible() && ui.qFirstNameEdit->text() == "Annie" && ui.qEmailEdit->text() == address;
+        if (keptAfterFirst)
+            click(ui.qUpdateChanges);
+        closed = !dialog->isVisible();
+        if (dialog->isVisible())
+            click(ui.qCancelChanges);
+    });
+    signInAs(s.dialogs, kServers.at(1), "chief", "chiefpass1", false, [&](Ui_qAdminPanelDialog &ui) {
+        selectItems(ui.qStationMemberListWidget, {"anna"});
+        click(ui.qModifyUserToolButton);
+    });
+
+    QVERIFY2(!s.relay.closingRefusalPending(), "the statement never went through the relay");
+    QCOMPARE(afterFirst, QStringList{said});
+    QCOMPARE(keptAfterFirst, said == "Profile not updated. Please try again.");
+    // A second press says nothing and closes the form as done.
+    QCOMPARE(s.dialogs.messages(), afterFirst);
+    QVERIFY(closed);
+    QCOMPARE(s.db.rows("SELECT first_name, email_address FROM subscriber WHERE username = 'anna'").value(0),
+             QStringList({"Annie", address}));
+    QCOMPARE(s.db.value("SELECT first_name FROM chief WHERE username = 'anna'"), chiefBook);
+    QCOMPARE(s.db.value("SELECT first_name FROM benny WHERE username = 'anna'"), QStringLiteral("Annie"));
 }
 
 QTEST_MAIN(TestDatabaseSettling)

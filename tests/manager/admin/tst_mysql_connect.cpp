@@ -267,6 +267,12 @@ void TestMySQLConnect::goneAwayReleasesFirstInstance()
     list.clear();
     QVERIFY(fresh->SelectQuery("SELECT 3", list));   // the same server, connected afresh
     QCOMPARE(list, QStringList({"3"}));
+    // Also where a picture's statements met it.
+    db.killManagerConnections();
+    QVERIFY(!fresh->StoreUserImage(QString(), "userImage", "image", "s5", "INSERT"));
+    list.clear();
+    QVERIFY2(GetDBConnection()->SelectQuery("SELECT 5", list), "the connection the server closed was used again");
+    QCOMPARE(list, QStringList({"5"}));
     ReleaseDBConnection();
     QVERIFY(!GetDBConnection()->SelectQuery("SELECT 1", list));   // not configured: refused
     QVERIFY(GetDBConnection()->LastError().isEmpty());
