@@ -16,6 +16,7 @@ constexpr int kSliceMs = 10;
 
 std::atomic<int (*)()> g_moment{nullptr};
 std::atomic<std::unique_ptr<BlockingWait::Shown> (*)()> g_show{nullptr};
+std::atomic<void (*)()> g_redraw{nullptr};
 
 bool onGuiThread()
 {
@@ -31,6 +32,7 @@ void SetSign(Sign sign)
 {
     g_moment = sign.moment;
     g_show = sign.show;
+    g_redraw = sign.redraw;
 }
 
 bool Until(const std::function<bool(int ms)> &tryFor, int boundMs)
@@ -40,11 +42,14 @@ bool Until(const std::function<bool(int ms)> &tryFor, int boundMs)
     const bool gui = onGuiThread();
     int (*const momentOf)() = gui ? g_moment.load() : nullptr;
     std::unique_ptr<Shown> (*const show)() = gui ? g_show.load() : nullptr;
+    void (*const redraw)() = gui ? g_redraw.load() : nullptr;
     // Until the sign shows, a slice ends no later than the moment does.
     const int moment = show ? (momentOf ? momentOf() : 0) : -1;
     std::unique_ptr<Shown> shown;
     bool signShown = moment < 0;
     bool came = false;
+    if (redraw)
+        redraw();
     for (;;) {
         qint64 sliceMs = kSliceMs;
         if (!signShown)
@@ -56,6 +61,8 @@ bool Until(const std::function<bool(int ms)> &tryFor, int boundMs)
         if (boundMs >= 0 && since.elapsed() >= boundMs)
             break;
         QuitSignals::EndAtOnceIfAsked();
+        if (redraw)
+            redraw();
         if (!signShown && since.elapsed() >= moment) {
             shown = show();
             signShown = true;
