@@ -41,9 +41,11 @@ bool ProcessStart(QProcess &process, int boundMs);
 // `moment` says how long a wait that begins now may hold the windows unseen;
 // `show` makes the sign for the rest of the wait (it goes with what it
 // returns, which may be null when an enclosing stretch of waits keeps its own).
-// `redraw`, called as the wait begins and between its slices, puts back on the
-// screen what the window system has uncovered of the windows meanwhile (a
-// question closed just before the wait), reading nothing of what the user does.
+// `redraw`, called between the slices of a wait that has lasted its first,
+// puts back on the screen what the window system has uncovered of the windows
+// (a question closed just before the wait), reading nothing of what the user
+// does; `redrawOver`, called as every wait ends, however it ends, lets go of
+// what it watched for that.
 class Shown
 {
 public:
@@ -53,6 +55,7 @@ struct Sign {
     int (*moment)() = nullptr;
     std::unique_ptr<Shown> (*show)() = nullptr;
     void (*redraw)() = nullptr;
+    void (*redrawOver)() = nullptr;
 };
 void SetSign(Sign sign);
 

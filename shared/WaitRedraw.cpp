@@ -1,6 +1,7 @@
 #include "WaitRedraw.h"
 
 #include "ProcessEnd.h"
+#include "QuitSignals.h"
 
 #include <QApplication>
 #include <QBackingStore>
@@ -23,7 +24,10 @@ class Redraw
 public:
     void uncovered()
     {
-        if (ProcessEnd::Ending() || !qobject_cast<QApplication *>(QCoreApplication::instance())
+        // Nothing while the program ends: its display may be gone, or the
+        // process is about to.
+        if (ProcessEnd::Ending() || QuitSignals::AtOnceUnderWay()
+            || !qobject_cast<QApplication *>(QCoreApplication::instance())
             || QGuiApplication::platformName() != QLatin1String("xcb") || !connected())
             return;
         const QList<QPointer<QWidget>> fresh = watch();
@@ -48,6 +52,19 @@ public:
         }
     }
 
+    // The connection goes with what the server sent it: between waits the
+    // server has no connection of the program's to send anything but the
+    // toolkit's own (which reads what comes), not even what it sends every
+    // client unasked (a new keyboard map).
+    void over()
+    {
+        if (!m_connection)
+            return;
+        xcb_disconnect(m_connection);
+        m_connection = nullptr;
+        m_watched.clear();
+    }
+
 private:
     // Puts what the window last drew there back on the screen: its picture as
     // the toolkit keeps it, whatever covered the window meanwhile. Nothing of
@@ -64,28 +81,26 @@ private:
         picture->flush(region & window->rect(), handle);
     }
 
-    // Watches the exposures of the program's windows it did not watch yet, and
-    // gives those windows: what the X server exposed of them before it watched
-    // is not known. Windows gone are forgotten.
+    // Watches the exposures of the program's windows this wait does not watch
+    // yet (all of them as it begins), and gives those windows: what the X
+    // server exposed of them before it watched is not known.
     QList<QPointer<QWidget>> watch()
     {
-        QSet<xcb_window_t> now;
         QList<QPointer<QWidget>> fresh;
         for (QWindow *w : QGuiApplication::topLevelWindows()) {
             if (!w->handle())
                 continue;
             const auto id = xcb_window_t(w->winId());
-            now.insert(id);
             if (m_watched.contains(id))
                 continue;
             // Each client chooses the events it gets of a window for itself: the
             // program's own choice stays as it is.
             const uint32_t mask = XCB_EVENT_MASK_EXPOSURE;
             xcb_change_window_attributes(m_connection, id, XCB_CW_EVENT_MASK, &mask);
+            m_watched.insert(id);
             if (QWidget *widget = QWidget::find(WId(id)))
                 fresh << widget;
         }
-        m_watched = now;
         if (!fresh.isEmpty()) {
             // Once the server watches for this client, what it uncovers comes
             // here; what it uncovered before is covered by the whole window put
@@ -112,7 +127,9 @@ private:
         return region;
     }
 
-    // A connection of its own to the X server the toolkit uses, opened once.
+    // A connection of its own to the X server the toolkit uses, for the wait
+    // under way: made as the wait begins watching. One that could not be made
+    // is not tried again.
     bool connected()
     {
         if (m_connection)
@@ -132,6 +149,7 @@ private:
 
     xcb_connection_t *m_connection = nullptr;
     bool m_failed = false;
+    // The windows whose exposures the server sends on the connection.
     QSet<xcb_window_t> m_watched;
 };
 
@@ -147,5 +165,7 @@ Redraw *redraw()
 namespace WaitRedraw {
 
 void Uncovered() { redraw()->uncovered(); }
+
+void Over() { redraw()->over(); }
 
 }

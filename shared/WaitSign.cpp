@@ -112,7 +112,7 @@ void lockAsWait(Mutex &mutex)
 // CMakeLists), so that the sign is given wherever the GUI thread may wait,
 // whatever else of this file the program uses.
 extern "C" const bool orvi_wait_sign_given = [] {
-    BlockingWait::SetSign({momentLeft, showSign, WaitRedraw::Uncovered});
+    BlockingWait::SetSign({momentLeft, showSign, WaitRedraw::Uncovered, WaitRedraw::Over});
     return true;
 }();
 
