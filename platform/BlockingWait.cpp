@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <atomic>
@@ -16,6 +17,8 @@ constexpr int kSliceMs = 10;
 
 std::atomic<int (*)()> g_moment{nullptr};
 std::atomic<std::unique_ptr<BlockingWait::Shown> (*)()> g_show{nullptr};
+std::atomic<void (*)()> g_redraw{nullptr};
+std::atomic<void (*)()> g_redrawOver{nullptr};
 
 bool onGuiThread()
 {
@@ -31,6 +34,8 @@ void SetSign(Sign sign)
 {
     g_moment = sign.moment;
     g_show = sign.show;
+    g_redraw = sign.redraw;
+    g_redrawOver = sign.redrawOver;
 }
 
 bool Until(const std::function<bool(int ms)> &tryFor, int boundMs)
@@ -40,11 +45,19 @@ bool Until(const std::function<bool(int ms)> &tryFor, int boundMs)
     const bool gui = onGuiThread();
     int (*const momentOf)() = gui ? g_moment.load() : nullptr;
     std::unique_ptr<Shown> (*const show)() = gui ? g_show.load() : nullptr;
+    void (*const redraw)() = gui ? g_redraw.load() : nullptr;
+    void (*const redrawOver)() = gui ? g_redrawOver.load() : nullptr;
     // Until the sign shows, a slice ends no later than the moment does.
     const int moment = show ? (momentOf ? momentOf() : 0) : -1;
     std::unique_ptr<Shown> shown;
     bool signShown = moment < 0;
     bool came = false;
+    // As the wait ends, however it ends; one ended at once ends with the
+    // process, which takes everything of it from the window system.
+    const auto over = qScopeGuard([redrawOver] {
+        if (redrawOver)
+            redrawOver();
+    });
     for (;;) {
         qint64 sliceMs = kSliceMs;
         if (!signShown)
@@ -56,6 +69,9 @@ bool Until(const std::function<bool(int ms)> &tryFor, int boundMs)
         if (boundMs >= 0 && since.elapsed() >= boundMs)
             break;
         QuitSignals::EndAtOnceIfAsked();
+        // A wait over within its first slice is too short to be seen.
+        if (redraw && since.elapsed() >= kSliceMs)
+            redraw();
         if (!signShown && since.elapsed() >= moment) {
             shown = show();
             signShown = true;

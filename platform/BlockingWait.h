@@ -14,7 +14,9 @@ class QThread;
 // out the GUI thread's part of it and returning no more; once it has held the
 // windows for more than a moment it shows that they wait, with the sign the
 // windows' layer gives (the wait cursor, which leaves behind what the user did
-// meanwhile). Off the GUI thread the same waits simply wait.
+// meanwhile); what the window system uncovers of the windows during it (a
+// question that closed as it began) it puts back on the screen all the same.
+// Off the GUI thread the same waits simply wait.
 namespace BlockingWait {
 
 // Waits until `tryFor(ms)`, which waits at most ms, says that what is waited for
@@ -39,6 +41,11 @@ bool ProcessStart(QProcess &process, int boundMs);
 // `moment` says how long a wait that begins now may hold the windows unseen;
 // `show` makes the sign for the rest of the wait (it goes with what it
 // returns, which may be null when an enclosing stretch of waits keeps its own).
+// `redraw`, called between the slices of a wait that has lasted its first,
+// puts back on the screen what the window system has uncovered of the windows
+// (a question closed just before the wait), reading nothing of what the user
+// does; `redrawOver`, called as every wait ends, however it ends, lets go of
+// what it watched for that.
 class Shown
 {
 public:
@@ -47,6 +54,8 @@ public:
 struct Sign {
     int (*moment)() = nullptr;
     std::unique_ptr<Shown> (*show)() = nullptr;
+    void (*redraw)() = nullptr;
+    void (*redrawOver)() = nullptr;
 };
 void SetSign(Sign sign);
 

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QWindow>
 
 #include <xcb/xcb.h>
@@ -52,7 +53,9 @@ public:
         // what the user does from now on comes after it.
         const xcb_void_cookie_t sent = xcb_send_event_checked(m_connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
                                                               reinterpret_cast<const char *>(&mark));
-        if (xcb_generic_error_t *error = xcb_request_check(m_connection, sent)) {
+        xcb_generic_error_t *error = xcb_request_check(m_connection, sent);
+        dropUnasked();
+        if (error) {
             free(error);
             return;
         }
@@ -159,6 +162,31 @@ private:
         xcb_flush(m_connection);
     }
 
+    // What the server sends the connection unasked: what it sends every client
+    // (a new keyboard map), an error for an answer to a dragging window gone
+    // meanwhile. Read and dropped as it comes, from the event loop, and after
+    // each answer awaited (which reads it off the socket into the connection's
+    // own queue): kept, it would pile up however long the program runs.
+    void dropUnasked()
+    {
+        while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection))
+            free(event);
+        // A connection the server has closed stays readable: nothing more comes.
+        if (m_unasked && xcb_connection_has_error(m_connection))
+            m_unasked->setEnabled(false);
+    }
+
+    // Made with the connection, and again with a program's next application
+    // object (it goes with the one it was made for).
+    void watchUnasked()
+    {
+        QCoreApplication *app = QCoreApplication::instance();
+        if (m_unasked || !app || xcb_connection_has_error(m_connection))
+            return;
+        m_unasked = new QSocketNotifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read, app);
+        QObject::connect(m_unasked, &QSocketNotifier::activated, m_unasked, [this] { dropUnasked(); });
+    }
+
     // The buttons a wheel turns; the toolkit takes a turn from the button's
     // release, and a turn leaves no button held.
     static bool isWheel(uint32_t button) { return button >= 4 && button <= 7; }
@@ -173,8 +201,10 @@ private:
     // A connection of its own to the X server the toolkit uses, opened once.
     bool connected()
     {
-        if (m_connection)
+        if (m_connection) {
+            watchUnasked();
             return true;
+        }
         if (m_failed)
             return false;
         xcb_connection_t *c = xcb_connect(nullptr, nullptr);
@@ -204,6 +234,7 @@ private:
             return false;
         }
         m_connection = c;
+        watchUnasked();
         return true;
     }
 
@@ -241,6 +272,7 @@ private:
     bool m_dropping = false;
     QElapsedTimer m_sinceMark;
     QPointer<QCoreApplication> m_installedOn;
+    QPointer<QSocketNotifier> m_unasked;
 };
 
 Backlog *backlog()

@@ -5,6 +5,7 @@
 #include "ProcessEnd.h"
 #include "Timings.h"
 #include "WaitBacklog.h"
+#include "WaitRedraw.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -111,7 +112,7 @@ void lockAsWait(Mutex &mutex)
 // CMakeLists), so that the sign is given wherever the GUI thread may wait,
 // whatever else of this file the program uses.
 extern "C" const bool orvi_wait_sign_given = [] {
-    BlockingWait::SetSign({momentLeft, showSign});
+    BlockingWait::SetSign({momentLeft, showSign, WaitRedraw::Uncovered, WaitRedraw::Over});
     return true;
 }();
 

@@ -114,6 +114,10 @@ QToolButton *collapseButton(QGroupBox *group, const char *objectName, const char
 {
     auto *button = new QToolButton(group);
     button->setObjectName(QString::fromLatin1(objectName));
+    // The frame's style gives every control in it one look, disabled or not: a
+    // disabled button is greyed, as the programs' other disabled controls are,
+    // and the live ones keep the frame's look.
+    button->setStyleSheet(QStringLiteral("QToolButton:disabled {border-color: #999; background-color: #eee;}"));
     button->move(2, 0);
     button->setMaximumSize(10, 10);
     button->setIcon(QIcon(QString::fromLatin1(icon)));
@@ -362,8 +366,12 @@ CallPage::CallPage(MainScreen *mainWindow, QList<int> contactIndices, bool hostM
     m_pInputAgcCheck = switchBox(this, QStringLiteral("Input AGC"));
     m_pOutputAgcCheck = switchBox(this, QStringLiteral("Output AGC"));
     m_pMonitoringAgcCheck = switchBox(this, QStringLiteral("Monitoring AGC"));
-    for (QCheckBox *box : {m_pInputAgcCheck, m_pOutputAgcCheck, m_pMonitoringAgcCheck})
+    // The Levelwise box's style draws every switch's text black, disabled or
+    // not: a disabled one is greyed, as a disabled switch elsewhere is.
+    for (QCheckBox *box : {m_pInputAgcCheck, m_pOutputAgcCheck, m_pMonitoringAgcCheck}) {
         box->setMaximumSize(100, 20);
+        box->setStyleSheet(QStringLiteral("QCheckBox {border: 0;} QCheckBox:disabled {color: #999;}"));
+    }
     m_pMonitoringAgcCheck->setEnabled(false);
 
     // The groups.

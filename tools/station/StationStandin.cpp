@@ -11,6 +11,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -480,7 +481,7 @@ void StationStandin::onMessage(QTcpSocket *s)
                           StandinFrameText::DescribeStationMessage(frame), frame});
             answer = m_ackAnswers.value(type, answer);
             if (answer.answer == AckAnswer::Accept || answer.answer == AckAnswer::Late
-                || answer.answer == AckAnswer::LateReply)
+                || answer.answer == AckAnswer::LateReply || answer.answer == AckAnswer::Held)
                 reply = replyLocked(type, frame, &announced);
         }
         emit messageReceived(type, id);
@@ -519,6 +520,10 @@ void StationStandin::onMessage(QTcpSocket *s)
             });
             break;
         }
+        case AckAnswer::Held:
+            putBig<quint32>(accepted, 18, announced);
+            m_held.append({QPointer<QTcpSocket>(s), accepted + reply});
+            break;
         case AckAnswer::Short:
             s->write(accepted.left(ShortAckSize));
             s->disconnectFromHost();
@@ -526,6 +531,16 @@ void StationStandin::onMessage(QTcpSocket *s)
         }
     }
     s->setProperty("buffer", buffer);
+}
+
+void StationStandin::letGoHeld()
+{
+    m_server.post([this] {
+        const auto held = std::exchange(m_held, {});
+        for (const auto &h : held)
+            if (h.first)
+                h.first->write(h.second);
+    });
 }
 
 EngineStandin::Response StationStandin::serviceResponse(const QByteArray &received)

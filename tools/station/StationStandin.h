@@ -10,6 +10,8 @@
 #include <QMap>
 #include <QMutex>
 #include <QObject>
+#include <QPointer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <array>
 #include <memory>
@@ -93,8 +95,9 @@ public:
     };
     // How an acknowledgement of a framed message comes. Late carries the
     // message out and sends its acknowledgement and reply after the delay;
-    // LateReply sends the acknowledgement at once and the reply after it.
-    enum class AckAnswer { Accept, Refuse, Silent, ForeignThenAccept, Close, Late, Short, LateReply };
+    // LateReply sends the acknowledgement at once and the reply after it. Held
+    // carries it out and keeps both until letGoHeld().
+    enum class AckAnswer { Accept, Refuse, Silent, ForeignThenAccept, Close, Late, Short, LateReply, Held };
     Q_ENUM(AckAnswer)
     using ProbeAnswer = AckAnswer;
     struct LogEntry {
@@ -128,6 +131,8 @@ public:
     // with `code`. By default the status probe (15), the device query (2) and the
     // channel start (4) are accepted and every other type refused with code 1.
     void setAckAnswer(int type, AckAnswer answer, int delayMs = 0, quint16 code = 1);
+    // Sends the answers held so far (any thread).
+    void letGoHeld();
     // The reply sent after an accepted message of `type` in place of the
     // station's own, announced as `announced` bytes (-1: its size).
     void setReply(int type, const QByteArray &reply, int announced = -1);
@@ -224,6 +229,7 @@ private:
     QMap<QByteArray, QList<int>> m_configs;       // saved configuration -> instance numbers
     QList<QByteArray> m_configOrder;
     int m_nextConfig = 1;
+    QList<std::pair<QPointer<QTcpSocket>, QByteArray>> m_held;   // server thread only
     bool m_controlsEnabled = true;
     std::array<quint16, 4> m_version{11, 2, 0, 0};
 };

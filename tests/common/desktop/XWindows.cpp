@@ -375,6 +375,32 @@ QRect XWindows::onScreen(WId window) const
     return r;
 }
 
+QRect XWindows::withFrame(WId window) const
+{
+    const QRect client = onScreen(window);
+    const QList<unsigned> e = property(unsigned(window), "_NET_FRAME_EXTENTS");   // left, right, top, bottom
+    if (client.isNull() || e.size() != 4)
+        return client;
+    return client.adjusted(-int(e[0]), -int(e[2]), int(e[1]), int(e[3]));
+}
+
+QImage XWindows::picture(const QRect &area) const
+{
+    xcb_get_image_reply_t *r = xcb_get_image_reply(
+        m_connection,
+        xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, int16_t(area.x()), int16_t(area.y()),
+                      uint16_t(area.width()), uint16_t(area.height()), ~0u),
+        nullptr);
+    QImage image;
+    // Depth 24 in 32-bit pixels, as the desktop's server is started.
+    if (r && r->depth == 24 && xcb_get_image_data_length(r) == area.width() * area.height() * 4) {
+        image = QImage(xcb_get_image_data(r), area.width(), area.height(), area.width() * 4, QImage::Format_RGB32)
+                    .copy();
+    }
+    free(r);
+    return image;
+}
+
 ActivationRequests::ActivationRequests()
 {
     m_connection = xcb_connect(nullptr, nullptr);

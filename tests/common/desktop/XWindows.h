@@ -1,4 +1,5 @@
 #pragma once
+#include <QImage>
 #include <QList>
 #include <QPoint>
 #include <QRect>
@@ -84,6 +85,12 @@ public:
     // Where a window (of any process) stands on the screen, its frame not counted;
     // empty when the server knows no such window.
     QRect onScreen(WId window) const;
+    // The same with the frame the window manager draws around it (as the window
+    // names it in _NET_FRAME_EXTENTS).
+    QRect withFrame(WId window) const;
+    // What the screen shows in `area` now, as the user sees it (the pointer not
+    // drawn); a null image when the server did not give it. Any one thread.
+    QImage picture(const QRect &area) const;
 
 private:
     unsigned atom(const char *name) const;

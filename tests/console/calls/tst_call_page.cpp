@@ -119,6 +119,55 @@ private slots:
         QVERIFY(page.m_pPreProcessGroup->isHidden());
     }
 
+    // A disabled control of the page looks it beside the live one of its kind:
+    // none of the colour the live one is drawn in, but grey.
+    void disabledControlsLookDisabled_data()
+    {
+        QTest::addColumn<QString>("disabled");
+        QTest::addColumn<QString>("live");
+        QTest::addColumn<QRgb>("liveColour");
+        QTest::addColumn<QRgb>("greyed");
+        QTest::newRow("Input Source 2's expand button, beside On Air's")
+            << "qOpenedTalkbackDisplayMinimizeTbfirst" << "qOnAIrMinimizeTbfirst" << qRgb(0x38, 0x02, 0x02)
+            << qRgb(0x99, 0x99, 0x99);
+        QTest::newRow("Monitoring AGC, beside Input AGC")
+            << "Monitoring AGC" << "Input AGC" << qRgb(0, 0, 0) << qRgb(0x99, 0x99, 0x99);
+    }
+    void disabledControlsLookDisabled()
+    {
+        QFETCH(QString, disabled);
+        QFETCH(QString, live);
+        QFETCH(QRgb, liveColour);
+        QFETCH(QRgb, greyed);
+        QVERIFY(cb->signIn());
+        CallPage page(cb->w, {0}, true, true);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        // A control by its object name or its text.
+        auto control = [&page](const QString &name) -> QWidget * {
+            for (QAbstractButton *b : page.findChildren<QAbstractButton *>())
+                if (b->objectName() == name || b->text() == name)
+                    return b;
+            return nullptr;
+        };
+        QWidget *off = control(disabled), *on = control(live);
+        QVERIFY(off && on);
+        QVERIFY(!off->isEnabled());
+        QVERIFY(on->isEnabled());
+        auto pixels = [](QWidget *w, QRgb colour) {
+            const QImage picture = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            int n = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    n += (picture.pixel(x, y) & 0xffffff) == (colour & 0xffffff);
+            return n;
+        };
+        QVERIFY(pixels(on, liveColour) > 0);
+        QCOMPARE(pixels(on, greyed), 0);
+        QCOMPARE(pixels(off, liveColour), 0);
+        QVERIFY(pixels(off, greyed) > 0);
+    }
+
     void showMetersOff()
     {
         QVERIFY(cb->signIn());
