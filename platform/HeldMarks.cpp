@@ -46,6 +46,44 @@ bool hasEnded(int pidfd)
     return ::poll(&ended, 1, 0) != 0;
 }
 
+// The file of the marks; empty when the user has no runtime folder.
+QByteArray marksFile()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return folder.isEmpty() ? QByteArray() : QFile::encodeName(folder + QStringLiteral("/orvi-held-programs"));
+}
+
+// Takes the mark of the program of `pid` that began at `began` in `path`: the
+// open file whose lock it is, -1 when a running process holds it (this one
+// too, through another open file) or the file cannot be used. Waits for
+// nothing; any thread.
+int lockMark(const QByteArray &path, qint64 pid, quint64 began)
+{
+    if (path.isEmpty())
+        return -1;
+    // Only ever locked, never written; a link or anything but a plain file of
+    // that name is not used.
+    const int file = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    struct stat what;
+    if (file < 0 || ::fstat(file, &what) != 0 || !S_ISREG(what.st_mode)) {
+        if (file >= 0)
+            ::close(file);
+        return -1;
+    }
+    // One byte for each program: its id (at most 2^22) above, the low half of
+    // its start time below.
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = off_t((quint64(pid) << 32) | (began & 0xffffffffu));
+    lock.l_len = 1;
+    if (::fcntl(file, F_OFD_SETLK, &lock) != 0) {
+        ::close(file);
+        return -1;
+    }
+    return file;
+}
+
 }
 
 namespace HeldMarks {
@@ -61,32 +99,27 @@ Taking Take(qint64 pid, int pidfd)
         return Taking::Taken;
     // One of an earlier program of that id.
     Drop(pid);
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (began == 0 || folder.isEmpty())
+    if (began == 0)
         return Taking::HeldElsewhere;
-    // Only ever locked, never written; a link or anything but a plain file of
-    // that name is not used.
-    const int file = ::open(QFile::encodeName(folder + QStringLiteral("/orvi-held-programs")).constData(),
-                            O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-    struct stat what;
-    if (file < 0 || ::fstat(file, &what) != 0 || !S_ISREG(what.st_mode)) {
-        if (file >= 0)
-            ::close(file);
+    const int file = lockMark(marksFile(), pid, began);
+    if (file < 0)
         return Taking::HeldElsewhere;
-    }
-    // One byte for each program: its id (at most 2^22) above, the low half of
-    // its start time below.
-    struct flock lock = {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = off_t((quint64(pid) << 32) | (began & 0xffffffffu));
-    lock.l_len = 1;
-    if (::fcntl(file, F_OFD_SETLK, &lock) != 0) {
-        ::close(file);
-        return Taking::HeldElsewhere;
-    }
     held().insert(pid, {file, began});
     return Taking::Taken;
+}
+
+Named Name(qint64 pid, int pidfd)
+{
+    Named named{pid, beganAt(pid), marksFile()};
+    if (pidfd < 0 || hasEnded(pidfd) || named.file.isEmpty())
+        named.began = 0;
+    return named;
+}
+
+bool TakeToTheEnd(const Named &named)
+{
+    // Its file stays open, and the mark with it, until this process ends.
+    return named.began != 0 && lockMark(named.file, named.pid, named.began) >= 0;
 }
 
 void Drop(qint64 pid)

@@ -1,5 +1,5 @@
 #pragma once
-#include <QtGlobal>
+#include <QByteArray>
 
 // Which running process holds a program (the manager that started a console, or
 // took it over): a process of this user takes a program's mark as it starts or
@@ -24,5 +24,20 @@ Taking Take(qint64 pid, int pidfd);
 
 // Lets the mark of the program of `pid` go, when this process holds it.
 void Drop(qint64 pid);
+
+// The mark of the program of `pid` that `pidfd` names, told now so that any
+// thread may take it later (TakeToTheEnd); `began` is 0 when it cannot be told
+// (the program has ended, the user has no runtime folder).
+struct Named {
+    qint64 pid = 0;
+    quint64 began = 0;
+    QByteArray file;
+};
+Named Name(qint64 pid, int pidfd);
+
+// Takes the mark `named` for as long as this process lives, unless a running
+// process holds it (this one too, through Take): true when taken. Waits for
+// nothing. Any thread.
+bool TakeToTheEnd(const Named &named);
 
 }

@@ -66,6 +66,19 @@ QHash<qint64, int> &adopted()
     return *table;
 }
 
+// Programs noted to end at once unless held (NoteEndAtOnceUnlessHeld), not yet
+// seen to end: their process descriptors and marks by process id. Guarded by
+// heldLock() as held() is.
+struct Unheld {
+    int pidfd = -1;
+    HeldMarks::Named mark;
+};
+QHash<qint64, Unheld> &unheld()
+{
+    static auto *table = new QHash<qint64, Unheld>;
+    return *table;
+}
+
 // Whether the program of a process descriptor has ended.
 bool hasEnded(int pidfd)
 {
@@ -98,6 +111,15 @@ void kill(int pidfd)
 {
     // A program that has ended meanwhile is no longer there to take it (ESRCH).
     [[maybe_unused]] const long sent = ::syscall(SYS_pidfd_send_signal, pidfd, SIGKILL, nullptr, 0u);
+}
+
+// Ends a program noted to end at once unless held, when no running process
+// holds it: its mark taken first, so that none takes it over meanwhile. With
+// heldLock() held.
+void endUnlessHeld(const Unheld &program)
+{
+    if (!hasEnded(program.pidfd) && HeldMarks::TakeToTheEnd(program.mark))
+        kill(program.pidfd);
 }
 
 // Set by the thread whose fork starts a program, for as long as the fork
@@ -406,6 +428,43 @@ void EndAllLaunched()
         kill(pidfd);
     for (const int pidfd : std::as_const(adopted()))
         kill(pidfd);
+    for (const Unheld &program : std::as_const(unheld()))
+        endUnlessHeld(program);
+}
+
+void NoteEndAtOnceUnlessHeld(qint64 pid, int pidfd)
+{
+    if (pidfd < 0)
+        return;
+    const Unheld program{pidfd, HeldMarks::Name(pid, pidfd)};
+    const std::lock_guard<std::mutex> lock(heldLock());
+    if (unheld().contains(pid))
+        ::close(unheld().take(pid).pidfd);
+    unheld().insert(pid, program);
+    // One under way already may have passed the programs noted before this
+    // one was: this one is ended unless held, as they were.
+    if (QuitSignals::AtOnceUnderWay())
+        endUnlessHeld(program);
+}
+
+bool NotedEndAtOnceUnlessHeld(qint64 pid)
+{
+    const std::lock_guard<std::mutex> lock(heldLock());
+    const int pidfd = unheld().value(pid).pidfd;
+    if (pidfd < 0)
+        return false;
+    if (!hasEnded(pidfd))
+        return true;
+    ::close(unheld().take(pid).pidfd);
+    return false;
+}
+
+void ForgetEndAtOnceUnlessHeld()
+{
+    const std::lock_guard<std::mutex> lock(heldLock());
+    for (const Unheld &program : std::as_const(unheld()))
+        ::close(program.pidfd);
+    unheld().clear();
 }
 
 }

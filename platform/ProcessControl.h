@@ -67,8 +67,21 @@ bool EndLaunched(qint64 pid);
 
 // For an end at once of this process: ends every program started by Launch (or
 // taken over by Adopt) that has not been seen to end, as EndLaunched does (one whose start is under way
-// ends as it is held, while the end at once is under way). Any thread: it takes
-// only a lock that nothing holds across a wait.
+// ends as it is held, while the end at once is under way), and each one noted
+// by NoteEndAtOnceUnlessHeld that no running process holds by then. Any
+// thread: it takes only a lock that nothing holds across a wait.
 void EndAllLaunched();
+
+// Notes a program this process neither started nor took over, which an end at
+// once of this process ends as well when no running process holds it then (a
+// console of the open station's instance, whose manager may have gone by
+// then): the program of `pid`, named by `pidfd`, a process descriptor of that
+// very program, which this process owns from then on. Nothing else ends it,
+// and its mark is not taken before. GUI thread.
+void NoteEndAtOnceUnlessHeld(qint64 pid, int pidfd);
+// True while the program of `pid` is noted so and has not ended. GUI thread.
+bool NotedEndAtOnceUnlessHeld(qint64 pid);
+// Forgets every program noted so. GUI thread.
+void ForgetEndAtOnceUnlessHeld();
 
 }

@@ -36,6 +36,7 @@ ServerDialog::~ServerDialog()
         delete dialog;
         dialog = nullptr;
     }
+    ProcessControl::ForgetEndAtOnceUnlessHeld();
     if (g_pServerDialog == this)
         g_pServerDialog = nullptr;
     if (g_StartScreenUi.window == this)

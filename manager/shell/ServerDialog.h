@@ -440,6 +440,17 @@ private:
     // Closes the statistics dialog of instance n and ends its console, if any,
     // also one a manager now gone left running.
     void EndInstanceConsole(ServerInfo &station, int n);
+    // Notes the consoles that serve the open station's instances, whoever holds
+    // them, so that an end at once of the manager, which asks nothing, ends each
+    // one that a manager now gone left (ProcessControl::NoteEndAtOnceUnlessHeld).
+    // Each instance's socket is asked again only once the console noted for it
+    // has ended: one that takes no request is not sent a connection at every
+    // refresh.
+    void NoteConsolesOfOpenStation();
+    struct ConsolesNoted {
+        QString address;
+        std::array<qint64, InstanceSlots + 1> pids{};   // instance n at n
+    } m_consolesNoted;
     // The selected station's record, or null.
     ServerInfo *SelectedStation();
     void ConnectTiles();

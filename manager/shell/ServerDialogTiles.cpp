@@ -5,6 +5,7 @@
 #include "CBufferStatistics.h"
 #include "CMsgBox.h"
 #include "PlayController.h"
+#include "ProcessControl.h"
 #include "ServerDialog.h"
 #include "ServerDialogWiring.h"
 #include "ServerListFile.h"
@@ -159,6 +160,8 @@ void ServerDialog::HideChannelsArea()
     StationLists &s = Stations();
     if (m_selectedIndex >= 0 && m_selectedIndex < s.serverList.size())
         EndStationConsoles(s.serverList[m_selectedIndex]);
+    // No station is open any more.
+    ProcessControl::ForgetEndAtOnceUnlessHeld();
 }
 
 void ServerDialog::HideEmptyChannelArea()

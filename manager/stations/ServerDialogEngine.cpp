@@ -293,6 +293,30 @@ void ServerDialog::EndConsoleLeftBehind(const QString &address, int n)
     KillConsoleProcess(found.pid);
 }
 
+void ServerDialog::NoteConsolesOfOpenStation()
+{
+    const ServerInfo *station = SelectedStation();
+    if (!station)
+        return;
+    const QString address = station->address;
+    if (m_consolesNoted.address != address) {
+        ProcessControl::ForgetEndAtOnceUnlessHeld();
+        m_consolesNoted = {address, {}};
+    }
+    for (int n = 1; n <= InstanceSlots; ++n) {
+        qint64 &noted = m_consolesNoted.pids[size_t(n)];
+        if (noted > 0 && ProcessControl::NotedEndAtOnceUnlessHeld(noted))
+            continue;
+        noted = 0;
+        const ConsoleWindowLink::Held found = ConsoleWindowLink::Serving(
+            address, n, [n, address](qint64 pid) { return ConsoleLaunch::RunsConsoleOf(pid, n, address); });
+        if (found.pidfd < 0)
+            continue;
+        ProcessControl::NoteEndAtOnceUnlessHeld(found.pid, found.pidfd);
+        noted = found.pid;
+    }
+}
+
 QTableWidget *ServerDialog::CreateLevelsDisplay(int row)
 {
     QTableWidget *instances = g_StartScreenUi.channelsDetailsTable;

@@ -76,6 +76,7 @@ void ServerDialog::UpdateSecondScreen()
     const ServerInfo *station = SelectedStation();
     if (!station)
         return;
+    NoteConsolesOfOpenStation();
 
     // Rows are rebuilt only when the number of instances changed; the controls
     // of the old rows went with them. A row's control whose question or form

@@ -29,12 +29,16 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QSocketNotifier>
 #include <QTest>
+#include <QTimer>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 #include <unistd.h>
 
@@ -262,14 +266,41 @@ private:
     int m_said = 0;
 };
 
+// The end at once of the manager, as endInstanceThree brings it.
+const char *const kAtOnce = "an end at once";
+
 // Relaunches or deletes instance 3 (row 2), opens 127.0.0.3, hides the
 // instance area, deletes every instance or closes the manager, as the
-// operator does, YES to the question of " R " and Delete All.
-void endInstanceThree(ManagerWindow &m, const QString &way)
+// operator does, YES to the question of " R " and Delete All. Or the system
+// asks the manager to end twice, half a second apart, while its window's
+// thread is busy and takes neither request (its requests to end taken as the
+// program takes them, and its end at once recorded: a ManagerEndWatch lives):
+// the manager ends at once. The thread stays busy, looking at nothing, until
+// that end has come and `console` has ended, or the bound of an end at once
+// has passed since the second request: what the orderly end of the first
+// request would do once the thread looks again is no part of it. The open
+// station's rows have refreshed once before, as while the operator looks at
+// them.
+void endInstanceThree(ManagerWindow &m, const QString &way, qint64 console = 0)
 {
     ScriptedDialogs dialogs;
     dialogs.answer(1);
-    if (way == " R ")
+    if (way == kAtOnce) {
+        QSignalSpy refreshed(m.window()->m_pInstanceTableTimer, &QTimer::timeout);
+        if (!QTest::qWaitFor([&refreshed] { return !refreshed.isEmpty(); }, StepWaitMs))
+            return;
+        std::thread system([] {
+            ::raise(SIGTERM);
+            std::this_thread::sleep_for(std::chrono::milliseconds(TwoEndRequests::Apart));
+            ::raise(SIGTERM);
+        });
+        QElapsedTimer busy;
+        busy.start();
+        while (!(RecordedImmediateEnd::code() != -1 && endedElsewhere(console))
+               && busy.elapsed() < TwoEndRequests::Apart + TwoEndRequests::EndBound)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        system.join();
+    } else if (way == " R ")
         QTest::mouseClick(m.window()->m_instanceRows[2].refresh, Qt::LeftButton);
     else if (way == "Delete")
         QTest::mouseClick(m.window()->m_instanceRows[2].remove, Qt::LeftButton);
@@ -589,6 +620,7 @@ void TestConsoleLaunch::consoleOfAnEarlierManagerEnded_data()
     QTest::newRow("Hide, without Config") << "Hide" << false;
     QTest::newRow("Delete All, without Config") << "Delete All" << false;
     QTest::newRow("close, without Config") << "close" << false;
+    QTest::newRow("an end at once, without Config") << kAtOnce << false;
 }
 
 // Another manager on the desk started the console of instance 3 and was
@@ -596,8 +628,8 @@ void TestConsoleLaunch::consoleOfAnEarlierManagerEnded_data()
 // wherever it ends the instance's console, "Config" pressed first (which
 // brings it forward and takes it as the slot's) or not: relaunching or
 // deleting the instance, leaving the station, hiding the area, deleting every
-// instance or closing the manager ends it, as it ends one this manager
-// started, never asked to end.
+// instance, closing the manager or ending it at once ends it, as it ends one
+// this manager started, never asked to end.
 void TestConsoleLaunch::consoleOfAnEarlierManagerEnded()
 {
     QFETCH(QString, way);
@@ -629,9 +661,16 @@ void TestConsoleLaunch::consoleOfAnEarlierManagerEnded()
         QTRY_VERIFY(notes().contains("raised " + QString::number(earlier)));
         QCOMPARE(LaunchedConsoles::inSlot(m, n), earlier);
     }
+    std::unique_ptr<ManagerEndWatch> ends;
+    if (way == kAtOnce)
+        ends = std::make_unique<ManagerEndWatch>(m.window());
 
-    endInstanceThree(m, way);
-    // Ended, never asked to end.
+    endInstanceThree(m, way, earlier);
+    // Ended, never asked to end; at once, by the end at once itself.
+    if (way == kAtOnce) {
+        QVERIFY2(RecordedImmediateEnd::code() == 0, "the manager did not end at once");
+        QVERIFY2(endedElsewhere(earlier), "the console runs on past the end at once");
+    }
     QTRY_VERIFY(endedElsewhere(earlier));
     QVERIFY(!notes().contains("asked to end " + QString::number(earlier)));
 }
@@ -649,14 +688,15 @@ void TestConsoleLaunch::consoleOfAnotherManager_data()
     QTest::newRow("Delete All") << "Delete All" << false;
     QTest::newRow("close") << "close" << false;
     QTest::newRow("Delete All, one it took over") << "Delete All" << true;
+    QTest::newRow("an end at once") << kAtOnce << false;
 }
 
 // Two managers on one desk: the other one holds the console of instance 3
 // (started by it, or taken over). This manager's "Config" brings that console
 // to the front and starts none beside it, but does not take it: relaunching or
 // deleting the instance, leaving the station, hiding the area, deleting every
-// instance or closing this manager leaves it running, and the other manager
-// still holds it.
+// instance, closing this manager or ending it at once leaves it running, and
+// the other manager still holds it.
 void TestConsoleLaunch::consoleOfAnotherManager()
 {
     QFETCH(QString, way);
@@ -698,8 +738,13 @@ void TestConsoleLaunch::consoleOfAnotherManager()
     QTRY_COMPARE(notes().count("raised " + id), raised + 1);
     QCOMPARE(LaunchedConsoles::inSlot(m, n), qint64(0));
     QCOMPARE(notes().filter("started").size(), 1);
+    std::unique_ptr<ManagerEndWatch> ends;
+    if (way == kAtOnce)
+        ends = std::make_unique<ManagerEndWatch>(m.window());
 
-    endInstanceThree(m, way);
+    endInstanceThree(m, way, console);
+    if (way == kAtOnce)
+        QVERIFY2(RecordedImmediateEnd::code() == 0, "the manager did not end at once");
     // It still answers, brought forward from here; a console killed would
     // never run again after the kill was sent.
     QVERIFY(ConsoleWindowLink::Raise(QStringLiteral("127.0.0.2"), n, console, StepWaitMs));
@@ -731,6 +776,10 @@ void TestConsoleLaunch::consoleEndedAtOnce()
     QFETCH(bool, stopped);
     ManagerWindow m(NoTuningScreen);
     LaunchedConsoles consoles(m.env(), ORVI_CONSOLE_PROGRAM);
+    // What the instance's engine answers, as the demo engine does: it outlives
+    // the station, whose engine answers the manager's polls on a thread of its
+    // own until the station has stopped.
+    DemoStation demo;
     auto station = m.openStation("127.0.0.2", 1);
     QVERIFY(station);
     std::unique_ptr<StationStandin> other;
@@ -739,8 +788,6 @@ void TestConsoleLaunch::consoleEndedAtOnce()
         QVERIFY(other);
         QTRY_VERIFY(m.tileFor(QStringLiteral("127.0.0.3")));
     }
-    // The instance's engine answers the console as the demo engine does.
-    DemoStation demo;
     EngineStandin *engine = station->engine(1);
     engine->setResponder([&demo](const QByteArray &command) { return demo.respond(command); });
     QTRY_COMPARE(stateOf(0), QStringLiteral("Online"));
