@@ -436,6 +436,11 @@ void NoteEndAtOnceUnlessHeld(qint64 pid, int pidfd)
 {
     if (pidfd < 0)
         return;
+    // A descriptor that cannot end its program notes nothing it could end.
+    if (!descriptorsGiven()) {
+        ::close(pidfd);
+        return;
+    }
     const Unheld program{pidfd, HeldMarks::Name(pid, pidfd)};
     const std::lock_guard<std::mutex> lock(heldLock());
     if (unheld().contains(pid))
