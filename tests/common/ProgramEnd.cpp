@@ -1,7 +1,16 @@
 #include "ProgramEnd.h"
 
+#include "TestRun.h"
+
 #include <QFile>
 #include <QProcess>
+
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#include <utility>
 
 void EndProgram(QProcess &process)
 {
@@ -37,4 +46,138 @@ bool CatchesSignal(qint64 pid, int signal)
         return ok && (caught >> (signal - 1)) & 1;
     }
     return false;
+}
+
+namespace {
+
+int pidfdOpen(qint64 pid)
+{
+    return int(::syscall(SYS_pidfd_open, pid_t(pid), 0u));
+}
+
+bool ended(int pidfd)
+{
+    pollfd end{pidfd, POLLIN, 0};
+    return ::poll(&end, 1, 0) != 0;
+}
+
+// The parent's id of the process `pid`, from its stat line; 0 when there is none.
+qint64 parentOf(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    const int close = line.lastIndexOf(')');
+    // ") S <ppid> ..."
+    const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+    return close > 0 && fields.size() > 1 ? fields.at(1).toLongLong() : 0;
+}
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(::strerror(error));
+}
+
+}
+
+HeldProgram::HeldProgram(const QProcess &process)
+{
+    if (process.state() != QProcess::Running) {
+        m_why = QStringLiteral("the program does not run (it has not started, or it has ended)");
+        return;
+    }
+    m_pid = process.processId();
+    if (m_pid <= 0) {
+        m_why = QStringLiteral("the program has no process id");
+        return;
+    }
+    m_pidfd = pidfdOpen(m_pid);
+    if (m_pidfd < 0) {
+        m_why = QStringLiteral("process %1 could not be held: %2").arg(m_pid).arg(systemError(errno));
+        return;
+    }
+    // Read while the descriptor says its process still runs: what was read is
+    // that process's own, a child of this one (Qt may have collected the
+    // program already, and its id gone to another).
+    const bool child = parentOf(m_pid) == qint64(::getpid());
+    if (!child || ended(m_pidfd)) {
+        ::close(m_pidfd);
+        m_pidfd = -1;
+        m_why = QStringLiteral("process %1 has ended").arg(m_pid);
+    }
+}
+
+HeldProgram::HeldProgram(qint64 pid, const QByteArray &mark) : m_pid(pid)
+{
+    if (pid <= 0) {
+        m_why = QStringLiteral("%1 is not the id of a program").arg(pid);
+        return;
+    }
+    if (mark.isEmpty()) {
+        m_why = QStringLiteral("no mark to know the program by");
+        return;
+    }
+    m_pidfd = pidfdOpen(pid);
+    if (m_pidfd < 0) {
+        m_why = QStringLiteral("process %1 could not be held: %2").arg(pid).arg(systemError(errno));
+        return;
+    }
+    if (!CarriesMark(long(pid), mark.toStdString()) || ended(m_pidfd)) {
+        ::close(m_pidfd);
+        m_pidfd = -1;
+        m_why = QStringLiteral("process %1 is not one this test started: it has ended, or its id is another "
+                               "program's")
+                    .arg(pid);
+    }
+}
+
+HeldProgram::~HeldProgram()
+{
+    if (m_pidfd >= 0)
+        ::close(m_pidfd);
+}
+
+HeldProgram::HeldProgram(HeldProgram &&other) noexcept
+    : m_pidfd(std::exchange(other.m_pidfd, -1)), m_pid(std::exchange(other.m_pid, 0)), m_why(std::move(other.m_why))
+{
+}
+
+HeldProgram &HeldProgram::operator=(HeldProgram &&other) noexcept
+{
+    if (this != &other) {
+        if (m_pidfd >= 0)
+            ::close(m_pidfd);
+        m_pidfd = std::exchange(other.m_pidfd, -1);
+        m_pid = std::exchange(other.m_pid, 0);
+        m_why = std::move(other.m_why);
+    }
+    return *this;
+}
+
+bool HeldProgram::hasEnded() const
+{
+    return m_pidfd < 0 || ended(m_pidfd);
+}
+
+QString HeldProgram::signal(int number) const
+{
+    if (m_pidfd < 0)
+        return QStringLiteral("no program held: ") + m_why;
+    if (::syscall(SYS_pidfd_send_signal, m_pidfd, number, nullptr, 0u) == 0)
+        return QString();
+    return errno == ESRCH ? QStringLiteral("process %1 has ended").arg(m_pid)
+                          : QStringLiteral("process %1 took no signal: %2").arg(m_pid).arg(systemError(errno));
+}
+
+QByteArray HeldProgram::RunMark()
+{
+    const QByteArray token = qgetenv(TestRunVariable);
+    return token.isEmpty() ? QByteArray() : QByteArray(TestRunVariable) + '=' + token;
+}
+
+QString SignalProgram(const QProcess &process, int signal)
+{
+    const HeldProgram held(process);
+    return held.signal(signal);
 }
