@@ -33,6 +33,22 @@ char ProcessState(qint64 pid)
     return close > 0 && close + 2 < line.size() ? line.at(close + 2) : 0;
 }
 
+qint64 MainThreadCpuMs(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/task/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    const int close = line.lastIndexOf(')');
+    // After the name: the state, then from the 12th field on the user and the
+    // system time, in clock ticks.
+    const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+    if (close < 0 || fields.size() < 13)
+        return -1;
+    const long ticks = ::sysconf(_SC_CLK_TCK);
+    return (fields.at(11).toLongLong() + fields.at(12).toLongLong()) * 1000 / (ticks > 0 ? ticks : 100);
+}
+
 bool CatchesSignal(qint64 pid, int signal)
 {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));

@@ -14,6 +14,11 @@ void EndProgram(QProcess &process);
 // there is no such process, neither running nor waiting to be collected.
 char ProcessState(qint64 pid);
 
+// The time the main thread of the process `pid` (its window's thread) has
+// spent on the processor, in milliseconds; -1 when there is no such process.
+// Growing while the thread neither sleeps nor waits: it is busy.
+qint64 MainThreadCpuMs(qint64 pid);
+
 // Whether the process `pid` takes `signal` with a handler of its own, as the
 // system shows its disposition: until its start-up has come that far, the
 // system's default handling ends it outright.

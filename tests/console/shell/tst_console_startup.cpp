@@ -425,7 +425,14 @@ private slots:
         // and the program takes the system's requests once its event loop runs,
         // where it builds the phonebook.
         QTRY_VERIFY_WITH_TIMEOUT(engine.count("43") == 1 && engine.count("42") >= 2, 20000);
-        QTRY_VERIFY(CatchesSignal(console.processId(), SIGTERM));
+        const qint64 pid = console.processId();
+        QTRY_VERIFY(CatchesSignal(pid, SIGTERM));
+        // The requests come once the window's thread is in the build: one that
+        // came before the event loop's first round would be taken before the
+        // build, the window free. Showing the window takes its thread a small
+        // part of what the build takes on the processor.
+        const qint64 shown = MainThreadCpuMs(pid);
+        QTRY_VERIFY2(MainThreadCpuMs(pid) >= shown + 300, "the window's thread did not get busy");
         QCOMPARE(console.requestToEnd(), QString());
         QTest::qWait(500);   // the second request typed half a second after the first
         console.endsAtOnceOnASecondRequest();
