@@ -2,8 +2,10 @@
 
 #include "TestRun.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 
 #include <cerrno>
 #include <cstring>
@@ -139,7 +141,16 @@ HeldProgram::HeldProgram(qint64 pid, const QByteArray &mark) : m_pid(pid)
         m_why = QStringLiteral("process %1 could not be held: %2").arg(pid).arg(systemError(errno));
         return;
     }
-    if (!CarriesMark(long(pid), mark.toStdString()) || ended(m_pidfd)) {
+    // A program in the middle of its start (its exec) shows no environment for
+    // a moment.
+    int carries = MarkOf(long(pid), mark.toStdString());
+    QElapsedTimer starting;
+    starting.start();
+    while (carries == -1 && !ended(m_pidfd) && starting.elapsed() < 2000) {
+        QThread::msleep(1);
+        carries = MarkOf(long(pid), mark.toStdString());
+    }
+    if (carries != 1 || ended(m_pidfd)) {
         ::close(m_pidfd);
         m_pidfd = -1;
         m_why = QStringLiteral("process %1 is not one this test started: it has ended, or its id is another "

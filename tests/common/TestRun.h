@@ -13,18 +13,20 @@
 // test started is told from any other by it.
 constexpr char TestRunVariable[] = "ORVI_TEST_RUN";
 
-// Whether the environment the process `pid` was started with holds the entry
-// `mark` ("NAME=value"), whole. False for one that has ended (a process waiting
-// to be collected has none left) or cannot be read. Plain system calls only:
-// the watch uses it in a copy of the test forked before anything else ran.
-inline bool CarriesMark(long pid, const std::string &mark)
+// What the environment the process `pid` was started with says of the entry
+// `mark` ("NAME=value"): 1 it holds it whole, 0 it does not, -1 nothing can be
+// read (the process has ended, or waits to be collected, or is in the middle
+// of an exec, between its old program and its new one; a kernel thread has
+// none). Plain system calls only: the watch uses it in a copy of the test
+// forked before anything else ran.
+inline int MarkOf(long pid, const std::string &mark)
 {
     if (pid <= 0 || mark.empty())
-        return false;
+        return -1;
     const std::string path = "/proc/" + std::to_string(pid) + "/environ";
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return -1;
     std::string environment;
     char chunk[4096];
     for (;;) {
@@ -34,12 +36,14 @@ inline bool CarriesMark(long pid, const std::string &mark)
         environment.append(chunk, size_t(got));
     }
     ::close(fd);
+    if (environment.empty())
+        return -1;
     for (size_t at = 0; at < environment.size();) {
         const size_t end = environment.find('\0', at);
         const size_t length = (end == std::string::npos ? environment.size() : end) - at;
         if (length == mark.size() && environment.compare(at, length, mark) == 0)
-            return true;
+            return 1;
         at += length + 1;
     }
-    return false;
+    return 0;
 }

@@ -32,9 +32,12 @@
 namespace {
 
 // How long the watcher goes on finding processes of the run, at most: one that
-// takes no kill at once (held by the system in a write) is tried again.
+// takes no kill at once (held by the system in a write) is tried again. It ends
+// after two rounds apart that found none: a program in the middle of its start
+// (its exec) shows no environment for a moment.
 constexpr int Rounds = 500;
 constexpr useconds_t RoundGap = 20000;
+constexpr useconds_t QuietGap = 100000;
 
 // Kills every process carrying `mark` but this one; returns what it ended, as
 // "name (id)".
@@ -43,6 +46,7 @@ std::vector<std::string> endMarked(const std::string &mark)
     std::vector<std::string> ended;
     std::vector<long> endedIds;
     const pid_t self = ::getpid();
+    int quietRounds = 0;
     for (int round = 0; round < Rounds; ++round) {
         bool found = false;
         DIR *proc = ::opendir("/proc");
@@ -57,7 +61,7 @@ std::vector<std::string> endMarked(const std::string &mark)
             // after the read is not the one killed.
             const int pidfd = int(::syscall(SYS_pidfd_open, pid_t(pid), 0u));
             const bool noDescriptors = pidfd < 0 && errno == ENOSYS;
-            if (CarriesMark(pid, mark)) {
+            if (MarkOf(pid, mark) == 1) {
                 found = true;
                 if (pidfd >= 0)
                     ::syscall(SYS_pidfd_send_signal, pidfd, SIGKILL, nullptr, 0u);
@@ -82,9 +86,10 @@ std::vector<std::string> endMarked(const std::string &mark)
                 ::close(pidfd);
         }
         ::closedir(proc);
-        if (!found)
+        quietRounds = found ? 0 : quietRounds + 1;
+        if (quietRounds == 2)
             break;
-        ::usleep(RoundGap);
+        ::usleep(found ? RoundGap : QuietGap);
     }
     return ended;
 }
