@@ -129,11 +129,12 @@ web_bin=build/tools/web/orvi-web-standin
 # login page's account requests are answered. The console reads its hosts from a
 # configuration of this run, not from the user's own. The stand-ins write what
 # they are asked into build/run/*.log, not into this terminal. The demo station
-# keeps what the console told it (Options, contacts) in build/run/ from run to run.
+# keeps what the console told it (Options, contacts) in build/run/ from run to run;
+# a call placed rings for a moment before the callee takes it, as a real one does.
 start_standins() {
   mkdir -p "$run_dir/web/ORVIUpgrade"
   "$engine_bin" --demo --address 127.0.0.1 --port "$port" --state "$run_dir/engine-state.json" \
-    > "$run_dir/engine.log" &
+    --ring 2500 > "$run_dir/engine.log" &
   standin=$!
   "$web_bin" --port "$web_port" --dir "$run_dir/web" > "$run_dir/web.log" &
   web=$!

@@ -1,6 +1,8 @@
 #include "ProcessControl.h"
 
 #include "BlockingWait.h"
+#include "HeldMarks.h"
+#include "OwnChildren.h"
 #include "QuitSignals.h"
 
 #include <QHash>
@@ -74,6 +76,20 @@ bool hasEnded(int pidfd)
 // Through the system calls themselves: the C library's declarations of them
 // are not C++-ready everywhere.
 int pidfdOpen(qint64 pid) { return int(::syscall(SYS_pidfd_open, pid_t(pid), 0u)); }
+
+// Whether the system gives process descriptors (an older kernel, or a sandbox,
+// may not): without them a start is held as a child that only this process
+// collects (OwnChildren).
+bool descriptorsGiven()
+{
+    static const bool given = [] {
+        const int own = pidfdOpen(::getpid());
+        if (own >= 0)
+            ::close(own);
+        return own >= 0;
+    }();
+    return given;
+}
 
 void kill(int pidfd)
 {
@@ -176,6 +192,9 @@ int holdAndRelease(qint64 pid, const QProcess *process, int ours)
         const std::lock_guard<std::mutex> lock(heldLock());
         held().insert(process, pidfd);
     }
+    // Marked held by this process before it runs: another manager leaves it to
+    // this one.
+    HeldMarks::Take(pid, pidfd);
     // One under way already may have ended the programs held before this one
     // was: this one is ended rather than let run.
     if (QuitSignals::AtOnceUnderWay()) {
@@ -185,6 +204,7 @@ int holdAndRelease(qint64 pid, const QProcess *process, int ours)
     const char go = 'g';
     if (::send(ours, &go, 1, MSG_NOSIGNAL) == 1)
         return pidfd;
+    HeldMarks::Drop(pid);
     const std::lock_guard<std::mutex> lock(heldLock());
     held().remove(process);
     ::close(pidfd);
@@ -214,6 +234,8 @@ namespace ProcessControl {
 
 qint64 Launch(const QString &program, const QStringList &arguments, QString *error)
 {
+    if (!descriptorsGiven())
+        return OwnChildren::Start(program, arguments, error, g_afterFork.load());
     int gate[2] = {-1, -1};
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gate) != 0) {
         if (error)
@@ -247,8 +269,11 @@ qint64 Launch(const QString &program, const QStringList &arguments, QString *err
     }
     QObject::connect(process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), process, [pid, process] {
         passOn(process, true);
-        if (launched().value(pid) == process)
+        // Ended here, its mark went with it; else it goes now.
+        if (launched().value(pid) == process) {
             launched().remove(pid);
+            HeldMarks::Drop(pid);
+        }
         ending().remove(process);
         releaseHold(process);
         process->deleteLater();
@@ -263,8 +288,10 @@ qint64 Launch(const QString &program, const QStringList &arguments, QString *err
                  : process->state() == QProcess::NotRunning       ? process->errorString()
                                                                   : QStringLiteral("not started in time");
     if (process->state() == QProcess::NotRunning) {
-        if (launched().value(pid) == process)
+        if (launched().value(pid) == process) {
             launched().remove(pid);
+            HeldMarks::Drop(pid);
+        }
         ending().remove(process);
         releaseHold(process);
         delete process;
@@ -279,13 +306,26 @@ qint64 Launch(const QString &program, const QStringList &arguments, QString *err
 
 void SetAfterForkForTests(void (*hold)()) { g_afterFork = hold; }
 
-bool Adopt(qint64 pid, int pidfd)
+Adoption Adopt(qint64 pid, int pidfd)
 {
-    if (pid <= 0 || pidfd < 0)
-        return false;
-    if (hasEnded(pidfd)) {
+    if (pid <= 0 || pidfd < 0) {
+        if (pidfd >= 0)
+            ::close(pidfd);
+        return Adoption::Ended;
+    }
+    // Already this process's (started here, or taken over before).
+    if (IsLaunchedAndRunning(pid)) {
         ::close(pidfd);
-        return false;
+        return Adoption::Adopted;
+    }
+    // Its mark first: once it is this process's, a holder that let it go as it
+    // ended the program leaves nothing running to take over.
+    const HeldMarks::Taking mark = HeldMarks::Take(pid, pidfd);
+    if (mark != HeldMarks::Taking::Taken || hasEnded(pidfd)) {
+        if (mark == HeldMarks::Taking::Taken)
+            HeldMarks::Drop(pid);
+        ::close(pidfd);
+        return mark == HeldMarks::Taking::HeldElsewhere ? Adoption::HeldElsewhere : Adoption::Ended;
     }
     {
         const std::lock_guard<std::mutex> lock(heldLock());
@@ -297,20 +337,25 @@ bool Adopt(qint64 pid, int pidfd)
     // was: this one ends with them.
     if (QuitSignals::AtOnceUnderWay())
         kill(pidfd);
-    return true;
+    return Adoption::Adopted;
 }
 
 bool IsLaunchedAndRunning(qint64 pid)
 {
     if (QProcess *process = launched().value(pid))
         return process->state() == QProcess::Running && !seenToEnd(process);
-    const std::lock_guard<std::mutex> lock(heldLock());
-    const int pidfd = adopted().value(pid, -1);
-    if (pidfd < 0)
-        return false;
-    if (!hasEnded(pidfd))
+    if (OwnChildren::IsRunning(pid))
         return true;
-    ::close(adopted().take(pid));
+    {
+        const std::lock_guard<std::mutex> lock(heldLock());
+        const int pidfd = adopted().value(pid, -1);
+        if (pidfd < 0)
+            return false;
+        if (!hasEnded(pidfd))
+            return true;
+        ::close(adopted().take(pid));
+    }
+    HeldMarks::Drop(pid);
     return false;
 }
 
@@ -319,15 +364,21 @@ bool EndLaunched(qint64 pid)
     // Also one still starting: it is ours from its fork on.
     QProcess *process = launched().value(pid);
     if (!process) {
-        const std::lock_guard<std::mutex> lock(heldLock());
-        const int pidfd = adopted().value(pid, -1);
-        if (pidfd < 0)
-            return false;
-        // Its parent collects it; its descriptor is no longer needed.
-        const bool running = !hasEnded(pidfd);
-        if (running)
-            kill(pidfd);
-        ::close(adopted().take(pid));
+        if (OwnChildren::End(pid))
+            return true;
+        bool running = false;
+        {
+            const std::lock_guard<std::mutex> lock(heldLock());
+            const int pidfd = adopted().value(pid, -1);
+            if (pidfd < 0)
+                return false;
+            // Its parent collects it; its descriptor is no longer needed.
+            running = !hasEnded(pidfd);
+            if (running)
+                kill(pidfd);
+            ::close(adopted().take(pid));
+        }
+        HeldMarks::Drop(pid);
         return running;
     }
     if (process->state() == QProcess::NotRunning || seenToEnd(process))
@@ -337,6 +388,7 @@ bool EndLaunched(qint64 pid)
     // it; the event loop collects it, and its id is not ours to end any more.
     launched().remove(pid);
     ending().insert(process);
+    HeldMarks::Drop(pid);
     const std::lock_guard<std::mutex> lock(heldLock());
     if (const int pidfd = held().value(process, -1); pidfd >= 0)
         kill(pidfd);
@@ -345,6 +397,7 @@ bool EndLaunched(qint64 pid)
 
 void EndAllLaunched()
 {
+    OwnChildren::EndAll();
     const std::lock_guard<std::mutex> lock(heldLock());
     for (const int pidfd : std::as_const(held()))
         kill(pidfd);

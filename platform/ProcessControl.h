@@ -12,6 +12,14 @@
 // and its id has gone to another program. Ending goes through that descriptor,
 // and works only on programs this process started that have not been seen to
 // end: an id that has since been reused by another program is never touched.
+// Where the system gives no process descriptors (an older kernel, a sandbox),
+// a started program is a child that only this process collects, whose id is
+// its own until then (OwnChildren); a program not started here cannot be
+// taken over then.
+//
+// Every program held here is marked so (HeldMarks) until it ends or is ended:
+// another process leaves a program that a running process holds to that
+// process, and may take over one whose holder has gone.
 namespace ProcessControl {
 
 // Starts `program` with `arguments`; its process id, or 0 when it could not start
@@ -30,12 +38,19 @@ qint64 Launch(const QString &program, const QStringList &arguments, QString *err
 void SetAfterForkForTests(void (*hold)());
 
 // Takes over the running program of `pid` that this process did not start (a
-// console an earlier manager started), held by `pidfd`, a process descriptor
-// of that very program, which it now owns: from then on it is this process's to
+// console another manager started, and left running as it went), held by
+// `pidfd`, a process descriptor of that very program, which it now owns (and
+// closes when the program is not taken): from then on it is this process's to
 // end as a started one is (EndLaunched, EndAllLaunched), and an end at once
-// under way as it is taken over ends it. False when that program has ended
-// meanwhile (the descriptor is then closed). GUI thread.
-bool Adopt(qint64 pid, int pidfd);
+// under way as it is taken over ends it. A program that another running
+// process holds (the manager that started it, or took it over) stays that
+// process's. GUI thread.
+enum class Adoption {
+    Adopted,         // this process's now (or already)
+    HeldElsewhere,   // a running process holds it, or whether one does cannot be told
+    Ended,           // it has ended meanwhile
+};
+Adoption Adopt(qint64 pid, int pidfd);
 
 // True while the program of `pid` was started by Launch, or taken over by
 // Adopt, and has not ended. GUI thread.

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <system_error>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <thread>
@@ -127,10 +128,11 @@ bool onGuiThread()
 }
 
 // Carries out an end at once: hands the GUI thread its part (its waits look every
-// few milliseconds, its event loop at once), carries out the part that needs no
-// window itself meanwhile, and ends the process once both are done, or once the
-// bound has passed: a GUI thread busy or held where nobody looks does not keep
-// the process, nor does it keep back what this thread does.
+// few milliseconds, its event loop at once), has the part that needs no window
+// carried out meanwhile by a thread of its own, and ends the process once both
+// are done, or once the bound has passed: neither part keeps the process (a GUI
+// thread busy or held where nobody looks, a part without the window held in a
+// call that does not return), nor does one keep back what the other does.
 void atOnceThread(int fd)
 {
     for (;;) {
@@ -146,13 +148,30 @@ void atOnceThread(int fd)
         const bool pastLoop = g_state.load() & PastLoop;
         if (QCoreApplication *app = pastLoop ? nullptr : QCoreApplication::instance())
             QMetaObject::invokeMethod(app, [] { QuitSignals::EndAtOnceIfAsked(); }, Qt::QueuedConnection);
-        if (g_owed.withoutWindow)
-            g_owed.withoutWindow();
-        if (g_windowPart && !pastLoop) {
-            while (!(g_state.load() & WindowDone) && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::atomic<bool> withoutWindowDone{!g_owed.withoutWindow};
+        std::thread withoutWindow;
+        if (g_owed.withoutWindow) {
+            try {
+                withoutWindow = std::thread([&withoutWindowDone] {
+                    g_owed.withoutWindow();
+                    withoutWindowDone = true;
+                });
+            } catch (const std::system_error &) {
+                // No thread to be had: carried out here, the bound then holding
+                // only for the GUI thread's part.
+                g_owed.withoutWindow();
+                withoutWindowDone = true;
+            }
         }
+        const bool windowPart = g_windowPart && !pastLoop;
+        while (!(withoutWindowDone && (!windowPart || (g_state.load() & WindowDone)))
+               && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         endProcess();
+        // Reached only when the end is recorded instead (tests): the program goes
+        // on, and the next end at once finds this one's part over.
+        if (withoutWindow.joinable())
+            withoutWindow.join();
     }
 }
 

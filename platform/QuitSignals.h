@@ -6,7 +6,8 @@
 // signal. A second request that comes before the GUI thread has taken the first
 // (it waits where no event loop runs), or while an AtOnce lives, ends the process
 // at once: without waiting for anything, but with what the end owes that needs
-// no answer (`Owed`) done first, within AtOnceMs whatever the GUI thread does.
+// no answer (`Owed`) done first, within AtOnceMs whatever either part of it
+// does. A further request while it is under way adds nothing: the bound holds.
 // Install once a QCoreApplication exists; one handler at a time.
 namespace QuitSignals {
 
@@ -29,7 +30,8 @@ struct Owed {
     // program killed): run by a thread of the signal layer's own as the end at
     // once begins, whether the GUI thread is busy, waits where nobody looks or
     // takes its part at once. It must be safe beside the GUI thread, take no lock
-    // that thread may hold across a wait, and end well within AtOnceMs.
+    // that thread may hold across a wait, and end well within AtOnceMs: one that
+    // has not ended by then is not waited for, the process ends at the bound.
     std::function<void()> withoutWindow;
     // What needs the GUI thread's objects (files of what it holds): run there,
     // from inside whatever wait it was held in (see EndAtOnceIfAsked) or from its

@@ -100,8 +100,11 @@ Found RaiseAny(const QString &station, int instance, const std::function<bool(qi
         if (qint64(peer.pid) != pid || peer.uid != ::getuid())
             return found;
         pidfd = int(::syscall(SYS_pidfd_open, pid_t(pid), 0u));
+        // Without process descriptors it is not held, but still the one that
+        // answered: it comes forward all the same, and none starts beside it.
+        const bool gone = pidfd < 0 && errno == ESRCH;
         pollfd still[2] = {{int(socket.socketDescriptor()), POLLRDHUP, 0}, {pidfd, POLLIN, 0}};
-        if (pidfd < 0 || ::poll(still, 2, 0) != 0) {
+        if (gone || (pidfd >= 0 && ::poll(still, 2, 0) != 0)) {
             if (pidfd >= 0)
                 ::close(pidfd);
             found.kind = Found::Nobody;
@@ -120,6 +123,38 @@ Found RaiseAny(const QString &station, int instance, const std::function<bool(qi
     found.kind = Found::Raised;
     found.pidfd = pidfd;
     return found;
+}
+
+Held Serving(const QString &station, int instance, const std::function<bool(qint64 pid)> &wanted)
+{
+    Held held;
+    const QByteArray path = QFile::encodeName(SocketName(station, instance));
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    if (path.isEmpty() || size_t(path.size()) >= sizeof(address.sun_path))
+        return held;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()) + 1);
+    const int connection = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (connection < 0)
+        return held;
+    // The system takes the connection for a console that listens, whether or
+    // not it answers, and tells who made the socket listen.
+    ucred peer {};
+    socklen_t size = sizeof(peer);
+    if (::connect(connection, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0
+        && ::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.pid > 0
+        && peer.uid == ::getuid() && wanted(qint64(peer.pid))) {
+        // Opened while the console still holds the connection: the id was not
+        // yet free for another program.
+        const int pidfd = int(::syscall(SYS_pidfd_open, peer.pid, 0u));
+        pollfd still[2] = {{connection, POLLRDHUP, 0}, {pidfd, POLLIN, 0}};
+        if (pidfd >= 0 && ::poll(still, 2, 0) == 0)
+            held = Held{qint64(peer.pid), pidfd};
+        else if (pidfd >= 0)
+            ::close(pidfd);
+    }
+    ::close(connection);
+    return held;
 }
 
 bool Raise(const QString &station, int instance, qint64 pid, int timeoutMs)

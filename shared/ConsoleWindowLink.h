@@ -42,7 +42,7 @@ struct Found
     // serves the socket, when it could be told.
     qint64 pid = 0;
     // Raised, when asked for: a process descriptor (pidfd) of that very console,
-    // the caller's to close; -1 otherwise.
+    // the caller's to close; -1 otherwise, also where the system gives none.
     int pidfd = -1;
 };
 
@@ -52,9 +52,25 @@ struct Found
 // whole exchange within `timeoutMs`. With `hold`, a console is taken only when
 // it runs under this user and a descriptor of its process could be opened
 // while it still held the connection, so that the descriptor names that console
-// and no program that took its id later.
+// and no program that took its id later; where the system gives no process
+// descriptors, such a console is raised all the same, with none.
 Found RaiseAny(const QString &station, int instance, const std::function<bool(qint64 pid)> &wanted, int timeoutMs,
                bool hold = false);
+
+// A console held by its process descriptor (pidfd), the caller's to close; pid
+// 0 and -1 for none.
+struct Held
+{
+    qint64 pid = 0;
+    int pidfd = -1;
+};
+
+// Manager side: the program that serves the socket of the station's
+// `instance`, told nothing and asked nothing (it may be stopped or hung), held
+// when it runs under this user, `wanted` takes its id and a descriptor of its
+// process could be opened while it still held the connection. Nothing is
+// waited for: a socket that takes no connection at once gives none.
+Held Serving(const QString &station, int instance, const std::function<bool(qint64 pid)> &wanted);
 
 }
 

@@ -24,6 +24,9 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -131,25 +134,44 @@ void CReportRecorder::CopyWavHeader(unsigned char out[44]) const
 }
 
 namespace {
-// Why the recording's file cannot be made, empty when it can: a new one is
-// created, an older one is replaced (removed, as its folder allows, else
-// written over from the start). The file itself is left as it was.
-QString FileRefusal(const QString &path, bool exists)
+// Whether this thread may override the owners of files (CAP_FOWNER), as the
+// superuser may: it removes any entry of a folder it may write.
+bool MayOverrideOwners()
 {
-    // As the console's own rights stand (not those of the user it was started by).
-    const QFileInfo file(path);
-    if (exists && !file.isDir()
-        && ::faccessat(AT_FDCWD, QFile::encodeName(file.absolutePath()).constData(), W_OK | X_OK, AT_EACCESS) == 0)
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+    return ::syscall(SYS_capget, &header, data) == 0
+           && (data[CAP_FOWNER / 32].effective & (1u << (CAP_FOWNER % 32))) != 0;
+}
+
+// Why the recording's file cannot be made, empty when it can. The file is made
+// anew by the recording, never written through a link nor over another file: an
+// older entry of its name (a file, a link, wherever it points) is removed first,
+// which its folder must allow. In a folder with the sticky bit (a shared one,
+// such as /tmp) only the entry's owner, the folder's owner and a user who may
+// override owners remove an entry. Nothing here changes the older entry.
+QString FileRefusal(const QString &path, const struct stat *older)
+{
+    if (older) {
+        if (S_ISDIR(older->st_mode))
+            return qt_error_string(EISDIR);
+        // As the console's own rights stand (not those of the user it was started by).
+        const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+        struct stat shared;
+        if (::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0
+            || ::stat(folder.constData(), &shared) != 0)
+            return qt_error_string(errno);
+        const uid_t self = ::geteuid();
+        if ((shared.st_mode & S_ISVTX) && older->st_uid != self && shared.st_uid != self && !MayOverrideOwners())
+            return QStringLiteral("it is another user's, in a folder where only its owner may replace it");
         return QString();
-    // The probe never creates anything a link points to: a name that is there
-    // (a link whose target is missing too) is only opened, a new one is made
-    // only where no entry of that name exists.
+    }
+    // A new one is made where no entry of that name exists, and goes again.
     QFile probe(path);
-    if (!probe.open(QIODevice::WriteOnly | (exists ? QIODevice::Append | QIODevice::ExistingOnly : QIODevice::NewOnly)))
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return probe.errorString();
     probe.close();
-    if (!exists)
-        QFile::remove(path);
+    QFile::remove(path);
     return QString();
 }
 }
@@ -161,12 +183,13 @@ bool CReportRecorder::Record(int deviceIndex, const QString &path, bool mp3)
     // What can be known without opening the device is checked while a
     // recording still running goes on: a report that cannot start for it
     // costs that recording nothing.
-    // A symbolic link whose target is missing is an older entry of that name
-    // all the same: it is replaced as an older file is, and nothing is made
+    // A symbolic link (its target there or not) is an older entry of that name
+    // all the same: it is replaced as an older file is, and nothing is written
     // where it points.
-    const QFileInfo chosen(path);
-    const bool fileExisted = chosen.exists() || chosen.isSymLink();
-    if (const QString why = FileRefusal(path, fileExisted); !why.isEmpty()) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat older;
+    const bool fileExisted = ::lstat(name.constData(), &older) == 0;
+    if (const QString why = FileRefusal(path, fileExisted ? &older : nullptr); !why.isEmpty()) {
         Fail(QStringLiteral("The report cannot be recorded: the file %1 cannot be written (%2).").arg(path, why));
         return false;
     }
@@ -198,6 +221,9 @@ bool CReportRecorder::Record(int deviceIndex, const QString &path, bool mp3)
     m_headerWritten = false;
     m_ended = false;
     m_stalled = false;
+    // Nothing of this report is recorded yet: an earlier report's count would
+    // take a file that cannot be made at first for one that cannot be set back.
+    m_dataBytes = 0;
     {
         QMutexLocker lock(&m_failureLock);
         m_failure.clear();
@@ -217,9 +243,14 @@ bool CReportRecorder::Record(int deviceIndex, const QString &path, bool mp3)
         return fail(DeviceFailureText(
             QStringLiteral("The report cannot be recorded: the input device could not be started."), *stream));
     // An older file of that name goes only now that the report records: one
-    // that could not start leaves it as it was.
-    if (fileExisted)
-        QFile::remove(path);
+    // that could not start leaves it as it was. One that cannot go after all
+    // (another user's, put there meanwhile) is never written over: the report
+    // does not record.
+    if (fileExisted && ::unlink(name.constData()) != 0 && errno != ENOENT) {
+        const QString why = qt_error_string(errno);
+        stream->Stop();
+        return fail(QStringLiteral("The report cannot be recorded: the file %1 cannot be written (%2).").arg(path, why));
+    }
     m_stream = std::move(stream);
     m_running = true;
     m_thread = StartAudioThread([this] { RecordingThread(); });
@@ -242,9 +273,11 @@ void CReportRecorder::Stop()
         m_stream->Stop();
     m_stream.reset();
     // Patched while the file is still open: the sync that closes it takes the
-    // sizes along with the last packets.
-    if (!m_mp3 && !m_path.isEmpty())
-        PatchWavSizes(m_path);
+    // sizes along with the last packets. Only in the file the recording made:
+    // its name may lead elsewhere by now (a link put there before the first
+    // packet), and a file closed after a failure keeps what its header counts.
+    if (!m_mp3 && m_file)
+        PatchWavSizes(*m_file);
     CloseFile();
     if (!m_mp3)
         m_headerWritten = false;
@@ -273,11 +306,13 @@ void CReportRecorder::RecordingThread()
                                           "size of a WAV file. What was recorded is kept in it.")
                                .arg(m_path);
                 } else if (m_dataBytes == 0) {
-                    // Nothing recorded yet: no file is left behind meanwhile, and
-                    // the next packet tries again from the header on. Told once
-                    // for each such stretch, as below.
-                    CloseFile();
-                    QFile::remove(m_path);
+                    // Nothing recorded yet: no file is left behind meanwhile (only
+                    // one the recording made goes), and the next packet tries again
+                    // from the header on. Told once for each such stretch, as below.
+                    if (m_file) {
+                        CloseFile();
+                        QFile::remove(m_path);
+                    }
                     m_headerWritten = false;
                     if (!m_stalled)
                         text = QStringLiteral("The report %1 is not being recorded: its file cannot be written (%2). "
@@ -334,14 +369,23 @@ CReportRecorder::Appended CReportRecorder::AppendPacket(const float *data, quint
         FirstTwoChannels(pcm.data(), int(frames), channels, stereo.data());
 
     if (!m_file) {
-        auto *file = new QFile(m_path);
+        // The file is made here, anew: nothing is written through a link, nor
+        // into an entry put at the name since the older one went (another
+        // user's, in a folder others may write).
+        const int descriptor = ::open(QFile::encodeName(m_path).constData(),
+                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (descriptor < 0) {
+            m_writeError = qt_error_string(errno);
+            return Appended::Refused;
+        }
+        auto *file = new QFile;
         // Unbuffered: a write the disk refuses leaves nothing behind to be
         // written later, over what comes after it.
-        const auto mode = m_mp3 ? QIODevice::WriteOnly | QIODevice::Append
-                                : QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered;
-        if (!file->open(mode)) {
-            m_writeError = qt_error_string(errno);
+        if (!file->open(descriptor, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+            m_writeError = file->errorString();
+            ::close(descriptor);
             delete file;
+            QFile::remove(m_path);
             return Appended::Refused;
         }
         m_file = file;

@@ -23,7 +23,10 @@ class DurableWrites;
 // the device's format where the back-end knows it) is checked while a
 // recording still running goes on; the device is opened only once that
 // recording has been completed, as a device may take one stream at a time. An
-// older file of its name goes only once it records. A packet the file
+// older entry of its name (a file, a link) goes only once it records, and one
+// the console may not remove (another user's, in a folder with the sticky bit)
+// is refused with the rest. The file is made by the recording itself, never
+// written through a link nor over a file it did not make. A packet the file
 // does not take (a full disk, a folder gone) is lost and the next one tries
 // again: the file keeps what was recorded, whole (none is left behind while
 // nothing is); while its writes are refused the report is stalled (IsStalled:

@@ -138,11 +138,8 @@ void FillWavHeader(unsigned char header[44], int samplesPerSecond)
     qToLittleEndian<quint32>(0, header + 40);
 }
 
-bool PatchWavSizes(const QString &path)
+bool PatchWavSizes(QFileDevice &file)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
-        return false;
     const qint64 length = file.size();
     if (length < 44)
         return false;

@@ -2,6 +2,7 @@
 #include <QString>
 #include <QtGlobal>
 
+class QFileDevice;
 class QIODevice;
 
 // WAV report files: RIFF/WAVE with 16-bit PCM samples.
@@ -76,6 +77,7 @@ QString WavResultText(int code);
 // The 44-byte header of a recording at `samplesPerSecond` (RIFF size 36, data size 0).
 void FillWavHeader(unsigned char header[44], int samplesPerSecond);
 
-// Writes file length − 8 at offset 4 and file length − 44 at offset 40. False
-// when the file cannot be opened for update or is shorter than a header.
-bool PatchWavSizes(const QString &path);
+// Writes file length − 8 at offset 4 and file length − 44 at offset 40 of a
+// file open for writing. False when it cannot be written or is shorter than a
+// header.
+bool PatchWavSizes(QFileDevice &file);

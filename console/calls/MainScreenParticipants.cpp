@@ -166,14 +166,12 @@ void MainScreen::CallRecord()
     const bool wanted = button && button->isChecked();
     // The same command starts and stops: while a "58" the engine left
     // unanswered may still be carried out, another would undo it. The button
-    // goes back to what the console knows; once the engine answers again its
-    // call record decides, and "58" goes only if it still records otherwise.
-    if (LateAnswers.CallRecording != 0) {
+    // goes back to what the console knows; once the engine's call record tells
+    // what became of it, "58" goes only if it still records otherwise.
+    if (LateAnswers.CallRecording.exchange != 0) {
         if (button)
             button->setChecked(!wanted);
-        if (StillAwaitsEngine(LateAnswers.CallRecording, QStringLiteral("Call Recording")))
-            return;
-        const std::optional<bool> recording = SettleLateRecording();
+        const std::optional<bool> recording = SettleLateRecording(QStringLiteral("Call Recording"));
         if (!recording || !button || *recording == wanted || page != shownPage())
             return;
         button->setChecked(wanted);
@@ -184,7 +182,8 @@ void MainScreen::CallRecord()
     const QPointer<QToolButton> clicked = button;
     const EngineCommand::Result r = EngineCommand::Send(
         EngineCommand::ToggleCallRecording(), [this, page, clicked, wanted](const EngineCommand::Result &r) {
-            LateAnswers.CallRecording = r.unanswered ? r.exchange : 0;
+            LateAnswers.CallRecording = LateCommand();
+            LateAnswers.CallRecording.exchange = r.unanswered ? r.exchange : 0;
             LateAnswers.RecordingPage = r.unanswered ? page : nullptr;
             if (r.unanswered && clicked)
                 clicked->setChecked(!wanted);
@@ -199,19 +198,24 @@ void MainScreen::CallRecord()
     showRecording(page->m_pRecordButton, page->m_pRecordButton->isChecked());
 }
 
-std::optional<bool> MainScreen::SettleLateRecording()
+std::optional<bool> MainScreen::SettleLateRecording(const QString &pressed)
 {
-    const QPointer<CallPage> page = LateAnswers.RecordingPage;
-    LateAnswers.CallRecording = 0;
-    LateAnswers.RecordingPage = nullptr;
+    LateCommand &late = LateAnswers.CallRecording;
+    const bool byPress = !pressed.isEmpty();
     const EngineCommand::Result answer = EngineCommand::AskQuietly(EngineCommand::LoadCallPage().text);
+    if (byPress && StillAwaitsEngine(late.exchange, pressed))
+        return std::nullopt;
     std::optional<ConferenceRules::CallStateRecord> call;
     if (answer.accepted())
         call = ConferenceRules::ParseCallState(QString::fromLatin1(answer.reply).split(QLatin1Char('$')));
     if (!call) {
-        CMsgBox box("Information", LateNotKnownText("toggled the call recording", "Call Recording"));
+        if (LateNotKnown(late, byPress))
+            CMsgBox box("Information", LateNotKnownText("toggled the call recording", "Call Recording"));
         return std::nullopt;
     }
+    const QPointer<CallPage> page = LateAnswers.RecordingPage;
+    late = LateCommand();
+    LateAnswers.RecordingPage = nullptr;
     if (page && page->m_pRecordButton)
         showRecording(page->m_pRecordButton, call->recording);
     return call->recording;

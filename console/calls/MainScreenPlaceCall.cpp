@@ -46,7 +46,7 @@ bool MainScreen::SendPlaceCall(bool hostCall, const QString &target, bool holdsL
     }
     // The callers ask first; this holds for a call placed while a question of
     // theirs waited.
-    if (StillAwaitsEngine(LateAnswers.Call, QStringLiteral("Call")))
+    if (!LateCallSettled())
         return false;
     // Taken and left unanswered, the call is most likely placed once the engine
     // goes on: the screen follows the engine's call then (SettleLateCommands).
@@ -113,8 +113,9 @@ void MainScreen::PlaceCall(const QString &target, bool menuCall)
         CMsgBox box("Information", error);
         return;
     }
-    // A call the engine may still place is not asked for a second time.
-    if (StillAwaitsEngine(LateAnswers.Call, QStringLiteral("Call")))
+    // A call the engine may still place, or may have placed, is not asked for a
+    // second time.
+    if (!LateCallSettled())
         return;
     if (!FixedIpCallAllowed(target))
         return;
@@ -239,9 +240,9 @@ void MainScreen::StartOutgoingSingleCall()
         return;
     const friendsProfile contact = PhonebookContacts.at(chosen.ContactIndex);
 
-    // Asked before the hold question: a call the engine may still place is not
-    // asked for a second time.
-    if (StillAwaitsEngine(LateAnswers.Call, QStringLiteral("Call")))
+    // Asked before the hold question: a call the engine may still place, or
+    // may have placed, is not asked for a second time.
+    if (!LateCallSettled())
         return;
     if (!AskToHoldCurrentCall(engineState, CallMethod("StartOutgoingSingleCall"), 35048, 35060))
         return;

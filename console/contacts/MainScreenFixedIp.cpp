@@ -76,7 +76,7 @@ void MainScreen::OnAddFixedIP()
         return;
     // One the engine left unanswered may have been carried out: what it holds
     // decides before a second goes.
-    if (LateAnswers.AddFixedIp != 0) {
+    if (LateAnswers.AddFixedIp.exchange != 0) {
         if (!SettleLateContacts(QStringLiteral("Add Fix IP Contact")) || ActiveAddFixedIpDialog != dialog)
             return;
         // The engine holds the contact typed: the press has what it asked for.
@@ -91,7 +91,8 @@ void MainScreen::OnAddFixedIP()
     // on: the phonebook follows what it holds then (SettleLateContacts).
     const EngineCommand::Result result = EngineCommand::Send(
         EngineCommand::AddFixedIpContact(name, address, port, interfaceName), [&](const EngineCommand::Result &r) {
-            LateAnswers.AddFixedIp = r.unanswered ? r.exchange : 0;
+            LateAnswers.AddFixedIp = LateCommand();
+            LateAnswers.AddFixedIp.exchange = r.unanswered ? r.exchange : 0;
             LateAnswers.FixedIpSent = typed;
         });
     if (!result.accepted())
@@ -143,7 +144,7 @@ void MainScreen::OnDeleteMenu()
     // A Delete the engine left unanswered may have taken its row: what the
     // engine holds decides first, as the rows it numbers may have moved. The
     // contact chosen stays chosen, where it is still there.
-    if (LateAnswers.DeleteContact != 0) {
+    if (LateAnswers.DeleteContact.exchange != 0) {
         const friendsProfile chosen = PhonebookContacts[SelectedRow];
         if (!SettleLateContacts(QStringLiteral("Delete")))
             return;
@@ -164,7 +165,8 @@ void MainScreen::OnDeleteMenu()
     // phonebook follows what it holds then (SettleLateContacts).
     const EngineCommand::Result result =
         EngineCommand::Send(EngineCommand::DeleteContact(row), [&](const EngineCommand::Result &r) {
-            LateAnswers.DeleteContact = r.unanswered ? r.exchange : 0;
+            LateAnswers.DeleteContact = LateCommand();
+            LateAnswers.DeleteContact.exchange = r.unanswered ? r.exchange : 0;
             LateAnswers.ContactDeleted = contact;
         });
     if (!result.accepted())
@@ -195,18 +197,21 @@ void MainScreen::RemovePhonebookRow(int row)
 
 bool MainScreen::SettleLateContacts(const QString &pressed)
 {
-    const quint64 own = pressed == QLatin1String("Delete") ? LateAnswers.DeleteContact : LateAnswers.AddFixedIp;
-    // A LogOut read after them may have ended the sign-in whose phonebook the
-    // login data would show.
-    const bool signInKnown = LateAnswers.LogOut == 0;
+    LateCommand &add = LateAnswers.AddFixedIp;
+    LateCommand &removal = LateAnswers.DeleteContact;
+    const bool byPress = !pressed.isEmpty();
+    LateCommand &own = pressed == QLatin1String("Delete") ? removal : add;
+    // A LogOut read after one may have ended the sign-in whose phonebook the
+    // login data would show: nothing it shows settles that one.
+    auto readable = [this](const LateCommand &late) { return late.exchange != 0 && LateSignInKnown(late); };
     EngineCommand::Result answer;
-    if (signInKnown || !pressed.isEmpty())
+    if (byPress || readable(add) || readable(removal))
         answer = EngineCommand::AskQuietly("43");
-    if (!pressed.isEmpty() && StillAwaitsEngine(own, pressed))
+    if (byPress && StillAwaitsEngine(own.exchange, pressed))
         return false;
     const QStringList parts = EngineCommand::SplitLoginData(answer.reply);
     std::optional<LoginData::IdentityPart> identity;
-    if (signInKnown && answer.accepted() && EngineCommand::IsCompleteLoginData(parts))
+    if (answer.accepted() && EngineCommand::IsCompleteLoginData(parts))
         identity = LoginData::ParseIdentityPart(parts.at(0));
     const QList<FixedIpContact> fixedIp =
         identity ? LoginData::ParseFixedIpItems(identity->fixedIpItems) : QList<FixedIpContact>();
@@ -219,27 +224,29 @@ bool MainScreen::SettleLateContacts(const QString &pressed)
         return false;
     };
     const quint64 answered = EngineCommand::LastAnsweredExchange();
-    // True, and cleared, when the engine has answered an exchange after it.
-    auto settled = [answered](quint64 &exchange) {
-        if (exchange == 0 || answered <= exchange)
-            return false;
-        exchange = 0;
-        return true;
-    };
     QStringList untold;
-    if (settled(LateAnswers.AddFixedIp)) {
+    // True, and the mark cleared, when the engine has read it and its answer
+    // tells what became of it; otherwise the mark stays, said to be not known.
+    auto known = [&](LateCommand &late, const char *done, const char *command) {
+        if (late.exchange == 0 || answered <= late.exchange)
+            return false;
+        if (identity && LateSignInKnown(late)) {
+            late = LateCommand();
+            return true;
+        }
+        if (LateNotKnown(late, byPress && &late == &own))
+            untold << LateNotKnownText(done, command);
+        return false;
+    };
+    if (known(add, "added the fixed IP contact", "Add Fix IP Contact")) {
         const FixedIpContact sent = LateAnswers.FixedIpSent;
-        if (!identity)
-            untold << LateNotKnownText("added the fixed IP contact", "Add Fix IP Contact");
-        else if (fixedIp.contains(sent) && !holds(FixedIpContacts, sent.Address, sent.Port))
+        if (fixedIp.contains(sent) && !holds(FixedIpContacts, sent.Address, sent.Port))
             AddFixedIpRow(sent);
     }
-    if (settled(LateAnswers.DeleteContact)) {
+    if (known(removal, "deleted the contact", "Delete")) {
         const friendsProfile gone = LateAnswers.ContactDeleted;
         bool held = true;
-        if (!identity) {
-            untold << LateNotKnownText("deleted the contact", "Delete");
-        } else if (ContactRules::FixedIpIndexOf(FixedIpContacts, gone) >= 0) {
+        if (ContactRules::FixedIpIndexOf(FixedIpContacts, gone) >= 0) {
             held = holds(fixedIp, gone.Identity, gone.Port);
         } else {
             // The phonebook names a server contact by its id and the server's address.
@@ -256,5 +263,5 @@ bool MainScreen::SettleLateContacts(const QString &pressed)
     }
     for (const QString &text : untold)
         CMsgBox box("Information", text);
-    return untold.isEmpty();
+    return own.exchange == 0;
 }

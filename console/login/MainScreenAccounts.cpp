@@ -103,16 +103,21 @@ void MainScreen::AddServer()
         return;
     QComboBox *servers = g_MainForm.serverLocationCb;
     const QString name = form->qServerNameEdit->text();
+    const QByteArray typed = EngineCommand::AddServer(name, form->qServerPrimaryIPEdit->text(),
+                                                      form->qServerSecondaryIPEdit->text(),
+                                                      form->qServerTypeCB->currentIndex())
+                                 .text;
     // One the engine left unanswered may have been carried out: what it holds
     // decides before a second goes. A press with a field empty does nothing.
-    if (LateServerAdd != 0 && AccountSlots::AddServerFieldsGiven(*form)) {
-        const QString late = LateServerName;
+    if (LateServerAdd.exchange != 0 && AccountSlots::AddServerFieldsGiven(*form)) {
+        const QByteArray late = LateServerSent;
         if (!SettleLateServer(QStringLiteral("Add Server")) || g_MainForm.pAddServerForm != form)
             return;
-        // The engine holds the server this press names: the press has what it
-        // asked for, as if accepted now.
+        // The engine holds the server this press asks for, as typed now: the
+        // press has what it asked for, as if accepted now. A name the box holds
+        // with other addresses or another type is one that exists.
         const int entry = servers->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (name == late && entry >= 0) {
+        if (typed == late && entry >= 0) {
             servers->setCurrentIndex(entry);
             form->dialog->close();
             return;
@@ -120,9 +125,11 @@ void MainScreen::AddServer()
     }
     // Taken and left unanswered, the server may be added once the engine goes
     // on: the server box follows what it holds then (SettleLateServer).
-    AccountSlots::AddServer(*form, servers, [this, name](const EngineCommand::Result &r) {
-        LateServerAdd = r.unanswered ? r.exchange : 0;
+    AccountSlots::AddServer(*form, servers, [this, name, typed](const EngineCommand::Result &r) {
+        LateServerAdd = LateCommand();
+        LateServerAdd.exchange = r.unanswered ? r.exchange : 0;
         LateServerName = name;
+        LateServerSent = typed;
     });
 }
 
@@ -572,22 +579,35 @@ void MainScreen::OnEditPhonebookDialogCancel()
 
 bool MainScreen::SettleLateServer(const QString &pressed)
 {
-    if (LateServerAdd == 0)
+    LateCommand &late = LateServerAdd;
+    if (late.exchange == 0)
         return true;
-    const EngineCommand::Result answer = EngineCommand::AskQuietly("57");
-    if (!pressed.isEmpty() && StillAwaitsEngine(LateServerAdd, pressed))
-        return false;
-    if (EngineCommand::LastAnsweredExchange() <= LateServerAdd)
-        return false;
-    LateServerAdd = 0;
+    const bool byPress = !pressed.isEmpty();
     // Only the servers are read: the interface lists stay as the start-up
     // filled them.
-    const NetworkInterfaceReply held =
+    const EngineCommand::Result answer = EngineCommand::AskQuietly("57");
+    NetworkInterfaceReply held =
         answer.accepted() ? ParseNetworkInterfaceReply(answer.reply) : NetworkInterfaceReply();
+    // The servers end the reply, which has no end mark: one the engine cut
+    // short by closing, or that filled the room read for it, looks whole and
+    // may lack the name. A name missing counts only in a reply that a second
+    // one repeats and that left room to spare.
+    if (held.wellFormed && !held.servers.contains(LateServerName)) {
+        const EngineCommand::Result again = EngineCommand::AskQuietly("57");
+        if (!again.accepted() || again.reply != answer.reply
+            || answer.reply.size() >= EngineCommand::GetNetworkInterfaces().replySize)
+            held.wellFormed = false;
+    }
+    if (byPress && StillAwaitsEngine(late.exchange, pressed))
+        return false;
+    if (EngineCommand::LastAnsweredExchange() <= late.exchange)
+        return false;
     if (!held.wellFormed) {
-        CMsgBox box("Information", LateNotKnownText("added the server", "Add Server"));
+        if (LateNotKnown(late, byPress))
+            CMsgBox box("Information", LateNotKnownText("added the server", "Add Server"));
         return false;
     }
+    late = LateCommand();
     QComboBox *servers = g_MainForm.serverLocationCb;
     if (held.servers.contains(LateServerName)
         && servers->findText(LateServerName, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)

@@ -48,7 +48,7 @@ void stop(QTimer *timer)
 
 void MainScreen::LogOut()
 {
-    if (StillAwaitsEngine(LateAnswers.LogOut, QStringLiteral("LogOut")))
+    if (StillAwaitsEngine(LateAnswers.LogOut.exchange, QStringLiteral("LogOut")))
         return;
     // The engine signs out first; without its consent nothing is torn down.
     // One it took and did not answer may be carried out once it goes on, which
@@ -63,8 +63,10 @@ void MainScreen::LogOut()
         owed.emplace();
     const EngineCommand::Result result =
         EngineCommand::Send(EngineCommand::LogOut(), [this](const EngineCommand::Result &r) {
-            if (r.unanswered && LoginState == 1 && !ShutdownStarted)
-                LateAnswers.LogOut = r.exchange;
+            if (r.unanswered && LoginState == 1 && !ShutdownStarted) {
+                LateAnswers.LogOut = LateCommand();
+                LateAnswers.LogOut.exchange = r.exchange;
+            }
         });
     if (!result.accepted())
         return;
@@ -345,11 +347,9 @@ void MainScreen::Shutdown(bool throughCloseMessage)
 
 bool MainScreen::CallMayBeUp() const
 {
-    // The engine accepted a hang-up since the last call it reported or was
-    // sent: it ended them all, though the window may show them until the next
-    // poll. A second one could meet a call that began ringing meanwhile.
-    if (EngineCommand::HungUpSinceLastCall())
-        return false;
+    // Calls the window shows as open are hung up, also when the operator's own
+    // hang-up went a moment before and the poll has not shown them over yet: a
+    // call may have come on air since, and a second "31" ends nothing else.
     // The engine's call shown on a page of its own (a row's call) is as open as
     // a call line's: none is left running on the engine once the console is gone.
     // Nor is one the engine took and has not answered (it may place it yet),

@@ -271,7 +271,7 @@ void MainScreen::OnSettingsSave()
 
     // A Save the engine may still carry out is not sent a second time; the
     // dialog stays open on what the operator chose.
-    if (StillAwaitsEngine(LateAnswers.SettingsSave, QStringLiteral("Save Settings")))
+    if (StillAwaitsEngine(LateAnswers.SettingsSave.exchange, QStringLiteral("Save Settings")))
         return;
 
     // Nothing of a Save is in force before the engine has taken it: a refused
@@ -381,7 +381,8 @@ void MainScreen::OnSettingsSave()
     // Marked before its message shows: the engine may answer again while it is
     // on screen.
     auto mark = [this](const EngineCommand::Result &r) {
-        LateAnswers.SettingsSave = r.unanswered && LoginState == 1 ? r.exchange : 0;
+        LateAnswers.SettingsSave = LateCommand();
+        LateAnswers.SettingsSave.exchange = r.unanswered && LoginState == 1 ? r.exchange : 0;
     };
     const EngineCommand::Result result =
         EngineCommand::Send(EngineCommand::SaveSettings(sent, autoDial, allowed), mark);

@@ -13,8 +13,8 @@
 #include <QScopeGuard>
 #include <QThread>
 
-#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -57,8 +57,9 @@ std::atomic<quint64> g_lastAnswered{0};
 
 // What an end at once owes the engine, shared with the thread that sends it
 // beside the window's. Guarded by g_owedLock, which is held only to read or
-// change them, never across a wait.
-std::mutex g_owedLock;
+// change them, and by an exchange from taking its owed command to writing it:
+// never across a wait.
+std::timed_mutex g_owedLock;
 QByteArray g_owedUnsent;        // the owed command the GUI thread has under way, not sent yet
 bool g_endHangUpSent = false;   // the end's hang-up has gone
 
@@ -67,7 +68,8 @@ bool g_endHangUpSent = false;   // the end's hang-up has gone
 std::atomic<bool> g_engineReportsCall{false};
 std::atomic<quint64> g_callReportedAt{0};   // the exchange of the poll that reported the state
 std::atomic<quint64> g_callSent{0};         // the exchange of the last Call that may have gone
-std::atomic<quint64> g_hungUpAt{0};         // the exchange of the last hang-up the engine accepted
+// Tests only (SetBeforeWriteForTests).
+std::atomic<void (*)(const QByteArray &)> g_beforeWrite{nullptr};
 
 struct Entry {
     const char *key;      // whole text or code
@@ -182,7 +184,7 @@ void OpenLink()
     g_linkEnded = false;
     g_failuresToTrace = false;
     {
-        const std::lock_guard<std::mutex> lock(g_owedLock);
+        const std::lock_guard<std::timed_mutex> lock(g_owedLock);
         g_owedUnsent.clear();
         g_endHangUpSent = false;
     }
@@ -208,10 +210,9 @@ bool mayGo(bool owedByEnd)
 
 // The owed command the GUI thread has under way, taken for its own exchange to
 // send: false when the thread beside the window has sent it, or the end's
-// hang-up has gone another way.
+// hang-up has gone another way. The caller holds g_owedLock.
 bool takeOwed(const QByteArray &command)
 {
-    const std::lock_guard<std::mutex> lock(g_owedLock);
     if (g_owedUnsent != command)
         return false;
     g_owedUnsent.clear();
@@ -251,6 +252,11 @@ Result exchange(const QByteArray &command, int replySize, bool owedByEnd, bool o
     // The connect attempts may have lasted: the end may have been asked for
     // meanwhile. The engine then reads a connection closed without a request.
     const bool mayStillGo = mayGo(owedByEnd);
+    // An owed command is taken from the end at once only as it is written: one
+    // that comes between finds it being written and waits for that.
+    std::unique_lock<std::timed_mutex> owedWrite(g_owedLock, std::defer_lock);
+    if (owed && mayStillGo)
+        owedWrite.lock();
     if (!mayStillGo || (owed && !takeOwed(command))) {
         *sentBeside = mayStillGo;
         noCall();
@@ -259,7 +265,11 @@ Result exchange(const QByteArray &command, int replySize, bool owedByEnd, bool o
         return result;
     }
     result.exchange = number;
+    if (void (*hold)(const QByteArray &) = g_beforeWrite.load())
+        hold(command);
     server.Send(command.constData(), command.size());
+    if (owedWrite.owns_lock())
+        owedWrite.unlock();
     const int ack = server.ReceiveAck();
     // Only a byte tells that the engine reads its requests again: a connection
     // cut without one is also what an engine that ended leaves.
@@ -274,10 +284,6 @@ Result exchange(const QByteArray &command, int replySize, bool owedByEnd, bool o
         return result;
     }
     result.outcome = Outcome::Accepted;
-    // Under the engine's turn, as the poll notes its state: the numbers tell
-    // which of the two the engine met first.
-    if (command == Disconnect().text)
-        g_hungUpAt = number;
     if (replySize > 0) {
         // Only what arrived is kept, so the buffer need not be cleared first: the
         // status poll asks four times a second with room for 50 000 bytes.
@@ -337,24 +343,26 @@ void sendWithoutAnswer(const QByteArray &text, int connectMs)
 
 void setOwed(const QByteArray &command)
 {
-    const std::lock_guard<std::mutex> lock(g_owedLock);
+    const std::lock_guard<std::timed_mutex> lock(g_owedLock);
     g_owedUnsent = command;
 }
 
 void clearOwed(const QByteArray &command)
 {
-    const std::lock_guard<std::mutex> lock(g_owedLock);
+    const std::lock_guard<std::timed_mutex> lock(g_owedLock);
     if (g_owedUnsent == command)
         g_owedUnsent.clear();
 }
 
 }
 
+void SetBeforeWriteForTests(void (*hold)(const QByteArray &command)) { g_beforeWrite = hold; }
+
 void SendWithoutAnswer(const Command &command) { sendWithoutAnswer(command.text, kSendWithoutAnswerConnectMs); }
 
 bool TakeEndHangUp()
 {
-    const std::lock_guard<std::mutex> lock(g_owedLock);
+    const std::lock_guard<std::timed_mutex> lock(g_owedLock);
     return !std::exchange(g_endHangUpSent, true);
 }
 
@@ -365,14 +373,20 @@ void SendOwedWithoutWindow()
     const QDeadlineTimer within(kSendWithoutAnswerConnectMs);
     const QByteArray hangUp = Disconnect().text;
     QByteArray owed;
+    bool hangUpToo = false;
     {
-        const std::lock_guard<std::mutex> lock(g_owedLock);
+        // The window's exchange may be writing its owed command: that goes, and
+        // is not sent a second time.
+        std::unique_lock<std::timed_mutex> lock(g_owedLock, std::defer_lock);
+        if (!lock.try_lock_for(std::chrono::milliseconds(within.remainingTime())))
+            return;
         owed = std::exchange(g_owedUnsent, QByteArray());
         if (owed == hangUp && std::exchange(g_endHangUpSent, true))
             owed.clear();
+        hangUpToo = EngineCallMayBeUp() && !std::exchange(g_endHangUpSent, true);
     }
     sendWithoutAnswer(owed, int(within.remainingTime()));
-    if (EngineCallMayBeUp() && TakeEndHangUp())
+    if (hangUpToo)
         sendWithoutAnswer(hangUp, int(within.remainingTime()));
 }
 
@@ -384,22 +398,14 @@ void NoteEngineCall(quint64 exchange, bool underWay)
 
 bool EngineCallMayBeUp()
 {
-    const quint64 hungUpAt = g_hungUpAt;
     const quint64 reportedAt = g_callReportedAt;
-    return (g_engineReportsCall && reportedAt > hungUpAt) || g_callSent > std::max(reportedAt, hungUpAt);
-}
-
-bool HungUpSinceLastCall()
-{
-    const quint64 hungUpAt = g_hungUpAt;
-    return hungUpAt != 0 && !(g_engineReportsCall && g_callReportedAt > hungUpAt) && g_callSent <= hungUpAt;
+    return g_engineReportsCall || g_callSent > reportedAt;
 }
 
 void ForgetEngineCall()
 {
     g_engineReportsCall = false;
     g_callSent = 0;
-    g_hungUpAt = 0;
 }
 
 namespace {

@@ -130,6 +130,11 @@ Result AskQuietly(const QByteArray &text);
 // it when it goes on. Nothing once the link has ended; no message. Any thread.
 void SendWithoutAnswer(const Command &command);
 
+// Tests only: `hold` runs on an exchange's own thread once its command may go
+// (an owed one taken for it), right before the command is written: the moment
+// an end at once may meet. Null: nothing. Any thread.
+void SetBeforeWriteForTests(void (*hold)(const QByteArray &command));
+
 // The hang-up of the console's end goes once, whichever thread gets to it: the
 // end's own exchange ("31" under an OwedByEnd) or an end at once on either side
 // of the window. True to the first that asks since the link opened. Any thread.
@@ -139,7 +144,8 @@ bool TakeEndHangUp();
 // end owes the engine that needs no window, each once, within a short bound as
 // a whole. First the command the end owes that the window's thread has under way
 // and not sent yet (a LogOut chosen before the end asked, the end's hang-up:
-// whatever it waits for, the engine's turn or its connect), then the end's
+// whatever it waits for, the engine's turn or its connect; one the window's
+// exchange is writing goes from there and is waited for), then the end's
 // hang-up when the engine may have a call by what it reported last and the
 // Calls sent since (see EngineCallMayBeUp). Nothing once the link has ended.
 void SendOwedWithoutWindow();
@@ -149,14 +155,9 @@ void SendOwedWithoutWindow();
 void NoteEngineCall(quint64 exchange, bool underWay);
 // The engine's call as far as its own answers tell, read beside a window's
 // thread that may be busy: a call it reported last, or a Call sent to it that no
-// status poll it answered since has shown; neither counts from before a hang-up
-// the engine accepted. Any thread.
+// status poll it answered since has shown. A hang-up the engine accepted since
+// does not count it over: a call may have come on air after it. Any thread.
 bool EngineCallMayBeUp();
-// Whether the engine accepted a hang-up ("31", which ends every call it has)
-// and neither a status poll it answered since has reported a call nor a Call
-// has gone since: whatever the window still shows of the calls it ended (the
-// poll that shows them over may not have come yet), none is up. Any thread.
-bool HungUpSinceLastCall();
 // A sign-out leaves the engine's call as the console's to forget, as the status
 // display forgets it.
 void ForgetEngineCall();

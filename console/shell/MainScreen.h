@@ -461,18 +461,32 @@ public:
         int playlistRepeat = 0;
         QFont chatFont;
     };
-    // Commands the engine took and left unanswered within the limit (each the
-    // place of its exchange, 0 for none). An engine that answers a later
-    // exchange has read them, and may or may not have carried them out: the
-    // window then goes by what the engine's own answers show
-    // (SettleLateCommands), without sending them again.
+    // A command the engine took and left unanswered within the limit. It holds
+    // back the commands of its kind until what the engine is read to hold
+    // settles it: a press of its kind reads first, and sends nothing while the
+    // engine answers nothing or its answer tells nothing (LateNotKnown).
+    struct LateCommand {
+        quint64 exchange = 0;      // its exchange's place; 0: none to settle
+        quint64 readAfter = 0;     // the newest answer when a read of it last told nothing
+        bool notKnownSaid = false; // the status display has said that it is not known
+    };
+    // Commands the engine took and left unanswered within the limit. An engine
+    // that answers a later exchange has read them, and may or may not have
+    // carried them out: the window then goes by what the engine's own answers
+    // show (SettleLateCommands), without sending them again.
     struct LateEngineCommands {
-        quint64 LogOut = 0;          // "49": the sign-in may have gone
-        quint64 SettingsSave = 0;    // "16$": the engine may hold the settings sent
-        quint64 Call = 0;            // "12$": the engine's call is the one to show
+        // "49": the sign-in may have gone. The engine reports it nowhere: its
+        // outcome is never known, and from then on what the engine holds of
+        // this sign-in tells nothing of the commands it read before it
+        // (LateSignInKnown).
+        LateCommand LogOut;
+        LateCommand SettingsSave;    // "16$": the engine may hold the settings sent
+        // "12$": the engine's call is the one to show, once a status read after it tells.
+        quint64 Call = 0;
         bool CallHoldsLines = false; // the call asked the open lines to be held
         // The line START makes for its call, kept while that call is unanswered
-        // and until the engine's status after it shows whether it was placed.
+        // and until the engine's status after it shows whether it was placed
+        // and taken: through the callee's ringing.
         struct StartLine {
             quint64 exchange = 0;    // the Call's
             friendsProfile contact;
@@ -486,35 +500,60 @@ public:
         // The settings in force before that Save and those it took, for the
         // window to take should the engine show it carried the Save out.
         OptionsSettings SettingsBefore, SettingsTaken;
-        quint64 AddFixedIp = 0;      // "59$": the engine may hold a contact the phonebook lacks
+        LateCommand AddFixedIp;      // "59$": the engine may hold a contact the phonebook lacks
         FixedIpContact FixedIpSent;
-        quint64 DeleteContact = 0;   // "60$": the engine may have deleted a contact the phonebook shows
+        LateCommand DeleteContact;   // "60$": the engine may have deleted a contact the phonebook shows
         friendsProfile ContactDeleted;
-        quint64 CallRecording = 0;   // "58": the engine may have toggled the recording of that page's call
+        LateCommand CallRecording;   // "58": the engine may have toggled the recording of that page's call
         QPointer<CallPage> RecordingPage;
     };
     LateEngineCommands LateAnswers;
     // "61$", sent from the login page: the engine may hold a server the server
     // box lacks. Not of a sign-in, as the server box is not: the sign-in's
     // beginning and end leave it.
-    quint64 LateServerAdd = 0;
+    LateCommand LateServerAdd;
     QString LateServerName;
+    QByteArray LateServerSent;   // the command as it went
     // Run by the status display (GetStatus): true when it has ended the sign-in.
     bool SettleLateCommands();
+    // Whether the status display reads what the engine holds for `late` now:
+    // the engine has read it, and answered since a read of it last told
+    // nothing; no wait is open and the end has not begun.
+    bool LateReadDue(const LateCommand &late) const;
+    // A read of what the engine holds told nothing of `late`: the mark stays,
+    // and the next read waits for a newer answer of the engine. True when the
+    // console is to say that it is not known: at every press of its kind
+    // (`pressed`), which sends nothing; from the status display, once.
+    bool LateNotKnown(LateCommand &late, bool pressed);
+    // False when a LogOut the engine read after `late` may have ended the
+    // sign-in whose data would show what became of it.
+    bool LateSignInKnown(const LateCommand &late) const;
     // Put the window in step with what the engine holds after an "61$", or a
     // "59$" and "60$", it left unanswered, read from its answer to a question
     // ("57", "43"): the server box gains the server, the phonebook gains the
     // contact or loses the one deleted; where the answer tells nothing, the
     // console says that it is not known. Asked for by a press of the same kind
-    // (`pressed`, the name of its command), it first says so and returns false
-    // while the engine still answers nothing, and the press sends nothing.
+    // (`pressed`, the name of its command), it reads first and returns false,
+    // having said why, while the engine still answers nothing or its answer
+    // tells nothing: the press then sends nothing.
     bool SettleLateServer(const QString &pressed = QString());
     bool SettleLateContacts(const QString &pressed = QString());
     // After a "58" it left unanswered, the record button of its page shows
     // whether the engine records the call, as its call record ("14", field 39)
     // tells; that state, or nothing when the engine's answer tells nothing,
-    // which the console then says.
-    std::optional<bool> SettleLateRecording();
+    // which the console then says (or, to a press, that it still waits).
+    std::optional<bool> SettleLateRecording(const QString &pressed = QString());
+    // After an "16$" it left unanswered, the settings the engine holds (its
+    // login data) tell whether it carried the Save out; the console takes them
+    // if so, and says what it knows.
+    void SettleLateSettings();
+    // For a Call asked for while one the engine left unanswered is not settled
+    // by a status read after it: the engine's status, read now, decides. True
+    // when the call may be asked for: the engine has no call under way (the
+    // late one not placed, or over). False, having said why, while the engine
+    // answers nothing or its status cannot be read; false without a word while
+    // it has a call, which the status display shows as the late Call's.
+    bool LateCallSettled();
     // "It is not known whether the ORVI Engine has <done>: it answers again, but
     // the <command> it did not answer in time may or may not have been carried out."
     static QString LateNotKnownText(const char *done, const char *command);
@@ -865,7 +904,8 @@ public:
     // page and the single call's set-up.
     void OpenSingleCallLine(const friendsProfile &contact, int contactIndex, bool autoDialRunning);
     // A START the engine took late gets its line once the engine's status
-    // after it shows that call (`stateExchange`: the status's exchange).
+    // after it shows that call on call, also after it rang first
+    // (`stateExchange`: the status's exchange).
     void SettleLateCallLine(const QString &callState, quint64 stateExchange);
     // Runs a console-to-console text on a thread of its own (mode "lan").
     void StartPeerText(const QString &peer, const QString &text);

@@ -1,5 +1,6 @@
 #include "CMySQLConnect.h"
 
+#include "BlockingWait.h"
 #include "Config.h"
 #include "Registry.h"
 #include "Timings.h"
@@ -105,6 +106,9 @@ qint64 nowMs()
 // The user's action that runs statements on this thread now, innermost first.
 thread_local DatabaseAction *t_action = nullptr;
 
+// Between two connects of a settlement to a server that refused the first.
+constexpr qint64 kConnectAgainMs = 500;
+
 }
 
 DatabaseAction::DatabaseAction()
@@ -203,6 +207,16 @@ void watch(Call *call)
     }
 }
 
+}
+
+void CMySQLConnect::pause(qint64 ms)
+{
+    // A wait of the action's like its statements: it counts in the action's time,
+    // shows itself, and takes an end at once.
+    const qint64 started = nowMs();
+    BlockingWait::Pause(int(ms));
+    if (DatabaseAction *action = DatabaseAction::Current())
+        action->m_spentMs += nowMs() - started;
 }
 
 CMySQLConnect::CMySQLConnect()
@@ -448,6 +462,23 @@ bool CMySQLConnect::Query(const QString &statement, const QVariantList &values)
            != Outcome::Failed;
 }
 
+std::optional<bool> CMySQLConnect::InTransaction()
+{
+    std::optional<bool> open;
+    waited(this, [&open](CMySQLConnect *c) {
+        const Outcome outcome = c->run(QStringLiteral("DO 0"), QVariantList(), nullptr, 0, "Query");
+        // Failed, the object may be gone.
+        if (outcome == Outcome::Failed)
+            return outcome;
+        const QMutexLocker lock(&c->m_lock);
+        unsigned int status = 0;
+        if (c->m_handle && mariadb_get_infov(c->m_handle, MARIADB_CONNECTION_SERVER_STATUS, &status) == 0)
+            open = (status & SERVER_STATUS_IN_TRANS) != 0;
+        return outcome;
+    });
+    return open;
+}
+
 void CMySQLConnect::dropAfterFailure()
 {
     m_lastError = QStringLiteral("MySQL server has gone away: Closing the connection ");
@@ -634,14 +665,33 @@ bool CMySQLConnect::sessionOver(CMySQLConnect *(*connection)(), const QString &s
 {
     if (sessionLock.isEmpty())
         return false;
-    // Ended now, rather than whenever the server notices that its client is gone.
-    waited(connection(), [](CMySQLConnect *c) {
-        if (!c->m_enabled || c->outsideTransaction() || !c->ensureOpen())
-            return Outcome::Failed;
-        const QMutexLocker lock(&c->m_lock);
-        c->endLostSessions();
-        return Outcome::NoRows;
-    });
+    // A server that refuses the connect may be on its way back (restarted, its
+    // network restored): the connect is tried again, a pause apart, for as long
+    // as the action has time. One the server left unanswered for a connect's
+    // bound has used the action's time up.
+    const WaitSign::Span stretch;
+    const qint64 deadline = nowMs() + DatabaseAction::TimeLeft();
+    for (;;) {
+        bool unreached = false;
+        // Ended now, rather than whenever the server notices that its client is gone.
+        const Outcome reached = waited(connection(), [&unreached](CMySQLConnect *c) {
+            if (!c->m_enabled || c->outsideTransaction())
+                return Outcome::Failed;
+            if (!c->ensureOpen()) {
+                unreached = true;
+                return Outcome::Failed;
+            }
+            const QMutexLocker lock(&c->m_lock);
+            c->endLostSessions();
+            return Outcome::NoRows;
+        });
+        if (reached != Outcome::Failed)
+            break;
+        const qint64 left = std::min(deadline - nowMs(), DatabaseAction::TimeLeft());
+        if (!unreached || left <= 0)
+            return false;
+        pause(std::min<qint64>(kConnectAgainMs, left));
+    }
     QStringList taken;
     if (!connection()->SelectQuery(QStringLiteral("SELECT GET_LOCK(?, %1)").arg(seconds(Timings::DatabaseReply)),
                                    taken, 1, {sessionLock})

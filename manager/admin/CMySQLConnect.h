@@ -164,6 +164,10 @@ public:
                      const QVariantList &values = QVariantList());
     // A statement without a result set (INSERT, UPDATE, CREATE TABLE).
     bool Query(const QString &statement, const QVariantList &values = QVariantList());
+    // Whether this connection's session has a transaction open, as the server's
+    // status with its answer to a statement that changes nothing tells (a refused
+    // statement's answer carries none); empty when that statement failed.
+    std::optional<bool> InTransaction();
     // A change the statement makes on its own (UPDATE, INSERT), on the connection
     // `connection` gives (GetDBConnection or GetDBConnection2), inside the action
     // that runs it. A statement refused or never sent has changed nothing. One
@@ -232,8 +236,11 @@ private:
                                   const std::function<std::optional<bool>()> &inDatabase);
     // Ends the sessions of lost connections to the server of `connection()`
     // (endLostSessions), then waits, within the action's time, until the session
-    // that held `sessionLock` is over.
+    // that held `sessionLock` is over. A connect the server refuses is tried
+    // again within that time.
     static bool sessionOver(CMySQLConnect *(*connection)(), const QString &sessionLock);
+    // A pause inside the action on this thread, counted in its time.
+    static void pause(qint64 ms);
     // Closes the connection as one lost: its session, which the server may keep,
     // is ended at the next connect to this server.
     void loseConnection();

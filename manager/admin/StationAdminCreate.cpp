@@ -91,12 +91,13 @@ const char *const kStatusInsert = "INSERT INTO userstatus (username, status, dat
 // The station monitor's row of a new user, inside the creation's transaction. Its
 // refusal is not used: a row the monitor keeps for the ID (the account service may
 // leave it after a deletion) does not stop the creation. A lost connection still
-// does, at the next statement, and so does a refusal that took the whole
-// transaction back (a deadlock), after which the rows would go in one by one.
+// does, and so does a refusal that took the whole transaction back (a deadlock),
+// after which the rows would go in without the user's. Which of the two a refusal
+// was, the server's own status tells, on every server of the protocol.
 bool monitorRow(const QString &stationId, const QString &id, const QString &modified)
 {
     return run(QString::fromLatin1(kMonitorInsert), {stationId, id, modified})
-           || firstValue(QStringLiteral("SELECT @@in_transaction")) == QLatin1String("1");
+           || GetDBConnection()->InTransaction() == std::optional<bool>(true);
 }
 
 // Whether the database holds the user `id` as the creation whose random piece is

@@ -18,7 +18,9 @@ extern const char *const AcceptedText;    // what a readable header contains
 QByteArray Header();
 // The whole file for `records`, in their order.
 QByteArray Encode(const QList<QByteArray> &records);
-// Written through a save file, so an old file is never half overwritten.
+// Made whole beside the name and moved onto it, so an old file is never half
+// overwritten; whatever the name held (a link too) is replaced, never written
+// through. False, with the reason, when it was not written.
 bool Write(const QString &path, const QList<QByteArray> &records, QString *error = nullptr);
 
 // The records of a file: nothing when it is shorter than its header or its

@@ -50,6 +50,7 @@ bool ServerDialog::KillConsoleProcess(qint64 pid)
 void ServerDialog::EndStationConsoles(ServerInfo &station)
 {
     for (int n = 1; n <= InstanceSlots; ++n) {
+        EndConsoleLeftBehind(station.address, n);
         QString &slot = station.consoleSlots[size_t(n)];
         const QStringList parts = slot.split('$');
         if (parts.size() != 2)

@@ -64,7 +64,15 @@ public:
     bool KillConsoleProcess(qint64 pid);
     // The console slots of `station`: each slot of the form "<text>$<id>" ends
     // that console and is emptied, also when ending it fails; other slots stay.
+    // The consoles of the station's instances that managers now gone left
+    // running end as well (EndConsoleLeftBehind).
     void EndStationConsoles(ServerInfo &station);
+    // The console of the station's instance n that serves the instance's socket
+    // and that no running manager holds (its manager has gone without ending
+    // it) is this manager's wherever it ends the instance's console: it is
+    // ended as this manager's own are. One that a running manager holds stays
+    // that manager's.
+    void EndConsoleLeftBehind(const QString &address, int n);
 
     // Hooks without effect for the channel code.
     void OnRunningChannelRenamed(int row);
@@ -429,7 +437,8 @@ private:
     // Closes the visible statistics dialogs: all, or the one of instance n.
     void CloseStatisticsDialogs();
     void CloseStatisticsDialog(int n);
-    // Closes the statistics dialog of instance n and ends its console, if any.
+    // Closes the statistics dialog of instance n and ends its console, if any,
+    // also one a manager now gone left running.
     void EndInstanceConsole(ServerInfo &station, int n);
     // The selected station's record, or null.
     ServerInfo *SelectedStation();

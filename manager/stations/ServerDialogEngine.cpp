@@ -217,13 +217,15 @@ void ServerDialog::LaunchORVIReplica()
         }
         return;
     }
-    // The instance may have a console that this manager did not start (an
-    // earlier manager's, left running when that one was killed): two consoles
+    // The instance may have a console that this manager did not start (another
+    // manager's, or one left running when its manager was killed): two consoles
     // would drive one engine, and only one of them would show its call. The one
     // that answers on the socket of this station's instance and runs for it
-    // comes to the front instead, and from then on is the slot's console, held
-    // and ended as one started here. One that takes the connection and does not
-    // answer is said so, and none starts beside it.
+    // comes to the front instead. When no running manager holds it, it is the
+    // slot's console from then on, held and ended as one started here; one that
+    // a running manager holds stays that manager's, and nothing this one does
+    // ends it. One that takes the connection and does not answer is said so,
+    // and none starts beside it.
     const QString address = station->address;
     ConsoleWindowLink::Found found;
     WaitSign::runBlocking([&] {
@@ -247,9 +249,15 @@ void ServerDialog::LaunchORVIReplica()
     }
     QString &slot = station->consoleSlots[size_t(n)];
     if (found.kind == ConsoleWindowLink::Found::Raised) {
-        qInfo("Console of instance %d (process %lld, not started here) brought to the front", n, found.pid);
-        if (ProcessControl::Adopt(found.pid, found.pidfd))
+        const bool held = found.pidfd >= 0;
+        const ProcessControl::Adoption taken = ProcessControl::Adopt(found.pid, found.pidfd);
+        if (taken == ProcessControl::Adoption::Adopted)
             slot = "JUX$" + QString::number(found.pid);
+        qInfo("Console of instance %d (process %lld, not started here) brought to the front%s", n, found.pid,
+              taken == ProcessControl::Adoption::Adopted         ? ""
+              : taken == ProcessControl::Adoption::HeldElsewhere ? "; another manager holds it"
+              : held                                             ? "; it has ended since"
+                                                                 : "; it cannot be held here");
         return;
     }
     if (found.kind == ConsoleWindowLink::Found::Silent) {
@@ -270,6 +278,20 @@ void ServerDialog::LaunchORVIReplica()
         return;
     }
     slot = "JUX$" + QString::number(started);
+}
+
+void ServerDialog::EndConsoleLeftBehind(const QString &address, int n)
+{
+    const ConsoleWindowLink::Held found = ConsoleWindowLink::Serving(
+        address, n, [n, address](qint64 pid) { return ConsoleLaunch::RunsConsoleOf(pid, n, address); });
+    if (found.pidfd < 0)
+        return;
+    const bool own = IsProcessRunning(found.pid);
+    if (ProcessControl::Adopt(found.pid, found.pidfd) != ProcessControl::Adoption::Adopted)
+        return;
+    if (!own)
+        qInfo("Console of instance %d (process %lld), left running by a manager that has gone, ended", n, found.pid);
+    KillConsoleProcess(found.pid);
 }
 
 QTableWidget *ServerDialog::CreateLevelsDisplay(int row)

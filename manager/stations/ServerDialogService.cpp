@@ -220,6 +220,7 @@ void ServerDialog::RestoreORVIEngine()
 void ServerDialog::EndInstanceConsole(ServerInfo &station, int n)
 {
     CloseStatisticsDialog(n);
+    EndConsoleLeftBehind(station.address, n);
     // The slot keeps its text: the next "Config" finds the console gone.
     const QStringList slot = station.consoleSlots[size_t(n)].split('$');
     if (slot.size() == 2)

@@ -48,6 +48,7 @@ struct FakeAudioBackend::Device {
     bool grantsWantedRate = false;
     bool takesOneStream = false;
     bool heldElsewhere = false;
+    std::function<void()> onStart;
     int openStreams = 0;
     int startedStreams = 0;   // the streams holding the device
     int waitingOpens = 0;
@@ -112,6 +113,10 @@ public:
         ++m_device->startedStreams;
         m_started = true;
         m_device->fed.wakeAll();
+        const std::function<void()> started = m_device->onStart;
+        lock.unlock();
+        if (started)
+            started();
         return true;
     }
     void Stop() override
@@ -283,6 +288,14 @@ void FakeAudioBackend::SetStartFails(Flow flow, int index, bool fails)
     if (auto d = device(flow, index)) {
         QMutexLocker lock(&d->mutex);
         d->startFails = fails;
+    }
+}
+
+void FakeAudioBackend::SetOnStart(Flow flow, int index, std::function<void()> started)
+{
+    if (auto d = device(flow, index)) {
+        QMutexLocker lock(&d->mutex);
+        d->onStart = std::move(started);
     }
 }
 

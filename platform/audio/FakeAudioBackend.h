@@ -3,6 +3,8 @@
 
 #include <QList>
 
+#include <functional>
+
 #include <memory>
 
 namespace Audio {
@@ -40,6 +42,9 @@ public:
     void SetTakesOneStream(Flow flow, int index, bool one);
     // Another program holds the device: every open of a stream waits.
     void SetHeldElsewhere(Flow flow, int index, bool held);
+    // Runs `started` on the starting thread each time a stream of that endpoint
+    // has started: what happens elsewhere just then (a file changed meanwhile).
+    void SetOnStart(Flow flow, int index, std::function<void()> started);
 
     // Capture: appends interleaved samples (the endpoint's channel count each frame).
     void Feed(int index, const QVector<float> &samples);

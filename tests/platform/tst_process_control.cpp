@@ -1,13 +1,16 @@
 // Programs started by this process, and only those, can be ended by it, also
 // while they start; one it started outlives it when it goes without ending
 // them. The test's application is made as the manager's start makes it; the
-// manager that goes and its console are this test started again.
+// manager that goes and its console are this test started again. All of it
+// holds as well where the system gives no process descriptors (an older
+// kernel, a sandbox): this test runs again so.
 
 #include "ApplicationStart.h"
 #include "ProcessControl.h"
 #include "QuitSignals.h"
 
 #include "EndRequests.h"
+#include "NoProcessDescriptors.h"
 #include "ProgramEnd.h"
 
 #include <QApplication>
@@ -48,10 +51,15 @@ private slots:
     void endAtOnceDuringAStart();
     void endAtOnceAsAStartForks();
     void startedProgramOutlivesThisOne();
+    void withoutProcessDescriptors();
 };
 
 namespace {
 QStringList g_infos;
+
+// This test run again where the system gives no process descriptors.
+const char *const kWithoutDescriptors = "--without-process-descriptors";
+bool g_withoutDescriptors = false;
 
 // Started, and stopped (kill -STOP) when asked.
 qint64 launch(const QStringList &command, bool stopped)
@@ -252,16 +260,17 @@ void TestProcessControl::leavesOtherProcesses()
     foreign.kill();
     foreign.waitForFinished();
 
-    // A program that ended by itself is no longer ours to end, as soon as the
-    // system has collected it (Qt does, in its signal handler) and its id may
-    // go to another program: before the event loop has told of its end.
+    // A program that ended by itself is no longer ours to end, as soon as it
+    // has ended, also once the system has collected it (Qt does, in its signal
+    // handler) and its id may go to another program: before the event loop has
+    // told of its end.
     const qint64 done = ProcessControl::Launch(QStringLiteral("true"), {});
     QVERIFY(done > 0);
     QElapsedTimer collected;
     collected.start();
-    while (ProcessState(done) != 0 && collected.elapsed() < StepWaitMs)
+    while (ProcessState(done) != 0 && ProcessState(done) != 'Z' && collected.elapsed() < StepWaitMs)
         QThread::msleep(1);
-    QCOMPARE(ProcessState(done), char(0));
+    QVERIFY(ProcessState(done) == 0 || ProcessState(done) == 'Z');
     QVERIFY(!ProcessControl::IsLaunchedAndRunning(done));
     QVERIFY(!ProcessControl::EndLaunched(done));
 }
@@ -412,10 +421,11 @@ void TestProcessControl::startedProgramOutlivesThisOne()
         EndProgram(manager);
         HeldProgram(console).signal(SIGKILL);
     });
-    // "Process <id>: started", passed on by the manager.
+    // "Process <id>: started", passed on by the manager, among what else it says.
     QByteArray said;
     QTRY_VERIFY2((said += manager.readAllStandardOutput()).contains(": started\n"), said.constData());
-    const QByteArray line = said.left(said.indexOf(": started\n"));
+    const int started = said.indexOf(": started\n"), from = said.lastIndexOf('\n', started) + 1;
+    const QByteArray line = said.mid(from, started - from);
     console = line.mid(line.lastIndexOf(' ') + 1).toLongLong();
     QVERIFY2(line.startsWith("Process ") && console > 0, said.constData());
     manager.kill();
@@ -430,8 +440,37 @@ void TestProcessControl::startedProgramOutlivesThisOne()
     QVERIFY(!gone());
 }
 
+// The whole of this test again, where pidfd_open and pidfd_send_signal fail
+// with ENOSYS (for it and for all it starts): consoles still start, and are
+// held as safely.
+void TestProcessControl::withoutProcessDescriptors()
+{
+    if (g_withoutDescriptors)
+        QSKIP("this is that run");
+    QProcess run;
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QCoreApplication::applicationFilePath(), {kWithoutDescriptors});
+    const auto ended = qScopeGuard([&run] { EndProgram(run); });
+    QVERIFY(run.waitForStarted(StepWaitMs));
+    const bool finished = run.waitForFinished(4 * StepWaitMs);
+    const QByteArray said = run.readAll();
+    QVERIFY2(finished, said.constData());
+    QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, said.constData());
+    QVERIFY2(said.contains("Totals: ") && said.contains(" 0 failed"), said.constData());
+}
+
 int main(int argc, char **argv)
 {
+    if (argc > 1 && qstrcmp(argv[1], kWithoutDescriptors) == 0) {
+        if (!WithoutProcessDescriptors()) {
+            std::fputs("process descriptors could not be taken away\n", stderr);
+            return 3;
+        }
+        g_withoutDescriptors = true;
+        argv[1] = argv[0];
+        ++argv;
+        --argc;
+    }
     if (argc > 2 && qstrcmp(argv[1], kManagerPart) == 0)
         return managerPart(argc, argv);
     if (argc > 2 && qstrcmp(argv[1], kHeldStartPart) == 0)

@@ -159,28 +159,38 @@ private slots:
 
     // An end at once ends the process within its bound, however it comes (a
     // request of its own while the first waits to be taken; the program's own
-    // EndAtOnceNow, its end's question open) and whatever the GUI thread does
-    // meanwhile: busy past the bound where nothing looks, or held in its own
-    // part of what the end owes. What needs no window has been done by then,
-    // beside it.
+    // EndAtOnceNow, its end's question open) and whatever either part of it
+    // does meanwhile: the GUI thread busy past the bound where nothing looks,
+    // or held in its own part of what the end owes; the part without the
+    // window held past the bound. What needs no window has begun by then,
+    // beside the GUI thread.
     void endAtOnceWhateverTheGuiThreadDoes_data()
     {
         QTest::addColumn<bool>("byRequest");
-        QTest::newRow("a second request, the GUI thread busy") << true;
-        QTest::newRow("EndAtOnceNow, the GUI thread's part held") << false;
+        QTest::addColumn<bool>("withoutWindowHeld");
+        QTest::newRow("a second request, the GUI thread busy") << true << false;
+        QTest::newRow("EndAtOnceNow, the GUI thread's part held") << false << false;
+        QTest::newRow("a second request, the part without the window held") << true << true;
+        QTest::newRow("EndAtOnceNow, both parts held") << false << true;
     }
     void endAtOnceWhateverTheGuiThreadDoes()
     {
         QFETCH(bool, byRequest);
+        QFETCH(bool, withoutWindowHeld);
         const qint64 busyMs = 3 * QuitSignals::AtOnceMs;
         const std::thread::id gui = std::this_thread::get_id();
         std::atomic<qint64> withoutWindowAt{-1};
         std::atomic<bool> besideGui{false};
         qint64 windowPartAt = -1;
         qint64 begun = steadyMs();
-        QuitSignals::Install([] {}, {[&] {
+        // Held, it touches nothing of this test's once it has begun: it may
+        // outlast the test's look at the end.
+        QuitSignals::Install([] {}, {[&, withoutWindowHeld, busyMs] {
                                           besideGui = std::this_thread::get_id() != gui;
-                                          withoutWindowAt = steadyMs();
+                                          const qint64 at = steadyMs();
+                                          withoutWindowAt = at;
+                                          if (withoutWindowHeld)
+                                              busyUntil(at + busyMs);
                                       },
                                       [&] {
                                           windowPartAt = steadyMs();
@@ -196,7 +206,8 @@ private slots:
             begun = steadyMs();
             QuitSignals::EndAtOnceNow();
         }
-        QCOMPARE(g_immediate.load(), 0);
+        // (A part held past the bound and not cut there ends it only as it returns.)
+        QTRY_COMPARE_WITH_TIMEOUT(g_immediate.load(), 0, int(busyMs));
         const qint64 took = g_immediateAt - begun;
         QVERIFY2(took >= QuitSignals::AtOnceMs - 50 && took < QuitSignals::AtOnceMs + 400, qPrintable(QString::number(took)));
         QVERIFY(besideGui);

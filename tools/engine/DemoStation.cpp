@@ -131,21 +131,29 @@ EngineStandin::Response DemoStation::respond(const QByteArray &command)
                 m_callee = i;
         }
         m_ringing = false;
-        if (m_callee >= 0 && presenceLocked(m_callee, m_clock()) == 0) {
+        m_ringUntil = -1;
+        const qint64 ms = m_clock();
+        if (m_callee >= 0 && presenceLocked(m_callee, ms) == 0) {
             m_callee = -1;
             return EngineStandin::Response::accept("Participant Offline");
         }
         m_hostCall = args.value(0) == "1";
         m_calleeKey = id;
+        // The callee's side rings first, as set.
+        if (m_ringMs < 0) {
+            m_ringing = true;
+        } else if (m_ringMs > 0) {
+            m_ringUntil = ms + m_ringMs;
+            m_ringEndsAnswered = m_ringAnswered;
+        }
         return EngineStandin::Response::accept("Call Success");
     }
-    if (code == "31") {
+    if (code == "31" || code == "49") {
         m_callee = -1;
         m_ringing = false;
-    }
-    else if (code == "49") {
-        m_loggedIn = false;
-        m_callee = -1;
+        m_ringUntil = -1;
+        if (code == "49")
+            m_loggedIn = false;
     } else if (code == "24")
         m_presence = args.value(0).toInt();
     else if (code == "23")
@@ -221,7 +229,8 @@ QByteArray DemoStation::statusReply() const
                 presence << QStringList{contacts().at(i).id, QString::number(presenceLocked(i, ms)), "0"}.join('$');
         }
     }
-    const bool onCall = onCallLocked();
+    const Phase phase = phaseLocked(ms);
+    const bool onCall = phase == Phase::Up;
     QStringList levels;
     for (int i = 0; i < 5; ++i) {
         const double wave = qSin(ms / (700.0 + 170.0 * i) + i) * qSin(ms / 2300.0 + 2 * i);
@@ -229,7 +238,7 @@ QByteArray DemoStation::statusReply() const
         levels << QString::number(i == 0 || onCall ? level : 0);
     }
     const QString codec = kCodecs.at(m_codec);
-    const QString state = m_ringing ? "Alerting" : onCall ? "On Call" : "Idle";
+    const QString state = phase == Phase::Ringing ? "Alerting" : phase == Phase::Up ? "On Call" : "Idle";
     return latin1(QStringList{presence.isEmpty() ? "-1" : presence.join('#'), levels.join('$'), state,
                               onCall ? "Connected" : "", onCall ? codec : "", codec}
                       .join('+'));
@@ -298,12 +307,39 @@ void DemoStation::offerCall(const QString &id, bool asHost)
     m_calleeKey = id;
     m_hostCall = asHost;
     m_ringing = true;
+    m_ringUntil = -1;
 }
 
 void DemoStation::answerCall()
 {
     QMutexLocker lock(&m_lock);
     m_ringing = false;
+}
+
+void DemoStation::setRing(int ringMs, bool answered)
+{
+    QMutexLocker lock(&m_lock);
+    m_ringMs = ringMs;
+    m_ringAnswered = answered;
+}
+
+void DemoStation::endCall()
+{
+    QMutexLocker lock(&m_lock);
+    if (phaseLocked(m_clock()) != Phase::Ringing)
+        return;
+    m_callee = -1;
+    m_ringing = false;
+    m_ringUntil = -1;
+}
+
+DemoStation::Phase DemoStation::phaseLocked(qint64 ms) const
+{
+    if (m_callee == -1)
+        return Phase::None;
+    if (m_ringing || (m_ringUntil >= 0 && ms < m_ringUntil))
+        return Phase::Ringing;
+    return m_ringUntil >= 0 && !m_ringEndsAnswered ? Phase::None : Phase::Up;
 }
 
 QByteArray DemoStation::interfaces() const

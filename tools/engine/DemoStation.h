@@ -9,11 +9,12 @@
 
 // A plausible engine for trying the console by hand: an operator can log in,
 // sees a few contacts whose presence changes, moving levels, and can place and
-// end calls. Every command of the console's table is answered. What the console
-// tells it to keep (the settings list, the auto-dial and allowed-callers lists,
-// fixed-IP contacts added, contacts deleted, server entries added) lives in
-// memory and, with keepStateIn, also in a file that the next run takes back, as
-// a real station keeps it across restarts.
+// end calls (which ring first, when set so). Every command of the console's
+// table is answered. What the console tells it to keep (the settings list, the
+// auto-dial and allowed-callers lists, fixed-IP contacts added, contacts
+// deleted, server entries added) lives in memory and, with keepStateIn, also in
+// a file that the next run takes back, as a real station keeps it across
+// restarts.
 class DemoStation
 {
 public:
@@ -51,6 +52,13 @@ public:
     // here with `asHost`); "31" ends it.
     void offerCall(const QString &id, bool asHost = false);
     void answerCall();
+    // A call "12$" places rings ("Alerting") for `ringMs` before the callee
+    // takes it ("On Call"), or, with `answered` false, before it ends unanswered
+    // ("Idle"). A negative `ringMs` rings until answerCall() or endCall(). By
+    // default (0) the callee takes the call at once.
+    void setRing(int ringMs, bool answered = true);
+    // The ringing call ends untaken: the callee (or the caller) gave up.
+    void endCall();
 
 private:
     QByteArray loginDataLocked() const;
@@ -65,7 +73,9 @@ private:
     // False under "Local Login", where the console lists the fixed-IP contacts alone.
     bool serverContactsListedLocked() const;
     int presenceLocked(int contact, qint64 ms) const;
-    bool onCallLocked() const { return m_callee != -1 && !m_ringing; }
+    enum class Phase { None, Ringing, Up };
+    Phase phaseLocked(qint64 ms) const;
+    bool onCallLocked() const { return phaseLocked(m_clock()) == Phase::Up; }
     // Writes the kept state to the state file, when there is one.
     void saveStateLocked() const;
 
@@ -82,7 +92,11 @@ private:
     int m_callee = -1;                 // index in contacts(), -2 for a fixed-IP callee, -1 without a call
     QString m_calleeKey;               // the target of the last "12$"
     bool m_hostCall = true;            // the last "12$" called as host station
-    bool m_ringing = false;            // the callee's call rings and is not taken yet
+    bool m_ringing = false;            // the call rings until answerCall() or endCall()
+    qint64 m_ringUntil = -1;           // a placed call rings until then (clock ms); -1: it does not
+    bool m_ringEndsAnswered = true;    // and is taken then, else it ends
+    int m_ringMs = 0;                  // how a call "12$" places rings (setRing)
+    bool m_ringAnswered = true;
     QHash<QString, int> m_heldPresence;   // contacts whose presence stays put
     QStringList m_settings;            // the 64 positional values
     QStringList m_autoDial;

@@ -32,6 +32,7 @@ int main(int argc, char **argv)
     parser.addOption({"ack-one", "Acknowledge with one digit (\"1\", \"0\") instead of two (\"01\", \"00\")."});
     parser.addOption({"reply-gap", "Write each reply this many milliseconds after its acknowledgement.", "ms"});
     parser.addOption({"state", "With --demo: keep what the console tells the station in FILE across restarts.", "file"});
+    parser.addOption({"ring", "With --demo: a call placed rings this many milliseconds before the callee takes it.", "ms"});
     parser.process(app);
 
     EngineStandin engine;
@@ -40,6 +41,8 @@ int main(int argc, char **argv)
     if (parser.isSet("state") && !demo.keepStateIn(parser.value("state"), &stateError))
         std::fprintf(stderr, "orvi-engine-standin: %s holds no state to take back (%s); starting afresh\n",
                      qPrintable(parser.value("state")), qPrintable(stateError));
+    if (parser.isSet("ring"))
+        demo.setRing(qMax(0, parser.value("ring").toInt()));
     engine.setKeepOpen(parser.isSet("keep-open"));
     engine.setAckOne(parser.isSet("ack-one"));
     if (parser.isSet("reply-gap"))

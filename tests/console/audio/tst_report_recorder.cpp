@@ -4,6 +4,7 @@
 #include "AudioTestKit.h"
 #include "CPcmRingBuffer.h"
 #include "CReportRecorder.h"
+#include "OperatorFilePermissions.h"
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
 #include "Timings.h"
@@ -320,11 +321,24 @@ private slots:
 
     // A file that cannot be written from the first packet on leaves nothing
     // behind; the operator is told once, and the recording begins once the file
-    // takes audio.
+    // takes audio. So for every report of a run: what an earlier one recorded
+    // counts for nothing in the next.
+    void writeFailureFromTheStartLeavesNoFileUntilItTakesAudio_data()
+    {
+        QTest::addColumn<bool>("earlierReport");
+        QTest::newRow("the first report") << false;
+        QTest::newRow("a report after an earlier one") << true;
+    }
     void writeFailureFromTheStartLeavesNoFileUntilItTakesAudio()
     {
+        QFETCH(bool, earlierReport);
         FakeBackendScope fake;
         const int mic = fake.backend.AddEndpoint(Flow::Capture, "Mic", 44100, 2);
+        if (earlierReport) {
+            recordAll(fake, mic, Signal(4410, 2), path("earlier.wav"));
+            CReportRecorder::instance()->Stop();
+            QCOMPARE(QFileInfo(path("earlier.wav")).size(), qint64(44 + 4410 * 4));
+        }
         ScriptedDialogs dialogs;
         QDir(env.root()).mkdir("gone");
         const QString file = path("gone/report.wav");
@@ -339,6 +353,7 @@ private slots:
                                          + qt_error_string(ENOENT)
                                          + "). The recording begins as soon as the file takes audio.");
         QVERIFY(!QFile::exists(file));
+        QVERIFY(!CReportRecorder::instance()->HasEnded());
 
         QVERIFY(QDir(env.root()).mkdir("gone"));
         const QVector<float> taken = Signal(8820, 2);
@@ -349,6 +364,99 @@ private slots:
         QCOMPARE(U32At(bytes, 40), quint32(8820 * 4));
         QCOMPARE(bytes.mid(44), Samples(Expected(taken, 2)));
         QCOMPARE(dialogs.count(), 1);
+        QFile::remove(path("earlier.wav"));
+    }
+
+    // The report's file is made by the recording: a link put at its name after
+    // the older file went and before the first packet (in a folder others may
+    // write) is neither written through nor made a file where it points, and
+    // the report waits, as for a file that cannot be written, until the name is
+    // free. Stopped before any audio, nothing is patched through it either.
+    void nothingIsWrittenThroughALinkPutAtTheName_data()
+    {
+        QTest::addColumn<bool>("targetThere");   // the link leads to an existing file of the operator's
+        QTest::addColumn<bool>("audio");         // audio comes before the recording is stopped
+        QTest::newRow("a link to a file, audio comes") << true << true;
+        QTest::newRow("a link to no file, audio comes") << false << true;
+        QTest::newRow("a link to a file, stopped before any audio") << true << false;
+    }
+    void nothingIsWrittenThroughALinkPutAtTheName()
+    {
+        QFETCH(bool, targetThere);
+        QFETCH(bool, audio);
+        FakeBackendScope fake;
+        const int mic = fake.backend.AddEndpoint(Flow::Capture, "Mic", 44100, 2);
+        ScriptedDialogs dialogs;
+        const QString target = path("operators-own.wav");
+        const QByteArray own(100, 'o');   // longer than a header: sizes patched through the link would show
+        QFile::remove(target);
+        if (targetThere)
+            QVERIFY(Write(target, own));
+        const auto removeTarget = qScopeGuard([&] { QFile::remove(target); });
+        QVERIFY(Write(path(), QByteArray(5000, 'x')));   // the older report of that name
+        QVERIFY(CReportRecorder::instance()->Record(mic, path(), false));
+        QVERIFY(!QFileInfo::exists(path()));
+        QVERIFY(QFile::link(target, path()));
+
+        const auto targetAsItWas = [&] {
+            return Read(target) == (targetThere ? own : QByteArray()) && QFileInfo::exists(target) == targetThere;
+        };
+        if (audio) {
+            fake.backend.Feed(mic, Signal(4410, 2));
+            QTRY_VERIFY(dialogs.count() == 1 || !targetAsItWas());
+            QVERIFY2(targetAsItWas(), "the report was written where the link points");
+            QCOMPARE(dialogs.lastText(), "The report " + path() + " is not being recorded: its file cannot be written ("
+                                             + qt_error_string(EEXIST)
+                                             + "). The recording begins as soon as the file takes audio.");
+            QCOMPARE(QFileInfo(path()).symLinkTarget(), target);
+            // The link goes: the report is made in its place.
+            QVERIFY(QFile::remove(path()));
+            const QVector<float> taken = Signal(8820, 2);
+            fake.backend.Feed(mic, taken);
+            QTRY_COMPARE(QFileInfo(path()).size(), qint64(44 + 8820 * 4));
+            CReportRecorder::instance()->Stop();
+            QVERIFY(!QFileInfo(path()).isSymLink());
+            QCOMPARE(Read(path()).mid(44), Samples(Expected(taken, 2)));
+        } else {
+            CReportRecorder::instance()->Stop();
+            QCOMPARE(QFileInfo(path()).symLinkTarget(), target);
+        }
+        QVERIFY2(targetAsItWas(), "the report was written where the link points");
+        QCOMPARE(dialogs.count(), audio ? 1 : 0);
+    }
+
+    // An older file the check found removable that cannot be removed once the
+    // device has started (its folder closed meanwhile) is not written over: the
+    // report does not record, the operator is told why, and the file is as it was.
+    void olderFileThatCannotGoAfterAllIsKept()
+    {
+        FakeBackendScope fake;
+        const int mic = fake.backend.AddEndpoint(Flow::Capture, "Mic", 44100, 2);
+        ScriptedDialogs dialogs;
+        const QString folder = path("closing");
+        QVERIFY(QDir(env.root()).mkdir("closing"));
+        const QString file = folder + "/report.wav";
+        const QByteArray older(5000, 'o');
+        QVERIFY(Write(file, older));
+        const QFile::Permissions open = QFile::permissions(folder);
+        const auto reopen = qScopeGuard([&] {
+            QFile::setPermissions(folder, open);
+            QDir(folder).removeRecursively();
+        });
+        fake.backend.SetOnStart(Flow::Capture, mic, [&] {
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                              | QFile::ReadOther | QFile::ExeOther);
+        });
+        {
+            const OperatorFilePermissions asTheOperator;
+            QVERIFY(!CReportRecorder::instance()->Record(mic, file, false));
+        }
+        QCOMPARE(dialogs.count(), 1);
+        QCOMPARE(dialogs.lastText(), "The report cannot be recorded: the file " + file + " cannot be written ("
+                                         + qt_error_string(EACCES) + ").");
+        QVERIFY(!CReportRecorder::instance()->IsRecording());
+        QVERIFY(!fake.backend.IsStarted(Flow::Capture, mic));
+        QCOMPARE(Read(file), older);
     }
 
     // Once audio is recorded, a packet the file does not take (a full disk, a

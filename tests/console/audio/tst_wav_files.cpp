@@ -163,7 +163,11 @@ private slots:
         unsigned char header[44];
         FillWavHeader(header, 44100);
         const QString path = fixture(QByteArray(reinterpret_cast<char *>(header), 44) + QByteArray(samples * 2, 'x'));
-        QVERIFY(PatchWavSizes(path));
+        {
+            QFile open(path);
+            QVERIFY(open.open(QIODevice::ReadWrite));
+            QVERIFY(PatchWavSizes(open));
+        }
         const QByteArray file = Read(path);
         QCOMPARE(file.size(), 44 + 2 * samples);
         QCOMPARE(U32At(file, 4), quint32(file.size() - 8));
@@ -174,10 +178,12 @@ private slots:
     void patchLeavesWhatIsNoRecording()
     {
         const QString path = fixture("RIFF");
-        QVERIFY(!PatchWavSizes(path));
+        {
+            QFile open(path);
+            QVERIFY(open.open(QIODevice::ReadWrite));
+            QVERIFY(!PatchWavSizes(open));
+        }
         QCOMPARE(Read(path), QByteArray("RIFF"));
-        QVERIFY(!PatchWavSizes(env.root() + "/missing.wav"));
-        QVERIFY(!QFile::exists(env.root() + "/missing.wav"));
     }
 
     void sampleConversions_data()

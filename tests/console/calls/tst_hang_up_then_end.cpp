@@ -8,13 +8,16 @@
 #include <QElapsedTimer>
 
 #include <chrono>
+#include <optional>
 #include <csignal>
 #include <thread>
 
 // The operator hangs up and ends the console a moment later, before the status
-// poll has shown the call over: the engine, which ended every call at the
-// hang-up, is not told to hang up again (it could meet a call that began
-// ringing meanwhile), unless it has reported a call since.
+// poll has shown the call over: the window still shows calls open, and the end
+// hangs them up, although the engine ended every call at the operator's
+// hang-up. A call may have come on air at the engine since (answered there, or
+// ringing already), which only that second hang-up ends; it costs nothing
+// when none has.
 class TstHangUpThenEnd : public CallTest
 {
     Q_OBJECT
@@ -23,20 +26,27 @@ private slots:
     void endRightAfterTheHangUp_data()
     {
         QTest::addColumn<QString>("end");
-        QTest::addColumn<bool>("ringsMeanwhile");
+        QTest::addColumn<QString>("since");   // what the engine has after the operator's hang-up
         QTest::addColumn<int>("hangUps");
-        QTest::newRow("the close button") << "close" << false << 1;
-        QTest::newRow("a request of the system") << "signal" << false << 1;
-        QTest::newRow("a call ringing since, the close button") << "close" << true << 2;
+        QTest::newRow("no call since, the close button") << "close" << "" << 2;
+        QTest::newRow("a call on air since, the close button") << "close" << "On Call" << 2;
+        QTest::newRow("a call on air since, a request of the system") << "signal" << "On Call" << 2;
+        QTest::newRow("a call ringing since, the close button") << "close" << "Alerting" << 2;
         // A request of the system while the end waits for the status poll's
-        // exchange ends the console at once: what it owes the engine goes from
-        // beside the window, by the engine's own answers.
-        QTest::newRow("the close button, then a request of the system") << "at once" << false << 1;
+        // exchange ends the console at once: the hang-up the end owes goes from
+        // beside the window.
+        QTest::newRow("a call on air since, the close button, then a request of the system")
+            << "at once" << "On Call" << 2;
+        // Two requests while the window is busy, before it has taken the first,
+        // the status poll held by an engine that does not answer it since before
+        // the operator's hang-up: the end's hang-up goes from beside the window,
+        // by the call the engine reported last.
+        QTest::newRow("a call on air since, two requests while the window is busy") << "busy" << "On Call" << 2;
     }
     void endRightAfterTheHangUp()
     {
         QFETCH(QString, end);
-        QFETCH(bool, ringsMeanwhile);
+        QFETCH(QString, since);
         QFETCH(int, hangUps);
         QVERIFY(cb->signIn());
         ScriptedDialogs dialogs;
@@ -54,44 +64,84 @@ private slots:
             return cb->w->LastEngineCallState == QLatin1String("On Call") && cb->w->Calls.MirroredPage;
         }));
         cb->engine().clearLog();
+        // (The hang-up waits for the poll that does not come back, as long as
+        // an answer may take.)
+        std::optional<ShortReceiveLimit> shortLimit;
+        const auto answering = qScopeGuard([this] {
+            cb->engine().clearScripts();
+            cb->engine().endSilence();
+        });
+        EngineStandin::Response silent;
+        silent.silent = true;
+        if (end == "busy") {
+            shortLimit.emplace(500);
+            cb->engine().script("42", silent);
+            QTRY_VERIFY(!cb->sent("42").isEmpty());
+        }
         QTest::mouseClick(g_MainForm.disconnectTb, Qt::LeftButton);
         QCOMPARE(cb->sent("31").size(), 1);
-        if (ringsMeanwhile) {
+        // The moment: the window still shows the call the engine has ended.
+        QCOMPARE(cb->w->LastEngineCallState, QStringLiteral("On Call"));
+        QVERIFY(cb->w->CallsOpen());
+        if (since == "On Call") {
+            // Bob's call, answered at the engine before its next status.
+            cb->demo().offerCall("bob");
+            cb->demo().answerCall();
+            // Ends that let the window take the status poll's news first find
+            // it shown by then: a status asked for after the call came on air
+            // has been answered once a second one is asked for.
+            if (end == "signal" || end == "at once") {
+                const int asked = cb->sent("42").size();
+                QVERIFY(WaitForStep([this, asked] {
+                    return cb->sent("42").size() >= asked + 2
+                           && cb->w->LastEngineCallState == QLatin1String("On Call") && cb->w->CallsOpen();
+                }));
+            }
+        } else if (since == "Alerting") {
             QByteArray ringing = cb->demo().statusReply();
             QVERIFY(ringing.contains("Idle"));
             ringing.replace("Idle", "Alerting");
             cb->engine().script("42", EngineStandin::Response::accept(ringing));
             QVERIFY(WaitForStep([this] { return cb->w->LastEngineCallState == QLatin1String("Alerting"); }));
-        } else {
-            // The moment: the window still shows the call the engine has ended.
-            QCOMPARE(cb->w->LastEngineCallState, QStringLiteral("On Call"));
+        }
+        if (end == "busy") {
+            int hangUpsAtEnd = -1;
+            bool callLeftUp = true;
+            TwoEndRequests requests(SIGTERM, SIGTERM, TwoEndRequests::Apart, 0, {}, [&] {
+                if (cb->engineTookWhatWasSent())
+                    hangUpsAtEnd = cb->sent("31").size();
+                callLeftUp = !cb->demo().statusReply().contains("Idle");
+            }, true);
+            // The window's thread busy meanwhile: it takes neither request.
+            requests.join();
+            QCOMPARE(requests.codeAfterSecond(), 0);
+            QCOMPARE(hangUpsAtEnd, hangUps);
+            QVERIFY2(!callLeftUp, "the call that came on air after the hang-up is up");
+            return;
         }
         if (end == "at once") {
-            EngineStandin::Response silent;
-            silent.silent = true;
+            // The status poll's next exchange the engine takes and does not answer.
             cb->engine().script("42", silent);
             const int polls = cb->sent("42").size();
             QTRY_VERIFY(cb->sent("42").size() > polls);
-            const auto answering = qScopeGuard([this] {
-                cb->engine().clearScripts();
-                cb->engine().endSilence();
-            });
             TwoEndRequests request(SIGTERM, 0, 0, 10000, [this] { cb->engine().endSilence(); });
             QTest::mouseClick(g_MainForm.closeAppTb, Qt::LeftButton);
             QTRY_COMPARE(RecordedImmediateEnd::code().load(), 0);
-            QCOMPARE(cb->sent("31").size(), hangUps);
-            return;
-        }
-        if (end == "close") {
+        } else if (end == "close") {
             QTest::mouseClick(g_MainForm.closeAppTb, Qt::LeftButton);
         } else {
             QCOMPARE(::raise(SIGTERM), 0);
             QTRY_COMPARE(exits.size(), 1);
         }
-        QCOMPARE(exits, QList<int>{0});
+        if (end != "at once") {
+            QCOMPARE(exits, QList<int>{0});
+            QCOMPARE(RecordedImmediateEnd::code().load(), -1);
+            QVERIFY(dialogs.texts().isEmpty());
+        }
+        QVERIFY(cb->engineTookWhatWasSent());
         QCOMPARE(cb->sent("31").size(), hangUps);
-        QCOMPARE(RecordedImmediateEnd::code().load(), -1);
-        QVERIFY(dialogs.texts().isEmpty());
+        if (since == "On Call")
+            QVERIFY2(cb->demo().statusReply().contains("Idle"), "the call that came on air after the hang-up is up");
     }
 
     // The engine's status poll reports a call (ringing, or on air) and the

@@ -26,11 +26,16 @@ class TstLateCallLines : public CallTest
             cb->connectTo({"Bob Baker"});
     }
 
-    // The status display past a few answers of the engine after now.
+    // The status display past a few answers of the engine after now: the
+    // poll has had them (it polls faster here than the display shows), and
+    // the display's timer has come round since.
     bool pollsGoOn() const
     {
         const int polls = cb->engine().count("42");
-        return QTest::qWaitFor([&] { return cb->engine().count("42") > polls + 4; }, StepWaitMs);
+        if (!QTest::qWaitFor([&] { return cb->engine().count("42") > polls + 4; }, StepWaitMs))
+            return false;
+        QTest::qWait(2 * cb->w->GetStatusTimer->interval());
+        return true;
     }
 
 private slots:
@@ -78,34 +83,75 @@ private slots:
     // START for Bob while the engine is stopped (kill -STOP): the Call goes
     // unanswered. Carried out once the engine goes on, the call gets the line
     // START makes for a call taken in time: its tab, and its page, which the
-    // tab brings back once the phonebook is shown. Refused, no line is made.
+    // tab brings back once the phonebook is shown; also when Bob's set rings
+    // first, however long, once he takes the call. Refused, or ringing and
+    // then not taken, or another call taken meanwhile, no line is made, nor
+    // later for a call of Bob's the engine takes.
     void lateStartGetsItsCallLine_data()
     {
-        QTest::addColumn<bool>("refused");
-        QTest::newRow("carried out") << false;
-        QTest::newRow("refused") << true;
+        QTest::addColumn<QString>("engine");
+        QTest::newRow("carried out") << "taken";
+        QTest::newRow("refused") << "refused";
+        QTest::newRow("rings, then taken") << "rings, taken";
+        QTest::newRow("rings, not taken") << "rings, not taken";
+        QTest::newRow("rings, another call taken") << "rings, another call";
     }
     void lateStartGetsItsCallLine()
     {
-        QFETCH(bool, refused);
+        QFETCH(QString, engine);
+        const bool rings = engine.startsWith("rings");
         const ShortReceiveLimit shortLimit(1500);
         QVERIFY(cb->signIn());
         ScriptedDialogs dialogs;
         QVERIFY(cb->followEngineCall());
+        if (rings)
+            cb->demo().setRing(-1);
         cb->engine().clearLog();
         cb->engine().setPaused(true);
         cb->connectTo({"Bob Baker"});
         QCOMPARE(dialogs.texts(), QStringList{notAnswered()});
         QCOMPARE(cb->calls()->columnCount(), 0);
 
-        if (refused)
+        if (engine == "refused")
             cb->engine().script("12", EngineStandin::Response::refuse());
+        // The engine goes on: it carries out what it held, the Call first.
         cb->engine().setPaused(false);
-        if (refused) {
+        QVERIFY(QTest::qWaitFor([&] { return cb->engine().heldCommands().isEmpty(); }, StepWaitMs));
+        if (rings) {
+            // Nothing shows while Bob's set rings.
+            QTRY_COMPARE(cb->w->LastEngineCallState, QString("Alerting"));
             QVERIFY(pollsGoOn());
             QCOMPARE(cb->calls()->columnCount(), 0);
             QVERIFY(cb->callPages().isEmpty());
+            if (engine == "rings, not taken") {
+                cb->demo().endCall();
+            } else if (engine == "rings, another call") {
+                cb->demo().offerCall("carol");
+                cb->demo().answerCall();
+            } else {
+                cb->demo().answerCall();
+            }
+        }
+        if (engine != "taken" && engine != "rings, taken") {
+            if (engine == "rings, another call") {
+                // Carol's call shows on a page of its own.
+                QTRY_VERIFY(cb->w->Calls.MirroredPage);
+                QCOMPARE(cb->w->Calls.MirroredPage->m_ParticipantIndices, QList<int>{cb->row("Carol Cole")});
+            } else {
+                QTRY_COMPARE(cb->w->LastEngineCallState, QString("Idle"));
+                QVERIFY(pollsGoOn());
+                QVERIFY(cb->callPages().isEmpty());
+                // A call of Bob's the engine takes later is not START's.
+                cb->demo().offerCall("bob");
+                cb->demo().answerCall();
+                QTRY_VERIFY(cb->w->Calls.MirroredPage);
+                QCOMPARE(cb->w->Calls.MirroredPage->m_ParticipantIndices, QList<int>{cb->row("Bob Baker")});
+            }
+            QVERIFY(pollsGoOn());
+            QCOMPARE(cb->calls()->columnCount(), 0);
+            QCOMPARE(cb->callPages(), QList<CallPage *>{cb->w->Calls.MirroredPage.data()});
             QCOMPARE(dialogs.texts(), QStringList{notAnswered()});
+            QCOMPARE(cb->sent("12"), QList<QByteArray>{"12$2$bob"});
             return;
         }
         QTRY_COMPARE(cb->calls()->columnCount(), 1);
@@ -126,12 +172,102 @@ private slots:
         QCOMPARE(dialogs.texts(), QStringList{notAnswered()});
     }
 
+    // A Call left unanswered (the engine stopped) is settled by the engine's
+    // status after it. While no status can be read (the poll refused, or its
+    // reply cut short), a Call asked for again reads the status first, says
+    // that it is not known, and sends nothing: a second "12" could place a
+    // second call. Once a status tells, a call placed late shows as the
+    // engine's, and one refused is asked for anew.
+    void lateCallIsSettledByAStatusRead_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("refused");   // the Call, once the engine goes on
+        QTest::addColumn<QString>("read");   // what the status polls meet: refused, cut
+        QTest::newRow("carried out, status refused, START again") << "START" << false << "refused";
+        QTest::newRow("carried out, status cut, call button again") << "call button" << false << "cut";
+        QTest::newRow("refused, status refused, START again") << "START" << true << "refused";
+        QTest::newRow("refused, status cut, call button again") << "call button" << true << "cut";
+    }
+    void lateCallIsSettledByAStatusRead()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, refused);
+        QFETCH(QString, read);
+        const ShortReceiveLimit shortLimit(1500);
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        QVERIFY(cb->followEngineCall());
+        cb->engine().clearLog();
+        cb->engine().setPaused(true);
+        callBob(way);
+        QStringList said{notAnswered()};
+        QCOMPARE(dialogs.texts(), said);
+        QCOMPARE(cb->calls()->columnCount(), 0);
+
+        if (refused)
+            cb->engine().scriptOnce("12", EngineStandin::Response::refuse());
+        if (read == "refused") {
+            cb->engine().script("42", EngineStandin::Response::refuse());
+        } else {
+            const QByteArray whole = cb->demo().statusReply();
+            cb->engine().script("42", EngineStandin::Response::accept(whole.left(whole.indexOf('+') + 3)));
+        }
+        cb->engine().setPaused(false);
+        QTRY_COMPARE(cb->sent("12").size(), 1);
+        const int polls = cb->engine().count("42");
+        QTRY_VERIFY(cb->engine().count("42") > polls + 2);
+        // And a status display since, which finds no status after the Call.
+        QSignalSpy display(cb->w->GetStatusTimer, &QTimer::timeout);
+        QVERIFY(display.wait(StepWaitMs));
+        QVERIFY(!cb->w->Calls.MirroredPage);
+        QCOMPARE(dialogs.texts(), said);
+
+        callBob(way);
+        said << "It is not known whether the ORVI Engine has placed the call: it answers again, but the Call it did "
+                "not answer in time may or may not have been carried out.";
+        QCOMPARE(dialogs.texts(), said);
+        QCOMPARE(cb->sent("12"), QList<QByteArray>{"12$2$bob"});
+        QVERIFY(!cb->w->Calls.MirroredPage);
+
+        cb->engine().clearScripts();
+        QVERIFY(pollsGoOn());
+        if (refused) {
+            QVERIFY(!cb->w->Calls.MirroredPage);
+            callBob(way);
+        }
+        // The engine's call on a page of its own; START's has its call line.
+        QTRY_VERIFY(cb->w->Calls.MirroredPage);
+        CallPage *bob = cb->w->Calls.MirroredPage.data();
+        QTRY_COMPARE(CallBench::tile(bob, 0)->GetStatusLabel()->text(), QString("Connected"));
+        QTRY_COMPARE(cb->calls()->columnCount(), way == "START" ? 1 : 0);
+        QCOMPARE(cb->sent("12").size(), refused ? 2 : 1);
+        QCOMPARE(dialogs.texts(), said);
+    }
+
     // The record button while the engine is stopped: its "58" goes unanswered
     // and the button shows the state before the click; a second press sends
     // no second toggle, which would undo the first. Once the engine goes on it
-    // records the call, and the button says so, as its call record tells.
+    // records the call, or refuses the toggle, and the button says which, as
+    // its call record tells. A call record that tells nothing (refused, cut
+    // short) leaves it unknown: said once by the status display, and at every
+    // press, which sends nothing, until a call record tells.
+    void lateRecordingGoesByTheEngine_data()
+    {
+        QTest::addColumn<QString>("goesOn");   // carry out, refuse
+        QTest::addColumn<QString>("read");     // its first "14" after: whole, refused once, cut once; refused until pressed
+        QTest::addColumn<bool>("pressedWhileStopped");
+        QTest::newRow("carried out, pressed again while stopped") << "carry out" << "whole" << true;
+        QTest::newRow("refused, pressed again while stopped") << "refuse" << "whole" << true;
+        QTest::newRow("carried out, read refused once") << "carry out" << "refused once" << false;
+        QTest::newRow("refused, read cut once") << "refuse" << "cut once" << false;
+        QTest::newRow("carried out, read refused, pressed again") << "carry out" << "refused" << false;
+    }
     void lateRecordingGoesByTheEngine()
     {
+        QFETCH(QString, goesOn);
+        QFETCH(QString, read);
+        QFETCH(bool, pressedWhileStopped);
+        const bool records = goesOn == "carry out";
         const ShortReceiveLimit shortLimit(1500);
         QVERIFY(cb->signIn());
         ScriptedDialogs dialogs;
@@ -148,29 +284,64 @@ private slots:
         QTest::mouseClick(record, Qt::LeftButton);
         const QString notAnswered =
             QStringLiteral("The ORVI Engine has not answered the Call Recording command in time: it may still carry it out.");
-        QCOMPARE(dialogs.texts(), QStringList{notAnswered});
+        const QString notKnown =
+            QStringLiteral("It is not known whether the ORVI Engine has toggled the call recording: it answers again, "
+                           "but the Call Recording it did not answer in time may or may not have been carried out.");
+        QStringList said{notAnswered};
+        QCOMPARE(dialogs.texts(), said);
         QVERIFY(!record->isChecked());
         QCOMPARE(record->toolTip(), QString("Start Recording"));
-        QTest::mouseClick(record, Qt::LeftButton);
-        QCOMPARE(dialogs.texts(),
-                 QStringList({notAnswered, "The ORVI Engine has not answered the last Call Recording yet: no Call "
-                                           "Recording is sent before it answers."}));
-        QVERIFY(!record->isChecked());
+        if (pressedWhileStopped) {
+            QTest::mouseClick(record, Qt::LeftButton);
+            said << "The ORVI Engine has not answered the last Call Recording yet: no Call Recording is sent before "
+                    "it answers.";
+            QCOMPARE(dialogs.texts(), said);
+            QVERIFY(!record->isChecked());
+        }
 
+        // What the engine makes of the toggle, and of the first question about its call after it.
+        if (goesOn == "refuse")
+            cb->engine().scriptOnce("58", EngineStandin::Response::refuse());
+        if (read == "refused")
+            cb->engine().script("14", EngineStandin::Response::refuse());
+        if (read == "refused once")
+            cb->engine().scriptOnce("14", EngineStandin::Response::refuse());
+        if (read == "cut once") {
+            const QByteArray whole = cb->demo().callState();
+            cb->engine().scriptOnce("14", EngineStandin::Response::accept(whole.left(whole.size() / 2)));
+        }
         cb->engine().setPaused(false);
-        QTRY_VERIFY(record->isChecked());
-        QCOMPARE(record->toolTip(), QString("Stop Recording"));
+        if (read != "whole") {
+            said << notKnown;
+            QTRY_COMPARE(dialogs.texts(), said);
+        }
+        if (read == "refused") {
+            // Said once, however often the status display asks meanwhile; a
+            // press asks too, says it, and sends nothing.
+            const int asked = cb->engine().count("14");
+            QTRY_VERIFY(cb->engine().count("14") > asked + 2);
+            QCOMPARE(dialogs.texts(), said);
+            QTest::mouseClick(record, Qt::LeftButton);
+            said << notKnown;
+            QCOMPARE(dialogs.texts(), said);
+            QVERIFY(!record->isChecked());
+            cb->engine().clearScripts();
+        }
+        QTRY_COMPARE(record->isChecked(), records);
+        QCOMPARE(record->toolTip(), QString(records ? "Stop Recording" : "Start Recording"));
         QVERIFY(pollsGoOn());
-        QVERIFY(record->isChecked());
+        QCOMPARE(record->isChecked(), records);
         QCOMPARE(cb->sent("58"), QList<QByteArray>{"58"});
-        QCOMPARE(dialogs.count(), 2);
+        QCOMPARE(dialogs.texts(), said);
 
-        // Answered in time, a press stops it.
+        // Answered in time, a press toggles it.
         QTest::mouseClick(record, Qt::LeftButton);
         QCOMPARE(cb->sent("58").size(), 2);
-        QVERIFY(!record->isChecked());
-        QCOMPARE(record->toolTip(), QString("Start Recording"));
-        QCOMPARE(dialogs.count(), 2);
+        QCOMPARE(record->isChecked(), !records);
+        QCOMPARE(record->toolTip(), QString(records ? "Start Recording" : "Stop Recording"));
+        QCOMPARE(dialogs.texts(), said);
+        // The engine records as the button shows.
+        QVERIFY(cb->demo().callState().split('$').value(39) == (records ? "0" : "1"));
     }
 };
 

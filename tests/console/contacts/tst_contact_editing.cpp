@@ -288,14 +288,18 @@ private slots:
     // answers nothing sends nothing and says why. Once it goes on the phonebook
     // follows the engine's login data: at the next press of the kind (an add
     // of the contact it holds closes the form; a contact chosen for a delete
-    // stays chosen while the rows move), or at the status display. Nothing is
-    // sent twice, and the engine numbers the rows as the console shows them.
+    // stays chosen while the rows move), or at the status display. Login data
+    // that tell nothing (refused, cut short) leave it unknown, which the
+    // console says, once from the status display, at every press, which sends
+    // nothing, until login data tell. Nothing is sent twice, and the engine
+    // numbers the rows as the console shows them.
     void lateEditsAreSentOnce_data()
     {
         QTest::addColumn<QString>("edit");      // "add Studio", "delete <name>"
         QTest::addColumn<QString>("goesOn");    // carry out, refuse
         QTest::addColumn<QString>("then");      // press again: the same add, or "delete <name>"; empty: the status display
         QTest::addColumn<bool>("pressedWhileStopped");
+        QTest::addColumn<QString>("read");      // its first "43" after: whole, refused once, cut once; refused until the press
         QTest::addColumn<QStringList>("commands");
         QTest::addColumn<QStringList>("texts");
         QTest::addColumn<QStringList>("finalNames");
@@ -303,30 +307,56 @@ private slots:
             "The ORVI Engine has not answered the Add Fix IP Contact command in time: it may still carry it out.";
         const QString addWaits = "The ORVI Engine has not answered the last Add Fix IP Contact yet: no Add Fix IP "
                                  "Contact is sent before it answers.";
+        const QString addNotKnown = "It is not known whether the ORVI Engine has added the fixed IP contact: it "
+                                    "answers again, but the Add Fix IP Contact it did not answer in time may or may "
+                                    "not have been carried out.";
         const QString deleteNotAnswered =
             "The ORVI Engine has not answered the Delete command in time: it may still carry it out.";
         const QString deleteWaits =
             "The ORVI Engine has not answered the last Delete yet: no Delete is sent before it answers.";
+        const QString deleteNotKnown = "It is not known whether the ORVI Engine has deleted the contact: it answers "
+                                       "again, but the Delete it did not answer in time may or may not have been "
+                                       "carried out.";
         const QString add = "59$Studio$10.0.0.5$9141$Loopback";
         const QStringList all{"Alice Archer", "Bob Baker", "Carol Cole", "Dave Dunn"};
+        const QStringList withoutBob{"Alice Archer", "Carol Cole", "Dave Dunn"};
         QTest::newRow("add carried out, pressed again while stopped and after")
-            << "add Studio" << "carry out" << "add Studio" << true << QStringList{add}
+            << "add Studio" << "carry out" << "add Studio" << true << "whole" << QStringList{add}
             << QStringList{addNotAnswered, addWaits} << all + QStringList{"Studio"};
         QTest::newRow("add refused, pressed again")
-            << "add Studio" << "refuse" << "add Studio" << false << QStringList{add, add}
+            << "add Studio" << "refuse" << "add Studio" << false << "whole" << QStringList{add, add}
             << QStringList{addNotAnswered} << all + QStringList{"Studio"};
         QTest::newRow("add carried out, the status display")
-            << "add Studio" << "carry out" << "" << false << QStringList{add} << QStringList{addNotAnswered}
+            << "add Studio" << "carry out" << "" << false << "whole" << QStringList{add} << QStringList{addNotAnswered}
             << all + QStringList{"Studio"};
         QTest::newRow("delete carried out, another pressed while stopped and after")
-            << "delete Bob Baker" << "carry out" << "delete Carol Cole" << true << QStringList{"60$1", "60$1"}
+            << "delete Bob Baker" << "carry out" << "delete Carol Cole" << true << "whole" << QStringList{"60$1", "60$1"}
             << QStringList{deleteNotAnswered, deleteWaits} << QStringList{"Alice Archer", "Dave Dunn"};
         QTest::newRow("delete refused, the status display")
-            << "delete Bob Baker" << "refuse" << "" << false << QStringList{"60$1"} << QStringList{deleteNotAnswered}
-            << all;
+            << "delete Bob Baker" << "refuse" << "" << false << "whole" << QStringList{"60$1"}
+            << QStringList{deleteNotAnswered} << all;
         QTest::newRow("delete carried out, the status display")
-            << "delete Bob Baker" << "carry out" << "" << false << QStringList{"60$1"}
-            << QStringList{deleteNotAnswered} << QStringList{"Alice Archer", "Carol Cole", "Dave Dunn"};
+            << "delete Bob Baker" << "carry out" << "" << false << "whole" << QStringList{"60$1"}
+            << QStringList{deleteNotAnswered} << withoutBob;
+        QTest::newRow("add carried out, read refused once, pressed again")
+            << "add Studio" << "carry out" << "add Studio" << false << "refused once" << QStringList{add}
+            << QStringList{addNotAnswered, addNotKnown} << all + QStringList{"Studio"};
+        QTest::newRow("add refused, read cut once, pressed again")
+            << "add Studio" << "refuse" << "add Studio" << false << "cut once" << QStringList{add, add}
+            << QStringList{addNotAnswered, addNotKnown} << all + QStringList{"Studio"};
+        QTest::newRow("add carried out, read cut once, the status display")
+            << "add Studio" << "carry out" << "" << false << "cut once" << QStringList{add}
+            << QStringList{addNotAnswered, addNotKnown} << all + QStringList{"Studio"};
+        QTest::newRow("delete carried out, read refused once, the status display")
+            << "delete Bob Baker" << "carry out" << "" << false << "refused once" << QStringList{"60$1"}
+            << QStringList{deleteNotAnswered, deleteNotKnown} << withoutBob;
+        QTest::newRow("delete refused, read cut once, the status display")
+            << "delete Bob Baker" << "refuse" << "" << false << "cut once" << QStringList{"60$1"}
+            << QStringList{deleteNotAnswered, deleteNotKnown} << all;
+        // Row 1 again at the engine would be Carol.
+        QTest::newRow("delete carried out, read refused, the same contact deleted again")
+            << "delete Bob Baker" << "carry out" << "delete Bob Baker" << false << "refused" << QStringList{"60$1"}
+            << QStringList{deleteNotAnswered, deleteNotKnown, deleteNotKnown} << withoutBob;
     }
     void lateEditsAreSentOnce()
     {
@@ -334,6 +364,7 @@ private slots:
         QFETCH(QString, goesOn);
         QFETCH(QString, then);
         QFETCH(bool, pressedWhileStopped);
+        QFETCH(QString, read);
         QFETCH(QStringList, commands);
         QFETCH(QStringList, texts);
         QFETCH(QStringList, finalNames);
@@ -347,13 +378,21 @@ private slots:
             dialogs.answer(1);
             QVERIFY(PhonebookBench::choose(w->qMenuContacts, "Delete"));
         };
-        // What the engine makes of the held request, set before it goes on.
+        // What the engine makes of the held request and of the first question
+        // about its contacts after it, set before it goes on.
         auto goOn = [&] {
             if (goesOn == "refuse")
-                pb->engine().script(code, EngineStandin::Response::refuse());
+                pb->engine().scriptOnce(code, EngineStandin::Response::refuse());
+            if (read == "refused")
+                pb->engine().script("43", EngineStandin::Response::refuse());
+            if (read == "refused once")
+                pb->engine().scriptOnce("43", EngineStandin::Response::refuse());
+            if (read == "cut once") {
+                const QByteArray whole = pb->bench->demo.loginData();
+                pb->engine().scriptOnce("43", EngineStandin::Response::accept(whole.left(whole.size() / 2)));
+            }
             pb->engine().setPaused(false);
             QTRY_COMPARE(pb->engine().count(code), 1);
-            pb->engine().clearScripts();
         };
         const int asked = pb->engine().count("43");
         pb->engine().setPaused(true);
@@ -372,10 +411,17 @@ private slots:
                 QVERIFY(dialog->isVisible());
                 QVERIFY(dialog->m_pErrorLine->isHidden());
                 goOn();
-                if (then.isEmpty())
+                if (then.isEmpty()) {
                     QTest::mouseClick(dialog->m_pCancelButton, Qt::LeftButton);
-                else
+                } else {
+                    // A press that meets login data telling nothing leaves the form as it was.
+                    if (read != "whole") {
+                        QTest::mouseClick(dialog->m_pAddButton, Qt::LeftButton);
+                        QVERIFY(dialog->isVisible());
+                        QVERIFY(dialog->m_pErrorLine->isHidden());
+                    }
                     QTest::mouseClick(dialog->m_pAddButton, Qt::LeftButton);
+                }
                 QVERIFY(!dialog->isVisible());
             });
             QTest::mouseClick(g_MainForm.qAddFixedIPRadioButton, Qt::LeftButton);
@@ -386,8 +432,20 @@ private slots:
             if (pressedWhileStopped)
                 QVERIFY(PhonebookBench::choose(w->qMenuContacts, "Delete"));
             goOn();
+            if (read == "refused") {
+                // Said once by the status display, which reads on meanwhile.
+                QTRY_COMPARE(saidBesidesRemove(dialogs), texts.mid(0, 2));
+                const int reads = pb->engine().count("43");
+                QTRY_VERIFY(pb->engine().count("43") > reads + 2);
+                QCOMPARE(saidBesidesRemove(dialogs), texts.mid(0, 2));
+                QCOMPARE(names(), QStringList({"Alice Archer", "Bob Baker", "Carol Cole", "Dave Dunn"}));
+            }
             if (!then.isEmpty())
                 deleteRow(then.section(' ', 1));
+            if (read == "refused") {
+                QCOMPARE(saidBesidesRemove(dialogs), texts);
+                pb->engine().clearScripts();
+            }
         }
         if (then.isEmpty())
             QTRY_VERIFY2(pb->engine().count("43") > asked, "the status display read nothing");

@@ -135,19 +135,24 @@ private slots:
     // said to have failed, as the engine may still add the server. Pressed again
     // while it still answers nothing, it sends nothing and says why. Once it goes
     // on, the next press asks it for its servers: one it holds joins the server
-    // box, and is not sent again (the press that names it gets it selected, the
-    // form closed); one it refused is sent anew; an answer without its servers
-    // is said to leave it unknown. Without a press, a sign-in's answers settle
-    // it as well.
+    // box, and is not sent again (the press that asks for it as it went gets it
+    // selected, the form closed; one with other addresses or another type is a
+    // name that exists); one it refused is sent anew; an answer without its
+    // servers, refused or cut short, is said to leave it unknown, and the press
+    // sends nothing, as often as it comes, until an answer tells. Without a
+    // press, a sign-in's answers settle it as well, saying once that it is not
+    // known while they tell nothing.
     void lateAddServerIsSentOnce_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("goesOn");     // what the engine makes of it: carry out, refuse, tell nothing
         QTest::addColumn<bool>("pressedWhileStopped");
-        QTest::addColumn<QString>("then");       // same name, other name, sign-in
+        QTest::addColumn<QString>("read");       // its first answer to "57" after: whole, refused once, cut once
+        QTest::addColumn<QString>("then");       // same name, other name, other URL, other type, sign-in
         QTest::addColumn<QStringList>("sentNames");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<QStringList>("gained"); // server box entries added, in order
+        QTest::addColumn<bool>("formOpen");      // after the last press
         QTest::addColumn<QString>("engineHolds");
         const QString notAnswered =
             "The ORVI Engine has not answered the Add Server command in time: it may still carry it out.";
@@ -155,31 +160,56 @@ private slots:
             "The ORVI Engine has not answered the last Add Server yet: no Add Server is sent before it answers.";
         const QString notKnown = "It is not known whether the ORVI Engine has added the server: it answers again, "
                                  "but the Add Server it did not answer in time may or may not have been carried out.";
+        const QString exists = "Server with this name exists. Choose another name...";
         QTest::newRow("carried out, pressed again while stopped and after")
-            << "Late A" << "carry out" << true << "same name" << QStringList{"Late A"}
-            << QStringList{notAnswered, stillWaits} << QStringList{"Late A"} << "Late A";
+            << "Late A" << "carry out" << true << "whole" << "same name" << QStringList{"Late A"}
+            << QStringList{notAnswered, stillWaits} << QStringList{"Late A"} << false << "Late A";
         QTest::newRow("refused, pressed again")
-            << "Late B" << "refuse" << false << "same name" << QStringList{"Late B", "Late B"}
-            << QStringList{notAnswered} << QStringList{"Late B"} << "Late B";
+            << "Late B" << "refuse" << false << "whole" << "same name" << QStringList{"Late B", "Late B"}
+            << QStringList{notAnswered} << QStringList{"Late B"} << false << "Late B";
         QTest::newRow("carried out, another name pressed")
-            << "Late C" << "carry out" << false << "other name" << QStringList{"Late C", "Late C2"}
-            << QStringList{notAnswered} << QStringList{"Late C", "Late C2"} << "Late C";
-        QTest::newRow("carried out, servers not given")
-            << "Late D" << "tell nothing" << false << "same name" << QStringList{"Late D"}
-            << QStringList{notAnswered, notKnown} << QStringList{} << "Late D";
+            << "Late C" << "carry out" << false << "whole" << "other name" << QStringList{"Late C", "Late C2"}
+            << QStringList{notAnswered} << QStringList{"Late C", "Late C2"} << false << "Late C";
+        // Each press meets a refused "57".
+        QTest::newRow("carried out, servers never given, pressed twice")
+            << "Late D" << "tell nothing" << false << "whole" << "same name" << QStringList{"Late D"}
+            << QStringList{notAnswered, notKnown, notKnown} << QStringList{} << true << "Late D";
         QTest::newRow("carried out, then a sign-in")
-            << "Late E" << "carry out" << false << "sign-in" << QStringList{"Late E"} << QStringList{notAnswered}
-            << QStringList{"Late E"} << "Late E";
+            << "Late E" << "carry out" << false << "whole" << "sign-in" << QStringList{"Late E"}
+            << QStringList{notAnswered} << QStringList{"Late E"} << false << "Late E";
+        QTest::newRow("carried out, read refused once")
+            << "Late F" << "carry out" << false << "refused once" << "same name" << QStringList{"Late F"}
+            << QStringList{notAnswered, notKnown} << QStringList{"Late F"} << false << "Late F";
+        QTest::newRow("carried out, read cut once")
+            << "Late G" << "carry out" << false << "cut once" << "same name" << QStringList{"Late G"}
+            << QStringList{notAnswered, notKnown} << QStringList{"Late G"} << false << "Late G";
+        QTest::newRow("refused, read cut once")
+            << "Late H" << "refuse" << false << "cut once" << "same name" << QStringList{"Late H", "Late H"}
+            << QStringList{notAnswered, notKnown} << QStringList{"Late H"} << false << "Late H";
+        QTest::newRow("carried out, read refused once, then a sign-in")
+            << "Late I" << "carry out" << false << "refused once" << "sign-in" << QStringList{"Late I"}
+            << QStringList{notAnswered, notKnown} << QStringList{"Late I"} << false << "Late I";
+        QTest::newRow("carried out, read cut once, then a sign-in")
+            << "Late J" << "carry out" << false << "cut once" << "sign-in" << QStringList{"Late J"}
+            << QStringList{notAnswered, notKnown} << QStringList{"Late J"} << false << "Late J";
+        QTest::newRow("carried out, primary URL corrected")
+            << "Late K" << "carry out" << false << "whole" << "other URL" << QStringList{"Late K"}
+            << QStringList{notAnswered, exists} << QStringList{"Late K"} << true << "Late K";
+        QTest::newRow("carried out, type changed")
+            << "Late L" << "carry out" << false << "whole" << "other type" << QStringList{"Late L"}
+            << QStringList{notAnswered, exists} << QStringList{"Late L"} << true << "Late L";
     }
     void lateAddServerIsSentOnce()
     {
         QFETCH(QString, name);
         QFETCH(QString, goesOn);
         QFETCH(bool, pressedWhileStopped);
+        QFETCH(QString, read);
         QFETCH(QString, then);
         QFETCH(QStringList, sentNames);
         QFETCH(QStringList, messages);
         QFETCH(QStringList, gained);
+        QFETCH(bool, formOpen);
         QFETCH(QString, engineHolds);
         const ShortReceiveLimit shortLimit(1500);
         loginPage();
@@ -187,6 +217,16 @@ private slots:
         QStringList before;
         for (int i = 0; i < servers->count(); ++i)
             before << servers->itemText(i);
+        // The engine's next answer to "57" tells nothing: refused, or cut short
+        // of its last server name by a close.
+        auto spoilNextRead = [&] {
+            if (read == "refused once") {
+                bench.engine.scriptOnce("57", EngineStandin::Response::refuse());
+            } else if (read == "cut once") {
+                const QByteArray whole = bench.demo.interfaces();
+                bench.engine.scriptOnce("57", EngineStandin::Response::accept(whole.left(whole.size() - 2)));
+            }
+        };
         ScriptedDialogs dialogs;
         bool open = false;
         whenShown(dialogs, "AddServerDialog", [&](QDialog *dialog) {
@@ -201,24 +241,36 @@ private slots:
             QVERIFY(dialog->isVisible());
             // Read when the engine goes on, as a stopped process reads what waited.
             if (goesOn == "refuse")
-                bench.engine.script("61", EngineStandin::Response::refuse());
+                bench.engine.scriptOnce("61", EngineStandin::Response::refuse());
             if (goesOn == "tell nothing")
                 bench.engine.script("57", EngineStandin::Response::refuse());
             bench.engine.setPaused(false);
             QTRY_COMPARE(bench.engine.count("61") + bench.engine.count("57"), pressedWhileStopped ? 2 : 1);
-            if (goesOn == "refuse")
-                bench.engine.clearScripts();
+            if (goesOn == "carry out")
+                QTRY_VERIFY(bench.demo.interfaces().endsWith("$" + name.toLatin1()));
             if (then == "sign-in") {
                 click(holder->qCloseTB);
             } else {
+                if (read != "whole") {
+                    spoilNextRead();
+                    click(holder->qAddServerTB);
+                    QVERIFY(dialog->isVisible());
+                }
+                if (goesOn == "tell nothing")
+                    click(holder->qAddServerTB);
                 if (then == "other name")
                     retypeText(holder->qServerNameEdit, name + "2");
+                if (then == "other URL")
+                    retypeText(holder->qServerPrimaryIPEdit, "sip.late2.fm");
+                if (then == "other type")
+                    holder->qServerTypeCB->setCurrentIndex(1 - holder->qServerTypeCB->currentIndex());
                 click(holder->qAddServerTB);
             }
             open = dialog->isVisible();
         });
         emit g_MainForm.findServersLabel->linkActivated("#");
         if (then == "sign-in") {
+            spoilNextRead();
             LoginBench::logIn("demo-user", "secret");
             QTRY_VERIFY(servers->findText(name) >= 0);
         }
@@ -234,8 +286,8 @@ private slots:
         for (int i = 0; i < servers->count(); ++i)
             after << servers->itemText(i);
         QCOMPARE(after, before + gained);
-        QCOMPARE(open, gained.isEmpty());
-        if (then != "sign-in" && !gained.isEmpty())
+        QCOMPARE(open, formOpen);
+        if (then != "sign-in" && !formOpen)
             QCOMPARE(servers->currentText(), gained.last());
         // The engine holds each server once.
         const QStringList held = QString::fromLatin1(bench.demo.interfaces()).section("#@", 1).split('$');

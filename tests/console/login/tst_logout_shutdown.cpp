@@ -33,6 +33,7 @@ class TstLogoutShutdown : public QObject
     TestEnv env;
     LoginBench bench;
     QList<int> exits;   // codes the shutdowns ended the process with
+    static inline EngineStandin *s_engine = nullptr;   // for a hold on an exchange's thread
 
     MainScreen *signedIn(const QString &user = "demo-user")
     {
@@ -426,27 +427,51 @@ private slots:
     // goes once whatever the end. A request alone lets it go once the engine
     // goes on, and the end writes no signed-in user's file. A second request of
     // its own half a second later ends the console at once: the LogOut has gone
-    // by then, for the stopped engine to read when it goes on.
+    // by then, for the stopped engine to read when it goes on. So it has when
+    // the LogOut's own exchange has it in hand as the end at once comes, its
+    // thread held right before the write (the engine stops as it is reached)
+    // until a moment after.
     void logOutUnderWayWhenTheEndComes_data()
     {
         QTest::addColumn<int>("second");   // 0: none
-        QTest::newRow("SIGTERM") << 0;
-        QTest::newRow("SIGTERM, then SIGTERM of its own") << int(SIGTERM);
+        QTest::addColumn<bool>("heldAtWrite");
+        QTest::newRow("SIGTERM") << 0 << false;
+        QTest::newRow("SIGTERM, then SIGTERM of its own") << int(SIGTERM) << false;
+        QTest::newRow("its write held, SIGTERM, then SIGTERM of its own") << int(SIGTERM) << true;
     }
     void logOutUnderWayWhenTheEndComes()
     {
         QFETCH(int, second);
+        QFETCH(bool, heldAtWrite);
         MainScreen *w = signedIn();
         QVERIFY(w);
         const QString userFile = Paths::tempFolder() + "demo-user.autologin";
         QVERIFY(LocalFiles::WriteLines(userFile, {"Input Device:Old Mic"}, true));
         EndOnSystemRequests(w);
-        const auto unhook = qScopeGuard([] { StopEndingOnSystemRequests(); });
+        const auto unhook = qScopeGuard([] {
+            StopEndingOnSystemRequests();
+            EngineCommand::SetBeforeWriteForTests(nullptr);
+        });
         ScriptedDialogs dialogs;
         RecordedImmediateEnd recorded;
         bench.engine.clearLog();
-        bench.engine.setPaused(true);
-        QTRY_VERIFY(bench.engine.heldCommands().contains("42"));
+        if (heldAtWrite) {
+            s_engine = &bench.engine;
+            EngineCommand::SetBeforeWriteForTests([](const QByteArray &command) {
+                if (command != "49")
+                    return;
+                s_engine->setPaused(true);
+                QElapsedTimer held;
+                held.start();
+                while (!QuitSignals::AtOnceUnderWay() && RecordedImmediateEnd::code().load() == -1
+                       && held.elapsed() < StepWaitMs)
+                    QThread::msleep(2);
+                QThread::msleep(200);
+            });
+        } else {
+            bench.engine.setPaused(true);
+            QTRY_VERIFY(bench.engine.heldCommands().contains("42"));
+        }
         int logOutsAtEnd = -1;
         {
             TwoEndRequests requests(

@@ -12,6 +12,7 @@
 #include "TraceLog.h"
 #include "ReportFiles.h"
 #include "OperatorFilePermissions.h"
+#include "OtherUsers.h"
 #include "ProgramEnd.h"
 #include "Timings.h"
 #include "WaitCursorWatch.h"
@@ -29,9 +30,11 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using Audio::Flow;
@@ -835,6 +838,128 @@ private slots:
         QCOMPARE(WholeReportOnDisk(file, 44100), QString());
         QVERIFY(!QFileInfo(file).isSymLink());
         QVERIFY2(!QFileInfo(linkTarget).exists() && !QFileInfo(linkTarget).isSymLink(), "a file was made where the link pointed");
+    }
+
+    // "File a Report" during a recording, into a folder others may write (the
+    // sticky bit set, as /tmp has it), by an operator who is not the
+    // superuser: an entry of the chosen name he may not remove (another
+    // user's) is refused before the recording under way is stopped, which goes
+    // on, and nothing is written through another user's link, made where it
+    // points, or written into another user's file. An entry he may remove (his
+    // own, any in a folder of his own, any for the superuser) is replaced by
+    // the new report, never written through.
+    void fileAReportIntoAFolderOthersMayWrite_data()
+    {
+        QTest::addColumn<QString>("entry");   // at the chosen name: a link (to the operator's file, to nothing) or a file
+        QTest::addColumn<uint>("entryOwner");
+        QTest::addColumn<uint>("folderOwner");
+        QTest::addColumn<bool>("superuser");   // the superuser files the report, not the operator
+        QTest::addColumn<bool>("refused");
+        const uint own = OtherUsers::Operator, other = OtherUsers::Other;
+        QTest::newRow("another user's link to the operator's own file") << "link" << other << other << false << true;
+        QTest::newRow("another user's link to nothing") << "link to nothing" << other << other << false << true;
+        QTest::newRow("another user's file") << "file" << other << other << false << true;
+        QTest::newRow("another user's file anyone may write")
+            << "file anyone may write" << other << other << false << true;
+        QTest::newRow("the operator's own link to his file") << "link" << own << other << false << false;
+        QTest::newRow("another user's file in the operator's own such folder")
+            << "file" << other << own << false << false;
+        QTest::newRow("another user's file, the superuser filing") << "file" << other << other << true << false;
+    }
+    void fileAReportIntoAFolderOthersMayWrite()
+    {
+        if (const QString why = OtherUsers::Unavailable(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        QFETCH(QString, entry);
+        QFETCH(uint, entryOwner);
+        QFETCH(uint, folderOwner);
+        QFETCH(bool, superuser);
+        QFETCH(bool, refused);
+        // The machine's folders: the operator's home, and one every user may write.
+        QTemporaryDir machine;
+        QVERIFY(machine.isValid());
+        const QString home = machine.path() + "/home", shared = machine.path() + "/shared";
+        const QString ownFile = home + "/Own.wav", nowhere = home + "/Nowhere.wav", chosen = shared + "/Report.wav";
+        const auto mode = [](const QString &path, mode_t bits) {
+            return ::chmod(QFile::encodeName(path).constData(), bits) == 0;
+        };
+        QVERIFY(mode(machine.path(), 0755) && QDir().mkdir(home) && QDir().mkdir(shared));
+        const QByteArray ownBytes = "the operator's own file, which no report of another name may touch "
+                                    + QByteArray(100, 'o');
+        QVERIFY(Wav::Write(ownFile, ownBytes));
+        QVERIFY(OtherUsers::Give(home, OtherUsers::Operator) && OtherUsers::Give(ownFile, OtherUsers::Operator));
+        QVERIFY(mode(home, 0700));
+        QVERIFY(OtherUsers::Give(shared, folderOwner) && mode(shared, 01777));
+        const QByteArray otherBytes = "another user's file";
+        if (entry.startsWith("link")) {
+            QVERIFY(QFile::link(entry == "link" ? ownFile : nowhere, chosen));
+        } else {
+            QVERIFY(Wav::Write(chosen, otherBytes));
+            QVERIFY(mode(chosen, entry == "file" ? 0644 : 0666));
+        }
+        QVERIFY(OtherUsers::Give(chosen, entryOwner));
+        struct stat before;
+        QCOMPARE(::lstat(QFile::encodeName(chosen).constData(), &before), 0);
+
+        FakeBackendScope fake;
+        ScriptedDialogs dialogs;
+        const QString first = reports.folder + "/First.wav";
+        const int mic = recordASecond(fake, dialogs, first);
+        QVERIFY(mic >= 0);
+        QLabel *picture = recordingPicture();
+        QVERIFY(picture);
+        const int shown = dialogs.count();
+        dialogs.answer(chosen);
+        {
+            std::optional<ActingAsOperator> operatorFiling;
+            if (!superuser) {
+                operatorFiling.emplace();
+                QVERIFY(operatorFiling->acting());
+            }
+            QVERIFY(ChooseMenuEntry(w->qMenuActions, "File a Report"));
+            // The save dialog and a message, or the next report recording.
+            const CReportRecorder *recorder = CReportRecorder::existingInstance();
+            QTRY_VERIFY(dialogs.count() == shown + 2 || recorder->RecordingPath() == chosen);
+            if (refused)
+                QVERIFY2(recorder->RecordingPath() == first, "the report under way was stopped for the refused one");
+            else
+                QVERIFY2(recorder->IsRecording() && recorder->RecordingPath() == chosen, qPrintable(dialogs.lastText()));
+        }
+        fake.backend.Feed(mic, QVector<float>(44100 * 2, -0.25f));
+        QTRY_COMPARE(fake.backend.PendingFrames(mic), 0);
+        const auto stop = [] {
+            QTest::mouseClick(
+                g_MainForm.phoneAreaStackWidget->currentWidget()->findChild<QToolButton *>("m_pSaveButton"),
+                Qt::LeftButton);
+        };
+        if (refused) {
+            QCOMPARE(dialogs.lastText(), "The report cannot be recorded: the file " + chosen
+                                             + " cannot be written (it is another user's, in a folder where only "
+                                               "its owner may replace it).");
+            QTRY_COMPARE(QFileInfo(first).size(), qint64(44 + 44100 * 4 * 2));
+            QCOMPARE(recordingPicture(), picture);
+            QCOMPARE(turns(picture), 1);
+            stop();
+            QCOMPARE(WholeReportOnDisk(first, 44100 * 2), QString());
+            struct stat after;
+            QCOMPARE(::lstat(QFile::encodeName(chosen).constData(), &after), 0);
+            QCOMPARE(after.st_ino, before.st_ino);
+            QCOMPARE(after.st_uid, before.st_uid);
+            if (entry.startsWith("link"))
+                QCOMPARE(QFileInfo(chosen).symLinkTarget(), entry == "link" ? ownFile : nowhere);
+            else
+                QCOMPARE(Wav::Read(chosen), otherBytes);
+        } else {
+            QTRY_COMPARE(QFileInfo(chosen).size(), qint64(44 + 44100 * 4));
+            stop();
+            QCOMPARE(WholeReportOnDisk(chosen, 44100), QString());
+            QVERIFY(!QFileInfo(chosen).isSymLink());
+            QCOMPARE(QFileInfo(chosen).ownerId(), superuser ? 0u : OtherUsers::Operator);
+            QCOMPARE(WholeReportOnDisk(first, 44100), QString());
+            QCOMPARE(dialogs.count(), shown + 1);   // the save dialog alone
+        }
+        QCOMPARE(Wav::Read(ownFile), ownBytes);
+        QVERIFY2(!QFileInfo(nowhere).exists() && !QFileInfo(nowhere).isSymLink(), "a file was made where the link points");
     }
 
     // A console killed while it records (SIGKILL: nothing of it runs any more)

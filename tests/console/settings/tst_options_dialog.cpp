@@ -394,30 +394,35 @@ private slots:
     // answering a connection the console has closed; its next answer has the
     // console read back the settings it holds (its login data), without sending
     // the Save again. Holding the settings sent, it has the console take them
-    // (the start-up entry among them) and say so; holding others, or giving no
-    // settings, nothing is written and the console says what it knows.
+    // (the start-up entry among them) and say so; holding others, nothing is
+    // written and the console says what it knows. Login data that give no
+    // settings (refused, cut short) leave it unknown, said once, and are asked
+    // for again until they tell.
     void lateSaveGoesByTheSettingsTheEngineHolds_data()
     {
-        QTest::addColumn<bool>("saveRefused");       // by the engine, once it goes on
-        QTest::addColumn<bool>("loginDataRefused");  // the read-back of the settings
-        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("saveRefused");   // by the engine, once it goes on
+        QTest::addColumn<QString>("read");       // the read-back of the settings: whole, refused, refused once, cut once
+        QTest::addColumn<QStringList>("shown");
         QTest::addColumn<bool>("taken");
-        QTest::newRow("carried out") << false << false
-                                     << "The ORVI Engine has saved the settings after all: the Save it did not "
-                                        "answer in time was carried out." << true;
-        QTest::newRow("refused") << true << false
-                                 << "The ORVI Engine has not saved the settings: the settings it holds are not "
-                                    "those of the Save it did not answer in time." << false;
+        const QString carriedOut = "The ORVI Engine has saved the settings after all: the Save it did not answer in "
+                                   "time was carried out.";
+        const QString notHeld = "The ORVI Engine has not saved the settings: the settings it holds are not those of "
+                                "the Save it did not answer in time.";
         const QString notKnown = "It is not known whether the ORVI Engine has saved the settings: it answers "
                                  "again, but the Save it did not answer in time may or may not have been carried out.";
-        QTest::newRow("carried out, settings not given") << false << true << notKnown << false;
-        QTest::newRow("refused, settings not given") << true << true << notKnown << false;
+        QTest::newRow("carried out") << false << "whole" << QStringList{carriedOut} << true;
+        QTest::newRow("refused") << true << "whole" << QStringList{notHeld} << false;
+        QTest::newRow("carried out, settings never given") << false << "refused" << QStringList{notKnown} << false;
+        QTest::newRow("refused, settings never given") << true << "refused" << QStringList{notKnown} << false;
+        QTest::newRow("carried out, settings refused once")
+            << false << "refused once" << QStringList{notKnown, carriedOut} << true;
+        QTest::newRow("refused, settings cut once") << true << "cut once" << QStringList{notKnown, notHeld} << false;
     }
     void lateSaveGoesByTheSettingsTheEngineHolds()
     {
         QFETCH(bool, saveRefused);
-        QFETCH(bool, loginDataRefused);
-        QFETCH(QString, shown);
+        QFETCH(QString, read);
+        QFETCH(QStringList, shown);
         QFETCH(bool, taken);
         // Long beside the wait sign's moment, short beside every other bound
         // the console knows (the worker threads' 5 s among them): the wait
@@ -472,13 +477,25 @@ private slots:
         // Read when the engine goes on, as a stopped process reads what waited.
         if (saveRefused)
             o.engine().script("16", EngineStandin::Response::refuse());
-        if (loginDataRefused)
+        if (read == "refused")
             o.engine().script("43", EngineStandin::Response::refuse());
+        if (read == "refused once")
+            o.engine().scriptOnce("43", EngineStandin::Response::refuse());
+        if (read == "cut once") {
+            const QByteArray whole = o.bench->demo.loginData();
+            o.engine().scriptOnce("43", EngineStandin::Response::accept(whole.left(whole.size() / 2)));
+        }
         o.engine().setPaused(false);
-        QTRY_COMPARE(o.messages().size(), 3);
-        QCOMPARE(o.messages(), QStringList({notAnswered, stillAwaited, shown}));
+        QTRY_COMPARE(o.messages().size(), 2 + shown.size());
+        QCOMPARE(o.messages(), QStringList({notAnswered, stillAwaited}) + shown);
         QCOMPARE(o.saves().size(), 1);
-        QCOMPARE(o.engine().count("43"), loginDataAsked + 1);
+        if (read == "refused") {
+            // Asked for again at the status display, without a word more.
+            QTRY_VERIFY(o.engine().count("43") > loginDataAsked + 3);
+            QCOMPARE(o.messages(), QStringList({notAnswered, stillAwaited}) + shown);
+        } else {
+            QCOMPARE(o.engine().count("43"), loginDataAsked + shown.size());
+        }
         QCOMPARE(LoginState.load(), 1);
         QCOMPARE(shownByOptions(o).autoLaunch, taken);
         const QString entry = Autostart::filePath(RunValueName);

@@ -16,9 +16,11 @@ class Pipe : public QObject
 {
 public:
     Pipe(QTcpSocket *client, QObject *context, int serverPort, std::atomic<int> *mode, std::atomic<int> *trickleMs,
-         std::atomic<bool> *serverHearsCuts, DatabaseRelay::LossToCome *lossToCome)
+         std::atomic<bool> *serverHearsCuts, DatabaseRelay::LossToCome *lossToCome,
+         DatabaseRelay::Refusals *refusals, std::atomic<int> *downs)
         : QObject(context), m_client(client), m_server(new QTcpSocket(this)), m_mode(mode), m_trickleMs(trickleMs),
-          m_serverHearsCuts(serverHearsCuts), m_lossToCome(lossToCome)
+          m_serverHearsCuts(serverHearsCuts), m_lossToCome(lossToCome), m_refusals(refusals), m_downs(downs),
+          m_downsAtStart(downs->load())
     {
         connect(client, &QTcpSocket::readyRead, this, [this] {
             m_toServer += m_client->readAll();
@@ -60,8 +62,42 @@ private:
             m_server->disconnectFromHost();
     }
 
+    // What the manager sent, but for the statements the relay answers itself,
+    // which go back as their refusals; a packet not yet whole waits for the rest.
+    QByteArray passedOn()
+    {
+        // Without refusals the bytes go on as they come (over TLS they are no packets).
+        if (!m_refusals->any()) {
+            const QByteArray all = m_toServer;
+            m_toServer.clear();
+            return all;
+        }
+        int at = 0;
+        QByteArray out;
+        while (m_toServer.size() - at >= 4) {
+            const int length = quint8(m_toServer[at]) | quint8(m_toServer[at + 1]) << 8
+                               | quint8(m_toServer[at + 2]) << 16;
+            if (m_toServer.size() - at < 4 + length)
+                break;
+            const QByteArray packet = m_toServer.mid(at, 4 + length);
+            at += 4 + length;
+            const QByteArray refusal = m_refusals->answer(packet.mid(4), quint8(packet[3]));
+            if (refusal.isEmpty())
+                out += packet;
+            else
+                m_toClient += refusal;
+        }
+        m_toServer.remove(0, at);
+        return out;
+    }
+
     void pump()
     {
+        // The server went down after this connection was made.
+        if (!m_cut && m_downs->load() != m_downsAtStart) {
+            cut();
+            return;
+        }
         const auto mode = DatabaseRelay::Mode(m_mode->load());
         if (mode == DatabaseRelay::Mode::Stopped || m_cut)
             return;
@@ -85,10 +121,8 @@ private:
             cut();
             return;
         }
-        if (m_server->state() == QAbstractSocket::ConnectedState && !m_toServer.isEmpty()) {
-            m_server->write(m_toServer);
-            m_toServer.clear();
-        }
+        if (m_server->state() == QAbstractSocket::ConnectedState && !m_toServer.isEmpty())
+            m_server->write(passedOn());
         if (m_client && m_client->state() == QAbstractSocket::ConnectedState && !m_toClient.isEmpty()
             && m_loss != Loss::HeldAnswer) {
             const qint64 now = QDateTime::currentMSecsSinceEpoch();
@@ -122,6 +156,9 @@ private:
     std::atomic<int> *m_trickleMs;
     std::atomic<bool> *m_serverHearsCuts;
     DatabaseRelay::LossToCome *m_lossToCome;
+    DatabaseRelay::Refusals *m_refusals;
+    std::atomic<int> *m_downs;
+    int m_downsAtStart;
     Loss m_loss = Loss::None;   // what this connection does to the statement it met
     bool m_cut = false;
     QByteArray m_toServer;
@@ -136,7 +173,8 @@ private:
 DatabaseRelay::DatabaseRelay(int serverPort)
     : m_serverPort(serverPort)
     , m_server("database-relay", [this](QTcpSocket *client, QObject *context) {
-          new Pipe(client, context, m_serverPort, &m_mode, &m_trickleMs, &m_serverHearsCuts, &m_loss);
+          new Pipe(client, context, m_serverPort, &m_mode, &m_trickleMs, &m_serverHearsCuts, &m_loss, &m_refusals,
+                   &m_downs);
       })
 {
 }
@@ -171,6 +209,54 @@ bool DatabaseRelay::lossPending()
 {
     const QMutexLocker locker(&m_loss.lock);
     return m_loss.loss != CommitLoss::None;
+}
+
+bool DatabaseRelay::setDown(bool down)
+{
+    if (!down)
+        return m_server.setListening(true);
+    m_server.setListening(false);
+    ++m_downs;
+    return true;
+}
+
+void DatabaseRelay::refuseStatements(const QByteArray &marker, quint16 code, const QByteArray &message)
+{
+    const QMutexLocker locker(&m_refusals.lock);
+    m_refusals.list.append({marker, code, message});
+}
+
+bool DatabaseRelay::Refusals::any()
+{
+    const QMutexLocker locker(&lock);
+    return !list.isEmpty();
+}
+
+QByteArray DatabaseRelay::Refusals::answer(const QByteArray &payload, quint8 sequence)
+{
+    // A command opens its exchange; a query and a statement's preparation carry
+    // the statement's text after their first byte.
+    constexpr char query = 0x03;
+    constexpr char prepare = 0x16;
+    if (sequence != 0 || payload.isEmpty() || (payload[0] != query && payload[0] != prepare))
+        return QByteArray();
+    const QMutexLocker locker(&lock);
+    for (const Refusal &r : qAsConst(list)) {
+        if (!payload.mid(1).toLower().contains(r.marker.toLower()))
+            continue;
+        QByteArray error("\xff", 1);
+        error += char(r.code & 0xff);
+        error += char(r.code >> 8);
+        error += "#HY000";
+        error += r.message;
+        QByteArray packet;
+        packet += char(error.size() & 0xff);
+        packet += char((error.size() >> 8) & 0xff);
+        packet += char((error.size() >> 16) & 0xff);
+        packet += char(sequence + 1);
+        return packet + error;
+    }
+    return QByteArray();
 }
 
 int DatabaseRelay::LossToCome::take(const QByteArray &bytes, CommitLoss *taken)

@@ -2,6 +2,7 @@
 #include "StandinServer.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QMutex>
 #include <QtGlobal>
 #include <atomic>
@@ -47,6 +48,29 @@ public:
     void loseAnswer(CommitLoss loss, const QByteArray &marker);
     // Whether the loss set has not met its statement yet.
     bool lossPending();
+    // The server gone and back: down, its port refuses connects and every
+    // connection is cut (the server hearing of the cuts as set); up, it takes
+    // connects again on the same port.
+    bool setDown(bool down);
+    // Statements whose text holds `marker` are answered with this error, as a
+    // server that does not know what they name answers them, and never reach the
+    // server. Only in the clear.
+    void refuseStatements(const QByteArray &marker, quint16 code, const QByteArray &message);
+
+    // The refusals set, read by the connections.
+    struct Refusals {
+        QMutex lock;
+        struct Refusal {
+            QByteArray marker;
+            quint16 code = 0;
+            QByteArray message;
+        };
+        QList<Refusal> list;
+        bool any();
+        // The error packet (sequence number `sequence`) that answers a command
+        // packet's `payload`; empty when it goes on to the server.
+        QByteArray answer(const QByteArray &payload, quint8 sequence);
+    };
 
     // The loss to come, taken by the connection that meets its statement.
     struct LossToCome {
@@ -64,5 +88,7 @@ private:
     std::atomic<int> m_trickleMs{400};
     std::atomic<bool> m_serverHearsCuts{true};
     LossToCome m_loss;
+    Refusals m_refusals;
+    std::atomic<int> m_downs{0};   // how often it went down; a connection older than the last is cut
     StandinServer m_server;
 };

@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <mysql.h>
 #include <thread>
 
@@ -349,6 +350,8 @@ private slots:
     void lostCreationLeavesTheNextOneAlone();
     void creationTakenBackWhole_data();
     void creationTakenBackWhole();
+    void monitorRowRefusedWithoutMariaDbVariables_data();
+    void monitorRowRefusedWithoutMariaDbVariables();
     void deleteUser_data();
     void deleteUser();
     void deleteUserThroughTheAccountService_data();
@@ -791,6 +794,61 @@ void TestStationUsers::creationTakenBackWhole()
     QCOMPARE(s.db.checksum(tables), before);
     QCOMPARE(s.db.rows("SHOW TABLES").size(), tableCount);
     QVERIFY(s.web.requests().isEmpty());
+}
+
+void TestStationUsers::monitorRowRefusedWithoutMariaDbVariables_data()
+{
+    QTest::addColumn<bool>("takenBackWhole");
+    QTest::newRow("a monitor row left behind") << false;
+    QTest::newRow("the creation taken back whole") << true;
+}
+
+// The central database may be a server without MariaDB's own variables: the
+// relay answers a statement naming one as such a server does. A refused monitor
+// row is told apart there too: one the monitor keeps for the ID does not stop the
+// creation, a refusal that took the whole creation back does, with nothing of it
+// written.
+void TestStationUsers::monitorRowRefusedWithoutMariaDbVariables()
+{
+    QFETCH(bool, takenBackWhole);
+    Station s(1);
+    QVERIFY(s.db.isReady());
+    DatabaseRelay relay(s.db.port());
+    QVERIFY(relay.start());
+    relay.refuseStatements("@@in_transaction", 1193, "Unknown system variable 'in_transaction'");
+    const QString tables = "subscriber, orvimon, usrsec, userstatus, userImage, Station, chief, anna, benny";
+    std::unique_ptr<CrossedWrites> other;
+    QString before;
+    if (takenBackWhole) {
+        before = s.db.checksum(tables);
+        other = std::make_unique<CrossedWrites>(s.db, "dora2024");
+        QVERIFY(other->started());
+    } else {
+        QVERIFY(s.db.exec("INSERT INTO orvimon (stationid, orviid, status) VALUES ('RadioTwo', 'dora2024', 2)"));
+    }
+    s.dialogs.on("qCreateUserDialog", [&s](QDialog *dialog) {
+        Ui_qCreateUserDialog &ui = s.admin.CreateUser()->ui;
+        fillCreateForm(ui, {"Dora", "Desk", "dora2024", "Secret#99", "Secret#99", "d@radio.example"});
+        click(ui.qCreateAccountButton);
+        if (dialog->isVisible())
+            click(ui.qCancelButton);
+    });
+    s.inPanel([&](Ui_qAdminPanelDialog &ui) { click(ui.qAddUserToolButton); });
+
+    if (takenBackWhole) {
+        other->join();
+        QVERIFY(other->waitedFor());
+        QCOMPARE(s.dialogs.messages(), QStringList{"User not created. Please try again."});
+        QCOMPARE(s.db.checksum(tables), before);
+        QVERIFY(s.web.requests().isEmpty());
+        return;
+    }
+    QCOMPARE(s.dialogs.messages(), QStringList{"User successfully created."});
+    QCOMPARE(s.db.value("SELECT first_name FROM subscriber WHERE username = 'dora2024'"), QStringLiteral("Dora"));
+    QCOMPARE(s.db.value("SELECT CONCAT(stationid, ':', status) FROM orvimon WHERE orviid = 'dora2024'"),
+             QStringLiteral("RadioTwo:2"));
+    QCOMPARE(s.db.value("SELECT COUNT(*) FROM userstatus WHERE username = 'dora2024'"), QStringLiteral("1"));
+    QCOMPARE(s.db.value("SELECT COUNT(*) FROM userImage WHERE username = 'dora2024'"), QStringLiteral("1"));
 }
 
 void TestStationUsers::deleteUser_data()

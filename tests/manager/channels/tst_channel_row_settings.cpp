@@ -4,6 +4,13 @@
 // table's width, its meter and the rows built from the station's channel list.
 
 #include "ChannelRowDesk.h"
+#include "OtherUsers.h"
+
+#include <QTemporaryDir>
+
+#include <optional>
+
+#include <sys/stat.h>
 
 class TestChannelRowSettings : public QObject
 {
@@ -25,6 +32,8 @@ private slots:
     void streamSettingsKeptByEveryWayOut();
     void profileSelection();
     void savedConfigurationFollowsTheRows();
+    void savedConfigurationNeverWritesThroughALink_data();
+    void savedConfigurationNeverWritesThroughALink();
     void tuningLinkAndDeleteQuestion();
     void rowControlsInView();
     void meterFollowsTheRecords();
@@ -534,6 +543,76 @@ void TestChannelRowSettings::savedConfigurationFollowsTheRows()
     QCOMPARE(bytes.size(), 74 + 2 * 3104);
     QCOMPARE(bytes.toHex(), expected.toHex());
     QCOMPARE(QByteArray(bytes.constData() + 74, 3), QByteArray("One"));
+}
+
+// A configuration saved under the name of a link (in a folder others may
+// write) takes the link's place: nothing is written where the link points.
+// Another user's link in a folder with the sticky bit, which the operator may
+// not replace, refuses the save with the reason, and nothing is written.
+void TestChannelRowSettings::savedConfigurationNeverWritesThroughALink_data()
+{
+    QTest::addColumn<bool>("anotherUsers");   // the link is another user's, in a folder every user may write
+    QTest::newRow("the operator's own link to his file") << false;
+    QTest::newRow("another user's link, the folder's sticky bit set") << true;
+}
+
+void TestChannelRowSettings::savedConfigurationNeverWritesThroughALink()
+{
+    QFETCH(bool, anotherUsers);
+    if (const QString why = OtherUsers::Unavailable(); anotherUsers && !why.isEmpty())
+        QSKIP(qPrintable(why));
+    Desk d;
+    writeProfiles({"Talk"});
+    QCOMPARE(d.addRow("One"), 0);
+    QTest::mouseClick(d.play(0), Qt::LeftButton);
+    QTemporaryDir machine;
+    QVERIFY(machine.isValid());
+    const QString home = machine.path() + "/home", shared = machine.path() + "/shared";
+    const QString target = home + "/Own.tmc", chosen = shared + "/Saved.tmc";
+    const auto mode = [](const QString &path, mode_t bits) {
+        return ::chmod(QFile::encodeName(path).constData(), bits) == 0;
+    };
+    QVERIFY(mode(machine.path(), 0755) && QDir().mkdir(home) && QDir().mkdir(shared));
+    const QByteArray own = "the operator's own file";
+    {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(own) == own.size());
+    }
+    QVERIFY(QFile::link(target, chosen));
+    if (anotherUsers) {
+        QVERIFY(OtherUsers::Give(home, OtherUsers::Operator) && OtherUsers::Give(target, OtherUsers::Operator));
+        QVERIFY(OtherUsers::Give(shared, OtherUsers::Other) && OtherUsers::Give(chosen, OtherUsers::Other));
+        QVERIFY(mode(home, 0700) && mode(shared, 01777));
+    }
+    d.dialogs.clear();
+    d.dialogs.answer(chosen);
+    {
+        std::optional<ActingAsOperator> operatorSaving;
+        if (anotherUsers) {
+            operatorSaving.emplace();
+            QVERIFY(operatorSaving->acting());
+        }
+        d.w()->SaveChannelsConfig();
+    }
+    {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), own);
+    }
+    const QStringList entries = QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QCOMPARE(entries, QStringList{"Saved.tmc"});   // nothing of a refused save left beside it
+    if (anotherUsers) {
+        QCOMPARE(d.dialogs.lastText(), "The channel configuration could not be saved to " + chosen + ": "
+                                           + qt_error_string(EPERM));
+        QCOMPARE(QFileInfo(chosen).symLinkTarget(), target);
+    } else {
+        QCOMPARE(d.dialogs.count(), 1);   // the save dialog alone
+        QVERIFY(!QFileInfo(chosen).isSymLink());
+        const auto saved = ChannelConfigFile::Read(chosen);
+        QVERIFY(saved);
+        QCOMPARE(saved->size(), 1);
+        QCOMPARE(saved->at(0).name, QByteArray("One"));
+    }
 }
 
 namespace {

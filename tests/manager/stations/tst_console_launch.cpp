@@ -1,12 +1,15 @@
 // The console of an instance as the operator meets it through "Config" in the
 // instance table: started, brought to the front, found running from an earlier
-// manager, and ended as the manager ends it.
+// manager or beside another manager on the desk, and ended as the manager ends
+// it. The other manager is this test started again.
 
 #include "Config.h"
+#include "ConsoleLaunch.h"
 #include "ConsoleWindowLink.h"
 #include "DemoStation.h"
 #include "InstanceRows.h"
 #include "ManagerWindow.h"
+#include "NoProcessDescriptors.h"
 #include "ProcessControl.h"
 #include "ProgramEnd.h"
 #include "QuitSignals.h"
@@ -26,9 +29,12 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSocketNotifier>
 #include <QTest>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <unistd.h>
 
@@ -47,11 +53,14 @@ private slots:
     void consoleOfTheSameNumberForAnotherStation();
     void consoleOfAnEarlierManagerEnded_data();
     void consoleOfAnEarlierManagerEnded();
+    void consoleOfAnotherManager_data();
+    void consoleOfAnotherManager();
     void consoleEndedAtOnce_data();
     void consoleEndedAtOnce();
     void terminalInterruptReachesTheManagerAlone();
     void consoleNotStarted_data();
     void consoleNotStarted();
+    void consolesWithoutProcessDescriptors();
 };
 
 namespace {
@@ -145,9 +154,133 @@ bool endedElsewhere(qint64 pid)
     return state == 0 || state == 'Z';
 }
 
+// This test run again where the system gives no process descriptors.
+const char *const kWithoutDescriptors = "--without-process-descriptors";
+bool g_withoutDescriptors = false;
+
 void pressConfig(ManagerWindow &m, int row)
 {
     QTest::mouseClick(m.window()->m_instanceRows[size_t(row)].config, Qt::LeftButton);
+}
+
+// This test started again as another manager on the desk, with the test's
+// runtime folder, console log and engine ports: it holds the console of the
+// instance n (next argument) of the station (the one after) as a manager
+// holds the console its "Config" started, or, given the id of a console a
+// manager now gone left (last argument, 0 for none), as it holds one its
+// "Config" took over. It says "holds <id>" once it does, answers each line
+// "holds?" with "holds <id>" while the console is still its own running
+// console ("holds 0" once not), and ends the console and itself as its input
+// ends, as a manager ends its consoles as it closes.
+const char *const kOtherManager = "--other-manager";
+
+int otherManager(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    Config::setOverride(QStringLiteral("Manager/ConsoleProgram"), QStringLiteral(ORVI_CONSOLE_STANDIN));
+    const int n = std::atoi(argv[2]);
+    const QString station = QString::fromLocal8Bit(argv[3]);
+    const qint64 left = QByteArray(argv[4]).toLongLong();
+    qint64 console = 0;
+    if (left > 0) {
+        const ConsoleWindowLink::Found found = ConsoleWindowLink::RaiseAny(
+            station, n, [left](qint64 pid) { return pid == left; }, StepWaitMs, true);
+        if (found.kind == ConsoleWindowLink::Found::Raised
+            && ProcessControl::Adopt(found.pid, found.pidfd) == ProcessControl::Adoption::Adopted)
+            console = found.pid;
+    } else {
+        console = ProcessControl::Launch(ConsoleLaunch::Program(), ConsoleLaunch::Arguments(n, station, "Online"));
+    }
+    const auto say = [&console] {
+        const QByteArray line =
+            "holds " + QByteArray::number(ProcessControl::IsLaunchedAndRunning(console) ? console : 0) + '\n';
+        [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, line.constData(), size_t(line.size()));
+    };
+    say();
+    QByteArray asked;
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char buffer[64];
+        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got <= 0) {
+            input.setEnabled(false);
+            ProcessControl::EndLaunched(console);
+            app.quit();
+            return;
+        }
+        asked.append(buffer, int(got));
+        for (int at = asked.indexOf('\n'); at >= 0; at = asked.indexOf('\n')) {
+            asked.remove(0, at + 1);
+            say();
+        }
+    });
+    return app.exec();
+}
+
+// The other manager, running while the object lives; it ends the console it
+// holds as the object goes.
+class OtherManager
+{
+public:
+    OtherManager(int n, const QString &station, qint64 left = 0)
+    {
+        m_process.start(QCoreApplication::applicationFilePath(),
+                        {kOtherManager, QString::number(n), station, QString::number(left)});
+    }
+    ~OtherManager()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(StepWaitMs))
+            EndProgram(m_process);
+    }
+    // The console it holds as it says, asked once it has said so first; 0 for
+    // none, or when it says nothing.
+    qint64 holds()
+    {
+        if (m_said > 0)
+            m_process.write("holds?\n");
+        ++m_said;
+        QByteArray line;
+        while (!line.endsWith('\n')) {
+            if (!m_process.canReadLine() && !m_process.waitForReadyRead(StepWaitMs))
+                return 0;
+            line = m_process.readLine();
+        }
+        return line.startsWith("holds ") ? line.mid(6).trimmed().toLongLong() : 0;
+    }
+    // Killed (kill -9): it ends nothing, and its console runs on.
+    void kill()
+    {
+        m_process.kill();
+        m_process.waitForFinished(StepWaitMs);
+    }
+
+private:
+    QProcess m_process;
+    int m_said = 0;
+};
+
+// Relaunches or deletes instance 3 (row 2), opens 127.0.0.3, hides the
+// instance area, deletes every instance or closes the manager, as the
+// operator does, YES to the question of " R " and Delete All.
+void endInstanceThree(ManagerWindow &m, const QString &way)
+{
+    ScriptedDialogs dialogs;
+    dialogs.answer(1);
+    if (way == " R ")
+        QTest::mouseClick(m.window()->m_instanceRows[2].refresh, Qt::LeftButton);
+    else if (way == "Delete")
+        QTest::mouseClick(m.window()->m_instanceRows[2].remove, Qt::LeftButton);
+    else if (way == "another station's tile")
+        ManagerWindow::click(m.tileFor(QStringLiteral("127.0.0.3")));
+    else if (way == "Hide")
+        QTest::mouseClick(m.ui().saveConfigTb_2, Qt::LeftButton);
+    else if (way == "Delete All")
+        QTest::mouseClick(m.ui().deleteallTb, Qt::LeftButton);
+    else
+        QTest::mouseClick(m.ui().closeTb, Qt::LeftButton);
 }
 
 }
@@ -379,10 +512,10 @@ void TestConsoleLaunch::consoleOfAnEarlierManagerHung()
 
 void TestConsoleLaunch::consoleOfTheSameNumberForAnotherStation_data()
 {
-    // Which console runs first: one an earlier manager left for this station's
-    // instance 3, or the one this manager starts for it.
-    QTest::addColumn<bool>("earlierManagers");
-    QTest::newRow("an earlier manager's, after the other station's instance was visited") << true;
+    // Which console runs first: one another manager on the desk holds for this
+    // station's instance 3, or the one this manager starts for it.
+    QTest::addColumn<bool>("anotherManagers");
+    QTest::newRow("another manager's, after the other station's instance was visited") << true;
     QTest::newRow("this manager's, after another station's started") << false;
 }
 
@@ -390,10 +523,10 @@ void TestConsoleLaunch::consoleOfTheSameNumberForAnotherStation_data()
 // station starts later (this manager's own, as the other station's tile is
 // opened and its "Config" pressed, then ended as that station is left; or one
 // another manager started). Back on A, "Config" brings A's console forward and
-// starts none beside it.
+// starts none beside it; the console another manager holds stays its own.
 void TestConsoleLaunch::consoleOfTheSameNumberForAnotherStation()
 {
-    QFETCH(bool, earlierManagers);
+    QFETCH(bool, anotherManagers);
     ManagerWindow m(NoTuningScreen);
     LaunchedConsoles consoles(m.env());
     auto a = openThree(m);
@@ -401,12 +534,14 @@ void TestConsoleLaunch::consoleOfTheSameNumberForAnotherStation()
     const int row = 2, n = row + 1;
     qint64 forA = 0, other = 0;
     auto endThem = qScopeGuard([&] {
-        for (const qint64 pid : {forA, other})
+        for (const qint64 pid : {anotherManagers ? 0 : forA, other})
             HeldProgram(pid).signal(SIGKILL);
     });
     std::unique_ptr<StationStandin> b;
-    if (earlierManagers) {
-        forA = consoleStartedElsewhere(m, n, "127.0.0.2");
+    std::unique_ptr<OtherManager> holder;
+    if (anotherManagers) {
+        holder = std::make_unique<OtherManager>(n, QStringLiteral("127.0.0.2"));
+        forA = holder->holds();
         QVERIFY(forA > 0);
         QTRY_VERIFY(consoles.notes().contains("serving " + QString::number(forA)));
         b = m.openStation("127.0.0.3", 3);
@@ -433,7 +568,7 @@ void TestConsoleLaunch::consoleOfTheSameNumberForAnotherStation()
     ScriptedDialogs dialogs;
     pressConfig(m, row);
     QTRY_VERIFY2(consoles.notes().contains("raised " + QString::number(forA)), qPrintable(consoles.notes().join('\n')));
-    QCOMPARE(LaunchedConsoles::inSlot(m, n), forA);
+    QCOMPARE(LaunchedConsoles::inSlot(m, n), anotherManagers ? qint64(0) : forA);
     QVERIFY(!consoles.notes().contains("raised " + QString::number(other)));
     QCOMPARE(consoles.notes().filter("started").size(), started);
     QCOMPARE(dialogs.texts(), QStringList());
@@ -442,19 +577,30 @@ void TestConsoleLaunch::consoleOfTheSameNumberForAnotherStation()
 void TestConsoleLaunch::consoleOfAnEarlierManagerEnded_data()
 {
     QTest::addColumn<QString>("way");
-    QTest::newRow(" R ") << " R ";
-    QTest::newRow("Delete") << "Delete";
-    QTest::newRow("another station's tile") << "another station's tile";
-    QTest::newRow("Delete All") << "Delete All";
+    QTest::addColumn<bool>("config");   // "Config" pressed first
+    QTest::newRow(" R ") << " R " << true;
+    QTest::newRow("Delete") << "Delete" << true;
+    QTest::newRow("another station's tile") << "another station's tile" << true;
+    QTest::newRow("Delete All") << "Delete All" << true;
+    QTest::newRow(" R , without Config") << " R " << false;
+    QTest::newRow("Delete, without Config") << "Delete" << false;
+    QTest::newRow("another station's tile, without Config") << "another station's tile" << false;
+    QTest::newRow("Hide, without Config") << "Hide" << false;
+    QTest::newRow("Delete All, without Config") << "Delete All" << false;
+    QTest::newRow("close, without Config") << "close" << false;
 }
 
-// The console an earlier manager left, brought forward by "Config", is the
-// slot's console from then on: relaunching or deleting the instance, leaving
-// the station or deleting every instance ends it, as it ends one this manager
-// started.
+// Another manager on the desk started the console of instance 3 and was
+// killed (kill -9), leaving it running. That console is this manager's
+// wherever it ends the instance's console, "Config" pressed first (which
+// brings it forward and takes it as the slot's) or not: relaunching or
+// deleting the instance, leaving the station, hiding the area, deleting every
+// instance or closing the manager ends it, as it ends one this manager
+// started, never asked to end.
 void TestConsoleLaunch::consoleOfAnEarlierManagerEnded()
 {
     QFETCH(QString, way);
+    QFETCH(bool, config);
     ManagerWindow m(NoTuningScreen);
     LaunchedConsoles consoles(m.env());
     auto station = openThree(m);
@@ -467,26 +613,92 @@ void TestConsoleLaunch::consoleOfAnEarlierManagerEnded()
     }
     const int row = 2, n = row + 1;
     auto notes = [&consoles] { return consoles.notes(); };
-    const qint64 earlier = consoleStartedElsewhere(m, n, "127.0.0.2");
+    OtherManager killed(n, QStringLiteral("127.0.0.2"));
+    const qint64 earlier = killed.holds();
     QVERIFY(earlier > 0);
     auto endEarlier = qScopeGuard([earlier] { HeldProgram(earlier).signal(SIGKILL); });
     QTRY_VERIFY(notes().contains("serving " + QString::number(earlier)));
-    QTest::mouseClick(m.window()->m_instanceRows[size_t(row)].config, Qt::LeftButton);
-    QTRY_VERIFY(notes().contains("raised " + QString::number(earlier)));
+    killed.kill();
+    QVERIFY(!endedElsewhere(earlier));
+    if (config) {
+        QTest::mouseClick(m.window()->m_instanceRows[size_t(row)].config, Qt::LeftButton);
+        QTRY_VERIFY(notes().contains("raised " + QString::number(earlier)));
+        QCOMPARE(LaunchedConsoles::inSlot(m, n), earlier);
+    }
 
-    ScriptedDialogs dialogs;
-    dialogs.answer(1);   // the question of " R " or Delete All: YES
-    if (way == " R ")
-        QTest::mouseClick(m.window()->m_instanceRows[size_t(row)].refresh, Qt::LeftButton);
-    else if (way == "Delete")
-        QTest::mouseClick(m.window()->m_instanceRows[size_t(row)].remove, Qt::LeftButton);
-    else if (way == "another station's tile")
-        ManagerWindow::click(m.tileFor(QStringLiteral("127.0.0.3")));
-    else
-        QTest::mouseClick(m.ui().deleteallTb, Qt::LeftButton);
+    endInstanceThree(m, way);
     // Ended, never asked to end.
     QTRY_VERIFY(endedElsewhere(earlier));
     QVERIFY(!notes().contains("asked to end " + QString::number(earlier)));
+}
+
+void TestConsoleLaunch::consoleOfAnotherManager_data()
+{
+    QTest::addColumn<QString>("way");
+    // The other manager took its console over from a manager that had gone;
+    // else it started it.
+    QTest::addColumn<bool>("takenOver");
+    QTest::newRow(" R ") << " R " << false;
+    QTest::newRow("Delete") << "Delete" << false;
+    QTest::newRow("another station's tile") << "another station's tile" << false;
+    QTest::newRow("Hide") << "Hide" << false;
+    QTest::newRow("Delete All") << "Delete All" << false;
+    QTest::newRow("close") << "close" << false;
+    QTest::newRow("Delete All, one it took over") << "Delete All" << true;
+}
+
+// Two managers on one desk: the other one holds the console of instance 3
+// (started by it, or taken over). This manager's "Config" brings that console
+// to the front and starts none beside it, but does not take it: relaunching or
+// deleting the instance, leaving the station, hiding the area, deleting every
+// instance or closing this manager leaves it running, and the other manager
+// still holds it.
+void TestConsoleLaunch::consoleOfAnotherManager()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, takenOver);
+    ManagerWindow m(NoTuningScreen);
+    LaunchedConsoles consoles(m.env());
+    auto station = openThree(m);
+    QVERIFY(station);
+    std::unique_ptr<StationStandin> other;
+    if (way == "another station's tile") {
+        other = m.station("127.0.0.3");
+        QVERIFY(other);
+        QTRY_VERIFY(m.tileFor(QStringLiteral("127.0.0.3")));
+    }
+    const int row = 2, n = row + 1;
+    auto notes = [&consoles] { return consoles.notes(); };
+    qint64 left = 0;
+    auto endLeft = qScopeGuard([&left] { HeldProgram(left).signal(SIGKILL); });
+    if (takenOver) {
+        left = consoleStartedElsewhere(m, n, QStringLiteral("127.0.0.2"));
+        QVERIFY(left > 0);
+        QTRY_VERIFY(notes().contains("serving " + QString::number(left)));
+    }
+    OtherManager manager(n, QStringLiteral("127.0.0.2"), left);
+    const qint64 console = manager.holds();
+    QVERIFY(console > 0);
+    QVERIFY(!takenOver || console == left);
+    const QString id = QString::number(console);
+    QTRY_VERIFY(notes().contains("serving " + id));
+    // Brought forward as the other manager took it over.
+    if (takenOver)
+        QTRY_VERIFY(notes().contains("raised " + id));
+
+    const int raised = notes().count("raised " + id);
+    pressConfig(m, row);
+    QTRY_COMPARE(notes().count("raised " + id), raised + 1);
+    QCOMPARE(LaunchedConsoles::inSlot(m, n), qint64(0));
+    QCOMPARE(notes().filter("started").size(), 1);
+
+    endInstanceThree(m, way);
+    // It still answers, brought forward from here; a console killed would
+    // never run again after the kill was sent.
+    QVERIFY(ConsoleWindowLink::Raise(QStringLiteral("127.0.0.2"), n, console, StepWaitMs));
+    QTRY_COMPARE(notes().count("raised " + id), raised + 2);
+    QCOMPARE(manager.holds(), console);
+    QVERIFY2(!notes().contains("asked to end " + id), qPrintable(notes().join('\n')));
 }
 
 void TestConsoleLaunch::consoleEndedAtOnce_data()
@@ -627,5 +839,72 @@ void TestConsoleLaunch::consoleNotStarted()
     Config::clearOverrides();
 }
 
-QTEST_MAIN(TestConsoleLaunch)
+// Where the system gives no process descriptors (an older kernel, a sandbox;
+// this test runs again so, pidfd_open and pidfd_send_signal failing with
+// ENOSYS): "Config" starts the console and brings it forward, " R " ends it;
+// a console a manager now gone left for another instance is brought forward
+// and none starts beside it, though it cannot be taken over.
+void TestConsoleLaunch::consolesWithoutProcessDescriptors()
+{
+    if (!g_withoutDescriptors) {
+        QProcess run;
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start(QCoreApplication::applicationFilePath(),
+                  {kWithoutDescriptors, QStringLiteral("consolesWithoutProcessDescriptors")});
+        const auto ended = qScopeGuard([&run] { EndProgram(run); });
+        QVERIFY(run.waitForStarted(StepWaitMs));
+        const bool finished = run.waitForFinished(2 * StepWaitMs);
+        const QByteArray said = run.readAll();
+        QVERIFY2(finished && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, said.constData());
+        QVERIFY2(said.contains("PASS   : TestConsoleLaunch::consolesWithoutProcessDescriptors()"), said.constData());
+        return;
+    }
+    ManagerWindow m(NoTuningScreen);
+    LaunchedConsoles consoles(m.env());
+    auto station = openThree(m);
+    QVERIFY(station);
+    auto notes = [&consoles] { return consoles.notes(); };
+    pressConfig(m, 2);
+    const qint64 console = LaunchedConsoles::inSlot(m, 3);
+    QVERIFY(console > 0);
+    const QString id = QString::number(console);
+    QTRY_VERIFY(notes().contains("serving " + id));
+    pressConfig(m, 2);
+    QTRY_VERIFY(notes().contains("raised " + id));
+
+    const qint64 left = consoleStartedElsewhere(m, 1, QStringLiteral("127.0.0.2"));
+    QVERIFY(left > 0);
+    // Without descriptors no program can be held here to be ended: it ends
+    // with the test, as whatever the test started does.
+    QTRY_VERIFY(notes().contains("serving " + QString::number(left)));
+    pressConfig(m, 0);
+    QTRY_VERIFY(notes().contains("raised " + QString::number(left)));
+    QCOMPARE(LaunchedConsoles::inSlot(m, 1), qint64(0));
+    QCOMPARE(notes().filter("started").size(), 2);
+
+    endInstanceThree(m, " R ");
+    QTRY_COMPARE(ProcessState(console), char(0));
+    QVERIFY(!endedElsewhere(left));
+}
+
+int main(int argc, char **argv)
+{
+    if (argc > 4 && qstrcmp(argv[1], kOtherManager) == 0)
+        return otherManager(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], kWithoutDescriptors) == 0) {
+        if (!WithoutProcessDescriptors()) {
+            std::fputs("process descriptors could not be taken away\n", stderr);
+            return 3;
+        }
+        g_withoutDescriptors = true;
+        argv[1] = argv[0];
+        ++argv;
+        --argc;
+    }
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestConsoleLaunch test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_console_launch.moc"

@@ -226,6 +226,55 @@ private slots:
         QCOMPARE(dialogs.count(), 0);
     }
 
+    // Set to ring, a call placed rings at the callee's side ("Alerting", no
+    // callee in its description yet) for the time set or until the callee
+    // answers or gives up; then it is on call or gone.
+    void placedCallRingsFirst_data()
+    {
+        QTest::addColumn<int>("ringMs");
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("rings, taken") << 2500 << true << "On Call";
+        QTest::newRow("rings, not taken") << 2500 << false << "Idle";
+        QTest::newRow("rings until answered") << -1 << true << "On Call";
+        QTest::newRow("rings until given up") << -1 << false << "Idle";
+    }
+    void placedCallRingsFirst()
+    {
+        QFETCH(int, ringMs);
+        QFETCH(bool, answered);
+        QFETCH(QString, after);
+        ScriptedDialogs dialogs;
+        const auto restore = qScopeGuard([this] {
+            demo.setRing(0);
+            EngineCommand::Send(EngineCommand::Disconnect());
+        });
+        auto callee = [] {
+            return EngineCommand::CallStateFields(EngineCommand::Send(EngineCommand::LoadCallPage()).reply).value(3);
+        };
+        now = 5000;
+        demo.setRing(ringMs, answered);
+        QCOMPARE(EngineCommand::Send(EngineCommand::PlaceCall(false, "alice")).reply, QByteArray("Call Success"));
+        EngineStatusReply s = status();
+        QCOMPARE(s.callState, QString("Alerting"));
+        QCOMPARE(s.codec, QString());
+        QCOMPARE(callee(), QString());
+        if (ringMs > 0) {
+            now = 5000 + ringMs - 1;
+            QCOMPARE(status().callState, QString("Alerting"));
+            now = 5000 + ringMs;
+        } else if (answered) {
+            demo.answerCall();
+        } else {
+            demo.endCall();
+        }
+        s = status();
+        QCOMPARE(s.callState, after);
+        QCOMPARE(s.codec, after == "On Call" ? QString("Connected") : QString());
+        QCOMPARE(callee(), after == "On Call" ? QString("0") : QString());
+        QCOMPARE(dialogs.count(), 0);
+    }
+
     // The call's page mode follows the call type; a place-call text that is not
     // "12$<1|2>$<target>" is refused and starts no call.
     void placeCallForms_data()
