@@ -145,7 +145,9 @@ launch() {
     fi
     sleep 0.1
   done
-  kill "$pid" 2>/dev/null || true
+  if is_server "$pid"; then
+    kill "$pid" 2>/dev/null || true
+  fi
   return 1
 }
 

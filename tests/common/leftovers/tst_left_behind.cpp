@@ -7,8 +7,10 @@
 #include "TestRun.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <atomic>
@@ -143,13 +145,30 @@ void TestLeftBehind::heldProgramTakesTheSignal()
 
 // A test killed outright (SIGKILL, as ctest's time limit kills it) leaves
 // nothing of what it started running: not a program it started itself, not one
-// it started detached, not a server a script of its left in the background.
+// it started detached, not a server a script of its left in the background. And
+// its end ends nothing else: neither a program of another test run beside it
+// nor one of no test at all (ctest's, another user's) goes with it.
 void TestLeftBehind::whatATestStartedEndsWhenItIsKilled()
 {
-    QProcess test;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QString::fromLatin1(TestRunVariable));   // a test of its own, not a part of this one
+    QProcess ofAnotherRun, ofNoTest;
+    ofNoTest.setProcessEnvironment(environment);
+    for (QProcess *bystander : {&ofAnotherRun, &ofNoTest}) {
+        bystander->start(QStringLiteral("sleep"), {QStringLiteral("600")});
+        QVERIFY(bystander->waitForStarted(StepWaitMs));
+    }
+    const auto bystandersEnd = qScopeGuard([&] {
+        EndProgram(ofAnotherRun);
+        EndProgram(ofNoTest);
+    });
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString errors = folder.filePath(QStringLiteral("errors"));
+    QProcess test;
     test.setProcessEnvironment(environment);
+    // Where its watcher tells what it ended, once done.
+    test.setStandardErrorFile(errors);
     // Killed with this one, should this one be killed meanwhile.
     test.start(QStringLiteral("setpriv"), {"--pdeathsig", "KILL", "--", QCoreApplication::applicationFilePath(),
                                            QString::fromLatin1(kStartingPart)});
@@ -181,6 +200,14 @@ void TestLeftBehind::whatATestStartedEndsWhenItIsKilled()
                                                  .arg(QString::fromLatin1(one.first))
                                                  .arg(one.second.pid())),
                                   10000);
+    const auto watcherSaid = [&errors] {
+        QFile file(errors);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(watcherSaid().contains("orvi-test-watch: "), watcherSaid().constData(), 10000);
+    QVERIFY2(watcherSaid().count(" (") == int(started.size()), watcherSaid().constData());
+    QCOMPARE(ofAnotherRun.state(), QProcess::Running);
+    QCOMPARE(ofNoTest.state(), QProcess::Running);
 }
 
 int main(int argc, char **argv)
