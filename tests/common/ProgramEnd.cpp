@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <poll.h>
 #include <sys/syscall.h>
@@ -97,6 +98,16 @@ QString systemError(int error)
     return QString::fromLocal8Bit(::strerror(error));
 }
 
+// A child of this process that runs: its id is its own until this process
+// collects it, which a signal sent right after this holds does not meet but in
+// a moment too short to matter. Held so only where the system gives no process
+// descriptors.
+bool runningChild(qint64 pid)
+{
+    const char state = ProcessState(pid);
+    return state != 0 && state != 'Z' && parentOf(pid) == qint64(::getpid());
+}
+
 }
 
 HeldProgram::HeldProgram(const QProcess &process)
@@ -112,7 +123,9 @@ HeldProgram::HeldProgram(const QProcess &process)
     }
     m_pidfd = pidfdOpen(m_pid);
     if (m_pidfd < 0) {
-        m_why = QStringLiteral("process %1 could not be held: %2").arg(m_pid).arg(systemError(errno));
+        m_childById = errno == ENOSYS && runningChild(m_pid);
+        if (!m_childById)
+            m_why = QStringLiteral("process %1 could not be held: %2").arg(m_pid).arg(systemError(errno));
         return;
     }
     // Read while the descriptor says its process still runs: what was read is
@@ -138,7 +151,9 @@ HeldProgram::HeldProgram(qint64 pid, const QByteArray &mark) : m_pid(pid)
     }
     m_pidfd = pidfdOpen(pid);
     if (m_pidfd < 0) {
-        m_why = QStringLiteral("process %1 could not be held: %2").arg(pid).arg(systemError(errno));
+        m_childById = errno == ENOSYS && runningChild(pid) && MarkOf(long(pid), mark.toStdString()) == 1;
+        if (!m_childById)
+            m_why = QStringLiteral("process %1 could not be held: %2").arg(pid).arg(systemError(errno));
         return;
     }
     // A program in the middle of its start (its exec) shows no environment for
@@ -166,7 +181,8 @@ HeldProgram::~HeldProgram()
 }
 
 HeldProgram::HeldProgram(HeldProgram &&other) noexcept
-    : m_pidfd(std::exchange(other.m_pidfd, -1)), m_pid(std::exchange(other.m_pid, 0)), m_why(std::move(other.m_why))
+    : m_pidfd(std::exchange(other.m_pidfd, -1)), m_childById(std::exchange(other.m_childById, false)),
+      m_pid(std::exchange(other.m_pid, 0)), m_why(std::move(other.m_why))
 {
 }
 
@@ -176,6 +192,7 @@ HeldProgram &HeldProgram::operator=(HeldProgram &&other) noexcept
         if (m_pidfd >= 0)
             ::close(m_pidfd);
         m_pidfd = std::exchange(other.m_pidfd, -1);
+        m_childById = std::exchange(other.m_childById, false);
         m_pid = std::exchange(other.m_pid, 0);
         m_why = std::move(other.m_why);
     }
@@ -184,11 +201,20 @@ HeldProgram &HeldProgram::operator=(HeldProgram &&other) noexcept
 
 bool HeldProgram::hasEnded() const
 {
+    if (m_childById)
+        return !runningChild(m_pid);
     return m_pidfd < 0 || ended(m_pidfd);
 }
 
 QString HeldProgram::signal(int number) const
 {
+    if (m_childById) {
+        if (!runningChild(m_pid))
+            return QStringLiteral("process %1 has ended").arg(m_pid);
+        return ::kill(pid_t(m_pid), number) == 0
+                   ? QString()
+                   : QStringLiteral("process %1 took no signal: %2").arg(m_pid).arg(systemError(errno));
+    }
     if (m_pidfd < 0)
         return QStringLiteral("no program held: ") + m_why;
     if (::syscall(SYS_pidfd_send_signal, m_pidfd, number, nullptr, 0u) == 0)

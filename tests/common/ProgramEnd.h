@@ -30,7 +30,8 @@ bool CatchesSignal(qint64 pid, int signal);
 // id has gone to another program (Qt collects a program that ended in its signal
 // handler, before the event loop tells), and never to the id 0 or below (kill()
 // would take those for a whole process group: the test's own, and under ctest
-// ctest's and every test's beside it).
+// ctest's and every test's beside it). Where the system gives no process
+// descriptors, only a child of this process is held, by its id, while it runs.
 class HeldProgram
 {
 public:
@@ -47,7 +48,7 @@ public:
     HeldProgram(const HeldProgram &) = delete;
     HeldProgram &operator=(const HeldProgram &) = delete;
 
-    bool isHeld() const { return m_pidfd >= 0; }
+    bool isHeld() const { return m_pidfd >= 0 || m_childById; }
     // Why nothing is held; empty when a program is.
     QString whyNotHeld() const { return m_why; }
     qint64 pid() const { return m_pid; }
@@ -62,6 +63,9 @@ public:
 
 private:
     int m_pidfd = -1;
+    // Where the system gives no process descriptors: a child of this process,
+    // held by its id while it runs uncollected.
+    bool m_childById = false;
     qint64 m_pid = 0;
     QString m_why;
 };

@@ -7,15 +7,18 @@
 #include "TestRun.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
 
@@ -51,6 +54,64 @@ int startingPart(int argc, char **argv)
 
 std::atomic<int> g_caught{0};
 
+// The children of the process `pid`, read from each of its threads.
+QList<qint64> childrenOf(qint64 pid)
+{
+    QList<qint64> children;
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    for (const QString &task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile file(tasks + '/' + task + "/children");
+        if (file.open(QIODevice::ReadOnly))
+            for (const QByteArray &child : file.readAll().simplified().split(' '))
+                if (child.toLongLong() > 0)
+                    children << child.toLongLong();
+    }
+    return children;
+}
+
+// The parent's id of the process `pid`; 0 when there is no such process.
+qint64 parentOf(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 1 ? fields.at(1).toLongLong() : 0;
+}
+
+// Stops, then kills the program `test` runs and every process below it, as
+// ctest's time limit does: each held by its descriptor, opened while it was
+// still the child of the one above it. Empty once done, otherwise why not.
+QString killWithEverythingBelow(const QProcess &test)
+{
+    const HeldProgram top(test);
+    if (!top.isHeld())
+        return top.whyNotHeld();
+    if (!top.signal(SIGSTOP).isEmpty())
+        return QStringLiteral("the test took no stop");
+    std::vector<std::pair<qint64, int>> below;   // id, descriptor
+    std::vector<qint64> parents{top.pid()};
+    for (size_t at = 0; at < parents.size(); ++at)
+        for (const qint64 child : childrenOf(parents[at])) {
+            const int pidfd = int(::syscall(SYS_pidfd_open, pid_t(child), 0u));
+            if (pidfd < 0)
+                continue;
+            if (parentOf(child) != parents[at]) {
+                ::close(pidfd);
+                continue;
+            }
+            ::syscall(SYS_pidfd_send_signal, pidfd, SIGSTOP, nullptr, 0u);
+            below.emplace_back(child, pidfd);
+            parents.push_back(child);
+        }
+    for (const auto &one : below) {
+        ::syscall(SYS_pidfd_send_signal, one.second, SIGKILL, nullptr, 0u);
+        ::close(one.second);
+    }
+    return top.signal(SIGKILL);
+}
+
 }
 
 class TestLeftBehind : public QObject
@@ -61,6 +122,7 @@ private slots:
     void signalsOnlyAProgramItHolds_data();
     void signalsOnlyAProgramItHolds();
     void heldProgramTakesTheSignal();
+    void whatATestStartedEndsWhenItIsKilled_data();
     void whatATestStartedEndsWhenItIsKilled();
 };
 
@@ -143,13 +205,21 @@ void TestLeftBehind::heldProgramTakesTheSignal()
     QCOMPARE(grandchild.signal(SIGKILL), QStringLiteral("process %1 has ended").arg(grandchild.pid()));
 }
 
-// A test killed outright (SIGKILL, as ctest's time limit kills it) leaves
-// nothing of what it started running: not a program it started itself, not one
-// it started detached, not a server a script of its left in the background. And
-// its end ends nothing else: neither a program of another test run beside it
-// nor one of no test at all (ctest's, another user's) goes with it.
+void TestLeftBehind::whatATestStartedEndsWhenItIsKilled_data()
+{
+    QTest::addColumn<bool>("withEverythingBelow");
+    QTest::newRow("killed alone") << false;
+    QTest::newRow("killed with every process below it, as ctest's time limit kills it") << true;
+}
+
+// A test killed outright leaves nothing of what it started running: not a
+// program it started itself, not one it started detached, not a server a
+// script of its left in the background. And its end ends nothing else: neither
+// a program of another test run beside it nor one of no test at all (ctest's,
+// another user's) goes with it.
 void TestLeftBehind::whatATestStartedEndsWhenItIsKilled()
 {
+    QFETCH(bool, withEverythingBelow);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QString::fromLatin1(TestRunVariable));   // a test of its own, not a part of this one
     QProcess ofAnotherRun, ofNoTest;
@@ -192,7 +262,7 @@ void TestLeftBehind::whatATestStartedEndsWhenItIsKilled()
             one.second.signal(SIGKILL);
     });
 
-    QCOMPARE(SignalProgram(test, SIGKILL), QString());
+    QCOMPARE(withEverythingBelow ? killWithEverythingBelow(test) : SignalProgram(test, SIGKILL), QString());
     QVERIFY(test.waitForFinished(StepWaitMs));
     for (const auto &one : started)
         QTRY_VERIFY2_WITH_TIMEOUT(one.second.hasEnded(),
@@ -205,7 +275,14 @@ void TestLeftBehind::whatATestStartedEndsWhenItIsKilled()
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
     QTRY_VERIFY2_WITH_TIMEOUT(watcherSaid().contains("orvi-test-watch: "), watcherSaid().constData(), 10000);
-    QVERIFY2(watcherSaid().count(" (") == int(started.size()), watcherSaid().constData());
+    // What it ended is of what the test started (what its kill took already it
+    // did not meet).
+    QSet<qint64> ours;
+    for (const auto &one : started)
+        ours << one.second.pid();
+    const QByteArray ended = watcherSaid();
+    for (int at = ended.indexOf(" ("); at >= 0; at = ended.indexOf(" (", at + 1))
+        QVERIFY2(ours.contains(ended.mid(at + 2, ended.indexOf(')', at) - at - 2).toLongLong()), ended.constData());
     QCOMPARE(ofAnotherRun.state(), QProcess::Running);
     QCOMPARE(ofNoTest.state(), QProcess::Running);
 }

@@ -1,14 +1,17 @@
 // Whatever a test starts ends with it, also when the test is killed outright
-// (ctest's time limit kills it with SIGKILL), whichever way it was started: a
-// program the test started itself, a server a script it ran left running in
-// the background, a program started detached or in a session of its own (a
-// console the manager under test started). Each of them carries the mark of
-// the test's run in its environment (TestRun.h), inherited from the test. A
-// watcher, a copy of the test forked before anything of the test has run,
-// waits for the test's end; then it kills every process that carries the mark,
-// until none is left, and ends itself: it outlives nothing it watches. A test
-// started from a test (a part of it run as a program of its own) carries its
-// starter's mark on and starts no watcher.
+// (ctest's time limit stops and kills the test and every process below it),
+// whichever way it was started: a program the test started itself, a server a
+// script it ran left running in the background, a program started detached or
+// in a session of its own (a console the manager under test started). Each of
+// them carries the mark of the test's run in its environment (TestRun.h),
+// inherited from the test. A watcher, a copy of the test forked before anything
+// of the test has run and left by the copy between them, so that it is no
+// process below the test, waits on the test's process descriptor for its end;
+// then it kills every process that carries the mark, until none is left, and
+// ends itself: it outlives nothing it watches. A test started from a test (a
+// part of it run as a program of its own) carries its starter's mark on and
+// starts no watcher. Where the system gives no process descriptors no watcher
+// starts.
 //
 // Linked into every test program as an object of its own: its only use is the
 // start below, which no other code names.
@@ -22,10 +25,12 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/random.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -60,13 +65,9 @@ std::vector<std::string> endMarked(const std::string &mark)
             // Held first, read then: a process whose id was taken by another
             // after the read is not the one killed.
             const int pidfd = int(::syscall(SYS_pidfd_open, pid_t(pid), 0u));
-            const bool noDescriptors = pidfd < 0 && errno == ENOSYS;
-            if (MarkOf(pid, mark) == 1) {
+            if (pidfd >= 0 && MarkOf(pid, mark) == 1) {
                 found = true;
-                if (pidfd >= 0)
-                    ::syscall(SYS_pidfd_send_signal, pidfd, SIGKILL, nullptr, 0u);
-                else if (noDescriptors)
-                    ::kill(pid_t(pid), SIGKILL);
+                ::syscall(SYS_pidfd_send_signal, pidfd, SIGKILL, nullptr, 0u);
                 bool known = false;
                 for (const long id : endedIds)
                     known = known || id == pid;
@@ -94,30 +95,30 @@ std::vector<std::string> endMarked(const std::string &mark)
     return ended;
 }
 
-[[noreturn]] void watch(pid_t test, const std::string &mark)
+[[noreturn]] void watch(int test, const std::string &mark)
 {
-    // Deaf to every request (one sent to the test's process group, a terminal's
-    // Ctrl+C): it ends once its work is done, never before.
+    // Deaf to every request (one sent to the process group it shares with the
+    // test, a terminal's Ctrl+C): it ends once its work is done, never before.
     sigset_t all;
     sigfillset(&all);
     ::sigprocmask(SIG_BLOCK, &all, nullptr);
     ::prctl(PR_SET_NAME, "orvi-test-watch");
-    ::prctl(PR_SET_PDEATHSIG, SIGUSR1);
     // Nothing of the test's but its error output, where it tells what it ended.
     const int nothing = ::open("/dev/null", O_RDWR | O_CLOEXEC);
     if (nothing >= 0) {
         ::dup2(nothing, STDIN_FILENO);
         ::dup2(nothing, STDOUT_FILENO);
     }
-    ::syscall(SYS_close_range, 3u, ~0u, 0u);
-    sigset_t death;
-    sigemptyset(&death);
-    sigaddset(&death, SIGUSR1);
-    // The test's end shows as a new parent (it may have come before the line
-    // above tied the watcher to it).
-    while (::getppid() == test) {
-        siginfo_t info;
-        ::sigwaitinfo(&death, &info);
+    ::dup2(test, 3);
+    ::syscall(SYS_close_range, 4u, ~0u, 0u);
+    pollfd end{3, POLLIN, 0};
+    for (;;) {
+        const int ready = ::poll(&end, 1, -1);
+        if (ready == 1)
+            break;
+        // The test's end cannot be told: nothing is ended.
+        if (ready < 0 && errno != EINTR)
+            ::_exit(0);
     }
     const std::vector<std::string> ended = endMarked(mark);
     if (!ended.empty()) {
@@ -142,9 +143,18 @@ struct Start {
         for (size_t i = 0; i < sizeof bytes; ++i)
             std::snprintf(token + 2 * i, 3, "%02x", bytes[i]);
         ::setenv(TestRunVariable, token, 1);
-        const pid_t test = ::getpid();
-        if (::fork() == 0)
-            watch(test, std::string(TestRunVariable) + "=" + token);
+        const int test = int(::syscall(SYS_pidfd_open, ::getpid(), 0u));
+        if (test < 0)
+            return;
+        const pid_t between = ::fork();
+        if (between == 0) {
+            if (::fork() == 0)
+                watch(test, std::string(TestRunVariable) + "=" + token);
+            ::_exit(0);
+        }
+        ::close(test);
+        if (between > 0)
+            ::waitpid(between, nullptr, 0);
     }
 };
 
