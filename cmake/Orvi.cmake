@@ -63,7 +63,7 @@ function(orvi_tests)
     get_filename_component(_n ${_t} NAME_WE)
     add_executable(${_n} ${_t} ${_helpers})
     target_include_directories(${_n} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests/common)
-    target_link_libraries(${_n} PRIVATE ${_kit} orvi_testcommon ${ARG_LIBS} Qt5::Test)
+    target_link_libraries(${_n} PRIVATE orvi_testwatch ${_kit} orvi_testcommon ${ARG_LIBS} Qt5::Test)
     add_test(NAME ${_n} COMMAND ${_n})
     # In a sanitizer build undefined behaviour fails the test, and leaks inside Qt
     # and the libraries it uses (fontconfig, libdbus) are not reported

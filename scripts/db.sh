@@ -49,13 +49,17 @@ root_sql() {
   mariadb --no-defaults --socket="$sock" -u"$me" "$@"
 }
 
+# Whether the process $1 is the server of this folder, never another one that
+# took the number.
+is_server() {
+  [ -n "$1" ] && [ -r "/proc/$1/cmdline" ] && tr '\0' ' ' < "/proc/$1/cmdline" | grep -q -- "--datadir=$data "
+}
+
 running_pid() {
   [ -f "$pidfile" ] || return 1
   local pid
   pid=$(cat "$pidfile" 2>/dev/null) || return 1
-  [ -n "$pid" ] && [ -r "/proc/$pid/cmdline" ] || return 1
-  # Only the server of this folder, never another one that took the number.
-  tr '\0' ' ' < "/proc/$pid/cmdline" | grep -q -- "--datadir=$data " || return 1
+  is_server "$pid" || return 1
   echo "$pid"
 }
 
@@ -67,7 +71,7 @@ stop_server() {
     [ -d "/proc/$pid" ] || break
     sleep 0.1
   done
-  if [ -d "/proc/$pid" ]; then
+  if is_server "$pid"; then
     kill -9 "$pid" 2>/dev/null || true
   fi
   rm -f "$pidfile" "$sock"
@@ -141,7 +145,9 @@ launch() {
     fi
     sleep 0.1
   done
-  kill "$pid" 2>/dev/null || true
+  if is_server "$pid"; then
+    kill "$pid" 2>/dev/null || true
+  fi
   return 1
 }
 

@@ -68,8 +68,8 @@ qint64 launch(const QStringList &command, bool stopped)
 {
     const qint64 pid = ProcessControl::Launch(command.first(), command.mid(1));
     if (pid > 0 && stopped) {
-        ::kill(pid_t(pid), SIGSTOP);
-        if (!QTest::qWaitFor([pid] { return ProcessState(pid) == 'T'; }))
+        if (!HeldProgram(pid).signal(SIGSTOP).isEmpty()
+            || !QTest::qWaitFor([pid] { return ProcessState(pid) == 'T'; }))
             return 0;
     }
     return pid;
@@ -349,7 +349,7 @@ void TestProcessControl::endAtOnceDuringAStart()
     const QStringList command{"sleep", QStringLiteral("600.%1").arg(QCoreApplication::applicationPid())};
     const auto cleared = qScopeGuard([&command] {
         for (qint64 pid : processesRunning(command))
-            ::kill(pid_t(pid), SIGKILL);
+            HeldProgram(pid).signal(SIGKILL);
     });
     {
         QuitSignals::AtOnce endUnderWay;
@@ -374,10 +374,9 @@ void TestProcessControl::endAtOnceAsAStartForks()
     qint64 copy = 0;
     const auto ended = qScopeGuard([&] {
         EndProgram(manager);
-        if (copy > 0 && ProcessState(copy) != 0)
-            ::kill(pid_t(copy), SIGKILL);
+        HeldProgram(copy).signal(SIGKILL);
         for (qint64 pid : processesRunning(command))
-            ::kill(pid_t(pid), SIGKILL);
+            HeldProgram(pid).signal(SIGKILL);
     });
     QByteArray said;
     QTRY_VERIFY2((said += manager.readAllStandardOutput()).contains("forked\n"), said.constData());
@@ -396,9 +395,11 @@ void TestProcessControl::endAtOnceAsAStartForks()
         QVERIFY2(!CatchesSignal(copy, number), qPrintable(QString::number(number)));
     QVERIFY(CatchesSignal(pid, SIGTERM));
     // A request, and a second of its own while the first waits for the held thread.
-    QCOMPARE(::kill(pid_t(pid), SIGTERM), 0);
+    const HeldProgram held(manager);
+    QCOMPARE(held.signal(SIGTERM), QString());
     QTest::qWait(QuitSignals::SameRequestMs + 100);
-    QCOMPARE(::kill(pid_t(pid), SIGTERM), 0);
+    const QString refused = held.signal(SIGTERM);
+    QVERIFY2(refused.isEmpty(), qPrintable("the manager no longer ran at the second request: " + refused));
     QVERIFY(manager.waitForFinished(StepWaitMs));
     QCOMPARE(manager.exitStatus(), QProcess::NormalExit);
     QCOMPARE(manager.exitCode(), 0);
@@ -420,8 +421,7 @@ void TestProcessControl::startedProgramOutlivesThisOne()
     qint64 console = 0;
     const auto ended = qScopeGuard([&] {
         EndProgram(manager);
-        if (console > 0)
-            ::kill(pid_t(console), SIGKILL);
+        HeldProgram(console).signal(SIGKILL);
     });
     // "Process <id>: started", passed on by the manager, among what else it says.
     QByteArray said;

@@ -17,7 +17,7 @@ namespace {
 
 constexpr int StartLimitMs = 10000;
 
-qint64 StartedWindowManager = 0;
+const QProcess *StartedWindowManager = nullptr;
 
 // The process has taken a stop signal (state T in its stat line): kill()
 // only queues the signal.
@@ -129,24 +129,27 @@ DesktopSession::DesktopSession()
         || !ManagesNewWindows())
         return;
     qputenv("QT_QPA_PLATFORM", "xcb");
-    StartedWindowManager = m_windowManager.processId();
+    StartedWindowManager = &m_windowManager;
     m_running = true;
 }
 
 DesktopSession::~DesktopSession()
 {
-    StartedWindowManager = 0;
+    StartedWindowManager = nullptr;
     EndProgram(m_windowManager);
     EndProgram(m_server);
 }
 
-HeldWindowManager::HeldWindowManager() : m_pid(StartedWindowManager)
+HeldWindowManager::HeldWindowManager()
 {
-    if (m_pid <= 0 || ::kill(pid_t(m_pid), SIGSTOP) != 0)
+    if (!StartedWindowManager)
+        return;
+    m_windowManager = HeldProgram(*StartedWindowManager);
+    if (!m_windowManager.signal(SIGSTOP).isEmpty())
         return;
     m_held = true;
-    if (!QTest::qWaitFor([this] { return Stopped(m_pid); }, StartLimitMs)) {
-        ::kill(pid_t(m_pid), SIGCONT);
+    if (!QTest::qWaitFor([this] { return Stopped(m_windowManager.pid()); }, StartLimitMs)) {
+        m_windowManager.signal(SIGCONT);
         m_held = false;
     }
 }
@@ -154,5 +157,5 @@ HeldWindowManager::HeldWindowManager() : m_pid(StartedWindowManager)
 HeldWindowManager::~HeldWindowManager()
 {
     if (m_held)
-        ::kill(pid_t(m_pid), SIGCONT);
+        m_windowManager.signal(SIGCONT);
 }

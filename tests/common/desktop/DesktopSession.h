@@ -1,5 +1,6 @@
 #pragma once
 #include "ApplicationStart.h"
+#include "ProgramEnd.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -42,7 +43,7 @@ public:
     bool ok() const { return m_held; }
 
 private:
-    qint64 m_pid = 0;
+    HeldProgram m_windowManager;
     bool m_held = false;
 };
 

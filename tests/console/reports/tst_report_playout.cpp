@@ -13,6 +13,7 @@
 #include "ReportFiles.h"
 #include "OperatorFilePermissions.h"
 #include "OtherUsers.h"
+#include "ProgramEnd.h"
 #include "Timings.h"
 #include "WaitCursorWatch.h"
 
@@ -211,16 +212,17 @@ private:
         return QTest::qWaitFor([&] { return fake.backend.PendingFrames(mic) == 0; }, StepWaitMs) ? mic : -1;
     }
     // "File a Report" from the Actions menu, its save dialog answered with
-    // `file`: true once the recording runs.
-    bool fileAReport(ScriptedDialogs &dialogs, const QString &file)
+    // `file`: true once the recording runs, false as soon as `fault` holds.
+    bool fileAReport(ScriptedDialogs &dialogs, const QString &file,
+                     const std::function<bool()> &fault = [] { return false; })
     {
         QDir().mkpath(QFileInfo(file).path());
         dialogs.answer(file);
-        return ChooseMenuEntry(w->qMenuActions, "File a Report") && QTest::qWaitFor(
-                   [] {
-                       return CReportRecorder::existingInstance() && CReportRecorder::existingInstance()->IsRecording();
-                   },
-                   StepWaitMs);
+        const auto recording = [] {
+            return CReportRecorder::existingInstance() && CReportRecorder::existingInstance()->IsRecording();
+        };
+        return ChooseMenuEntry(w->qMenuActions, "File a Report")
+               && QTest::qWaitFor([&] { return recording() || fault(); }, StepWaitMs) && !fault() && recording();
     }
 
 private slots:
@@ -779,10 +781,15 @@ private slots:
         Timings::set(Timings::ThreadStop, 1000);
         const auto unbound = qScopeGuard([deviceBound] { Timings::set(Timings::ThreadStop, deviceBound); });
         const int shown = dialogs.count();
-        QVERIFY(fileAReport(dialogs, next));
+        // A second open of the device shows at once (and the report it would
+        // record never runs): it is named before the wait for the next report.
+        const bool recording = fileAReport(dialogs, next, [&] {
+            return fake.backend.MostOpensAtOnce(Flow::Capture, mic) > 1;
+        });
+        QCOMPARE(fake.backend.MostOpensAtOnce(Flow::Capture, mic), 1);
+        QVERIFY2(recording, qPrintable(dialogs.texts().join(" | ")));
         QCOMPARE(CReportRecorder::existingInstance()->RecordingPath(), next);
         QCOMPARE(dialogs.count(), shown + 1);   // the save dialog alone
-        QCOMPARE(fake.backend.MostOpensAtOnce(Flow::Capture, mic), 1);
         QCOMPARE(WholeReportOnDisk(first, 44100), QString());
 
         fake.backend.Feed(mic, QVector<float>(22050 * 2, 0.25f));
@@ -993,7 +1000,8 @@ private slots:
                      },
                      StepWaitMs),
                  qPrintable(QString::fromLocal8Bit(out + console.readAllStandardError())));
-        QVERIFY2(console.state() == QProcess::Running,
+        const HeldProgram recording(console);
+        QVERIFY2(recording.isHeld(),
                  qPrintable(QStringLiteral("the console ended (status %1, %2) before it was killed: %3")
                                 .arg(console.exitCode())
                                 .arg(console.exitStatus() == QProcess::CrashExit ? "by a signal" : "by itself")
@@ -1009,7 +1017,7 @@ private slots:
         QVERIFY(!file.isEmpty());
         if (limited)
             QCOMPARE(told, "The report " + file + " is not growing");
-        ::kill(pid_t(console.processId()), SIGKILL);
+        QCOMPARE(recording.signal(SIGKILL), QString());
         QVERIFY(console.waitForFinished(StepWaitMs));
         QCOMPARE(console.exitStatus(), QProcess::CrashExit);
         QCOMPARE(WholeReportOnDisk(file, frames), QString());

@@ -69,19 +69,34 @@ class TstConsoleStartup : public QObject
             kill();
             waitForFinished(5000);
         }
-        // The system's second request to end, as a second Ctrl+C or TERM: the
-        // program ends at once, within about a second, with 0.
+        // A request of the system's to end (SIGTERM, as a kill or a session's
+        // end sends it), sent to the program while it runs: empty once sent,
+        // otherwise why not. The program is held from the first request on, so
+        // that a later one reaches it or nothing.
+        QString requestToEnd()
+        {
+            if (!held.isHeld())
+                held = HeldProgram(*this);
+            return held.signal(SIGTERM);
+        }
+        // The system's second request to end, as a second Ctrl+C or TERM, while
+        // the first still waits: the program ends at once, within about a
+        // second, with 0.
         void endsAtOnceOnASecondRequest()
         {
             QElapsedTimer ending;
             ending.start();
-            QCOMPARE(::kill(pid_t(processId()), SIGTERM), 0);
+            const QString refused = requestToEnd();
+            QVERIFY2(refused.isEmpty(),
+                     qPrintable("the program no longer ran at the second request, as if the first had met no wait: "
+                                + refused));
             QVERIFY2(waitForFinished(15000), "the second request did not end the program");
             const qint64 took = ending.elapsed();
             QCOMPARE(exitStatus(), QProcess::NormalExit);
             QCOMPARE(exitCode(), 0);
             QVERIFY2(took < 1500, qPrintable(QString::number(took)));
         }
+        HeldProgram held;
     };
 
     void useEngine()
@@ -366,9 +381,7 @@ private slots:
         // the window waits for; either holds the engine lock.
         QTRY_VERIFY_WITH_TIMEOUT(!engine.heldCommands().isEmpty(), 20000);
 
-        const pid_t pid = pid_t(console.processId());
-        QVERIFY(pid > 0 && console.state() == QProcess::Running);
-        QCOMPARE(::kill(pid, SIGTERM), 0);
+        QCOMPARE(console.requestToEnd(), QString());
         QTest::qWait(500);   // the second request typed half a second after the first
         console.endsAtOnceOnASecondRequest();
         // A request of the test's own, after the program has ended: once the
@@ -412,9 +425,15 @@ private slots:
         // and the program takes the system's requests once its event loop runs,
         // where it builds the phonebook.
         QTRY_VERIFY_WITH_TIMEOUT(engine.count("43") == 1 && engine.count("42") >= 2, 20000);
-        const pid_t pid = pid_t(console.processId());
+        const qint64 pid = console.processId();
         QTRY_VERIFY(CatchesSignal(pid, SIGTERM));
-        QCOMPARE(::kill(pid, SIGTERM), 0);
+        // The requests come once the window's thread is in the build: one that
+        // came before the event loop's first round would be taken before the
+        // build, the window free. Showing the window takes its thread a small
+        // part of what the build takes on the processor.
+        const qint64 shown = MainThreadCpuMs(pid);
+        QTRY_VERIFY2(MainThreadCpuMs(pid) >= shown + 300, "the window's thread did not get busy");
+        QCOMPARE(console.requestToEnd(), QString());
         QTest::qWait(500);   // the second request typed half a second after the first
         console.endsAtOnceOnASecondRequest();
         QTRY_COMPARE(engine.count("31"), 1);
@@ -437,14 +456,13 @@ private slots:
         OnlineConsole console(engine.port(), QStringLiteral("threadStop=%1").arg(threadStop));
         QVERIFY(console.waitForStarted(10000));
         QTRY_VERIFY_WITH_TIMEOUT(engine.count("43") == 1 && engine.count("42") >= 2, 20000);
-        const pid_t pid = pid_t(console.processId());
-        QTRY_VERIFY(CatchesSignal(pid, SIGTERM));
+        QTRY_VERIFY(CatchesSignal(console.processId(), SIGTERM));
         EngineStandin::Response silent;
         silent.silent = true;
         engine.script("42", silent);
         const int polls = engine.count("42");
         QTRY_VERIFY_WITH_TIMEOUT(engine.count("42") > polls, 10000);
-        QCOMPARE(::kill(pid, SIGTERM), 0);
+        QCOMPARE(console.requestToEnd(), QString());
         // Past the first wait for the poll, well inside the second.
         QTest::qWait(threadStop + 1500);
         QVERIFY2(console.state() == QProcess::Running, "the end did not wait for the poll");

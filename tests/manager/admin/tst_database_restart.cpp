@@ -11,7 +11,6 @@
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <chrono>
@@ -27,13 +26,16 @@ class TestDatabaseRestart : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_server;
+    // A folder of its own beside the other tests' server's, used again by the
+    // next run: its start stops a server a killed run left there (which the
+    // test's end has ended already) and replaces its data.
+    const QString m_server = QStringLiteral(ORVI_DATABASE_DIR "-restart");
 
     bool script(const QString &command)
     {
         QProcess p;
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(QStringLiteral(ORVI_DATABASE_SCRIPTS "/db.sh"), {command, m_server.path()});
+        p.start(QStringLiteral(ORVI_DATABASE_SCRIPTS "/db.sh"), {command, m_server});
         return p.waitForFinished(240000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
 
@@ -41,8 +43,7 @@ private slots:
     void initTestCase()
     {
         Program::set(OrviProgram::Manager);
-        QVERIFY(m_server.isValid());
-        qputenv("ORVI_TEST_DATABASE_DIR", QFile::encodeName(m_server.path()));
+        qputenv("ORVI_TEST_DATABASE_DIR", QFile::encodeName(m_server));
         QVERIFY(script(QStringLiteral("start")));
     }
     // Also after a failed check or a start that went only half way.

@@ -1,7 +1,6 @@
 #include <QDir>
 #include <QProcess>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <mysql.h>
 
@@ -11,7 +10,10 @@ class TestDemoDatabase : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    // A folder of its own, used again by the next run: each case begins by
+    // removing the data a run before left, and a start stops the server a killed
+    // run left there (which the test's end has ended already).
+    const QString m_dir = QStringLiteral(ORVI_DATABASE_DIR "-demo");
 
     static bool script(const QString &command, const QString &dir)
     {
@@ -59,7 +61,7 @@ class TestDemoDatabase : public QObject
     }
 
 private slots:
-    void cleanup() { script(QStringLiteral("stop"), m_dir.path()); }
+    void cleanup() { script(QStringLiteral("stop"), m_dir); }
 
     void keptFromRunToRun_data()
     {
@@ -72,8 +74,7 @@ private slots:
     {
         QFETCH(bool, removeData);
         QFETCH(QString, alerts);
-        QVERIFY(m_dir.isValid());
-        const QString dir = m_dir.path();
+        const QString dir = m_dir;
         QDir(dir + "/data").removeRecursively();
         QVERIFY(script(QStringLiteral("demo"), dir));
         const Account first = account(dir, true);

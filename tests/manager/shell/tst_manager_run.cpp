@@ -212,11 +212,11 @@ void TestManagerRun::terminationEndsAsTheCloseButton()
         return text;
     };
     QTRY_VERIFY(traced().contains("info: ORVIManager " ORVI_VERSION " started"));
-    const pid_t pid = pid_t(manager.processId());
+    const HeldProgram held(manager);
     QElapsedTimer sinceSecond;
-    QCOMPARE(::kill(pid, SIGTERM), 0);
+    QCOMPARE(held.signal(SIGTERM), QString());
     if (then != 0 && !ofItsOwn) {
-        QCOMPARE(::kill(pid, then), 0);
+        QCOMPARE(held.signal(then), QString());
         sinceSecond.start();
     }
     if (then != 0) {
@@ -227,7 +227,8 @@ void TestManagerRun::terminationEndsAsTheCloseButton()
     }
     if (ofItsOwn) {
         QTest::qWait(TwoEndRequests::Apart);
-        QCOMPARE(::kill(pid, then), 0);
+        const QString refused = held.signal(then);
+        QVERIFY2(refused.isEmpty(), qPrintable("the held end no longer held the manager at the second request: " + refused));
         sinceSecond.start();
         QVERIFY2(manager.waitForFinished(StepWaitMs), "the second request did not end the held manager");
         QVERIFY2(sinceSecond.elapsed() < TwoEndRequests::EndBound, qPrintable(QString::number(sinceSecond.elapsed())));
@@ -268,8 +269,7 @@ void TestManagerRun::endAtOnceWhileTheWindowIsBusy()
     const auto ended = qScopeGuard([&] {
         EndProgram(manager);
         for (qint64 pid : consoles + QList<qint64>{earlier})
-            if (pid > 0 && ProcessState(pid) != 0)
-                ::kill(pid_t(pid), SIGKILL);
+            HeldProgram(pid).signal(SIGKILL);
     });
     QVERIFY(leftBefore && earlier > 0);
     const auto serving = [&] {
@@ -300,12 +300,14 @@ void TestManagerRun::endAtOnceWhileTheWindowIsBusy()
         QVERIFY2(pid > 0 && ProcessState(pid) != 0, said.constData());
     QVERIFY2(consoles.first() != earlier && consoles.last() == earlier, said.constData());
 
-    const pid_t pid = pid_t(manager.processId());
-    QCOMPARE(::kill(pid, SIGTERM), 0);
+    const HeldProgram held(manager);
+    QCOMPARE(held.signal(SIGTERM), QString());
     QTest::qWait(TwoEndRequests::Apart);
     QElapsedTimer ending;
     ending.start();
-    QCOMPARE(::kill(pid, SIGTERM), 0);
+    const QString refused = held.signal(SIGTERM);
+    QVERIFY2(refused.isEmpty(),
+             qPrintable("the manager no longer ran at the second request, as if its window had not been busy: " + refused));
     QVERIFY2(manager.waitForFinished(StepWaitMs), "the second request did not end the manager");
     const qint64 took = ending.elapsed();
     QCOMPARE(manager.exitStatus(), QProcess::NormalExit);

@@ -394,7 +394,7 @@ void TestConsoleLaunch::consoleLaunch()
     if (newerConsole) {
         const qint64 newer = consoleStartedElsewhere(m, n, QStringLiteral("127.0.0.2"));
         QVERIFY(newer > 0);
-        auto endNewer = qScopeGuard([newer] { ::kill(pid_t(newer), SIGKILL); });
+        auto endNewer = qScopeGuard([newer] { HeldProgram(newer).signal(SIGKILL); });
         QTRY_VERIFY(lines().contains("serving " + QString::number(newer)));
         // Nothing said, nothing started, nothing taken: the slot keeps its console.
         ScriptedDialogs dialogs;
@@ -436,7 +436,7 @@ void TestConsoleLaunch::consoleOfAnEarlierManager()
     const int row = 2, n = row + 1;
     const qint64 earlier = consoleStartedElsewhere(m, n, station);
     QVERIFY(earlier > 0);
-    auto endEarlier = qScopeGuard([earlier] { ::kill(pid_t(earlier), SIGKILL); });
+    auto endEarlier = qScopeGuard([earlier] { HeldProgram(earlier).signal(SIGKILL); });
     const QString old = QString::number(earlier);
     QTRY_VERIFY(consoles.notes().contains("serving " + old));
 
@@ -451,7 +451,7 @@ void TestConsoleLaunch::consoleOfAnEarlierManager()
     }
     QCOMPARE(consoles.notes().filter("started").size(), same ? 1 : 2);
 
-    QCOMPARE(::kill(pid_t(earlier), SIGTERM), 0);
+    QCOMPARE(HeldProgram(earlier).signal(SIGTERM), QString());
     QTRY_VERIFY(endedElsewhere(earlier));
     QVERIFY(consoles.notes().contains("asked to end " + old));
 
@@ -503,9 +503,9 @@ void TestConsoleLaunch::consoleOfAnEarlierManagerHung()
         console = LaunchedConsoles::inSlot(m, n);
         QVERIFY(console > 0);
     }
-    auto endConsole = qScopeGuard([console] { ::kill(pid_t(console), SIGKILL); });
+    auto endConsole = qScopeGuard([console] { HeldProgram(console).signal(SIGKILL); });
     QTRY_VERIFY(consoles.notes().contains("serving " + QString::number(console)));
-    QCOMPARE(::kill(pid_t(console), SIGSTOP), 0);
+    QCOMPARE(HeldProgram(console).signal(SIGSTOP), QString());
     QTRY_COMPARE(ProcessState(console), 'T');
 
     int ends = 0;
@@ -566,8 +566,7 @@ void TestConsoleLaunch::consoleOfTheSameNumberForAnotherStation()
     qint64 forA = 0, other = 0;
     auto endThem = qScopeGuard([&] {
         for (const qint64 pid : {anotherManagers ? 0 : forA, other})
-            if (pid > 0)
-                ::kill(pid_t(pid), SIGKILL);
+            HeldProgram(pid).signal(SIGKILL);
     });
     std::unique_ptr<StationStandin> b;
     std::unique_ptr<OtherManager> holder;
@@ -649,10 +648,7 @@ void TestConsoleLaunch::consoleOfAnEarlierManagerEnded()
     OtherManager killed(n, QStringLiteral("127.0.0.2"));
     const qint64 earlier = killed.holds();
     QVERIFY(earlier > 0);
-    auto endEarlier = qScopeGuard([earlier] {
-        if (!endedElsewhere(earlier))
-            ::kill(pid_t(earlier), SIGKILL);
-    });
+    auto endEarlier = qScopeGuard([earlier] { HeldProgram(earlier).signal(SIGKILL); });
     QTRY_VERIFY(notes().contains("serving " + QString::number(earlier)));
     killed.kill();
     QVERIFY(!endedElsewhere(earlier));
@@ -714,10 +710,7 @@ void TestConsoleLaunch::consoleOfAnotherManager()
     const int row = 2, n = row + 1;
     auto notes = [&consoles] { return consoles.notes(); };
     qint64 left = 0;
-    auto endLeft = qScopeGuard([&left] {
-        if (left > 0 && !endedElsewhere(left))
-            ::kill(pid_t(left), SIGKILL);
-    });
+    auto endLeft = qScopeGuard([&left] { HeldProgram(left).signal(SIGKILL); });
     if (takenOver) {
         left = consoleStartedElsewhere(m, n, QStringLiteral("127.0.0.2"));
         QVERIFY(left > 0);
@@ -801,7 +794,7 @@ void TestConsoleLaunch::consoleEndedAtOnce()
     demo.answerCall();
     QTRY_VERIFY(engine->count("14") >= 1);
     if (stopped) {
-        QCOMPARE(::kill(pid_t(console), SIGSTOP), 0);
+        QCOMPARE(HeldProgram(console).signal(SIGSTOP), QString());
         QTRY_COMPARE(ProcessState(console), 'T');
     }
 
@@ -846,12 +839,14 @@ void TestConsoleLaunch::terminalInterruptReachesTheManagerAlone()
     const QString pid = QString::number(LaunchedConsoles::inSlot(m, 3));
     QTRY_VERIFY(consoles.notes().contains("serving " + pid));
 
+    // To the group this test leads, never one it shares (under ctest ctest's).
+    QCOMPARE(::getpgrp(), ::getpid());
     // The manager's own answer to the interrupt is not what is tried here.
     struct sigaction ignore = {}, before = {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     QCOMPARE(::sigaction(SIGINT, &ignore, &before), 0);
-    const int sent = ::kill(0, SIGINT);
+    const int sent = ::killpg(::getpid(), SIGINT);
     ::sigaction(SIGINT, &before, nullptr);
     QCOMPARE(sent, 0);
 
@@ -926,10 +921,8 @@ void TestConsoleLaunch::consolesWithoutProcessDescriptors()
 
     const qint64 left = consoleStartedElsewhere(m, 1, QStringLiteral("127.0.0.2"));
     QVERIFY(left > 0);
-    auto endLeft = qScopeGuard([left] {
-        if (!endedElsewhere(left))
-            ::kill(pid_t(left), SIGKILL);
-    });
+    // Without descriptors no program can be held here to be ended: it ends
+    // with the test, as whatever the test started does.
     QTRY_VERIFY(notes().contains("serving " + QString::number(left)));
     pressConfig(m, 0);
     QTRY_VERIFY(notes().contains("raised " + QString::number(left)));

@@ -15,6 +15,7 @@
 #include "ManagerStart.h"
 #include "ManagerWindow.h"
 #include "PlayController.h"
+#include "ProgramEnd.h"
 #include "ScriptedDialogs.h"
 #include "ServerDialog.h"
 #include "StartScreenUi.h"
@@ -321,7 +322,7 @@ void TestWaitsAndEnds::secondRequestDuringAStationWait()
     // Serving, it hears a request to end: it would note one.
     QTRY_VERIFY(notes().contains("serving " + QByteArray::number(console)));
     if (consoleStopped)
-        QCOMPARE(::kill(pid_t(console), SIGSTOP), 0);
+        QCOMPARE(HeldProgram(console).signal(SIGSTOP), QString());
 
     // The listener started anew, held before it runs until the requests have gone.
     QSemaphore listenerGoesOn;

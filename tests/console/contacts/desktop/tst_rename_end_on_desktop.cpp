@@ -132,7 +132,8 @@ private slots:
             QVERIFY(m_keys->tap(uchar(c)));
         m_keys->sync();
 
-        const pid_t process = pid_t(pid);
+        const HeldProgram process(console);
+        QVERIFY2(process.isHeld(), qPrintable(process.whyNotHeld()));
         if (way == "title bar's close button") {
             DESKTOP_VERIFY(ClickWindow(*m_pointer, *m_x, main, m_closeButton));
         } else if (way == "Alt+F4") {
@@ -150,19 +151,21 @@ private slots:
                 QVERIFY(m_keys->tap(kUp));
             QVERIFY(m_keys->tap(kReturn));
             QTRY_VERIFY2_WITH_TIMEOUT(engine.count("49") == 1, "the program did not log out", DesktopStepMs);
-            QCOMPARE(::kill(process, SIGTERM), 0);
+            QCOMPARE(process.signal(SIGTERM), QString());
         } else if (way == "second SIGTERM while the end waits") {
             // The engine stopped: the end waits for the status poll's exchange.
             engine.setPaused(true);
             QTRY_VERIFY_WITH_TIMEOUT(!engine.heldCommands().isEmpty(), DesktopStepMs);
-            QCOMPARE(::kill(process, SIGTERM), 0);
+            QCOMPARE(process.signal(SIGTERM), QString());
             QTest::qWait(500);   // typed again half a second later
-            QCOMPARE(::kill(process, SIGTERM), 0);
+            const QString refused = process.signal(SIGTERM);
+            QVERIFY2(refused.isEmpty(), qPrintable("the end did not wait for the engine: the program no longer ran at "
+                                                   "the second request: " + refused));
         } else if (way == "SIGTERM and SIGHUP at once") {
-            QCOMPARE(::kill(process, SIGTERM), 0);
-            QCOMPARE(::kill(process, SIGHUP), 0);
+            QCOMPARE(process.signal(SIGTERM), QString());
+            QCOMPARE(process.signal(SIGHUP), QString());
         } else {
-            QCOMPARE(::kill(process, way == "SIGINT" ? SIGINT : way == "SIGHUP" ? SIGHUP : SIGTERM), 0);
+            QCOMPARE(process.signal(way == "SIGINT" ? SIGINT : way == "SIGHUP" ? SIGHUP : SIGTERM), QString());
         }
 
         QVERIFY2(console.waitForFinished(DesktopStepMs), "the program did not end");

@@ -266,7 +266,7 @@ private slots:
         // made after it, so the program reads it no later than in the round of
         // its event loop that takes the second press, and by the time it takes
         // the third it has shown whatever it shows for the request.
-        QCOMPARE(::kill(pid_t(pid), signal), 0);
+        QCOMPARE(SignalProgram(console, signal), QString());
         for (int press = 0; press < 3; ++press)
             DESKTOP_VERIFY(ClickWindow(*m_pointer, *m_x, question, QPoint(3, 3)));
         QVERIFY(WindowManagerSettled(*m_x));

@@ -14,6 +14,7 @@
 
 #include "DesktopSession.h"
 #include "ManagerWindow.h"
+#include "ProgramEnd.h"
 #include "ServerDialog.h"
 #include "StartScreenUi.h"
 #include "TestEnv.h"
@@ -169,7 +170,7 @@ private slots:
         if (way == "SIGTERM") {
             manager.terminate();
         } else if (way == "SIGINT") {
-            QCOMPARE(::kill(pid_t(pid), SIGINT), 0);
+            QCOMPARE(SignalProgram(manager, SIGINT), QString());
         } else {
             // The question holds the window: its close button ends nothing.
             // The program takes the press (and stamps its time on the window)
