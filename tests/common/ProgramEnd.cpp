@@ -219,6 +219,12 @@ QString HeldProgram::signal(int number) const
         return QStringLiteral("no program held: ") + m_why;
     if (::syscall(SYS_pidfd_send_signal, m_pidfd, number, nullptr, 0u) == 0)
         return QString();
+    // A system that gives descriptors but takes no signal through them: a
+    // running child's id is still its own, the descriptor held showing it runs.
+    if (errno == ENOSYS && !ended(m_pidfd) && runningChild(m_pid))
+        return ::kill(pid_t(m_pid), number) == 0
+                   ? QString()
+                   : QStringLiteral("process %1 took no signal: %2").arg(m_pid).arg(systemError(errno));
     return errno == ESRCH ? QStringLiteral("process %1 has ended").arg(m_pid)
                           : QStringLiteral("process %1 took no signal: %2").arg(m_pid).arg(systemError(errno));
 }
