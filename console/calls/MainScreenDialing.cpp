@@ -27,6 +27,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 const int MaxCallLines = 8;
@@ -70,6 +72,20 @@ int MainScreen::CheckSelectionAgainstCalls(QList<ChatSessionInfo> selection, boo
             line.ProfileID = PhonebookContacts.at(index).Identity;
             context.lines.append(line);
         }
+    }
+    // So does the line START makes for a call the engine took late, while the
+    // engine places that call (the callee's set rings): START makes its line
+    // at once for a call taken in time, and a second call to that contact
+    // meets it, not the engine.
+    const LateEngineCommands::StartLine *late = LateCallLineUnderWay();
+    const bool shown = late && std::any_of(context.lines.cbegin(), context.lines.cend(), [late](const CallLineView &l) {
+        return l.HasTab && l.HasName && l.ConferenceTab == 0 && l.ProfileID == late->contact.Identity;
+    });
+    if (late && !shown) {
+        CallLineView line;
+        line.HasTab = line.HasName = true;
+        line.ProfileID = late->contact.Identity;
+        context.lines.append(line);
     }
     for (const friendsProfile &contact : PhonebookContacts)
         context.phonebookIdentities.append(contact.Identity);

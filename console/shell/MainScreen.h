@@ -554,6 +554,12 @@ public:
     // answers nothing or its status cannot be read; false without a word while
     // it has a call, which the status display shows as the late Call's.
     bool LateCallSettled();
+    // The line START makes for a late call while the engine is read to be
+    // placing that call (its status after the Call shows a call neither ended
+    // nor absent: the callee's set rings) and the line is not open yet; null
+    // otherwise. A call asked for meanwhile meets it as the line START opens
+    // for a call taken in time.
+    const LateEngineCommands::StartLine *LateCallLineUnderWay() const;
     // "It is not known whether the ORVI Engine has <done>: it answers again, but
     // the <command> it did not answer in time may or may not have been carried out."
     static QString LateNotKnownText(const char *done, const char *command);

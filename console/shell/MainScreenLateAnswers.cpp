@@ -169,6 +169,26 @@ bool MainScreen::LateCallSettled()
     return true;
 }
 
+const MainScreen::LateEngineCommands::StartLine *MainScreen::LateCallLineUnderWay() const
+{
+    if (!LateAnswers.CallLine)
+        return nullptr;
+    // The poll's newest status, which may be newer than the one the status
+    // display last settled the line by: a call it shows ended or absent is not
+    // the line's (the display drops it).
+    QString callState;
+    quint64 stateExchange = 0;
+    {
+        QMutexLocker lock(&g_GetCurrentStatusThread.m_csStatus);
+        callState = g_GetCurrentStatusThread.m_strCallState;
+        stateExchange = g_GetCurrentStatusThread.m_exchange;
+    }
+    if (stateExchange <= LateAnswers.CallLine->exchange || callState.isEmpty()
+        || CallRules::EngineCallEnded(callState))
+        return nullptr;
+    return &*LateAnswers.CallLine;
+}
+
 void MainScreen::SettleLateCallLine(const QString &callState, quint64 stateExchange)
 {
     // Decided by a status the engine gave after it read the Call: before it

@@ -172,6 +172,80 @@ private slots:
         QCOMPARE(dialogs.texts(), QStringList{notAnswered()});
     }
 
+    // START for Bob while the engine is stopped, carried out once it goes on,
+    // and Bob's set rings: START would have made his line at once for a call
+    // taken in time, so a second call to Bob meanwhile (START again, or his
+    // row's call button) meets that line, says so and sends no second "12",
+    // also while the engine's status cannot be read. Once Bob takes the call it
+    // has its one line and page; once his set stops ringing untaken, a call to
+    // him goes anew.
+    void secondCallWhileALateStartRings_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("START again, taken") << "START" << "taken";
+        QTest::newRow("call button, taken") << "call button" << "taken";
+        QTest::newRow("START again, status refused, taken") << "START" << "status refused";
+        QTest::newRow("START again, not taken") << "START" << "not taken";
+        QTest::newRow("call button, not taken") << "call button" << "not taken";
+    }
+    void secondCallWhileALateStartRings()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, outcome);
+        const ShortReceiveLimit shortLimit(1500);
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        QVERIFY(cb->followEngineCall());
+        cb->demo().setRing(-1);
+        cb->engine().clearLog();
+        cb->engine().setPaused(true);
+        cb->connectTo({"Bob Baker"});
+        QStringList said{notAnswered()};
+        QCOMPARE(dialogs.texts(), said);
+        cb->engine().setPaused(false);
+        QVERIFY(QTest::qWaitFor([&] { return cb->engine().heldCommands().isEmpty(); }, StepWaitMs));
+        QTRY_COMPARE(cb->w->LastEngineCallState, QString("Alerting"));
+        QVERIFY(pollsGoOn());
+        if (outcome == "status refused") {
+            cb->engine().script("42", EngineStandin::Response::refuse());
+            const int polls = cb->engine().count("42");
+            QTRY_VERIFY(cb->engine().count("42") > polls + 2);
+        }
+
+        callBob(way);
+        QCOMPARE(cb->sent("12"), QList<QByteArray>{"12$2$bob"});
+        said << "Call is already in progress with bob.";
+        QCOMPARE(dialogs.texts(), said);
+        QCOMPARE(cb->calls()->columnCount(), 0);
+        QVERIFY(cb->callPages().isEmpty());
+        cb->engine().clearScripts();
+
+        if (outcome == "not taken") {
+            cb->demo().endCall();
+            QTRY_COMPARE(cb->w->LastEngineCallState, QString("Idle"));
+            QVERIFY(pollsGoOn());
+            callBob(way);
+            QCOMPARE(cb->sent("12"), QList<QByteArray>({"12$2$bob", "12$2$bob"}));
+            QCOMPARE(dialogs.texts(), said);
+            // Answered in time: START's line at once, the call button's none.
+            QCOMPARE(cb->calls()->columnCount(), way == "START" ? 1 : 0);
+            return;
+        }
+        cb->demo().answerCall();
+        QTRY_COMPARE(cb->calls()->columnCount(), 1);
+        CallPage *bob = cb->w->Calls.Lines.PageAt(cb->calls(), 0);
+        QVERIFY(bob);
+        QCOMPARE(cb->tab(0)->toolTip(), QString("Bob Baker"));
+        QCOMPARE(cb->w->Calls.MirroredPage.data(), bob);
+        QTRY_COMPARE(CallBench::tile(bob, 0)->GetStatusLabel()->text(), QString("Connected"));
+        QVERIFY(pollsGoOn());
+        QCOMPARE(cb->calls()->columnCount(), 1);
+        QCOMPARE(cb->callPages(), QList<CallPage *>{bob});
+        QCOMPARE(cb->sent("12"), QList<QByteArray>{"12$2$bob"});
+        QCOMPARE(dialogs.texts(), said);
+    }
+
     // A Call left unanswered (the engine stopped) is settled by the engine's
     // status after it. While no status can be read (the poll refused, or its
     // reply cut short), a Call asked for again reads the status first, says
