@@ -558,19 +558,7 @@ CallPage::CallPage(MainScreen *mainWindow, QList<int> contactIndices, bool hostM
                              static_cast<QWidget *>(m_pMonitoringMixMicCheck)})
         control->setEnabled(monitoringOn);
 
-    // The settings panel compacted beside the call: input and outgoing codec only.
-    if (QLayout *panel = f.radioStationSettingsGb->layout()) {
-        QLayoutItem *first = panel->itemAt(0);
-        if (auto *row = qobject_cast<QBoxLayout *>(first ? first->layout() : nullptr)) {
-            row->addWidget(f.inputDevice1Frame);
-            row->addWidget(f.outgoingCodecFrame);
-            if (f.outgoingCodecFrame->layout())
-                f.outgoingCodecFrame->layout()->setAlignment(Qt::AlignTop);
-            f.incomingCodecFrame->hide();
-            f.outputDeviceFrame->hide();
-            f.radioStationSettingsGb->setFixedHeight(60);
-        }
-    }
+    CompactSettingsPanel();
     f.qOpenedCallsDisplayMinimizeTb->setProperty("IsExpanded", 1);
     w->ExpandCollapseCallsDisplayPanel();
 
@@ -584,6 +572,23 @@ CallPage::CallPage(MainScreen *mainWindow, QList<int> contactIndices, bool hostM
                             static_cast<QWidget *>(m_pMonitoringVolumeSlider),
                             static_cast<QWidget *>(m_pMonitoringMixMicCheck)})
         hidden->hide();
+}
+
+void CallPage::CompactSettingsPanel()
+{
+    MainForm &f = g_MainForm;
+    if (QLayout *panel = f.radioStationSettingsGb->layout()) {
+        QLayoutItem *first = panel->itemAt(0);
+        if (auto *row = qobject_cast<QBoxLayout *>(first ? first->layout() : nullptr)) {
+            row->addWidget(f.inputDevice1Frame);
+            row->addWidget(f.outgoingCodecFrame);
+            if (f.outgoingCodecFrame->layout())
+                f.outgoingCodecFrame->layout()->setAlignment(Qt::AlignTop);
+            f.incomingCodecFrame->hide();
+            f.outputDeviceFrame->hide();
+            f.radioStationSettingsGb->setFixedHeight(60);
+        }
+    }
 }
 
 CallPage::CallPage(QWidget *parent, int contactIndex)

@@ -41,11 +41,16 @@ public:
     // engine holds no call any more.
     void MarkEngineCall(const QLabel *tab);
     bool EngineCall(const QLabel *tab) const;
+    // The line's call is placed and has not been shown on its page yet (it may
+    // ring first): another call the engine shows taken meanwhile is not it.
+    void MarkPlacedCall(const QLabel *tab);
+    bool AwaitsCall(const QLabel *tab) const;
 
 private:
     struct Line {
         QPointer<CallPage> page;
         bool engineCall = false;
+        bool awaitsCall = false;
     };
     QHash<const QLabel *, Line> m_lines;
 };
@@ -86,6 +91,10 @@ struct CallState {
     // The engine took a new call: its call state may stay "On Call" throughout,
     // so the next poll that reports "On Call" asks for the description again.
     bool EngineCallReplaced = false;
+    // The engine's call could not be read ("14" refused, cut or unanswered) at
+    // this exchange: a status it gives after it, still "On Call", reads it
+    // again. 0: none owed.
+    quint64 CallReadOwed = 0;
 
     // Conferences.
     int HostConferenceCount = 0;          // at most 2

@@ -60,13 +60,29 @@ CallPage *CallLineMap::PageOf(const QLabel *tab) const
 void CallLineMap::MarkEngineCall(const QLabel *tab)
 {
     const auto line = m_lines.find(tab);
-    if (line != m_lines.end())
+    if (line != m_lines.end()) {
         line->engineCall = true;
+        line->awaitsCall = false;
+    }
 }
 
 bool CallLineMap::EngineCall(const QLabel *tab) const
 {
     return tab && m_lines.value(tab).engineCall;
+}
+
+void CallLineMap::MarkPlacedCall(const QLabel *tab)
+{
+    const auto line = m_lines.find(tab);
+    if (line != m_lines.end()) {
+        line->engineCall = true;
+        line->awaitsCall = true;
+    }
+}
+
+bool CallLineMap::AwaitsCall(const QLabel *tab) const
+{
+    return tab && m_lines.value(tab).awaitsCall;
 }
 
 QLabel *CallLineMap::TabAt(const QTableWidget *table, int column)
@@ -510,6 +526,7 @@ void MainScreen::ResetCallAndChatState()
     Calls.Lines.Clear();
     Calls.MirroredCall.reset();
     Calls.EngineCallReplaced = false;
+    Calls.CallReadOwed = 0;
     CurrentCallColumn = -1;
     Calls.CurrentCallTab = nullptr;
     Calls.ConferenceRecords.clear();

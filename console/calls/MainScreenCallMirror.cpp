@@ -27,6 +27,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 const char *const SpeakerIcon = ":/ORVI/Images/speakerIcon.png";
@@ -56,7 +58,13 @@ void setMute(QToolButton *button, bool muted)
 
 void MainScreen::LoadCallPage(QStringList &list)
 {
-    const EngineCommand::Result result = EngineCommand::Send(EngineCommand::LoadCallPage());
+    // A read owed already has had its failure said: the reads after it ask quietly.
+    const EngineCommand::Command ask = EngineCommand::LoadCallPage();
+    const EngineCommand::Result result =
+        Calls.CallReadOwed != 0 ? EngineCommand::AskQuietly(ask.text) : EngineCommand::Send(ask);
+    // Until a read tells, the call is owed to the screen: the status display
+    // reads again once the engine has answered since.
+    Calls.CallReadOwed = std::max({result.exchange, EngineCommand::LastAnsweredExchange(), quint64(1)});
     if (!result.accepted() || result.reply.isEmpty())
         return;
     const QStringList fields = QString::fromLatin1(result.reply).split(QLatin1Char('$'));
@@ -67,6 +75,7 @@ void MainScreen::LoadCallPage(QStringList &list)
                           .arg(int(ConferenceRules::CallStateFieldCount)));
         return;
     }
+    Calls.CallReadOwed = 0;
     list = fields;
 }
 
@@ -92,13 +101,24 @@ void MainScreen::RestoreCallPage(QStringList record)
         const CallPage *linePage = Calls.Lines.PageAt(table, c);
         lines << (linePage ? linePage->m_ParticipantIndices : QList<int>());
     }
-    const int column = ConferenceRules::MirrorLine(call->contactIndices, lines, CurrentCallColumn);
+    const QLabel *callTab = CallLineMap::TabAt(table, ConferenceRules::MirrorLine(call->contactIndices, lines, CurrentCallColumn));
+    // A line whose call was placed and has not come is no call of the engine's
+    // once it shows another call taken.
+    for (int c = table->columnCount() - 1; c >= 0; --c) {
+        const QLabel *tab = CallLineMap::TabAt(table, c);
+        if (tab != callTab && Calls.Lines.AwaitsCall(tab))
+            RemoveLineAt(c);
+    }
     // One page per engine call: a page of its own from an earlier description goes.
     DropOwnMirroredPage();
-    CallPage *page = Calls.Lines.PageAt(table, column);
+    CallPage *page = Calls.Lines.PageOf(callTab);
     if (page) {
-        ShowMirroredLine(column);
-        Calls.Lines.MarkEngineCall(CallLineMap::TabAt(table, column));
+        ShowMirroredLine(Calls.Lines.ColumnOf(table, page));
+        Calls.Lines.MarkEngineCall(callTab);
+        // As a page built for the call would: the ring that came first may
+        // have put the whole settings panel back.
+        if (!f.incomingCodecFrame->isHidden())
+            CallPage::CompactSettingsPanel();
     } else {
         const bool host = call->pageMode == 1;
         page = new CallPage(this, call->contactIndices, host, host);
@@ -164,7 +184,13 @@ void MainScreen::TakeOverMirroredCall(CallPage *linePage)
 void MainScreen::MarkEngineCallLine(const CallPage *linePage)
 {
     QTableWidget *table = g_MainForm.callsTable;
-    Calls.Lines.MarkEngineCall(CallLineMap::TabAt(table, Calls.Lines.ColumnOf(table, linePage)));
+    const QLabel *tab = CallLineMap::TabAt(table, Calls.Lines.ColumnOf(table, linePage));
+    // A line built for a call the engine shows already has its call; one built
+    // as the call is placed waits for it.
+    if (linePage && linePage == Calls.MirroredPage.data())
+        Calls.Lines.MarkEngineCall(tab);
+    else
+        Calls.Lines.MarkPlacedCall(tab);
 }
 
 void MainScreen::EndEngineCallLines()

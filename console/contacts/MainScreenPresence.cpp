@@ -260,11 +260,14 @@ void MainScreen::GetStatus()
     // A call the engine took while it reported a call already is mirrored too,
     // although its state may not have changed between two polls.
     const bool callReplaced = callState == onCall && Calls.EngineCallReplaced;
-    if (callState != LastEngineCallState || callReplaced) {
+    // A call whose read told nothing is read again by a status given since.
+    const bool readOwed = callState == onCall && Calls.CallReadOwed != 0;
+    if (callState != LastEngineCallState || callReplaced || (readOwed && stateExchange > Calls.CallReadOwed)) {
         const QString previous = LastEngineCallState;
         // Taken before the wait below, whose event loop runs this slot again.
         LastEngineCallState = callState;
         if (callState != onCall) {
+            Calls.CallReadOwed = 0;
             // The engine's calls are over: so are the lines that stood for them.
             // Only a call the engine was in can end (not the first poll's "Idle").
             if (CallRules::EngineCallEnded(callState) && !previous.isEmpty() && !CallRules::EngineCallEnded(previous))
@@ -285,7 +288,9 @@ void MainScreen::GetStatus()
                 RestoreCallPage(calls);
         }
     }
-    SettleLateCallLine(callState, stateExchange);
+    // A late START's line goes by the call its page shows: not before it is read.
+    if (!(callState == onCall && Calls.CallReadOwed != 0))
+        SettleLateCallLine(callState, stateExchange);
     if (callState == onCall)
         UpdateCallPageStatus(participantStatus, incomingCodec);
 }

@@ -48,6 +48,11 @@ public:
     // and cleared before it goes itself.
     static std::function<void(CallPage* page)> WindowTeardown;
 
+    // The main window's settings panel beside a call: input device and outgoing
+    // codec only. A page built for a call leaves it so; the status display puts
+    // the whole panel back once no call is on.
+    static void CompactSettingsPanel();
+
     QMenu* m_pPopupMenu = nullptr;       // null on the recording page
     QLabel* m_pRecordingLabel = nullptr; // recording page only
     QCheckBox* m_pPreProcessCheck = nullptr;   // "Pre Process"; built with the call page's controls

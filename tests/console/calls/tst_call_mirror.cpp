@@ -4,6 +4,7 @@
 #include "ShownText.h"
 #include "TraceLog.h"
 
+#include <QBoxLayout>
 #include <QSlider>
 
 // The engine's current call ("14") mirrored on a call page: the page, the input
@@ -292,6 +293,151 @@ private slots:
         QCOMPARE(cb->calls()->columnCount(), 0);
         QCOMPARE(g_MainForm.phoneAreaStackWidget->currentIndex(), 0);
         QCOMPARE(PhoneAreaView, 2);
+        QVERIFY(dialogs.texts().isEmpty());
+    }
+
+    // The engine's call is read once it reports "On Call"; a read that tells
+    // nothing (refused, its reply cut short) is read again by a later status,
+    // quietly after the first refusal was said, until the call shows: on the
+    // line START built, or on a page of its own for a row's call.
+    void callShownAfterAFailedRead_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("read");   // the reads that fail: refused once, cut once, refused for a while
+        QTest::newRow("call button, read refused once") << "call button" << "refused once";
+        QTest::newRow("call button, read cut once") << "call button" << "cut once";
+        QTest::newRow("START, read cut once") << "connect" << "cut once";
+        QTest::newRow("START, read refused for a while") << "connect" << "refused";
+    }
+    void callShownAfterAFailedRead()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, read);
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        QVERIFY(cb->followEngineCall());
+        cb->engine().clearLog();
+        const QByteArray whole = cb->demo().callState();
+        if (read == "cut once")
+            cb->engine().scriptOnce("14", EngineStandin::Response::accept(whole.left(whole.size() / 2)));
+        else if (read == "refused once")
+            cb->engine().scriptOnce("14", EngineStandin::Response::refuse());
+        else
+            cb->engine().script("14", EngineStandin::Response::refuse());
+        if (way == "connect")
+            cb->connectTo({"Bob Baker"});
+        else
+            cb->clickCall("Bob Baker");
+        QTRY_COMPARE(cb->w->LastEngineCallState, QString("On Call"));
+        const QStringList said =
+            read == "cut once" ? QStringList() : QStringList{"Load Call Page Command Failed."};
+        if (read == "refused") {
+            QTRY_VERIFY(cb->engine().count("14") > 3);
+            QVERIFY(!cb->w->Calls.MirroredPage);
+            QCOMPARE(dialogs.texts(), said);
+            cb->engine().clearScripts();
+        }
+        QTRY_VERIFY(cb->w->Calls.MirroredPage);
+        CallPage *page = cb->w->Calls.MirroredPage;
+        QCOMPARE(cb->shownPage(), page);
+        QCOMPARE(CallBench::tile(page, 0)->toolTip(), QString("Bob Baker"));
+        QTRY_COMPARE(CallBench::tile(page, 0)->GetStatusLabel()->text(), QString("Connected"));
+        QCOMPARE(cb->callPages(), QList<CallPage *>{page});
+        QCOMPARE(cb->calls()->columnCount(), way == "connect" ? 1 : 0);
+        QCOMPARE(cb->w->Calls.Lines.PageAt(cb->calls(), 0) == page, way == "connect");
+        // Read until it told, and no more.
+        const int reads = cb->engine().count("14");
+        QVERIFY(reads >= 2);
+        const int polls = cb->engine().count("42");
+        QTRY_VERIFY(cb->engine().count("42") > polls + 4);
+        QCOMPARE(cb->engine().count("14"), reads);
+        QCOMPARE(cb->sent("12"), QList<QByteArray>{"12$2$bob"});
+        QCOMPARE(dialogs.texts(), said);
+    }
+
+    // The settings panel beside a call shows the input device and the outgoing
+    // codec only, whether the call rang first or not; while it rings, no call
+    // is on and the whole panel is back.
+    void settingsPanelCompactOnceTheCallIsOn_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("rings");
+        QTest::newRow("START") << "connect" << false;
+        QTest::newRow("START, rings first") << "connect" << true;
+        QTest::newRow("call button, rings first") << "call button" << true;
+    }
+    void settingsPanelCompactOnceTheCallIsOn()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, rings);
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        QVERIFY(cb->followEngineCall());
+        MainForm &f = g_MainForm;
+        QWidget *panel = f.radioStationSettingsGb;
+        // Which of the four frames the panel shows.
+        auto shown = [&] {
+            QStringList out;
+            for (QWidget *frame : {f.incomingCodecFrame, f.outgoingCodecFrame, f.inputDevice1Frame, f.outputDeviceFrame}) {
+                if (frame->isVisibleTo(panel))
+                    out << frame->objectName();
+            }
+            return out;
+        };
+        const QStringList whole{"incomingCodecFrame", "outgoingCodecFrame", "inputDevice1Frame", "outputDeviceFrame"};
+        QCOMPARE(shown(), whole);
+        if (rings)
+            cb->demo().setRing(-1);
+        if (way == "connect")
+            cb->connectTo({"Bob Baker"});
+        else
+            cb->clickCall("Bob Baker");
+        if (rings) {
+            QTRY_COMPARE(cb->w->LastEngineCallState, QString("Alerting"));
+            QTRY_COMPARE(shown(), whole);
+            QCOMPARE(panel->maximumHeight(), 100);
+            cb->demo().answerCall();
+        }
+        QTRY_COMPARE(cb->w->LastEngineCallState, QString("On Call"));
+        QTRY_VERIFY(cb->w->Calls.MirroredPage);
+        QCOMPARE(cb->shownPage(), cb->w->Calls.MirroredPage.data());
+        QCOMPARE(cb->calls()->columnCount(), way == "connect" ? 1 : 0);
+        QCOMPARE(shown(), QStringList({"outgoingCodecFrame", "inputDevice1Frame"}));
+        QCOMPARE(panel->maximumHeight(), 60);
+        // Side by side in the panel's first row.
+        auto *row = qobject_cast<QBoxLayout *>(panel->layout()->itemAt(0)->layout());
+        QVERIFY(row);
+        QVERIFY(row->indexOf(f.inputDevice1Frame) >= 0 && row->indexOf(f.outgoingCodecFrame) >= 0);
+        QVERIFY(dialogs.texts().isEmpty());
+    }
+
+    // START's call rings, and meanwhile the engine takes another call: the
+    // engine's call shows on a page of its own and START's line, whose call
+    // did not come, goes; END leaves nothing.
+    void placedLineGoesWhenAnotherCallIsTaken()
+    {
+        QVERIFY(cb->signIn());
+        ScriptedDialogs dialogs;
+        QVERIFY(cb->followEngineCall());
+        cb->demo().setRing(-1);
+        cb->connectTo({"Alice Archer"});
+        QTRY_COMPARE(cb->w->LastEngineCallState, QString("Alerting"));
+        QCOMPARE(cb->calls()->columnCount(), 1);
+        QCOMPARE(cb->tab(0)->toolTip(), QString("Alice Archer"));
+        cb->demo().offerCall("dave");
+        cb->demo().answerCall();
+        QTRY_VERIFY(cb->w->Calls.MirroredPage);
+        CallPage *dave = cb->w->Calls.MirroredPage;
+        QCOMPARE(CallBench::tile(dave, 0)->toolTip(), QString("Dave Dunn"));
+        QCOMPARE(cb->shownPage(), dave);
+        QCOMPARE(cb->calls()->columnCount(), 0);
+        QCOMPARE(cb->callPages(), QList<CallPage *>{dave});
+        QCOMPARE(cb->w->Calls.CallLineCount, 0);
+
+        QTest::mouseClick(g_MainForm.disconnectTb, Qt::LeftButton);
+        QCOMPARE(cb->sent("31"), QList<QByteArray>{"31"});
+        QTRY_VERIFY(cb->callPages().isEmpty());
+        QCOMPARE(cb->sent("12"), QList<QByteArray>{"12$2$alice"});
         QVERIFY(dialogs.texts().isEmpty());
     }
 

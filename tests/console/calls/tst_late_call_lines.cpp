@@ -84,13 +84,15 @@ private slots:
     // unanswered. Carried out once the engine goes on, the call gets the line
     // START makes for a call taken in time: its tab, and its page, which the
     // tab brings back once the phonebook is shown; also when Bob's set rings
-    // first, however long, once he takes the call. Refused, or ringing and
+    // first, however long, once he takes the call, and once a read of his
+    // call that told nothing (its reply cut) is read again. Refused, or ringing and
     // then not taken, or another call taken meanwhile, no line is made, nor
     // later for a call of Bob's the engine takes.
     void lateStartGetsItsCallLine_data()
     {
         QTest::addColumn<QString>("engine");
         QTest::newRow("carried out") << "taken";
+        QTest::newRow("carried out, its call's first read cut") << "taken, read cut";
         QTest::newRow("refused") << "refused";
         QTest::newRow("rings, then taken") << "rings, taken";
         QTest::newRow("rings, not taken") << "rings, not taken";
@@ -114,6 +116,10 @@ private slots:
 
         if (engine == "refused")
             cb->engine().script("12", EngineStandin::Response::refuse());
+        if (engine == "taken, read cut") {
+            const QByteArray whole = cb->demo().callState();
+            cb->engine().scriptOnce("14", EngineStandin::Response::accept(whole.left(whole.size() / 2)));
+        }
         // The engine goes on: it carries out what it held, the Call first.
         cb->engine().setPaused(false);
         QVERIFY(QTest::qWaitFor([&] { return cb->engine().heldCommands().isEmpty(); }, StepWaitMs));
@@ -132,7 +138,7 @@ private slots:
                 cb->demo().answerCall();
             }
         }
-        if (engine != "taken" && engine != "rings, taken") {
+        if (engine != "taken" && engine != "rings, taken" && engine != "taken, read cut") {
             if (engine == "rings, another call") {
                 // Carol's call shows on a page of its own.
                 QTRY_VERIFY(cb->w->Calls.MirroredPage);

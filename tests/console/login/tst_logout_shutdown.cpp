@@ -343,6 +343,26 @@ private slots:
         QCOMPARE(bench.engine.count("14"), 1);
     }
 
+    // Started "On Call" while the engine's first answer to "14" is a refusal:
+    // the status display reads the call again, quietly, until it shows.
+    void onCallStartReadsTheCallAgain()
+    {
+        bench.demo.offerCall("bob");
+        bench.demo.answerCall();
+        const auto hangUp = qScopeGuard([this] { bench.demo.respond("31"); });
+        bench.engine.scriptOnce("14", EngineStandin::Response::refuse());
+        ScriptedDialogs dialogs;
+        MainScreen *w = bench.build();
+        StartStatusText = "On Call";
+        w->GetLoginData();
+        QCOMPARE(dialogs.texts(), QStringList{"Load Call Page Command Failed."});
+        QTRY_VERIFY(w->Calls.MirroredPage);
+        QCOMPARE(g_MainForm.phoneAreaStackWidget->currentWidget(), w->Calls.MirroredPage.data());
+        QCOMPARE(w->Calls.MirroredPage->m_nParticipantCount, 1);
+        QCOMPARE(bench.engine.count("14"), 2);
+        QCOMPARE(dialogs.texts(), QStringList{"Load Call Page Command Failed."});
+    }
+
     void quitAsksFirst_data()
     {
         QTest::addColumn<int>("answer");   // 1 YES, 2 NO
