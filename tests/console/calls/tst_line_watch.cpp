@@ -106,13 +106,20 @@ private slots:
         QCOMPARE(cb->w->m_nCallAutoReconnect, 1);
         CallPage *page = cb->shownPage();
         QVERIFY(page->LineWatchTimer->isActive());
-        QSignalSpy reconnects(cb->w->m_pReconnectCallTimer, &QTimer::timeout);
+        // Whether the reconnect timer still runs once its own timeout is through,
+        // read right then: a pass of the watch that comes before the test looks
+        // (on a loaded machine, in the same turn of the event loop) hangs up
+        // again and arms the timer anew.
+        QTimer *reconnect = cb->w->m_pReconnectCallTimer;
+        QList<bool> runningAfterTimeout;
+        QObject look;
+        connect(reconnect, &QTimer::timeout, &look, [&] { runningAfterTimeout << reconnect->isActive(); });
         cb->engine().clearLog();
         CallBench::tile(page, 0)->GetStatusLabel()->setText("Connected");
         QTRY_COMPARE(cb->sent("31"), QList<QByteArray>{"31"});
-        QCOMPARE(cb->w->m_pReconnectCallTimer->interval(), 60);
-        QVERIFY(reconnects.wait(StepWaitMs));
-        QCOMPARE(cb->w->m_pReconnectCallTimer->isActive(), keepsRunning);
+        QCOMPARE(reconnect->interval(), 60);
+        QVERIFY2(WaitForStep([&] { return !runningAfterTimeout.isEmpty(); }), "the reconnect timer did not run out");
+        QCOMPARE(runningAfterTimeout.first(), keepsRunning);
         QVERIFY(watchRuns(page, 2));
         // While the reconnect timer runs the watch rests; without it the call is hung up again.
         if (keepsRunning)

@@ -511,6 +511,12 @@ void TestChannelRows::rowTextsRefusedAsPlayed()
     QFETCH(QString, sent);
     Desk d;
     writeProfiles({"Talk"});
+    // The prescale field takes text only in a row built while the station has
+    // been heard once: its next datagram marks it as discovered, and the rows
+    // built from then on have the field disabled. When the window takes that
+    // datagram depends on the machine's load (the station's opening waits), so
+    // the row is built in the first state whenever it comes.
+    d.record().stationType = 0;
     QCOMPARE(d.addRow("News"), 0);
     quint64 id = 0;
     if (stopped) {
@@ -519,6 +525,7 @@ void TestChannelRows::rowTextsRefusedAsPlayed()
         id = d.idOf(0);
     }
     auto *field = d.cell<QLineEdit>(0, column);
+    QVERIFY2(field->isEnabled(), "the field takes no typing");
     retypeText(field, typed);
     QCOMPARE(field->text(), typed);
     d.dialogs.clear();
