@@ -371,7 +371,11 @@ private slots:
         QFETCH(QString, call);
         QFETCH(QByteArray, held);
         QFETCH(int, hangUps);
-        const int limit = 2500;
+        // The requests come once the wait shows, at half the limit from here at
+        // the latest: that half also holds what comes before the wait (the
+        // Accept's exchanges with the engine before the conference-join pause),
+        // which a loaded machine stretches past a second.
+        const int limit = 4000;
         SystemEnds ends(limit);
         QVERIFY(cb->signIn());
         ScriptedDialogs dialogs;

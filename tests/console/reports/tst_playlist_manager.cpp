@@ -745,7 +745,7 @@ private slots:
         QTest::newRow("Close, SIGHUP, closed") << "Close" << "SIGHUP" << 0 << -1 << 2 << 0;
         QTest::newRow("Close, tray Quit, YES") << "Close" << "tray Quit" << 1 << -1 << 3 << 0;
         QTest::newRow("Close, SIGTERM then SIGINT") << "Close" << "SIGTERM then SIGINT" << 0 << -1 << 2 << 0;
-        // A session's end: SIGHUP 50 ms after SIGTERM, the first taken between them.
+        // A session's end: SIGTERM and SIGHUP at one moment.
         QTest::newRow("Close, SIGTERM then SIGHUP of the same moment, NO")
             << "Close" << "SIGTERM then SIGHUP" << 2 << -1 << 2 << 0;
         QTest::newRow("another playlist, SIGTERM, YES") << "another playlist" << "SIGTERM" << 1 << -1 << 3 << 0;
@@ -818,16 +818,15 @@ private slots:
                 QVERIFY(ChooseMenuEntry(w->m_pTrayMenu, "&Quit"));
             } else {
                 ::raise(end == "SIGINT" ? SIGINT : end == "SIGHUP" ? SIGHUP : SIGTERM);
+                // The second of one moment comes back to back with the first: a
+                // second that waited for the first to be taken came, on a loaded
+                // machine, past the moment, as a request of its own.
+                if (end == "SIGTERM then SIGHUP") {
+                    ::raise(SIGHUP);
+                    QVERIFY2(since.elapsed() < QuitSignals::SameRequestMs, "the two signals were not of one moment");
+                }
                 // Taken: held back, or asked about at once.
                 QTRY_VERIFY(w->EndHeld != 0 || dialogs.count() > asked || !exits.isEmpty());
-                if (end == "SIGTERM then SIGHUP") {
-                    RunEventsUntil(since, 50);
-                    QVERIFY2(since.elapsed() < 150, "the two signals were not of one moment");
-                    ::raise(SIGHUP);
-                    // Raised on this thread: its byte is there for the next round.
-                    QCoreApplication::processEvents();
-                    QCoreApplication::processEvents();
-                }
             }
             whileWaiting = dialogs.texts().mid(asked);
             heldBack = w->EndHeld != 0 && !w->ShutdownStarted && exits.isEmpty() && pm()->Window->isVisible();

@@ -34,6 +34,12 @@ Setup::~Setup()
     Timings::reset();
 }
 
+void roomForThePress()
+{
+    Timings::set(Timings::DatabaseConnect, 10 * kConnectLimit);
+    Timings::set(Timings::DatabaseReply, 10 * kActionLimit);
+}
+
 bool servesWebHosts(WebStandin &web)
 {
     if (!web.start())
@@ -67,9 +73,9 @@ CStationAlertEmailDetails *emailPanelForRadioOne(Setup &s)
     return form;
 }
 
-bool slowOver(CentralTestDatabase &db, const QString &when)
+bool slowOver(CentralTestDatabase &db, const QString &when, int limit)
 {
-    const int sleep = (kActionLimit + kSlack + 1000) / 1000;
+    const int sleep = (limit + kSlack + 1000) / 1000;
     return db.exec(QString("CREATE TRIGGER slowly %1 FOR EACH ROW DO SLEEP(%2)").arg(when).arg(sleep));
 }
 

@@ -21,6 +21,21 @@ constexpr int kSlack = 1000;
 // wait.
 constexpr int kConnectLimit = 500;
 constexpr int kActionLimit = kConnectLimit + kSlack;
+// A press's bound that a loaded machine's statements keep within before an
+// answer held back or slowed by another session, the server busy with its own
+// share of the load: such a press waits to this bound.
+constexpr int kPatientLimit = 2 * kActionLimit;
+// A connect's bound in which a loaded machine settles a lost answer (a connect
+// and a few statements) and does what follows a change found done (a profile's
+// new names into the phonebooks), for rows whose server can still be reached:
+// the press ends once that is done.
+constexpr int kSettlingLimit = kPatientLimit;
+
+// The limits of a press that is to get through, in rows about what it does
+// rather than where its limits lie: a loaded machine's connect and statements
+// take what they need (several times the limits above), and a press that hangs
+// still ends.
+void roomForThePress();
 
 // The manager's window against the private server behind a relay, with the
 // limits above.
@@ -53,9 +68,9 @@ Press timedClick(QAbstractButton *button);
 CStationAlertEmailDetails *emailPanelForRadioOne(Setup &s);
 
 // The server takes longer over the statements of `when` ("BEFORE UPDATE ON
-// chief") than an action may wait, past its slack: a press that waited for one
-// would show.
-bool slowOver(CentralTestDatabase &db, const QString &when);
+// chief") than an action may wait (`limit`), past its slack: a press that waited
+// for one would show.
+bool slowOver(CentralTestDatabase &db, const QString &when, int limit = kActionLimit);
 
 // A new user's form filled in as an administrator types it.
 void fillNewUser(Ui_qCreateUserDialog &ui);

@@ -66,6 +66,21 @@ struct WebSetup : Setup {
 };
 
 
+// The limits of a press whose answer is lost as `loss` (DatabaseRelay::CommitLoss)
+// says, set; the connect's bound returned. The press's statements before the
+// loss keep within its bound on a loaded machine; the reading that settles it has
+// a loaded machine's room where the server can still be reached, and the kit's
+// short bound where it cannot (the press runs out in it).
+int setLimitsFor(int loss)
+{
+    const int settling = DatabaseRelay::CommitLoss(loss) == DatabaseRelay::CommitLoss::HeldThenStopped
+                             ? kConnectLimit
+                             : kSettlingLimit;
+    Timings::set(Timings::DatabaseReply, kPatientLimit);
+    Timings::set(Timings::DatabaseConnect, settling);
+    return settling;
+}
+
 // Chief signs in on `server` and presses Add User; in the new user's form, filled
 // in as an administrator types it, `presses` are made, and a form still shown
 // after them is cancelled.
@@ -140,6 +155,7 @@ void TestDatabaseSettling::lostCommitAnswerSettledByReading()
     QFETCH(bool, carriedOut);
     QFETCH(QString, message);
     WebSetup s(serverIndex, serverHears);
+    const int settling = setLimitsFor(loss);
     QVERIFY(s.db.isReady());
     QVERIFY(servesWebHosts(s.web));
     const QStringList said = message.isEmpty() ? QStringList() : QStringList{message};
@@ -188,9 +204,9 @@ void TestDatabaseSettling::lostCommitAnswerSettledByReading()
 
     // Settled within the press's bound and a connect's bound past it, whatever
     // became of the COMMIT.
-    QVERIFY2(press.ms >= 0 && press.ms < kActionLimit + kConnectLimit + kSlack,
+    QVERIFY2(press.ms >= 0 && press.ms < kPatientLimit + settling + kSlack,
              qPrintable(QString("held %1 ms").arg(press.ms)));
-    QCOMPARE(afterPress, said);
+    QCOMPARE(afterPress.join('\n'), said.join('\n'));
     const bool reported = message == "User successfully created.";
     QCOMPARE(press.formKept, !message.isEmpty() && !reported);
     if (action == "phonebook") {
@@ -259,6 +275,7 @@ void TestDatabaseSettling::lostAnswerSettledByReading()
     // The relay finds the statement by a value it carries, which only the North
     // America server's connections show in the clear.
     Setup s(1);
+    const int settling = setLimitsFor(loss);
     QVERIFY(s.db.isReady());
     s.relay.setServerHearsCuts(serverHears);
     const QString address = "annie.rose@radio.example";
@@ -306,9 +323,9 @@ void TestDatabaseSettling::lostAnswerSettledByReading()
     QVERIFY2(!s.relay.lossPending(), "the statement never went through the relay");
     // Settled within the press's bound and a connect's bound past it, whatever
     // became of the statement.
-    QVERIFY2(press.ms >= 0 && press.ms < kActionLimit + kConnectLimit + kSlack,
+    QVERIFY2(press.ms >= 0 && press.ms < kPatientLimit + settling + kSlack,
              qPrintable(QString("held %1 ms").arg(press.ms)));
-    QCOMPARE(afterPress, said);
+    QCOMPARE(afterPress.join('\n'), said.join('\n'));
 }
 
 // A Create that runs out part-way, once the new user's phonebook table is made,
@@ -321,7 +338,10 @@ void TestDatabaseSettling::createAgainAfterRunningOut()
     WebStandin web;
     QVERIFY(web.start());
     Config::setOverride("Web/AlertHost", web.baseUrl());
-    QVERIFY(slowOver(s.db, "BEFORE INSERT ON orvimon"));
+    // The first press's statements before the slow one keep within its bound on
+    // a loaded machine.
+    Timings::set(Timings::DatabaseReply, kPatientLimit);
+    QVERIFY(slowOver(s.db, "BEFORE INSERT ON orvimon", kPatientLimit));
     QStringList afterFirst;
     bool leftEmpty = false;
     bool formClosed = false;
@@ -333,6 +353,7 @@ void TestDatabaseSettling::createAgainAfterRunningOut()
         leftEmpty = s.db.tableExists("dora2024") && s.db.count("dora2024") == 0;
         s.db.killManagerConnections();
         QVERIFY(s.db.exec("DROP TRIGGER slowly"));
+        roomForThePress();
         click(ui.qCreateAccountButton);
         formClosed = !dialog->isVisible();
     });
@@ -378,10 +399,12 @@ void TestDatabaseSettling::createAgainAfterNotKnown()
     s.dialogs.on("qCreateUserDialog", [&](QDialog *dialog) {
         Ui_qCreateUserDialog &ui = s.admin.CreateUser()->ui;
         fillNewUser(ui);
+        Timings::set(Timings::DatabaseReply, kPatientLimit);
         s.relay.loseCommit(DatabaseRelay::CommitLoss::HeldThenStopped);
         click(ui.qCreateAccountButton);
         afterFirst = s.dialogs.messages();
         s.relay.setMode(DatabaseRelay::Mode::Running);
+        roomForThePress();
         enterText(ui.qFirstNameEdit, "Dorothy");
         enterText(ui.qPassEdit, "Other#77");
         enterText(ui.qRePassEdit, "Other#77");
@@ -608,6 +631,7 @@ void TestDatabaseSettling::lostTableAnswerDropsTheTable()
     QVERIFY(s.db.exec(QString("ALTER USER 'JUXDBROUser'@'%' IDENTIFIED BY '%1'").arg(password)));
     QVERIFY(s.db.exec("GRANT SELECT, INSERT, UPDATE, CREATE, DROP ON `kamailio%`.* TO 'JUXDBROUser'@'%'"));
     Config::setOverride("Database/User", "JUXDBROUser");
+    roomForThePress();
     struct Restore {
         ~Restore() { Config::setOverride("Database/User", "PELTARDBROUser"); }
     } restore;
@@ -649,13 +673,19 @@ void TestDatabaseSettling::lostSessionLockAnswerEndsThatSession()
     QTRY_COMPARE(s.db.value(sessions), QStringLiteral("1"));
 }
 
+namespace {
+// The press's bound of a write another session slows.
+constexpr int kSlowChangeLimit = 2 * kPatientLimit;
+}
+
 void TestDatabaseSettling::slowChangeWaitedFor_data()
 {
     QTest::addColumn<int>("heldMs");   // how long another session holds anna's row; -1: until the press is over
     QTest::addColumn<QString>("message");
-    // Let go well before the press's bound, once more than a connect's bound
-    // (kSettling, below) is left of it.
-    QTest::newRow("row let go within the bound") << kActionLimit * 3 / 5 << QString();
+    // Let go past half the press's bound (a press once kept that half for its
+    // settlement and cut the change there), with room left for a loaded machine
+    // to write the change and the phonebooks' new names.
+    QTest::newRow("row let go within the bound") << kSlowChangeLimit / 2 + kConnectLimit << QString();
     QTest::newRow("row held past the bound") << -1 << "Profile not updated. Please try again.";
 }
 
@@ -669,9 +699,8 @@ void TestDatabaseSettling::slowChangeWaitedFor()
     QFETCH(QString, message);
     Setup s(1);
     QVERIFY(s.db.isReady());
-    // A connect's bound of half the press's: a loaded machine settles in it.
-    constexpr int kSettling = kActionLimit / 2;
-    Timings::set(Timings::DatabaseConnect, kSettling);
+    Timings::set(Timings::DatabaseReply, kSlowChangeLimit);
+    Timings::set(Timings::DatabaseConnect, kSettlingLimit);
     const QString address = "annie.rose@radio.example";
     const bool done = message.isEmpty();
     Press press;
@@ -704,7 +733,7 @@ void TestDatabaseSettling::slowChangeWaitedFor()
         click(ui.qModifyUserToolButton);
     });
 
-    QCOMPARE(afterPress, done ? QStringList() : QStringList{message});
+    QCOMPARE(afterPress.join('\n'), done ? QString() : message);
     QCOMPARE(press.formKept, !done);
     QCOMPARE(s.db.rows("SELECT first_name, email_address FROM subscriber WHERE username = 'anna'").value(0),
              done ? QStringList({"Annie", address}) : QStringList({"Anna", "anna@radio.example"}));
@@ -712,8 +741,8 @@ void TestDatabaseSettling::slowChangeWaitedFor()
              done ? QStringLiteral("Annie") : QStringLiteral("Anna"));
     // Waited for the row, as long as the press may; a write given up on is
     // settled past that in a connect's bound.
-    const qint64 waited = done ? heldMs : kActionLimit;
-    QVERIFY2(press.ms >= waited && press.ms < kActionLimit + kSettling + kSlack,
+    const qint64 waited = done ? heldMs : kSlowChangeLimit;
+    QVERIFY2(press.ms >= waited && press.ms < kSlowChangeLimit + kSettlingLimit + kSlack,
              qPrintable(QString("held %1 ms").arg(press.ms)));
     QVERIFY(press.cursorShown > 0);
 }

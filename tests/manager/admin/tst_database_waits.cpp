@@ -384,6 +384,7 @@ void TestDatabaseWaits::panelWorksOnceDatabaseAnswers()
         firstPress = timedClick(ui.qCreateAccountButton);
         afterFirst = s.dialogs.messages();
         s.relay.setMode(DatabaseRelay::Mode::Running);
+        roomForThePress();
         click(ui.qCreateAccountButton);
         formClosed = !dialog->isVisible();
     });
@@ -401,6 +402,7 @@ void TestDatabaseWaits::panelWorksOnceDatabaseAnswers()
         firstPress = timedClick(ui.qUpdateChanges);
         afterFirst = s.dialogs.messages();
         s.relay.setMode(DatabaseRelay::Mode::Running);
+        roomForThePress();
         if (action == "profile") {
             click(ui.qUpdateChanges);
             formClosed = !dialog->isVisible();

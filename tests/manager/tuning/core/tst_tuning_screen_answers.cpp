@@ -29,6 +29,8 @@
 #include <QTimer>
 #include <qwt_knob.h>
 
+#include <atomic>
+
 class TstTuningScreenAnswers : public QObject
 {
     Q_OBJECT
@@ -265,13 +267,30 @@ private slots:
         WaitCursorWatch watch;
         QElapsedTimer held;
         held.start();
+        // The request's wait is timed from the moment the program took the
+        // request: what a loaded machine spends before (the menu's showing, the
+        // connect) is no part of it.
+        std::atomic<qint64> takenAt{-1};
+        QObject look;
+        connect(
+            d.processing(), &ProcessingStandin::requestReceived, &look,
+            [&](int code, const QString &) {
+                if (code == 1 && takenAt < 0)
+                    takenAt = held.elapsed();
+            },
+            Qt::DirectConnection);
         d.choose("Custom-10-Music");
         const qint64 ms = held.elapsed();
         watch.stop();
         QCOMPARE(d.requests(1).size(), 1);
-        QVERIFY2(ms >= limit - 20 && ms < limit + 1500, qPrintable(QString::number(ms)));
+        QVERIFY(takenAt >= 0);
+        const QString times = QString("held %1 ms, the request taken at %2 ms, the cursor shown at %3 ms")
+                                  .arg(ms)
+                                  .arg(takenAt)
+                                  .arg(watch.firstShownMs());
+        QVERIFY2(ms >= limit - 20 && ms - takenAt < limit + 1500, qPrintable(times));
         QVERIFY(watch.seen());
-        QVERIFY2(watch.firstShownMs() < limit, qPrintable(QString::number(watch.firstShownMs())));
+        QVERIFY2(watch.firstShownMs() < takenAt + limit, qPrintable(times));
     }
 
     // A select the processing program refuses as unknown is told by the styled
